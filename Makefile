@@ -1,0 +1,36 @@
+# make run   installs what is missing, builds and opens the window (under Xvfb without a display)
+# make test  installs what is missing, builds and runs every test offscreen
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test screenshots clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD_DIR)/kelo; \
+	else \
+		echo "No display: starting under Xvfb"; \
+		xvfb-run -a -s "-screen 0 1600x1000x24" $(BUILD_DIR)/kelo; \
+	fi
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+screenshots: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelo --screenshots $(BUILD_DIR)/screenshots
+
+clean:
+	rm -rf $(BUILD_DIR)

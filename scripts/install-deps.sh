@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kelo needs to build, run and test, only what is missing.
+# The one list of system dependencies: add to it, with the reason in the commit.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build ccache pkg-config git
+    # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
+    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-pdf-dev
+    qt6-multimedia-dev libgl-dev
+    # storage, JSON, archives, images
+    libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libheif-dev
+    # kelo_host: image downloads, Unicode
+    libcurl4-openssl-dev libicu-dev
+    # PDF editing
+    libqpdf-dev
+    # tests and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # a display for `make run` on machines without one, pictures of pages
+    xvfb xauth imagemagick
+    # fonts: Chinese text and emoji
+    fonts-noto-cjk fonts-noto-color-emoji
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

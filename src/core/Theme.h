@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The six colour palettes. The raw value is both the name shown and the value stored.
+enum class AppThemeType { classicAmber, cyberBlue, auroraGreen, fujiLavender, monochromeInk, dandelionGold };
+
+// Follow the system, always light, always dark.
+enum class AppearanceMode { system, light, dark };
+
+QString rawValue(AppThemeType theme);
+QString rawValue(AppearanceMode mode);
+QString caseName(AppThemeType theme); // "classicAmber", ...
+QString caseName(AppearanceMode mode); // "system", ...
+std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw);
+std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw);
+QList<AppThemeType> allAppThemeTypes();
+QList<AppearanceMode> allAppearanceModes();
+QString iconName(AppearanceMode mode); // symbol name
+
+// Channels of a hex colour text as the one shared parser reads it (3, 6 or 8 digits; AARRGGBB).
+struct HexColorChannels
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int alpha = 255;
+    bool operator==(const HexColorChannels &) const = default;
+};
+HexColorChannels parseHexColor(const QString &text);
+QColor colorFromHex(const QString &text); // sRGB colour of parseHexColor
+
+// The palette and appearance chosen for the whole process, loaded from and saved to the
+// preferences. Emits changed() after every assignment (also of an equal value).
+class ThemeManager final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ThemeManager &shared();
+
+    static constexpr auto themeStorageKey = "kelo_selected_theme_v2";
+    static constexpr auto legacyThemeStorageKey = "lumtra_selected_theme_v2";
+    static constexpr auto appearanceStorageKey = "kelo_appearance_mode_v2";
+    static constexpr auto legacyAppearanceStorageKey = "lumtra_appearance_mode_v2";
+
+    AppThemeType currentTheme() const { return m_currentTheme; }
+    void setCurrentTheme(AppThemeType theme);
+
+    AppearanceMode appearanceMode() const { return m_appearanceMode; }
+    void setAppearanceMode(AppearanceMode mode);
+
+    // Whether the dark half of every colour is drawn now: the explicit mode, or for "system"
+    // the desktop's colour-scheme setting (freedesktop portal), light when nothing answers.
+    bool isDark() const { return m_effectiveDark; }
+
+    // Schedules the application of the current mode on the next turn of the event loop.
+    void applyAppearance();
+
+signals:
+    void changed();           // palette or appearance mode assigned
+    void appearanceChanged(); // the effective light/dark appearance changed
+
+private:
+    ThemeManager();
+    void setEffectiveDark(bool dark);
+
+    AppThemeType m_currentTheme = AppThemeType::classicAmber;
+    AppearanceMode m_appearanceMode = AppearanceMode::system;
+    bool m_effectiveDark = false;
+    bool m_systemDark = false;
+};
+
+// The colour vocabulary of every view. Palette roles read the current palette (or the given one)
+// and the current appearance at the moment of the call; fixed colours depend on the appearance only.
+// Views ask at paint time, so an appearance change shows with a repaint.
+namespace Theme {
+
+bool isDark();
+
+QColor chromeBackground();
+QColor chromeRaised();
+QColor panelBackground();
+QColor contentBackground();
+QColor mutedSurface();
+QColor border();
+QColor cardBackground();
+QColor strongBorder();
+QColor toolbarBackground();
+QColor hoverBackground();
+QColor selectedBackground();
+QColor accent();
+QColor accentSoft();
+QColor textPrimary();
+QColor textSecondary();
+QColor textTertiary();
+
+QColor chromeBackground(AppThemeType theme);
+QColor chromeRaised(AppThemeType theme);
+QColor panelBackground(AppThemeType theme);
+QColor contentBackground(AppThemeType theme);
+QColor mutedSurface(AppThemeType theme);
+QColor border(AppThemeType theme);
+QColor cardBackground(AppThemeType theme);
+QColor strongBorder(AppThemeType theme);
+QColor toolbarBackground(AppThemeType theme);
+QColor hoverBackground(AppThemeType theme);
+QColor selectedBackground(AppThemeType theme);
+QColor accent(AppThemeType theme);
+QColor accentSoft(AppThemeType theme);
+QColor textPrimary(AppThemeType theme);
+QColor textSecondary(AppThemeType theme);
+QColor textTertiary(AppThemeType theme);
+
+QColor statusBacklog();
+QColor statusTodo();
+QColor statusInReview();
+QColor statusDone();
+QColor statusCanceled();
+QColor priorityUrgent();
+QColor priorityHigh();
+QColor priorityMedium();
+QColor priorityLow();
+QColor priorityNone();
+QColor success();
+QColor warning();
+QColor danger();
+QColor shadow();
+QColor editorBackground();
+QColor chromeText();
+QColor chromeSecondaryText();
+QColor chromeControl();
+QColor info();
+QColor violet();
+QColor codeText();
+
+// The shared dynamic-colour rule: the dark text in the dark appearance, the light one otherwise.
+QColor dynamicColor(const QString &darkHex, const QString &lightHex);
+
+} // namespace Theme

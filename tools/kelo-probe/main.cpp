@@ -1,0 +1,94 @@
+// kelo-probe: drives the core services without a window and prints JSON.
+#include "Probe.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+namespace {
+
+struct Verb
+{
+    std::string usage;
+    Probe::Handler handler;
+};
+
+std::map<std::string, Verb> &verbs()
+{
+    static std::map<std::string, Verb> table;
+    return table;
+}
+
+int usage()
+{
+    std::cerr << "usage: kelo-probe VERB [ARGS...]\n\nverbs:\n";
+    for (const auto &[name, verb] : verbs())
+        std::cerr << "  " << verb.usage << "\n";
+    return 2;
+}
+
+} // namespace
+
+ProbeVerb::ProbeVerb(const char *name, const char *usage, Probe::Handler handler)
+{
+    verbs()[name] = Verb{usage, std::move(handler)};
+}
+
+namespace Probe {
+
+void print(const nlohmann::ordered_json &value)
+{
+    std::cout << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+}
+
+int fail(const QString &message)
+{
+    print(nlohmann::ordered_json{{"error", utf8(message)}});
+    return 1;
+}
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+
+std::optional<QString> option(const QStringList &args, const QString &name)
+{
+    const QString flag = QStringLiteral("--") + name;
+    const auto index = args.indexOf(flag);
+    if (index < 0 || index + 1 >= args.size())
+        return std::nullopt;
+    return args.at(index + 1);
+}
+
+QStringList options(const QStringList &args, const QString &name)
+{
+    const QString flag = QStringLiteral("--") + name;
+    QStringList values;
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args.at(i) == flag)
+            values.append(args.at(++i));
+    }
+    return values;
+}
+
+} // namespace Probe
+
+int main(int argc, char *argv[])
+{
+    // The services paint images and measure fonts, so a GUI application without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Kelo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelo"));
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const std::string name = args.takeFirst().toStdString();
+    const auto found = verbs().find(name);
+    if (found == verbs().end())
+        return usage();
+    return found->second.handler(args);
+}
