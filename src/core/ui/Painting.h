@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+// Small painting helpers shared by every page. Each paint helper has a measuring partner, so a
+// widget's sizeHint() and its paintEvent() agree. Colours are passed in: callers read them from
+// Theme at paint time.
+namespace Painting {
+
+// A drop shadow: colour (its alpha is the opacity), blur radius and offset, in points. A shadow
+// with a transparent colour draws nothing.
+struct Shadow
+{
+    QColor color;
+    qreal blurRadius = 0;
+    QPointF offset;
+    bool operator==(const Shadow &) const = default;
+};
+
+// How far the shadow reaches beyond the shape on each side: widgets reserve this much room.
+QMarginsF shadowMargins(const Shadow &shadow);
+
+// The colour with its alpha multiplied by opacity (0...1).
+QColor withOpacity(QColor color, qreal opacity);
+
+// A font of the application's family at the given size in points (device-independent pixels).
+// Fractional sizes are kept.
+QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A rounded rectangle: shadow first, then the fill, then a border drawn inside the rect (so the
+// outline never leaves it). An invalid or transparent fill or border is skipped.
+void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
+                      const QColor &border = QColor(), qreal borderWidth = 0,
+                      const Shadow &shadow = Shadow());
+
+// Only the blurred shadow of a rounded rectangle. The blurred pixmap is cached by size, radius,
+// blur, colour and device pixel ratio.
+void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow);
+
+// A symbol of Symbols tinted with colour, centred in rect (the smaller side is its size).
+void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color,
+                 QFont::Weight weight = QFont::Normal);
+
+// The size of a one-line text in font (advance width, line height).
+QSizeF textSize(const QString &text, const QFont &font);
+
+// text shortened with an ellipsis to fit width.
+QString elided(const QString &text, const QFont &font, qreal width,
+               Qt::TextElideMode mode = Qt::ElideRight);
+
+// A tinted label: optional symbol, then text, on a rounded fill with an optional outline.
+struct Capsule
+{
+    QString text;
+    QFont font;
+    QMarginsF padding;
+    QString symbol;      // empty: no symbol
+    qreal symbolSize = 0; // side of the symbol's square
+    QFont::Weight symbolWeight = QFont::Normal;
+    qreal spacing = 0;   // between symbol and text
+    qreal radius = -1;   // corner radius; negative: half the height (a true capsule)
+    QColor textColor;
+    QColor symbolColor;  // invalid: textColor
+    QColor fill;
+    QColor border;
+    qreal borderWidth = 0;
+};
+
+QSizeF capsuleSize(const Capsule &capsule);
+QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding);
+
+// Paints the capsule filling rect; the content is centred in it.
+void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule);
+
+} // namespace Painting
