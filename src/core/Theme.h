@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class Preferences;
+
 // The six colour palettes. The raw value is both the name shown and the value stored.
 enum class AppThemeType { classicAmber, cyberBlue, auroraGreen, fujiLavender, monochromeInk, dandelionGold };
 
@@ -62,12 +64,18 @@ public:
     // Schedules the application of the current mode on the next turn of the event loop.
     void applyAppearance();
 
+    // The choices stored in preferences as start-up reads them: the current key, else the legacy
+    // key when the current one holds no text; a text that is no raw value gives the default.
+    static AppThemeType storedTheme(const Preferences &preferences);
+    static AppearanceMode storedAppearanceMode(const Preferences &preferences);
+
 signals:
     void changed();           // palette or appearance mode assigned
     void appearanceChanged(); // the effective light/dark appearance changed
 
 private:
     ThemeManager();
+    void applyNow();
     void setEffectiveDark(bool dark);
 
     AppThemeType m_currentTheme = AppThemeType::classicAmber;

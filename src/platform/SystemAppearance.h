@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+// The desktop's light/dark preference, read from the freedesktop settings portal
+// (org.freedesktop.appearance color-scheme: 1 = prefer dark). Qt 6.4 has no API for it.
+// Without a session bus or portal the answer stays "light". The first read is asynchronous, so
+// start-up never waits for the bus; changed() fires when the answer changes.
+class SystemAppearance final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static SystemAppearance &shared();
+
+    bool prefersDark() const { return m_prefersDark; }
+
+    // The portal's color-scheme value to our answer: 1 is dark, 0 (no preference) and 2 (light)
+    // are light.
+    static bool isDarkColorScheme(const QVariant &value);
+
+signals:
+    void changed();
+
+private:
+    SystemAppearance();
+    void readColorScheme(bool useReadOne);
+    void setPrefersDark(bool dark);
+
+private slots:
+    void portalSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+
+private:
+    bool m_prefersDark = false;
+};
