@@ -8,7 +8,8 @@ struct sqlite3;
 
 // The application's one connection to ~/Kelo/kelo.sqlite and the paths of the data folder.
 // Every statement on the connection runs inside dbQueue.sync(...); repositories test db() for
-// null first and return their empty result without touching the queue.
+// null first and return their empty result without touching the queue. kelo_host and other
+// connections write the same file; SQLite's locking and the write-ahead log keep them apart.
 class DatabaseManager final
 {
 public:
@@ -25,13 +26,27 @@ public:
     QString attachmentsDirectory() const; // ~/Kelo/attachments
     qint64 storageSize() const;           // bytes of every file under the data folder
 
-    sqlite3 *db() const { return m_db; }
+    // The rules behind the properties above, for any home directory or data folder.
+    // baseDirectoryIn: "Kelo" in home; when nothing is there, "Lumtra" (else "DorvaneLumtra") is
+    // moved to it, then the folder is created if still missing. A plain file named "Kelo" counts
+    // as present. Failures are ignored: the path is returned all the same.
+    static QString baseDirectoryIn(const QString &homeDirectory);
+    // "kelo.sqlite" in the folder; an earlier "lumtra.sqlite" is moved to it when it is missing.
+    static QString databaseURLIn(const QString &baseDirectory);
+    static QString attachmentsDirectoryIn(const QString &baseDirectory);
+    // Logical size of every file below the folder, hidden ones included; 0 when unreadable.
+    static qint64 storageSizeOf(const QString &folder);
+
+    sqlite3 *db() const { return m_db; } // null when the open failed
     SerialQueue dbQueue{QStringLiteral("com.qzj.kelo.database")};
 
     // Runs one or more statements; call only from inside dbQueue. Logs and returns false on failure.
     bool execute(const QString &sql);
 
+    // Demonstration rows of the requirements board: two projects, seven categories, four issues.
+    // Rows that already exist (or whose parent is missing) are skipped.
     void seedRequirementsDemoData();
+    // Deletes every issue, category and project, the user's own included.
     void clearRequirementsData();
 
 private:
@@ -40,6 +55,7 @@ private:
     void createTables();
     void migrateTimeEntriesNotes();
     void migrateMemosSourceUrl();
+    void addColumnIfMissing(const char *tableInfo, const char *column, const char *addColumn);
 
     sqlite3 *m_db = nullptr;
 };

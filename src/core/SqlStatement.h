@@ -39,7 +39,7 @@ public:
 
     bool step();    // true while a row is available (SQLITE_ROW)
     bool execute(); // runs to completion; true on SQLITE_DONE
-    void reset();   // ready to bind and step again
+    void reset();   // ready to bind and step again (bindings cleared)
 
     int columnCount() const;
     bool isNull(int column) const;

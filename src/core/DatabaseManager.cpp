@@ -1,0 +1,340 @@
+#include "core/DatabaseManager.h"
+
+#include "core/DatabaseSchema.h"
+#include "core/SqlStatement.h"
+#include "platform/Date.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// kelo_host and the quick view write the same file from their own connections.
+constexpr int kBusyTimeoutMs = 3000;
+
+bool exists(const QString &path) { return QFileInfo::exists(path); }
+
+// A database left by a crash keeps committed transactions in its write-ahead log (or a hot
+// rollback journal); they belong to the file and must travel with it.
+const char *const kDatabaseCompanions[] = {"-wal", "-journal"};
+
+} // namespace
+
+DatabaseManager &DatabaseManager::shared()
+{
+    static DatabaseManager instance;
+    return instance;
+}
+
+DatabaseManager::DatabaseManager()
+{
+    openDatabase();
+    createTables();
+}
+
+DatabaseManager::~DatabaseManager()
+{
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+// MARK: Paths
+
+QString DatabaseManager::baseDirectoryIn(const QString &homeDirectory)
+{
+    const QDir home(homeDirectory);
+    const QString base = home.filePath(QStringLiteral("Kelo"));
+    if (!exists(base)) {
+        const QString lumtra = home.filePath(QStringLiteral("Lumtra"));
+        const QString dorvane = home.filePath(QStringLiteral("DorvaneLumtra"));
+        // At most one earlier folder is taken over; nothing is merged.
+        if (exists(lumtra))
+            QDir().rename(lumtra, base);
+        else if (exists(dorvane))
+            QDir().rename(dorvane, base);
+    }
+    if (!exists(base))
+        QDir().mkpath(base);
+    return base;
+}
+
+QString DatabaseManager::databaseURLIn(const QString &baseDirectory)
+{
+    const QDir base(baseDirectory);
+    const QString current = base.filePath(QStringLiteral("kelo.sqlite"));
+    const QString earlier = base.filePath(QStringLiteral("lumtra.sqlite"));
+    if (!exists(current) && exists(earlier) && QFile::rename(earlier, current)) {
+        for (const char *suffix : kDatabaseCompanions) {
+            const QString from = earlier + QLatin1String(suffix);
+            const QString to = current + QLatin1String(suffix);
+            if (exists(from) && !exists(to))
+                QFile::rename(from, to);
+        }
+    }
+    return current;
+}
+
+QString DatabaseManager::attachmentsDirectoryIn(const QString &baseDirectory)
+{
+    const QString attachments = QDir(baseDirectory).filePath(QStringLiteral("attachments"));
+    if (!exists(attachments))
+        QDir().mkpath(attachments);
+    return attachments;
+}
+
+qint64 DatabaseManager::storageSizeOf(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        // A link's target lies elsewhere (or is counted where it lies); folders have no size.
+        if (info.isFile() && !info.isSymLink())
+            total += info.size();
+    }
+    return total;
+}
+
+QString DatabaseManager::baseDirectory() const { return baseDirectoryIn(QDir::homePath()); }
+
+QString DatabaseManager::databaseURL() const { return databaseURLIn(baseDirectory()); }
+
+QString DatabaseManager::attachmentsDirectory() const
+{
+    return attachmentsDirectoryIn(baseDirectory());
+}
+
+qint64 DatabaseManager::storageSize() const { return storageSizeOf(baseDirectory()); }
+
+// MARK: Connection
+
+void DatabaseManager::openDatabase()
+{
+    const QString path = databaseURL();
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &handle) != SQLITE_OK) {
+        Log::failure(QStringLiteral("无法打开 SQLite 数据库: ") + path);
+        // A failed open still allocates a handle; leave none behind, so repositories see null.
+        sqlite3_close(handle);
+        return;
+    }
+    m_db = handle;
+    dbQueue.sync([this] { sqlite3_busy_timeout(m_db, kBusyTimeoutMs); });
+    dbQueue.sync([this] { execute(QStringLiteral("PRAGMA foreign_keys = ON;")); });
+    dbQueue.sync([this] { execute(QStringLiteral("PRAGMA journal_mode = WAL;")); });
+}
+
+bool DatabaseManager::execute(const QString &sql)
+{
+    if (!m_db)
+        return false;
+    char *error = nullptr;
+    const int result = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (result == SQLITE_OK)
+        return true;
+    if (error) {
+        Log::warning(QStringLiteral("SQL 执行错误: ") + QString::fromUtf8(error)
+                     + QStringLiteral("\nSQL: ") + sql);
+        sqlite3_free(error);
+    }
+    return false;
+}
+
+// MARK: Schema
+
+void DatabaseManager::createTables()
+{
+    // One block per text: a failing text is logged and the next one still runs.
+    for (const QString &text : DatabaseSchema::texts())
+        dbQueue.sync([this, &text] { execute(text); });
+    migrateMemosSourceUrl();
+    migrateTimeEntriesNotes();
+}
+
+void DatabaseManager::migrateTimeEntriesNotes()
+{
+    const auto &m = DatabaseSchema::kTimeEntriesNotes;
+    addColumnIfMissing(m.tableInfo, m.column, m.addColumn);
+}
+
+void DatabaseManager::migrateMemosSourceUrl()
+{
+    const auto &m = DatabaseSchema::kMemosSourceUrl;
+    addColumnIfMissing(m.tableInfo, m.column, m.addColumn);
+}
+
+void DatabaseManager::addColumnIfMissing(const char *tableInfo, const char *column,
+                                         const char *addColumn)
+{
+    bool found = false;
+    if (m_db) {
+        dbQueue.sync([&] {
+            SqlStatement info(m_db, tableInfo);
+            const QString wanted = QString::fromUtf8(column);
+            while (!found && info.step()) {
+                // Column 1 of PRAGMA table_info is the column name.
+                const std::optional<QString> name = info.optionalText(1);
+                found = name && *name == wanted;
+            }
+        });
+    }
+    if (!found)
+        dbQueue.sync([&] { execute(QString::fromUtf8(addColumn)); });
+}
+
+// MARK: Requirements demonstration data
+
+namespace {
+
+struct DemoProject
+{
+    const char *id;
+    const char *key;
+    const char *name;
+    const char *description;
+    const char *colorHex;
+    int sortOrder;
+};
+
+struct DemoCategory
+{
+    const char *id;
+    const char *projectId;
+    const char *parentId; // null for a top-level category
+    const char *name;
+    int sortOrder;
+};
+
+struct DemoIssue
+{
+    const char *id;
+    const char *projectId;
+    const char *categoryId;
+    const char *subcategoryId;
+    const char *identifier;
+    int issueNumber;
+    const char *title;
+    const char *descriptionMarkdown;
+    const char *status;
+    const char *priority;
+    int estimatePoints;
+};
+
+// Parents come before their children, so every row finds its foreign keys.
+const DemoProject kDemoProjects[] = {
+    {"proj-dev-001", "DEV", "个人效率工作台", "一站式本地桌面工作管理、知识沉淀与效率工具箱",
+     "D97B29", 1},
+    {"proj-goal-002", "GOAL", "个人目标与成长计划", "技能沉淀、阅读复盘与健康习惯跟踪管理",
+     "1976D2", 2},
+};
+
+const DemoCategory kDemoCategories[] = {
+    {"cat-dev-ui", "proj-dev-001", nullptr, "界面与交互体验", 1},
+    {"subcat-dev-theme", "proj-dev-001", "cat-dev-ui", "主题与视觉系统", 1},
+    {"subcat-dev-key", "proj-dev-001", "cat-dev-ui", "快捷键与操作流", 2},
+    {"cat-dev-arch", "proj-dev-001", nullptr, "核心架构与存储", 2},
+    {"subcat-dev-perf", "proj-dev-001", "cat-dev-arch", "本地缓存与检索优化", 1},
+    {"cat-goal-output", "proj-goal-002", nullptr, "知识沉淀与输出", 1},
+    {"subcat-goal-article", "proj-goal-002", "cat-goal-output", "工作流实战复盘", 1},
+};
+
+const DemoIssue kDemoIssues[] = {
+    {"issue-dev-1", "proj-dev-001", "cat-dev-ui", "subcat-dev-theme", "DEV-1", 1,
+     "支持多级任务标签与自定义优先级排序",
+     "### 任务目标\n"
+     "优化多维度标签检索能力，支持通过拖拽调整优先级与看板联动。\n"
+     "\n"
+     "### 验收标准\n"
+     "1. 支持在详情面板中自由添加与删除标签\n"
+     "2. 优先级变更时看板卡片即时响应重排\n"
+     "3. 本地数据库自动维护更新时间戳",
+     "in_progress", "urgent", 5},
+    {"issue-dev-2", "proj-dev-001", "cat-dev-ui", "subcat-dev-key", "DEV-2", 2,
+     "深浅色主题平滑切换与对比度适配",
+     "### 视觉规范\n"
+     "适配系统深浅色外观联动，保证整体色彩对比度符合无障碍规范，切换丝滑无闪烁。",
+     "todo", "high", 3},
+    {"issue-dev-3", "proj-dev-001", "cat-dev-arch", "subcat-dev-perf", "DEV-3", 3,
+     "本地 SQLite 零延迟全文检索调优",
+     "针对全文模糊搜索增加覆盖索引，毫秒级响应海量卡片查询与复杂筛选。", "done", "medium", 2},
+    {"issue-goal-1", "proj-goal-002", "cat-goal-output", "subcat-goal-article", "GOAL-1", 1,
+     "撰写现代化个人工作流与桌面应用架构设计复盘",
+     "### 核心大纲\n"
+     "1. 状态驱动 UI 与单向数据流实践\n"
+     "2. 本地优先 (Local-First) 架构与离线持久化\n"
+     "3. 模块解耦与按需数据加载",
+     "in_progress", "high", 5},
+};
+
+constexpr char kDemoAssignee[] = "开发者";
+
+constexpr char kInsertProject[] =
+    "INSERT INTO projects (id, key, name, description, color_hex, sort_order, created_at, "
+    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kInsertCategory[] =
+    "INSERT INTO categories (id, project_id, parent_id, name, description, sort_order, "
+    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kInsertIssue[] =
+    "INSERT INTO issues (id, project_id, category_id, subcategory_id, identifier, issue_number, "
+    "title, description_markdown, status, priority, assignee, estimate_points, due_date, "
+    "sort_order, created_at, updated_at)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+
+} // namespace
+
+void DatabaseManager::seedRequirementsDemoData()
+{
+    if (!m_db)
+        return;
+    const double now = Date::now().secondsSince1970;
+    // Each row on its own, without a transaction: a row that fails (existing key, missing
+    // parent) leaves the others standing.
+    dbQueue.sync([&] {
+        for (const DemoProject &p : kDemoProjects) {
+            SqlStatement insert(m_db, kInsertProject);
+            if (!insert.isValid())
+                continue;
+            insert.bind(1, p.id).bind(2, p.key).bind(3, p.name).bind(4, p.description);
+            insert.bind(5, p.colorHex).bind(6, p.sortOrder).bind(7, now).bind(8, now);
+            insert.execute();
+        }
+        for (const DemoCategory &c : kDemoCategories) {
+            SqlStatement insert(m_db, kInsertCategory);
+            if (!insert.isValid())
+                continue;
+            insert.bind(1, c.id).bind(2, c.projectId).bind(3, c.parentId).bind(4, c.name);
+            insert.bind(5, "").bind(6, c.sortOrder).bind(7, now).bind(8, now);
+            insert.execute();
+        }
+        for (const DemoIssue &i : kDemoIssues) {
+            SqlStatement insert(m_db, kInsertIssue);
+            if (!insert.isValid())
+                continue;
+            insert.bind(1, i.id).bind(2, i.projectId).bind(3, i.categoryId);
+            insert.bind(4, i.subcategoryId).bind(5, i.identifier).bind(6, i.issueNumber);
+            insert.bind(7, i.title).bind(8, i.descriptionMarkdown).bind(9, i.status);
+            insert.bind(10, i.priority).bind(11, kDemoAssignee).bind(12, i.estimatePoints);
+            insert.bindNull(13).bind(14, 0).bind(15, now).bind(16, now);
+            insert.execute();
+        }
+    });
+}
+
+void DatabaseManager::clearRequirementsData()
+{
+    if (!m_db)
+        return;
+    // Children first, so the deletes never lean on the cascades.
+    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM issues;")); });
+    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM categories;")); });
+    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM projects;")); });
+}
