@@ -1,5 +1,6 @@
 #include "core/ui/Painting.h"
 
+#include "core/Theme.h"
 #include "platform/Symbols.h"
 
 #include <QCache>
@@ -10,6 +11,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -170,6 +173,21 @@ QFont font(qreal pixelSize, QFont::Weight weight)
     return result;
 }
 
+QColor textColorOn(const QColor &fill)
+{
+    const qreal luminance = 0.2126 * fill.redF() + 0.7152 * fill.greenF() + 0.0722 * fill.blueF();
+    return luminance > 0.72 ? withOpacity(QColor(Qt::black), 0.85) : QColor(Qt::white);
+}
+
+void repaintOnThemeChange(QWidget *widget)
+{
+    if (!widget)
+        return;
+    ThemeManager &manager = ThemeManager::shared();
+    QObject::connect(&manager, &ThemeManager::changed, widget, [widget] { widget->update(); });
+    QObject::connect(&manager, &ThemeManager::appearanceChanged, widget, [widget] { widget->update(); });
+}
+
 void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow)
 {
     if (!isVisible(shadow.color) || rect.isEmpty())
@@ -230,6 +248,62 @@ QSizeF textSize(const QString &text, const QFont &font)
 QString elided(const QString &text, const QFont &font, qreal width, Qt::TextElideMode mode)
 {
     return QFontMetricsF(font).elidedText(text, mode, width);
+}
+
+namespace {
+
+// Lays text out in lines of at most maxWidth; returns the lines' bounding size.
+QSizeF layoutWrapped(QTextLayout &layout, qreal maxWidth)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(layout.font()).leading();
+    qreal height = 0;
+    qreal width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(1, maxWidth));
+        if (height > 0)
+            height += std::max<qreal>(0, leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSizeF(width, height);
+}
+
+} // namespace
+
+QSizeF wrappedTextSize(const QString &text, const QFont &font, qreal maxWidth)
+{
+    QString display = text;
+    display.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(display, font);
+    return layoutWrapped(layout, maxWidth);
+}
+
+void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+                      const QColor &color, Qt::Alignment alignment)
+{
+    QString display = text;
+    display.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(display, font);
+    layoutWrapped(layout, rect.width());
+    painter.save();
+    painter.setPen(color);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        qreal x = 0;
+        if (alignment & Qt::AlignHCenter)
+            x = (rect.width() - line.naturalTextWidth()) / 2.0;
+        else if (alignment & Qt::AlignRight)
+            x = rect.width() - line.naturalTextWidth();
+        line.setPosition(QPointF(x, line.position().y()));
+    }
+    layout.draw(&painter, rect.topLeft());
+    painter.restore();
 }
 
 QSizeF capsuleSize(const Capsule &capsule)

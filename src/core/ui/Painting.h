@@ -9,6 +9,7 @@
 #include <QString>
 
 class QPainter;
+class QWidget;
 
 // Small painting helpers shared by every page. Each paint helper has a measuring partner, so a
 // widget's sizeHint() and its paintEvent() agree. Colours are passed in: callers read them from
@@ -35,6 +36,14 @@ QColor withOpacity(QColor color, qreal opacity);
 // Fractional sizes are kept.
 QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
+// A legible text colour on fill: white, or near-black on very light fills (the accent of some
+// palettes is near-white in the dark appearance).
+QColor textColorOn(const QColor &fill);
+
+// Repaints widget whenever the palette or the effective appearance changes, so colours read at
+// paint time follow at once.
+void repaintOnThemeChange(QWidget *widget);
+
 // A rounded rectangle: shadow first, then the fill, then a border drawn inside the rect (so the
 // outline never leaves it). An invalid or transparent fill or border is skipped.
 void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
@@ -55,6 +64,12 @@ QSizeF textSize(const QString &text, const QFont &font);
 // text shortened with an ellipsis to fit width.
 QString elided(const QString &text, const QFont &font, qreal width,
                Qt::TextElideMode mode = Qt::ElideRight);
+
+// Text wrapped to maxWidth (at word boundaries, anywhere inside a word too long for a line):
+// its size (widest line, total height) and its painting at rect's top-left.
+QSizeF wrappedTextSize(const QString &text, const QFont &font, qreal maxWidth);
+void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+                      const QColor &color, Qt::Alignment alignment = Qt::AlignLeft);
 
 // A tinted label: optional symbol, then text, on a rounded fill with an optional outline.
 struct Capsule
