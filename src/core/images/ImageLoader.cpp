@@ -1,0 +1,173 @@
+#include "core/images/ImageLoader.h"
+
+#include "core/images/ImageDecoder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRunnable>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr qint64 kDefaultCacheBytes = 192LL * 1024 * 1024;
+
+int costOf(const QImage &image) { return std::max(1, int(image.sizeInBytes() / 1024)); }
+
+} // namespace
+
+
+ImageLoader &ImageLoader::shared()
+{
+    static ImageLoader *loader = [] {
+        auto *instance = new ImageLoader(QCoreApplication::instance());
+        return instance;
+    }();
+    return *loader;
+}
+
+ImageLoader::ImageLoader(QObject *parent)
+    : QObject(parent)
+{
+    m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 1));
+    m_pool.setExpiryTimeout(10000);
+    setCacheLimit(kDefaultCacheBytes);
+    m_sizes.setMaxCost(4096);
+}
+
+ImageLoader::~ImageLoader()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+QString ImageLoader::key(const QString &path, const QSize &maxPixelSize, const QDateTime &modified,
+                         qint64 fileSize)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5")
+        .arg(path)
+        .arg(maxPixelSize.width())
+        .arg(maxPixelSize.height())
+        .arg(modified.toMSecsSinceEpoch())
+        .arg(fileSize);
+}
+
+void ImageLoader::setCacheLimit(qint64 bytes)
+{
+    m_images.setMaxCost(int(std::clamp<qint64>(bytes / 1024, 1, std::numeric_limits<int>::max())));
+}
+
+void ImageLoader::clear()
+{
+    m_images.clear();
+    m_sizes.clear();
+}
+
+int ImageLoader::pendingCount() const { return int(m_waiting.size()); }
+
+std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxPixelSize) const
+{
+    const QFileInfo info(path);
+    const QImage *image =
+        m_images.object(key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1));
+    if (!image)
+        return std::nullopt;
+    return *image;
+}
+
+QSize ImageLoader::imageSize(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString sizeKey = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+    if (const QSize *size = m_sizes.object(sizeKey))
+        return *size;
+    const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
+    m_sizes.insert(sizeKey, new QSize(size));
+    return size;
+}
+
+void ImageLoader::request(const QString &path, const QSize &maxPixelSize, QObject *context,
+                          Callback callback)
+{
+    if (!context)
+        context = this;
+    const QFileInfo info(path);
+    const QString cacheKey =
+        key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
+    if (const QImage *image = m_images.object(cacheKey)) {
+        const QImage copy = *image;
+        QTimer::singleShot(0, context, [callback = std::move(callback), copy] { callback(copy); });
+        return;
+    }
+    auto waiting = m_waiting.find(cacheKey);
+    if (waiting != m_waiting.end()) {
+        waiting->waiters.append(Waiter{context, std::move(callback)});
+        waiting->wanted->store(true);
+        watch(context, cacheKey);
+        return;
+    }
+    m_waiting.insert(cacheKey, Pending{{Waiter{context, std::move(callback)}},
+                                       std::make_shared<std::atomic_bool>(true)});
+    watch(context, cacheKey);
+    start(cacheKey, path, maxPixelSize);
+}
+
+void ImageLoader::watch(QObject *context, const QString &cacheKey)
+{
+    if (!context)
+        return;
+    connect(context, &QObject::destroyed, this, [this, cacheKey] {
+        const auto pending = m_waiting.find(cacheKey);
+        if (pending == m_waiting.end())
+            return;
+        const bool anyAlive = std::any_of(pending->waiters.cbegin(), pending->waiters.cend(),
+                                          [](const Waiter &waiter) { return !waiter.context.isNull(); });
+        if (!anyAlive)
+            pending->wanted->store(false);
+    });
+}
+
+void ImageLoader::start(const QString &cacheKey, const QString &path, const QSize &maxPixelSize)
+{
+    // The newest request runs first: it is what the user looks at now.
+    static int priority = 0;
+    priority = priority == std::numeric_limits<int>::max() ? 0 : priority + 1;
+    const std::shared_ptr<std::atomic_bool> wanted = m_waiting.value(cacheKey).wanted;
+    QPointer<ImageLoader> self(this);
+    m_pool.start(QRunnable::create([self, cacheKey, path, maxPixelSize, wanted] {
+        std::optional<QImage> image;
+        if (wanted->load())
+            image = QFileInfo(path).isFile() ? ImageDecoder::decode(path, maxPixelSize) : QImage();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, cacheKey, path, maxPixelSize, image] {
+                if (self)
+                    self->finish(cacheKey, path, maxPixelSize, image);
+            },
+            Qt::QueuedConnection);
+    }), priority);
+}
+
+void ImageLoader::finish(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
+                         const std::optional<QImage> &image)
+{
+    if (!image) {
+        // Skipped while nobody wanted it; someone may have asked again since.
+        const auto pending = m_waiting.find(cacheKey);
+        if (pending != m_waiting.end() && pending->wanted->load())
+            start(cacheKey, path, maxPixelSize);
+        else
+            m_waiting.remove(cacheKey);
+        return;
+    }
+    m_images.insert(cacheKey, new QImage(*image), costOf(*image));
+    const QList<Waiter> waiters = m_waiting.take(cacheKey).waiters;
+    for (const Waiter &waiter : waiters) {
+        if (waiter.context && waiter.callback)
+            waiter.callback(*image);
+    }
+    emit loaded(path, maxPixelSize);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "features/memos/KeloMemo.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DatabaseManager;
+class QImage;
+
+// The one store of the memos table and of the memo image files in the attachments folder.
+// Every statement binds its values and runs inside DatabaseManager::dbQueue.sync; without an
+// open connection the reads return empty lists and the writes false.
+//
+// Image names read from the table (the browser extension's host writes rows too) are only ever
+// used as a single file name inside the attachments folder: any other name is never opened or
+// deleted.
+class MemoRepository final
+{
+public:
+    static MemoRepository &shared();
+    explicit MemoRepository(DatabaseManager &databaseManager);
+
+    DatabaseManager &databaseManager() const { return m_databaseManager; }
+
+    // Pinned first, newest first. A search text or tag that is blank after trimming adds no
+    // condition; otherwise the text is matched (unchanged) with LIKE against the content, the tag
+    // against the JSON tag list or as a hashtag in the content.
+    QList<KeloMemo> fetchMemos(const std::optional<QString> &searchText = std::nullopt,
+                               const std::optional<QString> &tag = std::nullopt) const;
+    // Every distinct tag of every memo, trimmed, non-empty, sorted by code point.
+    QStringList fetchAllTags() const;
+    static QStringList distinctTags(const QList<KeloMemo> &memos);
+
+    bool insertMemo(const KeloMemo &memo) const;
+    // Writes every field but created_at; updated_at becomes now. changedRows, when given, receives
+    // the number of rows the statement changed (0 when no memo has that id).
+    bool updateMemo(const KeloMemo &memo, int *changedRows = nullptr) const;
+    // Flips the stored pin flag of the memo.
+    bool togglePinned(const QString &id) const;
+    // Deletes the row and then those of its image files that no other memo names.
+    bool deleteMemo(const QString &id) const;
+    // Removes the tag (exact text) from the tag list of every memo; false when a write failed.
+    bool removeTagFromAllMemos(const QString &tag) const;
+
+    // A copy of the image file in the attachments folder under a new name; the new name.
+    std::optional<QString> copyImageToAttachments(const QString &sourcePath) const;
+    // The image written as a PNG file in the attachments folder; the new name.
+    std::optional<QString> savePastedImage(const QImage &image) const;
+    // The same into the given folder; touches nothing else, so it may run on a worker thread.
+    static std::optional<QString> savePastedImage(const QImage &image, const QString &directory);
+    // Removes the file of that name from the attachments folder; failures are ignored.
+    void deleteAttachment(const QString &fileName) const;
+    // Whether any stored memo names the file in its image list.
+    bool isImageNamedByAnyMemo(const QString &fileName) const;
+
+    void seedDemoMemos() const;
+
+    QString attachmentsDirectory() const;
+    // The full path of a file name inside the attachments folder, or nothing when the name is
+    // not exactly one plain file name there.
+    std::optional<QString> attachmentPath(const QString &fileName) const;
+    static bool isPlainFileName(const QString &fileName);
+    // "yyyyMMdd_HHmmss_" + 6 lower-case hexadecimal digits.
+    static QString makeAttachmentStem();
+
+    // The compact JSON array of strings stored in images_json and tags_json, and its reading
+    // (nothing when the text is not such an array).
+    static QString encodeStringList(const QStringList &list);
+    static std::optional<QStringList> decodeStringList(const char *utf8, qsizetype size);
+
+private:
+    static std::optional<QString> newAttachmentName(const QString &directory, const QString &extension);
+
+    DatabaseManager &m_databaseManager;
+};

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "features/memos/KeloMemo.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class DatabaseManager;
+class MemoRepository;
+class QImage;
+
+// What the memos page shows: the memo stream, the statistics or the image gallery.
+enum class MemoSubViewMode { stream, stats, gallery };
+QString rawValue(MemoSubViewMode mode);
+
+// The values of the edit sheet when the user saves.
+struct MemoEdit
+{
+    QString content;
+    QStringList images;
+    QStringList tags;
+    QString sourceUrl; // as typed
+    bool isPinned = false;
+};
+
+// The state and operations of the memos feature: every memo, the stream's filtered list, tags
+// with pins and counts, the input card's draft, the memo in the edit sheet, the image preview
+// and the gallery settings. Every write reloads all lists and reports its outcome through
+// onShowToast; a failed write is reported as a failure.
+class MemosViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MemosViewModel(QObject *parent = nullptr);
+    MemosViewModel(MemoRepository &repository, QObject *parent = nullptr);
+    ~MemosViewModel() override;
+
+    static constexpr auto pinnedTagsKey = "kelo_pinned_memo_tags";
+    static constexpr auto legacyPinnedTagsKey = "lumtra_pinned_memo_tags";
+    static const QStringList &imageExtensions(); // the nine extensions taken as images
+
+    std::function<void(const QString &)> onShowToast;
+    // Set by the application state: opens an image file in the image tools' editor.
+    std::function<void(const QUrl &)> onOpenImageInEditor;
+
+    MemoRepository &memoRepo() const { return m_repository; }
+    DatabaseManager &databaseManager() const;
+
+    // Published state.
+    const QList<KeloMemo> &allMemos() const { return m_allMemos; }
+    const QList<KeloMemo> &memos() const { return m_memos; }
+    const QStringList &memoTags() const { return m_memoTags; }
+    const QSet<QString> &pinnedMemoTags() const { return m_pinnedMemoTags; }
+    const QHash<QString, int> &memoTagCounts() const { return m_memoTagCounts; }
+    const std::optional<QString> &selectedMemoTag() const { return m_selectedMemoTag; }
+    void setSelectedMemoTag(const std::optional<QString> &tag);
+    const QString &memoSearchText() const { return m_memoSearchText; }
+    void setMemoSearchText(const QString &text);
+    const QString &newMemoText() const { return m_newMemoText; }
+    void setNewMemoText(const QString &text);
+    const QStringList &newMemoImages() const { return m_newMemoImages; }
+    void setNewMemoImages(const QStringList &images);
+    const QStringList &newMemoSelectedTags() const { return m_newMemoSelectedTags; }
+    void setNewMemoSelectedTags(const QStringList &tags);
+    const std::optional<KeloMemo> &editingMemo() const { return m_editingMemo; }
+    void setEditingMemo(const std::optional<KeloMemo> &memo);
+    bool isEditingMemoSheetOpen() const { return m_isEditingMemoSheetOpen; }
+    void setEditingMemoSheetOpen(bool open);
+    const std::optional<QUrl> &previewingImageURL() const { return m_previewingImageURL; }
+    void setPreviewingImageURL(const std::optional<QUrl> &url);
+    bool isImagePreviewModalOpen() const { return m_isImagePreviewModalOpen; }
+    void setImagePreviewModalOpen(bool open);
+    MemoSubViewMode memoSubViewMode() const { return m_memoSubViewMode; }
+    void setMemoSubViewMode(MemoSubViewMode mode);
+    double memoGalleryThumbnailSize() const { return m_memoGalleryThumbnailSize; }
+    void setMemoGalleryThumbnailSize(double size);
+    const QString &memoGalleryImageFilter() const { return m_memoGalleryImageFilter; }
+    void setMemoGalleryImageFilter(const QString &filter);
+
+    // Loading and filtering.
+    void loadMemos();
+    void toggleTagFilter(const QString &tag);
+    void showAllMemos();
+    void togglePinnedTag(const QString &tag);
+    void deleteTag(const QString &tag);
+    // Pinned tags first, then the order file browsers use (case-insensitive, numbers by value).
+    static QStringList sortedTags(const QStringList &tags, const QSet<QString> &pinned);
+
+    // Writing memos.
+    void createMemo();
+    void addNewMemoTag(const QString &tag);
+    void removeNewMemoTag(const QString &tag);
+    // Stores the image (PNG, encoded off the main thread) and adds it to the draft.
+    void pasteImageIntoNewMemo(const QImage &image);
+    // Copies each file into the attachments folder and adds it to the draft, a toast per file.
+    void addImageFilesToNewMemo(const QStringList &paths);
+    // Deletes the draft image's file and removes it from the draft; other positions do nothing.
+    void removeNewMemoImage(int position);
+    // A memo made from the clipboard's image files, image or text. True when the paste was
+    // taken; an image is stored off the main thread and reported when done.
+    bool createMemoFromClipboard();
+    bool pasteboardHasImageFiles() const;
+    void toggleMemoPin(const KeloMemo &memo);
+    void toggleMemoTag(const KeloMemo &memo, const QString &tag);
+    void toggleChecklistLine(const KeloMemo &memo, int lineIndex);
+    static QString toggledChecklistLine(const QString &line);
+    void deleteMemo(const KeloMemo &memo);
+    void copyMemoContent(const KeloMemo &memo);
+    // Opens the memo's source address in the default browser.
+    void openSourceUrl(const KeloMemo &memo);
+    static std::optional<QUrl> sourceAddress(const QString &sourceUrl);
+
+    // The edit sheet.
+    void editMemo(const KeloMemo &memo);
+    // Copies picked files for the edit sheet; the new names (failures toasted).
+    QStringList copyImagesForEditing(const QStringList &paths);
+    // Writes the sheet's values over editingMemo; true when stored (the sheet then closes).
+    bool saveEditingMemo(const MemoEdit &edit);
+
+    // Images and the gallery.
+    std::optional<QString> imagePath(const QString &fileName) const;
+    QList<MemoImageItem> allMemoImages() const;
+    QList<MemoImageItem> filteredGalleryImages() const;
+    // The gallery list of memos and folder contents; pure, so it may run off the main thread.
+    static QList<MemoImageItem> buildImageItems(const QList<KeloMemo> &memos, const QString &directory);
+    static QList<MemoImageItem> filterImageItems(const QList<MemoImageItem> &items,
+                                                 const QString &formatFilter, const QString &search);
+    void openImagePreview(const QString &fileName);
+    void showPreviousPreviewImage();
+    void showNextPreviewImage();
+    void copyImageToClipboard(const QUrl &url);
+    void saveImageToDownloads(const QUrl &url);
+    // The first free name for fileName in directory: name, name_1, name_2, ...
+    static QString freeFileName(const QString &directory, const QString &fileName);
+    void locateMemo();
+    void openImageInEditor(const QString &fileName);
+    void revealImageInFileManager(const QString &fileName);
+
+    void showToast(const QString &message) const;
+
+signals:
+    void changed();
+    void memosChanged();   // allMemos, memos, memoTags, memoTagCounts, pinnedMemoTags
+    void filterChanged();  // selectedMemoTag, memoSearchText, memoSubViewMode, gallery settings
+    void draftChanged();   // newMemoText, newMemoImages, newMemoSelectedTags
+    void editingChanged(); // editingMemo, isEditingMemoSheetOpen
+    void previewChanged(); // previewingImageURL, isImagePreviewModalOpen
+
+private:
+    void setMemoLists(QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags,
+                      QHash<QString, int> counts);
+    void storePinnedTags();
+    KeloMemo newMemo(const QString &content, const QStringList &images) const;
+    bool insertFromClipboardText(const QString &text, bool insertFailed);
+    void stepPreview(int delta);
+
+    MemoRepository &m_repository;
+
+    QList<KeloMemo> m_allMemos;
+    QList<KeloMemo> m_memos;
+    QStringList m_memoTags;
+    QSet<QString> m_pinnedMemoTags;
+    QHash<QString, int> m_memoTagCounts;
+    std::optional<QString> m_selectedMemoTag;
+    QString m_memoSearchText;
+    QString m_newMemoText;
+    QStringList m_newMemoImages;
+    QStringList m_newMemoSelectedTags;
+    std::optional<KeloMemo> m_editingMemo;
+    bool m_isEditingMemoSheetOpen = false;
+    std::optional<QUrl> m_previewingImageURL;
+    bool m_isImagePreviewModalOpen = false;
+    MemoSubViewMode m_memoSubViewMode = MemoSubViewMode::stream;
+    double m_memoGalleryThumbnailSize = 140.0;
+    QString m_memoGalleryImageFilter = QStringLiteral("ALL");
+};

@@ -1,0 +1,424 @@
+// MemosViewModel: the operations that write memos, from the input card, the clipboard, the
+// memo cards and the edit sheet.
+#include "features/memos/MemosViewModel.h"
+
+#include "features/memos/MemoRepository.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// White space, line breaks, "#" and space, removed from both ends of a typed tag.
+QString trimmedTag(const QString &tag)
+{
+    qsizetype start = 0;
+    qsizetype end = tag.size();
+    const auto trim = [](QChar c) { return c.isSpace() || c == QLatin1Char('#'); };
+    while (start < end && trim(tag.at(start)))
+        ++start;
+    while (end > start && trim(tag.at(end - 1)))
+        --end;
+    return tag.mid(start, end - start);
+}
+
+QClipboard *clipboard() { return QGuiApplication::clipboard(); }
+
+// The clipboard's local image files, in order. Remote addresses are never taken.
+QStringList clipboardImageFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (MemosViewModel::imageExtensions().contains(QFileInfo(path).suffix().toLower()))
+            paths.append(path);
+    }
+    return paths;
+}
+
+QImage clipboardImage(const QMimeData *mime)
+{
+    if (!mime || !mime->hasImage())
+        return {};
+    return qvariant_cast<QImage>(mime->imageData());
+}
+
+// Runs work on a worker thread and then done(result) on the main thread, while context lives.
+template<typename Result>
+void runInBackground(QObject *context, std::function<Result()> work,
+                     std::function<void(Result)> done)
+{
+    auto *watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done] {
+        done(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+} // namespace
+
+KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &images) const
+{
+    KeloMemo memo;
+    memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    memo.content = content;
+    memo.images = images;
+    memo.tags = m_newMemoSelectedTags;
+    memo.isPinned = false;
+    memo.createdAt = Date::now();
+    memo.updatedAt = Date::now();
+    return memo;
+}
+
+void MemosViewModel::createMemo()
+{
+    const QString text = m_newMemoText.trimmed();
+    if (text.isEmpty() && m_newMemoImages.isEmpty()) {
+        showToast(QStringLiteral("请输入笔记内容或插入图片"));
+        return;
+    }
+    if (!m_repository.insertMemo(newMemo(text, m_newMemoImages))) {
+        showToast(QStringLiteral("保存笔记失败"));
+        return;
+    }
+    m_newMemoText.clear();
+    m_newMemoImages.clear();
+    m_newMemoSelectedTags.clear();
+    emit draftChanged();
+    emit changed();
+    loadMemos();
+    showToast(QStringLiteral("已保存笔记"));
+}
+
+void MemosViewModel::addNewMemoTag(const QString &tag)
+{
+    const QString clean = trimmedTag(tag);
+    if (clean.isEmpty() || m_newMemoSelectedTags.contains(clean))
+        return;
+    setNewMemoSelectedTags(m_newMemoSelectedTags + QStringList{clean});
+}
+
+void MemosViewModel::removeNewMemoTag(const QString &tag)
+{
+    QStringList tags = m_newMemoSelectedTags;
+    tags.removeAll(tag);
+    setNewMemoSelectedTags(tags);
+}
+
+void MemosViewModel::pasteImageIntoNewMemo(const QImage &image)
+{
+    if (image.isNull()) {
+        showToast(QStringLiteral("粘贴图片失败"));
+        return;
+    }
+    const QString directory = m_repository.attachmentsDirectory();
+    runInBackground<std::optional<QString>>(
+        this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
+        [this](std::optional<QString> name) {
+            if (!name) {
+                showToast(QStringLiteral("粘贴图片失败"));
+                return;
+            }
+            setNewMemoImages(m_newMemoImages + QStringList{*name});
+            showToast(QStringLiteral("已从剪贴板粘贴图片至集中存储"));
+        });
+}
+
+void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (const auto name = m_repository.copyImageToAttachments(path)) {
+            setNewMemoImages(m_newMemoImages + QStringList{*name});
+            showToast(QStringLiteral("图片已安全集中存储至 ~/Kelo"));
+        } else {
+            showToast(QStringLiteral("图片保存失败"));
+        }
+    }
+}
+
+void MemosViewModel::removeNewMemoImage(int position)
+{
+    if (position < 0 || position >= m_newMemoImages.size())
+        return;
+    const QString name = m_newMemoImages.at(position);
+    // The draft's file belongs to no memo yet, unless another memo was given the same name.
+    if (!m_repository.isImageNamedByAnyMemo(name))
+        m_repository.deleteAttachment(name);
+    QStringList images = m_newMemoImages;
+    images.removeAt(position);
+    setNewMemoImages(images);
+}
+
+bool MemosViewModel::pasteboardHasImageFiles() const
+{
+    const QMimeData *mime = clipboard()->mimeData();
+    if (!mime)
+        return false;
+    if (!clipboardImageFiles(mime).isEmpty())
+        return true;
+    if (mime->hasImage())
+        return true;
+    return mime->hasFormat(QStringLiteral("image/tiff")) || mime->hasFormat(QStringLiteral("image/png"));
+}
+
+bool MemosViewModel::createMemoFromClipboard()
+{
+    const QMimeData *mime = clipboard()->mimeData();
+    bool insertFailed = false;
+
+    // 1. Image files.
+    QStringList names;
+    for (const QString &path : clipboardImageFiles(mime)) {
+        if (const auto name = m_repository.copyImageToAttachments(path))
+            names.append(*name);
+    }
+    if (!names.isEmpty()) {
+        if (m_repository.insertMemo(newMemo(QString(""), names))) {
+            loadMemos();
+            showToast(names.size() == 1 ? QStringLiteral("已通过剪贴板图片自动创建笔记")
+                                        : QStringLiteral("已通过剪贴板多张图片自动创建笔记"));
+            return true;
+        }
+        insertFailed = true;
+    }
+
+    const QString text = mime ? mime->text() : QString();
+
+    // 2. Image data: encoded off the main thread, then stored; the text is the fallback.
+    const QImage image = clipboardImage(mime);
+    if (!image.isNull()) {
+        const QString directory = m_repository.attachmentsDirectory();
+        const KeloMemo memo = newMemo(QString(""), {});
+        runInBackground<std::optional<QString>>(
+            this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
+            [this, memo, text, insertFailed](std::optional<QString> name) {
+                bool failed = insertFailed;
+                if (name) {
+                    KeloMemo stored = memo;
+                    stored.images = {*name};
+                    if (m_repository.insertMemo(stored)) {
+                        loadMemos();
+                        showToast(QStringLiteral("已通过剪贴板图片自动创建笔记"));
+                        return;
+                    }
+                    failed = true;
+                }
+                insertFromClipboardText(text, failed);
+            });
+        return true;
+    }
+
+    // 3. Text.
+    return insertFromClipboardText(text, insertFailed);
+}
+
+bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFailed)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty()) {
+        if (m_repository.insertMemo(newMemo(trimmed, {}))) {
+            loadMemos();
+            showToast(QStringLiteral("已通过剪贴板文字自动创建笔记"));
+            return true;
+        }
+        insertFailed = true;
+    }
+    // A source that was there but could not be stored is a failed save, not an empty clipboard.
+    showToast(insertFailed ? QStringLiteral("保存笔记失败")
+                           : QStringLiteral("剪贴板中未找到可用图片或文本"));
+    return false;
+}
+
+void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
+{
+    if (!m_repository.togglePinned(memo.id)) {
+        showToast(QStringLiteral("更新置顶状态失败"));
+        return;
+    }
+    loadMemos();
+    showToast(memo.isPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+}
+
+void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
+{
+    const QString clean = trimmedTag(tag);
+    if (clean.isEmpty())
+        return;
+    KeloMemo updated = memo;
+    const qsizetype index = updated.tags.indexOf(clean);
+    const bool adding = index < 0;
+    if (adding)
+        updated.tags.append(clean);
+    else
+        updated.tags.removeAt(index);
+    updated.updatedAt = Date::now();
+    int changedRows = 0;
+    // A memo deleted meanwhile has no row to change: that is no success either.
+    if (!m_repository.updateMemo(updated, &changedRows) || changedRows == 0) {
+        showToast(QStringLiteral("更新标签失败"));
+        return;
+    }
+    loadMemos();
+    showToast((adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #")) + clean);
+}
+
+void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
+{
+    QStringList lines = memo.content.split(QLatin1Char('\n'));
+    if (lineIndex < 0 || lineIndex >= lines.size())
+        return;
+    const QString toggled = toggledChecklistLine(lines.at(lineIndex));
+    if (toggled == lines.at(lineIndex))
+        return;
+    lines[lineIndex] = toggled;
+    KeloMemo updated = memo;
+    updated.content = lines.join(QLatin1Char('\n'));
+    updated.updatedAt = Date::now();
+    if (!m_repository.updateMemo(updated)) {
+        showToast(QStringLiteral("更新待办状态失败"));
+        return;
+    }
+    loadMemos();
+}
+
+QString MemosViewModel::toggledChecklistLine(const QString &line)
+{
+    static const std::pair<const char *, const char *> kMarkers[] = {
+        {"- [ ]", "- [x]"}, {"- [x]", "- [ ]"}, {"- [X]", "- [ ]"},
+        {"* [ ]", "* [x]"}, {"* [x]", "* [ ]"}, {"* [X]", "* [ ]"},
+        {"[ ]", "[x]"},     {"[x]", "[ ]"},     {"[X]", "[ ]"},
+    };
+    for (const auto &[marker, replacement] : kMarkers) {
+        if (line.contains(QLatin1String(marker))) {
+            QString result = line;
+            result.replace(QLatin1String(marker), QLatin1String(replacement));
+            return result;
+        }
+    }
+    static const QRegularExpression bracketed(QStringLiteral("^([-*]?\\s*)\\[([^\\]]+)\\](.*)$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    const auto match = bracketed.match(line);
+    if (!match.hasMatch())
+        return line;
+    QString prefix = match.captured(1);
+    if (prefix.isEmpty())
+        prefix = QStringLiteral("- ");
+    QString mark = match.captured(2);
+    while (!mark.isEmpty() && (mark.front() == QLatin1Char(' ') || mark.front() == QLatin1Char('\t')))
+        mark.remove(0, 1);
+    while (!mark.isEmpty() && (mark.back() == QLatin1Char(' ') || mark.back() == QLatin1Char('\t')))
+        mark.chop(1);
+    return prefix + QStringLiteral("[x] ") + mark + match.captured(3);
+}
+
+void MemosViewModel::deleteMemo(const KeloMemo &memo)
+{
+    if (!m_repository.deleteMemo(memo.id)) {
+        showToast(QStringLiteral("删除笔记失败"));
+        return;
+    }
+    loadMemos();
+    showToast(QStringLiteral("已删除笔记"));
+}
+
+void MemosViewModel::copyMemoContent(const KeloMemo &memo)
+{
+    clipboard()->clear();
+    clipboard()->setText(memo.content);
+    showToast(QStringLiteral("已复制笔记内容到剪贴板"));
+}
+
+std::optional<QUrl> MemosViewModel::sourceAddress(const QString &sourceUrl)
+{
+    const QString trimmed = sourceUrl.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QString lower = trimmed.toLower();
+    const QString address = lower.startsWith(QLatin1String("http://"))
+            || lower.startsWith(QLatin1String("https://"))
+        ? trimmed
+        : QStringLiteral("https://") + trimmed;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+void MemosViewModel::openSourceUrl(const KeloMemo &memo)
+{
+    if (!memo.sourceUrl || memo.sourceUrl->trimmed().isEmpty())
+        return;
+    const auto url = sourceAddress(*memo.sourceUrl);
+    if (!url) {
+        showToast(QStringLiteral("无法打开来源网址: ") + *memo.sourceUrl);
+        return;
+    }
+    QDesktopServices::openUrl(*url);
+}
+
+void MemosViewModel::editMemo(const KeloMemo &memo)
+{
+    setEditingMemo(memo);
+    setEditingMemoSheetOpen(true);
+}
+
+QStringList MemosViewModel::copyImagesForEditing(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths) {
+        if (const auto name = m_repository.copyImageToAttachments(path))
+            names.append(*name);
+        else
+            showToast(QStringLiteral("图片保存失败"));
+    }
+    return names;
+}
+
+bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
+{
+    if (!m_editingMemo)
+        return true;
+    KeloMemo memo;
+    memo.id = m_editingMemo->id;
+    memo.content = edit.content;
+    memo.images = edit.images;
+    memo.tags = edit.tags;
+    memo.isPinned = edit.isPinned;
+    const QString source = edit.sourceUrl.trimmed();
+    if (!source.isEmpty())
+        memo.sourceUrl = source;
+    memo.createdAt = Date::now();
+    memo.updatedAt = Date::now();
+    // A blank source field keeps the address the memo already had.
+    const auto shown = std::find_if(m_memos.cbegin(), m_memos.cend(),
+                                    [&](const KeloMemo &m) { return m.id == memo.id; });
+    if (shown != m_memos.cend()) {
+        memo.createdAt = shown->createdAt;
+        if (!memo.sourceUrl)
+            memo.sourceUrl = shown->sourceUrl;
+    }
+    int changedRows = 0;
+    if (!m_repository.updateMemo(memo, &changedRows) || changedRows == 0) {
+        showToast(QStringLiteral("更新笔记失败"));
+        return false;
+    }
+    setEditingMemoSheetOpen(false);
+    setEditingMemo(std::nullopt);
+    loadMemos();
+    showToast(QStringLiteral("已更新笔记"));
+    return true;
+}

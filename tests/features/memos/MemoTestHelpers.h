@@ -1,0 +1,87 @@
+#pragma once
+
+#include "features/memos/KeloMemo.h"
+#include "features/memos/MemoRepository.h"
+#include "core/DatabaseManager.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QUuid>
+
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+// Shared set-up of the memos tests: an empty memos table and attachments folder, memos with
+// chosen fields, raw rows and writes that fail.
+namespace MemoTest {
+
+inline bool sql(const QString &statement)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] { return database.execute(statement); });
+}
+
+inline QString attachments() { return DatabaseManager::shared().attachmentsDirectory(); }
+
+inline void reset()
+{
+    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_insert;"));
+    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_update;"));
+    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_delete;"));
+    sql(QStringLiteral("DELETE FROM memos;"));
+    QDir folder(attachments());
+    folder.removeRecursively();
+    QDir().mkpath(attachments());
+}
+
+// Makes every INSERT, UPDATE or DELETE on memos fail, as a full disk or a locked file would.
+inline void failWrites(const char *operation)
+{
+    sql(QStringLiteral("CREATE TRIGGER memos_fail_%1 BEFORE %2 ON memos BEGIN "
+                       "SELECT RAISE(ABORT, 'write refused'); END;")
+            .arg(QString::fromLatin1(operation).toLower(), QString::fromLatin1(operation)));
+}
+
+inline KeloMemo memo(const QString &content, const QStringList &tags = {},
+                     const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
+{
+    KeloMemo m;
+    m.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m.content = content;
+    m.tags = tags;
+    m.images = images;
+    m.isPinned = pinned;
+    m.createdAt = Date::now().addingSeconds(-ageSeconds);
+    m.updatedAt = m.createdAt;
+    return m;
+}
+
+inline KeloMemo stored(const QString &content, const QStringList &tags = {},
+                       const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
+{
+    KeloMemo m = memo(content, tags, images, pinned, ageSeconds);
+    MemoRepository::shared().insertMemo(m);
+    return m;
+}
+
+inline QString writeImage(const QString &path, QSize size = QSize(40, 30),
+                          QColor color = QColor(0x33, 0x99, 0xcc), const char *format = nullptr)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(path, format);
+    return path;
+}
+
+// A small PNG picture under that name in the attachments folder, whatever its extension.
+inline QString attachment(const QString &name)
+{
+    return writeImage(attachments() + QLatin1Char('/') + name, QSize(40, 30),
+                      QColor(0x33, 0x99, 0xcc), "PNG");
+}
+
+} // namespace MemoTest
