@@ -1,5 +1,6 @@
 #include "core/ui/Painting.h"
 
+#include "core/Fonts.h"
 #include "core/Theme.h"
 #include "platform/Symbols.h"
 
@@ -160,23 +161,41 @@ QColor withOpacity(QColor color, qreal opacity)
 
 QFont font(qreal pixelSize, QFont::Weight weight)
 {
-    QFont result = QGuiApplication::font();
-    if (std::abs(pixelSize - std::round(pixelSize)) < 0.01) {
-        result.setPixelSize(int(std::round(pixelSize)));
-    } else {
+    QFont result = Fonts::font(int(std::round(pixelSize)), weight);
+    if (std::abs(pixelSize - std::round(pixelSize)) >= 0.01) {
         // QFont has no fractional pixel size: go through points at the screen's logical dpi.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
         result.setPointSizeF(pixelSize * 72.0 / dpi);
     }
-    result.setWeight(weight);
     return result;
 }
 
+namespace {
+
+// Relative luminance of an sRGB colour (WCAG).
+qreal luminance(const QColor &color)
+{
+    const auto channel = [](qreal c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+} // namespace
+
 QColor textColorOn(const QColor &fill)
 {
-    const qreal luminance = 0.2126 * fill.redF() + 0.7152 * fill.greenF() + 0.0722 * fill.blueF();
-    return luminance > 0.72 ? withOpacity(QColor(Qt::black), 0.85) : QColor(Qt::white);
+    return luminance(fill) > 0.5 ? withOpacity(QColor(Qt::black), 0.85) : QColor(Qt::white);
+}
+
+QColor legibleOn(const QColor &preferred, const QColor &background)
+{
+    const qreal a = luminance(preferred);
+    const qreal b = luminance(background);
+    const qreal ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return ratio < 2.0 ? textColorOn(background) : preferred;
 }
 
 void repaintOnThemeChange(QWidget *widget)

@@ -32,13 +32,17 @@ QMarginsF shadowMargins(const Shadow &shadow);
 // The colour with its alpha multiplied by opacity (0...1).
 QColor withOpacity(QColor color, qreal opacity);
 
-// A font of the application's family at the given size in points (device-independent pixels).
-// Fractional sizes are kept.
+// The interface font (Fonts::font) at a size in points (device-independent pixels), keeping
+// fractional sizes.
 QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
 // A legible text colour on fill: white, or near-black on very light fills (the accent of some
 // palettes is near-white in the dark appearance).
 QColor textColorOn(const QColor &fill);
+
+// preferred, unless it is hard to read on background (contrast ratio below 2:1, as a light
+// theme colour on a white card in the dark appearance); then textColorOn(background).
+QColor legibleOn(const QColor &preferred, const QColor &background);
 
 // Repaints widget whenever the palette or the effective appearance changes, so colours read at
 // paint time follow at once.

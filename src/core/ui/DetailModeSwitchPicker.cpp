@@ -1,0 +1,188 @@
+#include "core/ui/DetailModeSwitchPicker.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTrackHeight = 28;
+constexpr int kTrackPadding = 2;
+constexpr int kSegmentSpacing = 2;
+constexpr int kSegmentHeight = 24;
+constexpr int kSegmentPaddingH = 9;
+constexpr qreal kSymbolSide = 11;
+constexpr qreal kTitleFontSize = 11.5;
+constexpr qreal kLabelSpacing = 4;
+constexpr qreal kTrackRadius = 7;
+constexpr qreal kSegmentRadius = 5;
+constexpr qreal kTrackOpacity = 0.7;
+constexpr int kAnimationMs = 220;
+
+QFont titleFont(bool selected)
+{
+    return Painting::font(kTitleFontSize, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+QString symbolName(int segment)
+{
+    return segment == 0 ? QStringLiteral("eye") : QStringLiteral("pencil");
+}
+
+} // namespace
+
+DetailModeSwitchPicker::DetailModeSwitchPicker(bool isPreviewMode, const QString &previewTitle,
+                                               const QString &editTitle, QWidget *parent)
+    : QWidget(parent)
+    , m_isPreviewMode(isPreviewMode)
+    , m_previewTitle(previewTitle)
+    , m_editTitle(editTitle)
+    , m_editAmount(isPreviewMode ? 0 : 1)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_editAmount = value.toReal();
+        update();
+    });
+    Painting::repaintOnThemeChange(this);
+}
+
+void DetailModeSwitchPicker::setPreviewMode(bool preview)
+{
+    m_isPreviewMode = preview;
+    const qreal target = preview ? 0 : 1;
+    if (!isVisible()) {
+        m_animation->stop();
+        m_editAmount = target;
+    } else if (!qFuzzyCompare(1 + m_editAmount, 1 + target)) {
+        m_animation->stop();
+        m_animation->setStartValue(m_editAmount);
+        m_animation->setEndValue(target);
+        m_animation->start();
+    }
+    update();
+}
+
+void DetailModeSwitchPicker::setTitles(const QString &previewTitle, const QString &editTitle)
+{
+    m_previewTitle = previewTitle;
+    m_editTitle = editTitle;
+    updateGeometry();
+    update();
+}
+
+int DetailModeSwitchPicker::segmentWidth(int segment) const
+{
+    const QString &title = segment == 0 ? m_previewTitle : m_editTitle;
+    // Measure with the heavier font so the width does not change with the selection.
+    qreal width = kSymbolSide;
+    if (!title.isEmpty())
+        width += kLabelSpacing + Painting::textSize(title, titleFont(true)).width();
+    return int(std::ceil(width)) + 2 * kSegmentPaddingH;
+}
+
+QRect DetailModeSwitchPicker::segmentRect(int segment) const
+{
+    const int top = (height() - kSegmentHeight) / 2;
+    const int left = segment == 0 ? kTrackPadding : kTrackPadding + segmentWidth(0) + kSegmentSpacing;
+    return QRect(left, top, segmentWidth(segment), kSegmentHeight);
+}
+
+QSize DetailModeSwitchPicker::sizeHint() const
+{
+    return QSize(2 * kTrackPadding + segmentWidth(0) + kSegmentSpacing + segmentWidth(1), kTrackHeight);
+}
+
+int DetailModeSwitchPicker::segmentAt(const QPoint &position) const
+{
+    for (int segment = 0; segment < 2; ++segment) {
+        if (segmentRect(segment).contains(position))
+            return segment;
+    }
+    return -1;
+}
+
+void DetailModeSwitchPicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(0, (height() - kTrackHeight) / 2.0, width(), kTrackHeight);
+    Painting::paintRoundedRect(painter, track, kTrackRadius,
+                               Painting::withOpacity(Theme::mutedSurface(), kTrackOpacity),
+                               Theme::border(), 1);
+    paintSegment(painter, 0, 1.0 - m_editAmount);
+    paintSegment(painter, 1, m_editAmount);
+}
+
+void DetailModeSwitchPicker::paintSegment(QPainter &painter, int segment, qreal chipOpacity)
+{
+    const QRectF rect = segmentRect(segment);
+    const bool selected = (segment == 0) == m_isPreviewMode;
+    if (chipOpacity > 0.001) {
+        painter.save();
+        painter.setOpacity(chipOpacity);
+        // A white chip in both appearances.
+        Painting::paintRoundedRect(painter, rect, kSegmentRadius, QColor(Qt::white), Theme::border(),
+                                   1, { Painting::withOpacity(QColor(Qt::black), 0.06), 2, QPointF(0, 1) });
+        painter.restore();
+    }
+    // The selected chip is white in both appearances: keep its accent readable on it.
+    const QColor foreground = selected ? Painting::legibleOn(Theme::accent(), QColor(Qt::white))
+                                       : Theme::textSecondary();
+    const QString &title = segment == 0 ? m_previewTitle : m_editTitle;
+    const QFont font = titleFont(selected);
+    const qreal titleWidth = title.isEmpty() ? 0 : Painting::textSize(title, font).width();
+    const qreal contentWidth = kSymbolSide + (title.isEmpty() ? 0 : kLabelSpacing + titleWidth);
+    qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
+    Painting::paintSymbol(painter, QRectF(x, rect.center().y() - kSymbolSide / 2, kSymbolSide, kSymbolSide),
+                          symbolName(segment), foreground, selected ? QFont::DemiBold : QFont::Normal);
+    if (!title.isEmpty()) {
+        x += kSymbolSide + kLabelSpacing;
+        painter.setFont(font);
+        painter.setPen(foreground);
+        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    }
+}
+
+void DetailModeSwitchPicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const int segment = segmentAt(event->position().toPoint());
+    if (segment < 0)
+        return;
+    const bool preview = segment == 0;
+    setPreviewMode(preview);
+    emit previewModeChanged(preview);
+}
+
+bool DetailModeSwitchPicker::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int segment = segmentAt(help->pos());
+        if (segment < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(),
+                               segment == 0 ? QStringLiteral("切换至预览模式")
+                                            : QStringLiteral("切换至编辑模式"),
+                               this, segmentRect(segment));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,249 @@
+#include "core/ui/SheetModalTemplate.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kHeaderLeft = 20;
+constexpr int kHeaderRight = 20;
+constexpr int kHeaderTop = 18;
+constexpr int kHeaderBottom = 14;
+constexpr int kHeaderSpacing = 8;
+constexpr qreal kIconFontSize = 14;
+constexpr qreal kIconSide = 16;
+constexpr qreal kTitleFontSize = 15;
+constexpr int kCloseSide = 24;
+constexpr qreal kCloseSymbolSide = 11;
+constexpr int kFooterPaddingH = 20;
+constexpr int kFooterPaddingV = 14;
+
+QFont titleFont()
+{
+    return Painting::font(kTitleFontSize, QFont::Bold);
+}
+
+// The round close tile of the header: no hover effect, no tooltip.
+class SheetCloseButton final : public QAbstractButton
+{
+public:
+    explicit SheetCloseButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(kCloseSide, kCloseSide);
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(QStringLiteral("关闭"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Painting::paintRoundedRect(painter, rect(), kCloseSide / 2.0, Theme::mutedSurface());
+        const QRectF symbol((width() - kCloseSymbolSide) / 2.0, (height() - kCloseSymbolSide) / 2.0,
+                            kCloseSymbolSide, kCloseSymbolSide);
+        Painting::paintSymbol(painter, symbol, QStringLiteral("xmark"), Theme::textTertiary(),
+                              QFont::Bold);
+    }
+};
+
+// Symbol, title and the close button in one row.
+class SheetHeader final : public QWidget
+{
+public:
+    SheetHeader(const QString &title, const QString &icon, QWidget *parent)
+        : QWidget(parent)
+        , m_title(title)
+        , m_icon(icon)
+    {
+        m_close = new SheetCloseButton(this);
+        const int lineHeight = int(std::ceil(Painting::textSize(m_title, titleFont()).height()));
+        setFixedHeight(kHeaderTop + std::max({ lineHeight, kCloseSide, int(kIconSide) }) + kHeaderBottom);
+    }
+
+    QAbstractButton *closeButton() const { return m_close; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_close->move(width() - kHeaderRight - kCloseSide, rowTop() + (rowHeight() - kCloseSide) / 2);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        qreal x = kHeaderLeft;
+        const qreal centerY = rowTop() + rowHeight() / 2.0;
+        if (!m_icon.isEmpty()) {
+            Painting::paintSymbol(painter, QRectF(x, centerY - kIconSide / 2, kIconSide, kIconSide),
+                                  m_icon, Theme::accent(), QFont::DemiBold);
+            x += kIconSide + kHeaderSpacing;
+        }
+        const qreal titleRight = width() - kHeaderRight - kCloseSide - kHeaderSpacing;
+        const QFont font = titleFont();
+        painter.setFont(font);
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(x, rowTop(), std::max<qreal>(0, titleRight - x), rowHeight()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         Painting::elided(m_title, font, titleRight - x));
+    }
+
+private:
+    int rowTop() const { return kHeaderTop; }
+    int rowHeight() const { return height() - kHeaderTop - kHeaderBottom; }
+
+    QString m_title;
+    QString m_icon;
+    SheetCloseButton *m_close = nullptr;
+};
+
+class SheetDivider final : public QWidget
+{
+public:
+    explicit SheetDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
+};
+
+class SheetFooterStrip final : public QWidget
+{
+public:
+    explicit SheetFooterStrip(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kFooterPaddingH, kFooterPaddingV, kFooterPaddingH, kFooterPaddingV);
+        layout->setSpacing(0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Theme::contentBackground());
+    }
+};
+
+} // namespace
+
+SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_options(options)
+{
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(options.title);
+    setFixedSize(options.width, options.height);
+    setAutoFillBackground(false);
+
+    m_layout = new QVBoxLayout(this);
+    // One pixel all round for the card's edge (see paintEvent).
+    m_layout->setContentsMargins(1, 1, 1, 1);
+    m_layout->setSpacing(0);
+    // Content taller than the card is clipped, never grows the card.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    auto *header = new SheetHeader(options.title, options.icon, this);
+    connect(header->closeButton(), &QAbstractButton::clicked, this, [this] { closeClicked(); });
+    m_header = header;
+    m_layout->addWidget(m_header);
+    m_layout->addWidget(new SheetDivider(this));
+
+    auto *holder = new QWidget;
+    m_contentLayout = new QVBoxLayout(holder);
+    const int padding = options.contentPadding;
+    m_contentLayout->setContentsMargins(padding, padding, padding, padding);
+    m_contentLayout->setSpacing(0);
+    if (options.isScrollable) {
+        m_scrollArea = new QScrollArea(this);
+        m_scrollArea->setFrameShape(QFrame::NoFrame);
+        m_scrollArea->setWidgetResizable(true);
+        m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scrollArea->setWidget(holder);
+        // QScrollArea turns the background of its widget on; the card shows through instead.
+        holder->setAutoFillBackground(false);
+        m_scrollArea->viewport()->setAutoFillBackground(false);
+        m_contentArea = m_scrollArea;
+    } else {
+        holder->setParent(this);
+        m_contentArea = holder;
+    }
+    m_layout->addWidget(m_contentArea, 1);
+
+    m_footerDivider = new SheetDivider(this);
+    m_footerStrip = new SheetFooterStrip(this);
+    m_layout->addWidget(m_footerDivider);
+    m_layout->addWidget(m_footerStrip);
+    m_footerDivider->hide();
+    m_footerStrip->hide();
+
+    Painting::repaintOnThemeChange(this);
+}
+
+void SheetModalTemplate::setContent(QWidget *content)
+{
+    if (m_content == content)
+        return;
+    if (m_content)
+        m_content->deleteLater();
+    while (QLayoutItem *item = m_contentLayout->takeAt(0))
+        delete item;
+    m_content = content;
+    if (!content)
+        return;
+    m_contentLayout->addWidget(content);
+    // Content that does not ask to grow keeps its height at the top, as in a scrolling stack.
+    if (!(content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag))
+        m_contentLayout->addStretch(1);
+    content->show();
+}
+
+void SheetModalTemplate::setFooter(QWidget *footer)
+{
+    if (m_footer == footer)
+        return;
+    if (m_footer)
+        m_footer->deleteLater();
+    m_footer = footer;
+    if (footer)
+        m_footerStrip->layout()->addWidget(footer);
+    m_footerDivider->setVisible(footer != nullptr);
+    m_footerStrip->setVisible(footer != nullptr);
+}
+
+QAbstractButton *SheetModalTemplate::closeButton() const
+{
+    return static_cast<SheetHeader *>(m_header)->closeButton();
+}
+
+void SheetModalTemplate::closeClicked()
+{
+    if (m_onClose)
+        m_onClose();
+    else
+        reject();
+}
+
+void SheetModalTemplate::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::cardBackground());
+    // A frameless window needs an edge of its own against what lies behind it.
+    painter.setPen(QPen(Theme::strongBorder(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

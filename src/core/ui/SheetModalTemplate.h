@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The frame of every sheet: a fixed-size, window-modal card with a header (optional symbol,
+// title, round close button), a divider, the sheet's content (scrolling or not, padded) and an
+// optional footer strip. A sheet is this dialog with its content and footer placed in:
+//
+//     auto *sheet = new SheetModalTemplate({ .title = "新建项目", .icon = "folder", .width = 480,
+//                                            .height = 420 }, parentWindow);
+//     sheet->setContent(form);
+//     sheet->setFooter(new StandardModalFooter(...));
+//     sheet->open();
+//
+// Dismissing is QDialog::reject(). The header's close button dismisses, unless an onClose
+// callback is set, which then runs instead. Escape rejects unless the footer binds it.
+class SheetModalTemplate : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString title = QString();
+        QString icon = QString(); // symbol name; empty: no symbol
+        int width = 480;
+        int height = 420;
+        bool isScrollable = true;
+        int contentPadding = 20;
+    };
+
+    explicit SheetModalTemplate(const Options &options, QWidget *parent = nullptr);
+
+    QString title() const { return m_options.title; }
+    QString icon() const { return m_options.icon; }
+    bool isScrollable() const { return m_options.isScrollable; }
+    int contentPadding() const { return m_options.contentPadding; }
+
+    // Places content in the content area (the sheet owns it). A content whose vertical size
+    // policy expands fills the area; any other keeps its height, at the top.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    // Places footer in the footer strip (the sheet owns it); nullptr removes the strip and its
+    // divider.
+    void setFooter(QWidget *footer);
+    QWidget *footer() const { return m_footer; }
+    bool showsFooter() const { return m_footer != nullptr; }
+
+    // Replaces the close button's default dismissal.
+    void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
+
+    QAbstractButton *closeButton() const;
+    QScrollArea *scrollArea() const { return m_scrollArea; } // null when not scrollable
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void closeClicked();
+
+    Options m_options;
+    std::function<void()> m_onClose;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_header = nullptr;
+    QWidget *m_contentArea = nullptr;    // scroll area or plain padded holder
+    QVBoxLayout *m_contentLayout = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_footer;
+    QWidget *m_footerDivider = nullptr;
+    QWidget *m_footerStrip = nullptr;
+};

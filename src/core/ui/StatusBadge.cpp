@@ -1,0 +1,115 @@
+#include "core/ui/StatusBadge.h"
+
+#include "core/ui/Painting.h"
+#include "platform/Symbols.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal kSymbolSide = 11;
+constexpr qreal kFontSize = 11;
+constexpr qreal kSpacing = 5;
+constexpr qreal kPaddingH = 7;
+constexpr qreal kPaddingV = 3;
+constexpr qreal kRadius = 12;
+constexpr qreal kFillOpacity = 0.12;
+constexpr qreal kBorderOpacity = 0.2;
+constexpr qreal kBorderWidth = 0.8;
+constexpr int kMenuIconSide = 16;
+
+Painting::Capsule capsuleFor(IssueStatus status)
+{
+    Painting::Capsule capsule;
+    capsule.text = title(status);
+    capsule.font = Painting::font(kFontSize, QFont::Medium);
+    capsule.padding = QMarginsF(kPaddingH, kPaddingV, kPaddingH, kPaddingV);
+    capsule.symbol = iconName(status);
+    capsule.symbolSize = kSymbolSide;
+    capsule.symbolWeight = QFont::DemiBold;
+    capsule.spacing = kSpacing;
+    capsule.radius = kRadius;
+    const QColor tint = color(status);
+    capsule.textColor = tint;
+    capsule.fill = Painting::withOpacity(tint, kFillOpacity);
+    capsule.border = Painting::withOpacity(tint, kBorderOpacity);
+    capsule.borderWidth = kBorderWidth;
+    return capsule;
+}
+
+} // namespace
+
+StatusBadge::StatusBadge(IssueStatus status, bool selectable, QWidget *parent)
+    : QWidget(parent)
+    , m_status(status)
+    , m_selectable(selectable)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Painting::repaintOnThemeChange(this);
+}
+
+void StatusBadge::setStatus(IssueStatus status)
+{
+    m_status = status;
+    updateGeometry();
+    update();
+}
+
+void StatusBadge::setSelectable(bool selectable)
+{
+    m_selectable = selectable;
+}
+
+QSize StatusBadge::badgeSize(IssueStatus status)
+{
+    return Painting::capsuleSize(capsuleFor(status)).toSize();
+}
+
+QSize StatusBadge::sizeHint() const
+{
+    return badgeSize(m_status);
+}
+
+void StatusBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QSize size = badgeSize(m_status);
+    const QRectF box((width() - size.width()) / 2.0, (height() - size.height()) / 2.0, size.width(),
+                     size.height());
+    Painting::paintCapsule(painter, box, capsuleFor(m_status));
+}
+
+void StatusBadge::mousePressEvent(QMouseEvent *event)
+{
+    if (m_selectable && event->button() == Qt::LeftButton) {
+        openMenu();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+QMenu *StatusBadge::menu() const
+{
+    return m_menu;
+}
+
+void StatusBadge::openMenu()
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = new QMenu(this);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Plain symbols in the menu's own text colour.
+    const QColor iconColor = m_menu->palette().color(QPalette::Text);
+    const qreal ratio = devicePixelRatioF();
+    for (IssueStatus status : allIssueStatuses()) {
+        const QIcon icon(Symbols::pixmap(iconName(status), kMenuIconSide, iconColor, QFont::Normal, ratio));
+        QAction *action = m_menu->addAction(icon, title(status));
+        action->setData(rawValue(status));
+        connect(action, &QAction::triggered, this, [this, status] { emit statusSelected(status); });
+    }
+    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+}

@@ -1,0 +1,440 @@
+#include "core/ui/ThemePickerPopover.h"
+
+#include "core/ui/Painting.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kWidth = 280;
+constexpr int kPadding = 14;
+constexpr int kSectionSpacing = 14;
+constexpr int kCaptionSpacing = 6;
+constexpr int kHeaderSpacing = 8;
+constexpr qreal kHeaderFontSize = 13;
+constexpr qreal kHeaderSymbolSide = 14;
+constexpr qreal kLinkFontSize = 11;
+constexpr qreal kCaptionFontSize = 11;
+constexpr int kModeSpacing = 6;
+constexpr qreal kModeFontSize = 11;
+constexpr qreal kModeSymbolSide = 12;
+constexpr qreal kModeLabelSpacing = 5;
+constexpr int kModePaddingV = 6;
+constexpr qreal kCornerRadius = 6;
+constexpr int kRowSpacing = 4;
+constexpr qreal kRowFontSize = 12;
+constexpr int kRowPaddingH = 8;
+constexpr int kRowPaddingV = 6;
+constexpr int kRowLabelSpacing = 10;
+constexpr qreal kSwatchSide = 22;
+constexpr qreal kSwatchRadius = 4;
+constexpr qreal kSwatchFontSize = 11;
+constexpr qreal kDotSide = 8;
+constexpr qreal kDotSpacing = 4;
+constexpr qreal kCheckWidth = 14;
+constexpr qreal kCheckSymbolSide = 11;
+constexpr qreal kSelectedTintOpacity = 0.12;
+constexpr qreal kHoverTintOpacity = 0.4;
+constexpr int kAnchorGap = 6;
+
+ThemeManager &manager()
+{
+    return ThemeManager::shared();
+}
+
+// A line of text whose colour is read from the theme at paint time.
+class ThemedText final : public QWidget
+{
+public:
+    ThemedText(const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
+        : QWidget(parent)
+        , m_text(text)
+        , m_color(std::move(color))
+    {
+        setFont(font);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return Painting::textSize(m_text, font()).toSize() + QSize(1, 0); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(m_color());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    }
+
+private:
+    QString m_text;
+    std::function<QColor()> m_color;
+};
+
+class ThemedSymbol final : public QWidget
+{
+public:
+    ThemedSymbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent)
+        : QWidget(parent)
+        , m_name(name)
+        , m_color(std::move(color))
+    {
+        setFixedSize(int(std::ceil(side)), int(std::ceil(side)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        Painting::paintSymbol(painter, rect(), m_name, m_color());
+    }
+
+private:
+    QString m_name;
+    std::function<QColor()> m_color;
+};
+
+class Divider final : public QWidget
+{
+public:
+    explicit Divider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::strongBorder()); }
+};
+
+// A plain text button in the accent colour.
+class LinkButton final : public QAbstractButton
+{
+public:
+    LinkButton(const QString &text, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setFont(Painting::font(kLinkFontSize));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override { return Painting::textSize(text(), font()).toSize() + QSize(2, 0); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QColor color = Theme::accent();
+        if (isDown())
+            color = Painting::withOpacity(color, 0.6);
+        painter.setPen(color);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+};
+
+// One appearance mode: symbol and name, white on the accent when it is the current mode.
+class ModeButton final : public QAbstractButton
+{
+public:
+    ModeButton(AppearanceMode mode, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_mode(mode)
+    {
+        setText(rawValue(mode));
+        setAccessibleName(rawValue(mode));
+        setFocusPolicy(Qt::NoFocus);
+        // Equal shares of the row, whatever the label lengths.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    bool isCurrent() const { return manager().appearanceMode() == m_mode; }
+
+    QSize sizeHint() const override
+    {
+        const QSizeF label = Painting::textSize(text(), Painting::font(kModeFontSize, QFont::Bold));
+        return QSize(int(std::ceil(kModeSymbolSide + kModeLabelSpacing + label.width())),
+                     int(std::ceil(std::max(label.height(), kModeSymbolSide))) + 2 * kModePaddingV);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool current = isCurrent();
+        const QColor fill = current ? Theme::accent() : Theme::mutedSurface();
+        Painting::paintRoundedRect(painter, rect(), kCornerRadius, fill);
+        const QColor foreground = current ? Painting::textColorOn(fill) : Theme::textPrimary();
+        const QFont font = Painting::font(kModeFontSize, current ? QFont::Bold : QFont::Medium);
+        const qreal labelWidth = Painting::textSize(text(), font).width();
+        qreal x = (width() - (kModeSymbolSide + kModeLabelSpacing + labelWidth)) / 2.0;
+        Painting::paintSymbol(painter,
+                              QRectF(x, (height() - kModeSymbolSide) / 2.0, kModeSymbolSide, kModeSymbolSide),
+                              iconName(m_mode), foreground);
+        x += kModeSymbolSide + kModeLabelSpacing;
+        painter.setFont(font);
+        painter.setPen(foreground);
+        painter.drawText(QRectF(x, 0, labelWidth + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    }
+
+    bool hitButton(const QPoint &position) const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        return shape.contains(position);
+    }
+
+private:
+    AppearanceMode m_mode;
+};
+
+// One palette: its swatch, name, three sample dots and the check mark when it is current.
+class ThemePickerItemRow final : public QAbstractButton
+{
+public:
+    ThemePickerItemRow(AppThemeType item, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_item(item)
+    {
+        setText(rawValue(item));
+        setAccessibleName(rawValue(item));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    bool isSelected() const { return manager().currentTheme() == m_item; }
+    bool isHovered() const { return m_hovered; }
+
+    QSize sizeHint() const override
+    {
+        const QSizeF label = Painting::textSize(text(), Painting::font(kRowFontSize, QFont::Bold));
+        const qreal width = 2 * kRowPaddingH + kSwatchSide + kRowLabelSpacing + label.width()
+            + kRowLabelSpacing + 3 * kDotSide + 2 * kDotSpacing + kRowLabelSpacing + kCheckWidth;
+        return QSize(int(std::ceil(width)),
+                     int(std::ceil(std::max(label.height(), kSwatchSide))) + 2 * kRowPaddingV);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool selected = isSelected();
+        QColor background;
+        if (selected)
+            background = Painting::withOpacity(Theme::accent(m_item), kSelectedTintOpacity);
+        else if (m_hovered)
+            background = Painting::withOpacity(Theme::strongBorder(), kHoverTintOpacity);
+        Painting::paintRoundedRect(painter, rect(), kCornerRadius, background);
+
+        const qreal centerY = height() / 2.0;
+        // Swatch with its character.
+        const QRectF swatch(kRowPaddingH, centerY - kSwatchSide / 2, kSwatchSide, kSwatchSide);
+        const QColor swatchFill = Theme::accent(m_item);
+        Painting::paintRoundedRect(painter, swatch, kSwatchRadius, swatchFill);
+        painter.setFont(Painting::font(kSwatchFontSize, QFont::Bold));
+        painter.setPen(Painting::textColorOn(swatchFill));
+        painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine,
+                         ThemePickerPopover::swatchCharacter(m_item));
+
+        // Check mark column at the right edge, then the dots before it.
+        const qreal checkLeft = width() - kRowPaddingH - kCheckWidth;
+        if (selected) {
+            const QRectF check(checkLeft + (kCheckWidth - kCheckSymbolSide) / 2, centerY - kCheckSymbolSide / 2,
+                               kCheckSymbolSide, kCheckSymbolSide);
+            Painting::paintSymbol(painter, check, QStringLiteral("checkmark"), Theme::accent(m_item),
+                                  QFont::Bold);
+        }
+        const qreal dotsWidth = 3 * kDotSide + 2 * kDotSpacing;
+        qreal dotX = checkLeft - kRowLabelSpacing - dotsWidth;
+        const QColor dots[] = { Theme::panelBackground(m_item), Theme::accent(m_item),
+                                Theme::textPrimary(m_item) };
+        painter.setPen(Qt::NoPen);
+        for (const QColor &dot : dots) {
+            painter.setBrush(dot);
+            painter.drawEllipse(QRectF(dotX, centerY - kDotSide / 2, kDotSide, kDotSide));
+            dotX += kDotSide + kDotSpacing;
+        }
+
+        // Name between swatch and dots.
+        const qreal nameLeft = swatch.right() + kRowLabelSpacing;
+        const qreal nameRight = checkLeft - kRowLabelSpacing - dotsWidth - kRowLabelSpacing;
+        const QFont font = Painting::font(kRowFontSize, selected ? QFont::Bold : QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(nameLeft, 0, std::max<qreal>(0, nameRight - nameLeft), height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         Painting::elided(text(), font, nameRight - nameLeft));
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        m_hovered = true;
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+
+    void leaveEvent(QEvent *event) override
+    {
+        m_hovered = false;
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+    bool hitButton(const QPoint &position) const override
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        return shape.contains(position);
+    }
+
+private:
+    AppThemeType m_item;
+    bool m_hovered = false;
+};
+
+std::function<QColor()> role(QColor (*colour)())
+{
+    return [colour] { return colour(); };
+}
+
+QVBoxLayout *captionedSection(const QString &caption, QWidget *parent, QVBoxLayout *outer)
+{
+    auto *section = new QVBoxLayout;
+    section->setSpacing(kCaptionSpacing);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->addWidget(new ThemedText(caption, Painting::font(kCaptionFontSize, QFont::DemiBold),
+                                      role(&Theme::textSecondary), parent));
+    outer->addLayout(section);
+    return section;
+}
+
+} // namespace
+
+ThemePickerPopover::ThemePickerPopover(QWidget *parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setFixedWidth(kWidth);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(kSectionSpacing);
+
+    // Header: symbol, title, "更多设置".
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(kHeaderSpacing);
+    header->addWidget(new ThemedSymbol(QStringLiteral("paintpalette.fill"), kHeaderSymbolSide,
+                                       role(&Theme::accent), this));
+    header->addWidget(new ThemedText(QStringLiteral("外观与主题"), Painting::font(kHeaderFontSize, QFont::Bold),
+                                     role(&Theme::textPrimary), this));
+    header->addStretch(1);
+    m_moreSettings = new LinkButton(QStringLiteral("更多设置"), this);
+    connect(m_moreSettings, &QAbstractButton::clicked, this, [this] {
+        // Close first, then ask for the settings page.
+        close();
+        emit settingsRequested();
+    });
+    header->addWidget(m_moreSettings);
+    layout->addLayout(header);
+
+    layout->addWidget(new Divider(this));
+
+    QVBoxLayout *modes = captionedSection(QStringLiteral("模式切换"), this, layout);
+    auto *modeRow = new QHBoxLayout;
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeRow->setSpacing(kModeSpacing);
+    for (AppearanceMode mode : allAppearanceModes()) {
+        auto *button = new ModeButton(mode, this);
+        connect(button, &QAbstractButton::clicked, this,
+                [mode] { manager().setAppearanceMode(mode); });
+        modeRow->addWidget(button, 1);
+        m_modeButtons.append(button);
+    }
+    modes->addLayout(modeRow);
+
+    QVBoxLayout *palettes = captionedSection(QStringLiteral("主题色谱"), this, layout);
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kRowSpacing);
+    for (AppThemeType theme : allAppThemeTypes()) {
+        auto *row = new ThemePickerItemRow(theme, this);
+        connect(row, &QAbstractButton::clicked, this, [theme] { manager().setCurrentTheme(theme); });
+        rows->addWidget(row);
+        m_paletteRows.append(row);
+    }
+    palettes->addLayout(rows);
+
+    connect(&manager(), &ThemeManager::changed, this, [this] { refresh(); });
+    connect(&manager(), &ThemeManager::appearanceChanged, this, [this] { refresh(); });
+    adjustSize();
+}
+
+QString ThemePickerPopover::swatchCharacter(AppThemeType theme)
+{
+    switch (theme) {
+    case AppThemeType::classicAmber: return QStringLiteral("橙");
+    case AppThemeType::cyberBlue: return QStringLiteral("蓝");
+    case AppThemeType::auroraGreen: return QStringLiteral("翠");
+    case AppThemeType::fujiLavender: return QStringLiteral("紫");
+    case AppThemeType::monochromeInk: return QStringLiteral("墨");
+    case AppThemeType::dandelionGold: return QStringLiteral("蒲");
+    }
+    return {};
+}
+
+void ThemePickerPopover::showBelow(QWidget *anchor)
+{
+    adjustSize();
+    QPoint position;
+    QRect available;
+    if (anchor) {
+        const QPoint anchorBottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        position = QPoint(anchorBottom.x() - width() / 2, anchorBottom.y() + kAnchorGap);
+        if (QScreen *screen = anchor->screen())
+            available = screen->availableGeometry();
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        available = screen->availableGeometry();
+        position = available.center() - QPoint(width() / 2, height() / 2);
+    }
+    if (available.isValid()) {
+        position.setX(std::clamp(position.x(), available.left(),
+                                 std::max(available.left(), available.right() - width() + 1)));
+        position.setY(std::clamp(position.y(), available.top(),
+                                 std::max(available.top(), available.bottom() - height() + 1)));
+    }
+    move(position);
+    show();
+}
+
+void ThemePickerPopover::refresh()
+{
+    update();
+}
+
+void ThemePickerPopover::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::cardBackground());
+    // A popup has no frame of its own: draw its edge.
+    painter.setPen(QPen(Theme::strongBorder(), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void ThemePickerPopover::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    emit closed();
+}
