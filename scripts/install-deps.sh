@@ -17,10 +17,14 @@ packages=(
     libqpdf-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # a private session bus for the desktop-portal tests
+    dbus-daemon
     # a display for `make run` on machines without one, pictures of pages
     xvfb xauth imagemagick
     # fonts: Chinese text and emoji
     fonts-noto-cjk fonts-noto-color-emoji
+    # the Kaiti faces some texts ask for
+    fonts-arphic-ukai
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // Shared main() of every test executable: a fresh temporary HOME (so ~/Kelo and the preferences
 // start empty and nothing of the real user is touched), the offscreen platform, then GoogleTest.
+#include "core/Fonts.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -23,6 +25,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QApplication app(argc, argv);
+    Fonts::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

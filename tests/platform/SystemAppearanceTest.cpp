@@ -1,0 +1,103 @@
+#include "platform/SystemAppearance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const auto kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const auto kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+// The settings portal as a desktop offers it, answering a fixed colour scheme.
+class FakePortal final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    uint colorScheme = 1;
+
+public slots:
+    QDBusVariant ReadOne(const QString &nameSpace, const QString &key)
+    {
+        if (nameSpace == u"org.freedesktop.appearance" && key == u"color-scheme")
+            return QDBusVariant(QVariant::fromValue(colorScheme));
+        return QDBusVariant(QVariant());
+    }
+};
+
+TEST(SystemAppearance, ReadsThePortalColourScheme)
+{
+    // ReadOne answers the value in one variant; the older Read wraps it once more.
+    const QVariant dark = QVariant::fromValue(1u);
+    const QVariant wrapped = QVariant::fromValue(QDBusVariant(dark));
+    const QVariant twiceWrapped = QVariant::fromValue(QDBusVariant(wrapped));
+    EXPECT_TRUE(SystemAppearance::isDarkColorScheme(dark));
+    EXPECT_TRUE(SystemAppearance::isDarkColorScheme(wrapped));
+    EXPECT_TRUE(SystemAppearance::isDarkColorScheme(twiceWrapped));
+
+    for (const QVariant &light : {QVariant::fromValue(0u), QVariant::fromValue(2u), QVariant(),
+                                  QVariant(u"dark"_qs)})
+        EXPECT_FALSE(SystemAppearance::isDarkColorScheme(light)) << light.toString().toStdString();
+}
+
+TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
+{
+    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_qs);
+    if (daemon.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+
+    QProcess bus;
+    bus.start(daemon, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QByteArray address = bus.readLine().trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    // Before anything in this process opens the session bus.
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
+
+    {
+        QDBusConnection portalBus = QDBusConnection::connectToBus(QString::fromUtf8(address), u"portal"_qs);
+        ASSERT_TRUE(portalBus.isConnected());
+        FakePortal portal;
+        ASSERT_TRUE(portalBus.registerObject(kPath, &portal, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(portalBus.registerService(u"org.freedesktop.portal.Desktop"_qs));
+
+        SystemAppearance &appearance = SystemAppearance::shared();
+        EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.prefersDark(); }, 5000));
+
+        QSignalSpy changed(&appearance, &SystemAppearance::changed);
+        QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
+        signal << u"org.freedesktop.appearance"_qs << u"color-scheme"_qs
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(2u)));
+        ASSERT_TRUE(portalBus.send(signal));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !appearance.prefersDark(); }, 5000));
+        EXPECT_EQ(changed.count(), 1);
+
+        // Other settings of the portal change nothing.
+        QDBusMessage other = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
+        other << u"org.freedesktop.appearance"_qs << u"accent-color"_qs
+              << QVariant::fromValue(QDBusVariant(QVariant::fromValue(1u)));
+        ASSERT_TRUE(portalBus.send(other));
+        QTest::qWait(200);
+        EXPECT_FALSE(appearance.prefersDark());
+        EXPECT_EQ(changed.count(), 1);
+    }
+    QDBusConnection::disconnectFromBus(u"portal"_qs);
+    bus.terminate();
+    bus.waitForFinished(3000);
+}
+
+} // namespace
+
+#include "SystemAppearanceTest.moc"
