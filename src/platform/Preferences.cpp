@@ -15,12 +15,12 @@ QString preferencesPath()
 
 Preferences &Preferences::shared()
 {
-    static Preferences instance;
+    static Preferences instance(preferencesPath());
     return instance;
 }
 
-Preferences::Preferences()
-    : m_settings(std::make_unique<QSettings>(preferencesPath(), QSettings::IniFormat))
+Preferences::Preferences(const QString &filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
 }
 
@@ -43,11 +43,12 @@ std::optional<QString> Preferences::string(const QString &key) const
 std::optional<QStringList> Preferences::stringList(const QString &key) const
 {
     const QVariant v = value(key);
+    // INI files store an empty list as "@Invalid()", which reads back as no value at all, and a
+    // one-element list as a plain string.
     if (!v.isValid())
-        return std::nullopt;
+        return contains(key) ? std::optional(QStringList()) : std::nullopt;
     if (v.metaType().id() == QMetaType::QStringList)
         return v.toStringList();
-    // INI files store a one-element list as a plain string and an empty list as "@Invalid()".
     if (v.metaType().id() == QMetaType::QString)
         return QStringList{v.toString()};
     if (v.metaType().id() == QMetaType::QVariantList)

@@ -15,11 +15,15 @@ class Preferences final
 {
 public:
     static Preferences &shared();
+    // A store on another file (tests, tools); the program itself uses shared().
+    explicit Preferences(const QString &filePath);
 
     bool contains(const QString &key) const;
     QVariant value(const QString &key) const;
 
     // Each typed getter returns nothing when the key is absent or holds another kind of value.
+    // The INI file cannot tell a one-element list from a plain string: stringList() of a string
+    // gives a one-element list, string() of a one-element list gives its item.
     std::optional<QString> string(const QString &key) const;
     std::optional<QStringList> stringList(const QString &key) const;
     std::optional<bool> boolean(const QString &key) const;
@@ -33,6 +37,5 @@ public:
     QString filePath() const;
 
 private:
-    Preferences();
     std::unique_ptr<QSettings> m_settings;
 };

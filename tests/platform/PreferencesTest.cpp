@@ -1,0 +1,136 @@
+// Typed preference values as they come back from the INI file on the next start, not only from
+// the in-memory cache of the running program.
+#include "platform/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Reads the file as a new start of the program would: QSettings shares parsed files within a
+// process, so the reader works on a byte-for-byte copy under another name.
+class PreferencesFile : public ::testing::Test
+{
+protected:
+    Preferences &writer() { return m_writer; }
+
+    Preferences &reread()
+    {
+        m_writer.sync();
+        const QString copy = m_dir.filePath(QStringLiteral("copy-%1.ini").arg(++m_copies));
+        EXPECT_TRUE(QFile::copy(m_writer.filePath(), copy));
+        m_reader = std::make_unique<Preferences>(copy);
+        return *m_reader;
+    }
+
+    QTemporaryDir m_dir;
+    Preferences m_writer{m_dir.filePath(QStringLiteral("preferences.ini"))};
+    std::unique_ptr<Preferences> m_reader;
+    int m_copies = 0;
+};
+
+} // namespace
+
+TEST_F(PreferencesFile, AbsentKeysGiveNothing)
+{
+    writer().set(QStringLiteral("kelo_other"), QStringLiteral("x"));
+    for (Preferences *store : {&writer(), &reread()}) {
+        const QString key = QStringLiteral("kelo_missing");
+        EXPECT_FALSE(store->contains(key));
+        EXPECT_FALSE(store->string(key));
+        EXPECT_FALSE(store->stringList(key));
+        EXPECT_FALSE(store->boolean(key));
+        EXPECT_FALSE(store->integer(key));
+        EXPECT_FALSE(store->real(key));
+    }
+}
+
+TEST_F(PreferencesFile, StringsComeBackExactly)
+{
+    const QStringList values = {QStringLiteral("warmOrange"), QStringLiteral("你好，世界"),
+                                QStringLiteral("a, b; c=d"), QStringLiteral(""),
+                                QStringLiteral("@Invalid()"), QStringLiteral("  spaced  "),
+                                QStringLiteral("line\nbreak \"quoted\" \\ back")};
+    for (int i = 0; i < values.size(); ++i)
+        writer().set(QStringLiteral("kelo_s%1").arg(i), values.at(i));
+    for (Preferences *store : {&writer(), &reread()}) {
+        for (int i = 0; i < values.size(); ++i) {
+            const auto value = store->string(QStringLiteral("kelo_s%1").arg(i));
+            ASSERT_TRUE(value) << i;
+            EXPECT_EQ(*value, values.at(i)) << i;
+        }
+    }
+}
+
+TEST_F(PreferencesFile, NumbersAndBooleansComeBackTyped)
+{
+    const double fraction = 1718000000.123456789;
+    writer().set(QStringLiteral("kelo_true"), true);
+    writer().set(QStringLiteral("kelo_false"), false);
+    writer().set(QStringLiteral("kelo_int"), -42);
+    writer().set(QStringLiteral("kelo_big"), qint64(1) << 53);
+    writer().set(QStringLiteral("kelo_real"), fraction);
+    writer().set(QStringLiteral("kelo_tenth"), 0.1);
+    writer().set(QStringLiteral("kelo_text"), QStringLiteral("hello"));
+    for (Preferences *store : {&writer(), &reread()}) {
+        EXPECT_EQ(store->boolean(QStringLiteral("kelo_true")), true);
+        EXPECT_EQ(store->boolean(QStringLiteral("kelo_false")), false);
+        EXPECT_EQ(store->integer(QStringLiteral("kelo_int")), -42);
+        EXPECT_EQ(store->integer(QStringLiteral("kelo_big")), qint64(1) << 53);
+        EXPECT_EQ(store->real(QStringLiteral("kelo_real")), fraction);
+        EXPECT_EQ(store->real(QStringLiteral("kelo_tenth")), 0.1);
+        EXPECT_EQ(store->real(QStringLiteral("kelo_int")), -42.0);
+        // Another kind of value gives nothing.
+        EXPECT_FALSE(store->boolean(QStringLiteral("kelo_text")));
+        EXPECT_FALSE(store->integer(QStringLiteral("kelo_text")));
+        EXPECT_FALSE(store->integer(QStringLiteral("kelo_real")));
+        EXPECT_FALSE(store->real(QStringLiteral("kelo_true")));
+        EXPECT_FALSE(store->integer(QStringLiteral("kelo_true")));
+    }
+}
+
+TEST_F(PreferencesFile, StringListsOfEveryLengthComeBack)
+{
+    const std::vector<QStringList> lists = {
+        {},
+        {QStringLiteral("memos")},
+        {QStringLiteral("")},
+        {QStringLiteral("memos"), QStringLiteral("todos"), QStringLiteral("mindmap")},
+        {QStringLiteral("a, b"), QStringLiteral("中文"), QStringLiteral("")},
+    };
+    for (size_t i = 0; i < lists.size(); ++i)
+        writer().set(QStringLiteral("kelo_list%1").arg(i), lists[i]);
+    for (Preferences *store : {&writer(), &reread()}) {
+        for (size_t i = 0; i < lists.size(); ++i) {
+            const QString key = QStringLiteral("kelo_list%1").arg(i);
+            EXPECT_TRUE(store->contains(key)) << i;
+            const auto value = store->stringList(key);
+            ASSERT_TRUE(value) << i;
+            EXPECT_EQ(*value, lists[i]) << i;
+        }
+        // A list of several items is no string.
+        EXPECT_FALSE(store->string(QStringLiteral("kelo_list3")));
+    }
+}
+
+TEST_F(PreferencesFile, RemovedKeysAreGone)
+{
+    writer().set(QStringLiteral("kelo_gone"), QStringList{QStringLiteral("x")});
+    writer().remove(QStringLiteral("kelo_gone"));
+    for (Preferences *store : {&writer(), &reread()}) {
+        EXPECT_FALSE(store->contains(QStringLiteral("kelo_gone")));
+        EXPECT_FALSE(store->stringList(QStringLiteral("kelo_gone")));
+    }
+}
+
+TEST(Preferences, SharedStoreLivesInTheUserConfigFolder)
+{
+    EXPECT_EQ(Preferences::shared().filePath(),
+              QDir::homePath() + QStringLiteral("/.config/Kelo/preferences.ini"));
+}
