@@ -1,0 +1,423 @@
+#include "core/table/UniversalTableModel.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Tables from this size on get their search index built on a worker thread as soon as the rows
+// arrive, so the first keystroke does not pay for it; smaller ones build it on first use.
+constexpr qsizetype kBackgroundIndexCells = 20000;
+
+struct WidthRule
+{
+    bool wholeName;
+    std::initializer_list<const char16_t *> words;
+    double width;
+};
+
+const WidthRule kWidthRules[] = {
+    { true, { u"id", u"no", u"序号" }, 90 },
+    { false, { u"title", u"name", u"名称", u"标题" }, 180 },
+    { false, { u"desc", u"content", u"remark", u"描述", u"备注", u"detail" }, 280 },
+    { false, { u"path", u"url", u"link", u"地址" }, 260 },
+    { false, { u"created", u"updated", u"date", u"time", u"时间", u"日期" }, 160 },
+    { false, { u"status", u"type", u"state", u"状态", u"类型" }, 110 },
+    { false, { u"price", u"amount", u"fee", u"金额", u"价格", u"费用" }, 120 },
+};
+constexpr double kFallbackWidth = 140;
+
+} // namespace
+
+UniversalTableModel::UniversalTableModel(int defaultPageSize, QObject *parent)
+    : QObject(parent)
+    , m_defaultPageSize(defaultPageSize)
+    , m_pageSize(defaultPageSize)
+{ }
+
+UniversalTableModel::~UniversalTableModel() = default;
+
+double UniversalTableModel::defaultColumnWidth(const QString &columnName)
+{
+    const QString name = columnName.toLower();
+    for (const WidthRule &rule : kWidthRules) {
+        for (const char16_t *word : rule.words) {
+            const QStringView view(word);
+            if (rule.wholeName ? name == view : name.contains(view))
+                return rule.width;
+        }
+    }
+    return kFallbackWidth;
+}
+
+const QList<UniversalTablePageSizeOption> &UniversalTableModel::pageSizeMenu()
+{
+    static const QList<UniversalTablePageSizeOption> menu = {
+        { QStringLiteral("20 条"), 20 },
+        { QStringLiteral("50 条"), 50 },
+        { QStringLiteral("100 条"), 100 },
+        { QStringLiteral("200 条"), 200 },
+        { QStringLiteral("500 条"), 500 },
+        { QStringLiteral("全部加载"), -1 },
+    };
+    return menu;
+}
+
+QString UniversalTableModel::cellTooltip(const std::optional<QString> &value)
+{
+    if (!value)
+        return QStringLiteral("空值\n(双击可查看详情)");
+    return *value + QStringLiteral("\n(双击可展开查看详情 / JSON 自动美化)");
+}
+
+void UniversalTableModel::setTitle(const std::optional<QString> &title)
+{
+    m_title = title;
+    emit changed();
+}
+
+void UniversalTableModel::setColumns(const QStringList &columns)
+{
+    m_columns = columns;
+    emit changed();
+}
+
+void UniversalTableModel::setRows(const QList<UniversalTableRow> &rows)
+{
+    m_rows = rows;
+    invalidateFilter();
+    m_index.reset();
+    m_indexBuild = {};
+    qsizetype cells = 0;
+    for (const UniversalTableRow &row : std::as_const(m_rows)) {
+        cells += row.size();
+        if (cells >= kBackgroundIndexCells) {
+            startIndexBuild();
+            break;
+        }
+    }
+    emit changed();
+}
+
+void UniversalTableModel::setTable(const UniversalTableData &table)
+{
+    QSignalBlocker blocker(this);
+    setTitle(table.name);
+    setColumns(table.columns);
+    setRows(table.rows);
+    blocker.unblock();
+    emit changed();
+}
+
+void UniversalTableModel::setOnShowToast(std::function<void(const QString &)> onShowToast)
+{
+    m_onShowToast = std::move(onShowToast);
+}
+
+void UniversalTableModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    m_currentPage = 1;
+    emit changed();
+}
+
+void UniversalTableModel::setPageSize(int size)
+{
+    m_pageSize = size;
+    m_currentPage = 1;
+    emit changed();
+    if (size < 1)
+        showToast(QStringLiteral("已加载全部 %1 条记录").arg(filteredCount()));
+}
+
+void UniversalTableModel::restorePaging()
+{
+    m_pageSize = restoredPageSize;
+    m_currentPage = 1;
+    emit changed();
+}
+
+void UniversalTableModel::goToFirstPage()
+{
+    if (!canGoBack())
+        return;
+    m_currentPage = 1;
+    emit changed();
+}
+
+void UniversalTableModel::goToPreviousPage()
+{
+    if (!canGoBack())
+        return;
+    m_currentPage = int(std::clamp<qint64>(qint64(m_currentPage) - 1, 1, totalPages()));
+    emit changed();
+}
+
+void UniversalTableModel::goToNextPage()
+{
+    if (!canGoForward())
+        return;
+    m_currentPage = int(std::clamp<qint64>(qint64(m_currentPage) + 1, 1, totalPages()));
+    emit changed();
+}
+
+void UniversalTableModel::goToLastPage()
+{
+    if (!canGoForward())
+        return;
+    m_currentPage = int(std::max<qint64>(1, totalPages()));
+    emit changed();
+}
+
+const std::vector<qsizetype> &UniversalTableModel::filteredRows() const
+{
+    const QString query = UniversalTableSearchIndex::normalizedQuery(m_searchText);
+    if (m_filterQuery && *m_filterQuery == query)
+        return m_filtered;
+    if (query.isEmpty()) {
+        m_filtered.resize(size_t(m_rows.size()));
+        std::iota(m_filtered.begin(), m_filtered.end(), qsizetype(0));
+    } else {
+        m_filtered = searchIndex().matchingRows(query);
+    }
+    m_filterQuery = query;
+    return m_filtered;
+}
+
+std::pair<qsizetype, qsizetype> UniversalTableModel::pagedRange() const
+{
+    const qint64 n = filteredCount();
+    if (m_pageSize < 1)
+        return { 0, n };
+    const qint64 start = (qint64(m_currentPage) - 1) * m_pageSize;
+    if (start >= n || start < 0)
+        return { 0, 0 };
+    return { start, std::min(n, start + m_pageSize) };
+}
+
+std::vector<qsizetype> UniversalTableModel::pagedRows() const
+{
+    const auto [first, last] = pagedRange();
+    const std::vector<qsizetype> &filtered = filteredRows();
+    return { filtered.begin() + first, filtered.begin() + last };
+}
+
+qint64 UniversalTableModel::totalPages() const
+{
+    const qint64 n = filteredCount();
+    if (m_pageSize < 1 || n == 0)
+        return 1;
+    return std::max<qint64>(1, (n + m_pageSize - 1) / m_pageSize);
+}
+
+bool UniversalTableModel::isShowingAllRows() const
+{
+    if (m_pageSize < 1)
+        return true;
+    const qint64 n = filteredCount();
+    if (n == 0)
+        return false;
+    const auto [first, last] = pagedRange();
+    return last - first >= n;
+}
+
+qint64 UniversalTableModel::displayStart() const
+{
+    if (filteredCount() == 0)
+        return 0;
+    if (m_pageSize < 1)
+        return 1;
+    return (qint64(m_currentPage) - 1) * m_pageSize + 1;
+}
+
+qint64 UniversalTableModel::displayEnd() const
+{
+    const qint64 n = filteredCount();
+    if (n == 0)
+        return 0;
+    if (m_pageSize < 1)
+        return n;
+    return std::min(n, qint64(m_currentPage) * m_pageSize);
+}
+
+double UniversalTableModel::effectiveColumnWidth(const QString &columnName) const
+{
+    if (const auto it = m_columnWidths.constFind(columnName); it != m_columnWidths.cend())
+        return it.value();
+    auto cached = m_defaultWidthCache.constFind(columnName);
+    if (cached == m_defaultWidthCache.cend())
+        cached = m_defaultWidthCache.insert(columnName, defaultColumnWidth(columnName));
+    return cached.value();
+}
+
+double UniversalTableModel::tableContentWidth() const
+{
+    double width = indexColumnWidth;
+    for (const QString &column : m_columns)
+        width += effectiveColumnWidth(column);
+    return std::max(width, minimumContentWidth);
+}
+
+void UniversalTableModel::pointerEnteredHandle(const QString &columnName)
+{
+    if (m_draggingColName)
+        return;
+    m_hoveredDividerCol = columnName;
+    emit changed();
+}
+
+void UniversalTableModel::pointerLeftHandle(const QString &columnName)
+{
+    if (m_draggingColName)
+        return;
+    if (m_hoveredDividerCol == columnName) {
+        m_hoveredDividerCol.reset();
+        emit changed();
+    }
+}
+
+void UniversalTableModel::dragChanged(const QString &columnName, double translation)
+{
+    if (m_draggingColName != columnName) {
+        m_draggingColName = columnName;
+        m_dragInitialWidth = effectiveColumnWidth(columnName);
+    }
+    m_columnWidths.insert(
+        columnName, std::max(minimumColumnWidth, m_dragInitialWidth + translation));
+    emit changed();
+}
+
+void UniversalTableModel::dragEnded(const std::optional<QString> &handleUnderPointer)
+{
+    if (!m_draggingColName)
+        return;
+    m_draggingColName.reset();
+    m_hoveredDividerCol = handleUnderPointer;
+    emit changed();
+}
+
+void UniversalTableModel::resetColumnWidth(const QString &columnName)
+{
+    if (m_columnWidths.remove(columnName))
+        emit changed();
+}
+
+std::optional<QString> UniversalTableModel::cellValue(
+    qsizetype row, const QString &columnName) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    const UniversalTableRow &values = m_rows.at(row);
+    const auto it = values.constFind(columnName);
+    if (it == values.cend())
+        return std::nullopt;
+    return it.value();
+}
+
+QString UniversalTableModel::detailTableName() const
+{
+    return m_title.value_or(QStringLiteral("表格数据"));
+}
+
+UniversalCellDetailInfo UniversalTableModel::cellDetailInfo(
+    qsizetype row, const QString &columnName) const
+{
+    return UniversalCellDetailInfo { detailTableName(), columnName, cellValue(row, columnName),
+        qint64(row) + 1, std::nullopt };
+}
+
+void UniversalTableModel::openCellDetail(qsizetype row, const QString &columnName)
+{
+    m_activeDetailCell = cellDetailInfo(row, columnName);
+    emit activeDetailCellChanged();
+    emit changed();
+}
+
+void UniversalTableModel::closeCellDetail()
+{
+    if (!m_activeDetailCell)
+        return;
+    m_activeDetailCell.reset();
+    emit activeDetailCellChanged();
+    emit changed();
+}
+
+void UniversalTableModel::showToast(const QString &message) const
+{
+    if (m_onShowToast)
+        m_onShowToast(message);
+}
+
+QString UniversalTableModel::topBarCountsText() const
+{
+    return QStringLiteral("共 %1 行 · 显示第 %2-%3 行")
+        .arg(filteredCount())
+        .arg(displayStart())
+        .arg(displayEnd());
+}
+
+QString UniversalTableModel::allRowsBadgeText() const
+{
+    return QStringLiteral("共 %1 行 (全量加载)").arg(filteredCount());
+}
+
+QString UniversalTableModel::footerCountsText() const
+{
+    if (m_pageSize < 1)
+        return QStringLiteral("已全部加载 (共 %1 条)").arg(filteredCount());
+    return QStringLiteral("第 %1-%2 条，共 %3 条")
+        .arg(displayStart())
+        .arg(displayEnd())
+        .arg(filteredCount());
+}
+
+QString UniversalTableModel::noMatchHint() const
+{
+    if (m_searchText.isEmpty())
+        return {};
+    return QStringLiteral("请尝试更换或清除搜索关键词「") + m_searchText + QStringLiteral("」");
+}
+
+UniversalTableModel::PagingButton UniversalTableModel::pagingButton() const
+{
+    if (!isShowingAllRows())
+        return PagingButton::loadAll;
+    if (filteredCount() > restoredPageSize)
+        return PagingButton::restore;
+    return PagingButton::none;
+}
+
+UniversalTableModel::FooterTrailing UniversalTableModel::footerTrailing() const
+{
+    if (m_pageSize < 1)
+        return FooterTrailing::fullDisplayNotice;
+    return totalPages() > 1 ? FooterTrailing::pageControls : FooterTrailing::nothing;
+}
+
+void UniversalTableModel::invalidateFilter()
+{
+    m_filterQuery.reset();
+    m_filtered.clear();
+}
+
+const UniversalTableSearchIndex &UniversalTableModel::searchIndex() const
+{
+    if (!m_index) {
+        if (m_indexBuild.isValid())
+            m_index = m_indexBuild.result();
+        else
+            m_index = std::make_shared<const UniversalTableSearchIndex>(m_rows);
+        m_indexBuild = {};
+    }
+    return *m_index;
+}
+
+void UniversalTableModel::startIndexBuild()
+{
+    m_indexBuild = QtConcurrent::run(
+        [rows = m_rows] { return std::make_shared<const UniversalTableSearchIndex>(rows); });
+}

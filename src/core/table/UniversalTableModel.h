@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/table/UniversalCellDetailInfo.h"
+#include "core/table/UniversalTableData.h"
+#include "core/table/UniversalTableSearchIndex.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One entry of the page-size menu.
+struct UniversalTablePageSizeOption
+{
+    QString title;
+    int value = 0;
+};
+
+// The state and derived values of the universal data table view, without widgets: the search
+// filter, paging, column widths (default widths from the column name, dragged widths with a
+// lower limit), the resize-handle hover and drag states and the cell chosen for the detail
+// sheet. Row numbers are 1-based positions among all rows; filtering and paging never renumber.
+// Emits changed() after every change of state or input.
+class UniversalTableModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double indexColumnWidth = 50;
+    static constexpr double headerRowHeight = 32;
+    static constexpr double dataRowHeight = 28;
+    static constexpr double minimumColumnWidth = 55;
+    static constexpr double minimumContentWidth = 500;
+    static constexpr int restoredPageSize = 50;
+    static constexpr int defaultPageSizeValue = 50;
+
+    explicit UniversalTableModel(
+        int defaultPageSize = defaultPageSizeValue, QObject *parent = nullptr);
+    ~UniversalTableModel() override;
+
+    // The width a column has until the user drags it, chosen from words in its name.
+    static double defaultColumnWidth(const QString &columnName);
+    static const QList<UniversalTablePageSizeOption> &pageSizeMenu();
+    // What a data cell shows on hover.
+    static QString cellTooltip(const std::optional<QString> &value);
+
+    // Inputs. Handing new rows or columns keeps the page, page size, search and widths.
+    const std::optional<QString> &title() const { return m_title; }
+    void setTitle(const std::optional<QString> &title);
+    const QStringList &columns() const { return m_columns; }
+    void setColumns(const QStringList &columns);
+    const QList<UniversalTableRow> &rows() const { return m_rows; }
+    void setRows(const QList<UniversalTableRow> &rows);
+    void setTable(const UniversalTableData &table); // name as title, columns, rows
+    int defaultPageSize() const { return m_defaultPageSize; }
+    // Receives the messages meant for the user; without one they are dropped.
+    void setOnShowToast(std::function<void(const QString &)> onShowToast);
+
+    // Search.
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text); // a change returns to page 1
+
+    // Paging.
+    int pageSize() const { return m_pageSize; }
+    int currentPage() const { return m_currentPage; }
+    void setPageSize(int size); // page 1; below 1 (all rows) tells the user how many rows
+    void restorePaging(); // 50 rows per page, page 1, whatever the default was
+    void goToFirstPage();
+    void goToPreviousPage();
+    void goToNextPage();
+    void goToLastPage();
+    bool canGoBack() const { return m_currentPage > 1; }
+    bool canGoForward() const { return m_currentPage < totalPages(); }
+
+    // Derived values.
+    const std::vector<qsizetype> &filteredRows() const; // row positions (0-based), in order
+    qsizetype filteredCount() const { return qsizetype(filteredRows().size()); }
+    // The filtered positions [first, last) of the current page (empty when past the end).
+    std::pair<qsizetype, qsizetype> pagedRange() const;
+    std::vector<qsizetype> pagedRows() const;
+    qint64 totalPages() const;
+    bool isShowingAllRows() const;
+    qint64 displayStart() const;
+    qint64 displayEnd() const;
+
+    // Columns.
+    double effectiveColumnWidth(const QString &columnName) const;
+    double tableContentWidth() const;
+    const QHash<QString, double> &columnWidths() const { return m_columnWidths; }
+
+    // Resize handles: hover, drag (translation since the drag began, in points) and reset.
+    const std::optional<QString> &hoveredDividerCol() const { return m_hoveredDividerCol; }
+    const std::optional<QString> &draggingColName() const { return m_draggingColName; }
+    double dragInitialWidth() const { return m_dragInitialWidth; }
+    void pointerEnteredHandle(const QString &columnName);
+    void pointerLeftHandle(const QString &columnName);
+    void dragChanged(const QString &columnName, double translation);
+    // Ends the drag; the hover follows the handle the pointer is over now, if any.
+    void dragEnded(const std::optional<QString> &handleUnderPointer);
+    void resetColumnWidth(const QString &columnName);
+
+    // Cells. row is a 0-based position among all rows.
+    std::optional<QString> cellValue(qsizetype row, const QString &columnName) const;
+    QString detailTableName() const; // the title, or "表格数据" without one
+    UniversalCellDetailInfo cellDetailInfo(qsizetype row, const QString &columnName) const;
+    const std::optional<UniversalCellDetailInfo> &activeDetailCell() const
+    {
+        return m_activeDetailCell;
+    }
+    void openCellDetail(qsizetype row, const QString &columnName);
+    void closeCellDetail();
+    void showToast(const QString &message) const;
+
+    // Texts of the bars.
+    QString topBarCountsText() const; // 共 N 行 · 显示第 a-b 行
+    QString allRowsBadgeText() const; // 共 N 行 (全量加载)
+    QString footerCountsText() const; // 第 a-b 条，共 N 条 / 已全部加载 (共 N 条)
+    QString noMatchHint() const; // empty without a search text
+    enum class PagingButton { none, loadAll, restore };
+    PagingButton pagingButton() const;
+    enum class FooterTrailing { nothing, pageControls, fullDisplayNotice };
+    FooterTrailing footerTrailing() const;
+
+signals:
+    void changed();
+    void activeDetailCellChanged();
+
+private:
+    void invalidateFilter();
+    const UniversalTableSearchIndex &searchIndex() const;
+    void startIndexBuild();
+
+    std::optional<QString> m_title;
+    QStringList m_columns;
+    QList<UniversalTableRow> m_rows;
+    int m_defaultPageSize = defaultPageSizeValue;
+    std::function<void(const QString &)> m_onShowToast;
+
+    QString m_searchText;
+    int m_pageSize = defaultPageSizeValue;
+    int m_currentPage = 1;
+    QHash<QString, double> m_columnWidths;
+    std::optional<QString> m_draggingColName;
+    double m_dragInitialWidth = 0;
+    std::optional<QString> m_hoveredDividerCol;
+    std::optional<UniversalCellDetailInfo> m_activeDetailCell;
+
+    // Caches of pure functions of the inputs above, dropped when those change.
+    mutable QHash<QString, double> m_defaultWidthCache;
+    mutable std::shared_ptr<const UniversalTableSearchIndex> m_index;
+    mutable QFuture<std::shared_ptr<const UniversalTableSearchIndex>> m_indexBuild;
+    mutable std::optional<QString> m_filterQuery;
+    mutable std::vector<qsizetype> m_filtered;
+};
