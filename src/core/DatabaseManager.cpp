@@ -17,11 +17,14 @@ namespace {
 // kelo_host and the quick view write the same file from their own connections.
 constexpr int kBusyTimeoutMs = 3000;
 
-bool exists(const QString &path) { return QFileInfo::exists(path); }
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
 
 // A database left by a crash keeps committed transactions in its write-ahead log (or a hot
 // rollback journal); they belong to the file and must travel with it.
-const char *const kDatabaseCompanions[] = {"-wal", "-journal"};
+const char *const kDatabaseCompanions[] = { "-wal", "-journal" };
 
 } // namespace
 
@@ -93,7 +96,7 @@ qint64 DatabaseManager::storageSizeOf(const QString &folder)
 {
     qint64 total = 0;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
@@ -104,16 +107,25 @@ qint64 DatabaseManager::storageSizeOf(const QString &folder)
     return total;
 }
 
-QString DatabaseManager::baseDirectory() const { return baseDirectoryIn(QDir::homePath()); }
+QString DatabaseManager::baseDirectory() const
+{
+    return baseDirectoryIn(QDir::homePath());
+}
 
-QString DatabaseManager::databaseURL() const { return databaseURLIn(baseDirectory()); }
+QString DatabaseManager::databaseURL() const
+{
+    return databaseURLIn(baseDirectory());
+}
 
 QString DatabaseManager::attachmentsDirectory() const
 {
     return attachmentsDirectoryIn(baseDirectory());
 }
 
-qint64 DatabaseManager::storageSize() const { return storageSizeOf(baseDirectory()); }
+qint64 DatabaseManager::storageSize() const
+{
+    return storageSizeOf(baseDirectory());
+}
 
 // MARK: Connection
 
@@ -143,7 +155,7 @@ bool DatabaseManager::execute(const QString &sql)
         return true;
     if (error) {
         Log::warning(QStringLiteral("SQL 执行错误: ") + QString::fromUtf8(error)
-                     + QStringLiteral("\nSQL: ") + sql);
+            + QStringLiteral("\nSQL: ") + sql);
         sqlite3_free(error);
     }
     return false;
@@ -172,8 +184,8 @@ void DatabaseManager::migrateMemosSourceUrl()
     addColumnIfMissing(m.tableInfo, m.column, m.addColumn);
 }
 
-void DatabaseManager::addColumnIfMissing(const char *tableInfo, const char *column,
-                                         const char *addColumn)
+void DatabaseManager::addColumnIfMissing(
+    const char *tableInfo, const char *column, const char *addColumn)
 {
     bool found = false;
     if (m_db) {
@@ -231,63 +243,63 @@ struct DemoIssue
 
 // Parents come before their children, so every row finds its foreign keys.
 const DemoProject kDemoProjects[] = {
-    {"proj-dev-001", "DEV", "个人效率工作台", "一站式本地桌面工作管理、知识沉淀与效率工具箱",
-     "D97B29", 1},
-    {"proj-goal-002", "GOAL", "个人目标与成长计划", "技能沉淀、阅读复盘与健康习惯跟踪管理",
-     "1976D2", 2},
+    { "proj-dev-001", "DEV", "个人效率工作台", "一站式本地桌面工作管理、知识沉淀与效率工具箱",
+        "D97B29", 1 },
+    { "proj-goal-002", "GOAL", "个人目标与成长计划", "技能沉淀、阅读复盘与健康习惯跟踪管理",
+        "1976D2", 2 },
 };
 
 const DemoCategory kDemoCategories[] = {
-    {"cat-dev-ui", "proj-dev-001", nullptr, "界面与交互体验", 1},
-    {"subcat-dev-theme", "proj-dev-001", "cat-dev-ui", "主题与视觉系统", 1},
-    {"subcat-dev-key", "proj-dev-001", "cat-dev-ui", "快捷键与操作流", 2},
-    {"cat-dev-arch", "proj-dev-001", nullptr, "核心架构与存储", 2},
-    {"subcat-dev-perf", "proj-dev-001", "cat-dev-arch", "本地缓存与检索优化", 1},
-    {"cat-goal-output", "proj-goal-002", nullptr, "知识沉淀与输出", 1},
-    {"subcat-goal-article", "proj-goal-002", "cat-goal-output", "工作流实战复盘", 1},
+    { "cat-dev-ui", "proj-dev-001", nullptr, "界面与交互体验", 1 },
+    { "subcat-dev-theme", "proj-dev-001", "cat-dev-ui", "主题与视觉系统", 1 },
+    { "subcat-dev-key", "proj-dev-001", "cat-dev-ui", "快捷键与操作流", 2 },
+    { "cat-dev-arch", "proj-dev-001", nullptr, "核心架构与存储", 2 },
+    { "subcat-dev-perf", "proj-dev-001", "cat-dev-arch", "本地缓存与检索优化", 1 },
+    { "cat-goal-output", "proj-goal-002", nullptr, "知识沉淀与输出", 1 },
+    { "subcat-goal-article", "proj-goal-002", "cat-goal-output", "工作流实战复盘", 1 },
 };
 
 const DemoIssue kDemoIssues[] = {
-    {"issue-dev-1", "proj-dev-001", "cat-dev-ui", "subcat-dev-theme", "DEV-1", 1,
-     "支持多级任务标签与自定义优先级排序",
-     "### 任务目标\n"
-     "优化多维度标签检索能力，支持通过拖拽调整优先级与看板联动。\n"
-     "\n"
-     "### 验收标准\n"
-     "1. 支持在详情面板中自由添加与删除标签\n"
-     "2. 优先级变更时看板卡片即时响应重排\n"
-     "3. 本地数据库自动维护更新时间戳",
-     "in_progress", "urgent", 5},
-    {"issue-dev-2", "proj-dev-001", "cat-dev-ui", "subcat-dev-key", "DEV-2", 2,
-     "深浅色主题平滑切换与对比度适配",
-     "### 视觉规范\n"
-     "适配系统深浅色外观联动，保证整体色彩对比度符合无障碍规范，切换丝滑无闪烁。",
-     "todo", "high", 3},
-    {"issue-dev-3", "proj-dev-001", "cat-dev-arch", "subcat-dev-perf", "DEV-3", 3,
-     "本地 SQLite 零延迟全文检索调优",
-     "针对全文模糊搜索增加覆盖索引，毫秒级响应海量卡片查询与复杂筛选。", "done", "medium", 2},
-    {"issue-goal-1", "proj-goal-002", "cat-goal-output", "subcat-goal-article", "GOAL-1", 1,
-     "撰写现代化个人工作流与桌面应用架构设计复盘",
-     "### 核心大纲\n"
-     "1. 状态驱动 UI 与单向数据流实践\n"
-     "2. 本地优先 (Local-First) 架构与离线持久化\n"
-     "3. 模块解耦与按需数据加载",
-     "in_progress", "high", 5},
+    { "issue-dev-1", "proj-dev-001", "cat-dev-ui", "subcat-dev-theme", "DEV-1", 1,
+        "支持多级任务标签与自定义优先级排序",
+        "### 任务目标\n"
+        "优化多维度标签检索能力，支持通过拖拽调整优先级与看板联动。\n"
+        "\n"
+        "### 验收标准\n"
+        "1. 支持在详情面板中自由添加与删除标签\n"
+        "2. 优先级变更时看板卡片即时响应重排\n"
+        "3. 本地数据库自动维护更新时间戳",
+        "in_progress", "urgent", 5 },
+    { "issue-dev-2", "proj-dev-001", "cat-dev-ui", "subcat-dev-key", "DEV-2", 2,
+        "深浅色主题平滑切换与对比度适配",
+        "### 视觉规范\n"
+        "适配系统深浅色外观联动，保证整体色彩对比度符合无障碍规范，切换丝滑无闪烁。",
+        "todo", "high", 3 },
+    { "issue-dev-3", "proj-dev-001", "cat-dev-arch", "subcat-dev-perf", "DEV-3", 3,
+        "本地 SQLite 零延迟全文检索调优",
+        "针对全文模糊搜索增加覆盖索引，毫秒级响应海量卡片查询与复杂筛选。", "done", "medium", 2 },
+    { "issue-goal-1", "proj-goal-002", "cat-goal-output", "subcat-goal-article", "GOAL-1", 1,
+        "撰写现代化个人工作流与桌面应用架构设计复盘",
+        "### 核心大纲\n"
+        "1. 状态驱动 UI 与单向数据流实践\n"
+        "2. 本地优先 (Local-First) 架构与离线持久化\n"
+        "3. 模块解耦与按需数据加载",
+        "in_progress", "high", 5 },
 };
 
 constexpr char kDemoAssignee[] = "开发者";
 
-constexpr char kInsertProject[] =
-    "INSERT INTO projects (id, key, name, description, color_hex, sort_order, created_at, "
-    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-constexpr char kInsertCategory[] =
-    "INSERT INTO categories (id, project_id, parent_id, name, description, sort_order, "
-    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-constexpr char kInsertIssue[] =
-    "INSERT INTO issues (id, project_id, category_id, subcategory_id, identifier, issue_number, "
-    "title, description_markdown, status, priority, assignee, estimate_points, due_date, "
-    "sort_order, created_at, updated_at)\n"
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kInsertProject[]
+    = "INSERT INTO projects (id, key, name, description, color_hex, sort_order, created_at, "
+      "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kInsertCategory[]
+    = "INSERT INTO categories (id, project_id, parent_id, name, description, sort_order, "
+      "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+constexpr char kInsertIssue[]
+    = "INSERT INTO issues (id, project_id, category_id, subcategory_id, identifier, issue_number, "
+      "title, description_markdown, status, priority, assignee, estimate_points, due_date, "
+      "sort_order, created_at, updated_at)\n"
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 
 } // namespace
 

@@ -21,10 +21,10 @@ public:
 
     // Paths are worked out again at every access (folders moved from their earlier names and
     // created when missing).
-    QString baseDirectory() const;        // ~/Kelo
-    QString databaseURL() const;          // ~/Kelo/kelo.sqlite
+    QString baseDirectory() const; // ~/Kelo
+    QString databaseURL() const; // ~/Kelo/kelo.sqlite
     QString attachmentsDirectory() const; // ~/Kelo/attachments
-    qint64 storageSize() const;           // bytes of every file under the data folder
+    qint64 storageSize() const; // bytes of every file under the data folder
 
     // The rules behind the properties above, for any home directory or data folder.
     // baseDirectoryIn: "Kelo" in home; when nothing is there, "Lumtra" (else "DorvaneLumtra") is
@@ -38,9 +38,10 @@ public:
     static qint64 storageSizeOf(const QString &folder);
 
     sqlite3 *db() const { return m_db; } // null when the open failed
-    SerialQueue dbQueue{QStringLiteral("com.qzj.kelo.database")};
+    SerialQueue dbQueue { QStringLiteral("com.qzj.kelo.database") };
 
-    // Runs one or more statements; call only from inside dbQueue. Logs and returns false on failure.
+    // Runs one or more statements; call only from inside dbQueue. Logs and returns false on
+    // failure.
     bool execute(const QString &sql);
 
     // Demonstration rows of the requirements board: two projects, seven categories, four issues.

@@ -4,7 +4,10 @@
 
 namespace {
 
-QByteArray utf8(const QString &text) { return text.toUtf8(); }
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
 
 } // namespace
 
@@ -23,8 +26,7 @@ SqlStatement::SqlStatement(sqlite3 *db, const char *sql)
 
 SqlStatement::SqlStatement(sqlite3 *db, const QString &sql)
     : SqlStatement(db, utf8(sql).constData())
-{
-}
+{ }
 
 SqlStatement::~SqlStatement()
 {

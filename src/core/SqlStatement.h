@@ -23,23 +23,22 @@ public:
     bool isValid() const { return m_stmt != nullptr; } // prepared without error
     QString errorMessage() const;
 
-    SqlStatement &bind(int index, const QString &value);  // TEXT (a null QString binds NULL)
-    SqlStatement &bind(int index, const char *value);     // TEXT
-    SqlStatement &bind(int index, double value);          // REAL
-    SqlStatement &bind(int index, qint64 value);          // INTEGER
-    SqlStatement &bind(int index, int value);             // INTEGER
-    SqlStatement &bind(int index, bool value);            // INTEGER 0 or 1
+    SqlStatement &bind(int index, const QString &value); // TEXT (a null QString binds NULL)
+    SqlStatement &bind(int index, const char *value); // TEXT
+    SqlStatement &bind(int index, double value); // REAL
+    SqlStatement &bind(int index, qint64 value); // INTEGER
+    SqlStatement &bind(int index, int value); // INTEGER
+    SqlStatement &bind(int index, bool value); // INTEGER 0 or 1
     SqlStatement &bind(int index, const QByteArray &blob);
     SqlStatement &bindNull(int index);
-    template<typename T>
-    SqlStatement &bind(int index, const std::optional<T> &value)
+    template<typename T> SqlStatement &bind(int index, const std::optional<T> &value)
     {
         return value ? bind(index, *value) : bindNull(index);
     }
 
-    bool step();    // true while a row is available (SQLITE_ROW)
+    bool step(); // true while a row is available (SQLITE_ROW)
     bool execute(); // runs to completion; true on SQLITE_DONE
-    void reset();   // ready to bind and step again (bindings cleared)
+    void reset(); // ready to bind and step again (bindings cleared)
 
     int columnCount() const;
     bool isNull(int column) const;

@@ -21,14 +21,22 @@ Preferences &Preferences::shared()
 
 Preferences::Preferences(const QString &filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{ }
+
+QString Preferences::filePath() const
 {
+    return m_settings->fileName();
 }
 
-QString Preferences::filePath() const { return m_settings->fileName(); }
+bool Preferences::contains(const QString &key) const
+{
+    return m_settings->contains(key);
+}
 
-bool Preferences::contains(const QString &key) const { return m_settings->contains(key); }
-
-QVariant Preferences::value(const QString &key) const { return m_settings->value(key); }
+QVariant Preferences::value(const QString &key) const
+{
+    return m_settings->value(key);
+}
 
 std::optional<QString> Preferences::string(const QString &key) const
 {
@@ -50,7 +58,7 @@ std::optional<QStringList> Preferences::stringList(const QString &key) const
     if (v.metaType().id() == QMetaType::QStringList)
         return v.toStringList();
     if (v.metaType().id() == QMetaType::QString)
-        return QStringList{v.toString()};
+        return QStringList { v.toString() };
     if (v.metaType().id() == QMetaType::QVariantList)
         return v.toStringList();
     return std::nullopt;
@@ -95,4 +103,7 @@ void Preferences::remove(const QString &key)
     m_settings->sync();
 }
 
-void Preferences::sync() { m_settings->sync(); }
+void Preferences::sync()
+{
+    m_settings->sync();
+}

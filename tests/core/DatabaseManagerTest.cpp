@@ -44,13 +44,14 @@ class StartupEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        g_dataFolderExistedBeforeStart = QFileInfo::exists(QDir::homePath() + QStringLiteral("/Kelo"));
+        g_dataFolderExistedBeforeStart
+            = QFileInfo::exists(QDir::homePath() + QStringLiteral("/Kelo"));
         DatabaseManager::shared();
     }
 };
 
-[[maybe_unused]] auto *const g_environment =
-    ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] auto *const g_environment
+    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
 
 } // namespace
 
@@ -90,7 +91,8 @@ TEST(DatabaseManager, ExecuteStopsAtTheFailingStatementAndLogsTheWholeText)
     const std::string log = ::testing::internal::GetCapturedStdout();
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(log, "⚠️ SQL 执行错误: no such table: missing\nSQL: " + sql.toStdString() + "\n");
+    EXPECT_EQ(
+        log, "⚠️ SQL 执行错误: no such table: missing\nSQL: " + sql.toStdString() + "\n");
     const QString rows = manager.dbQueue.sync([&] {
         SqlStatement query(manager.db(), "SELECT group_concat(value) FROM scratch;");
         return query.step() ? query.text(0) : QString();
@@ -104,7 +106,7 @@ TEST(DatabaseManager, StorageSizeAddsUpEveryFileBelowTheDataFolder)
     DatabaseManager &manager = DatabaseManager::shared();
     const QDir base(manager.baseDirectory());
     qint64 expected = 0;
-    for (const char *name : {"kelo.sqlite", "kelo.sqlite-wal", "kelo.sqlite-shm"})
+    for (const char *name : { "kelo.sqlite", "kelo.sqlite-wal", "kelo.sqlite-shm" })
         expected += QFileInfo(base.filePath(QLatin1String(name))).size();
     ASSERT_GT(expected, 0);
     writeFile(base.filePath(QStringLiteral("attachments/a.png")), QByteArray(1000, 'a'));
@@ -152,22 +154,19 @@ void make(const QDir &home, const Item &item)
 TEST(DatabaseManager, DataFolderTakesOverAtMostOneEarlierFolder)
 {
     const std::vector<FolderCase> cases = {
-        {"nothing there: created empty",
-         {},
-         {{"Kelo", Kind::Folder}}},
-        {"both earlier folders: Lumtra taken, DorvaneLumtra untouched",
-         {{"Lumtra", Kind::Folder}, {"DorvaneLumtra", Kind::Folder}},
-         {{"Kelo", Kind::Folder, "Lumtra"}, {"Lumtra", Kind::Missing},
-          {"DorvaneLumtra", Kind::Folder, "DorvaneLumtra"}}},
-        {"only DorvaneLumtra: taken",
-         {{"DorvaneLumtra", Kind::Folder}},
-         {{"Kelo", Kind::Folder, "DorvaneLumtra"}, {"DorvaneLumtra", Kind::Missing}}},
-        {"Kelo and Lumtra: nothing moved or merged",
-         {{"Kelo", Kind::Folder}, {"Lumtra", Kind::Folder}},
-         {{"Kelo", Kind::Folder, "Kelo"}, {"Lumtra", Kind::Folder, "Lumtra"}}},
-        {"plain file Kelo counts as present",
-         {{"Kelo", Kind::File}, {"Lumtra", Kind::Folder}},
-         {{"Kelo", Kind::File}, {"Lumtra", Kind::Folder, "Lumtra"}}},
+        { "nothing there: created empty", {}, { { "Kelo", Kind::Folder } } },
+        { "both earlier folders: Lumtra taken, DorvaneLumtra untouched",
+            { { "Lumtra", Kind::Folder }, { "DorvaneLumtra", Kind::Folder } },
+            { { "Kelo", Kind::Folder, "Lumtra" }, { "Lumtra", Kind::Missing },
+                { "DorvaneLumtra", Kind::Folder, "DorvaneLumtra" } } },
+        { "only DorvaneLumtra: taken", { { "DorvaneLumtra", Kind::Folder } },
+            { { "Kelo", Kind::Folder, "DorvaneLumtra" }, { "DorvaneLumtra", Kind::Missing } } },
+        { "Kelo and Lumtra: nothing moved or merged",
+            { { "Kelo", Kind::Folder }, { "Lumtra", Kind::Folder } },
+            { { "Kelo", Kind::Folder, "Kelo" }, { "Lumtra", Kind::Folder, "Lumtra" } } },
+        { "plain file Kelo counts as present",
+            { { "Kelo", Kind::File }, { "Lumtra", Kind::Folder } },
+            { { "Kelo", Kind::File }, { "Lumtra", Kind::Folder, "Lumtra" } } },
     };
     for (const FolderCase &c : cases) {
         SCOPED_TRACE(c.title);
@@ -176,7 +175,8 @@ TEST(DatabaseManager, DataFolderTakesOverAtMostOneEarlierFolder)
         for (const Item &item : c.before)
             make(home, item);
 
-        EXPECT_EQ(DatabaseManager::baseDirectoryIn(home.path()), home.filePath(QStringLiteral("Kelo")));
+        EXPECT_EQ(
+            DatabaseManager::baseDirectoryIn(home.path()), home.filePath(QStringLiteral("Kelo")));
 
         for (const Item &item : c.after) {
             const QFileInfo info(home.filePath(QLatin1String(item.name)));
@@ -198,8 +198,9 @@ TEST(DatabaseManager, DataFolderIsCreatedAgainAfterBeingRemoved)
     QTemporaryDir temp;
     const QString base = DatabaseManager::baseDirectoryIn(temp.path());
     ASSERT_TRUE(QDir(base).removeRecursively());
-    EXPECT_EQ(DatabaseManager::attachmentsDirectoryIn(DatabaseManager::baseDirectoryIn(temp.path())),
-              base + QStringLiteral("/attachments"));
+    EXPECT_EQ(
+        DatabaseManager::attachmentsDirectoryIn(DatabaseManager::baseDirectoryIn(temp.path())),
+        base + QStringLiteral("/attachments"));
     EXPECT_TRUE(QFileInfo(base + QStringLiteral("/attachments")).isDir());
 }
 
@@ -210,7 +211,8 @@ TEST(DatabaseManager, EarlierDatabaseFileIsRenamedOnlyWhenTheCurrentOneIsMissing
     writeFile(base.filePath(QStringLiteral("lumtra.sqlite")), "earlier");
     writeFile(base.filePath(QStringLiteral("lumtra.sqlite-wal")), "earlier log");
 
-    EXPECT_EQ(DatabaseManager::databaseURLIn(base.path()), base.filePath(QStringLiteral("kelo.sqlite")));
+    EXPECT_EQ(
+        DatabaseManager::databaseURLIn(base.path()), base.filePath(QStringLiteral("kelo.sqlite")));
     EXPECT_EQ(readFile(base.filePath(QStringLiteral("kelo.sqlite"))), "earlier");
     // Its write-ahead log holds committed rows and goes with it.
     EXPECT_EQ(readFile(base.filePath(QStringLiteral("kelo.sqlite-wal"))), "earlier log");

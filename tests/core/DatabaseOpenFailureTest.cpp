@@ -27,8 +27,8 @@ public:
     }
 };
 
-[[maybe_unused]] auto *const g_environment =
-    ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] auto *const g_environment
+    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
 
 } // namespace
 
@@ -51,11 +51,13 @@ TEST(DatabaseOpenFailure, EveryOperationFailsQuietly)
 {
     DatabaseManager &manager = DatabaseManager::shared();
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(manager.dbQueue.sync([&] { return manager.execute(QStringLiteral("SELECT 1;")); }));
+    EXPECT_FALSE(
+        manager.dbQueue.sync([&] { return manager.execute(QStringLiteral("SELECT 1;")); }));
     manager.seedRequirementsDemoData();
     manager.clearRequirementsData();
     EXPECT_EQ(manager.storageSize(), 0);
-    EXPECT_EQ(manager.attachmentsDirectory(), QDir::homePath() + QStringLiteral("/Kelo/attachments"));
+    EXPECT_EQ(
+        manager.attachmentsDirectory(), QDir::homePath() + QStringLiteral("/Kelo/attachments"));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(QFileInfo::exists(manager.attachmentsDirectory()));
 }

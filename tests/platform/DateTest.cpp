@@ -18,8 +18,7 @@ TEST(Date, RoundTripsExactlyThroughARealColumn)
     ASSERT_TRUE(SqlStatement(db, "CREATE TABLE t (k INTEGER, at REAL NOT NULL);").execute());
 
     const std::vector<double> moments = {
-        Date::now().secondsSince1970,
-        1718000000.123456789,
+        Date::now().secondsSince1970, 1718000000.123456789,
         std::nextafter(1718000000.5, 2e9), // the last bit of the mantissa
         0.1,
         -86400.000001, // before 1970
@@ -28,13 +27,14 @@ TEST(Date, RoundTripsExactlyThroughARealColumn)
     };
     for (size_t i = 0; i < moments.size(); ++i) {
         SqlStatement insert(db, "INSERT INTO t (k, at) VALUES (?, ?);");
-        ASSERT_TRUE(insert.bind(1, qint64(i)).bind(2, Date{moments[i]}.secondsSince1970).execute());
+        ASSERT_TRUE(
+            insert.bind(1, qint64(i)).bind(2, Date { moments[i] }.secondsSince1970).execute());
     }
     SqlStatement select(db, "SELECT k, at FROM t ORDER BY k;");
     size_t row = 0;
     while (select.step()) {
-        const Date back{select.real(1)};
-        EXPECT_EQ(back, Date{moments[row]}) << row;
+        const Date back { select.real(1) };
+        EXPECT_EQ(back, Date { moments[row] }) << row;
         EXPECT_EQ(std::memcmp(&back.secondsSince1970, &moments[row], sizeof(double)), 0) << row;
         ++row;
     }
@@ -44,12 +44,12 @@ TEST(Date, RoundTripsExactlyThroughARealColumn)
 
 TEST(Date, ConvertsToDateTimeRoundingDownToTheMillisecond)
 {
-    EXPECT_EQ(Date{1718000000.1239}.toDateTime().toMSecsSinceEpoch(), 1718000000123);
-    EXPECT_EQ(Date{-0.0005}.toDateTime().toMSecsSinceEpoch(), -1);
+    EXPECT_EQ(Date { 1718000000.1239 }.toDateTime().toMSecsSinceEpoch(), 1718000000123);
+    EXPECT_EQ(Date { -0.0005 }.toDateTime().toMSecsSinceEpoch(), -1);
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1718000000123);
     EXPECT_EQ(Date::fromDateTime(moment).toDateTime(), moment);
-    EXPECT_EQ(Date{10}.addingSeconds(2.5).secondsSince(Date{10}), 2.5);
-    EXPECT_LT(Date{1}, Date{2});
+    EXPECT_EQ(Date { 10 }.addingSeconds(2.5).secondsSince(Date { 10 }), 2.5);
+    EXPECT_LT(Date { 1 }, Date { 2 });
 }
 
 TEST(Date, NowHasSubMillisecondPrecision)

@@ -30,7 +30,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    Preferences m_writer{m_dir.filePath(QStringLiteral("preferences.ini"))};
+    Preferences m_writer { m_dir.filePath(QStringLiteral("preferences.ini")) };
     std::unique_ptr<Preferences> m_reader;
     int m_copies = 0;
 };
@@ -40,7 +40,7 @@ protected:
 TEST_F(PreferencesFile, AbsentKeysGiveNothing)
 {
     writer().set(QStringLiteral("kelo_other"), QStringLiteral("x"));
-    for (Preferences *store : {&writer(), &reread()}) {
+    for (Preferences *store : { &writer(), &reread() }) {
         const QString key = QStringLiteral("kelo_missing");
         EXPECT_FALSE(store->contains(key));
         EXPECT_FALSE(store->string(key));
@@ -53,13 +53,12 @@ TEST_F(PreferencesFile, AbsentKeysGiveNothing)
 
 TEST_F(PreferencesFile, StringsComeBackExactly)
 {
-    const QStringList values = {QStringLiteral("warmOrange"), QStringLiteral("你好，世界"),
-                                QStringLiteral("a, b; c=d"), QStringLiteral(""),
-                                QStringLiteral("@Invalid()"), QStringLiteral("  spaced  "),
-                                QStringLiteral("line\nbreak \"quoted\" \\ back")};
+    const QStringList values = { QStringLiteral("warmOrange"), QStringLiteral("你好，世界"),
+        QStringLiteral("a, b; c=d"), QStringLiteral(""), QStringLiteral("@Invalid()"),
+        QStringLiteral("  spaced  "), QStringLiteral("line\nbreak \"quoted\" \\ back") };
     for (int i = 0; i < values.size(); ++i)
         writer().set(QStringLiteral("kelo_s%1").arg(i), values.at(i));
-    for (Preferences *store : {&writer(), &reread()}) {
+    for (Preferences *store : { &writer(), &reread() }) {
         for (int i = 0; i < values.size(); ++i) {
             const auto value = store->string(QStringLiteral("kelo_s%1").arg(i));
             ASSERT_TRUE(value) << i;
@@ -78,7 +77,7 @@ TEST_F(PreferencesFile, NumbersAndBooleansComeBackTyped)
     writer().set(QStringLiteral("kelo_real"), fraction);
     writer().set(QStringLiteral("kelo_tenth"), 0.1);
     writer().set(QStringLiteral("kelo_text"), QStringLiteral("hello"));
-    for (Preferences *store : {&writer(), &reread()}) {
+    for (Preferences *store : { &writer(), &reread() }) {
         EXPECT_EQ(store->boolean(QStringLiteral("kelo_true")), true);
         EXPECT_EQ(store->boolean(QStringLiteral("kelo_false")), false);
         EXPECT_EQ(store->integer(QStringLiteral("kelo_int")), -42);
@@ -99,14 +98,14 @@ TEST_F(PreferencesFile, StringListsOfEveryLengthComeBack)
 {
     const std::vector<QStringList> lists = {
         {},
-        {QStringLiteral("memos")},
-        {QStringLiteral("")},
-        {QStringLiteral("memos"), QStringLiteral("todos"), QStringLiteral("mindmap")},
-        {QStringLiteral("a, b"), QStringLiteral("中文"), QStringLiteral("")},
+        { QStringLiteral("memos") },
+        { QStringLiteral("") },
+        { QStringLiteral("memos"), QStringLiteral("todos"), QStringLiteral("mindmap") },
+        { QStringLiteral("a, b"), QStringLiteral("中文"), QStringLiteral("") },
     };
     for (size_t i = 0; i < lists.size(); ++i)
         writer().set(QStringLiteral("kelo_list%1").arg(i), lists[i]);
-    for (Preferences *store : {&writer(), &reread()}) {
+    for (Preferences *store : { &writer(), &reread() }) {
         for (size_t i = 0; i < lists.size(); ++i) {
             const QString key = QStringLiteral("kelo_list%1").arg(i);
             EXPECT_TRUE(store->contains(key)) << i;
@@ -121,9 +120,9 @@ TEST_F(PreferencesFile, StringListsOfEveryLengthComeBack)
 
 TEST_F(PreferencesFile, RemovedKeysAreGone)
 {
-    writer().set(QStringLiteral("kelo_gone"), QStringList{QStringLiteral("x")});
+    writer().set(QStringLiteral("kelo_gone"), QStringList { QStringLiteral("x") });
     writer().remove(QStringLiteral("kelo_gone"));
-    for (Preferences *store : {&writer(), &reread()}) {
+    for (Preferences *store : { &writer(), &reread() }) {
         EXPECT_FALSE(store->contains(QStringLiteral("kelo_gone")));
         EXPECT_FALSE(store->stringList(QStringLiteral("kelo_gone")));
     }
@@ -132,5 +131,5 @@ TEST_F(PreferencesFile, RemovedKeysAreGone)
 TEST(Preferences, SharedStoreLivesInTheUserConfigFolder)
 {
     EXPECT_EQ(Preferences::shared().filePath(),
-              QDir::homePath() + QStringLiteral("/.config/Kelo/preferences.ini"));
+        QDir::homePath() + QStringLiteral("/.config/Kelo/preferences.ini"));
 }

@@ -14,8 +14,8 @@ nlohmann::ordered_json names(DatabaseManager &manager, const char *type)
         return list;
     manager.dbQueue.sync([&] {
         SqlStatement query(manager.db(),
-                           "SELECT name FROM sqlite_master WHERE type = ? AND sql IS NOT NULL "
-                           "ORDER BY name;");
+            "SELECT name FROM sqlite_master WHERE type = ? AND sql IS NOT NULL "
+            "ORDER BY name;");
         query.bind(1, type);
         while (query.step())
             list.push_back(Probe::utf8(query.text(0)));
@@ -33,20 +33,21 @@ QString pragma(DatabaseManager &manager, const char *sql)
     });
 }
 
-const ProbeVerb kInit{"init", "init", [](const QStringList &) {
-    DatabaseManager &manager = DatabaseManager::shared();
-    nlohmann::ordered_json out;
-    out["baseDirectory"] = Probe::utf8(manager.baseDirectory());
-    out["databaseURL"] = Probe::utf8(manager.databaseURL());
-    out["attachmentsDirectory"] = Probe::utf8(manager.attachmentsDirectory());
-    out["opened"] = manager.db() != nullptr;
-    out["journalMode"] = Probe::utf8(pragma(manager, "PRAGMA journal_mode;"));
-    out["foreignKeys"] = pragma(manager, "PRAGMA foreign_keys;") == QLatin1String("1");
-    out["tables"] = names(manager, "table");
-    out["indexes"] = names(manager, "index");
-    out["storageSize"] = manager.storageSize();
-    Probe::print(out);
-    return manager.db() ? 0 : 1;
-}};
+const ProbeVerb kInit { "init", "init",
+    [](const QStringList &) {
+        DatabaseManager &manager = DatabaseManager::shared();
+        nlohmann::ordered_json out;
+        out["baseDirectory"] = Probe::utf8(manager.baseDirectory());
+        out["databaseURL"] = Probe::utf8(manager.databaseURL());
+        out["attachmentsDirectory"] = Probe::utf8(manager.attachmentsDirectory());
+        out["opened"] = manager.db() != nullptr;
+        out["journalMode"] = Probe::utf8(pragma(manager, "PRAGMA journal_mode;"));
+        out["foreignKeys"] = pragma(manager, "PRAGMA foreign_keys;") == QLatin1String("1");
+        out["tables"] = names(manager, "table");
+        out["indexes"] = names(manager, "index");
+        out["storageSize"] = manager.storageSize();
+        Probe::print(out);
+        return manager.db() ? 0 : 1;
+    } };
 
 } // namespace
