@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kSide = 28;
 constexpr qreal kRadius = 6;
-constexpr qreal kSymbolSide = 11;
+constexpr qreal kSymbolSide = 13;
 constexpr qreal kTileOpacity = 0.04;
 constexpr qreal kHoveredTileOpacity = 0.09;
 

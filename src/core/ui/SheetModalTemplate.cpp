@@ -19,11 +19,10 @@ constexpr int kHeaderRight = 20;
 constexpr int kHeaderTop = 18;
 constexpr int kHeaderBottom = 14;
 constexpr int kHeaderSpacing = 8;
-constexpr qreal kIconFontSize = 14;
-constexpr qreal kIconSide = 16;
+constexpr qreal kIconSide = 17;
 constexpr qreal kTitleFontSize = 15;
 constexpr int kCloseSide = 24;
-constexpr qreal kCloseSymbolSide = 11;
+constexpr qreal kCloseSymbolSide = 13;
 constexpr int kFooterPaddingH = 20;
 constexpr int kFooterPaddingV = 14;
 

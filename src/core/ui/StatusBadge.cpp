@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qreal kSymbolSide = 11;
+constexpr qreal kSymbolSide = 12;
 constexpr qreal kFontSize = 11;
 constexpr qreal kSpacing = 5;
 constexpr qreal kPaddingH = 7;

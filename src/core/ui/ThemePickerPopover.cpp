@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -21,12 +22,12 @@ constexpr int kSectionSpacing = 14;
 constexpr int kCaptionSpacing = 6;
 constexpr int kHeaderSpacing = 8;
 constexpr qreal kHeaderFontSize = 13;
-constexpr qreal kHeaderSymbolSide = 14;
+constexpr qreal kHeaderSymbolSide = 16;
 constexpr qreal kLinkFontSize = 11;
 constexpr qreal kCaptionFontSize = 11;
 constexpr int kModeSpacing = 6;
 constexpr qreal kModeFontSize = 11;
-constexpr qreal kModeSymbolSide = 12;
+constexpr qreal kModeSymbolSide = 14;
 constexpr qreal kModeLabelSpacing = 5;
 constexpr int kModePaddingV = 6;
 constexpr qreal kCornerRadius = 6;
@@ -41,7 +42,7 @@ constexpr qreal kSwatchFontSize = 11;
 constexpr qreal kDotSide = 8;
 constexpr qreal kDotSpacing = 4;
 constexpr qreal kCheckWidth = 14;
-constexpr qreal kCheckSymbolSide = 11;
+constexpr qreal kCheckSymbolSide = 13;
 constexpr qreal kSelectedTintOpacity = 0.12;
 constexpr qreal kHoverTintOpacity = 0.4;
 constexpr int kAnchorGap = 6;
@@ -328,6 +329,8 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setFixedWidth(kWidth);
+    // A click on the presenter's button while the panel is open only closes it, as a popover.
+    setAttribute(Qt::WA_NoMouseReplay);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSectionSpacing);
@@ -431,6 +434,15 @@ void ThemePickerPopover::paintEvent(QPaintEvent *)
     // A popup has no frame of its own: draw its edge.
     painter.setPen(QPen(Theme::strongBorder(), 1));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void ThemePickerPopover::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ThemePickerPopover::hideEvent(QHideEvent *event)

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr qreal kFontSize = 13;
-constexpr qreal kSymbolSide = 15;
+constexpr qreal kSymbolSide = 16;
 constexpr qreal kSpacing = 8;
 constexpr qreal kPaddingH = 16;
 constexpr qreal kPaddingV = 10;

@@ -479,6 +479,17 @@ TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
     useAppearance(AppearanceMode::light);
 }
 
+TEST(ThemePickerPopover, EscapeClosesIt)
+{
+    ThemePickerPopover popover;
+    QSignalSpy closed(&popover, &ThemePickerPopover::closed);
+    popover.showBelow(nullptr);
+    ASSERT_TRUE(popover.isVisible());
+    QTest::keyClick(&popover, Qt::Key_Escape);
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
 TEST(ThemePickerPopover, SwatchCharacters)
 {
     QString all;
