@@ -1,0 +1,10 @@
+#pragma once
+
+// What every run of the window needs before the first window: the application's names and fonts,
+// the theme manager (which applies the saved appearance) and the widget palette built from the
+// theme, kept current on every palette or appearance change.
+namespace ApplicationSetup {
+
+void prepare();
+
+} // namespace ApplicationSetup

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class KeloState;
+class QDialog;
+class QWidget;
+
+// The feature forms that hang off the window rather than off a page: each is presented as a
+// window-modal sheet while its view-model flag (or record) is set, whatever section is shown,
+// and dismissing the sheet clears the flag. Every presentation builds the form afresh.
+class GlobalSheets final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Entry
+    {
+        // What is presented now: empty when nothing; a flag sheet answers a fixed text, a
+        // record sheet the record's id, so another record rebuilds the sheet.
+        std::function<QString(const KeloState &)> presentation;
+        std::function<QDialog *(KeloState &, QWidget *parent)> create;
+        std::function<void(KeloState &)> dismiss; // clears the flag or the record
+    };
+
+    GlobalSheets(KeloState &state, QWidget *host);
+    ~GlobalSheets() override;
+
+    // Opens and closes sheets to match the state now.
+    void sync();
+    QList<QDialog *> presentedSheets() const;
+
+    // The table of the application's sheets, in the order they are attached.
+    static QList<Entry> entries();
+
+private:
+    struct Presented
+    {
+        QString key;
+        QPointer<QDialog> dialog;
+    };
+
+    void present(int index);
+    void close(int index);
+
+    KeloState &m_state;
+    QWidget *m_host;
+    QList<Entry> m_entries;
+    QList<Presented> m_presented;
+    bool m_syncPending = false;
+};

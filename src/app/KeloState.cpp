@@ -1,0 +1,196 @@
+#include "app/KeloState.h"
+
+#include "app/FileHandOff.h"
+
+#include "core/DatabaseManager.h"
+#include "core/Theme.h"
+#include "platform/Preferences.h"
+
+#include <QPointer>
+
+// Connects a view model's toast callback and change notifications to this state. The callback
+// holds the state weakly, so a toast arriving after the window closed is dropped.
+template <typename ViewModel>
+void KeloState::wire(ViewModel &viewModel)
+{
+    auto toast = [self = QPointer<KeloState>(this)](const QString &message) {
+        if (self)
+            self->showToast(message);
+    };
+    if constexpr (requires { viewModel.setOnShowToast(toast); })
+        viewModel.setOnShowToast(toast);
+    else
+        viewModel.onShowToast = toast;
+    connect(&viewModel, &ViewModel::changed, this, &KeloState::changed);
+}
+
+KeloState::KeloState(QObject *parent)
+    : QObject(parent)
+    , m_navSections(Preferences::shared())
+    , m_databaseManager(DatabaseManager::shared())
+{
+    loadNavSections();
+    wireChildren();
+    reloadAllData();
+    subscribeToThemeManager();
+}
+
+KeloState::~KeloState()
+{
+    // View models going down with this object must not reach the views through changed().
+    blockSignals(true);
+}
+
+void KeloState::wireChildren()
+{
+}
+
+void KeloState::subscribeToThemeManager()
+{
+    connect(&ThemeManager::shared(), &ThemeManager::changed, this, &KeloState::changed);
+}
+
+void KeloState::setSelectedNav(NavSection section)
+{
+    if (section == m_selectedNav)
+        return;
+    m_selectedNav = section;
+    emit selectedNavChanged();
+    emit changed();
+}
+
+void KeloState::showToast(const QString &message)
+{
+    m_toastWorkItem.cancel();
+    m_toastMessage = message;
+    m_isToastVisible = true;
+    m_toastWorkItem.schedule(toastDurationMs,
+                             [self = QPointer<KeloState>(this)] {
+                                 if (self)
+                                     self->hideToast();
+                             });
+    emit toastChanged();
+    emit changed();
+}
+
+void KeloState::hideToast()
+{
+    m_isToastVisible = false;
+    emit toastChanged();
+    emit changed();
+}
+
+void KeloState::reloadAllData()
+{
+}
+
+void KeloState::reloadOnActivation()
+{
+}
+
+void KeloState::closeImagePreviews()
+{
+    // The memo image preview and the downloads image preview close here once those exist.
+}
+
+void KeloState::openImageInEditor(const QUrl &file)
+{
+    Q_UNUSED(file);
+    // Without the image editor there is nothing to open the file in: say so and stay.
+    showToast(QStringLiteral("图片工具尚未就绪"));
+}
+
+void KeloState::sendFilesToBatchStudio(const QList<QUrl> &files)
+{
+    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::batchStudio, files);
+    if (plan.ignored)
+        return;
+    if (!plan.proceeds()) {
+        showToast(plan.toast);
+        return;
+    }
+    showToast(QStringLiteral("图片工具尚未就绪"));
+}
+
+void KeloState::sendFilesToStitchStudio(const QList<QUrl> &files)
+{
+    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::stitchStudio, files);
+    if (plan.ignored)
+        return;
+    if (!plan.proceeds()) {
+        showToast(plan.toast);
+        return;
+    }
+    showToast(QStringLiteral("图片工具尚未就绪"));
+}
+
+void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
+{
+    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::imageToPdf, files);
+    if (plan.ignored)
+        return;
+    if (!plan.proceeds()) {
+        showToast(plan.toast);
+        return;
+    }
+    showToast(QStringLiteral("PDF 工具尚未就绪"));
+}
+
+void KeloState::notifyNavSections()
+{
+    emit navSectionsChanged();
+    emit changed();
+}
+
+void KeloState::loadNavSections()
+{
+    m_navSections.load();
+    notifyNavSections();
+}
+
+void KeloState::moveNavSection(NavSection source, NavSection target, bool insertAfter)
+{
+    if (m_navSections.move(source, target, insertAfter))
+        notifyNavSections();
+}
+
+void KeloState::moveNavSectionUp(NavSection section)
+{
+    if (m_navSections.moveUp(section))
+        notifyNavSections();
+}
+
+void KeloState::moveNavSectionDown(NavSection section)
+{
+    if (m_navSections.moveDown(section))
+        notifyNavSections();
+}
+
+void KeloState::toggleNavSectionVisibility(NavSection section, bool visible)
+{
+    const auto result = m_navSections.setVisible(section, visible);
+    if (result == NavigationSections::VisibilityChange::refusedLastVisible) {
+        showToast(NavigationSections::keepOneVisibleMessage());
+        return;
+    }
+    if (!visible && m_selectedNav == section) {
+        const QList<NavSection> listed = m_navSections.ordered();
+        if (!listed.isEmpty())
+            setSelectedNav(listed.first());
+    }
+    notifyNavSections();
+}
+
+void KeloState::resetNavSections()
+{
+    m_navSections.reset();
+    notifyNavSections();
+    showToast(NavigationSections::resetMessage());
+}
+
+void KeloState::showAllNavSections()
+{
+    m_navSections.showAll();
+    notifyNavSections();
+    showToast(NavigationSections::showAllMessage());
+}

@@ -1,0 +1,166 @@
+#include "app/LeftSidebarView.h"
+
+#include "app/KeloState.h"
+#include "app/SidebarBadges.h"
+#include "app/SidebarRow.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The "功能入口" header; painted so that its colour follows the theme at paint time.
+class SidebarHeader final : public QWidget
+{
+public:
+    explicit SidebarHeader(QWidget *parent)
+        : QWidget(parent)
+    {
+        Painting::repaintOnThemeChange(this);
+        setFixedHeight(14 + qCeil(Painting::textSize(text(), font()).height()) + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(Theme::textTertiary());
+        painter.drawText(QRectF(16, 14, width() - 32, height() - 22),
+                         Qt::AlignLeft | Qt::AlignVCenter, text().toUpper());
+    }
+
+private:
+    static QString text() { return QStringLiteral("功能入口"); }
+    static QFont font() { return Painting::font(11, QFont::Bold); }
+};
+
+// A one-point line in the border colour: the footer's divider, and the trailing edge that lies
+// over everything else of the sidebar.
+class SidebarDivider final : public QWidget
+{
+public:
+    explicit SidebarDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal)
+        : QWidget(parent)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
+};
+
+} // namespace
+
+LeftSidebarView::LeftSidebarView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setFixedWidth(sidebarWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new SidebarHeader(this));
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget;
+    list->setAutoFillBackground(false);
+    m_rowsLayout = new QVBoxLayout(list);
+    m_rowsLayout->setContentsMargins(10, 0, 10, 6);
+    m_rowsLayout->setSpacing(4);
+    m_rowsLayout->addStretch(1);
+    m_scrollArea->setWidget(list);
+    list->setAutoFillBackground(false); // setWidget() turned it on
+    column->addWidget(m_scrollArea, 1);
+
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(10, 0, 10, 12);
+    footer->setSpacing(6);
+    footer->addWidget(new SidebarDivider(this));
+    m_settingsRow = new SidebarRow(QStringLiteral("gearshape.fill"), QStringLiteral("设置"), this);
+    connect(m_settingsRow, &SidebarRow::clicked, this,
+            [this] { m_state.setSelectedNav(NavSection::settings); });
+    footer->addWidget(m_settingsRow);
+    column->addLayout(footer);
+
+    m_trailingEdge = new SidebarDivider(this, Qt::Vertical);
+    m_trailingEdge->raise();
+
+    Painting::repaintOnThemeChange(this);
+    connect(&m_state, &KeloState::changed, this, &LeftSidebarView::scheduleRefresh);
+    refresh();
+}
+
+SidebarRow *LeftSidebarView::rowFor(NavSection section) const
+{
+    const qsizetype index = m_listed.indexOf(section);
+    return index < 0 ? nullptr : m_rows.at(index);
+}
+
+void LeftSidebarView::scheduleRefresh()
+{
+    // Many view-model changes can arrive in one turn of the event loop; draw once for them.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void LeftSidebarView::refresh()
+{
+    if (m_state.orderedNavSections() != m_listed)
+        rebuildRows();
+    const NavSection selected = m_state.selectedNav();
+    for (qsizetype i = 0; i < m_listed.size(); ++i) {
+        m_rows[i]->setSelected(m_listed[i] == selected);
+        m_rows[i]->setBadge(SidebarBadges::badge(m_listed[i], m_state));
+    }
+    m_settingsRow->setSelected(selected == NavSection::settings);
+}
+
+void LeftSidebarView::rebuildRows()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    m_listed = m_state.orderedNavSections();
+    QWidget *list = m_scrollArea->widget();
+    for (qsizetype i = 0; i < m_listed.size(); ++i) {
+        const NavSection section = m_listed[i];
+        auto *row = new SidebarRow(iconName(section), title(section), list);
+        connect(row, &SidebarRow::clicked, this, [this, section] { m_state.setSelectedNav(section); });
+        m_rowsLayout->insertWidget(int(i), row);
+        m_rows.append(row);
+    }
+}
+
+void LeftSidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::contentBackground());
+}
+
+void LeftSidebarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_trailingEdge->setGeometry(width() - 1, 0, 1, height());
+}

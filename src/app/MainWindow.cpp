@@ -1,0 +1,116 @@
+#include "app/MainWindow.h"
+
+#include "app/AppIcon.h"
+#include "app/OutsideClickFilter.h"
+#include "app/RootView.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+// How close to the border a press resizes instead of reaching the content.
+constexpr qreal kResizeMargin = 5;
+
+Qt::CursorShape cursorFor(Qt::Edges edges)
+{
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        const bool falling = (edges & Qt::LeftEdge && edges & Qt::TopEdge)
+            || (edges & Qt::RightEdge && edges & Qt::BottomEdge);
+        return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    return horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Kelo"));
+    setWindowIcon(AppIcon::icon());
+    m_rootView = new RootView(this);
+    setCentralWidget(m_rootView);
+    setMinimumSize(RootView::minimumWidth, RootView::minimumHeight);
+    resize(defaultWidth, defaultHeight);
+    OutsideClickFilter::install();
+    Painting::repaintOnThemeChange(this);
+}
+
+Qt::Edges MainWindow::resizeEdges(const QSize &size, const QPointF &point, bool maximized)
+{
+    Qt::Edges edges;
+    if (maximized)
+        return edges;
+    if (point.x() < kResizeMargin)
+        edges |= Qt::LeftEdge;
+    else if (point.x() >= size.width() - kResizeMargin)
+        edges |= Qt::RightEdge;
+    if (point.y() < kResizeMargin)
+        edges |= Qt::TopEdge;
+    else if (point.y() >= size.height() - kResizeMargin)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The native window sees every pointer event before any widget does, which lets the border
+    // resize the window without a frame.
+    if (!m_windowFilterInstalled && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_windowFilterInstalled = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != windowHandle())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() == Qt::NoButton)
+            updateResizeCursor(resizeEdges(size(), move->position(), isMaximized() || isFullScreen()));
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *press = static_cast<QMouseEvent *>(event);
+        const Qt::Edges edges = resizeEdges(size(), press->position(), isMaximized() || isFullScreen());
+        if (press->button() == Qt::LeftButton && edges && windowHandle()->startSystemResize(edges))
+            return true;
+        break;
+    }
+    case QEvent::Leave:
+        updateResizeCursor({});
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::updateResizeCursor(Qt::Edges edges)
+{
+    if (edges == m_cursorEdges)
+        return;
+    if (m_cursorEdges)
+        QGuiApplication::restoreOverrideCursor();
+    m_cursorEdges = edges;
+    if (edges)
+        QGuiApplication::setOverrideCursor(cursorFor(edges));
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Theme::chromeBackground());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMainWindow>
+
+class RootView;
+
+// The application's frameless window: the root view draws its own title area, the top bar moves
+// and zooms the window, and the window's edges resize it.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int defaultWidth = 1200;
+    static constexpr int defaultHeight = 780;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    RootView *rootView() const { return m_rootView; }
+
+    // The edges of the window that a point near its border resizes (none inside).
+    static Qt::Edges resizeEdges(const QSize &size, const QPointF &point, bool maximized);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateResizeCursor(Qt::Edges edges);
+
+    RootView *m_rootView = nullptr;
+    Qt::Edges m_cursorEdges;
+    bool m_windowFilterInstalled = false;
+};

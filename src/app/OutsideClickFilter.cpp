@@ -1,0 +1,49 @@
+#include "app/OutsideClickFilter.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+void OutsideClickFilter::install()
+{
+    static OutsideClickFilter *filter = nullptr;
+    if (filter)
+        return;
+    filter = new OutsideClickFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+QWidget *OutsideClickFilter::editingArea(QWidget *focused)
+{
+    if (!focused)
+        return nullptr;
+    // A text view is its own scroll area here, so the area is the widget itself.
+    if (qobject_cast<QLineEdit *>(focused) || qobject_cast<QTextEdit *>(focused)
+        || qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QAbstractSpinBox *>(focused))
+        return focused;
+    return nullptr;
+}
+
+bool OutsideClickFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return false;
+    auto *press = static_cast<QMouseEvent *>(event);
+    if (press->button() != Qt::LeftButton)
+        return false;
+    QWidget *area = editingArea(QApplication::focusWidget());
+    if (!area)
+        return false;
+    QWidget *window = area->window();
+    // Only clicks in the active window that holds the field count; a popup of the field (its
+    // context menu, a completer) is a window of its own and leaves editing alone.
+    if (window != QApplication::activeWindow() || static_cast<QWidget *>(watched)->window() != window)
+        return false;
+    const QRect areaRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    if (!areaRect.contains(press->globalPosition().toPoint()))
+        area->clearFocus();
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "features/navigation/NavSection.h"
+
+class KeloState;
+class QWidget;
+
+// The one place where the window asks a feature for its page. A section without a page of its
+// own gets the placeholder page (its icon, title and description).
+namespace PageFactory {
+
+QWidget *createPage(NavSection section, KeloState &state, QWidget *parent);
+bool hasPage(NavSection section);
+
+} // namespace PageFactory

@@ -1,0 +1,124 @@
+#include "app/RootView.h"
+
+#include "app/GlobalSheets.h"
+#include "app/KeloState.h"
+#include "app/LeftSidebarView.h"
+#include "app/PageFactory.h"
+#include "app/TopBarView.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "core/ui/ToastView.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+RootView::RootView(QWidget *parent)
+    : QWidget(parent)
+    , m_state(new KeloState(this))
+{
+    setMinimumSize(minimumWidth, minimumHeight);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_topBar = new TopBarView(*m_state, this);
+    column->addWidget(m_topBar);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new LeftSidebarView(*m_state, this);
+    row->addWidget(m_sidebar);
+    m_pageHost = new QWidget(this);
+    auto *pageLayout = new QVBoxLayout(m_pageHost);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    row->addWidget(m_pageHost, 1);
+    column->addLayout(row, 1);
+
+    m_toast = new ToastView(this);
+    m_toast->setTopInset(56);
+    m_toast->raise();
+
+    m_sheets = new GlobalSheets(*m_state, this);
+
+    m_pageIdentity = pageIdentity();
+    showPage(m_state->selectedNav());
+
+    connect(m_state, &KeloState::selectedNavChanged, this,
+            [this] { showPage(m_state->selectedNav()); });
+    connect(m_state, &KeloState::toastChanged, this, &RootView::updateToast);
+    connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] {
+        // The palette and mode may change together; rebuild once, after both.
+        if (m_themeRebuildPending)
+            return;
+        m_themeRebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_themeRebuildPending = false;
+            rebuildPageIfThemeChanged();
+        });
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState applicationState) {
+                if (applicationState == Qt::ApplicationActive)
+                    m_state->reloadOnActivation();
+            });
+    Painting::repaintOnThemeChange(this);
+}
+
+RootView::~RootView()
+{
+    // Everything that reads the state goes before it.
+    delete m_sheets;
+    delete m_page;
+    delete m_toast;
+    delete m_topBar;
+    delete m_sidebar;
+    delete m_pageHost;
+}
+
+QString RootView::pageIdentity()
+{
+    const ThemeManager &theme = ThemeManager::shared();
+    return rawValue(theme.currentTheme()) + QLatin1Char('_') + rawValue(theme.appearanceMode());
+}
+
+void RootView::showPage(NavSection section)
+{
+    if (m_page) {
+        // The old page may be the sender of the change that led here: hide it now, delete it
+        // once control has left it.
+        m_page->hide();
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+    }
+    m_pageSection = section;
+    m_page = PageFactory::createPage(section, *m_state, m_pageHost);
+    m_pageHost->layout()->addWidget(m_page);
+    m_page->show();
+    m_toast->raise();
+}
+
+void RootView::rebuildPageIfThemeChanged()
+{
+    const QString identity = pageIdentity();
+    if (identity == m_pageIdentity)
+        return;
+    m_pageIdentity = identity;
+    showPage(m_state->selectedNav());
+}
+
+void RootView::updateToast()
+{
+    m_toast->setState(m_state->toastMessage(), m_state->isToastVisible());
+    m_toast->raise();
+}
+
+void RootView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Theme::panelBackground());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/navigation/NavSection.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class GlobalSheets;
+class KeloState;
+class LeftSidebarView;
+class ToastView;
+class TopBarView;
+
+// The window's content: the top bar above the sidebar and the page of the selected section, the
+// toast above everything, and the application's sheets. It owns the window's KeloState. The page
+// is built afresh when the section changes and when the palette or appearance mode changes; the
+// top bar and the sidebar only redraw.
+class RootView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 1060;
+    static constexpr int minimumHeight = 680;
+
+    explicit RootView(QWidget *parent = nullptr);
+    ~RootView() override;
+
+    KeloState &state() const { return *m_state; }
+    TopBarView *topBar() const { return m_topBar; }
+    LeftSidebarView *sidebar() const { return m_sidebar; }
+    ToastView *toast() const { return m_toast; }
+    GlobalSheets *sheets() const { return m_sheets; }
+
+    QWidget *currentPage() const { return m_page; }
+    NavSection currentPageSection() const { return m_pageSection; }
+    // The current palette's and appearance mode's raw values joined by "_": the page's identity.
+    static QString pageIdentity();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showPage(NavSection section);
+    void rebuildPageIfThemeChanged();
+    void updateToast();
+
+    KeloState *m_state = nullptr;
+    TopBarView *m_topBar = nullptr;
+    LeftSidebarView *m_sidebar = nullptr;
+    QWidget *m_pageHost = nullptr;
+    QPointer<QWidget> m_page;
+    NavSection m_pageSection = NavSection::memos;
+    QString m_pageIdentity;
+    ToastView *m_toast = nullptr;
+    GlobalSheets *m_sheets = nullptr;
+    bool m_themeRebuildPending = false;
+};

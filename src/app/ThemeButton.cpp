@@ -1,0 +1,39 @@
+#include "app/ThemeButton.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+ThemeButton::ThemeButton(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedSize(24, 24);
+    setToolTip(QStringLiteral("外观模式与主题色谱切换"));
+    setCursor(Qt::PointingHandCursor);
+    Painting::repaintOnThemeChange(this);
+    connect(&ThemeManager::shared(), &ThemeManager::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString ThemeButton::symbolName() const { return iconName(ThemeManager::shared().appearanceMode()); }
+
+void ThemeButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    Painting::paintRoundedRect(painter, bounds, bounds.height() / 2, Theme::chromeControl(),
+                               Theme::chromeRaised(), 1);
+    const QRectF symbol(QPointF(0, 0), QSizeF(12, 12));
+    Painting::paintSymbol(painter, symbol.translated(QRectF(rect()).center() - symbol.center()),
+                          symbolName(), Theme::chromeText());
+}
+
+void ThemeButton::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+void ThemeButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

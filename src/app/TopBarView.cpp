@@ -1,0 +1,182 @@
+#include "app/TopBarView.h"
+
+#include "app/AppIcon.h"
+#include "app/KeloState.h"
+#include "app/ThemeButton.h"
+#include "app/TimerChip.h"
+#include "app/WindowButtons.h"
+#include "app/WindowDragHandle.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "core/ui/ThemePickerPopover.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+
+constexpr int kTitleSpacing = 8;
+constexpr int kIconSize = 22;
+constexpr qreal kIconRadius = 5;
+
+// The icon and the name "Kelo". It lets every click through to the drag handle beneath it.
+class TopBarTitle final : public QWidget
+{
+public:
+    explicit TopBarTitle(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        Painting::repaintOnThemeChange(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSizeF text = Painting::textSize(name(), font13());
+        return QSize(kIconSize + kTitleSpacing + qCeil(text.width()) + 1,
+                     qMax(kIconSize, qCeil(text.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF icon(0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+        QPainterPath clip;
+        clip.addRoundedRect(icon, kIconRadius, kIconRadius);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawPixmap(icon.toRect(), AppIcon::pixmap(kIconSize, devicePixelRatioF()));
+        painter.restore();
+
+        painter.setFont(font13());
+        painter.setPen(Theme::chromeText());
+        painter.drawText(QRectF(kIconSize + kTitleSpacing, 0, width(), height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, name());
+    }
+
+private:
+    static QString name() { return QStringLiteral("Kelo"); }
+    static QFont font13() { return Painting::font(13, QFont::Bold); }
+};
+
+} // namespace
+
+TopBarView::TopBarView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_dragHandle = new WindowDragHandle(this);
+    m_dragHandle->lower();
+
+    m_windowButtons = new WindowButtons(this);
+    connect(m_windowButtons, &WindowButtons::closeRequested, this, [this] { window()->close(); });
+    connect(m_windowButtons, &WindowButtons::minimizeRequested, this,
+            [this] { window()->showMinimized(); });
+    connect(m_windowButtons, &WindowButtons::zoomRequested, this,
+            [this] { WindowDragHandle::toggleZoom(window()); });
+
+    auto *title = new TopBarTitle(this);
+
+    m_timerChip = new TimerChip(this);
+    m_timerChip->hide();
+    connect(m_timerChip, &TimerChip::clicked, this, &TopBarView::openTimeTracker);
+
+    m_themeButton = new ThemeButton(this);
+    connect(m_themeButton, &ThemeButton::clicked, this, [this] {
+        if (m_themeClickClosedPicker) {
+            m_themeClickClosedPicker = false;
+            return;
+        }
+        setThemePickerPresented(!isThemePickerPresented());
+    });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 16, 0);
+    row->setSpacing(12);
+    row->addWidget(m_windowButtons, 0, Qt::AlignVCenter);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(10);
+    actions->addWidget(m_timerChip, 0, Qt::AlignVCenter);
+    actions->addWidget(m_themeButton, 0, Qt::AlignVCenter);
+    row->addLayout(actions);
+
+    Painting::repaintOnThemeChange(this);
+    // Several changes in one turn of the event loop redraw once.
+    connect(&m_state, &KeloState::changed, this, [this] {
+        if (m_refreshPending)
+            return;
+        m_refreshPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshPending = false;
+            refresh();
+        });
+    });
+    refresh();
+}
+
+bool TopBarView::isThemePickerPresented() const
+{
+    return m_themePicker && m_themePicker->isVisible();
+}
+
+void TopBarView::setThemePickerPresented(bool presented)
+{
+    if (presented == isThemePickerPresented())
+        return;
+    if (!presented) {
+        m_themePicker->close();
+        return;
+    }
+    auto *picker = new ThemePickerPopover(this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker, &ThemePickerPopover::settingsRequested, this,
+            [this] { m_state.setSelectedNav(NavSection::settings); });
+    connect(picker, &ThemePickerPopover::closed, this, [this] {
+        // A press on the theme button closes the popup first and then reaches the button: that
+        // click only closes, it must not open the picker again.
+        const QPoint cursor = m_themeButton->mapFromGlobal(QCursor::pos());
+        m_themeClickClosedPicker = (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            && m_themeButton->rect().contains(cursor);
+    });
+    m_themePicker = picker;
+    picker->showBelow(m_themeButton);
+}
+
+void TopBarView::refresh()
+{
+    // The chip appears while a time entry runs; without a time tracker nothing runs.
+    m_timerChip->setVisible(false);
+    update();
+}
+
+void TopBarView::openTimeTracker()
+{
+    m_state.setSelectedNav(NavSection::timeTracker);
+}
+
+void TopBarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::chromeBackground());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::chromeRaised());
+}
+
+void TopBarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_dragHandle->setGeometry(rect());
+}

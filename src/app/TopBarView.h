@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class KeloState;
+class ThemeButton;
+class TimerChip;
+class WindowButtons;
+class WindowDragHandle;
+
+// The 48-point bar across the top of the window: the window buttons, the application's icon and
+// name, the running-timer chip and the palette and appearance picker. Wherever no control covers
+// it, the bar moves the window and zooms it on a double click.
+class TopBarView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int barHeight = 48;
+
+    explicit TopBarView(KeloState &state, QWidget *parent = nullptr);
+
+    bool isThemePickerPresented() const;
+    void setThemePickerPresented(bool presented);
+
+    ThemeButton *themeButton() const { return m_themeButton; }
+    TimerChip *timerChip() const { return m_timerChip; }
+    WindowButtons *windowButtons() const { return m_windowButtons; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void openTimeTracker();
+
+    KeloState &m_state;
+    WindowDragHandle *m_dragHandle = nullptr;
+    WindowButtons *m_windowButtons = nullptr;
+    TimerChip *m_timerChip = nullptr;
+    ThemeButton *m_themeButton = nullptr;
+    QPointer<QWidget> m_themePicker;
+    bool m_refreshPending = false;
+    bool m_themeClickClosedPicker = false;
+};

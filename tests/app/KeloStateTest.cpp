@@ -1,0 +1,192 @@
+#include "app/FileHandOff.h"
+#include "app/KeloState.h"
+
+#include "features/navigation/NavigationSections.h"
+#include "platform/Preferences.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void clearNavigationPreferences()
+{
+    for (const char *key : {NavigationSections::visibleStorageKey,
+                            NavigationSections::orderStorageKey,
+                            NavigationSections::legacyVisibleStorageKey})
+        Preferences::shared().remove(QString::fromLatin1(key));
+}
+
+QList<QUrl> files(const QStringList &names)
+{
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/tmp/") + name));
+    return urls;
+}
+
+} // namespace
+
+TEST(KeloStateTest, StartsOnMemosWithTheSavedSections)
+{
+    clearNavigationPreferences();
+    Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
+                              QStringList{"todos", "calendar"});
+    KeloState state;
+    EXPECT_EQ(state.selectedNav(), NavSection::memos);
+    EXPECT_FALSE(state.isToastVisible());
+    EXPECT_TRUE(state.toastMessage().isEmpty());
+    EXPECT_EQ(state.orderedNavSections(), (QList<NavSection>{NavSection::todos, NavSection::calendar}));
+    EXPECT_EQ(state.navSectionsOrder(), defaultNavSections());
+}
+
+TEST(KeloStateTest, ToastReplacesTextAndHidesTwoPointFourSecondsAfterTheLastCall)
+{
+    KeloState state;
+    QSignalSpy changes(&state, &KeloState::changed);
+    state.showToast(QStringLiteral("第一条"));
+    EXPECT_TRUE(state.isToastVisible());
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("第一条"));
+    EXPECT_GE(changes.count(), 1);
+
+    QTest::qWait(1500);
+    state.showToast(QStringLiteral("第二条"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("第二条"));
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+
+    // Past the first toast's 2.4 s the second one still shows...
+    QTest::qWait(1500);
+    EXPECT_TRUE(state.isToastVisible());
+    // ...and it goes 2.4 s after the second call, keeping its text.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !state.isToastVisible(); }, 2000));
+    EXPECT_GE(sinceSecond.elapsed(), KeloState::toastDurationMs - 50);
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("第二条"));
+}
+
+TEST(KeloStateTest, EmptyToastStillShows)
+{
+    KeloState state;
+    state.showToast(QString());
+    EXPECT_TRUE(state.isToastVisible());
+}
+
+TEST(KeloStateTest, HidingSectionsMovesTheSelectionAndRefusesTheLast)
+{
+    clearNavigationPreferences();
+    Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
+                              QStringList{"memos", "todos", "calendar"});
+    KeloState state;
+    QSignalSpy sections(&state, &KeloState::navSectionsChanged);
+
+    state.toggleNavSectionVisibility(NavSection::todos, false);
+    EXPECT_EQ(state.selectedNav(), NavSection::memos); // another section: selection kept
+    state.toggleNavSectionVisibility(NavSection::memos, false);
+    EXPECT_EQ(state.selectedNav(), NavSection::calendar); // the first still listed
+    EXPECT_EQ(sections.count(), 2);
+
+    state.toggleNavSectionVisibility(NavSection::calendar, false);
+    EXPECT_EQ(state.orderedNavSections(), QList<NavSection>{NavSection::calendar});
+    EXPECT_TRUE(state.isToastVisible());
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("至少需保留一个可见功能入口"));
+    EXPECT_EQ(sections.count(), 2);
+
+    state.toggleNavSectionVisibility(NavSection::memos, true);
+    EXPECT_EQ(state.orderedNavSections(), (QList<NavSection>{NavSection::memos, NavSection::calendar}));
+}
+
+TEST(KeloStateTest, ResetAndShowAllToastAndKeepThePage)
+{
+    clearNavigationPreferences();
+    KeloState state;
+    state.setSelectedNav(NavSection::calendar);
+    state.moveNavSection(NavSection::allApps, NavSection::memos, false);
+    state.toggleNavSectionVisibility(NavSection::todos, false);
+
+    state.showAllNavSections();
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已启用全部功能入口"));
+    EXPECT_EQ(state.orderedNavSections().first(), NavSection::allApps);
+
+    state.resetNavSections();
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已恢复默认功能次序与显隐"));
+    EXPECT_EQ(state.orderedNavSections(), defaultNavSections());
+    EXPECT_EQ(state.selectedNav(), NavSection::calendar);
+}
+
+TEST(KeloStateTest, SelectingASectionNotifiesOnlyOnChange)
+{
+    KeloState state;
+    QSignalSpy selected(&state, &KeloState::selectedNavChanged);
+    state.setSelectedNav(NavSection::memos);
+    EXPECT_EQ(selected.count(), 0);
+    state.setSelectedNav(NavSection::apis);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(state.selectedNav(), NavSection::apis);
+}
+
+TEST(FileHandOffTest, ExtensionSets)
+{
+    using namespace FileHandOff;
+    EXPECT_EQ(supportedBatchImageExts().size(), 9);
+    EXPECT_EQ(supportedStitchImageExts().size(), 8);
+    EXPECT_EQ(supportedImageToPdfExts().size(), 7);
+    EXPECT_TRUE(supportedBatchImageExts().contains("svg"));
+    EXPECT_FALSE(supportedStitchImageExts().contains("svg"));
+    EXPECT_FALSE(supportedImageToPdfExts().contains("gif"));
+    for (Receiver receiver : {Receiver::batchStudio, Receiver::stitchStudio, Receiver::imageToPdf})
+        EXPECT_FALSE(supportedExtensions(receiver).contains("tif"));
+}
+
+TEST(FileHandOffTest, PlanTable)
+{
+    using FileHandOff::Receiver;
+    struct Case
+    {
+        Receiver receiver;
+        QStringList names;
+        int accepted;
+        int leftOut;
+        QString toast;
+    };
+    const std::vector<Case> cases = {
+        {Receiver::batchStudio, {"a.png", "IMG.JPG", "notes.txt"}, 2, 1,
+         "已将 2 张图片导入批量处理 (已过滤 1 个非图片文件)"},
+        {Receiver::batchStudio, {"a.svg", "b.gif"}, 2, 0, "已将 2 张图片导入批量处理工坊"},
+        {Receiver::batchStudio, {"photo.tif"}, 0, 1, "所选文件中没有支持批量处理的图片格式"},
+        {Receiver::stitchStudio, {"a.svg", "b.gif"}, 1, 1,
+         "已将 1 张图片导入拼图工坊 (已过滤 1 个不支持文件)"},
+        {Receiver::stitchStudio, {"a.heic"}, 1, 0, "已将 1 张图片导入拼图工坊"},
+        {Receiver::stitchStudio, {"readme"}, 0, 1, "所选文件中没有支持拼图的图片格式"},
+        {Receiver::imageToPdf, {"a.gif", "b.webp", "c.svg"}, 1, 2,
+         "已将 1 张图片导入图片转PDF (已过滤 2 个不支持文件)"},
+        {Receiver::imageToPdf, {"a.BMP"}, 1, 0, "已将 1 张图片导入图片转PDF"},
+        {Receiver::imageToPdf, {"a.gif"}, 0, 1,
+         "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.names.join(',').toStdString());
+        const auto plan = FileHandOff::plan(c.receiver, files(c.names));
+        EXPECT_FALSE(plan.ignored);
+        EXPECT_EQ(plan.accepted.size(), c.accepted);
+        EXPECT_EQ(plan.leftOut, c.leftOut);
+        EXPECT_EQ(plan.toast, c.toast);
+        EXPECT_EQ(plan.proceeds(), c.accepted > 0);
+    }
+    const auto empty = FileHandOff::plan(Receiver::batchStudio, {});
+    EXPECT_TRUE(empty.ignored);
+    EXPECT_TRUE(empty.toast.isEmpty());
+}
+
+TEST(KeloStateTest, HandOffWithNothingSupportedToastsAndStays)
+{
+    KeloState state;
+    state.sendFilesToBatchStudio({});
+    EXPECT_FALSE(state.isToastVisible());
+    state.sendFilesToImageToPdf(files({"a.gif", "b.txt"}));
+    EXPECT_EQ(state.toastMessage(),
+              QStringLiteral("所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)"));
+    EXPECT_EQ(state.selectedNav(), NavSection::memos);
+}

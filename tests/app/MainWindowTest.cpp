@@ -1,0 +1,259 @@
+#include "app/ApplicationSetup.h"
+#include "app/KeloState.h"
+#include "app/LeftSidebarView.h"
+#include "app/MainWindow.h"
+#include "app/OutsideClickFilter.h"
+#include "app/PlaceholderPage.h"
+#include "app/RootView.h"
+#include "app/SidebarRow.h"
+#include "app/ThemeButton.h"
+#include "app/TimerChip.h"
+#include "app/TopBarView.h"
+#include "app/WindowButtons.h"
+
+#include "core/Theme.h"
+#include "core/ui/ToastView.h"
+#include "features/navigation/NavigationSections.h"
+#include "platform/Preferences.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationSetup::prepare();
+        for (const char *key : {NavigationSections::visibleStorageKey,
+                                NavigationSections::orderStorageKey,
+                                NavigationSections::legacyVisibleStorageKey})
+            Preferences::shared().remove(QString::fromLatin1(key));
+        ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, OpensAtTheDefaultSizeAndCannotShrinkBelowTheMinimum)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), QSize(1200, 780));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    window.resize(800, 500);
+    EXPECT_EQ(window.size(), QSize(1060, 680));
+    EXPECT_EQ(window.rootView()->minimumSize(), QSize(1060, 680));
+}
+
+TEST_F(MainWindowTest, LayoutHasTheBarAboveTheSidebarAndThePage)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RootView *root = window.rootView();
+    EXPECT_EQ(root->topBar()->geometry(), QRect(0, 0, 1200, 48));
+    EXPECT_EQ(root->sidebar()->geometry(), QRect(0, 48, 220, 732));
+    EXPECT_EQ(root->currentPage()->mapTo(root, QPoint(0, 0)), QPoint(220, 48));
+    EXPECT_EQ(root->currentPage()->size(), QSize(980, 732));
+    // The action group sits 16 points from the right edge.
+    EXPECT_EQ(root->topBar()->themeButton()->geometry().right(), 1200 - 16 - 1);
+    EXPECT_EQ(root->topBar()->windowButtons()->geometry(), QRect(0, 0, 72, 48));
+    EXPECT_FALSE(root->topBar()->timerChip()->isVisible());
+}
+
+TEST_F(MainWindowTest, SectionSwitchBuildsAFreshPage)
+{
+    RootView root;
+    root.resize(1200, 780);
+    KeloState &state = root.state();
+    EXPECT_EQ(root.currentPageSection(), NavSection::memos);
+
+    QPointer<QWidget> first = root.currentPage();
+    state.setSelectedNav(NavSection::apis);
+    auto *placeholder = qobject_cast<PlaceholderPage *>(root.currentPage());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->section(), NavSection::apis);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+
+    state.setSelectedNav(NavSection::memos);
+    EXPECT_NE(root.currentPage(), first.data());
+    settle();
+    EXPECT_TRUE(first.isNull()); // the old page is gone once control left it
+}
+
+TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)
+{
+    RootView root;
+    QPointer<QWidget> page = root.currentPage();
+    TopBarView *bar = root.topBar();
+    LeftSidebarView *sidebar = root.sidebar();
+    EXPECT_EQ(RootView::pageIdentity(), QStringLiteral("暖橙曜岩_日间模式"));
+
+    ThemeManager::shared().setCurrentTheme(AppThemeType::cyberBlue);
+    settle();
+    EXPECT_NE(root.currentPage(), page.data());
+    EXPECT_EQ(root.topBar(), bar);
+    EXPECT_EQ(root.sidebar(), sidebar);
+
+    page = root.currentPage();
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    settle();
+    EXPECT_NE(root.currentPage(), page.data());
+
+    // Assigning the same values changes no identity and keeps the page.
+    page = root.currentPage();
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    settle();
+    EXPECT_EQ(root.currentPage(), page.data());
+}
+
+TEST_F(MainWindowTest, SidebarListsVisibleSectionsAndSwitchesOnClick)
+{
+    RootView root;
+    root.resize(1200, 780);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    KeloState &state = root.state();
+    LeftSidebarView *sidebar = root.sidebar();
+    EXPECT_EQ(sidebar->listedSections(), defaultNavSections());
+    EXPECT_TRUE(sidebar->rowFor(NavSection::memos)->isSelected());
+
+    QTest::mouseClick(sidebar->rowFor(NavSection::calendar), Qt::LeftButton);
+    EXPECT_EQ(state.selectedNav(), NavSection::calendar);
+    settle();
+    EXPECT_TRUE(sidebar->rowFor(NavSection::calendar)->isSelected());
+    EXPECT_FALSE(sidebar->rowFor(NavSection::memos)->isSelected());
+
+    QTest::mouseClick(sidebar->settingsRow(), Qt::LeftButton);
+    EXPECT_EQ(state.selectedNav(), NavSection::settings);
+    settle();
+    EXPECT_TRUE(sidebar->settingsRow()->isSelected());
+    for (NavSection section : sidebar->listedSections())
+        EXPECT_FALSE(sidebar->rowFor(section)->isSelected());
+
+    state.toggleNavSectionVisibility(NavSection::todos, false);
+    state.moveNavSection(NavSection::allApps, NavSection::memos, false);
+    settle();
+    EXPECT_EQ(sidebar->rowFor(NavSection::todos), nullptr);
+    EXPECT_EQ(sidebar->listedSections().first(), NavSection::allApps);
+    EXPECT_EQ(sidebar->listedSections().size(), 17);
+}
+
+TEST_F(MainWindowTest, ToastShowsOverThePage)
+{
+    RootView root;
+    root.resize(1200, 780);
+    root.state().showToast(QStringLiteral("已保存笔记"));
+    EXPECT_TRUE(root.toast()->isToastVisible());
+    EXPECT_EQ(root.toast()->message(), QStringLiteral("已保存笔记"));
+    EXPECT_EQ(root.toast()->topInset(), 56);
+}
+
+TEST_F(MainWindowTest, ClickOutsideTheEditedFieldEndsEditingAndStillClicks)
+{
+    OutsideClickFilter::install();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    auto *text = new QTextEdit(&window);
+    auto *button = new QPushButton(QStringLiteral("按钮"), &window);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto *blank = new QWidget(&window);
+    blank->setMinimumHeight(40);
+    layout->addWidget(field);
+    layout->addWidget(text);
+    layout->addWidget(button);
+    layout->addWidget(blank);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5)); // inside: keeps editing
+    EXPECT_TRUE(field->hasFocus());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(clicks, 1);
+
+    text->setFocus();
+    ASSERT_TRUE(text->hasFocus());
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(text->hasFocus());
+    QTest::mouseClick(blank, Qt::LeftButton);
+    EXPECT_FALSE(text->hasFocus());
+}
+
+TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TopBarView *bar = window.rootView()->topBar();
+    EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("sun.max.fill"));
+    QTest::mouseClick(bar->themeButton(), Qt::LeftButton);
+    EXPECT_TRUE(bar->isThemePickerPresented());
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("moon.stars.fill"));
+    bar->setThemePickerPresented(false);
+    settle();
+    EXPECT_FALSE(bar->isThemePickerPresented());
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::system);
+    EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("circle.righthalf.filled"));
+}
+
+TEST_F(MainWindowTest, ResizeEdgesFollowTheBorder)
+{
+    const QSize size(1200, 780);
+    EXPECT_EQ(MainWindow::resizeEdges(size, {600, 400}, false), Qt::Edges());
+    EXPECT_EQ(MainWindow::resizeEdges(size, {1, 400}, false), Qt::LeftEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, {1198, 778}, false), Qt::RightEdge | Qt::BottomEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, {600, 0}, false), Qt::TopEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, {1, 1}, true), Qt::Edges());
+}
+
+TEST_F(MainWindowTest, WindowPictures)
+{
+    for (AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        ThemeManager::shared().setAppearanceMode(mode);
+        settle();
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.rootView()->state().setSelectedNav(NavSection::apis);
+        settle();
+        const QString name = mode == AppearanceMode::light ? QStringLiteral("main-window-light")
+                                                           : QStringLiteral("main-window-dark");
+        TestSupport::saveScreenshot(&window, name);
+        // The bar is drawn in the chrome colour, the sidebar in the content colour.
+        const QImage image = window.grab().toImage();
+        EXPECT_EQ(image.pixelColor(600, 10).rgb(), Theme::chromeBackground().rgb());
+        EXPECT_EQ(image.pixelColor(200, 700).rgb(), Theme::contentBackground().rgb());
+        EXPECT_EQ(image.pixelColor(219, 700).rgb(), Theme::border().rgb());
+        EXPECT_EQ(image.pixelColor(1100, 700).rgb(), Theme::panelBackground().rgb());
+    }
+}
