@@ -17,6 +17,8 @@ packages=(
     libqpdf-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # the browser extension's end-to-end test: a headless Chromium loads it and talks to kelo_host
+    chromium
     # a private session bus for the desktop-portal tests
     dbus-daemon
     # a display for `make run` on machines without one, pictures of pages

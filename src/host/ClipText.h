@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text rules of a clip, on UTF-8 strings, with Unicode's notion of white space, word characters
+// and user-perceived characters (ICU).
+
+// Removes white space and line breaks at both ends.
+std::string trimmed(std::string_view text);
+
+// The hashtags of a text in the order of first occurrence, without "#" and without repeats:
+// "#" followed by word characters, CJK ideographs U+4E00..U+9FA5 or hyphens.
+std::vector<std::string> extractTags(std::string_view text);
+
+// The first count user-perceived characters of text (never cutting an emoji or an accent).
+std::string characterPrefix(std::string_view text, int count);
+
+// The byte length of the longest prefix of text that holds at most maxBytes bytes and ends on a
+// code point boundary.
+size_t utf8PrefixLength(std::string_view text, size_t maxBytes);
+
+std::string asciiLowercase(std::string_view text);

@@ -1,0 +1,300 @@
+// kelo_host turning clips into memo rows: the composed content and tags, the row's columns, the
+// set-up of folders and database, and writing beside the application without losing a memo.
+#include "host/HostHarness.h"
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace HostHarness;
+using nlohmann::json;
+
+namespace {
+
+struct Clip
+{
+    const char *name;
+    json payload;
+    std::string content;
+    json tags;
+    std::optional<std::string> sourceUrl;
+};
+
+bool execute(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool opened = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+    const bool done = opened && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+} // namespace
+
+TEST(KeloHostClip, ComposesContentTagsAndSourceByKind)
+{
+    const Clip clips[] = {
+        {"selection trimmed, repeated tag once", {{"text", "  hello #a #b #a \n"}}, "hello #a #b #a",
+         {"a", "b"}, std::nullopt},
+        {"chinese tag ends at full-width comma", {{"type", "selection"}, {"text", "读书 #中文标签，后面"}},
+         "读书 #中文标签，后面", {"中文标签"}, std::nullopt},
+        {"link without text", {{"type", "link"}, {"linkUrl", "https://x.test/a"}},
+         "🔗 链接文件: [https://x.test/a](https://x.test/a)", json::array(), std::nullopt},
+        {"link text not repeated",
+         {{"type", "link"}, {"linkUrl", "https://x.test/a"}, {"linkText", "Docs"}, {"text", "Docs"}},
+         "🔗 链接文件: [Docs](https://x.test/a)", json::array(), std::nullopt},
+        {"link with other text",
+         {{"type", "link"}, {"linkUrl", "u"}, {"linkText", "L"}, {"text", "see #t"}},
+         "🔗 链接文件: [L](u)\n\nsee #t", {"t"}, std::nullopt},
+        {"page without title uses the address",
+         {{"type", "page"}, {"url", " https://p.test/ "}}, "🌐 网页收藏: https://p.test/",
+         json::array(), "https://p.test/"},
+        {"page with comment and text",
+         {{"type", "page"},
+          {"pageTitle", "Title"},
+          {"url", "https://p.test/"},
+          {"text", "body"},
+          {"customComment", " #note "}},
+         "#note\n\n🌐 网页收藏: Title\n\nbody", json::array(), "https://p.test/"},
+        {"comment before a selection", {{"text", "body"}, {"customComment", "note"}},
+         "note\n\nbody", json::array(), std::nullopt},
+        {"image keeps no text and no tags",
+         {{"type", "image"}, {"text", "words #x"}, {"tags", {"a"}}}, "", json::array(),
+         std::nullopt},
+        {"payload tags cleaned and added once",
+         {{"text", "x #work"}, {"tags", {"#work", " other ", "", "#", "##deep#"}}}, "x #work",
+         {"work", "other", "deep"}, std::nullopt},
+        {"tags holding a number are ignored", {{"text", "x"}, {"tags", {"a", 1}}}, "x",
+         json::array(), std::nullopt},
+        {"explicit source wins", {{"text", "x"}, {"url", "https://a.test/"}, {"sourceUrl", "https://b.test/"}},
+         "x", json::array(), "https://b.test/"},
+        {"wrong types count as missing", {{"type", 3}, {"text", 7}, {"url", false}}, "",
+         json::array(), std::nullopt},
+        {"unknown type is a selection", {{"type", "Page"}, {"text", "t"}}, "t", json::array(),
+         std::nullopt},
+        {"empty payload", json::object(), "", json::array(), std::nullopt},
+    };
+    const QString home = freshHome(QStringLiteral("compose"));
+    QByteArray input;
+    for (const Clip &clip : clips)
+        input += frame(saveMemo(clip.payload));
+    const HostRun run = runHost(home, input);
+    ASSERT_EQ(run.replies.size(), std::size(clips));
+    const auto rows = readMemos(databasePath(home));
+    ASSERT_EQ(rows.size(), std::size(clips));
+
+    for (size_t i = 0; i < std::size(clips); ++i) {
+        const Clip &clip = clips[i];
+        SCOPED_TRACE(clip.name);
+        const json &reply = run.replies[i];
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const MemoRow &r) { return r.id == reply["memoId"]; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->content, clip.content);
+        EXPECT_EQ(json::parse(row->tagsJson), clip.tags);
+        EXPECT_EQ(row->sourceUrl, clip.sourceUrl);
+        EXPECT_EQ(row->imagesJson, "[]");
+        EXPECT_EQ(reply["success"], true);
+        EXPECT_EQ(reply["tags"], clip.tags);
+        EXPECT_EQ(reply["sourceUrl"], clip.sourceUrl.value_or(""));
+        EXPECT_EQ(reply["imagesCount"], 0);
+        EXPECT_EQ(reply["contentSnippet"], clip.content.empty() ? "空笔记" : clip.content);
+        EXPECT_EQ(reply["message"], "笔记记录已成功保存至 Kelo");
+    }
+}
+
+TEST(KeloHostClip, RowHoldsTheStoredForm)
+{
+    const QString home = freshHome(QStringLiteral("row"));
+    const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const HostRun run = runHost(home, frame(saveMemo({{"text", "标签 #甲 #乙"}, {"url", "https://a.test/"}}))
+                                          + frame(saveMemo({{"text", "标签 #甲 #乙"}})));
+    ASSERT_EQ(run.replies.size(), 2u);
+    const auto rows = readMemos(databasePath(home));
+    ASSERT_EQ(rows.size(), 2u); // identical clips are two memos
+    const MemoRow &row = rows[0];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"))
+                    .match(QString::fromStdString(row.id))
+                    .hasMatch())
+        << row.id;
+    EXPECT_NE(rows[0].id, rows[1].id);
+    EXPECT_EQ(row.tagsJson, "[\"甲\",\"乙\"]");
+    EXPECT_EQ(row.imagesJson, "[]");
+    EXPECT_EQ(row.isPinned, 0);
+    EXPECT_EQ(row.createdAt, row.updatedAt);
+    EXPECT_GE(row.createdAt, before - 1);
+    EXPECT_NE(row.createdAt, std::floor(row.createdAt)); // the fraction is kept
+    EXPECT_EQ(run.replies[0]["createdAt"].get<double>(), row.createdAt);
+    EXPECT_EQ(rows[1].sourceUrl, std::nullopt);
+
+    // The database is in write-ahead-log mode, as the application expects.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath(home).toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode;", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST(KeloHostClip, SnippetCutsBetweenWholeCharacters)
+{
+    const std::string ascii(100, 'x');
+    std::string family;
+    std::string accents;
+    for (int i = 0; i < 70; ++i) {
+        family += "👨‍👩‍👧‍👦";
+        accents += "e\u0301";
+    }
+    std::string family60;
+    std::string accents60;
+    for (int i = 0; i < 60; ++i) {
+        family60 += "👨‍👩‍👧‍👦";
+        accents60 += "e\u0301";
+    }
+    const QString home = freshHome(QStringLiteral("snippet"));
+    const HostRun run = runHost(home, frame(saveMemo({{"text", ascii}}))
+                                          + frame(saveMemo({{"text", family}}))
+                                          + frame(saveMemo({{"text", accents}})));
+    ASSERT_EQ(run.replies.size(), 3u);
+    EXPECT_EQ(run.replies[0]["contentSnippet"], std::string(60, 'x'));
+    EXPECT_EQ(run.replies[1]["contentSnippet"], family60);
+    EXPECT_EQ(run.replies[2]["contentSnippet"], accents60);
+}
+
+TEST(KeloHostClip, TakesOverTheEarlierDataFolderWithItsLog)
+{
+    const QString home = freshHome(QStringLiteral("legacy"));
+    const QString lumtra = home + QStringLiteral("/Lumtra");
+    QDir().mkpath(lumtra);
+    // An earlier database whose last memo is still only in its write-ahead log.
+    const QString scratch = home + QStringLiteral("/scratch.sqlite");
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(scratch.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL,"
+                           " images_json TEXT DEFAULT '[]', tags_json TEXT DEFAULT '[]',"
+                           " is_pinned INTEGER DEFAULT 0, created_at REAL NOT NULL,"
+                           " updated_at REAL NOT NULL);"
+                           "INSERT INTO memos (id, content, created_at, updated_at)"
+                           " VALUES ('OLD', 'from before', 1, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFile::copy(scratch, lumtra + QStringLiteral("/lumtra.sqlite")));
+    ASSERT_TRUE(QFile::copy(scratch + QStringLiteral("-wal"), lumtra + QStringLiteral("/lumtra.sqlite-wal")));
+    sqlite3_close(db);
+    QFile note(lumtra + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("kept");
+    note.close();
+
+    const HostRun run = runHost(home, frame(saveMemo({{"text", "new"}, {"url", "https://n.test/"}})));
+    ASSERT_EQ(run.replies.size(), 1u);
+    EXPECT_EQ(run.replies[0]["success"], true);
+
+    EXPECT_FALSE(QDir(lumtra).exists());
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/Kelo/notes.txt")));
+    EXPECT_FALSE(QFile::exists(home + QStringLiteral("/Kelo/lumtra.sqlite")));
+    const auto rows = readMemos(databasePath(home));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, "OLD");
+    EXPECT_EQ(rows[0].sourceUrl, std::nullopt); // the column was added
+    EXPECT_EQ(rows[1].sourceUrl, "https://n.test/");
+}
+
+TEST(KeloHostClip, ReportsFailureWhenNoRowWasWritten)
+{
+    const QString home = freshHome(QStringLiteral("no-row"));
+    QDir().mkpath(home + QStringLiteral("/Kelo"));
+    // A table of the same name that cannot take a memo.
+    ASSERT_TRUE(execute(databasePath(home), "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL CHECK (0));"));
+    const HostRun run = runHost(home, frame(saveMemo({{"text", "lost? #no"}})) + frame(json{{"action", "ping"}}));
+    ASSERT_EQ(run.replies.size(), 2u);
+    const json &reply = run.replies[0];
+    EXPECT_EQ(reply["success"], false);
+    const std::string error = reply["error"];
+    EXPECT_TRUE(error.starts_with("笔记保存失败: ")) << error;
+    EXPECT_FALSE(reply.contains("memoId"));
+    EXPECT_FALSE(reply.contains("message"));
+    EXPECT_EQ(reply["tags"], json{"no"});
+    EXPECT_EQ(run.replies[1]["success"], true); // the channel goes on
+}
+
+TEST(KeloHostClip, WaitsForTheApplicationsWriteLock)
+{
+    const QString home = freshHome(QStringLiteral("busy"));
+    ASSERT_EQ(runHost(home, frame(saveMemo({{"text", "first"}}))).replies.size(), 1u);
+
+    for (const int holdMs : {1000, 6000}) {
+        SCOPED_TRACE(holdMs);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(databasePath(home).toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QTimer::singleShot(holdMs, [db] { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); });
+        const HostRun run = runHost(home, frame(saveMemo({{"text", "while busy"}})));
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(run.replies.size(), 1u);
+        // A short lock is waited out; a lock held past the timeout is a reported failure.
+        EXPECT_EQ(run.replies[0]["success"], holdMs < 3000) << run.replies[0].dump();
+    }
+    EXPECT_EQ(readMemos(databasePath(home)).size(), 2u);
+}
+
+TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
+{
+    // The application's own connection, in the test's HOME, and kelo_host on the same file.
+    DatabaseManager &manager = DatabaseManager::shared();
+    ASSERT_NE(manager.db(), nullptr);
+    const QString home = QDir::homePath();
+    constexpr int kAppMemos = 300;
+    constexpr int kHostMemos = 100;
+
+    std::atomic<int> appWritten = 0;
+    std::thread app([&] {
+        for (int i = 0; i < kAppMemos; ++i) {
+            const bool done = manager.dbQueue.sync([&] {
+                SqlStatement insert(manager.db(),
+                                    "INSERT INTO memos (id, content, created_at, updated_at) "
+                                    "VALUES (?, ?, ?, ?)");
+                insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+                    .bind(2, QStringLiteral("app %1").arg(i))
+                    .bind(3, 1.0 * i)
+                    .bind(4, 1.0 * i);
+                return insert.execute();
+            });
+            if (done)
+                ++appWritten;
+        }
+    });
+    QByteArray input;
+    for (int i = 0; i < kHostMemos; ++i)
+        input += frame(saveMemo({{"text", "host " + std::to_string(i)}}));
+    RunOptions options;
+    options.timeoutMs = 120000;
+    const HostRun run = runHost(home, input, options);
+    app.join();
+
+    ASSERT_EQ(run.replies.size(), static_cast<size_t>(kHostMemos));
+    for (const json &reply : run.replies)
+        EXPECT_EQ(reply["success"], true) << reply.dump();
+    EXPECT_EQ(appWritten.load(), kAppMemos);
+    const int count = manager.dbQueue.sync([&] {
+        SqlStatement select(manager.db(), "SELECT COUNT(*) FROM memos");
+        return select.step() ? static_cast<int>(select.integer(0)) : -1;
+    });
+    EXPECT_EQ(count, kAppMemos + kHostMemos);
+}
