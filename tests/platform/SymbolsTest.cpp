@@ -241,8 +241,10 @@ void scanFile(const QString &path, SourceScan &scan)
             bool isSymbol = false;
             if (dotted.match(literal).hasMatch()) {
                 const QStringList parts = literal.split(u'.');
+                // Version numbers and addresses ("1.0.0") have no letters.
                 isSymbol = scan.families.contains(parts.first())
-                    && !fileExtensions().contains(parts.last());
+                    && !fileExtensions().contains(parts.last())
+                    && literal.contains(QRegularExpression(u"[a-z]"_qs));
             } else if (symbolLine && word.match(literal).hasMatch()) {
                 isSymbol = !fileExtensions().contains(literal);
             }
@@ -288,7 +290,7 @@ TEST(Symbols, SourceScanFindsNamesInTheirUsualPlaces)
 }
 static const Row kRows[] = {{"复制", "doc.on.docs"}, {"k", "list.bullet"}};
 void paintRow() { Symbols::paint(&p, r, QStringLiteral("unknownword"), c); }
-QString fileName() { return QStringLiteral("cover.png") + "kelo.sqlite" + "issue.title"; }
+QString fileName() { return QStringLiteral("cover.png") + "kelo.sqlite" + "issue.title" + "1.0.0"; }
 QString label() { return QStringLiteral("folder"); } // "arrow.nowhere" in a comment
 )");
     sample.close();
