@@ -367,8 +367,24 @@ QColor fixed(const char *dark, const char *light)
 } // namespace
 
 namespace Theme {
+namespace {
+thread_local std::optional<bool> t_appearanceOverride;
+} // namespace
 
-bool isDark() { return ThemeManager::shared().isDark(); }
+bool isDark()
+{
+    if (t_appearanceOverride)
+        return *t_appearanceOverride;
+    return ThemeManager::shared().isDark();
+}
+
+AppearanceScope::AppearanceScope(bool dark)
+    : m_previous(t_appearanceOverride)
+{
+    t_appearanceOverride = dark;
+}
+
+AppearanceScope::~AppearanceScope() { t_appearanceOverride = m_previous; }
 
 QColor dynamicColor(const QString &darkHex, const QString &lightHex)
 {

@@ -91,6 +91,20 @@ namespace Theme {
 
 bool isDark();
 
+// While it lives, the colours asked for in this thread are those of the given appearance,
+// whatever the manager's: exported pictures are drawn light, also from worker threads.
+class AppearanceScope final
+{
+public:
+    explicit AppearanceScope(bool dark);
+    ~AppearanceScope();
+    AppearanceScope(const AppearanceScope &) = delete;
+    AppearanceScope &operator=(const AppearanceScope &) = delete;
+
+private:
+    std::optional<bool> m_previous;
+};
+
 QColor chromeBackground();
 QColor chromeRaised();
 QColor panelBackground();

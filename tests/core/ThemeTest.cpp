@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 const QString kTheme = QString::fromLatin1(ThemeManager::themeStorageKey);
@@ -209,6 +211,29 @@ TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
 
     for (const QColor &color : {Theme::border(), Theme::textPrimary(), Theme::danger()})
         EXPECT_EQ(color.alpha(), 255);
+}
+
+TEST(ThemeColours, AppearanceScopeDrawsOneAppearanceInItsThreadOnly)
+{
+    useAppearance(AppearanceMode::dark);
+    {
+        const Theme::AppearanceScope light(false);
+        EXPECT_FALSE(Theme::isDark());
+        EXPECT_EQ(hex(Theme::cardBackground()), u"FFFFFF");
+        {
+            const Theme::AppearanceScope dark(true);
+            EXPECT_EQ(hex(Theme::cardBackground()), u"23201C");
+        }
+        EXPECT_EQ(hex(Theme::cardBackground()), u"FFFFFF");
+
+        bool otherThreadDark = false;
+        std::thread other([&] { otherThreadDark = Theme::isDark(); });
+        other.join();
+        EXPECT_TRUE(otherThreadDark);
+        EXPECT_TRUE(ThemeManager::shared().isDark());
+    }
+    EXPECT_TRUE(Theme::isDark());
+    useAppearance(AppearanceMode::system);
 }
 
 } // namespace
