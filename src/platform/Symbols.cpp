@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,8 @@
 namespace Symbols {
 namespace {
 
-// Tinted pixmaps are small; a few thousand cover every size and colour a session shows.
+// Tinted icons are small; a few thousand cover every size and colour a session shows.
+constexpr int kImageCacheEntries = 4000;
 constexpr int kPixmapCacheEntries = 4000;
 
 QString iconPath(const SymbolTable::Entry &entry, QFont::Weight weight)
@@ -30,6 +32,14 @@ QString iconPath(const SymbolTable::Entry &entry, QFont::Weight weight)
     return QStringLiteral(":/icons/%1.svg").arg(file);
 }
 
+// Renderers and tinted images are shared by the GUI thread and the export workers.
+QMutex &renderMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Called with renderMutex held: a QSvgRenderer is not thread-safe.
 QSvgRenderer *renderer(const QString &path)
 {
     static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
@@ -45,6 +55,7 @@ QSvgRenderer *renderer(const QString &path)
 
 void warnOnce(const QString &name)
 {
+    // Called with renderMutex held.
     static QSet<QString> warned;
     if (warned.contains(name))
         return;
@@ -69,12 +80,12 @@ void paintPlaceholder(QPainter *painter, const QRectF &box, const QColor &color)
     painter->drawText(box, Qt::AlignCenter, QStringLiteral("?"));
 }
 
-QPixmap render(const QString &name, int size, const QColor &color, QFont::Weight weight, qreal dpr)
+// Called with renderMutex held.
+QImage render(const QString &name, int pixels, const QColor &color, QFont::Weight weight)
 {
-    const int pixels = std::max(1, qRound(size * dpr));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, pixels, pixels);
@@ -96,8 +107,29 @@ QPixmap render(const QString &name, int size, const QColor &color, QFont::Weight
         painter.fillRect(box, color);
     }
     painter.end();
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    return image;
+}
+
+QString cacheKey(const QString &name, int pixels, const QColor &color, QFont::Weight weight)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(name)
+        .arg(pixels)
+        .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+        .arg(int(weight));
+}
+
+// The tinted icon at a pixel size, from any thread.
+QImage tintedImage(const QString &name, int pixels, const QColor &color, QFont::Weight weight)
+{
+    static QCache<QString, QImage> cache(kImageCacheEntries);
+    const QString key = cacheKey(name, pixels, color, weight);
+    QMutexLocker lock(&renderMutex());
+    if (const QImage *cached = cache.object(key))
+        return *cached;
+    QImage image = render(name, pixels, color, weight);
+    cache.insert(key, new QImage(image));
+    return image;
 }
 
 } // namespace
@@ -118,16 +150,14 @@ QPixmap pixmap(const QString &name, int size, const QColor &color, QFont::Weight
     if (size <= 0)
         return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int pixels = std::max(1, qRound(size * dpr));
+    // Pixmaps belong to the GUI thread; the cache of converted pixmaps lives there too.
     static QCache<QString, QPixmap> cache(kPixmapCacheEntries);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(name)
-                            .arg(size)
-                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(int(weight))
-                            .arg(dpr);
+    const QString key = cacheKey(name, pixels, color, weight) + QStringLiteral("|%1").arg(dpr);
     if (const QPixmap *cached = cache.object(key))
         return *cached;
-    QPixmap result = render(name, size, color, weight, dpr);
+    QPixmap result = QPixmap::fromImage(tintedImage(name, pixels, color, weight));
+    result.setDevicePixelRatio(dpr);
     cache.insert(key, new QPixmap(result));
     return result;
 }
@@ -140,9 +170,10 @@ void paint(QPainter *painter, const QRectF &rect, const QString &name, const QCo
         return;
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const int size = std::max(1, qRound(side));
-    const QPixmap icon = pixmap(name, size, color, weight, dpr);
+    // Images rather than pixmaps: exports paint from worker threads.
+    const QImage icon = tintedImage(name, std::max(1, qRound(size * dpr)), color, weight);
     const QRectF target(rect.center().x() - size / 2.0, rect.center().y() - size / 2.0, size, size);
-    painter->drawPixmap(target, icon, QRectF(icon.rect()));
+    painter->drawImage(target, icon, QRectF(icon.rect()));
 }
 
 } // namespace Symbols

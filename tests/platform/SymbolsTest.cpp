@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 int pixelsOf(const QImage &image, QRgb rgb)
@@ -29,6 +33,13 @@ int pixelsOf(const QImage &image, QRgb rgb)
         }
     }
     return count;
+}
+
+QImage blank(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 TEST(Symbols, EveryTableEntryHasIconsThatLoad)
@@ -104,6 +115,30 @@ TEST(Symbols, PaintCentresTheIconInTheSmallerSide)
     EXPECT_GT(pixelsOf(canvas, qRgb(0, 0, 255)), 300);
     EXPECT_EQ(qAlpha(canvas.pixel(5, 15)), 0) << "nothing drawn left of the centred square";
     EXPECT_GT(qAlpha(canvas.pixel(30, 15)), 200);
+}
+
+TEST(Symbols, PaintsFromWorkerThreads)
+{
+    // Exports draw symbols off the GUI thread, several at once.
+    const QStringList all = Symbols::names();
+    std::vector<std::thread> workers;
+    std::atomic<int> drawn = 0;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = t; i < all.size(); i += 4) {
+                QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                Symbols::paint(&painter, QRectF(0, 0, 20, 20), all[i], QColor(0, 128, 0));
+                painter.end();
+                if (image != blank(image.size()))
+                    ++drawn;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_EQ(drawn, all.size());
 }
 
 TEST(Symbols, UnknownNameDrawsAPlaceholderAndWarnsOnce)
