@@ -11,6 +11,10 @@ class QPainter;
 
 // The program's symbol names ("checkmark.circle.fill", ...) drawn with bundled SVG icons, tinted
 // at draw time. A name without an icon draws a visible placeholder and logs a warning once.
+// Every name lives in src/platform/SymbolTable.cpp. SymbolsTest checks the names written in the
+// sources: dotted names wherever they stand, single words ("xmark") on a line or in a function
+// whose text says icon/symbol (iconName(), .symbol = ..., Symbols::paint(...)).
+// paint() works from any thread (exports); pixmap() belongs to the GUI thread.
 namespace Symbols {
 
 bool contains(const QString &name);
