@@ -11,7 +11,13 @@
 class DelayedWork final
 {
 public:
-    DelayedWork() { m_timer.setSingleShot(true); QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { fire(); }); }
+    DelayedWork()
+    {
+        m_timer.setSingleShot(true);
+        // Coarse timers may fire up to 5 % early; these delays are user-visible durations.
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { fire(); });
+    }
 
     void schedule(int delayMs, std::function<void()> work)
     {
