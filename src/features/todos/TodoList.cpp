@@ -1,0 +1,17 @@
+#include "features/todos/TodoList.h"
+
+#include <nlohmann/json.hpp>
+
+nlohmann::ordered_json TodoList::toJson() const
+{
+    return nlohmann::ordered_json{
+        {"id", id.toStdString()},
+        {"name", name.toStdString()},
+        {"colorHex", colorHex.toStdString()},
+        {"iconName", iconName.toStdString()},
+        {"sortOrder", sortOrder},
+        {"isSystemInbox", isSystemInbox},
+        {"createdAt", createdAt},
+        {"updatedAt", updatedAt},
+    };
+}

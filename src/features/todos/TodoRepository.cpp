@@ -1,0 +1,498 @@
+#include "features/todos/TodoRepository.h"
+
+#include "features/todos/TodoDates.h"
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+#include "platform/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr auto kComponent = "TodoRepository";
+
+const char kSelectLists[] = "SELECT id, name, color_hex, icon_name, sort_order, is_system_inbox, "
+                            "created_at, updated_at FROM todo_lists ORDER BY sort_order ASC, "
+                            "created_at ASC;";
+
+const char kUpsertList[] = "INSERT INTO todo_lists (id, name, color_hex, icon_name, sort_order, "
+                           "is_system_inbox, created_at, updated_at)\n"
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)\n"
+                           "ON CONFLICT(id) DO UPDATE SET\n"
+                           "    name = excluded.name,\n"
+                           "    color_hex = excluded.color_hex,\n"
+                           "    icon_name = excluded.icon_name,\n"
+                           "    sort_order = excluded.sort_order,\n"
+                           "    is_system_inbox = excluded.is_system_inbox,\n"
+                           "    updated_at = excluded.updated_at;";
+
+const char kReleaseList[] = "UPDATE todo_items SET list_id = NULL WHERE list_id = ?;";
+const char kDeleteList[] = "DELETE FROM todo_lists WHERE id = ?;";
+
+const char kSelectTodos[] = "SELECT id, list_id, title, notes, is_completed, completed_at, "
+                            "due_date, is_all_day, priority, tags_json, subtasks_json, sort_order, "
+                            "created_at, updated_at\n"
+                            "FROM todo_items\n"
+                            "ORDER BY is_completed ASC, sort_order ASC, created_at DESC;";
+
+const char kUpsertTodo[]
+    = "INSERT INTO todo_items (id, list_id, title, notes, is_completed, completed_at, due_date, "
+      "is_all_day, priority, tags_json, subtasks_json, sort_order, created_at, updated_at)\n"
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+      "ON CONFLICT(id) DO UPDATE SET\n"
+      "    list_id = excluded.list_id,\n"
+      "    title = excluded.title,\n"
+      "    notes = excluded.notes,\n"
+      "    is_completed = excluded.is_completed,\n"
+      "    completed_at = excluded.completed_at,\n"
+      "    due_date = excluded.due_date,\n"
+      "    is_all_day = excluded.is_all_day,\n"
+      "    priority = excluded.priority,\n"
+      "    tags_json = excluded.tags_json,\n"
+      "    subtasks_json = excluded.subtasks_json,\n"
+      "    sort_order = excluded.sort_order,\n"
+      "    updated_at = excluded.updated_at;";
+
+const char kSelectJsonColumns[] = "SELECT tags_json, subtasks_json FROM todo_items WHERE id = ?;";
+
+const char kDeleteTodo[] = "DELETE FROM todo_items WHERE id = ?;";
+const char kDeleteCompleted[] = "DELETE FROM todo_items WHERE is_completed = 1;";
+
+// A null QString binds NULL, which the NOT NULL columns refuse.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QByteArray columnBytes(const SqlStatement &statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
+    return QByteArray(text, sqlite3_column_bytes(statement.handle(), column));
+}
+
+TodoList listFromRow(const SqlStatement &statement)
+{
+    TodoList list;
+    list.id = statement.text(0);
+    list.name = statement.text(1);
+    list.colorHex = statement.isNull(2) ? QStringLiteral("D97B29") : statement.text(2);
+    list.iconName = statement.isNull(3) ? QStringLiteral("folder.fill") : statement.text(3);
+    list.sortOrder = int(statement.integer(4));
+    list.isSystemInbox = statement.integer(5) == 1;
+    list.createdAt = statement.real(6);
+    list.updatedAt = statement.real(7);
+    return list;
+}
+
+TodoItem todoFromRow(const SqlStatement &statement)
+{
+    TodoItem todo;
+    todo.id = statement.text(0);
+    if (!statement.isNull(1)) {
+        const QString listId = statement.text(1);
+        if (!listId.isEmpty())
+            todo.listId = listId;
+    }
+    todo.title = statement.text(2);
+    todo.notes = statement.isNull(3) ? QString() : statement.text(3);
+    todo.isCompleted = statement.integer(4) == 1;
+    if (!statement.isNull(5))
+        todo.completedAt = statement.real(5);
+    if (!statement.isNull(6))
+        todo.dueDate = Date{statement.real(6)};
+    todo.isAllDay = statement.integer(7) == 1;
+    todo.priority = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
+    if (!statement.isNull(9)) {
+        if (auto tags = TodoRepository::decodeTags(columnBytes(statement, 9)))
+            todo.tags = *tags;
+        else
+            Log::warning(kComponent, QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取")
+                                         .arg(todo.id));
+    }
+    if (!statement.isNull(10)) {
+        if (auto subtasks = TodoRepository::decodeSubtasks(columnBytes(statement, 10)))
+            todo.subtasks = *subtasks;
+        else
+            Log::warning(kComponent,
+                         QStringLiteral("待办 %1 的 subtasks_json 无法解析，按空列表读取")
+                             .arg(todo.id));
+    }
+    todo.sortOrder = int(statement.integer(11));
+    todo.createdAt = statement.real(12);
+    todo.updatedAt = statement.real(13);
+    return todo;
+}
+
+bool prepared(const SqlStatement &statement, const char *what)
+{
+    if (statement.isValid())
+        return true;
+    Log::failure(kComponent, QString::fromLatin1(what) + QStringLiteral(": ")
+                                 + statement.errorMessage());
+    return false;
+}
+
+bool executed(SqlStatement &statement, const char *what)
+{
+    if (statement.execute())
+        return true;
+    Log::failure(kComponent, QString::fromLatin1(what) + QStringLiteral(": ")
+                                 + statement.errorMessage());
+    return false;
+}
+
+bool upsertList(sqlite3 *db, const TodoList &list)
+{
+    SqlStatement statement(db, kUpsertList);
+    if (!prepared(statement, "保存清单失败"))
+        return false;
+    statement.bind(1, nonNull(list.id))
+        .bind(2, nonNull(list.name))
+        .bind(3, nonNull(list.colorHex))
+        .bind(4, nonNull(list.iconName))
+        .bind(5, list.sortOrder)
+        .bind(6, list.isSystemInbox)
+        .bind(7, list.createdAt)
+        .bind(8, list.updatedAt);
+    return executed(statement, "保存清单失败");
+}
+
+// A JSON column that another writer left unreadable is read as an empty list. Saving that empty
+// list back keeps the stored text instead of erasing what could not be read.
+std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
+{
+    QString tags = TodoRepository::encodeTags(todo.tags);
+    QString subtasks = TodoRepository::encodeSubtasks(todo.subtasks);
+    if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
+        return {tags, subtasks};
+    SqlStatement stored(db, kSelectJsonColumns);
+    if (!stored.isValid())
+        return {tags, subtasks};
+    stored.bind(1, nonNull(todo.id));
+    if (!stored.step())
+        return {tags, subtasks};
+    if (todo.tags.isEmpty() && !stored.isNull(0)
+        && !TodoRepository::decodeTags(columnBytes(stored, 0)))
+        tags = stored.text(0);
+    if (todo.subtasks.isEmpty() && !stored.isNull(1)
+        && !TodoRepository::decodeSubtasks(columnBytes(stored, 1)))
+        subtasks = stored.text(1);
+    return {tags, subtasks};
+}
+
+bool upsertTodo(sqlite3 *db, const TodoItem &todo)
+{
+    const auto [tagsJson, subtasksJson] = jsonColumns(db, todo);
+    SqlStatement statement(db, kUpsertTodo);
+    if (!prepared(statement, "保存待办失败"))
+        return false;
+    statement.bind(1, nonNull(todo.id));
+    if (todo.listId && !todo.listId->isEmpty())
+        statement.bind(2, *todo.listId);
+    else
+        statement.bindNull(2);
+    statement.bind(3, nonNull(todo.title))
+        .bind(4, nonNull(todo.notes))
+        .bind(5, todo.isCompleted)
+        .bind(6, todo.completedAt);
+    if (todo.dueDate)
+        statement.bind(7, todo.dueDate->secondsSince1970);
+    else
+        statement.bindNull(7);
+    statement.bind(8, todo.isAllDay)
+        .bind(9, rawValue(todo.priority))
+        .bind(10, tagsJson)
+        .bind(11, subtasksJson)
+        .bind(12, todo.sortOrder)
+        .bind(13, todo.createdAt)
+        .bind(14, todo.updatedAt);
+    return executed(statement, "保存待办失败");
+}
+
+} // namespace
+
+TodoRepository &TodoRepository::shared()
+{
+    static TodoRepository repository(DatabaseManager::shared());
+    return repository;
+}
+
+TodoRepository::TodoRepository(DatabaseManager &databaseManager)
+    : m_databaseManager(databaseManager)
+{
+}
+
+QString TodoRepository::encodeTags(const QStringList &tags)
+{
+    auto array = nlohmann::json::array();
+    for (const QString &tag : tags)
+        array.push_back(tag.toStdString());
+    return QString::fromStdString(array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+QString TodoRepository::encodeSubtasks(const QList<TodoSubtask> &subtasks)
+{
+    auto array = nlohmann::ordered_json::array();
+    for (const TodoSubtask &subtask : subtasks)
+        array.push_back(subtask.toJson());
+    return QString::fromStdString(array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::optional<QStringList> TodoRepository::decodeTags(const QByteArray &utf8)
+{
+    const auto json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_array())
+        return std::nullopt;
+    QStringList tags;
+    for (const auto &element : json) {
+        if (!element.is_string())
+            return std::nullopt;
+        tags.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return tags;
+}
+
+std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArray &utf8)
+{
+    const auto json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_array())
+        return std::nullopt;
+    QList<TodoSubtask> subtasks;
+    for (const auto &element : json) {
+        auto subtask = TodoSubtask::fromJson(element);
+        if (!subtask)
+            return std::nullopt;
+        subtasks.append(*subtask);
+    }
+    return subtasks;
+}
+
+QList<TodoList> TodoRepository::fetchTodoLists() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return {};
+    return m_databaseManager.dbQueue.sync([&] {
+        QList<TodoList> lists;
+        SqlStatement statement(db, kSelectLists);
+        if (!prepared(statement, "读取清单失败"))
+            return lists;
+        while (statement.step()) {
+            if (!statement.isNull(0) && !statement.isNull(1))
+                lists.append(listFromRow(statement));
+        }
+        return lists;
+    });
+}
+
+bool TodoRepository::saveTodoList(const TodoList &list) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] { return upsertList(db, list); });
+}
+
+bool TodoRepository::deleteTodoList(const QString &id) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        if (!m_databaseManager.execute(QStringLiteral("BEGIN IMMEDIATE;")))
+            return false;
+        bool ok = false;
+        {
+            SqlStatement release(db, kReleaseList);
+            if (prepared(release, "删除清单失败")) {
+                release.bind(1, nonNull(id));
+                ok = executed(release, "删除清单失败");
+            }
+        }
+        if (ok) {
+            SqlStatement remove(db, kDeleteList);
+            ok = prepared(remove, "删除清单失败");
+            if (ok) {
+                remove.bind(1, nonNull(id));
+                ok = executed(remove, "删除清单失败");
+            }
+        }
+        if (ok && m_databaseManager.execute(QStringLiteral("COMMIT;")))
+            return true;
+        m_databaseManager.execute(QStringLiteral("ROLLBACK;"));
+        return false;
+    });
+}
+
+QList<TodoItem> TodoRepository::fetchTodos() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return {};
+    return m_databaseManager.dbQueue.sync([&] {
+        QList<TodoItem> todos;
+        SqlStatement statement(db, kSelectTodos);
+        if (!prepared(statement, "读取待办失败"))
+            return todos;
+        while (statement.step()) {
+            if (!statement.isNull(0) && !statement.isNull(2))
+                todos.append(todoFromRow(statement));
+        }
+        return todos;
+    });
+}
+
+bool TodoRepository::saveTodo(const TodoItem &todo) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] { return upsertTodo(db, todo); });
+}
+
+bool TodoRepository::run(const char *sql, const QString &parameter, const char *what) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        SqlStatement statement(db, sql);
+        if (!prepared(statement, what))
+            return false;
+        if (!parameter.isNull())
+            statement.bind(1, parameter);
+        return executed(statement, what);
+    });
+}
+
+bool TodoRepository::deleteTodo(const QString &id) const
+{
+    return run(kDeleteTodo, nonNull(id), "删除待办失败");
+}
+
+std::optional<TodoItem> TodoRepository::toggleTodoCompletion(const QString &id, Date now,
+                                                             bool *failed) const
+{
+    if (failed)
+        *failed = false;
+    if (!m_databaseManager.db()) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    const QList<TodoItem> todos = fetchTodos();
+    const auto found = std::find_if(todos.begin(), todos.end(),
+                                    [&](const TodoItem &todo) { return todo.id == id; });
+    if (found == todos.end())
+        return std::nullopt;
+    TodoItem todo = *found;
+    todo.isCompleted = !todo.isCompleted;
+    todo.completedAt = todo.isCompleted ? std::optional<double>(now.secondsSince1970) : std::nullopt;
+    todo.updatedAt = now.secondsSince1970;
+    if (!saveTodo(todo)) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    return todo;
+}
+
+bool TodoRepository::deleteCompletedTodos() const
+{
+    return run(kDeleteCompleted, QString(), "清空已完成待办失败");
+}
+
+bool TodoRepository::deleteAll() const
+{
+    if (!m_databaseManager.db())
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        const bool items = m_databaseManager.execute(QStringLiteral("DELETE FROM todo_items;"));
+        const bool lists = m_databaseManager.execute(QStringLiteral("DELETE FROM todo_lists;"));
+        return items && lists;
+    });
+}
+
+bool TodoRepository::seedDemoData(Date now) const
+{
+    const double t = now.secondsSince1970;
+    const Date d0 = TodoDates::startOfToday(now);
+    const Date d1 = TodoDates::startOfDayFromToday(now, 1);
+    const Date d2 = TodoDates::startOfDayFromToday(now, 2);
+
+    bool ok = true;
+    const struct
+    {
+        const char *id;
+        const char *name;
+        const char *color;
+        const char *icon;
+        int order;
+    } lists[] = {
+        {"list-work", "工作协同", "D97B29", "briefcase.fill", 1},
+        {"list-life", "日常备忘", "1976D2", "house.fill", 2},
+        {"list-study", "技术沉淀", "2E7D32", "book.fill", 3},
+    };
+    for (const auto &entry : lists) {
+        ok = saveTodoList(TodoList{QString::fromUtf8(entry.id), QString::fromUtf8(entry.name),
+                                   QString::fromUtf8(entry.color), QString::fromUtf8(entry.icon),
+                                   entry.order, false, t, t})
+             && ok;
+    }
+
+    const auto subtask = [t](const char *title, bool done) {
+        return TodoSubtask{TodoItem::newId(), QString::fromUtf8(title), done, t};
+    };
+    const auto todo = [t](const char *list, const char *title, const char *notes,
+                          TodoPriority priority, std::optional<Date> due, QStringList tags,
+                          int order, double createdAt) {
+        TodoItem item;
+        item.id = TodoItem::newId();
+        if (list)
+            item.listId = QString::fromUtf8(list);
+        item.title = QString::fromUtf8(title);
+        item.notes = QString::fromUtf8(notes);
+        item.dueDate = due;
+        item.priority = priority;
+        item.tags = std::move(tags);
+        item.sortOrder = order;
+        item.createdAt = createdAt;
+        item.updatedAt = t;
+        return item;
+    };
+
+    TodoItem first = todo("list-work", "完成 Kelo 待办清单模块体验验证",
+                          "验证快捷录入、子任务展开、优先级色彩与分类抽屉的交互设计。",
+                          TodoPriority::high, d0, {QStringLiteral("重要"), QStringLiteral("Kelo")},
+                          1, t);
+    first.subtasks = {subtask("检查左侧智能分类与徽章计数", true),
+                      subtask("测试顶部快捷添加栏回车创建", true),
+                      subtask("验证右侧子检查项与备注保存", false)};
+    TodoItem second = todo("list-work", "团队敏捷任务排期与阶段目标对齐",
+                           "梳理近期核心功能交付物与风险阻塞点，评估下个周期的重点攻坚方向。",
+                           TodoPriority::medium, d0,
+                           {QStringLiteral("工作"), QStringLiteral("协同")}, 2, t - 3600);
+    TodoItem third = todo("list-study", "研读 Qt Widgets 界面性能调优实践",
+                          "整理按需构建列表、稳定的控件复用与合并重绘的要点。", TodoPriority::low,
+                          d1, {QStringLiteral("Qt"), QStringLiteral("性能")}, 3, t - 7200);
+    third.subtasks = {subtask("理解 Qt 的合并重绘与 update() 机制", false),
+                      subtask("阅读 WWDC 性能分析 session", false)};
+    TodoItem fourth = todo("list-life", "给工位绿植浇水 & 整理桌面理线",
+                           "每周五下午定期清理工作区与理线整理。", TodoPriority::none, d2,
+                           {QStringLiteral("生活")}, 4, t - 10000);
+    TodoItem fifth = todo(nullptr, "尝试用本地 SQLite 优化多库数据加载性能",
+                          "在收集箱随手记录的灵感，后续可移入对应清单。", TodoPriority::medium,
+                          std::nullopt, {QStringLiteral("灵感")}, 5, t - 12000);
+    TodoItem sixth = todo("list-work", "需求管理多级分类与树状过滤功能上线",
+                          "支持无限层级项目与分类映射。", TodoPriority::medium, d0,
+                          {QStringLiteral("需求管理")}, 6, t - 86400);
+    sixth.isCompleted = true;
+    sixth.completedAt = t - 1800;
+    sixth.updatedAt = t - 1800;
+
+    for (const TodoItem &item : {first, second, third, fourth, fifth, sixth})
+        ok = saveTodo(item) && ok;
+    return ok;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class FlowLayout;
+class KeloState;
+class QLineEdit;
+class TodoChipButton;
+class TodoDetailEditor;
+
+// The drawer's property card: status, priority, list, due date and tags. Every pick changes the
+// drawer's buffer and saves it at once, silently.
+class TodoPropertyRows final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, QWidget *parent = nullptr);
+
+    void refresh();
+
+    TodoChipButton *statusMenu() const { return m_status; }
+    TodoChipButton *priorityMenu() const { return m_priority; }
+    TodoChipButton *listMenu() const { return m_list; }
+    TodoChipButton *dueDateMenu() const { return m_dueDate; }
+    QLineEdit *tagInput() const { return m_tagInput; }
+    QStringList shownTags() const { return m_shownTags; }
+
+    // The fixed card colour of the design, and its dark-appearance stand-in.
+    static QColor cardColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuildTags();
+
+    KeloState &m_state;
+    TodoDetailEditor &m_editor;
+    TodoChipButton *m_status = nullptr;
+    TodoChipButton *m_priority = nullptr;
+    TodoChipButton *m_list = nullptr;
+    TodoChipButton *m_dueDate = nullptr;
+    QWidget *m_tagChips = nullptr;
+    FlowLayout *m_tagFlow = nullptr;
+    QLineEdit *m_tagInput = nullptr;
+    QStringList m_shownTags;
+};

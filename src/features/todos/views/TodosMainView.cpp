@@ -1,0 +1,641 @@
+#include "features/todos/views/TodosMainView.h"
+
+#include "features/todos/TodosViewModel.h"
+#include "features/todos/views/TodoChipButton.h"
+#include "features/todos/views/TodoDetailDrawerView.h"
+#include "features/todos/views/TodoItemRowView.h"
+#include "features/todos/views/TodoQuickAddBar.h"
+#include "features/todos/views/TodoSubSidebarView.h"
+#include "features/todos/views/TodoViewStyle.h"
+
+#include "app/KeloState.h"
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using Painting::withOpacity;
+
+namespace {
+
+// Symbol, colour and title of the header for the selected filter.
+struct HeaderLook
+{
+    QString symbol;
+    QColor colour;
+    QString title;
+};
+
+HeaderLook headerLook(const TodosViewModel &vm)
+{
+    const TodoSmartFilter &filter = vm.selectedSmartFilter();
+    using Kind = TodoSmartFilter::Kind;
+    switch (filter.kind) {
+    case Kind::customList:
+        if (const auto list = vm.list(filter.value))
+            return {list->iconName, colorFromHex(list->colorHex), list->name};
+        return {QStringLiteral("folder.fill"), Theme::accent(), QStringLiteral("自定义清单")};
+    case Kind::tag:
+        return {QStringLiteral("number"), Theme::warning(), QStringLiteral("#") + filter.value};
+    case Kind::all:
+        return {QStringLiteral("tray.full.fill"), Theme::textPrimary(), QStringLiteral("全部待办")};
+    case Kind::today:
+        return {QStringLiteral("sun.max.fill"), Theme::accent(), QStringLiteral("今天")};
+    case Kind::next7Days:
+        return {QStringLiteral("calendar.badge.clock"), Theme::violet(), QStringLiteral("最近 7 天")};
+    case Kind::inbox:
+        return {QStringLiteral("tray.and.arrow.down.fill"), Theme::info(), QStringLiteral("收集箱")};
+    case Kind::completed:
+        break;
+    }
+    return {QStringLiteral("checkmark.circle.fill"), Theme::success(), QStringLiteral("已完成归档")};
+}
+
+// Paints its fill (and optionally a bottom line) behind its children.
+class Backdrop final : public QWidget
+{
+public:
+    Backdrop(std::function<QColor()> fill, QWidget *parent)
+        : QWidget(parent)
+        , m_fill(std::move(fill))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_fill()); }
+
+private:
+    std::function<QColor()> m_fill;
+};
+
+// The header's symbol, title and "n 项待办 · m 项已完成".
+class HeaderTitle final : public QWidget
+{
+public:
+    HeaderTitle(std::function<HeaderLook()> look, std::function<QString()> subtitle, QWidget *parent)
+        : QWidget(parent)
+        , m_look(std::move(look))
+        , m_subtitle(std::move(subtitle))
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const HeaderLook look = m_look();
+        const qreal width = std::max(Painting::textSize(look.title, titleFont()).width(),
+                                     Painting::textSize(m_subtitle(), subtitleFont()).width());
+        const qreal height = QFontMetricsF(titleFont()).height() + 2
+                             + QFontMetricsF(subtitleFont()).height();
+        return QSize(int(std::ceil(18 + 8 + width)), int(std::ceil(height)));
+    }
+
+protected:
+    static QFont titleFont() { return Painting::font(16, QFont::Bold); }
+    static QFont subtitleFont() { return Painting::font(11); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const HeaderLook look = m_look();
+        Painting::paintSymbol(painter, QRectF(0, (height() - 18) / 2.0, 18, 18), look.symbol,
+                              look.colour);
+        const qreal titleHeight = QFontMetricsF(titleFont()).height();
+        const qreal subtitleHeight = QFontMetricsF(subtitleFont()).height();
+        const qreal top = (height() - titleHeight - 2 - subtitleHeight) / 2;
+        const qreal x = 26;
+        painter.setFont(titleFont());
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(x, top, width() - x, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         Painting::elided(look.title, titleFont(), width() - x));
+        painter.setFont(subtitleFont());
+        painter.setPen(Theme::textTertiary());
+        painter.drawText(QRectF(x, top + titleHeight + 2, width() - x, subtitleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_subtitle());
+    }
+
+private:
+    std::function<HeaderLook()> m_look;
+    std::function<QString()> m_subtitle;
+};
+
+// The search field's rounded frame.
+class SearchFrame final : public QWidget
+{
+public:
+    explicit SearchFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::paintRoundedRect(painter, QRectF(rect()), 5, Theme::cardBackground(),
+                                   Theme::border(), 1);
+    }
+};
+
+// "没有待办事项" with its seal, the same for every filter and search.
+class EmptyState final : public QWidget
+{
+public:
+    explicit EmptyState(QWidget *parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(300, int(80 + 42 + 12 + QFontMetricsF(titleFont()).height() + 12
+                              + QFontMetricsF(hintFont()).height() + 80));
+    }
+
+protected:
+    static QFont titleFont() { return Painting::font(14, QFont::Bold); }
+    static QFont hintFont() { return Painting::font(12); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        qreal y = 80;
+        Painting::paintSymbol(painter, QRectF((width() - 42) / 2.0, y, 42, 42),
+                              QStringLiteral("checkmark.seal.fill"), withOpacity(Theme::accent(), 0.35));
+        y += 42 + 12;
+        const qreal titleHeight = QFontMetricsF(titleFont()).height();
+        painter.setFont(titleFont());
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(0, y, width(), titleHeight), Qt::AlignCenter,
+                         QStringLiteral("没有待办事项"));
+        y += titleHeight + 12;
+        painter.setFont(hintFont());
+        painter.setPen(Theme::textTertiary());
+        painter.drawText(QRectF(0, y, width(), QFontMetricsF(hintFont()).height()), Qt::AlignCenter,
+                         QStringLiteral("在上方输入框键入任务名称，回车即可极速创建！"));
+    }
+};
+
+// The black layer under the open drawer; it also carries the drawer's shadow. A click on it
+// closes the drawer.
+class DimLayer final : public QWidget
+{
+public:
+    DimLayer(std::function<qreal()> progress, std::function<QRect()> drawerRect,
+             std::function<void()> clicked, QWidget *parent)
+        : QWidget(parent)
+        , m_progress(std::move(progress))
+        , m_drawerRect(std::move(drawerRect))
+        , m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal progress = m_progress();
+        painter.fillRect(rect(), withOpacity(Qt::black, 0.08 * progress));
+        painter.setOpacity(progress);
+        Painting::paintShadow(painter, QRectF(m_drawerRect()), 0,
+                              Painting::Shadow{Theme::shadow(), 28, QPointF(-8, 0)});
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_clicked();
+    }
+
+private:
+    std::function<qreal()> m_progress;
+    std::function<QRect()> m_drawerRect;
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
+TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new TodoSubSidebarView(m_state, this);
+    row->addWidget(m_sidebar);
+    m_area = new QWidget(this);
+    m_area->installEventFilter(this);
+    row->addWidget(m_area, 1);
+
+    m_main = new Backdrop([] { return Theme::panelBackground(); }, m_area);
+    auto *column = new QVBoxLayout(m_main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader(m_main));
+    auto *divider = new Backdrop([] { return withOpacity(Theme::border(), 0.8); }, m_main);
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+
+    m_scroll = new QScrollArea(m_main);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(m_scroll);
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(20, 16, 20, 16);
+    list->setSpacing(14);
+    m_quickAdd = new TodoQuickAddBar(m_state, content);
+    list->addWidget(m_quickAdd);
+    m_empty = new EmptyState(content);
+    list->addWidget(m_empty);
+    m_pendingBox = new QWidget(content);
+    m_pendingLayout = new QVBoxLayout(m_pendingBox);
+    m_pendingLayout->setContentsMargins(0, 0, 0, 0);
+    m_pendingLayout->setSpacing(6);
+    list->addWidget(m_pendingBox);
+
+    m_completedSection = new QWidget(content);
+    auto *completed = new QVBoxLayout(m_completedSection);
+    completed->setContentsMargins(0, 8, 0, 0);
+    completed->setSpacing(8);
+    m_completedHeader = new TodoChipButton(
+        [this](const TodoChipButton &) {
+            const TodosViewModel &vm = viewModel();
+            TodoChipLook look;
+            look.symbol = vm.isCompletedSectionExpanded() ? QStringLiteral("chevron.down")
+                                                          : QStringLiteral("chevron.right");
+            look.symbolSize = 10;
+            look.symbolWeight = QFont::Bold;
+            look.symbolColor = Theme::textTertiary();
+            look.text = QStringLiteral("已完成 (%1)").arg(completedRows().size());
+            look.font = Painting::font(12, QFont::Bold);
+            look.textColor = Theme::textSecondary();
+            look.spacing = 6;
+            look.padding = QMarginsF(0, 4, 0, 4);
+            look.alignLeft = true;
+            return look;
+        },
+        m_completedSection);
+    m_completedHeader->setObjectName(QStringLiteral("completedSectionHeader"));
+    m_completedHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_completedHeader, &QAbstractButton::clicked, this, [this] {
+        viewModel().setCompletedSectionExpanded(!viewModel().isCompletedSectionExpanded());
+    });
+    completed->addWidget(m_completedHeader);
+    m_completedBox = new QWidget(m_completedSection);
+    m_completedLayout = new QVBoxLayout(m_completedBox);
+    m_completedLayout->setContentsMargins(0, 0, 0, 0);
+    m_completedLayout->setSpacing(6);
+    completed->addWidget(m_completedBox);
+    list->addWidget(m_completedSection);
+    list->addStretch();
+    m_scroll->setWidget(content);
+    column->addWidget(m_scroll, 1);
+
+    m_dim = new DimLayer([this] { return m_drawerProgress; },
+                         [this] { return m_drawer ? m_drawer->geometry() : QRect(); },
+                         [this] { closeDetailDrawer(); }, m_area);
+    m_dim->hide();
+
+    m_drawerAnimation = new QVariantAnimation(this);
+    m_drawerAnimation->setDuration(220);
+    m_drawerAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_drawerAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_drawerProgress = value.toDouble();
+        layoutOverlay();
+    });
+    connect(m_drawerAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_drawerShown)
+            return;
+        m_dim->hide();
+        if (m_drawer) {
+            m_drawer->hide();
+            m_drawer->deleteLater();
+        }
+    });
+
+    connect(&m_state, &KeloState::changed, this, &TodosMainView::scheduleRefresh);
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+TodosMainView::~TodosMainView()
+{
+    // Leaving the page must not lose text typed into the drawer.
+    disconnect(&m_state, nullptr, this, nullptr);
+    if (m_drawer && m_drawerShown)
+        m_drawer->commitPendingEdits();
+}
+
+TodosViewModel &TodosMainView::viewModel() const
+{
+    return m_state.todosVM();
+}
+
+QWidget *TodosMainView::buildHeader(QWidget *parent)
+{
+    auto *header = new Backdrop([] { return withOpacity(Theme::contentBackground(), 0.5); }, parent);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
+    m_headerTitle = new HeaderTitle([this] { return headerLook(viewModel()); },
+                                    [this] { return headerSubtitle(); }, header);
+    row->addWidget(m_headerTitle, 1);
+
+    auto *search = new SearchFrame(header);
+    auto *searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(8, 5, 8, 5);
+    searchRow->setSpacing(6);
+    auto *glass = new TodoChipButton(
+        [](const TodoChipButton &) {
+            TodoChipLook look;
+            look.symbol = QStringLiteral("magnifyingglass");
+            look.symbolColor = Theme::textTertiary();
+            return look;
+        },
+        search);
+    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
+    searchRow->addWidget(glass);
+    m_search = new QLineEdit(search);
+    TodoViewStyle::styleLineEdit(m_search, 12);
+    m_search->setPlaceholderText(QStringLiteral("搜索待办、备注或标签..."));
+    m_search->setFixedWidth(150);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (viewModel().todoSearchText() != text)
+            viewModel().setTodoSearchText(text);
+    });
+    searchRow->addWidget(m_search);
+    m_searchClear = new TodoChipButton(
+        [](const TodoChipButton &) {
+            TodoChipLook look;
+            look.symbol = QStringLiteral("xmark.circle.fill");
+            look.symbolColor = Theme::textTertiary();
+            return look;
+        },
+        search);
+    connect(m_searchClear, &QAbstractButton::clicked, this,
+            [this] { viewModel().setTodoSearchText(QString()); });
+    searchRow->addWidget(m_searchClear);
+    search->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(search, 0, Qt::AlignVCenter);
+
+    const auto menuLook = [](const QString &symbol, qreal symbolSize, const QString &text,
+                             qreal horizontalPadding) {
+        TodoChipLook look;
+        look.symbol = symbol;
+        look.symbolSize = symbolSize;
+        look.symbolColor = Theme::textPrimary();
+        look.text = text;
+        look.font = Painting::font(12, QFont::Medium);
+        look.textColor = Theme::textPrimary();
+        look.trailingSymbol = QStringLiteral("chevron.down");
+        look.trailingSize = 9;
+        look.trailingColor = Theme::textPrimary();
+        look.spacing = 4;
+        look.padding = QMarginsF(horizontalPadding, 5, horizontalPadding, 5);
+        look.fill = Theme::cardBackground();
+        look.border = Theme::border();
+        look.radius = 5;
+        return look;
+    };
+    m_sortMenu = new TodoChipButton(
+        [this, menuLook](const TodoChipButton &) {
+            const TodoSortMode mode = viewModel().todoSortMode();
+            return menuLook(iconName(mode), 11, displayName(mode), 8);
+        },
+        header);
+    m_sortMenu->setMenuBuilder([this](QMenu &menu) {
+        for (TodoSortMode mode : allTodoSortModes()) {
+            connect(TodoViewStyle::addMenuAction(menu, displayName(mode), iconName(mode),
+                                                 mode == viewModel().todoSortMode()),
+                    &QAction::triggered, this, [this, mode] { viewModel().setTodoSortMode(mode); });
+        }
+    });
+    row->addWidget(m_sortMenu);
+    m_manageMenu = new TodoChipButton(
+        [menuLook](const TodoChipButton &) {
+            return menuLook(QStringLiteral("ellipsis.circle"), 12, QStringLiteral("管理"), 9);
+        },
+        header);
+    m_manageMenu->setMenuBuilder([this](QMenu &menu) {
+        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("清空所有已完成任务"),
+                                             QStringLiteral("trash"), false, Theme::danger()),
+                &QAction::triggered, this, [this] { viewModel().clearCompletedTodos(); });
+    });
+    row->addWidget(m_manageMenu);
+    return header;
+}
+
+void TodosMainView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void TodosMainView::refresh()
+{
+    const TodosViewModel &vm = viewModel();
+    if (m_search->text() != vm.todoSearchText())
+        m_search->setText(vm.todoSearchText());
+    m_searchClear->setVisible(!vm.todoSearchText().isEmpty());
+    m_sidebar->refresh();
+    m_quickAdd->refresh();
+    refreshRows();
+    m_headerTitle->updateGeometry();
+    m_headerTitle->update();
+    m_sortMenu->refresh();
+    m_manageMenu->refresh();
+    refreshDrawer();
+}
+
+void TodosMainView::refreshRows()
+{
+    const TodosViewModel &vm = viewModel();
+    const QList<TodoItem> filtered = vm.filteredTodos();
+    QList<TodoItem> pending;
+    QList<TodoItem> completed;
+    for (const TodoItem &todo : filtered)
+        (todo.isCompleted ? completed : pending).append(todo);
+
+    // Rows are kept by id, so hover states and the widgets survive a reload.
+    QHash<QString, TodoItemRowView *> existing;
+    for (TodoItemRowView *row : std::as_const(m_pendingRows))
+        existing.insert(row->todo().id, row);
+    for (TodoItemRowView *row : std::as_const(m_completedRows))
+        existing.insert(row->todo().id, row);
+    const auto take = [&](const TodoItem &todo, QWidget *parent) {
+        TodoItemRowView *row = existing.take(todo.id);
+        if (!row)
+            return new TodoItemRowView(m_state, todo, parent);
+        row->setParent(parent);
+        row->setTodo(todo);
+        return row;
+    };
+    QList<TodoItemRowView *> pendingRows;
+    for (const TodoItem &todo : pending)
+        pendingRows << take(todo, m_pendingBox);
+    QList<TodoItemRowView *> completedRows;
+    for (const TodoItem &todo : completed)
+        completedRows << take(todo, m_completedBox);
+    for (TodoItemRowView *row : std::as_const(existing))
+        row->deleteLater();
+    for (QVBoxLayout *layout : {m_pendingLayout, m_completedLayout}) {
+        while (QLayoutItem *item = layout->takeAt(0))
+            delete item;
+    }
+    for (TodoItemRowView *row : std::as_const(pendingRows)) {
+        m_pendingLayout->addWidget(row);
+        row->show();
+    }
+    for (TodoItemRowView *row : std::as_const(completedRows)) {
+        m_completedLayout->addWidget(row);
+        row->show();
+    }
+    m_pendingRows = pendingRows;
+    m_completedRows = completedRows;
+
+    m_empty->setVisible(filtered.isEmpty());
+    m_pendingBox->setVisible(!pending.isEmpty());
+    m_completedSection->setVisible(!completed.isEmpty());
+    m_completedBox->setVisible(vm.isCompletedSectionExpanded());
+    m_completedHeader->refresh();
+}
+
+void TodosMainView::refreshDrawer()
+{
+    const TodosViewModel &vm = viewModel();
+    const bool shown = vm.isDetailDrawerShown();
+    if (shown) {
+        if (!m_drawer || !m_drawerShown) {
+            if (m_drawer)
+                m_drawer->deleteLater();
+            m_drawer = new TodoDetailDrawerView(m_state, drawerWidth(), m_area);
+            m_drawerShown = true;
+            m_dim->show();
+            m_dim->raise();
+            m_drawer->show();
+            m_drawer->raise();
+            m_drawerAnimation->stop();
+            m_drawerAnimation->setStartValue(m_drawerProgress);
+            m_drawerAnimation->setEndValue(1.0);
+            m_drawerAnimation->start();
+        }
+        m_drawer->refresh();
+        layoutOverlay();
+    } else if (m_drawerShown) {
+        m_drawerShown = false;
+        m_drawerAnimation->stop();
+        m_drawerAnimation->setStartValue(m_drawerProgress);
+        m_drawerAnimation->setEndValue(0.0);
+        m_drawerAnimation->start();
+    }
+    for (TodoItemRowView *row : pendingRows() + completedRows())
+        row->update();
+}
+
+void TodosMainView::closeDetailDrawer()
+{
+    if (m_drawer && m_drawerShown)
+        m_drawer->closeDrawer(); // saves pending text first
+    else {
+        viewModel().setTodoDetailDrawerOpen(false);
+        viewModel().setSelectedTodo(std::nullopt);
+    }
+}
+
+void TodosMainView::finishAnimations()
+{
+    if (m_drawerAnimation->state() == QAbstractAnimation::Running) {
+        const qreal end = m_drawerAnimation->endValue().toDouble();
+        m_drawerAnimation->stop();
+        m_drawerProgress = end;
+        layoutOverlay();
+        if (!m_drawerShown) {
+            m_dim->hide();
+            if (m_drawer) {
+                m_drawer->hide();
+                m_drawer->deleteLater();
+            }
+        }
+    }
+}
+
+int TodosMainView::drawerWidth() const
+{
+    return TodoViewStyle::drawerWidth(m_area->width());
+}
+
+void TodosMainView::layoutOverlay()
+{
+    const QRect area = m_area->rect();
+    m_main->setGeometry(area);
+    m_dim->setGeometry(area);
+    if (m_drawer) {
+        const int width = drawerWidth();
+        if (m_drawer->drawerWidth() != width)
+            m_drawer->setDrawerWidth(width);
+        const int x = area.width() - int(std::round(width * m_drawerProgress));
+        m_drawer->setGeometry(x, 0, width, area.height());
+    }
+    m_dim->update();
+}
+
+void TodosMainView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutOverlay();
+}
+
+bool TodosMainView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area && event->type() == QEvent::Resize)
+        layoutOverlay();
+    return QWidget::eventFilter(watched, event);
+}
+
+QList<TodoItemRowView *> TodosMainView::pendingRows() const
+{
+    return m_pendingRows;
+}
+
+QList<TodoItemRowView *> TodosMainView::completedRows() const
+{
+    return m_completedRows;
+}
+
+bool TodosMainView::isEmptyStateShown() const
+{
+    return !m_empty->isHidden();
+}
+
+QString TodosMainView::headerTitle() const
+{
+    return headerLook(viewModel()).title;
+}
+
+QString TodosMainView::headerSubtitle() const
+{
+    return QStringLiteral("%1 项待办 · %2 项已完成").arg(m_pendingRows.size()).arg(m_completedRows.size());
+}

@@ -1,0 +1,229 @@
+#include "features/todos/views/TodosMainView.h"
+
+#include "features/todos/TodoDemoData.h"
+#include "features/todos/TodosViewModel.h"
+#include "features/todos/views/NewTodoListSheet.h"
+#include "features/todos/views/TodoChecklistSection.h"
+#include "features/todos/views/TodoChipButton.h"
+#include "features/todos/views/TodoDetailDrawerView.h"
+#include "features/todos/views/TodoItemRowView.h"
+#include "features/todos/views/TodoNotesSection.h"
+#include "features/todos/views/TodoProgressCard.h"
+#include "features/todos/views/TodoQuickAddBar.h"
+#include "features/todos/views/TodoRowChips.h"
+#include "features/todos/views/TodoSidebarRow.h"
+#include "features/todos/views/TodoSubSidebarView.h"
+
+#include "features/todos/TodoTestHelpers.h"
+#include "support/Screenshots.h"
+
+#include "app/KeloState.h"
+#include "core/Theme.h"
+#include "core/ui/DetailModeSwitchPicker.h"
+#include "core/ui/StandardModalFooter.h"
+#include "core/ui/ThemePalette.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TodosMainViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TodoTest::reset();
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        settle();
+        TodoDemoData::seed(TodoRepository::shared(), Date::now());
+        state = std::make_unique<KeloState>();
+        page = std::make_unique<TodosMainView>(*state);
+        page->resize(1180, 760);
+        page->show();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        state.reset();
+    }
+
+    void settle()
+    {
+        applyThemePalette();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (page)
+            page->finishAnimations();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TodosViewModel &vm() { return state->todosVM(); }
+
+    TodoItemRowView *row(const QString &title)
+    {
+        for (TodoItemRowView *row : page->pendingRows() + page->completedRows()) {
+            if (row->todo().title == title)
+                return row;
+        }
+        return nullptr;
+    }
+
+    void screenshot(const QString &name)
+    {
+        for (const auto &[mode, suffix] : {std::pair{AppearanceMode::light, "light"},
+                                           std::pair{AppearanceMode::dark, "dark"}}) {
+            ThemeManager::shared().setAppearanceMode(mode);
+            settle();
+            TestSupport::saveScreenshot(page.get(), name + QLatin1Char('-') + QLatin1String(suffix));
+        }
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        settle();
+    }
+
+    std::unique_ptr<KeloState> state;
+    std::unique_ptr<TodosMainView> page;
+};
+
+} // namespace
+
+TEST_F(TodosMainViewTest, ShowsTodayWithItsCountsAndRows)
+{
+    EXPECT_EQ(page->headerTitle(), QStringLiteral("今天"));
+    // Today: two open due today, the overdue one, and the completed one due today.
+    EXPECT_EQ(page->pendingRows().size(), 3);
+    EXPECT_EQ(page->completedRows().size(), 1);
+    EXPECT_EQ(page->headerSubtitle(), QStringLiteral("3 项待办 · 1 项已完成"));
+    EXPECT_EQ(page->pendingRows().first()->todo().title, QStringLiteral("续费云服务器与域名"))
+        << "the overdue to-do comes first by due date";
+    EXPECT_EQ(vm().pendingTodoCount(), 7);
+    EXPECT_EQ(page->subSidebar()->listRows().size(), 3);
+    EXPECT_FALSE(page->subSidebar()->tagRows().isEmpty());
+    EXPECT_EQ(page->subSidebar()->progressCard()->percentText(), QStringLiteral("25%"));
+    screenshot(QStringLiteral("todos-page"));
+}
+
+TEST_F(TodosMainViewTest, FiltersSearchAndTheCompletedSection)
+{
+    page->subSidebar()->selectSmartFilter(TodoSmartFilter::completed());
+    settle();
+    EXPECT_EQ(page->headerTitle(), QStringLiteral("已完成归档"));
+    EXPECT_TRUE(page->pendingRows().isEmpty());
+    EXPECT_EQ(page->completedRows().size(), 1);
+
+    auto *header = page->findChild<TodoChipButton *>(QStringLiteral("completedSectionHeader"));
+    ASSERT_TRUE(header);
+    header->click();
+    settle();
+    EXPECT_FALSE(vm().isCompletedSectionExpanded());
+
+    page->subSidebar()->selectTag(QStringLiteral("Kelo"));
+    settle();
+    EXPECT_EQ(page->headerTitle(), QStringLiteral("#Kelo"));
+    EXPECT_EQ(page->pendingRows().size(), 1);
+
+    page->subSidebar()->selectSmartFilter(TodoSmartFilter::all());
+    QTest::keyClicks(page->searchField(), QStringLiteral("  WWDC "));
+    settle();
+    EXPECT_EQ(page->pendingRows().size(), 1) << "found by a subtask title";
+    vm().setTodoSearchText(QStringLiteral("no such text"));
+    settle();
+    EXPECT_TRUE(page->isEmptyStateShown());
+    EXPECT_EQ(page->headerSubtitle(), QStringLiteral("0 项待办 · 0 项已完成"));
+}
+
+TEST_F(TodosMainViewTest, QuickAddCreatesInTheSelectedList)
+{
+    page->subSidebar()->selectList(*vm().list(QStringLiteral("list-work")));
+    settle();
+    EXPECT_EQ(page->headerTitle(), QStringLiteral("工作协同"));
+    QLineEdit *field = page->quickAddBar()->field();
+    field->setFocus();
+    field->insert(QStringLiteral("  准备周会材料 "));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(row(QStringLiteral("准备周会材料")));
+    EXPECT_EQ(row(QStringLiteral("准备周会材料"))->todo().listId, QStringLiteral("list-work"));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已创建待办: 准备周会材料"));
+}
+
+TEST_F(TodosMainViewTest, RowsOpenTheDrawerWhichSavesTypedNotesWhenClosed)
+{
+    TodoItemRowView *first = row(QStringLiteral("完成 Kelo 待办清单模块体验验证"));
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 10));
+    settle();
+    ASSERT_TRUE(page->drawer());
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_EQ(page->drawer()->width(), page->drawerWidth());
+    EXPECT_EQ(page->drawer()->checklist()->badgeText(), QStringLiteral("2/3 完成"));
+    screenshot(QStringLiteral("todos-drawer"));
+
+    DetailModeSwitchPicker *modes = page->drawer()->modeSwitch();
+    QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRect(1).center());
+    settle();
+    page->drawer()->notes()->editor()->setPlainText(QStringLiteral("## 新备注"));
+    screenshot(QStringLiteral("todos-drawer-edit"));
+    QTest::mouseClick(page->dimLayer(), Qt::LeftButton, {}, QPoint(40, 40));
+    settle();
+    EXPECT_FALSE(vm().isTodoDetailDrawerOpen());
+    EXPECT_FALSE(page->drawer());
+    const auto stored = std::find_if(vm().allTodos().begin(), vm().allTodos().end(),
+                                     [](const TodoItem &todo) {
+                                         return todo.title == QStringLiteral("完成 Kelo 待办清单模块体验验证");
+                                     });
+    ASSERT_NE(stored, vm().allTodos().end());
+    EXPECT_EQ(stored->notes, QStringLiteral("## 新备注"));
+}
+
+TEST_F(TodosMainViewTest, RowActionsAndChips)
+{
+    TodoItemRowView *overdue = row(QStringLiteral("续费云服务器与域名"));
+    ASSERT_TRUE(overdue);
+    const auto chip = TodoRowChips::dueChip(overdue->todo(), vm().now());
+    ASSERT_TRUE(chip);
+    EXPECT_TRUE(chip->text.startsWith(QStringLiteral("逾期 · ")));
+    EXPECT_EQ(chip->textColor, Theme::danger());
+
+    overdue->setDueToday();
+    settle();
+    overdue = row(QStringLiteral("续费云服务器与域名"));
+    ASSERT_TRUE(overdue);
+    EXPECT_EQ(TodoRowChips::dueChip(overdue->todo(), vm().now())->text, QStringLiteral("今天"));
+    overdue->toggleCompletion();
+    settle();
+    EXPECT_EQ(page->completedRows().size(), 2);
+    EXPECT_EQ(page->subSidebar()->progressCard()->percentText(), QStringLiteral("50%"));
+}
+
+TEST_F(TodosMainViewTest, ListSheetCreatesAList)
+{
+    NewTodoListSheet sheet(*state, std::nullopt);
+    EXPECT_FALSE(sheet.isEditMode());
+    EXPECT_TRUE(sheet.standardFooter()->isConfirmDisabled());
+    sheet.setName(QStringLiteral("   "));
+    EXPECT_TRUE(sheet.standardFooter()->isConfirmDisabled());
+    sheet.setName(QStringLiteral("  读书计划 "));
+    sheet.setSelectedColorHex(QStringLiteral("9C27B0"));
+    sheet.setSelectedIconName(QStringLiteral("book.fill"));
+    sheet.resize(460, 480);
+    TestSupport::saveScreenshot(&sheet, QStringLiteral("todos-list-sheet-light"));
+    sheet.saveList();
+    EXPECT_EQ(vm().todoLists().last().name, QStringLiteral("读书计划"));
+    EXPECT_EQ(vm().todoLists().last().colorHex, QStringLiteral("9C27B0"));
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    NewTodoListSheet edit(*state, vm().todoLists().first());
+    EXPECT_TRUE(edit.isEditMode());
+    EXPECT_EQ(edit.name(), QStringLiteral("工作协同"));
+    EXPECT_EQ(edit.standardFooter()->confirmButton()->text(), QStringLiteral("保存修改"));
+}

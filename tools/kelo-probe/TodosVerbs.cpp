@@ -1,0 +1,79 @@
+// Verbs of the to-do feature: what the to-do page lists and what the sidebars count, read through
+// the same view model as the window.
+#include "Probe.h"
+
+#include "features/todos/TodoItem.h"
+#include "features/todos/TodosViewModel.h"
+
+namespace {
+
+const char kUsage[] = "todos list [--filter today|next7Days|inbox|completed|all] [--list ID] | "
+                      "todos counts";
+
+int list(const QStringList &args)
+{
+    TodosViewModel viewModel;
+    viewModel.loadData();
+    TodoSmartFilter filter = TodoSmartFilter::today();
+    if (const auto listId = Probe::option(args, QStringLiteral("list"))) {
+        filter = TodoSmartFilter::customList(*listId);
+    } else if (const auto name = Probe::option(args, QStringLiteral("filter"))) {
+        const auto parsed = TodoSmartFilter::fromCaseName(*name);
+        if (!parsed)
+            return Probe::fail(QStringLiteral("unknown filter: ") + *name);
+        filter = *parsed;
+    }
+    viewModel.setSelectedSmartFilter(filter);
+    auto todos = nlohmann::ordered_json::array();
+    for (const TodoItem &todo : viewModel.filteredTodos())
+        todos.push_back(todo.toJson());
+    Probe::print(nlohmann::ordered_json{
+        {"filter", Probe::utf8(filter.id())},
+        {"sortMode", Probe::utf8(rawValue(viewModel.todoSortMode()))},
+        {"todos", todos},
+    });
+    return 0;
+}
+
+int counts()
+{
+    TodosViewModel viewModel;
+    viewModel.loadData();
+    auto lists = nlohmann::ordered_json::array();
+    for (const TodoList &todoList : viewModel.todoLists()) {
+        lists.push_back({{"id", Probe::utf8(todoList.id)},
+                         {"name", Probe::utf8(todoList.name)},
+                         {"pendingCount", viewModel.pendingCountForListId(todoList.id)}});
+    }
+    auto tags = nlohmann::ordered_json::array();
+    for (const QString &tag : viewModel.allTags()) {
+        tags.push_back({{"tag", Probe::utf8(tag)},
+                        {"pendingCount", viewModel.pendingCountForTag(tag)}});
+    }
+    Probe::print(nlohmann::ordered_json{
+        {"pendingTodoCount", viewModel.pendingTodoCount()},
+        {"todayPendingCount", viewModel.todayPendingCount()},
+        {"next7DaysPendingCount", viewModel.next7DaysPendingCount()},
+        {"inboxPendingCount", viewModel.inboxPendingCount()},
+        {"completedTodoCount", viewModel.completedTodoCount()},
+        {"todayProgress", viewModel.todayProgress()},
+        {"hasOverdueTodos", viewModel.hasOverdueTodos()},
+        {"lists", lists},
+        {"tags", tags},
+    });
+    return 0;
+}
+
+int todos(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("list"))
+        return list(args.mid(1));
+    if (sub == QLatin1String("counts") && args.size() == 1)
+        return counts();
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+const ProbeVerb kTodos{"todos", kUsage, todos};
+
+} // namespace
