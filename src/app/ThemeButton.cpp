@@ -30,10 +30,18 @@ void ThemeButton::paintEvent(QPaintEvent *)
                           symbolName(), Theme::chromeText());
 }
 
-void ThemeButton::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void ThemeButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_pressed = event->button() == Qt::LeftButton;
+}
 
 void ThemeButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // Only a press that reached this button counts: the press that closed the open picker was
+    // swallowed by it, and its release alone must not open the picker again.
+    const bool pressed = m_pressed;
+    m_pressed = false;
+    if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }

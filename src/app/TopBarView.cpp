@@ -11,8 +11,6 @@
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePickerPopover.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,13 +91,8 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
     connect(m_timerChip, &TimerChip::clicked, this, &TopBarView::openTimeTracker);
 
     m_themeButton = new ThemeButton(this);
-    connect(m_themeButton, &ThemeButton::clicked, this, [this] {
-        if (m_themeClickClosedPicker) {
-            m_themeClickClosedPicker = false;
-            return;
-        }
-        setThemePickerPresented(!isThemePickerPresented());
-    });
+    connect(m_themeButton, &ThemeButton::clicked, this,
+            [this] { setThemePickerPresented(!isThemePickerPresented()); });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -145,13 +138,6 @@ void TopBarView::setThemePickerPresented(bool presented)
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ThemePickerPopover::settingsRequested, this,
             [this] { m_state.setSelectedNav(NavSection::settings); });
-    connect(picker, &ThemePickerPopover::closed, this, [this] {
-        // A press on the theme button closes the popup first and then reaches the button: that
-        // click only closes, it must not open the picker again.
-        const QPoint cursor = m_themeButton->mapFromGlobal(QCursor::pos());
-        m_themeClickClosedPicker = (QGuiApplication::mouseButtons() & Qt::LeftButton)
-            && m_themeButton->rect().contains(cursor);
-    });
     m_themePicker = picker;
     picker->showBelow(m_themeButton);
 }

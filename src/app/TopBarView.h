@@ -43,5 +43,4 @@ private:
     ThemeButton *m_themeButton = nullptr;
     QPointer<QWidget> m_themePicker;
     bool m_refreshPending = false;
-    bool m_themeClickClosedPicker = false;
 };

@@ -226,6 +226,23 @@ TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
     EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("circle.righthalf.filled"));
 }
 
+TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TopBarView *bar = window.rootView()->topBar();
+    // On the title text too: it lets the clicks through to the drag handle.
+    for (const QPoint point : {QPoint(600, 24), QPoint(120, 24)}) {
+        QWidget *target = bar->childAt(point);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 1000));
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMaximized(); }, 1000));
+    }
+}
+
 TEST_F(MainWindowTest, ResizeEdgesFollowTheBorder)
 {
     const QSize size(1200, 780);
