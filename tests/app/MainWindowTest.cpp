@@ -12,6 +12,7 @@
 #include "app/WindowButtons.h"
 
 #include "core/Theme.h"
+#include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 #include "features/navigation/NavigationSections.h"
 #include "platform/Preferences.h"
@@ -222,6 +223,15 @@ TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
     bar->setThemePickerPresented(false);
     settle();
     EXPECT_FALSE(bar->isThemePickerPresented());
+
+    // The picker's link to the settings page closes it and shows the settings page.
+    bar->setThemePickerPresented(true);
+    auto *picker = window.findChild<ThemePickerPopover *>();
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->moreSettingsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(bar->isThemePickerPresented());
+    EXPECT_EQ(window.rootView()->state().selectedNav(), NavSection::settings);
     ThemeManager::shared().setAppearanceMode(AppearanceMode::system);
     EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("circle.righthalf.filled"));
 }
