@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QUrl>
@@ -76,10 +77,10 @@ QSize MarkdownContentView::minimumSizeHint() const
     return QSize(60, heightForWidth(std::max(width(), 60)));
 }
 
-void MarkdownContentView::paintEvent(QPaintEvent *)
+void MarkdownContentView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_painter.paint(painter, QRectF(rect()));
+    m_painter.paint(painter, QRectF(rect()), QRectF(event->rect()));
 }
 
 void MarkdownContentView::resizeEvent(QResizeEvent *event)

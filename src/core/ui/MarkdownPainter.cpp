@@ -725,16 +725,21 @@ void MarkdownPainter::addTextOp(int item, const QRectF &clip, qreal clipRadius)
     m_ops.push_back(op);
 }
 
-void MarkdownPainter::paint(QPainter &painter, const QRectF &rect)
+void MarkdownPainter::paint(QPainter &painter, const QRectF &rect, const QRectF &exposed)
 {
     ensureLayout(rect.width());
+    // Long texts: draw only what the exposed part of the view shows.
+    const QRectF visible
+        = (exposed.isNull() ? rect : exposed.intersected(rect)).translated(-rect.topLeft());
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const Op &op : m_ops)
-        paintOp(painter, op);
+    for (const Op &op : m_ops) {
+        if (opBounds(op).intersects(visible))
+            paintOp(painter, op);
+    }
     for (const ScrollArea &area : m_areas) {
         const QRectF indicator = area.indicator();
         if (indicator.isValid()) {
@@ -744,6 +749,14 @@ void MarkdownPainter::paint(QPainter &painter, const QRectF &rect)
         }
     }
     painter.restore();
+}
+
+QRectF MarkdownPainter::opBounds(const Op &op) const
+{
+    if (op.area >= 0)
+        return m_areas[op.area].viewport;
+    const QRectF rect = op.kind == Op::Kind::text ? m_texts[op.item]->rect() : op.rect;
+    return rect.adjusted(-1, -1, 1, 1); // italics and anti-aliasing reach a little beyond
 }
 
 void MarkdownPainter::paintOp(QPainter &painter, const Op &op) const

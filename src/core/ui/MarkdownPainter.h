@@ -40,8 +40,9 @@ public:
 
     // The size of the content laid out at width (the height it needs).
     QSizeF layout(qreal width);
-    // Paints the content laid out at rect's width from rect's top-left, clipped to rect.
-    void paint(QPainter &painter, const QRectF &rect);
+    // Paints the content laid out at rect's width from rect's top-left, clipped to rect. Only
+    // what meets exposed (in the painter's coordinates; null: all of rect) is drawn.
+    void paint(QPainter &painter, const QRectF &rect, const QRectF &exposed = QRectF());
 
     // Minimum width of a table column whose header is header.
     static qreal columnWidth(const QString &header);
@@ -116,6 +117,7 @@ private:
     QPointF toItem(int item, const QPointF &point) const;
     qsizetype offsetInItem(int item, const QPointF &local) const;
     void paintOp(QPainter &painter, const Op &op) const;
+    QRectF opBounds(const Op &op) const;
 
     QString m_markdown;
     QList<MarkdownBlock> m_blocks;
