@@ -37,6 +37,9 @@ struct KeloMemo
     static std::optional<KeloMemo> fromJson(const nlohmann::json &json);
 };
 
+// Its members move as plain bytes, so long lists of memos grow without copying each one.
+Q_DECLARE_TYPEINFO(KeloMemo, Q_RELOCATABLE_TYPE);
+
 // One image file of the attachments folder, with the memo that names it.
 struct MemoImageItem
 {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -51,7 +52,32 @@ QStringList listColumn(sqlite3_stmt *stmt, int column)
     return MemoRepository::decodeStringList(text, size).value_or(QStringList());
 }
 
-std::optional<KeloMemo> memoFromRow(const SqlStatement &statement)
+// Many memos share the same tag list: one decoded copy serves them all (implicitly shared).
+class ListCache
+{
+public:
+    QStringList list(sqlite3_stmt *stmt, int column)
+    {
+        if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+            return {};
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        const QByteArrayView raw(text, size);
+        if (raw.size() <= 2)
+            return MemoRepository::decodeStringList(text, size).value_or(QStringList());
+        const auto found = m_lists.constFind(raw.toByteArray());
+        if (found != m_lists.constEnd())
+            return *found;
+        QStringList decoded = MemoRepository::decodeStringList(text, size).value_or(QStringList());
+        m_lists.insert(raw.toByteArray(), decoded);
+        return decoded;
+    }
+
+private:
+    QHash<QByteArray, QStringList> m_lists;
+};
+
+std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &tags)
 {
     if (statement.isNull(0) || statement.isNull(1))
         return std::nullopt;
@@ -59,7 +85,7 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement)
     memo.id = statement.text(0);
     memo.content = statement.text(1);
     memo.images = listColumn(statement.handle(), 2);
-    memo.tags = listColumn(statement.handle(), 3);
+    memo.tags = tags.list(statement.handle(), 3);
     memo.isPinned = !statement.isNull(4) && statement.integer(4) == 1;
     if (!statement.isNull(5)) {
         const QString source = trimmed(statement.text(5));
@@ -185,8 +211,9 @@ QList<KeloMemo> MemoRepository::fetchMemos(const std::optional<QString> &searchT
             return memos;
         for (int i = 0; i < parameters.size(); ++i)
             statement.bind(i + 1, parameters.at(i));
+        ListCache tags;
         while (statement.step()) {
-            if (auto memo = memoFromRow(statement))
+            if (auto memo = memoFromRow(statement, tags))
                 memos.append(std::move(*memo));
         }
         return memos;

@@ -228,8 +228,9 @@ TEST_F(MemoRepositoryTest, AcceptsOnlyPlainFileNamesInsideTheAttachmentsFolder)
     for (const auto &c : cases) {
         const auto path = repository.attachmentPath(QString::fromUtf8(c.name));
         EXPECT_EQ(path.has_value(), c.accepted) << c.name;
-        if (path)
+        if (path) {
             EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(MemoTest::attachments()).absoluteFilePath());
+        }
     }
 }
 

@@ -406,10 +406,12 @@ TEST_F(MemosViewModelTest, GalleryListsEveryImageOnceWithTheFirstMemo)
     EXPECT_EQ(names, (QStringList{QStringLiteral("loose.heic"), QStringLiteral("odd.dat"),
                                   QStringLiteral("photo.JPEG"), QStringLiteral("shared.png")}));
     for (const MemoImageItem &item : items) {
-        if (item.fileName == QLatin1String("shared.png"))
+        if (item.fileName == QLatin1String("shared.png")) {
             EXPECT_EQ(item.memoContent, QStringLiteral("pinned 猫"));
-        if (item.fileName == QLatin1String("loose.heic"))
+        }
+        if (item.fileName == QLatin1String("loose.heic")) {
             EXPECT_FALSE(item.memoId);
+        }
         EXPECT_GT(item.fileSize, 0);
         EXPECT_EQ(item.id, item.fileName);
     }

@@ -1,0 +1,407 @@
+#include "features/memos/views/MemoInputCardView.h"
+
+#include "features/memos/views/MemoCapsuleButton.h"
+#include "features/memos/views/MemoCardView.h"
+#include "features/memos/views/MemoPendingViews.h"
+#include "features/memos/views/MemoTagPopover.h"
+#include "features/memos/MemosViewModel.h"
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/MemoNativeEditor.h"
+#include "core/ui/Painting.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace {
+
+constexpr qreal kRadius = 10;
+constexpr int kEditorMinHeight = 88;
+constexpr int kEditorMaxHeight = 180;
+
+Painting::Shadow cardShadow() { return Painting::Shadow{Theme::shadow(), 4, QPointF(0, 1)}; }
+
+// The look shared by the tag, checklist, image and paste buttons.
+MemoCapsuleButton::Look toolLook(const QString &symbol, qreal symbolSize, QFont::Weight weight,
+                                 std::function<QString()> label, std::function<bool()> accented = {})
+{
+    return [=](const MemoCapsuleButton::State &) {
+        const bool accent = accented && accented();
+        Painting::Capsule capsule;
+        capsule.text = label();
+        capsule.font = Painting::font(12);
+        capsule.symbol = symbol;
+        capsule.symbolSize = symbolSize;
+        capsule.symbolWeight = weight;
+        capsule.spacing = 4;
+        capsule.padding = QMarginsF(8, 5, 8, 5);
+        capsule.radius = 5;
+        capsule.textColor = accent ? Theme::accent() : Theme::textSecondary();
+        capsule.fill = accent ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6);
+        return capsule;
+    };
+}
+
+// A strip that scrolls sideways without showing its bar.
+QScrollArea *makeStrip(QWidget *parent, QHBoxLayout *&row, int spacing, QMargins padding)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    // The card shows through.
+    for (QWidget *widget : {static_cast<QWidget *>(scroll), scroll->viewport(), content}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, Qt::transparent);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(false);
+    }
+    row = new QHBoxLayout(content);
+    row->setSpacing(spacing);
+    row->setContentsMargins(padding);
+    row->addStretch();
+    scroll->setWidget(content);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return scroll;
+}
+
+// Keeps a painted toolbar strip behind its buttons.
+class ToolbarStrip final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The tint follows the card's rounded bottom corners.
+        QPainterPath tint;
+        tint.addRoundedRect(QRectF(rect()).adjusted(0, -kRadius, 0, 0), kRadius, kRadius);
+        QPainterPath strip;
+        strip.addRect(QRectF(rect()));
+        painter.fillPath(tint.intersected(strip), Painting::withOpacity(Theme::contentBackground(), 0.4));
+        painter.fillRect(QRectF(0, 0, width(), 1), Painting::withOpacity(Theme::border(), 0.5));
+    }
+};
+
+} // namespace
+
+MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    const QMargins margins = MemoCardView::shadowMargins();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+
+    // Editor.
+    m_editor = new MemoNativeEditor(this);
+    m_editor->setPlaceholder(placeholderText());
+    m_editor->setText(m_viewModel.newMemoText());
+    auto *editorHolder = new QWidget(this);
+    auto *editorLayout = new QVBoxLayout(editorHolder);
+    editorLayout->setContentsMargins(10, 8, 10, 8);
+    editorLayout->addWidget(m_editor);
+    layout->addWidget(editorHolder);
+    connect(m_editor, &MemoNativeEditor::textEdited, this, [this](const QString &text) {
+        m_viewModel.setNewMemoText(text);
+        updateEditorHeight();
+    });
+    connect(m_editor, &MemoNativeEditor::focusChanged, this, [this](bool focused) {
+        m_editorFocused = focused;
+        update();
+    });
+    connect(m_editor, &MemoNativeEditor::commitRequested, this, &MemoInputCardView::commitDraft);
+
+    // Strips of pending tags and images.
+    m_tagScroll = makeStrip(this, m_tagRow, 6, QMargins(14, 0, 14, 8));
+    m_imageScroll = makeStrip(this, m_imageRow, 10, QMargins(14, 0, 14, 10));
+    layout->addWidget(m_tagScroll);
+    layout->addWidget(m_imageScroll);
+    m_tagScroll->hide();
+    m_imageScroll->hide();
+
+    // Toolbar (its top line is the divider).
+    m_toolbar = new ToolbarStrip(this);
+    auto *toolbar = new QHBoxLayout(m_toolbar);
+    toolbar->setContentsMargins(14, 10, 14, 10);
+    toolbar->setSpacing(8);
+    m_tagButton = new MemoCapsuleButton(
+        toolLook(QStringLiteral("number"), 13, QFont::Bold,
+                 [this] {
+                     const qsizetype count = m_viewModel.newMemoSelectedTags().size();
+                     return count == 0 ? QStringLiteral("标签")
+                                       : QStringLiteral("标签 (%1)").arg(count);
+                 },
+                 [this] { return !m_viewModel.newMemoSelectedTags().isEmpty(); }),
+        m_toolbar);
+    m_checklistButton = new MemoCapsuleButton(
+        toolLook(QStringLiteral("checkmark.square"), 13, QFont::Normal, [] { return QStringLiteral("待办"); }),
+        m_toolbar);
+    m_checklistButton->setToolTip(QStringLiteral("插入待办项: - [ ] "));
+    m_imageButton = new MemoCapsuleButton(
+        toolLook(QStringLiteral("photo"), 13, QFont::Normal, [] { return QStringLiteral("图片"); }), m_toolbar);
+    m_imageButton->setToolTip(QStringLiteral("从文件选取图片集中存储并插入笔记"));
+    m_pasteButton = new MemoCapsuleButton(
+        toolLook(QStringLiteral("doc.on.clipboard"), 12, QFont::Normal, [] { return QStringLiteral("粘贴图片"); }),
+        m_toolbar);
+    m_pasteButton->setToolTip(QStringLiteral("从系统剪贴板粘贴图片附件"));
+    auto *hint = new QLabel(keyHintText(), m_toolbar);
+    hint->setFont(Fonts::monospaced(11, QFont::Medium));
+    m_sendButton = new MemoCapsuleButton([](const MemoCapsuleButton::State &) {
+        Painting::Capsule capsule;
+        capsule.text = QStringLiteral("记录");
+        capsule.font = Painting::font(13, QFont::DemiBold);
+        capsule.symbol = QStringLiteral("arrow.up.circle.fill");
+        capsule.symbolSize = 13;
+        capsule.spacing = 4;
+        capsule.padding = QMarginsF(14, 6, 14, 6);
+        capsule.radius = 6;
+        capsule.fill = Theme::accent();
+        capsule.textColor = Painting::textColorOn(Theme::accent());
+        return capsule;
+    }, m_toolbar);
+    toolbar->addWidget(m_tagButton);
+    toolbar->addWidget(m_checklistButton);
+    toolbar->addWidget(m_imageButton);
+    toolbar->addWidget(m_pasteButton);
+    toolbar->addStretch();
+    toolbar->addWidget(hint);
+    toolbar->addWidget(m_sendButton);
+    layout->addWidget(m_toolbar);
+
+    connect(m_tagButton, &QAbstractButton::clicked, this, &MemoInputCardView::toggleTagPopover);
+    connect(m_checklistButton, &QAbstractButton::clicked, this, &MemoInputCardView::insertChecklistItem);
+    connect(m_imageButton, &QAbstractButton::clicked, this, &MemoInputCardView::pickImageFiles);
+    connect(m_pasteButton, &QAbstractButton::clicked, this, &MemoInputCardView::pasteImageFromClipboard);
+    connect(m_sendButton, &QAbstractButton::clicked, this, &MemoInputCardView::commitDraft);
+    // The editor reports Ctrl+Return itself; this covers the rest of the card.
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &MemoInputCardView::commitDraft);
+
+    const auto recolour = [this, hint] {
+        QPalette palette = hint->palette();
+        palette.setColor(QPalette::WindowText, Theme::textTertiary());
+        hint->setPalette(palette);
+        // The editor's fixed dark text would vanish on the dark card: keep it legible.
+        QPalette text = m_editor->textView()->palette();
+        text.setColor(QPalette::Text, Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground()));
+        m_editor->textView()->setPalette(text);
+        update();
+    };
+    recolour();
+    connect(&ThemeManager::shared(), &ThemeManager::changed, this, recolour);
+    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, recolour);
+    connect(&m_viewModel, &MemosViewModel::draftChanged, this, &MemoInputCardView::refreshDraft);
+    connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemoInputCardView::refreshTagPopover);
+    refreshDraft();
+}
+
+MemoInputCardView::~MemoInputCardView() { delete m_tagPopover; }
+
+QString MemoInputCardView::placeholderText()
+{
+    return QStringLiteral("写点什么灵感、想法、计划或笔记... (按 Ctrl+Enter 快速记录)");
+}
+
+QString MemoInputCardView::keyHintText() { return QStringLiteral("Ctrl + ↵"); }
+
+QWidget *MemoInputCardView::tagStrip() const { return m_tagScroll; }
+
+QWidget *MemoInputCardView::imageStrip() const { return m_imageScroll; }
+
+void MemoInputCardView::updateEditorHeight()
+{
+    // Grows with the text between the two heights, then scrolls inside.
+    QPlainTextEdit *view = m_editor->textView();
+    const qreal lines = view->document()->documentLayout()->documentSize().height();
+    const int textHeight = qCeil(lines * view->fontMetrics().lineSpacing()) + 8;
+    const int height = std::clamp(textHeight, kEditorMinHeight - 16, kEditorMaxHeight - 16);
+    if (m_editor->minimumHeight() != height) {
+        m_editor->setFixedHeight(height);
+        updateGeometry();
+    }
+}
+
+void MemoInputCardView::refreshDraft()
+{
+    if (m_editor->text() != m_viewModel.newMemoText())
+        m_editor->setText(m_viewModel.newMemoText());
+    updateEditorHeight();
+
+    const QStringList tags = m_viewModel.newMemoSelectedTags();
+    if (tags != m_shownTags) {
+        m_shownTags = tags;
+        for (QWidget *chip : std::as_const(m_tagChips)) {
+            chip->hide();
+            chip->deleteLater();
+        }
+        m_tagChips.clear();
+        for (const QString &tag : tags) {
+            auto *chip = new MemoPendingTagChip(tag, 8, 3, m_tagScroll->widget());
+            connect(chip, &MemoPendingTagChip::removeRequested, this,
+                    [this](const QString &removed) { m_viewModel.removeNewMemoTag(removed); });
+            m_tagRow->insertWidget(m_tagRow->count() - 1, chip);
+            m_tagChips.append(chip);
+        }
+        m_tagScroll->setVisible(!tags.isEmpty());
+        m_tagScroll->setFixedHeight(tags.isEmpty() ? 0 : m_tagChips.first()->sizeHint().height() + 8);
+        m_tagButton->updateGeometry();
+        m_tagButton->update();
+        refreshTagPopover();
+    }
+
+    const QStringList images = m_viewModel.newMemoImages();
+    if (images != m_shownImages) {
+        m_shownImages = images;
+        for (QWidget *image : std::as_const(m_images)) {
+            image->hide();
+            image->deleteLater();
+        }
+        m_images.clear();
+        for (int i = 0; i < images.size(); ++i) {
+            auto *image = new MemoPendingImage(m_viewModel.imagePath(images.at(i)),
+                                               MemoPendingImage::Placeholder::mutedWithSymbol,
+                                               m_imageScroll->widget());
+            connect(image, &MemoPendingImage::removeRequested, this,
+                    [this, i] { m_viewModel.removeNewMemoImage(i); });
+            m_imageRow->insertWidget(m_imageRow->count() - 1, image);
+            m_images.append(image);
+        }
+        m_imageScroll->setVisible(!images.isEmpty());
+        m_imageScroll->setFixedHeight(images.isEmpty() ? 0 : m_images.first()->sizeHint().height() + 10);
+    }
+    updateGeometry();
+}
+
+void MemoInputCardView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(MemoCardView::shadowMargins()));
+    Painting::paintRoundedRect(painter, card, kRadius, Theme::cardBackground(), QColor(), 0, cardShadow());
+    if (m_editorFocused)
+        Painting::paintRoundedRect(painter, card, kRadius, QColor(),
+                                   Painting::withOpacity(Theme::accent(), 0.6), 1.5);
+    else
+        Painting::paintRoundedRect(painter, card, kRadius, QColor(), Theme::border(), 1);
+}
+
+void MemoInputCardView::commitDraft()
+{
+    m_viewModel.createMemo();
+    // The editor gives up the focus in every case, so the focus border goes.
+    if (QWidget *focused = window()->focusWidget())
+        focused->clearFocus();
+}
+
+void MemoInputCardView::insertChecklistItem()
+{
+    const QString text = m_viewModel.newMemoText();
+    const QString marker = QStringLiteral("- [ ] ");
+    if (text.isEmpty())
+        m_viewModel.setNewMemoText(marker);
+    else if (text.endsWith(QLatin1Char('\n')))
+        m_viewModel.setNewMemoText(text + marker);
+    else
+        m_viewModel.setNewMemoText(text + QLatin1Char('\n') + marker);
+    m_editor->textView()->moveCursor(QTextCursor::End);
+    m_editorFocused = true;
+    m_editor->setFocused(true);
+    update();
+}
+
+void MemoInputCardView::pickImageFiles()
+{
+    auto *dialog = new QFileDialog(window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取图片"));
+    dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
+                                         "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
+    connect(dialog, &QFileDialog::filesSelected, this,
+            [this](const QStringList &files) { m_viewModel.addImageFilesToNewMemo(files); });
+    dialog->open();
+}
+
+void MemoInputCardView::pasteImageFromClipboard()
+{
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    const QImage image = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
+    if (image.isNull()) {
+        m_viewModel.showToast(QStringLiteral("剪贴板中未找到图片数据"));
+        return;
+    }
+    m_viewModel.pasteImageIntoNewMemo(image);
+}
+
+void MemoInputCardView::toggleTagPopover()
+{
+    if (m_tagPopover && m_tagPopover->isVisible()) {
+        m_tagPopover->hide();
+        return;
+    }
+    if (!m_tagPopover) {
+        MemoTagPopover::Options options;
+        options.width = 320;
+        options.padding = 14;
+        options.title = QStringLiteral("添加笔记标签 (不写入正文)");
+        options.fieldFontSize = 12;
+        options.emptyHint = QStringLiteral("暂无已有标签，可在上方输入新标签后点击添加。");
+        options.emptyHintPadding = 8;
+        options.caption = QStringLiteral("点击自由多选已有标签：");
+        options.maxGridHeight = 140;
+        options.minColumnWidth = 64;
+        options.maxColumnWidth = 100;
+        m_tagPopover = new MemoTagPopover(options, this);
+        connect(m_tagPopover, &MemoTagPopover::tagClicked, this, [this](const QString &tag) {
+            if (m_viewModel.newMemoSelectedTags().contains(tag))
+                m_viewModel.removeNewMemoTag(tag);
+            else
+                m_viewModel.addNewMemoTag(tag);
+        });
+        connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoInputCardView::addTypedTag);
+    }
+    refreshTagPopover();
+    m_tagPopover->showBelow(m_tagButton);
+}
+
+void MemoInputCardView::refreshTagPopover()
+{
+    if (m_tagPopover)
+        m_tagPopover->setTags(m_viewModel.memoTags(), m_viewModel.newMemoSelectedTags());
+}
+
+void MemoInputCardView::addTypedTag(const QString &text)
+{
+    QString trimmed = text;
+    while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
+        trimmed.remove(0, 1);
+    while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
+        trimmed.chop(1);
+    if (trimmed.isEmpty())
+        return;
+    m_viewModel.addNewMemoTag(text);
+    if (m_tagPopover)
+        m_tagPopover->field()->clear();
+}

@@ -1,0 +1,117 @@
+#include "features/memos/views/MemoPendingViews.h"
+
+#include "features/memos/views/MemoIconButton.h"
+#include "core/Theme.h"
+#include "core/images/ImageLoader.h"
+#include "core/ui/Painting.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kRemoveSide = 16;
+constexpr int kThumbnail = 64;
+constexpr int kThumbnailRadius = 6;
+constexpr int kCornerShift = 4;
+
+QFont chipFont() { return Painting::font(11, QFont::DemiBold); }
+
+} // namespace
+
+MemoPendingTagChip::MemoPendingTagChip(const QString &tag, int horizontalPadding, int verticalPadding,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_tag(tag)
+    , m_paddingX(horizontalPadding)
+    , m_paddingY(verticalPadding)
+{
+    m_remove = new MemoIconButton(QSize(12, 12), [] {
+        return MemoIconButton::Look{QStringLiteral("xmark"), 9, Painting::withOpacity(Theme::accent(), 0.8),
+                                    QFont::Bold};
+    }, this);
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(m_tag); });
+    setFixedSize(sizeHint());
+    Painting::repaintOnThemeChange(this);
+}
+
+QSize MemoPendingTagChip::sizeHint() const
+{
+    const QSizeF text = Painting::textSize(QStringLiteral("#") + m_tag, chipFont());
+    return QSize(qCeil(m_paddingX + text.width() + 4 + 12 + m_paddingX),
+                 qCeil(std::max<qreal>(text.height(), 12) + 2 * m_paddingY));
+}
+
+void MemoPendingTagChip::resizeEvent(QResizeEvent *)
+{
+    m_remove->move(width() - m_paddingX - 12, (height() - 12) / 2);
+}
+
+void MemoPendingTagChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Painting::paintRoundedRect(painter, QRectF(rect()), 4, Theme::accentSoft());
+    painter.setFont(chipFont());
+    painter.setPen(Theme::accent());
+    painter.drawText(QRectF(m_paddingX, 0, width() - 2 * m_paddingX - 16, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("#") + m_tag);
+}
+
+MemoPendingImage::MemoPendingImage(const std::optional<QString> &path, Placeholder placeholder, QWidget *parent)
+    : QWidget(parent)
+    , m_path(path)
+    , m_placeholder(placeholder)
+{
+    setFixedSize(sizeHint());
+    m_remove = new MemoIconButton(QSize(kRemoveSide, kRemoveSide), [] {
+        return MemoIconButton::Look{QStringLiteral("xmark.circle.fill"), 14, Theme::textPrimary(), QFont::Normal,
+                                    Theme::cardBackground(), 0, true};
+    }, this);
+    m_remove->move(kThumbnail + kCornerShift - kRemoveSide, 0);
+    connect(m_remove, &QAbstractButton::clicked, this, &MemoPendingImage::removeRequested);
+    Painting::repaintOnThemeChange(this);
+
+    m_offline = !m_path || !QFileInfo(*m_path).isFile();
+    if (!m_offline) {
+        // Large enough to crop a 64-point square from most shapes on a high-density screen.
+        const int side = qCeil(kThumbnail * 4 * devicePixelRatioF());
+        const QString path = *m_path;
+        ImageLoader::shared().request(path, QSize(side, side), this, [this](const QImage &image) {
+            m_picture = image;
+            m_offline = image.isNull();
+            update();
+        });
+    }
+}
+
+QSize MemoPendingImage::sizeHint() const { return QSize(kThumbnail + kCornerShift, kThumbnail + kCornerShift); }
+
+void MemoPendingImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame(0, kCornerShift, kThumbnail, kThumbnail);
+    QPainterPath clip;
+    clip.addRoundedRect(frame, kThumbnailRadius, kThumbnailRadius);
+    if (!m_picture.isNull()) {
+        // Scaled to fill the square, the overflow cropped.
+        const QSizeF size = QSizeF(m_picture.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(0, 0), size);
+        target.moveCenter(frame.center());
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawImage(target, m_picture);
+        painter.restore();
+        Painting::paintRoundedRect(painter, frame, kThumbnailRadius, QColor(), Theme::border(), 1);
+    } else if (m_placeholder == Placeholder::mutedWithSymbol) {
+        Painting::paintRoundedRect(painter, frame, kThumbnailRadius, Theme::mutedSurface());
+        if (m_offline)
+            Painting::paintSymbol(painter, QRectF(frame.center() - QPointF(9, 9), QSizeF(18, 18)),
+                                  QStringLiteral("photo"), Theme::textTertiary());
+    } else {
+        Painting::paintRoundedRect(painter, frame, kThumbnailRadius, Theme::cardBackground(), Theme::border(), 1);
+    }
+}

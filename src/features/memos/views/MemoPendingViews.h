@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class MemoIconButton;
+
+// A tag waiting in a draft: "#tag" with a remove button, on the soft accent.
+class MemoPendingTagChip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MemoPendingTagChip(const QString &tag, int horizontalPadding, int verticalPadding,
+                       QWidget *parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    MemoIconButton *removeButton() const { return m_remove; }
+    QSize sizeHint() const override;
+
+signals:
+    void removeRequested(const QString &tag);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_tag;
+    int m_paddingX;
+    int m_paddingY;
+    MemoIconButton *m_remove = nullptr;
+};
+
+// An image waiting in a draft or an edit: a 64 × 64 picture cropped to fill (or a placeholder
+// when the file cannot be read) with a round remove button over its top-right corner. The
+// picture is decoded off the main thread.
+class MemoPendingImage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Placeholder { mutedWithSymbol, plainCard };
+
+    MemoPendingImage(const std::optional<QString> &path, Placeholder placeholder, QWidget *parent = nullptr);
+
+    MemoIconButton *removeButton() const { return m_remove; }
+    bool isOffline() const { return m_offline; }
+    QSize sizeHint() const override;
+
+signals:
+    void removeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QString> m_path;
+    Placeholder m_placeholder;
+    QImage m_picture;
+    bool m_offline = false;
+    MemoIconButton *m_remove = nullptr;
+};

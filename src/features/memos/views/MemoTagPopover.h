@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class MemoCapsuleButton;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class MemoTagGrid;
+
+// The small tag picker that opens below a tag button: a header with a close button, a field for
+// a new tag with an "添加" button, and a grid of existing tags that can be switched on and off.
+// The memo card and the input card each configure their own texts and sizes. It only emits
+// requests; the owner decides what a click changes and feeds the new selection back.
+class MemoTagPopover final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        int width = 260;
+        int padding = 12;
+        QString title;
+        qreal fieldFontSize = 11;
+        QString emptyHint;
+        int emptyHintPadding = 6;
+        QString caption;
+        int maxGridHeight = 120;
+        int minColumnWidth = 70;
+        int maxColumnWidth = 110;
+    };
+
+    explicit MemoTagPopover(const Options &options, QWidget *parent = nullptr);
+
+    void setTags(const QStringList &tags, const QStringList &selected);
+    QStringList tags() const { return m_tags; }
+    QStringList selectedTags() const { return m_selected; }
+
+    QLineEdit *field() const { return m_field; }
+    MemoCapsuleButton *addButton() const { return m_addButton; }
+    QWidget *closeButton() const { return m_closeButton; }
+    // The cell of a tag (tests click it).
+    QWidget *cell(const QString &tag) const;
+
+    // Shows the popover below anchor, centred on it and kept on its screen.
+    void showBelow(QWidget *anchor);
+
+signals:
+    void tagClicked(const QString &tag);
+    void submitted(const QString &text); // Return in the field or "添加"
+    void closed();                       // the close button or a click outside
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refreshColors();
+    void rebuild();
+
+    Options m_options;
+    QStringList m_tags;
+    QStringList m_selected;
+    QLabel *m_title = nullptr;
+    QWidget *m_closeButton = nullptr;
+    QLineEdit *m_field = nullptr;
+    MemoCapsuleButton *m_addButton = nullptr;
+    QLabel *m_hint = nullptr;
+    QLabel *m_caption = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    MemoTagGrid *m_grid = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "core/images/ImageLoader.h"
+
+#include "core/images/ImageDecoder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <libheif/heif.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writePicture(const QString &path, QSize size, QColor color = Qt::darkCyan,
+                     const char *format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(path, format);
+    return path;
+}
+
+// A real HEIC file, encoded with libheif's HEVC encoder.
+bool writeHeic(const QString &path, QSize size, QColor color)
+{
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    bool written = false;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+        heif_image *image = nullptr;
+        heif_image_create(size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+        heif_image_add_plane(image, heif_channel_interleaved, size.width(), size.height(), 8);
+        int stride = 0;
+        uint8_t *data = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                uint8_t *pixel = data + y * stride + x * 3;
+                pixel[0] = uint8_t(color.red());
+                pixel[1] = uint8_t(color.green());
+                pixel[2] = uint8_t(color.blue());
+            }
+        }
+        heif_encoder_set_lossy_quality(encoder, 90);
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
+            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+        heif_image_release(image);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return written;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
+
+} // namespace
+
+TEST(ImageLoaderTest, DecodesScaledDownToFitAndReadsSizesFromHeaders)
+{
+    QTemporaryDir folder;
+    const QString png = writePicture(folder.filePath(QStringLiteral("wide.png")), QSize(400, 200));
+    const QString jpg = writePicture(folder.filePath(QStringLiteral("tall.jpg")), QSize(300, 900), Qt::red, "JPG");
+    EXPECT_EQ(ImageDecoder::readSize(png), QSize(400, 200));
+    EXPECT_EQ(ImageDecoder::decode(png, QSize(100, 100)).size(), QSize(100, 50));
+    EXPECT_EQ(ImageDecoder::decode(png).size(), QSize(400, 200));
+    EXPECT_EQ(ImageDecoder::decode(png, QSize(1000, 1000)).size(), QSize(400, 200)) << "never enlarged";
+    EXPECT_EQ(ImageDecoder::decode(jpg, QSize(120, 120)).size(), QSize(40, 120));
+
+    QFile garbage(folder.filePath(QStringLiteral("garbage.png")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not an image at all");
+    garbage.close();
+    EXPECT_FALSE(ImageDecoder::readSize(garbage.fileName()).isValid());
+    EXPECT_TRUE(ImageDecoder::decode(garbage.fileName()).isNull());
+    EXPECT_TRUE(ImageDecoder::decode(folder.filePath(QStringLiteral("missing.png"))).isNull());
+}
+
+TEST(ImageLoaderTest, DecodesHeicThroughLibheif)
+{
+    QTemporaryDir folder;
+    const QString heic = folder.filePath(QStringLiteral("photo.heic"));
+    ASSERT_TRUE(writeHeic(heic, QSize(64, 32), QColor(200, 40, 40)));
+    EXPECT_TRUE(ImageDecoder::isHeif(heic));
+    EXPECT_EQ(ImageDecoder::readSize(heic), QSize(64, 32));
+    const QImage image = ImageDecoder::decode(heic, QSize(32, 32));
+    ASSERT_EQ(image.size(), QSize(32, 16));
+    const QColor centre = image.pixelColor(16, 8);
+    EXPECT_NEAR(centre.red(), 200, 16);
+    EXPECT_NEAR(centre.green(), 40, 16);
+
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QString big = folder.filePath(QStringLiteral("big.heic"));
+    ASSERT_TRUE(writeHeic(big, QSize(1024, 512), Qt::blue));
+    EXPECT_TRUE(ImageDecoder::decode(big).isNull()) << "the allocation limit applies to HEIF too";
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_FALSE(ImageDecoder::decode(big).isNull());
+}
+
+TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
+{
+    QTemporaryDir folder;
+    const QString path = writePicture(folder.filePath(QStringLiteral("a.png")), QSize(200, 100));
+    ImageLoader loader;
+    QObject context;
+    EXPECT_FALSE(loader.cached(path, QSize(50, 50)));
+
+    QImage delivered;
+    QThread *thread = nullptr;
+    loader.request(path, QSize(50, 50), &context, [&](const QImage &image) {
+        delivered = image;
+        thread = QThread::currentThread();
+    });
+    ASSERT_TRUE(waitFor([&] { return !delivered.isNull(); }));
+    EXPECT_EQ(thread, QThread::currentThread());
+    EXPECT_EQ(delivered.size(), QSize(50, 25));
+    ASSERT_TRUE(loader.cached(path, QSize(50, 50)));
+    EXPECT_EQ(loader.cached(path, QSize(50, 50))->size(), QSize(50, 25));
+    EXPECT_FALSE(loader.cached(path, QSize(80, 80))) << "another size is another picture";
+    EXPECT_EQ(loader.imageSize(path), QSize(200, 100));
+
+    // A rewritten file is decoded again.
+    QTest::qWait(20);
+    writePicture(path, QSize(100, 100));
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_FALSE(loader.cached(path, QSize(50, 50)));
+    EXPECT_EQ(loader.imageSize(path), QSize(100, 100));
+
+    bool missingAnswered = false;
+    loader.request(folder.filePath(QStringLiteral("none.png")), QSize(50, 50), &context,
+                   [&](const QImage &image) { missingAnswered = image.isNull(); });
+    ASSERT_TRUE(waitFor([&] { return missingAnswered; }));
+    ASSERT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50)));
+    EXPECT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50))->isNull());
+}
+
+TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)
+{
+    QTemporaryDir folder;
+    ImageLoader loader;
+    int answers = 0;
+    int liveAnswers = 0;
+    QObject survivor;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = writePicture(folder.filePath(QStringLiteral("%1.png").arg(i)), QSize(300, 300));
+        auto *context = new QObject;
+        loader.request(path, QSize(64, 64), context, [&](const QImage &) { ++answers; });
+        delete context;
+        loader.request(path, QSize(32, 32), &survivor, [&](const QImage &) { ++liveAnswers; });
+    }
+    ASSERT_TRUE(waitFor([&] { return liveAnswers == 20 && loader.pendingCount() == 0; }));
+    EXPECT_EQ(answers, 0);
+}

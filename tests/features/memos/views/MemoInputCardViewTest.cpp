@@ -1,0 +1,217 @@
+#include "features/memos/views/MemoInputCardView.h"
+
+#include "features/memos/views/MemoCapsuleButton.h"
+#include "features/memos/views/MemoIconButton.h"
+#include "features/memos/views/MemoPendingViews.h"
+#include "features/memos/views/MemoTagPopover.h"
+#include "features/memos/MemoTestHelpers.h"
+#include "features/memos/MemosViewModel.h"
+#include "core/Theme.h"
+#include "core/images/ImageLoader.h"
+#include "core/ui/MemoNativeEditor.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+// Types text, Chinese included, as key presses carrying the text.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class MemoInputCardViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MemoTest::reset();
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        QTest::qWait(10);
+        vm = std::make_unique<MemosViewModel>();
+        vm->onShowToast = [this](const QString &message) { toasts << message; };
+        card = std::make_unique<MemoInputCardView>(*vm);
+        card->resize(720, card->sizeHint().height());
+        card->show();
+        QTest::qWait(20);
+    }
+
+    QString lastToast() const { return toasts.value(toasts.size() - 1); }
+
+    std::unique_ptr<MemosViewModel> vm;
+    std::unique_ptr<MemoInputCardView> card;
+    QStringList toasts;
+};
+
+} // namespace
+
+TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
+{
+    EXPECT_TRUE(card->tagStrip()->isHidden());
+    EXPECT_TRUE(card->imageStrip()->isHidden());
+    QTest::mouseClick(card->sendButton(), Qt::LeftButton);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("请输入笔记内容或插入图片")});
+
+    QWidget *text = card->editor()->textView();
+    text->setFocus();
+    QTest::qWait(20);
+    typeText(text, QStringLiteral("今天的灵感"));
+    EXPECT_EQ(vm->newMemoText(), QStringLiteral("今天的灵感"));
+    QTest::qWait(20);
+    EXPECT_TRUE(card->isEditorFocused());
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(vm->allMemos().size(), 1) << "one key press commits once";
+    EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("今天的灵感"));
+    EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
+    EXPECT_TRUE(vm->newMemoText().isEmpty());
+    EXPECT_TRUE(card->editor()->text().isEmpty());
+    QTest::qWait(20);
+    EXPECT_FALSE(card->isEditorFocused()) << "the editor gives up the focus";
+}
+
+TEST_F(MemoInputCardViewTest, ChecklistLinesStartALineOfTheirOwn)
+{
+    const struct
+    {
+        const char *before;
+        const char *after;
+    } cases[] = {{"", "- [ ] "}, {"买菜", "买菜\n- [ ] "}, {"买菜\n", "买菜\n- [ ] "}};
+    for (const auto &c : cases) {
+        vm->setNewMemoText(QString::fromUtf8(c.before));
+        QTest::mouseClick(card->checklistButton(), Qt::LeftButton);
+        EXPECT_EQ(vm->newMemoText(), QString::fromUtf8(c.after)) << c.before;
+        EXPECT_EQ(card->editor()->text(), QString::fromUtf8(c.after));
+    }
+    EXPECT_EQ(card->checklistButton()->toolTip(), QStringLiteral("插入待办项: - [ ] "));
+    QTest::qWait(20);
+    EXPECT_TRUE(card->isEditorFocused());
+}
+
+TEST_F(MemoInputCardViewTest, TagsThroughThePopoverAndTheStrip)
+{
+    EXPECT_EQ(card->tagButton()->capsule().text, QStringLiteral("标签"));
+    QTest::mouseClick(card->tagButton(), Qt::LeftButton);
+    MemoTagPopover *popover = card->tagPopover();
+    ASSERT_TRUE(popover && popover->isVisible());
+    EXPECT_TRUE(popover->tags().isEmpty()) << "no stored tags: the hint";
+
+    popover->field()->setText(QStringLiteral("   "));
+    QTest::keyClick(popover->field(), Qt::Key_Return);
+    EXPECT_EQ(popover->field()->text(), QStringLiteral("   "));
+    popover->field()->setText(QStringLiteral("#"));
+    QTest::mouseClick(popover->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(popover->field()->text().isEmpty());
+    EXPECT_TRUE(vm->newMemoSelectedTags().isEmpty());
+    popover->field()->setText(QStringLiteral("#工作 "));
+    QTest::keyClick(popover->field(), Qt::Key_Return);
+    popover->field()->setText(QStringLiteral("阅读"));
+    QTest::keyClick(popover->field(), Qt::Key_Return);
+    EXPECT_EQ(vm->newMemoSelectedTags(), (QStringList{QStringLiteral("工作"), QStringLiteral("阅读")}));
+    EXPECT_EQ(card->tagButton()->capsule().text, QStringLiteral("标签 (2)"));
+    EXPECT_EQ(card->tagButton()->capsule().textColor, Theme::accent());
+    EXPECT_FALSE(card->tagStrip()->isHidden());
+    ASSERT_EQ(card->pendingTagChips().size(), 2);
+
+    auto *chip = static_cast<MemoPendingTagChip *>(card->pendingTagChips().at(0));
+    QTest::mouseClick(chip->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("阅读")});
+
+    // Stored tags appear in the grid and switch on and off.
+    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("生活")});
+    vm->loadMemos();
+    EXPECT_EQ(popover->tags(), QStringList{QStringLiteral("生活")});
+    QTest::mouseClick(popover->cell(QStringLiteral("生活")), Qt::LeftButton);
+    EXPECT_EQ(vm->newMemoSelectedTags(), (QStringList{QStringLiteral("阅读"), QStringLiteral("生活")}));
+    QTest::mouseClick(popover->cell(QStringLiteral("生活")), Qt::LeftButton);
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("阅读")});
+    popover->hide();
+}
+
+TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
+{
+    QTemporaryDir files;
+    const QStringList picked{
+        MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200), Qt::red, "PNG"),
+        MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300), Qt::green, "PNG"),
+        MemoTest::writeImage(files.filePath(QStringLiteral("c.png")), QSize(100, 100), Qt::blue, "PNG")};
+    vm->addImageFilesToNewMemo(picked);
+    ASSERT_EQ(card->pendingImages().size(), 3);
+    EXPECT_FALSE(card->imageStrip()->isHidden());
+    const QStringList names = vm->newMemoImages();
+    auto *second = static_cast<MemoPendingImage *>(card->pendingImages().at(1));
+    QTest::mouseClick(second->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(vm->newMemoImages(), (QStringList{names.at(0), names.at(2)}));
+    EXPECT_FALSE(QFileInfo::exists(*vm->imagePath(names.at(1))));
+    ASSERT_EQ(card->pendingImages().size(), 2);
+
+    QFile::remove(*vm->imagePath(names.at(0)));
+    vm->setNewMemoImages(vm->newMemoImages());
+    vm->setNewMemoImages({names.at(0), names.at(2)});
+    ASSERT_EQ(card->pendingImages().size(), 2);
+
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
+    EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到图片数据"));
+    QImage pasted(80, 60, QImage::Format_RGB32);
+    pasted.fill(Qt::yellow);
+    QApplication::clipboard()->setImage(pasted);
+    QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
+}
+
+TEST_F(MemoInputCardViewTest, Screenshots)
+{
+    QTemporaryDir files;
+    vm->addImageFilesToNewMemo({MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200),
+                                                     QColor(0xE0, 0x8A, 0x3C), "PNG"),
+                                MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
+                                                     QColor(0x5B, 0x8D, 0xB8), "PNG")});
+    vm->addNewMemoTag(QStringLiteral("灵感"));
+    vm->addNewMemoTag(QStringLiteral("产品设计"));
+    vm->setNewMemoText(QStringLiteral("周末读完《设计心理学》，记几条：\n- [ ] 整理示能与意符的例子"));
+    for (const bool dark : {false, true}) {
+        ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+        QTest::qWait(20);
+        MemoInputCardView shown(*vm);
+        shown.resize(720, shown.sizeHint().height());
+        shown.show();
+        QTest::qWait(30);
+        waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
+        QTest::qWait(30);
+        TestSupport::saveScreenshot(&shown, dark ? QStringLiteral("memo-input-card-dark")
+                                                 : QStringLiteral("memo-input-card-light"));
+    }
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    QTest::qWait(20);
+    vm->setNewMemoText(QString());
+    vm->setNewMemoImages({});
+    vm->setNewMemoSelectedTags({});
+    MemoInputCardView empty(*vm);
+    empty.resize(720, empty.sizeHint().height());
+    empty.show();
+    QTest::qWait(30);
+    TestSupport::saveScreenshot(&empty, QStringLiteral("memo-input-card-empty-light"));
+}
