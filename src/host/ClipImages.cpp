@@ -16,20 +16,20 @@
 namespace {
 
 // The extensions a stored image may get; anything else becomes png.
-constexpr std::array<std::string_view, 7> kImageExtensions{"png", "jpg", "jpeg", "webp",
-                                                           "gif", "svg", "bmp"};
+constexpr std::array<std::string_view, 7> kImageExtensions { "png", "jpg", "jpeg", "webp", "gif",
+    "svg", "bmp" };
 constexpr long kTimeoutSeconds = 15;
 constexpr int kNameAttempts = 8;
 
 const char kUserAgent[] = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 "
                           "(KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36";
-const char kAcceptHeader[] =
-    "Accept: image/avif,image/webp,image/apng,image/svg+xml,image/*,*/*;q=0.8";
+const char kAcceptHeader[]
+    = "Accept: image/avif,image/webp,image/apng,image/svg+xml,image/*,*/*;q=0.8";
 
 bool isImageExtension(std::string_view extension)
 {
     return std::find(kImageExtensions.begin(), kImageExtensions.end(), extension)
-           != kImageExtensions.end();
+        != kImageExtensions.end();
 }
 
 int base64Value(char c)
@@ -81,8 +81,8 @@ std::optional<std::string> decodeBase64(std::string_view text)
 }
 
 // Writes bytes under a fresh attachment name; a taken name is never replaced, a new one is drawn.
-std::optional<std::string> storeAttachment(std::string_view bytes, std::string_view extension,
-                                           const char *failureText)
+std::optional<std::string> storeAttachment(
+    std::string_view bytes, std::string_view extension, const char *failureText)
 {
     std::string error;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -117,7 +117,7 @@ std::string extensionOfContentType(std::string_view contentType)
 {
     if (contentType.find("jpeg") != std::string_view::npos)
         return "jpg";
-    for (const char *type : {"png", "webp", "gif", "svg"}) {
+    for (const char *type : { "png", "webp", "gif", "svg" }) {
         if (contentType.find(type) != std::string_view::npos)
             return type;
     }
@@ -201,7 +201,8 @@ std::string sniffImageType(std::string_view bytes)
         return "bmp";
     const std::string_view head = bytes.substr(0, 1024);
     const size_t start = head.find_first_not_of(" \t\r\n\xef\xbb\xbf");
-    if (start != std::string_view::npos && head[start] == '<' && head.find("<svg") != std::string_view::npos)
+    if (start != std::string_view::npos && head[start] == '<'
+        && head.find("<svg") != std::string_view::npos)
         return "svg";
     return {};
 }
@@ -257,8 +258,7 @@ std::optional<std::string> saveImageFromUrl(const std::string &address, const st
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return std::nullopt;
-    std::unique_ptr<curl_slist, CurlListDeleter> headers(
-        curl_slist_append(nullptr, kAcceptHeader));
+    std::unique_ptr<curl_slist, CurlListDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
     Download download;
     char errorText[CURL_ERROR_SIZE] = {};
     CURL *handle = curl.get();

@@ -19,7 +19,8 @@ std::string generateTimestampFilename(std::string_view extension = "png");
 std::optional<std::string> saveImageFromDataUrl(std::string_view imageData);
 
 // An http or https address; referrer goes out as the Referer header when not empty.
-std::optional<std::string> saveImageFromUrl(const std::string &address, const std::string &referrer);
+std::optional<std::string> saveImageFromUrl(
+    const std::string &address, const std::string &referrer);
 
 // The image type that the bytes themselves announce ("png", "jpg", "gif", "webp", "bmp", "svg"),
 // or empty.

@@ -5,6 +5,7 @@
 // the host links nothing of the application; a test keeps the two copies identical.
 namespace HostSchema {
 
+// clang-format off
 inline constexpr char kMemosTable[] =
     "CREATE TABLE IF NOT EXISTS memos (\n"
     "    id TEXT PRIMARY KEY,\n"
@@ -18,6 +19,7 @@ inline constexpr char kMemosTable[] =
     ");";
 inline constexpr char kMemosIndex[] =
     "CREATE INDEX IF NOT EXISTS idx_memos_pinned_created ON memos(is_pinned DESC, created_at DESC);";
+// clang-format on
 
 // Databases made before memos had a source address get the column added.
 inline constexpr char kMemosTableInfo[] = "PRAGMA table_info(memos);";

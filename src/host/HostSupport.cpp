@@ -43,7 +43,7 @@ bool writeAll(int fd, std::string_view bytes)
 std::string formatTime(const char *pattern, bool utc)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm parts{};
+    std::tm parts {};
     if (utc)
         gmtime_r(&now, &parts);
     else
@@ -65,7 +65,10 @@ void initHostContext(int argc, char **argv)
     g_context.args.assign(argv, argv + argc);
 }
 
-const HostContext &hostContext() { return g_context; }
+const HostContext &hostContext()
+{
+    return g_context;
+}
 
 std::string joinPath(const std::string &folder, std::string_view component)
 {
@@ -80,7 +83,9 @@ std::string joinPath(const std::string &folder, std::string_view component)
 
 bool pathExists(const std::string &path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -90,9 +95,15 @@ double nowSeconds()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string isoTimestampUtc() { return formatTime("%Y-%m-%dT%H:%M:%SZ", true); }
+std::string isoTimestampUtc()
+{
+    return formatTime("%Y-%m-%dT%H:%M:%SZ", true);
+}
 
-std::string localTimestamp() { return formatTime("%Y%m%d_%H%M%S", false); }
+std::string localTimestamp()
+{
+    return formatTime("%Y%m%d_%H%M%S", false);
+}
 
 std::string newUuid()
 {

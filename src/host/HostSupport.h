@@ -10,10 +10,10 @@
 struct HostContext
 {
     std::string homeDir;
-    std::string keloDir;        // ~/Kelo, the data folder shared with the application
-    std::string oldLumtraDir;   // ~/Lumtra, the earlier data folder
+    std::string keloDir; // ~/Kelo, the data folder shared with the application
+    std::string oldLumtraDir; // ~/Lumtra, the earlier data folder
     std::string attachmentsDir; // ~/Kelo/attachments
-    std::string databasePath;   // ~/Kelo/kelo.sqlite
+    std::string databasePath; // ~/Kelo/kelo.sqlite
     std::vector<std::string> args;
 };
 
@@ -25,9 +25,9 @@ bool pathExists(const std::string &path);
 
 // Seconds since 1970 with fraction, and the two text forms of "now" the host writes.
 double nowSeconds();
-std::string isoTimestampUtc();         // 2025-01-31T08:15:42Z
-std::string localTimestamp();          // 20250131_081542, local time
-std::string newUuid();                 // random, 36 characters, upper-case hex with hyphens
+std::string isoTimestampUtc(); // 2025-01-31T08:15:42Z
+std::string localTimestamp(); // 20250131_081542, local time
+std::string newUuid(); // random, 36 characters, upper-case hex with hyphens
 
 // Replaces path whole: the bytes go to a temporary file beside it, which is then renamed over
 // it, so a reader never sees half a file. False when any step failed (nothing is left behind).

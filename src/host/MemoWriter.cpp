@@ -20,9 +20,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 3000;
 constexpr int kSnippetCharacters = 60;
 
-const char kInsertMemo[] =
-    "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, source_url, created_at, "
-    "updated_at)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+const char kInsertMemo[]
+    = "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, source_url, created_at, "
+      "updated_at)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?);";
 
 // An open connection, closed when it goes out of scope; a failed open leaves no handle.
 struct Connection
@@ -113,8 +113,8 @@ std::string jsonArray(const std::vector<std::string> &values)
 
 // Inserts the row; returns the failure's description, or nothing when the row was written.
 std::optional<std::string> insertMemo(const std::string &id, const std::string &content,
-                                      const std::string &imagesJson, const std::string &tagsJson,
-                                      const std::string &sourceUrl, double createdAt)
+    const std::string &imagesJson, const std::string &tagsJson, const std::string &sourceUrl,
+    double createdAt)
 {
     Connection connection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!connection.db)
@@ -126,8 +126,8 @@ std::optional<std::string> insertMemo(const std::string &id, const std::string &
         return error;
     }
     const auto bindText = [&](int index, const std::string &value) {
-        sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(
+            statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     };
     bindText(1, id);
     bindText(2, content);
@@ -162,7 +162,7 @@ void ensureDirectories()
         && std::rename(legacyDatabase.c_str(), context.databasePath.c_str()) == 0) {
         // Committed transactions may still sit in the write-ahead log (or a hot journal) beside
         // the file; they belong to it and move with it.
-        for (const char *suffix : {"-wal", "-journal"}) {
+        for (const char *suffix : { "-wal", "-journal" }) {
             const std::string from = legacyDatabase + suffix;
             const std::string to = context.databasePath + suffix;
             if (pathExists(from) && !pathExists(to))
@@ -177,8 +177,8 @@ void initDatabase()
     Connection connection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!connection.db)
         return;
-    for (const char *sql : {"PRAGMA journal_mode = WAL;", "PRAGMA foreign_keys = ON;",
-                            HostSchema::kMemosTable, HostSchema::kMemosIndex})
+    for (const char *sql : { "PRAGMA journal_mode = WAL;", "PRAGMA foreign_keys = ON;",
+             HostSchema::kMemosTable, HostSchema::kMemosIndex })
         sqlite3_exec(connection.db, sql, nullptr, nullptr, nullptr);
     if (!hasColumn(connection.db, HostSchema::kMemosTableInfo, HostSchema::kSourceUrlColumn))
         sqlite3_exec(connection.db, HostSchema::kAddSourceUrl, nullptr, nullptr, nullptr);
@@ -246,8 +246,8 @@ nlohmann::json saveMemoRecord(const nlohmann::json &payload)
 
     const std::string id = newUuid();
     const double createdAt = nowSeconds();
-    const std::optional<std::string> failure =
-        insertMemo(id, content, jsonArray(images), jsonArray(tags), sourceUrl, createdAt);
+    const std::optional<std::string> failure
+        = insertMemo(id, content, jsonArray(images), jsonArray(tags), sourceUrl, createdAt);
 
     std::string snippet;
     if (!content.empty())

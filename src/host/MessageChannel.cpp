@@ -139,7 +139,7 @@ std::string encodeReply(const nlohmann::json &reply)
     if (encoded.size() <= kMaxReplyBytes)
         return encoded;
     // Only a reply with very many keys gets here; say at least whether it went well.
-    nlohmann::json minimal = {{"truncated", true}};
+    nlohmann::json minimal = { { "truncated", true } };
     if (reply.is_object() && reply.contains("success"))
         minimal["success"] = reply["success"];
     return dump(minimal);
@@ -159,26 +159,24 @@ nlohmann::json handleMessage(const nlohmann::json &message)
     const HostContext &context = hostContext();
     const std::string action = actionOf(message);
     if (action == "ping") {
-        return {{"success", true},
-                {"version", kVersion},
-                {"databasePath", context.databasePath},
-                {"attachmentsPath", context.attachmentsDir},
-                {"message", kPingMessage}};
+        return { { "success", true }, { "version", kVersion },
+            { "databasePath", context.databasePath }, { "attachmentsPath", context.attachmentsDir },
+            { "message", kPingMessage } };
     }
     if (action == "saveMemo") {
         const auto payload = message.find("payload");
-        return saveMemoRecord(payload != message.end() && payload->is_object()
-                                  ? *payload
-                                  : nlohmann::json::object());
+        return saveMemoRecord(
+            payload != message.end() && payload->is_object() ? *payload : nlohmann::json::object());
     }
     if (action == "getStats")
-        return {{"success", true}, {"memosCount", countMemos()}, {"databasePath", context.databasePath}};
+        return { { "success", true }, { "memosCount", countMemos() },
+            { "databasePath", context.databasePath } };
     // The action is echoed back, but never so much of it that the reply grows past the limit.
     const std::size_t echoed = utf8PrefixLength(action, kEchoedActionBytes);
     std::string shown = action.substr(0, echoed);
     if (echoed < action.size())
         shown += "…";
-    return {{"success", false}, {"error", "未知指令: " + shown}};
+    return { { "success", false }, { "error", "未知指令: " + shown } };
 }
 
 void recordHeartbeat(const std::string &action)
@@ -186,8 +184,8 @@ void recordHeartbeat(const std::string &action)
     const HostContext &context = hostContext();
     if (!pathExists(context.keloDir))
         return;
-    const nlohmann::json heartbeat = {
-        {"lastActive", nowSeconds()}, {"action", action}, {"timestamp", isoTimestampUtc()}};
+    const nlohmann::json heartbeat = { { "lastActive", nowSeconds() }, { "action", action },
+        { "timestamp", isoTimestampUtc() } };
     writeFileAtomically(joinPath(context.keloDir, ".extension_active"), dump(heartbeat));
 }
 

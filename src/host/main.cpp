@@ -25,17 +25,13 @@ void printHelp()
 void runTestMode()
 {
     std::cout << "🧪 正在测试 Kelo 笔记记录写入 (C++ 原生版本)..." << std::endl;
-    const nlohmann::json payload = {
-        {"type", "selection"},
-        {"text", "这是一条来自 Kelo Chrome 扩展原生宿主的测试笔记！#测试 #CPP原生"},
-        {"pageTitle", "Kelo 测试页面"},
-        {"url", kTestUrl},
-        {"tags", {"测试", "插件"}}};
+    const nlohmann::json payload = { { "type", "selection" },
+        { "text", "这是一条来自 Kelo Chrome 扩展原生宿主的测试笔记！#测试 #CPP原生" },
+        { "pageTitle", "Kelo 测试页面" }, { "url", kTestUrl }, { "tags", { "测试", "插件" } } };
     const nlohmann::json result = saveMemoRecord(payload);
     try {
         std::cout << "写入测试结果:\n" << result.dump(2) << std::endl;
-    } catch (const nlohmann::json::exception &) {
-    }
+    } catch (const nlohmann::json::exception &) { }
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // "getStats" and "saveMemo" to the host, and the memo row in kelo.sqlite.
 #include "host/HostHarness.h"
 
+#include "core/DatabaseManager.h"
 #include "features/extension/BrowserExtensionIdentity.h"
 #include "features/extension/BrowserExtensionService.h"
 #include "features/extension/ExtensionLocations.h"
-#include "core/DatabaseManager.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -30,8 +30,8 @@ constexpr int kClipScriptMs = 90000;
 
 // Runs the event loop until the signal fires once (or the time runs out).
 template<typename Signal>
-bool waitForSignal(BrowserExtensionService &service, Signal signal, const std::function<void()> &start,
-                   int timeoutMs = 60000)
+bool waitForSignal(BrowserExtensionService &service, Signal signal,
+    const std::function<void()> &start, int timeoutMs = 60000)
 {
     QEventLoop loop;
     bool fired = false;
@@ -59,18 +59,19 @@ public:
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setChildProcessModifier([] { ::setsid(); });
         m_process.start(QStringLiteral("chromium"),
-                        {QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
-                         QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                         QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                         QStringLiteral("--user-data-dir=") + userDataDir,
-                         QStringLiteral("--load-extension=") + extensionDir,
-                         QStringLiteral("--remote-debugging-port=0"), QStringLiteral("about:blank")});
+            { QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
+                QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                QStringLiteral("--disable-background-networking"),
+                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                QStringLiteral("--user-data-dir=") + userDataDir,
+                QStringLiteral("--load-extension=") + extensionDir,
+                QStringLiteral("--remote-debugging-port=0"), QStringLiteral("about:blank") });
         if (!m_process.waitForStarted(10000)) {
             m_error = m_process.errorString();
             return std::nullopt;
         }
-        const QRegularExpression listening(QStringLiteral("DevTools listening on ws://[^:]+:(\\d+)/"));
+        const QRegularExpression listening(
+            QStringLiteral("DevTools listening on ws://[^:]+:(\\d+)/"));
         QByteArray output;
         QEventLoop loop;
         QTimer timer;
@@ -116,32 +117,35 @@ private:
 TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
-        GTEST_SKIP() << "Chromium is not installed (Debian package chromium): the end-to-end clip is not run";
+        GTEST_SKIP() << "Chromium is not installed (Debian package chromium): the end-to-end clip "
+                        "is not run";
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     ASSERT_FALSE(node.isEmpty()) << "node is needed to speak the DevTools protocol";
 
     // The application deploys the extension and registers the host, as from the settings page.
     BrowserExtensionService &service = BrowserExtensionService::shared();
     ASSERT_TRUE(waitForSignal(service, &BrowserExtensionService::deploymentFinished,
-                              [&] { service.deployAndRegister(); }));
+        [&] { service.deployAndRegister(); }));
     ASSERT_FALSE(service.lastErrorMessage()) << service.lastErrorMessage()->toStdString();
     const QString configFolder = ExtensionLocations::configFolder();
     const QString userDataDir = configFolder + QStringLiteral("/chromium");
-    ASSERT_TRUE(QFile::exists(userDataDir + QStringLiteral("/NativeMessagingHosts/com.qzj.kelo.json")))
+    ASSERT_TRUE(
+        QFile::exists(userDataDir + QStringLiteral("/NativeMessagingHosts/com.qzj.kelo.json")))
         << "the Chromium found on this machine was not registered";
 
     HeadlessChromium chromium;
-    const QString extensionDir =
-        ExtensionLocations::extensionFolder(DatabaseManager::shared().baseDirectory());
+    const QString extensionDir
+        = ExtensionLocations::extensionFolder(DatabaseManager::shared().baseDirectory());
     const std::optional<int> port = chromium.start(userDataDir, extensionDir);
     if (!port)
         GTEST_SKIP() << "Chromium cannot start on this machine: " << chromium.error().toStdString();
 
     QProcess script;
-    script.start(node, {QStringLiteral("--no-warnings"), QStringLiteral("--experimental-websocket"),
-                        QStringLiteral(KELO_SOURCE_DIR "/tests/host/chromium-clip.mjs"),
-                        QString::number(*port), QString::fromLatin1(BrowserExtensionIdentity::kExtensionId),
-                        QString::number(kClipScriptMs - 10000)});
+    script.start(node,
+        { QStringLiteral("--no-warnings"), QStringLiteral("--experimental-websocket"),
+            QStringLiteral(KELO_SOURCE_DIR "/tests/host/chromium-clip.mjs"), QString::number(*port),
+            QString::fromLatin1(BrowserExtensionIdentity::kExtensionId),
+            QString::number(kClipScriptMs - 10000) });
     ASSERT_TRUE(script.waitForStarted(10000));
     const bool scriptEnded = waitWithEvents(script, kClipScriptMs);
     if (!scriptEnded)
@@ -165,15 +169,16 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     ASSERT_EQ(saved["success"], true) << result["saveMemo"].dump();
 
     const auto rows = readMemos(databasePath(QDir::homePath()));
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const MemoRow &r) { return r.id == saved["memoId"]; });
+    const auto row = std::find_if(
+        rows.begin(), rows.end(), [&](const MemoRow &r) { return r.id == saved["memoId"]; });
     ASSERT_NE(row, rows.end());
     EXPECT_EQ(row->content, "来自 Chromium 的剪藏 #端到端");
-    EXPECT_EQ(json::parse(row->tagsJson), (json{"端到端", "浏览器"}));
+    EXPECT_EQ(json::parse(row->tagsJson), (json { "端到端", "浏览器" }));
     EXPECT_EQ(row->sourceUrl, "https://example.com/clip");
 
     // The application now sees the extension as connected, by the host's heartbeat.
-    ASSERT_TRUE(waitForSignal(service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); }));
+    ASSERT_TRUE(waitForSignal(
+        service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); }));
     const BrowserExtensionStatus &status = service.status();
     EXPECT_TRUE(status.isExtensionExtracted);
     EXPECT_TRUE(status.registeredBrowsers.contains(QStringLiteral("Chromium")));

@@ -24,7 +24,10 @@
 
 namespace HostHarness {
 
-inline QString hostPath() { return QStringLiteral(KELO_BINARY_DIR "/kelo_host"); }
+inline QString hostPath()
+{
+    return QStringLiteral(KELO_BINARY_DIR "/kelo_host");
+}
 
 inline QByteArray lengthPrefix(uint32_t length)
 {
@@ -43,7 +46,7 @@ inline QByteArray frame(const nlohmann::json &message)
 
 struct HostRun
 {
-    bool finished = false;      // exited by itself within the time allowed
+    bool finished = false; // exited by itself within the time allowed
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -137,7 +140,7 @@ inline QString freshHome(const QString &name)
 
 inline nlohmann::json saveMemo(const nlohmann::json &payload)
 {
-    return {{"action", "saveMemo"}, {"payload", payload}};
+    return { { "action", "saveMemo" }, { "payload", payload } };
 }
 
 // One row of the memos table as stored.
@@ -168,9 +171,9 @@ inline std::vector<MemoRow> readMemos(const QString &databasePath)
         return value ? std::string(value) : std::string();
     };
     if (sqlite3_prepare_v2(db,
-                           "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
-                           "created_at, updated_at FROM memos ORDER BY created_at",
-                           -1, &statement, nullptr)
+            "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
+            "created_at, updated_at FROM memos ORDER BY created_at",
+            -1, &statement, nullptr)
         == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             MemoRow row;

@@ -26,9 +26,9 @@ public:
         int status = 200;
         QByteArray contentType;
         QByteArray body;
-        bool silent = false;      // accept the connection, never answer
+        bool silent = false; // accept the connection, never answer
         bool lengthHeader = true; // send Content-Length
-        QByteArray location;      // a redirect target
+        QByteArray location; // a redirect target
     };
 
     static Response reply(int status, const QByteArray &contentType, const QByteArray &body)
@@ -49,7 +49,7 @@ public:
     ImageServer()
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
+        sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
@@ -101,7 +101,7 @@ private:
     void serve()
     {
         while (!m_stopping) {
-            pollfd waiting{m_listener, POLLIN, 0};
+            pollfd waiting { m_listener, POLLIN, 0 };
             if (::poll(&waiting, 1, 100) <= 0)
                 continue;
             const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -115,7 +115,7 @@ private:
         qsizetype offset = 0;
         while (offset < bytes.size()) {
             const ssize_t sent = ::send(client, bytes.constData() + offset,
-                                        static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL);
+                static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL);
             if (sent <= 0)
                 return;
             offset += sent;
@@ -127,7 +127,7 @@ private:
         QByteArray request;
         char buffer[4096];
         while (!request.contains("\r\n\r\n")) {
-            pollfd readable{client, POLLIN, 0};
+            pollfd readable { client, POLLIN, 0 };
             if (::poll(&readable, 1, 5000) <= 0)
                 break;
             const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
@@ -143,8 +143,8 @@ private:
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                headers.insert(lines[i].left(colon).trimmed().toLower(),
-                               lines[i].mid(colon + 1).trimmed());
+                headers.insert(
+                    lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
         Response response;
         {

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-const json kPing = {{"action", "ping"}};
+const json kPing = { { "action", "ping" } };
 
 json readHeartbeat(const QString &home)
 {
@@ -47,11 +47,10 @@ TEST(KeloHostChannel, InputThatEndsAtOnceEndsQuietly)
 TEST(KeloHostChannel, AnswersEveryActionInOrderFromOneWrite)
 {
     const QString home = homeWithDataFolder(QStringLiteral("actions"));
-    const QByteArray input = frame(kPing) + frame(json{{"action", "getStats"}})
-                             + frame(saveMemo({{"text", "first #clip"}}))
-                             + frame(json{{"action", "getStats"}})
-                             + frame(json{{"action", "Ping"}});
-    const HostRun run = runHost(home, input, {{QStringLiteral("chrome-extension://abc/")}});
+    const QByteArray input = frame(kPing) + frame(json { { "action", "getStats" } })
+        + frame(saveMemo({ { "text", "first #clip" } })) + frame(json { { "action", "getStats" } })
+        + frame(json { { "action", "Ping" } });
+    const HostRun run = runHost(home, input, { { QStringLiteral("chrome-extension://abc/") } });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.framesComplete);
@@ -67,17 +66,18 @@ TEST(KeloHostChannel, AnswersEveryActionInOrderFromOneWrite)
     EXPECT_TRUE(message.starts_with("Kelo Native Host (")) << message;
     EXPECT_TRUE(message.ends_with("原生版) 运行正常")) << message;
 
-    EXPECT_EQ(run.replies[1], (json{{"success", true}, {"memosCount", 0},
-                                    {"databasePath", kelo + "/kelo.sqlite"}}));
+    EXPECT_EQ(run.replies[1],
+        (json {
+            { "success", true }, { "memosCount", 0 }, { "databasePath", kelo + "/kelo.sqlite" } }));
     EXPECT_EQ(run.replies[2]["success"], true);
     EXPECT_EQ(run.replies[3]["memosCount"], 1);
-    EXPECT_EQ(run.replies[4], (json{{"success", false}, {"error", "未知指令: Ping"}}));
+    EXPECT_EQ(run.replies[4], (json { { "success", false }, { "error", "未知指令: Ping" } }));
 }
 
 TEST(KeloHostChannel, GetStatsBeforeTheDataFolderExistsCreatesNothing)
 {
     const QString home = freshHome(QStringLiteral("stats-no-folder"));
-    const HostRun run = runHost(home, frame(json{{"action", "getStats"}}) + frame(kPing));
+    const HostRun run = runHost(home, frame(json { { "action", "getStats" } }) + frame(kPing));
     ASSERT_EQ(run.replies.size(), 2u);
     EXPECT_EQ(run.replies[0]["success"], true);
     EXPECT_EQ(run.replies[0]["memosCount"], 0);
@@ -94,14 +94,14 @@ TEST(KeloHostChannel, UnreadableMessageEndsTheConnectionWithoutReply)
         QByteArray bad;
     };
     const Case cases[] = {
-        {"zero length", lengthPrefix(0)},
-        {"length cut short", QByteArray("\x05\x00", 2)},
-        {"body cut short", lengthPrefix(40) + QByteArray("{\"action\":\"ping\"}")},
-        {"array body", frame(QByteArray("[1,2,3]"))},
-        {"string body", frame(QByteArray("\"ping\""))},
-        {"invalid json", frame(QByteArray("{\"action\": ping}"))},
-        {"invalid utf-8", frame(QByteArray("{\"action\":\"p\xff\xfe\"}"))},
-        {"over the 64 MiB limit", lengthPrefix(64u * 1024 * 1024 + 1) + QByteArray(100, ' ')},
+        { "zero length", lengthPrefix(0) },
+        { "length cut short", QByteArray("\x05\x00", 2) },
+        { "body cut short", lengthPrefix(40) + QByteArray("{\"action\":\"ping\"}") },
+        { "array body", frame(QByteArray("[1,2,3]")) },
+        { "string body", frame(QByteArray("\"ping\"")) },
+        { "invalid json", frame(QByteArray("{\"action\": ping}")) },
+        { "invalid utf-8", frame(QByteArray("{\"action\":\"p\xff\xfe\"}")) },
+        { "over the 64 MiB limit", lengthPrefix(64u * 1024 * 1024 + 1) + QByteArray(100, ' ') },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +118,7 @@ TEST(KeloHostChannel, UnreadableMessageEndsTheConnectionWithoutReply)
 
 TEST(KeloHostChannel, HugeDeclaredLengthEndsAtOnceWhileTheInputStaysOpen)
 {
-    for (const uint32_t length : {64u * 1024 * 1024 + 1, 0xFFFFFFFFu}) {
+    for (const uint32_t length : { 64u * 1024 * 1024 + 1, 0xFFFFFFFFu }) {
         SCOPED_TRACE(length);
         const QString home = homeWithDataFolder(QStringLiteral("huge-length"));
         RunOptions options;
@@ -153,7 +153,7 @@ TEST(KeloHostChannel, FrameArrivingInPiecesIsReadWhole)
     process.start(hostPath(), {});
     ASSERT_TRUE(process.waitForStarted());
     const QByteArray message = frame(kPing);
-    for (const QByteArray &piece : {message.left(2), message.mid(2, 5), message.mid(7)}) {
+    for (const QByteArray &piece : { message.left(2), message.mid(2, 5), message.mid(7) }) {
         process.write(piece);
         process.waitForBytesWritten();
         QTest::qWait(150);
@@ -169,8 +169,9 @@ TEST(KeloHostChannel, FrameArrivingInPiecesIsReadWhole)
 TEST(KeloHostChannel, MessageWithoutAStringActionIsAClip)
 {
     const QString home = homeWithDataFolder(QStringLiteral("no-action"));
-    for (const json &message : {json{{"payload", {{"text", "x"}}}}, json{{"action", 5}},
-                                json{{"action", "saveMemo"}, {"payload", "not an object"}}}) {
+    for (const json &message :
+        { json { { "payload", { { "text", "x" } } } }, json { { "action", 5 } },
+            json { { "action", "saveMemo" }, { "payload", "not an object" } } }) {
         SCOPED_TRACE(message.dump());
         const HostRun run = runHost(home, frame(message));
         ASSERT_EQ(run.replies.size(), 1u);
@@ -185,7 +186,7 @@ TEST(KeloHostChannel, HeartbeatRecordsEachMessageAsDispatched)
 {
     const QString home = homeWithDataFolder(QStringLiteral("heartbeat"));
     const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    const HostRun run = runHost(home, frame(kPing) + frame(json{{"action", "Ping"}}));
+    const HostRun run = runHost(home, frame(kPing) + frame(json { { "action", "Ping" } }));
     ASSERT_EQ(run.replies.size(), 2u);
 
     QFile file(home + QStringLiteral("/Kelo/.extension_active"));
@@ -210,7 +211,7 @@ TEST(KeloHostChannel, HeartbeatRecordsEachMessageAsDispatched)
     // Written through a temporary file that was renamed: nothing else is left in the folder.
     EXPECT_EQ(QDir(home + QStringLiteral("/Kelo"))
                   .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral(".extension_active")});
+        QStringList { QStringLiteral(".extension_active") });
 }
 
 TEST(KeloHostChannel, RepliesStayUnderTheBrowsersLimit)
@@ -218,8 +219,9 @@ TEST(KeloHostChannel, RepliesStayUnderTheBrowsersLimit)
     const QString home = homeWithDataFolder(QStringLiteral("big-replies"));
     const std::string longAction(2 * 1024 * 1024, 'a');
     const std::string longSource = "https://example.com/" + std::string(3 * 1024 * 1024, 'p');
-    const HostRun run = runHost(home, frame(json{{"action", longAction}})
-                                          + frame(saveMemo({{"text", "kept"}, {"url", longSource}})));
+    const HostRun run = runHost(home,
+        frame(json { { "action", longAction } })
+            + frame(saveMemo({ { "text", "kept" }, { "url", longSource } })));
     ASSERT_TRUE(run.framesComplete);
     ASSERT_EQ(run.replies.size(), 2u);
     EXPECT_LE(run.out.size(), 2 * (1024 * 1024 + 4));
@@ -241,8 +243,8 @@ TEST(KeloHostChannel, RepliesStayUnderTheBrowsersLimit)
 TEST(KeloHostChannel, HelpPrintsFourLines)
 {
     const QString home = freshHome(QStringLiteral("help"));
-    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
-        const HostRun run = runHost(home, {}, {{option}});
+    for (const QString &option : { QStringLiteral("--help"), QStringLiteral("-h") }) {
+        const HostRun run = runHost(home, {}, { { option } });
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         const QStringList lines = QString::fromUtf8(run.out).split('\n');
@@ -250,13 +252,15 @@ TEST(KeloHostChannel, HelpPrintsFourLines)
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Kelo Native Messaging Host (")));
         EXPECT_TRUE(lines[0].endsWith(QStringLiteral("原生无依赖版)")));
         EXPECT_EQ(lines[1], QStringLiteral("用法:"));
-        EXPECT_EQ(lines[2], QStringLiteral(
-                                "  kelo_host             # 标准 Chrome Native Messaging 通信模式 (stdio)"));
-        EXPECT_EQ(lines[3], QStringLiteral("  kelo_host --test      # 快速测试写入一条笔记至本地 SQLite"));
+        EXPECT_EQ(lines[2],
+            QStringLiteral(
+                "  kelo_host             # 标准 Chrome Native Messaging 通信模式 (stdio)"));
+        EXPECT_EQ(lines[3],
+            QStringLiteral("  kelo_host --test      # 快速测试写入一条笔记至本地 SQLite"));
         EXPECT_EQ(lines[4], QString());
     }
     // Any other first argument, capitals included, serves the channel.
-    const HostRun channel = runHost(home, frame(kPing), {{QStringLiteral("--HELP")}});
+    const HostRun channel = runHost(home, frame(kPing), { { QStringLiteral("--HELP") } });
     ASSERT_EQ(channel.replies.size(), 1u);
     EXPECT_EQ(channel.replies[0]["success"], true);
 }
@@ -264,16 +268,17 @@ TEST(KeloHostChannel, HelpPrintsFourLines)
 TEST(KeloHostChannel, TestModeWritesOneMemoAndPrintsTheReply)
 {
     const QString home = freshHome(QStringLiteral("test-mode"));
-    const HostRun run = runHost(home, {}, {{QStringLiteral("--test")}});
+    const HostRun run = runHost(home, {}, { { QStringLiteral("--test") } });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     const QString out = QString::fromUtf8(run.out);
-    EXPECT_TRUE(out.startsWith(QStringLiteral("🧪 正在测试 Kelo 笔记记录写入 ("))) << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("🧪 正在测试 Kelo 笔记记录写入 (")))
+        << out.toStdString();
     const qsizetype marker = out.indexOf(QStringLiteral("写入测试结果:\n{\n"));
     ASSERT_GE(marker, 0);
     const json reply = json::parse(out.mid(marker + 8).toStdString());
     EXPECT_EQ(reply["success"], true);
-    EXPECT_EQ(reply["tags"], (json{"测试", "CPP原生", "插件"}));
+    EXPECT_EQ(reply["tags"], (json { "测试", "CPP原生", "插件" }));
 
     const auto rows = readMemos(databasePath(home));
     ASSERT_EQ(rows.size(), 1u);

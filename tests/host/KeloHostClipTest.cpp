@@ -45,45 +45,45 @@ bool execute(const QString &path, const char *sql)
 TEST(KeloHostClip, ComposesContentTagsAndSourceByKind)
 {
     const Clip clips[] = {
-        {"selection trimmed, repeated tag once", {{"text", "  hello #a #b #a \n"}}, "hello #a #b #a",
-         {"a", "b"}, std::nullopt},
-        {"chinese tag ends at full-width comma", {{"type", "selection"}, {"text", "读书 #中文标签，后面"}},
-         "读书 #中文标签，后面", {"中文标签"}, std::nullopt},
-        {"link without text", {{"type", "link"}, {"linkUrl", "https://x.test/a"}},
-         "🔗 链接文件: [https://x.test/a](https://x.test/a)", json::array(), std::nullopt},
-        {"link text not repeated",
-         {{"type", "link"}, {"linkUrl", "https://x.test/a"}, {"linkText", "Docs"}, {"text", "Docs"}},
-         "🔗 链接文件: [Docs](https://x.test/a)", json::array(), std::nullopt},
-        {"link with other text",
-         {{"type", "link"}, {"linkUrl", "u"}, {"linkText", "L"}, {"text", "see #t"}},
-         "🔗 链接文件: [L](u)\n\nsee #t", {"t"}, std::nullopt},
-        {"page without title uses the address",
-         {{"type", "page"}, {"url", " https://p.test/ "}}, "🌐 网页收藏: https://p.test/",
-         json::array(), "https://p.test/"},
-        {"page with comment and text",
-         {{"type", "page"},
-          {"pageTitle", "Title"},
-          {"url", "https://p.test/"},
-          {"text", "body"},
-          {"customComment", " #note "}},
-         "#note\n\n🌐 网页收藏: Title\n\nbody", json::array(), "https://p.test/"},
-        {"comment before a selection", {{"text", "body"}, {"customComment", "note"}},
-         "note\n\nbody", json::array(), std::nullopt},
-        {"image keeps no text and no tags",
-         {{"type", "image"}, {"text", "words #x"}, {"tags", {"a"}}}, "", json::array(),
-         std::nullopt},
-        {"payload tags cleaned and added once",
-         {{"text", "x #work"}, {"tags", {"#work", " other ", "", "#", "##deep#"}}}, "x #work",
-         {"work", "other", "deep"}, std::nullopt},
-        {"tags holding a number are ignored", {{"text", "x"}, {"tags", {"a", 1}}}, "x",
-         json::array(), std::nullopt},
-        {"explicit source wins", {{"text", "x"}, {"url", "https://a.test/"}, {"sourceUrl", "https://b.test/"}},
-         "x", json::array(), "https://b.test/"},
-        {"wrong types count as missing", {{"type", 3}, {"text", 7}, {"url", false}}, "",
-         json::array(), std::nullopt},
-        {"unknown type is a selection", {{"type", "Page"}, {"text", "t"}}, "t", json::array(),
-         std::nullopt},
-        {"empty payload", json::object(), "", json::array(), std::nullopt},
+        { "selection trimmed, repeated tag once", { { "text", "  hello #a #b #a \n" } },
+            "hello #a #b #a", { "a", "b" }, std::nullopt },
+        { "chinese tag ends at full-width comma",
+            { { "type", "selection" }, { "text", "读书 #中文标签，后面" } }, "读书 #中文标签，后面",
+            { "中文标签" }, std::nullopt },
+        { "link without text", { { "type", "link" }, { "linkUrl", "https://x.test/a" } },
+            "🔗 链接文件: [https://x.test/a](https://x.test/a)", json::array(), std::nullopt },
+        { "link text not repeated",
+            { { "type", "link" }, { "linkUrl", "https://x.test/a" }, { "linkText", "Docs" },
+                { "text", "Docs" } },
+            "🔗 链接文件: [Docs](https://x.test/a)", json::array(), std::nullopt },
+        { "link with other text",
+            { { "type", "link" }, { "linkUrl", "u" }, { "linkText", "L" }, { "text", "see #t" } },
+            "🔗 链接文件: [L](u)\n\nsee #t", { "t" }, std::nullopt },
+        { "page without title uses the address",
+            { { "type", "page" }, { "url", " https://p.test/ " } }, "🌐 网页收藏: https://p.test/",
+            json::array(), "https://p.test/" },
+        { "page with comment and text",
+            { { "type", "page" }, { "pageTitle", "Title" }, { "url", "https://p.test/" },
+                { "text", "body" }, { "customComment", " #note " } },
+            "#note\n\n🌐 网页收藏: Title\n\nbody", json::array(), "https://p.test/" },
+        { "comment before a selection", { { "text", "body" }, { "customComment", "note" } },
+            "note\n\nbody", json::array(), std::nullopt },
+        { "image keeps no text and no tags",
+            { { "type", "image" }, { "text", "words #x" }, { "tags", { "a" } } }, "", json::array(),
+            std::nullopt },
+        { "payload tags cleaned and added once",
+            { { "text", "x #work" }, { "tags", { "#work", " other ", "", "#", "##deep#" } } },
+            "x #work", { "work", "other", "deep" }, std::nullopt },
+        { "tags holding a number are ignored", { { "text", "x" }, { "tags", { "a", 1 } } }, "x",
+            json::array(), std::nullopt },
+        { "explicit source wins",
+            { { "text", "x" }, { "url", "https://a.test/" }, { "sourceUrl", "https://b.test/" } },
+            "x", json::array(), "https://b.test/" },
+        { "wrong types count as missing", { { "type", 3 }, { "text", 7 }, { "url", false } }, "",
+            json::array(), std::nullopt },
+        { "unknown type is a selection", { { "type", "Page" }, { "text", "t" } }, "t",
+            json::array(), std::nullopt },
+        { "empty payload", json::object(), "", json::array(), std::nullopt },
     };
     const QString home = freshHome(QStringLiteral("compose"));
     QByteArray input;
@@ -98,8 +98,8 @@ TEST(KeloHostClip, ComposesContentTagsAndSourceByKind)
         const Clip &clip = clips[i];
         SCOPED_TRACE(clip.name);
         const json &reply = run.replies[i];
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [&](const MemoRow &r) { return r.id == reply["memoId"]; });
+        auto row = std::find_if(
+            rows.begin(), rows.end(), [&](const MemoRow &r) { return r.id == reply["memoId"]; });
         ASSERT_NE(row, rows.end());
         EXPECT_EQ(row->content, clip.content);
         EXPECT_EQ(json::parse(row->tagsJson), clip.tags);
@@ -118,13 +118,15 @@ TEST(KeloHostClip, RowHoldsTheStoredForm)
 {
     const QString home = freshHome(QStringLiteral("row"));
     const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    const HostRun run = runHost(home, frame(saveMemo({{"text", "标签 #甲 #乙"}, {"url", "https://a.test/"}}))
-                                          + frame(saveMemo({{"text", "标签 #甲 #乙"}})));
+    const HostRun run = runHost(home,
+        frame(saveMemo({ { "text", "标签 #甲 #乙" }, { "url", "https://a.test/" } }))
+            + frame(saveMemo({ { "text", "标签 #甲 #乙" } })));
     ASSERT_EQ(run.replies.size(), 2u);
     const auto rows = readMemos(databasePath(home));
     ASSERT_EQ(rows.size(), 2u); // identical clips are two memos
     const MemoRow &row = rows[0];
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"))
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"))
                     .match(QString::fromStdString(row.id))
                     .hasMatch())
         << row.id;
@@ -165,9 +167,9 @@ TEST(KeloHostClip, SnippetCutsBetweenWholeCharacters)
         accents60 += "e\u0301";
     }
     const QString home = freshHome(QStringLiteral("snippet"));
-    const HostRun run = runHost(home, frame(saveMemo({{"text", ascii}}))
-                                          + frame(saveMemo({{"text", family}}))
-                                          + frame(saveMemo({{"text", accents}})));
+    const HostRun run = runHost(home,
+        frame(saveMemo({ { "text", ascii } })) + frame(saveMemo({ { "text", family } }))
+            + frame(saveMemo({ { "text", accents } })));
     ASSERT_EQ(run.replies.size(), 3u);
     EXPECT_EQ(run.replies[0]["contentSnippet"], std::string(60, 'x'));
     EXPECT_EQ(run.replies[1]["contentSnippet"], family60);
@@ -184,24 +186,26 @@ TEST(KeloHostClip, TakesOverTheEarlierDataFolderWithItsLog)
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(scratch.toUtf8().constData(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
-                           "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL,"
-                           " images_json TEXT DEFAULT '[]', tags_json TEXT DEFAULT '[]',"
-                           " is_pinned INTEGER DEFAULT 0, created_at REAL NOT NULL,"
-                           " updated_at REAL NOT NULL);"
-                           "INSERT INTO memos (id, content, created_at, updated_at)"
-                           " VALUES ('OLD', 'from before', 1, 1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+                  "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                  "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL,"
+                  " images_json TEXT DEFAULT '[]', tags_json TEXT DEFAULT '[]',"
+                  " is_pinned INTEGER DEFAULT 0, created_at REAL NOT NULL,"
+                  " updated_at REAL NOT NULL);"
+                  "INSERT INTO memos (id, content, created_at, updated_at)"
+                  " VALUES ('OLD', 'from before', 1, 1);",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_TRUE(QFile::copy(scratch, lumtra + QStringLiteral("/lumtra.sqlite")));
-    ASSERT_TRUE(QFile::copy(scratch + QStringLiteral("-wal"), lumtra + QStringLiteral("/lumtra.sqlite-wal")));
+    ASSERT_TRUE(QFile::copy(
+        scratch + QStringLiteral("-wal"), lumtra + QStringLiteral("/lumtra.sqlite-wal")));
     sqlite3_close(db);
     QFile note(lumtra + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("kept");
     note.close();
 
-    const HostRun run = runHost(home, frame(saveMemo({{"text", "new"}, {"url", "https://n.test/"}})));
+    const HostRun run
+        = runHost(home, frame(saveMemo({ { "text", "new" }, { "url", "https://n.test/" } })));
     ASSERT_EQ(run.replies.size(), 1u);
     EXPECT_EQ(run.replies[0]["success"], true);
 
@@ -220,8 +224,10 @@ TEST(KeloHostClip, ReportsFailureWhenNoRowWasWritten)
     const QString home = freshHome(QStringLiteral("no-row"));
     QDir().mkpath(home + QStringLiteral("/Kelo"));
     // A table of the same name that cannot take a memo.
-    ASSERT_TRUE(execute(databasePath(home), "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL CHECK (0));"));
-    const HostRun run = runHost(home, frame(saveMemo({{"text", "lost? #no"}})) + frame(json{{"action", "ping"}}));
+    ASSERT_TRUE(execute(databasePath(home),
+        "CREATE TABLE memos (id TEXT PRIMARY KEY, content TEXT NOT NULL CHECK (0));"));
+    const HostRun run = runHost(
+        home, frame(saveMemo({ { "text", "lost? #no" } })) + frame(json { { "action", "ping" } }));
     ASSERT_EQ(run.replies.size(), 2u);
     const json &reply = run.replies[0];
     EXPECT_EQ(reply["success"], false);
@@ -229,22 +235,23 @@ TEST(KeloHostClip, ReportsFailureWhenNoRowWasWritten)
     EXPECT_TRUE(error.starts_with("笔记保存失败: ")) << error;
     EXPECT_FALSE(reply.contains("memoId"));
     EXPECT_FALSE(reply.contains("message"));
-    EXPECT_EQ(reply["tags"], json{"no"});
+    EXPECT_EQ(reply["tags"], json { "no" });
     EXPECT_EQ(run.replies[1]["success"], true); // the channel goes on
 }
 
 TEST(KeloHostClip, WaitsForTheApplicationsWriteLock)
 {
     const QString home = freshHome(QStringLiteral("busy"));
-    ASSERT_EQ(runHost(home, frame(saveMemo({{"text", "first"}}))).replies.size(), 1u);
+    ASSERT_EQ(runHost(home, frame(saveMemo({ { "text", "first" } }))).replies.size(), 1u);
 
-    for (const int holdMs : {1000, 6000}) {
+    for (const int holdMs : { 1000, 6000 }) {
         SCOPED_TRACE(holdMs);
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(databasePath(home).toUtf8().constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
-        QTimer::singleShot(holdMs, [db] { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); });
-        const HostRun run = runHost(home, frame(saveMemo({{"text", "while busy"}})));
+        QTimer::singleShot(
+            holdMs, [db] { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); });
+        const HostRun run = runHost(home, frame(saveMemo({ { "text", "while busy" } })));
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ASSERT_EQ(run.replies.size(), 1u);
@@ -268,8 +275,8 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
         for (int i = 0; i < kAppMemos; ++i) {
             const bool done = manager.dbQueue.sync([&] {
                 SqlStatement insert(manager.db(),
-                                    "INSERT INTO memos (id, content, created_at, updated_at) "
-                                    "VALUES (?, ?, ?, ?)");
+                    "INSERT INTO memos (id, content, created_at, updated_at) "
+                    "VALUES (?, ?, ?, ?)");
                 insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
                     .bind(2, QStringLiteral("app %1").arg(i))
                     .bind(3, 1.0 * i)
@@ -282,7 +289,7 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
     });
     QByteArray input;
     for (int i = 0; i < kHostMemos; ++i)
-        input += frame(saveMemo({{"text", "host " + std::to_string(i)}}));
+        input += frame(saveMemo({ { "text", "host " + std::to_string(i) } }));
     RunOptions options;
     options.timeoutMs = 120000;
     const HostRun run = runHost(home, input, options);

@@ -30,17 +30,22 @@ QByteArray encodedImage(const char *format)
 
 const QByteArray kPng = encodedImage("PNG");
 const QByteArray kJpeg = encodedImage("JPG");
-const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
-const QByteArray kSvg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+const QByteArray kGif
+    = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+const QByteArray kSvg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                        "width=\"4\" height=\"4\"/>";
 
-QString attachments(const QString &home) { return home + QStringLiteral("/Kelo/attachments"); }
+QString attachments(const QString &home)
+{
+    return home + QStringLiteral("/Kelo/attachments");
+}
 
 // The one stored image of a reply, checked against the reply and the name pattern.
 QByteArray storedImage(const QString &home, const json &reply, const QString &extension)
 {
     const auto rows = readMemos(databasePath(home));
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const MemoRow &r) { return r.id == reply["memoId"]; });
+    const auto row = std::find_if(
+        rows.begin(), rows.end(), [&](const MemoRow &r) { return r.id == reply["memoId"]; });
     if (row == rows.end())
         return {};
     const json images = json::parse(row->imagesJson);
@@ -48,7 +53,7 @@ QByteArray storedImage(const QString &home, const json &reply, const QString &ex
         return {};
     const QString name = QString::fromStdString(images[0]);
     const QRegularExpression pattern(QStringLiteral("^memo_\\d{8}_\\d{6}_[0-9a-f]{6}\\.")
-                                     + QRegularExpression::escape(extension) + QLatin1Char('$'));
+        + QRegularExpression::escape(extension) + QLatin1Char('$'));
     EXPECT_TRUE(pattern.match(name).hasMatch()) << name.toStdString();
     QFile file(attachments(home) + QLatin1Char('/') + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -56,7 +61,8 @@ QByteArray storedImage(const QString &home, const json &reply, const QString &ex
 
 json imageClip(const QByteArray &imageUrl, const std::string &page = "https://page.test/a")
 {
-    return saveMemo({{"type", "selection"}, {"imageUrl", imageUrl.toStdString()}, {"url", page}});
+    return saveMemo(
+        { { "type", "selection" }, { "imageUrl", imageUrl.toStdString() }, { "url", page } });
 }
 
 } // namespace
@@ -74,18 +80,19 @@ TEST(KeloHostImages, DataUrlImagesAreStored)
     for (qsizetype at = 40; at < wrapped.size(); at += 41)
         wrapped.insert(at, "\r\n");
     const Case cases[] = {
-        {"png data URL", "data:image/png;base64," + kPng.toBase64(), "png", kPng},
-        {"JPEG subtype in capitals", "data:image/JPEG;base64," + kJpeg.toBase64(), "jpg", kJpeg},
-        {"bare base64", kPng.toBase64(), "png", kPng},
-        {"line breaks inside", "data:image/png;base64," + wrapped, "png", kPng},
-        {"subtype outside the image types", "data:image/exe;base64," + kGif.toBase64(), "png", kGif},
+        { "png data URL", "data:image/png;base64," + kPng.toBase64(), "png", kPng },
+        { "JPEG subtype in capitals", "data:image/JPEG;base64," + kJpeg.toBase64(), "jpg", kJpeg },
+        { "bare base64", kPng.toBase64(), "png", kPng },
+        { "line breaks inside", "data:image/png;base64," + wrapped, "png", kPng },
+        { "subtype outside the image types", "data:image/exe;base64," + kGif.toBase64(), "png",
+            kGif },
     };
     const QString home = freshHome(QStringLiteral("data-url"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const HostRun run = runHost(home, frame(saveMemo({{"type", "image"},
-                                                          {"imageData", c.imageData.toStdString()},
-                                                          {"imageUrl", "http://127.0.0.1:9/unused"}})));
+        const HostRun run = runHost(home,
+            frame(saveMemo({ { "type", "image" }, { "imageData", c.imageData.toStdString() },
+                { "imageUrl", "http://127.0.0.1:9/unused" } })));
         ASSERT_EQ(run.replies.size(), 1u);
         const json &reply = run.replies[0];
         EXPECT_EQ(reply["imagesCount"], 1);
@@ -94,7 +101,8 @@ TEST(KeloHostImages, DataUrlImagesAreStored)
     }
 
     // Text that decodes to nothing stores nothing; the memo is still saved.
-    const HostRun broken = runHost(home, frame(saveMemo({{"type", "image"}, {"imageData", "data:image/png;base64,@@@"}})));
+    const HostRun broken = runHost(home,
+        frame(saveMemo({ { "type", "image" }, { "imageData", "data:image/png;base64,@@@" } })));
     ASSERT_EQ(broken.replies.size(), 1u);
     EXPECT_EQ(broken.replies[0]["success"], true);
     EXPECT_EQ(broken.replies[0]["imagesCount"], 0);
@@ -118,11 +126,11 @@ TEST(KeloHostImages, WebImagesAreFetchedAndNamedByTheirType)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {server.url("/pic.JPG?v=2"), "jpg", kPng}, // the address's own extension wins
-        {server.url("/photo"), "jpg", kJpeg},
-        {server.url("/drawing"), "svg", kSvg},
-        {server.url("/blob"), "gif", kGif},
-        {server.url("/moved"), "jpg", kJpeg},
+        { server.url("/pic.JPG?v=2"), "jpg", kPng }, // the address's own extension wins
+        { server.url("/photo"), "jpg", kJpeg },
+        { server.url("/drawing"), "svg", kSvg },
+        { server.url("/blob"), "gif", kGif },
+        { server.url("/moved"), "jpg", kJpeg },
     };
     const QString home = freshHome(QStringLiteral("web"));
     for (const Case &c : cases) {
@@ -136,10 +144,10 @@ TEST(KeloHostImages, WebImagesAreFetchedAndNamedByTheirType)
     const auto headers = server.lastHeaders("/photo");
     EXPECT_EQ(headers.value("referer"), "https://page.test/a");
     EXPECT_EQ(headers.value("user-agent"),
-              "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like "
-              "Gecko) Chrome/120.0.0.0 Safari/537.36");
+        "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like "
+        "Gecko) Chrome/120.0.0.0 Safari/537.36");
     EXPECT_EQ(headers.value("accept"),
-              "image/avif,image/webp,image/apng,image/svg+xml,image/*,*/*;q=0.8");
+        "image/avif,image/webp,image/apng,image/svg+xml,image/*,*/*;q=0.8");
 
     // Without a page address no Referer goes out.
     ASSERT_EQ(runHost(home, frame(imageClip(server.url("/drawing"), ""))).replies.size(), 1u);
@@ -149,7 +157,8 @@ TEST(KeloHostImages, WebImagesAreFetchedAndNamedByTheirType)
 TEST(KeloHostImages, RefusesWhatIsNotAWebImage)
 {
     ImageServer server;
-    server.route("/page", ImageServer::reply(200, "text/html", "<html><body>not a picture</body></html>"));
+    server.route(
+        "/page", ImageServer::reply(200, "text/html", "<html><body>not a picture</body></html>"));
     server.route("/gone", ImageServer::reply(404, "image/png", kPng));
     server.route("/to-file", ImageServer::redirect("file:///etc/passwd"));
     const QByteArray huge = kPng + QByteArray(51 * 1024 * 1024, '\0');
@@ -159,9 +168,14 @@ TEST(KeloHostImages, RefusesWhatIsNotAWebImage)
     server.route("/huge-declared", ImageServer::reply(200, "image/png", huge));
 
     const QByteArray addresses[] = {
-        server.url("/page"), server.url("/gone"), server.url("/to-file"),
-        server.url("/huge"), server.url("/huge-declared"), "file:///etc/hostname",
-        "ftp://127.0.0.1/picture.png", "not an address",
+        server.url("/page"),
+        server.url("/gone"),
+        server.url("/to-file"),
+        server.url("/huge"),
+        server.url("/huge-declared"),
+        "file:///etc/hostname",
+        "ftp://127.0.0.1/picture.png",
+        "not an address",
     };
     const QString home = freshHome(QStringLiteral("refused"));
     for (const QByteArray &address : addresses) {
@@ -173,7 +187,7 @@ TEST(KeloHostImages, RefusesWhatIsNotAWebImage)
         EXPECT_EQ(reply["imagesCount"], 0);
         // Without text of its own, the memo keeps the address.
         EXPECT_EQ(reply["contentSnippet"],
-                  QString::fromUtf8("图片链接: " + address).left(60).toStdString());
+            QString::fromUtf8("图片链接: " + address).left(60).toStdString());
         EXPECT_TRUE(run.framesComplete); // diagnostics never reach standard output
     }
     EXPECT_TRUE(QDir(attachments(home)).entryList(QDir::Files).isEmpty());
@@ -192,7 +206,9 @@ TEST(KeloHostImages, SilentServerHoldsTheClipAtMostFifteenSeconds)
     const QString home = freshHome(QStringLiteral("silent"));
     QElapsedTimer elapsed;
     elapsed.start();
-    const HostRun run = runHost(home, frame(saveMemo({{"text", "kept"}, {"imageUrl", server.url("/slow.png").toStdString()}})));
+    const HostRun run = runHost(home,
+        frame(saveMemo(
+            { { "text", "kept" }, { "imageUrl", server.url("/slow.png").toStdString() } })));
     ASSERT_EQ(run.replies.size(), 1u);
     EXPECT_GE(elapsed.elapsed(), 14000);
     EXPECT_LT(elapsed.elapsed(), 25000);

@@ -11,11 +11,11 @@ TEST(KeloHostSchema, MemosStatementsAreTheApplicationsOwn)
     EXPECT_EQ(std::string(HostSchema::kMemosTable), std::string(DatabaseSchema::kMemosTable));
     EXPECT_EQ(std::string(HostSchema::kMemosIndex), std::string(DatabaseSchema::kMemosIndex));
     EXPECT_EQ(std::string(HostSchema::kMemosTableInfo),
-              std::string(DatabaseSchema::kMemosSourceUrl.tableInfo));
+        std::string(DatabaseSchema::kMemosSourceUrl.tableInfo));
     EXPECT_EQ(std::string(HostSchema::kSourceUrlColumn),
-              std::string(DatabaseSchema::kMemosSourceUrl.column));
+        std::string(DatabaseSchema::kMemosSourceUrl.column));
     EXPECT_EQ(std::string(HostSchema::kAddSourceUrl),
-              std::string(DatabaseSchema::kMemosSourceUrl.addColumn));
+        std::string(DatabaseSchema::kMemosSourceUrl.addColumn));
 }
 
 TEST(KeloHostSchema, TheApplicationRunsThoseStatements)

@@ -25,19 +25,19 @@ nlohmann::ordered_json statusJson(const BrowserExtensionStatus &status)
     for (const QString &name : status.installedBrowsers)
         installed.push_back(Probe::utf8(name));
     return {
-        {"isExtensionExtracted", status.isExtensionExtracted},
-        {"isNativeHostRegistered", status.isNativeHostRegistered},
-        {"isChromeExtensionDetected", status.isChromeExtensionDetected},
-        {"isManuallyConfirmed", status.isManuallyConfirmed},
-        {"isHeartbeatExpired", status.isHeartbeatExpired},
-        {"nativeHostPath", Probe::utf8(status.nativeHostPath)},
-        {"extensionDirectoryPath", Probe::utf8(status.extensionDirectoryPath)},
-        {"registeredBrowsers", registered},
-        {"installedBrowsers", installed},
-        {"memosCount", status.memosCount},
-        {"lastActiveDate", status.lastActiveDate
-                               ? nlohmann::ordered_json(status.lastActiveDate->secondsSince1970)
-                               : nlohmann::ordered_json(nullptr)},
+        { "isExtensionExtracted", status.isExtensionExtracted },
+        { "isNativeHostRegistered", status.isNativeHostRegistered },
+        { "isChromeExtensionDetected", status.isChromeExtensionDetected },
+        { "isManuallyConfirmed", status.isManuallyConfirmed },
+        { "isHeartbeatExpired", status.isHeartbeatExpired },
+        { "nativeHostPath", Probe::utf8(status.nativeHostPath) },
+        { "extensionDirectoryPath", Probe::utf8(status.extensionDirectoryPath) },
+        { "registeredBrowsers", registered },
+        { "installedBrowsers", installed },
+        { "memosCount", status.memosCount },
+        { "lastActiveDate",
+            status.lastActiveDate ? nlohmann::ordered_json(status.lastActiveDate->secondsSince1970)
+                                  : nlohmann::ordered_json(nullptr) },
     };
 }
 
@@ -71,30 +71,31 @@ int deploy(BrowserExtensionService &service, const QStringList &args)
 {
     if (const auto package = Probe::option(args, QStringLiteral("package")))
         service.setPackagePath(*package);
-    if (!waitFor(service, &BrowserExtensionService::deploymentFinished, [&] { service.deployAndRegister(); }))
+    if (!waitFor(service, &BrowserExtensionService::deploymentFinished,
+            [&] { service.deployAndRegister(); }))
         return Probe::fail(QStringLiteral("部署超时"));
     // The deployment ends with a status check; its result comes on a later turn.
     waitFor(service, &BrowserExtensionService::changed, [] {});
     const bool success = !service.lastErrorMessage().has_value();
     const auto package = service.packagePath();
     Probe::print({
-        {"success", success},
-        {"packagePath", optionalText(package)},
-        {"lastMessage", optionalText(service.lastMessage())},
-        {"lastErrorMessage", optionalText(service.lastErrorMessage())},
-        {"status", statusJson(service.status())},
+        { "success", success },
+        { "packagePath", optionalText(package) },
+        { "lastMessage", optionalText(service.lastMessage()) },
+        { "lastErrorMessage", optionalText(service.lastErrorMessage()) },
+        { "status", statusJson(service.status()) },
     });
     return success ? 0 : 1;
 }
 
-const ProbeVerb kExtension{
-    "extension", "extension status | extension deploy [--package PATH]",
+const ProbeVerb kExtension { "extension", "extension status | extension deploy [--package PATH]",
     [](const QStringList &args) {
         const QString what = args.value(0);
         if (what != QLatin1String("status") && what != QLatin1String("deploy"))
-            return Probe::fail(QStringLiteral("usage: extension status | extension deploy [--package PATH]"));
+            return Probe::fail(
+                QStringLiteral("usage: extension status | extension deploy [--package PATH]"));
         BrowserExtensionService &service = BrowserExtensionService::shared();
         return what == QLatin1String("status") ? status(service) : deploy(service, args.mid(1));
-    }};
+    } };
 
 } // namespace

@@ -9,8 +9,8 @@ inline constexpr char kHostName[] = "com.qzj.kelo";
 inline constexpr char kHostManifestFileName[] = "com.qzj.kelo.json";
 inline constexpr char kHostDescription[] = "Kelo Native Messaging Host for Chrome Extension";
 // Host manifests of earlier versions, removed wherever ours is written.
-inline constexpr const char *kLegacyHostManifestFileNames[] = {"com.dorvane.lumtra.json",
-                                                               "com.dorvane.kelo.json"};
+inline constexpr const char *kLegacyHostManifestFileNames[]
+    = { "com.dorvane.lumtra.json", "com.dorvane.kelo.json" };
 
 inline constexpr char kPackageFileName[] = "kelo-chrome-extension.zip";
 inline constexpr char kPackageFolderName[] = "kelo-chrome-extension";

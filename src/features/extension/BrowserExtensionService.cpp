@@ -1,9 +1,9 @@
 #include "features/extension/BrowserExtensionService.h"
 
+#include "core/DatabaseManager.h"
 #include "features/extension/BrowserExtensionIdentity.h"
 #include "features/extension/ExtensionDiagnostics.h"
 #include "features/extension/ExtensionStatusCheck.h"
-#include "core/DatabaseManager.h"
 #include "platform/Preferences.h"
 
 #include <QDBusConnection>
@@ -21,7 +21,10 @@
 
 namespace {
 
-QString dataFolder() { return DatabaseManager::shared().baseDirectory(); }
+QString dataFolder()
+{
+    return DatabaseManager::shared().baseDirectory();
+}
 
 bool manualConfirmation()
 {
@@ -31,8 +34,7 @@ bool manualConfirmation()
 }
 
 // Runs work on the thread pool and hands its result to done on the receiver's (main) thread.
-template<typename Work, typename Done>
-void runInBackground(QObject *receiver, Work work, Done done)
+template<typename Work, typename Done> void runInBackground(QObject *receiver, Work work, Done done)
 {
     using Result = std::invoke_result_t<Work>;
     auto *watcher = new QFutureWatcher<Result>(receiver);
@@ -46,10 +48,11 @@ void runInBackground(QObject *receiver, Work work, Done done)
 // Shows the folder selected in the desktop's file manager, or opens its parent.
 void revealInFileManager(const QString &path, const QString &fallbackFolder)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (reply.type() != QDBusMessage::ReplyMessage)
         QDesktopServices::openUrl(QUrl::fromLocalFile(fallbackFolder));
@@ -104,9 +107,11 @@ void BrowserExtensionService::refreshStatus()
 
 void BrowserExtensionService::resetDetection()
 {
-    Preferences::shared().remove(QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey));
+    Preferences::shared().remove(
+        QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey));
     QFile::remove(ExtensionLocations::heartbeatFile(dataFolder()));
-    m_lastMessage = QStringLiteral("已清除扩展探活缓存与手动点亮标记，可重新由浏览器实时握手判定。");
+    m_lastMessage
+        = QStringLiteral("已清除扩展探活缓存与手动点亮标记，可重新由浏览器实时握手判定。");
     emit changed();
     refreshStatus();
 }
@@ -114,9 +119,9 @@ void BrowserExtensionService::resetDetection()
 void BrowserExtensionService::writeHeartbeat(const QString &action)
 {
     const nlohmann::json heartbeat = {
-        {"lastActive", Date::now().secondsSince1970},
-        {"action", action.toStdString()},
-        {"timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
+        { "lastActive", Date::now().secondsSince1970 },
+        { "action", action.toStdString() },
+        { "timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() },
     };
     // kelo_host replaces the same file; both sides swap in whole files, never half-written ones.
     QSaveFile file(ExtensionLocations::heartbeatFile(dataFolder()));
@@ -139,7 +144,10 @@ void BrowserExtensionService::deployAndRegister()
     const std::optional<QString> package = packagePath();
     const QList<SupportedBrowser> browsers = supportedBrowsers();
     runInBackground(
-        this, [folder, package, browsers] { return ExtensionDeployment::deploy(folder, package, browsers); },
+        this,
+        [folder, package, browsers] {
+            return ExtensionDeployment::deploy(folder, package, browsers);
+        },
         [this](const ExtensionDeployment::Outcome &outcome) {
             if (const int *count = std::get_if<int>(&outcome))
                 finishDeployment(*count);
@@ -151,8 +159,8 @@ void BrowserExtensionService::deployAndRegister()
 void BrowserExtensionService::finishDeployment(int browserCount)
 {
     m_isDeploying = false;
-    m_lastMessage = QStringLiteral("🎉 浏览器助手部署与通信注册成功！已关联 ") + QString::number(browserCount)
-                    + QStringLiteral(" 个浏览器。");
+    m_lastMessage = QStringLiteral("🎉 浏览器助手部署与通信注册成功！已关联 ")
+        + QString::number(browserCount) + QStringLiteral(" 个浏览器。");
     emit changed();
     refreshStatus();
     emit deploymentFinished();
@@ -192,8 +200,8 @@ void BrowserExtensionService::sendTestClip(std::function<void(bool, const QStrin
             DatabaseManager &manager = DatabaseManager::shared();
             if (manager.db()) {
                 outcome.result = manager.dbQueue.sync([&] {
-                    return ExtensionDiagnostics::insertTestMemo(
-                        manager.db(), id, QString::fromUtf8(ExtensionDiagnostics::kTestClipContent),
+                    return ExtensionDiagnostics::insertTestMemo(manager.db(), id,
+                        QString::fromUtf8(ExtensionDiagnostics::kTestClipContent),
                         QString::fromUtf8(ExtensionDiagnostics::kTestClipTags),
                         QString::fromLatin1(ExtensionDiagnostics::kTestClipSourceUrl), now);
                 });

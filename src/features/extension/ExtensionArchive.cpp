@@ -25,10 +25,13 @@ struct EntryCloser
 
 ExtensionError unpackError(int code, const QString &detail)
 {
-    return {code, QStringLiteral("解压失败: ") + detail};
+    return { code, QStringLiteral("解压失败: ") + detail };
 }
 
-QString zipErrorText(zip_error_t *error) { return QString::fromUtf8(zip_error_strerror(error)); }
+QString zipErrorText(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
 
 struct Entry
 {
@@ -47,7 +50,8 @@ bool isSafeEntryName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
         return false;
-    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    const QStringList parts
+        = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     for (const QString &part : parts) {
         if (part == QLatin1String(".."))
             return false;
@@ -81,7 +85,8 @@ std::optional<ExtensionError> extract(const QString &archivePath, const QString 
         entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive.get(), entry.index, 0, &system, &attributes) == 0
+        if (zip_file_get_external_attributes(archive.get(), entry.index, 0, &system, &attributes)
+                == 0
             && system == ZIP_OPSYS_UNIX) {
             const mode_t mode = attributes >> 16;
             entry.isLink = S_ISLNK(mode);
@@ -104,28 +109,35 @@ std::optional<ExtensionError> extract(const QString &archivePath, const QString 
         if (entry.isLink)
             continue;
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return unpackError(1, QStringLiteral("无法创建文件夹 ") + QFileInfo(path).absolutePath());
+            return unpackError(
+                1, QStringLiteral("无法创建文件夹 ") + QFileInfo(path).absolutePath());
 
-        std::unique_ptr<zip_file_t, EntryCloser> source(zip_fopen_index(archive.get(), entry.index, 0));
+        std::unique_ptr<zip_file_t, EntryCloser> source(
+            zip_fopen_index(archive.get(), entry.index, 0));
         if (!source)
             return unpackError(zip_error_code_zip(zip_get_error(archive.get())),
-                               zipErrorText(zip_get_error(archive.get())));
+                zipErrorText(zip_get_error(archive.get())));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return unpackError(static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
+            return unpackError(
+                static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
         QByteArray chunk(kChunkBytes, Qt::Uninitialized);
         for (;;) {
-            const zip_int64_t got = zip_fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+            const zip_int64_t got
+                = zip_fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
             if (got < 0)
                 return unpackError(zip_error_code_zip(zip_file_get_error(source.get())),
-                                   entry.name + QStringLiteral(": ") + zipErrorText(zip_file_get_error(source.get())));
+                    entry.name + QStringLiteral(": ")
+                        + zipErrorText(zip_file_get_error(source.get())));
             if (got == 0)
                 break;
             if (file.write(chunk.constData(), got) != got)
-                return unpackError(static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
+                return unpackError(static_cast<int>(file.error()),
+                    path + QStringLiteral(": ") + file.errorString());
         }
         file.close();
-        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QFile::Permissions permissions
+            = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         if (entry.isExecutable)
             permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         file.setPermissions(permissions);

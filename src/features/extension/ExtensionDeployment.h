@@ -19,13 +19,13 @@ using Outcome = std::variant<int, ExtensionError>;
 
 // The whole deployment: data folder, package, host permissions, host manifests.
 Outcome deploy(const QString &dataFolder, const std::optional<QString> &package,
-               const QList<SupportedBrowser> &browsers);
+    const QList<SupportedBrowser> &browsers);
 
 // Unpacks the package into a staging folder inside the data folder, then moves its
 // kelo-chrome-extension folder into place as browser-extension. The previous extension folder is
 // replaced only once the new one is complete.
-std::optional<ExtensionError> installExtensionPackage(const QString &dataFolder,
-                                                      const std::optional<QString> &package);
+std::optional<ExtensionError> installExtensionPackage(
+    const QString &dataFolder, const std::optional<QString> &package);
 
 void makeNativeHostExecutable(const QString &dataFolder);
 

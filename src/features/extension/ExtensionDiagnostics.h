@@ -18,14 +18,14 @@ struct TestClipResult
     QString message;
 };
 
-inline constexpr char kTestClipContent[] =
-    "这是一条来自【Kelo 浏览器助手】设置页面的联调测试记录！#测试 #浏览器剪藏";
+inline constexpr char kTestClipContent[]
+    = "这是一条来自【Kelo 浏览器助手】设置页面的联调测试记录！#测试 #浏览器剪藏";
 inline constexpr char kTestClipTags[] = "[\"测试\",\"浏览器剪藏\"]";
 inline constexpr char kTestClipSourceUrl[] = "https://kelo.app/help/chrome-extension";
 
 // Inserts the test memo on db (inside the database queue).
 TestClipResult insertTestMemo(sqlite3 *db, const QString &id, const QString &content,
-                              const QString &tagsJson, const QString &sourceUrl, Date time);
+    const QString &tagsJson, const QString &sourceUrl, Date time);
 
 // The command that opens the extensions page of the first installed browser of Google Chrome,
 // Microsoft Edge and Brave; without any, the system's opener with chrome://extensions/.

@@ -9,7 +9,10 @@
 
 namespace {
 
-QString join(const QString &folder, const QString &path) { return QDir(folder).filePath(path); }
+QString join(const QString &folder, const QString &path)
+{
+    return QDir(folder).filePath(path);
+}
 
 } // namespace
 
@@ -43,13 +46,18 @@ QString configFolder()
 QList<SupportedBrowser> supportedBrowsers(const QString &configFolder)
 {
     const auto hosts = [&](const char *profileFolder) {
-        return join(configFolder, QString::fromUtf8(profileFolder) + QStringLiteral("/NativeMessagingHosts"));
+        return join(configFolder,
+            QString::fromUtf8(profileFolder) + QStringLiteral("/NativeMessagingHosts"));
     };
     return {
-        {QStringLiteral("Google Chrome"), hosts("google-chrome"), QStringLiteral("/opt/google/chrome/chrome")},
-        {QStringLiteral("Microsoft Edge"), hosts("microsoft-edge"), QStringLiteral("/opt/microsoft/msedge/msedge")},
-        {QStringLiteral("Brave Browser"), hosts("BraveSoftware/Brave-Browser"), QStringLiteral("/opt/brave.com/brave/brave")},
-        {QStringLiteral("Chromium"), hosts("chromium"), QStringLiteral("/usr/lib/chromium/chromium")},
+        { QStringLiteral("Google Chrome"), hosts("google-chrome"),
+            QStringLiteral("/opt/google/chrome/chrome") },
+        { QStringLiteral("Microsoft Edge"), hosts("microsoft-edge"),
+            QStringLiteral("/opt/microsoft/msedge/msedge") },
+        { QStringLiteral("Brave Browser"), hosts("BraveSoftware/Brave-Browser"),
+            QStringLiteral("/opt/brave.com/brave/brave") },
+        { QStringLiteral("Chromium"), hosts("chromium"),
+            QStringLiteral("/usr/lib/chromium/chromium") },
     };
 }
 
@@ -60,7 +68,8 @@ QStringList profileTraces(const QString &configFolder)
         join(configFolder, QStringLiteral("google-chrome/Default/Local Extension Settings/") + id),
         join(configFolder, QStringLiteral("google-chrome/Default/Extensions/") + id),
         join(configFolder, QStringLiteral("microsoft-edge/Default/Local Extension Settings/") + id),
-        join(configFolder, QStringLiteral("BraveSoftware/Brave-Browser/Default/Local Extension Settings/") + id),
+        join(configFolder,
+            QStringLiteral("BraveSoftware/Brave-Browser/Default/Local Extension Settings/") + id),
     };
 }
 

@@ -21,10 +21,10 @@ struct SupportedBrowser
 // folder (~/.config, or $XDG_CONFIG_HOME), where the browsers keep their profiles.
 namespace ExtensionLocations {
 
-QString extensionFolder(const QString &dataFolder);   // D/browser-extension
+QString extensionFolder(const QString &dataFolder); // D/browser-extension
 QString extensionManifest(const QString &dataFolder); // D/browser-extension/manifest.json
-QString nativeHost(const QString &dataFolder);        // D/browser-extension/native_host/kelo_host
-QString heartbeatFile(const QString &dataFolder);     // D/.extension_active
+QString nativeHost(const QString &dataFolder); // D/browser-extension/native_host/kelo_host
+QString heartbeatFile(const QString &dataFolder); // D/.extension_active
 
 QString configFolder();
 

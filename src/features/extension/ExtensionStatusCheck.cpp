@@ -1,8 +1,8 @@
 #include "features/extension/ExtensionStatusCheck.h"
 
-#include "features/extension/BrowserExtensionIdentity.h"
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "features/extension/BrowserExtensionIdentity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +23,10 @@ std::optional<nlohmann::json> readJsonObject(const QString &path)
     return value;
 }
 
-bool exists(const QString &path) { return QFileInfo::exists(path); }
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
 
 } // namespace
 
@@ -35,21 +38,24 @@ BrowserExtensionStatus check(const Inputs &inputs)
     status.extensionDirectoryPath = ExtensionLocations::extensionFolder(inputs.dataFolder);
     status.nativeHostPath = ExtensionLocations::nativeHost(inputs.dataFolder);
     status.isExtensionExtracted = exists(ExtensionLocations::extensionManifest(inputs.dataFolder))
-                                  && exists(status.nativeHostPath);
+        && exists(status.nativeHostPath);
 
-    const QString manifestName = QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName);
-    for (const SupportedBrowser &browser : ExtensionLocations::supportedBrowsers(inputs.configFolder)) {
+    const QString manifestName
+        = QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName);
+    for (const SupportedBrowser &browser :
+        ExtensionLocations::supportedBrowsers(inputs.configFolder)) {
         if (exists(browser.applicationPath))
             status.installedBrowsers.append(browser.name);
-        const QString manifest = browser.nativeMessagingHostsDirectory + QLatin1Char('/') + manifestName;
+        const QString manifest
+            = browser.nativeMessagingHostsDirectory + QLatin1Char('/') + manifestName;
         if (isRegistered(manifest, status.nativeHostPath))
             status.registeredBrowsers.append(browser.name);
     }
     status.isNativeHostRegistered = !status.registeredBrowsers.isEmpty();
 
-    const ExtensionActivity activity = detectExtensionActivity(
-        ExtensionLocations::heartbeatFile(inputs.dataFolder), inputs.manualConfirmation,
-        inputs.configFolder, inputs.now);
+    const ExtensionActivity activity
+        = detectExtensionActivity(ExtensionLocations::heartbeatFile(inputs.dataFolder),
+            inputs.manualConfirmation, inputs.configFolder, inputs.now);
     status.isChromeExtensionDetected = activity.detected;
     status.lastActiveDate = activity.lastActiveDate;
     status.isManuallyConfirmed = activity.manuallyConfirmed;
@@ -59,33 +65,36 @@ BrowserExtensionStatus check(const Inputs &inputs)
     return status;
 }
 
-ExtensionActivity detectExtensionActivity(const QString &heartbeatPath, bool manualConfirmation,
-                                          const QString &configFolder, Date now)
+ExtensionActivity detectExtensionActivity(
+    const QString &heartbeatPath, bool manualConfirmation, const QString &configFolder, Date now)
 {
     if (const auto heartbeat = readJsonObject(heartbeatPath)) {
         const auto lastActive = heartbeat->find("lastActive");
         if (lastActive != heartbeat->end() && lastActive->is_number()) {
-            const Date date{lastActive->get<double>()};
+            const Date date { lastActive->get<double>() };
             const auto action = heartbeat->find("action");
-            const std::string actionText =
-                action != heartbeat->end() && action->is_string() ? action->get<std::string>() : "";
-            if (actionText == BrowserExtensionIdentity::kManualConfirmedAction && manualConfirmation)
-                return {true, date, true, false};
+            const std::string actionText = action != heartbeat->end() && action->is_string()
+                ? action->get<std::string>()
+                : "";
+            if (actionText == BrowserExtensionIdentity::kManualConfirmedAction
+                && manualConfirmation)
+                return { true, date, true, false };
             const double age = now.secondsSince(date);
-            const bool fresh = age >= 0 && age < BrowserExtensionIdentity::kHeartbeatValiditySeconds;
-            return {fresh, date, false, !fresh};
+            const bool fresh
+                = age >= 0 && age < BrowserExtensionIdentity::kHeartbeatValiditySeconds;
+            return { fresh, date, false, !fresh };
         }
     }
     if (manualConfirmation)
-        return {true, std::nullopt, true, false};
+        return { true, std::nullopt, true, false };
     for (const QString &trace : ExtensionLocations::profileTraces(configFolder)) {
         if (exists(trace))
-            return {true, std::nullopt, false, false};
+            return { true, std::nullopt, false, false };
     }
     QFile preferences(ExtensionLocations::chromePreferences(configFolder));
     if (preferences.open(QIODevice::ReadOnly)
         && preferences.readAll().contains(BrowserExtensionIdentity::kExtensionId))
-        return {true, std::nullopt, false, false};
+        return { true, std::nullopt, false, false };
     return {};
 }
 
@@ -101,14 +110,15 @@ bool isRegistered(const QString &manifestPath, const QString &nativeHostPath)
     const QFileInfo named(QString::fromStdString(path->get<std::string>()));
     const QFileInfo ours(nativeHostPath);
     return named.isFile() && named.isExecutable() && ours.exists()
-           && named.canonicalFilePath() == ours.canonicalFilePath();
+        && named.canonicalFilePath() == ours.canonicalFilePath();
 }
 
 int countClippedMemos(sqlite3 *db)
 {
     if (!db)
         return 0;
-    SqlStatement count(db, "SELECT COUNT(*) FROM memos WHERE source_url IS NOT NULL AND source_url != '';");
+    SqlStatement count(
+        db, "SELECT COUNT(*) FROM memos WHERE source_url IS NOT NULL AND source_url != '';");
     return count.isValid() && count.step() ? static_cast<int>(count.integer(0)) : 0;
 }
 

@@ -37,8 +37,8 @@ struct Inputs
 
 BrowserExtensionStatus check(const Inputs &inputs);
 
-ExtensionActivity detectExtensionActivity(const QString &heartbeatPath, bool manualConfirmation,
-                                          const QString &configFolder, Date now);
+ExtensionActivity detectExtensionActivity(
+    const QString &heartbeatPath, bool manualConfirmation, const QString &configFolder, Date now);
 
 // A browser counts as registered when its host manifest names this host, and that host is an
 // executable file.
