@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -93,6 +94,16 @@ TEST(MemoNativeEditorTest, PlaceholderShowsOnlyWhileEmpty)
 
     QTest::keyClick(window.view(), Qt::Key_Backspace, Qt::NoModifier);
     EXPECT_GT(pixelsNear(shot(QStringLiteral("memo-editor-empty-again")), placeholder), 40);
+
+    // An input-method composition in the empty editor hides the placeholder.
+    QInputMethodEvent composing(QStringLiteral("ji"), {});
+    QApplication::sendEvent(window.view(), &composing);
+    EXPECT_TRUE(window.editor->text().isEmpty());
+    EXPECT_LT(pixelsNear(shot(QStringLiteral("memo-editor-composing")), placeholder), 5);
+    QInputMethodEvent cancel(QString(), {});
+    QApplication::sendEvent(window.view(), &cancel);
+    EXPECT_GT(
+        pixelsNear(shot(QStringLiteral("memo-editor-composition-cancelled")), placeholder), 40);
 }
 
 TEST(MemoNativeEditorTest, TypingReportsTheTextAndAWriteBackChangesNothing)
