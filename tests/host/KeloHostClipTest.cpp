@@ -4,6 +4,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "features/memos/MemoRepository.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -304,4 +305,45 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
         return select.step() ? static_cast<int>(select.integer(0)) : -1;
     });
     EXPECT_EQ(count, kAppMemos + kHostMemos);
+}
+
+TEST(KeloHostClip, TheApplicationReadsWhatTheHostWrote)
+{
+    // kelo_host --test and an image clip, in the HOME of the application's own repository.
+    MemoRepository &repository = MemoRepository::shared();
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(runHost(home, {}, { { QStringLiteral("--test") } }).finished);
+    const QByteArray png
+        = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGNgYPj/"
+                                 "HwADAgH/eL9GtQAAAABJRU5ErkJggg==");
+    const HostRun clip = runHost(home,
+        frame(saveMemo({ { "type", "image" },
+            { "imageData", "data:image/png;base64," + png.toBase64().toStdString() },
+            { "url", "https://page.test/" }, { "customComment", "看图 #图片" } })));
+    ASSERT_EQ(clip.replies.size(), 1u);
+
+    const QList<KeloMemo> memos = repository.fetchMemos();
+    const auto byId = [&](const json &reply) {
+        const QString id = QString::fromStdString(reply["memoId"]);
+        return std::find_if(
+            memos.begin(), memos.end(), [&](const KeloMemo &m) { return m.id == id; });
+    };
+    const auto image = byId(clip.replies[0]);
+    ASSERT_NE(image, memos.end());
+    EXPECT_EQ(image->content, QStringLiteral("看图 #图片"));
+    EXPECT_EQ(image->tags, QStringList());
+    EXPECT_EQ(image->sourceUrl, QStringLiteral("https://page.test/"));
+    ASSERT_EQ(image->images.size(), 1);
+    const auto path = repository.attachmentPath(image->images[0]);
+    ASSERT_TRUE(path.has_value());
+    QFile stored(*path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), png);
+
+    const auto test = std::find_if(memos.begin(), memos.end(), [](const KeloMemo &m) {
+        return m.tags
+            == QStringList { QStringLiteral("测试"), QStringLiteral("CPP原生"),
+                   QStringLiteral("插件") };
+    });
+    EXPECT_NE(test, memos.end());
 }
