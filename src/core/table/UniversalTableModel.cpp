@@ -181,6 +181,9 @@ const std::vector<qsizetype> &UniversalTableModel::filteredRows() const
     if (query.isEmpty()) {
         m_filtered.resize(size_t(m_rows.size()));
         std::iota(m_filtered.begin(), m_filtered.end(), qsizetype(0));
+    } else if (m_filterQuery && !m_filterQuery->isEmpty() && query.contains(*m_filterQuery)) {
+        // Typing on: only the rows that matched the shorter query can match the longer one.
+        m_filtered = searchIndex().matchingRows(query, m_filtered);
     } else {
         m_filtered = searchIndex().matchingRows(query);
     }

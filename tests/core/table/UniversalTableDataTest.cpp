@@ -80,19 +80,25 @@ TEST(UniversalTableModel, SearchMatchesLowercasedValuesIncludingKeysThatAreNoCol
         { { "id", "al" }, { "name", "pha" } }, // 4: split across two cells
         { { "name", "İstanbul ALPHA" } }, // 5: non-ASCII text
         { { "name", "" } }, // 6: only an empty value
+        { { "name", QString(QChar(0xD800)) + "x😀" } }, // 7: an unpaired surrogate, an emoji
+        { { "name", QString::fromUtf16(u"a\uFFFDb") } }, // 8: a real replacement character
     };
     const struct
     {
         QString search;
         std::vector<qsizetype> expected;
     } cases[] = {
-        { "", positions({ 0, 1, 2, 3, 4, 5, 6 }) },
-        { "   \n ", positions({ 0, 1, 2, 3, 4, 5, 6 }) },
+        { "", positions({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }) },
+        { "   \n ", positions({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }) },
+        { QString::fromUtf16(u"\uFFFD"), positions({ 8 }) },
+        { QString(QChar(0xD800)), positions({ 7 }) },
+        { "X😀", positions({ 7 }) },
+        { "😀", positions({ 7 }) },
         { "  ALPHA \n", positions({ 0, 1, 5 }) },
         { "alpha", positions({ 0, 1, 5 }) },
         { "gamma", positions({ 2 }) },
         { "ph", positions({ 0, 1, 4, 5 }) },
-        { "a", positions({ 0, 1, 2, 4, 5 }) },
+        { "a", positions({ 0, 1, 2, 4, 5, 8 }) },
         { "i̇stanbul", positions({ 5 }) },
         { "ALP HA", positions({}) },
         { "zzz", positions({}) },
@@ -129,6 +135,20 @@ TEST(UniversalTableModel, SearchOverABigTableAgreesWithTheRuleRowByRow)
                 expected.push_back(i);
         }
         EXPECT_EQ(table.model.filteredRows(), expected) << query.toStdString();
+    }
+
+    // Typing on, deleting and retyping in one table: each result is the rule's.
+    Table typing(rows);
+    for (const char *typed : { "v", "va", "value 1", "Value 12", "value 12-", "value 1",
+             "alue 12", "", "2", "28", "28-7" }) {
+        const QString query = QString::fromUtf8(typed);
+        typing.model.setSearchText(query);
+        std::vector<qsizetype> expected;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (UniversalTableSearchIndex::rowMatches(rows[i], query.toLower()))
+                expected.push_back(i);
+        }
+        EXPECT_EQ(typing.model.filteredRows(), expected) << query.toStdString();
     }
 }
 
