@@ -1,5 +1,8 @@
 #include "app/DemoData.h"
 
+#include "features/todos/TodoDemoData.h"
+#include "features/todos/TodoRepository.h"
+
 #include "core/DatabaseManager.h"
 
 namespace DemoData {
@@ -8,6 +11,7 @@ const QList<Seeder> &seeders()
 {
     static const QList<Seeder> list{
         {QStringLiteral("requirements"), [] { DatabaseManager::shared().seedRequirementsDemoData(); }},
+        {QStringLiteral("todos"), [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); }},
     };
     return list;
 }

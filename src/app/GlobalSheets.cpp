@@ -2,12 +2,35 @@
 
 #include "app/KeloState.h"
 
+#include "features/todos/TodosViewModel.h"
+#include "features/todos/views/NewTodoListSheet.h"
+
 #include <QDialog>
 #include <QTimer>
 
 QList<GlobalSheets::Entry> GlobalSheets::entries()
 {
-    return {};
+    QList<Entry> list;
+    // The to-do list sheet, for a new list and for the list being edited.
+    list.append({[](const KeloState &state) {
+                     return state.todosVM().isNewTodoListSheetOpen() ? QStringLiteral("new")
+                                                                     : QString();
+                 },
+                 [](KeloState &state, QWidget *parent) -> QDialog * {
+                     return new NewTodoListSheet(state, std::nullopt, parent);
+                 },
+                 [](KeloState &state) { state.todosVM().setNewTodoListSheetOpen(false); }});
+    list.append({[](const KeloState &state) {
+                     const TodosViewModel &todos = state.todosVM();
+                     if (!todos.isEditingTodoListSheetOpen() || !todos.editingTodoList())
+                         return QString();
+                     return QStringLiteral("edit_") + todos.editingTodoList()->id;
+                 },
+                 [](KeloState &state, QWidget *parent) -> QDialog * {
+                     return new NewTodoListSheet(state, state.todosVM().editingTodoList(), parent);
+                 },
+                 [](KeloState &state) { state.todosVM().setEditingTodoListSheetOpen(false); }});
+    return list;
 }
 
 GlobalSheets::GlobalSheets(KeloState &state, QWidget *host)

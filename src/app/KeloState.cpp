@@ -2,6 +2,8 @@
 
 #include "app/FileHandOff.h"
 
+#include "features/todos/TodosViewModel.h"
+
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "platform/Preferences.h"
@@ -27,6 +29,7 @@ void KeloState::wire(ViewModel &viewModel)
 KeloState::KeloState(QObject *parent)
     : QObject(parent)
     , m_navSections(Preferences::shared())
+    , m_todosVM(std::make_unique<TodosViewModel>())
     , m_databaseManager(DatabaseManager::shared())
 {
     loadNavSections();
@@ -43,11 +46,18 @@ KeloState::~KeloState()
 
 void KeloState::wireChildren()
 {
+    wire(*m_todosVM);
 }
 
 void KeloState::subscribeToThemeManager()
 {
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, &KeloState::changed);
+}
+
+void KeloState::openTodoDetail(const TodoItem &todo)
+{
+    m_todosVM->setSelectedTodo(todo);
+    m_todosVM->setTodoDetailDrawerOpen(true);
 }
 
 void KeloState::setSelectedNav(NavSection section)
@@ -82,10 +92,12 @@ void KeloState::hideToast()
 
 void KeloState::reloadAllData()
 {
+    m_todosVM->loadData();
 }
 
 void KeloState::reloadOnActivation()
 {
+    m_todosVM->loadData();
 }
 
 void KeloState::closeImagePreviews()

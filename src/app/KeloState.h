@@ -13,6 +13,8 @@
 #include <memory>
 
 class DatabaseManager;
+class TodosViewModel;
+struct TodoItem;
 
 // The one state object of a window: the selected section, the toast, the saved navigation
 // sections, and the owner of every feature's view model. Pages reach their view model through it.
@@ -37,6 +39,10 @@ public:
     void showToast(const QString &message);
 
     DatabaseManager &databaseManager() const { return m_databaseManager; }
+
+    TodosViewModel &todosVM() const { return *m_todosVM; }
+    // Shows the to-do in the to-dos page's detail drawer.
+    void openTodoDetail(const TodoItem &todo);
 
     // Reloads every feature's stored data (asynchronous loads are only started).
     void reloadAllData();
@@ -87,6 +93,7 @@ private:
     // time tracker, image tools, PDF tools, mind map, flowchart, UI design, whiteboard. Each is a
     // std::unique_ptr made in the constructor's initialiser list, wired in wireChildren() (all
     // but the whiteboard, whose page connects it itself) and loaded in reloadAllData().
+    std::unique_ptr<TodosViewModel> m_todosVM;
 
     DatabaseManager &m_databaseManager;
 };

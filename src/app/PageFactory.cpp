@@ -3,6 +3,8 @@
 #include "app/KeloState.h"
 #include "app/PlaceholderPage.h"
 
+#include "features/todos/views/TodosMainView.h"
+
 namespace PageFactory {
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 // The feature's page, or nullptr while the feature has none.
 QWidget *featurePage(NavSection section, KeloState &state, QWidget *parent)
 {
-    Q_UNUSED(state);
-    Q_UNUSED(parent);
     switch (section) {
+    case NavSection::todos:
+        return new TodosMainView(state, parent);
     default:
         return nullptr;
     }
@@ -31,6 +33,8 @@ bool hasPage(NavSection section)
 {
     // Lists the same sections as featurePage().
     switch (section) {
+    case NavSection::todos:
+        return true;
     default:
         return false;
     }

@@ -3,12 +3,23 @@
 #include "app/KeloState.h"
 #include "app/PageFactory.h"
 
+#include "features/todos/TodosViewModel.h"
+
 namespace SidebarBadges {
 
 std::optional<SidebarBadge> badge(NavSection section, const KeloState &state)
 {
-    Q_UNUSED(state);
     switch (section) {
+    case NavSection::todos: {
+        // Open to-dos; in the warning colours while any is due today or overdue.
+        const TodosViewModel &todos = state.todosVM();
+        const int pending = todos.pendingTodoCount();
+        if (pending < 1)
+            return std::nullopt;
+        SidebarBadge badge = SidebarBadge::count(pending);
+        badge.warning = todos.todayPendingCount() >= 1;
+        return badge;
+    }
     case NavSection::devTools:
         if (PageFactory::hasPage(section))
             return SidebarBadge::unit(QStringLiteral("6 款"));
