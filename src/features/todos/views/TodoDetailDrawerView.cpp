@@ -112,6 +112,7 @@ TodoDetailDrawerView::TodoDetailDrawerView(KeloState &state, int drawerWidth, QW
     contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
     contentLayout->addStretch();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget() turns it on; the page paints behind
     column->addWidget(m_scroll, 1);
 
     Painting::repaintOnThemeChange(this);

@@ -223,6 +223,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     stack->addStretch();
 
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget() turns it on; the column paints behind
     column->addWidget(scroll, 1);
 
     m_progress = new TodoProgressCard(this);

@@ -307,6 +307,7 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     list->addWidget(m_completedSection);
     list->addStretch();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget() turns it on; the page paints behind
     column->addWidget(m_scroll, 1);
 
     m_dim = new DimLayer([this] { return m_drawerProgress; },

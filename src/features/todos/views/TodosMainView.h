@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/todos/TodoItem.h"
+#include "features/todos/views/TodoDetailDrawerView.h"
 
 #include <QHash>
 #include <QPointer>
@@ -12,7 +13,6 @@ class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
 class TodoChipButton;
-#include "features/todos/views/TodoDetailDrawerView.h"
 class TodoItemRowView;
 class TodoQuickAddBar;
 class TodoSubSidebarView;

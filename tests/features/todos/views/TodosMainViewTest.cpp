@@ -217,6 +217,11 @@ TEST_F(TodosMainViewTest, ListSheetCreatesAList)
     sheet.setSelectedIconName(QStringLiteral("book.fill"));
     sheet.resize(460, 480);
     TestSupport::saveScreenshot(&sheet, QStringLiteral("todos-list-sheet-light"));
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    settle();
+    TestSupport::saveScreenshot(&sheet, QStringLiteral("todos-list-sheet-dark"));
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    settle();
     sheet.saveList();
     EXPECT_EQ(vm().todoLists().last().name, QStringLiteral("读书计划"));
     EXPECT_EQ(vm().todoLists().last().colorHex, QStringLiteral("9C27B0"));
@@ -226,4 +231,28 @@ TEST_F(TodosMainViewTest, ListSheetCreatesAList)
     EXPECT_TRUE(edit.isEditMode());
     EXPECT_EQ(edit.name(), QStringLiteral("工作协同"));
     EXPECT_EQ(edit.standardFooter()->confirmButton()->text(), QStringLiteral("保存修改"));
+}
+
+TEST_F(TodosMainViewTest, DeletingTheSelectedListAsksFirstAndFallsBackToToday)
+{
+    TodoSubSidebarView *sidebar = page->subSidebar();
+    const TodoList work = *vm().list(QStringLiteral("list-work"));
+    sidebar->selectList(work);
+    settle();
+    sidebar->requestDeleteList(work);
+    ASSERT_TRUE(sidebar->deleteListAlert());
+    EXPECT_EQ(sidebar->deleteListAlert()->informativeText(),
+              QStringLiteral("删除清单「工作协同」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
+    QPushButton *confirm = nullptr;
+    for (QAbstractButton *button : sidebar->deleteListAlert()->buttons()) {
+        if (button->text() == QStringLiteral("确认删除"))
+            confirm = qobject_cast<QPushButton *>(button);
+    }
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    settle();
+    EXPECT_EQ(vm().selectedSmartFilter(), TodoSmartFilter::today());
+    EXPECT_EQ(sidebar->listRows().size(), 2);
+    EXPECT_EQ(vm().inboxPendingCount(), 3) << "the list's two open to-dos moved to the inbox";
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已删除清单"));
 }
