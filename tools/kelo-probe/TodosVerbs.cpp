@@ -27,10 +27,10 @@ int list(const QStringList &args)
     auto todos = nlohmann::ordered_json::array();
     for (const TodoItem &todo : viewModel.filteredTodos())
         todos.push_back(todo.toJson());
-    Probe::print(nlohmann::ordered_json{
-        {"filter", Probe::utf8(filter.id())},
-        {"sortMode", Probe::utf8(rawValue(viewModel.todoSortMode()))},
-        {"todos", todos},
+    Probe::print(nlohmann::ordered_json {
+        { "filter", Probe::utf8(filter.id()) },
+        { "sortMode", Probe::utf8(rawValue(viewModel.todoSortMode())) },
+        { "todos", todos },
     });
     return 0;
 }
@@ -41,25 +41,25 @@ int counts()
     viewModel.loadData();
     auto lists = nlohmann::ordered_json::array();
     for (const TodoList &todoList : viewModel.todoLists()) {
-        lists.push_back({{"id", Probe::utf8(todoList.id)},
-                         {"name", Probe::utf8(todoList.name)},
-                         {"pendingCount", viewModel.pendingCountForListId(todoList.id)}});
+        lists.push_back(
+            { { "id", Probe::utf8(todoList.id) }, { "name", Probe::utf8(todoList.name) },
+                { "pendingCount", viewModel.pendingCountForListId(todoList.id) } });
     }
     auto tags = nlohmann::ordered_json::array();
     for (const QString &tag : viewModel.allTags()) {
-        tags.push_back({{"tag", Probe::utf8(tag)},
-                        {"pendingCount", viewModel.pendingCountForTag(tag)}});
+        tags.push_back(
+            { { "tag", Probe::utf8(tag) }, { "pendingCount", viewModel.pendingCountForTag(tag) } });
     }
-    Probe::print(nlohmann::ordered_json{
-        {"pendingTodoCount", viewModel.pendingTodoCount()},
-        {"todayPendingCount", viewModel.todayPendingCount()},
-        {"next7DaysPendingCount", viewModel.next7DaysPendingCount()},
-        {"inboxPendingCount", viewModel.inboxPendingCount()},
-        {"completedTodoCount", viewModel.completedTodoCount()},
-        {"todayProgress", viewModel.todayProgress()},
-        {"hasOverdueTodos", viewModel.hasOverdueTodos()},
-        {"lists", lists},
-        {"tags", tags},
+    Probe::print(nlohmann::ordered_json {
+        { "pendingTodoCount", viewModel.pendingTodoCount() },
+        { "todayPendingCount", viewModel.todayPendingCount() },
+        { "next7DaysPendingCount", viewModel.next7DaysPendingCount() },
+        { "inboxPendingCount", viewModel.inboxPendingCount() },
+        { "completedTodoCount", viewModel.completedTodoCount() },
+        { "todayProgress", viewModel.todayProgress() },
+        { "hasOverdueTodos", viewModel.hasOverdueTodos() },
+        { "lists", lists },
+        { "tags", tags },
     });
     return 0;
 }
@@ -74,6 +74,6 @@ int todos(const QStringList &args)
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 
-const ProbeVerb kTodos{"todos", kUsage, todos};
+const ProbeVerb kTodos { "todos", kUsage, todos };
 
 } // namespace

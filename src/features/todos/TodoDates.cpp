@@ -21,7 +21,7 @@ QDate day(Date moment)
 Date startOfDay(QDate day)
 {
     // Seconds, not milliseconds: QDateTime would round a REAL read back from the database.
-    return Date{double(day.startOfDay().toSecsSinceEpoch())};
+    return Date { double(day.startOfDay().toSecsSinceEpoch()) };
 }
 
 Date startOfToday(Date now)

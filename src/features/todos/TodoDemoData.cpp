@@ -17,7 +17,7 @@ bool seed(TodoRepository &repository, Date now)
     overdue.notes = QStringLiteral("到期前完成续费，**避免服务中断**。");
     overdue.dueDate = TodoDates::startOfDayFromToday(now, -2);
     overdue.priority = TodoPriority::high;
-    overdue.tags = {QStringLiteral("生活"), QStringLiteral("账单")};
+    overdue.tags = { QStringLiteral("生活"), QStringLiteral("账单") };
     overdue.sortOrder = 7;
     overdue.createdAt = t - 5 * 86400;
     overdue.updatedAt = t - 5 * 86400;
@@ -29,9 +29,9 @@ bool seed(TodoRepository &repository, Date now)
     nextWeek.title = QStringLiteral("整理季度技术分享提纲");
     nextWeek.dueDate = TodoDates::startOfDayFromToday(now, 6);
     nextWeek.priority = TodoPriority::low;
-    nextWeek.tags = {QStringLiteral("分享")};
-    nextWeek.subtasks = {TodoSubtask{TodoItem::newId(), QStringLiteral("确定主题"), true, t},
-                         TodoSubtask{TodoItem::newId(), QStringLiteral("准备示例代码"), true, t}};
+    nextWeek.tags = { QStringLiteral("分享") };
+    nextWeek.subtasks = { TodoSubtask { TodoItem::newId(), QStringLiteral("确定主题"), true, t },
+        TodoSubtask { TodoItem::newId(), QStringLiteral("准备示例代码"), true, t } };
     nextWeek.sortOrder = 8;
     nextWeek.createdAt = t - 20000;
     nextWeek.updatedAt = t - 20000;

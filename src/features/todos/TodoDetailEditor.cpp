@@ -7,8 +7,7 @@
 
 TodoDetailEditor::TodoDetailEditor(TodosViewModel &viewModel)
     : m_viewModel(viewModel)
-{
-}
+{ }
 
 double TodoDetailEditor::columnWidth(double drawerWidth)
 {

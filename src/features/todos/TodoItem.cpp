@@ -10,11 +10,11 @@
 
 nlohmann::ordered_json TodoSubtask::toJson() const
 {
-    return nlohmann::ordered_json{
-        {"id", id.toStdString()},
-        {"title", title.toStdString()},
-        {"isCompleted", isCompleted},
-        {"createdAt", createdAt},
+    return nlohmann::ordered_json {
+        { "id", id.toStdString() },
+        { "title", title.toStdString() },
+        { "isCompleted", isCompleted },
+        { "createdAt", createdAt },
     };
 }
 
@@ -30,15 +30,15 @@ std::optional<TodoSubtask> TodoSubtask::fromJson(const nlohmann::json &json)
         || completed == json.end() || !completed->is_boolean() || created == json.end()
         || !created->is_number())
         return std::nullopt;
-    return TodoSubtask{QString::fromStdString(id->get<std::string>()),
-                       QString::fromStdString(title->get<std::string>()), completed->get<bool>(),
-                       created->get<double>()};
+    return TodoSubtask { QString::fromStdString(id->get<std::string>()),
+        QString::fromStdString(title->get<std::string>()), completed->get<bool>(),
+        created->get<double>() };
 }
 
 int TodoItem::completedSubtaskCount() const
 {
     return int(std::count_if(subtasks.begin(), subtasks.end(),
-                             [](const TodoSubtask &subtask) { return subtask.isCompleted; }));
+        [](const TodoSubtask &subtask) { return subtask.isCompleted; }));
 }
 
 bool TodoItem::isInInbox() const

@@ -4,14 +4,14 @@
 
 nlohmann::ordered_json TodoList::toJson() const
 {
-    return nlohmann::ordered_json{
-        {"id", id.toStdString()},
-        {"name", name.toStdString()},
-        {"colorHex", colorHex.toStdString()},
-        {"iconName", iconName.toStdString()},
-        {"sortOrder", sortOrder},
-        {"isSystemInbox", isSystemInbox},
-        {"createdAt", createdAt},
-        {"updatedAt", updatedAt},
+    return nlohmann::ordered_json {
+        { "id", id.toStdString() },
+        { "name", name.toStdString() },
+        { "colorHex", colorHex.toStdString() },
+        { "iconName", iconName.toStdString() },
+        { "sortOrder", sortOrder },
+        { "isSystemInbox", isSystemInbox },
+        { "createdAt", createdAt },
+        { "updatedAt", updatedAt },
     };
 }

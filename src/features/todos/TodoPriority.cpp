@@ -4,7 +4,7 @@
 
 QList<TodoPriority> allTodoPriorities()
 {
-    return {TodoPriority::high, TodoPriority::medium, TodoPriority::low, TodoPriority::none};
+    return { TodoPriority::high, TodoPriority::medium, TodoPriority::low, TodoPriority::none };
 }
 
 QString rawValue(TodoPriority priority)

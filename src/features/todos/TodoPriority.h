@@ -8,7 +8,7 @@
 enum class TodoPriority { high, medium, low, none };
 
 QList<TodoPriority> allTodoPriorities();
-QString rawValue(TodoPriority priority);   // "high", "medium", "low", "none"
+QString rawValue(TodoPriority priority); // "high", "medium", "low", "none"
 QString displayName(TodoPriority priority); // "高优先级", ...
 // Any text that is none of the four raw values reads as none.
 TodoPriority todoPriorityFromRaw(const QString &raw);

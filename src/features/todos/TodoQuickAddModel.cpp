@@ -5,8 +5,7 @@
 
 TodoQuickAddModel::TodoQuickAddModel(TodosViewModel &viewModel)
     : m_viewModel(viewModel)
-{
-}
+{ }
 
 void TodoQuickAddModel::applyFilterDefaults()
 {

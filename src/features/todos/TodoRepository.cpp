@@ -1,8 +1,8 @@
 #include "features/todos/TodoRepository.h"
 
-#include "features/todos/TodoDates.h"
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "features/todos/TodoDates.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -68,7 +68,8 @@ QString nonNull(const QString &text)
 
 QByteArray columnBytes(const SqlStatement &statement, int column)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
+    const auto *text
+        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
     return QByteArray(text, sqlite3_column_bytes(statement.handle(), column));
 }
 
@@ -101,23 +102,23 @@ TodoItem todoFromRow(const SqlStatement &statement)
     if (!statement.isNull(5))
         todo.completedAt = statement.real(5);
     if (!statement.isNull(6))
-        todo.dueDate = Date{statement.real(6)};
+        todo.dueDate = Date { statement.real(6) };
     todo.isAllDay = statement.integer(7) == 1;
-    todo.priority = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
+    todo.priority
+        = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
     if (!statement.isNull(9)) {
         if (auto tags = TodoRepository::decodeTags(columnBytes(statement, 9)))
             todo.tags = *tags;
         else
-            Log::warning(kComponent, QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取")
-                                         .arg(todo.id));
+            Log::warning(kComponent,
+                QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取").arg(todo.id));
     }
     if (!statement.isNull(10)) {
         if (auto subtasks = TodoRepository::decodeSubtasks(columnBytes(statement, 10)))
             todo.subtasks = *subtasks;
         else
             Log::warning(kComponent,
-                         QStringLiteral("待办 %1 的 subtasks_json 无法解析，按空列表读取")
-                             .arg(todo.id));
+                QStringLiteral("待办 %1 的 subtasks_json 无法解析，按空列表读取").arg(todo.id));
     }
     todo.sortOrder = int(statement.integer(11));
     todo.createdAt = statement.real(12);
@@ -129,8 +130,8 @@ bool prepared(const SqlStatement &statement, const char *what)
 {
     if (statement.isValid())
         return true;
-    Log::failure(kComponent, QString::fromLatin1(what) + QStringLiteral(": ")
-                                 + statement.errorMessage());
+    Log::failure(
+        kComponent, QString::fromLatin1(what) + QStringLiteral(": ") + statement.errorMessage());
     return false;
 }
 
@@ -138,8 +139,8 @@ bool executed(SqlStatement &statement, const char *what)
 {
     if (statement.execute())
         return true;
-    Log::failure(kComponent, QString::fromLatin1(what) + QStringLiteral(": ")
-                                 + statement.errorMessage());
+    Log::failure(
+        kComponent, QString::fromLatin1(what) + QStringLiteral(": ") + statement.errorMessage());
     return false;
 }
 
@@ -166,20 +167,20 @@ std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
     QString tags = TodoRepository::encodeTags(todo.tags);
     QString subtasks = TodoRepository::encodeSubtasks(todo.subtasks);
     if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
-        return {tags, subtasks};
+        return { tags, subtasks };
     SqlStatement stored(db, kSelectJsonColumns);
     if (!stored.isValid())
-        return {tags, subtasks};
+        return { tags, subtasks };
     stored.bind(1, nonNull(todo.id));
     if (!stored.step())
-        return {tags, subtasks};
+        return { tags, subtasks };
     if (todo.tags.isEmpty() && !stored.isNull(0)
         && !TodoRepository::decodeTags(columnBytes(stored, 0)))
         tags = stored.text(0);
     if (todo.subtasks.isEmpty() && !stored.isNull(1)
         && !TodoRepository::decodeSubtasks(columnBytes(stored, 1)))
         subtasks = stored.text(1);
-    return {tags, subtasks};
+    return { tags, subtasks };
 }
 
 bool upsertTodo(sqlite3 *db, const TodoItem &todo)
@@ -221,15 +222,15 @@ TodoRepository &TodoRepository::shared()
 
 TodoRepository::TodoRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
-{
-}
+{ }
 
 QString TodoRepository::encodeTags(const QStringList &tags)
 {
     auto array = nlohmann::json::array();
     for (const QString &tag : tags)
         array.push_back(tag.toStdString());
-    return QString::fromStdString(array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return QString::fromStdString(
+        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 QString TodoRepository::encodeSubtasks(const QList<TodoSubtask> &subtasks)
@@ -237,7 +238,8 @@ QString TodoRepository::encodeSubtasks(const QList<TodoSubtask> &subtasks)
     auto array = nlohmann::ordered_json::array();
     for (const TodoSubtask &subtask : subtasks)
         array.push_back(subtask.toJson());
-    return QString::fromStdString(array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return QString::fromStdString(
+        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::optional<QStringList> TodoRepository::decodeTags(const QByteArray &utf8)
@@ -372,8 +374,8 @@ bool TodoRepository::deleteTodo(const QString &id) const
     return run(kDeleteTodo, nonNull(id), "删除待办失败");
 }
 
-std::optional<TodoItem> TodoRepository::toggleTodoCompletion(const QString &id, Date now,
-                                                             bool *failed) const
+std::optional<TodoItem> TodoRepository::toggleTodoCompletion(
+    const QString &id, Date now, bool *failed) const
 {
     if (failed)
         *failed = false;
@@ -383,13 +385,14 @@ std::optional<TodoItem> TodoRepository::toggleTodoCompletion(const QString &id, 
         return std::nullopt;
     }
     const QList<TodoItem> todos = fetchTodos();
-    const auto found = std::find_if(todos.begin(), todos.end(),
-                                    [&](const TodoItem &todo) { return todo.id == id; });
+    const auto found = std::find_if(
+        todos.begin(), todos.end(), [&](const TodoItem &todo) { return todo.id == id; });
     if (found == todos.end())
         return std::nullopt;
     TodoItem todo = *found;
     todo.isCompleted = !todo.isCompleted;
-    todo.completedAt = todo.isCompleted ? std::optional<double>(now.secondsSince1970) : std::nullopt;
+    todo.completedAt
+        = todo.isCompleted ? std::optional<double>(now.secondsSince1970) : std::nullopt;
     todo.updatedAt = now.secondsSince1970;
     if (!saveTodo(todo)) {
         if (failed)
@@ -431,68 +434,65 @@ bool TodoRepository::seedDemoData(Date now) const
         const char *icon;
         int order;
     } lists[] = {
-        {"list-work", "工作协同", "D97B29", "briefcase.fill", 1},
-        {"list-life", "日常备忘", "1976D2", "house.fill", 2},
-        {"list-study", "技术沉淀", "2E7D32", "book.fill", 3},
+        { "list-work", "工作协同", "D97B29", "briefcase.fill", 1 },
+        { "list-life", "日常备忘", "1976D2", "house.fill", 2 },
+        { "list-study", "技术沉淀", "2E7D32", "book.fill", 3 },
     };
     for (const auto &entry : lists) {
-        ok = saveTodoList(TodoList{QString::fromUtf8(entry.id), QString::fromUtf8(entry.name),
-                                   QString::fromUtf8(entry.color), QString::fromUtf8(entry.icon),
-                                   entry.order, false, t, t})
-             && ok;
+        ok = saveTodoList(TodoList { QString::fromUtf8(entry.id), QString::fromUtf8(entry.name),
+                 QString::fromUtf8(entry.color), QString::fromUtf8(entry.icon), entry.order, false,
+                 t, t })
+            && ok;
     }
 
     const auto subtask = [t](const char *title, bool done) {
-        return TodoSubtask{TodoItem::newId(), QString::fromUtf8(title), done, t};
+        return TodoSubtask { TodoItem::newId(), QString::fromUtf8(title), done, t };
     };
-    const auto todo = [t](const char *list, const char *title, const char *notes,
-                          TodoPriority priority, std::optional<Date> due, QStringList tags,
-                          int order, double createdAt) {
-        TodoItem item;
-        item.id = TodoItem::newId();
-        if (list)
-            item.listId = QString::fromUtf8(list);
-        item.title = QString::fromUtf8(title);
-        item.notes = QString::fromUtf8(notes);
-        item.dueDate = due;
-        item.priority = priority;
-        item.tags = std::move(tags);
-        item.sortOrder = order;
-        item.createdAt = createdAt;
-        item.updatedAt = t;
-        return item;
-    };
+    const auto todo
+        = [t](const char *list, const char *title, const char *notes, TodoPriority priority,
+              std::optional<Date> due, QStringList tags, int order, double createdAt) {
+              TodoItem item;
+              item.id = TodoItem::newId();
+              if (list)
+                  item.listId = QString::fromUtf8(list);
+              item.title = QString::fromUtf8(title);
+              item.notes = QString::fromUtf8(notes);
+              item.dueDate = due;
+              item.priority = priority;
+              item.tags = std::move(tags);
+              item.sortOrder = order;
+              item.createdAt = createdAt;
+              item.updatedAt = t;
+              return item;
+          };
 
     TodoItem first = todo("list-work", "完成 Kelo 待办清单模块体验验证",
-                          "验证快捷录入、子任务展开、优先级色彩与分类抽屉的交互设计。",
-                          TodoPriority::high, d0, {QStringLiteral("重要"), QStringLiteral("Kelo")},
-                          1, t);
-    first.subtasks = {subtask("检查左侧智能分类与徽章计数", true),
-                      subtask("测试顶部快捷添加栏回车创建", true),
-                      subtask("验证右侧子检查项与备注保存", false)};
+        "验证快捷录入、子任务展开、优先级色彩与分类抽屉的交互设计。", TodoPriority::high, d0,
+        { QStringLiteral("重要"), QStringLiteral("Kelo") }, 1, t);
+    first.subtasks = { subtask("检查左侧智能分类与徽章计数", true),
+        subtask("测试顶部快捷添加栏回车创建", true), subtask("验证右侧子检查项与备注保存", false) };
     TodoItem second = todo("list-work", "团队敏捷任务排期与阶段目标对齐",
-                           "梳理近期核心功能交付物与风险阻塞点，评估下个周期的重点攻坚方向。",
-                           TodoPriority::medium, d0,
-                           {QStringLiteral("工作"), QStringLiteral("协同")}, 2, t - 3600);
+        "梳理近期核心功能交付物与风险阻塞点，评估下个周期的重点攻坚方向。", TodoPriority::medium,
+        d0, { QStringLiteral("工作"), QStringLiteral("协同") }, 2, t - 3600);
     TodoItem third = todo("list-study", "研读 Qt Widgets 界面性能调优实践",
-                          "整理按需构建列表、稳定的控件复用与合并重绘的要点。", TodoPriority::low,
-                          d1, {QStringLiteral("Qt"), QStringLiteral("性能")}, 3, t - 7200);
-    third.subtasks = {subtask("理解 Qt 的合并重绘与 update() 机制", false),
-                      subtask("阅读 WWDC 性能分析 session", false)};
-    TodoItem fourth = todo("list-life", "给工位绿植浇水 & 整理桌面理线",
-                           "每周五下午定期清理工作区与理线整理。", TodoPriority::none, d2,
-                           {QStringLiteral("生活")}, 4, t - 10000);
+        "整理按需构建列表、稳定的控件复用与合并重绘的要点。", TodoPriority::low, d1,
+        { QStringLiteral("Qt"), QStringLiteral("性能") }, 3, t - 7200);
+    third.subtasks = { subtask("理解 Qt 的合并重绘与 update() 机制", false),
+        subtask("阅读 WWDC 性能分析 session", false) };
+    TodoItem fourth
+        = todo("list-life", "给工位绿植浇水 & 整理桌面理线", "每周五下午定期清理工作区与理线整理。",
+            TodoPriority::none, d2, { QStringLiteral("生活") }, 4, t - 10000);
     TodoItem fifth = todo(nullptr, "尝试用本地 SQLite 优化多库数据加载性能",
-                          "在收集箱随手记录的灵感，后续可移入对应清单。", TodoPriority::medium,
-                          std::nullopt, {QStringLiteral("灵感")}, 5, t - 12000);
-    TodoItem sixth = todo("list-work", "需求管理多级分类与树状过滤功能上线",
-                          "支持无限层级项目与分类映射。", TodoPriority::medium, d0,
-                          {QStringLiteral("需求管理")}, 6, t - 86400);
+        "在收集箱随手记录的灵感，后续可移入对应清单。", TodoPriority::medium, std::nullopt,
+        { QStringLiteral("灵感") }, 5, t - 12000);
+    TodoItem sixth
+        = todo("list-work", "需求管理多级分类与树状过滤功能上线", "支持无限层级项目与分类映射。",
+            TodoPriority::medium, d0, { QStringLiteral("需求管理") }, 6, t - 86400);
     sixth.isCompleted = true;
     sixth.completedAt = t - 1800;
     sixth.updatedAt = t - 1800;
 
-    for (const TodoItem &item : {first, second, third, fourth, fifth, sixth})
+    for (const TodoItem &item : { first, second, third, fourth, fifth, sixth })
         ok = saveTodo(item) && ok;
     return ok;
 }

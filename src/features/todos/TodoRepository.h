@@ -37,8 +37,8 @@ public:
     // Flips the stored to-do's completion (completedAt set to now or cleared, updatedAt now) and
     // saves it. The changed to-do; absent when no to-do has the id or when saving failed, which
     // *failed then tells apart.
-    std::optional<TodoItem> toggleTodoCompletion(const QString &id, Date now,
-                                                 bool *failed = nullptr) const;
+    std::optional<TodoItem> toggleTodoCompletion(
+        const QString &id, Date now, bool *failed = nullptr) const;
     bool deleteCompletedTodos() const;
 
     // Three sample lists (upserted in place) and six sample to-dos (added every time).

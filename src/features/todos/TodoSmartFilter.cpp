@@ -37,7 +37,7 @@ QString TodoSmartFilter::id() const
 
 std::optional<TodoSmartFilter> TodoSmartFilter::fromCaseName(const QString &name)
 {
-    for (const TodoSmartFilter &filter : {all(), today(), next7Days(), inbox(), completed()}) {
+    for (const TodoSmartFilter &filter : { all(), today(), next7Days(), inbox(), completed() }) {
         if (filter.caseName() == name)
             return filter;
     }

@@ -13,13 +13,13 @@ struct TodoSmartFilter
     Kind kind = Kind::today;
     QString value; // the list id or the tag text; empty for the other kinds
 
-    static TodoSmartFilter all() { return {Kind::all, {}}; }
-    static TodoSmartFilter today() { return {Kind::today, {}}; }
-    static TodoSmartFilter next7Days() { return {Kind::next7Days, {}}; }
-    static TodoSmartFilter inbox() { return {Kind::inbox, {}}; }
-    static TodoSmartFilter completed() { return {Kind::completed, {}}; }
-    static TodoSmartFilter customList(const QString &id) { return {Kind::customList, id}; }
-    static TodoSmartFilter tag(const QString &name) { return {Kind::tag, name}; }
+    static TodoSmartFilter all() { return { Kind::all, {} }; }
+    static TodoSmartFilter today() { return { Kind::today, {} }; }
+    static TodoSmartFilter next7Days() { return { Kind::next7Days, {} }; }
+    static TodoSmartFilter inbox() { return { Kind::inbox, {} }; }
+    static TodoSmartFilter completed() { return { Kind::completed, {} }; }
+    static TodoSmartFilter customList(const QString &id) { return { Kind::customList, id }; }
+    static TodoSmartFilter tag(const QString &name) { return { Kind::tag, name }; }
 
     bool isCustomList(const QString &id) const { return kind == Kind::customList && value == id; }
     bool isTag(const QString &name) const { return kind == Kind::tag && value == name; }

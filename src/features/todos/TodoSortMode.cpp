@@ -2,8 +2,8 @@
 
 QList<TodoSortMode> allTodoSortModes()
 {
-    return {TodoSortMode::dueDate, TodoSortMode::priority, TodoSortMode::title,
-            TodoSortMode::createdAt};
+    return { TodoSortMode::dueDate, TodoSortMode::priority, TodoSortMode::title,
+        TodoSortMode::createdAt };
 }
 
 QString rawValue(TodoSortMode mode)

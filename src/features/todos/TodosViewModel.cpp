@@ -9,15 +9,13 @@
 
 TodosViewModel::TodosViewModel(QObject *parent)
     : TodosViewModel(TodoRepository::shared(), parent)
-{
-}
+{ }
 
 TodosViewModel::TodosViewModel(TodoRepository &repository, QObject *parent)
     : QObject(parent)
     , m_repository(repository)
     , m_clock([] { return Date::now(); })
-{
-}
+{ }
 
 TodosViewModel::~TodosViewModel() = default;
 
@@ -112,7 +110,7 @@ void TodosViewModel::loadData()
     if (m_selectedTodo) {
         const QString id = m_selectedTodo->id;
         const auto found = std::find_if(m_allTodos.begin(), m_allTodos.end(),
-                                        [&](const TodoItem &todo) { return todo.id == id; });
+            [&](const TodoItem &todo) { return todo.id == id; });
         setSelectedTodo(found == m_allTodos.end() ? std::nullopt : std::optional<TodoItem>(*found));
     }
 }
@@ -192,17 +190,16 @@ bool TodosViewModel::comesBefore(const TodoItem &a, const TodoItem &b, TodoSortM
     return a.createdAt > b.createdAt;
 }
 
-QList<TodoItem> TodosViewModel::filtered(const QList<TodoItem> &todos, const TodoSmartFilter &filter,
-                                         const QString &searchText, TodoSortMode mode, Date now)
+QList<TodoItem> TodosViewModel::filtered(const QList<TodoItem> &todos,
+    const TodoSmartFilter &filter, const QString &searchText, TodoSortMode mode, Date now)
 {
     QList<TodoItem> result;
     for (const TodoItem &todo : todos) {
         if (matchesFilter(todo, filter, now) && matchesSearch(todo, searchText))
             result.append(todo);
     }
-    std::stable_sort(result.begin(), result.end(), [mode](const TodoItem &a, const TodoItem &b) {
-        return comesBefore(a, b, mode);
-    });
+    std::stable_sort(result.begin(), result.end(),
+        [mode](const TodoItem &a, const TodoItem &b) { return comesBefore(a, b, mode); });
     return result;
 }
 
@@ -217,7 +214,7 @@ int TodosViewModel::next7DaysPendingCount(const QList<TodoItem> &todos, Date now
 {
     return int(std::count_if(todos.begin(), todos.end(), [now](const TodoItem &todo) {
         return !todo.isCompleted && todo.dueDate
-               && TodoDates::isWithinNext7Days(*todo.dueDate, now);
+            && TodoDates::isWithinNext7Days(*todo.dueDate, now);
     }));
 }
 
@@ -241,8 +238,8 @@ double TodosViewModel::todayProgress(const QList<TodoItem> &todos, Date now)
     int relevant = 0;
     int done = 0;
     for (const TodoItem &todo : todos) {
-        const bool completedToday = todo.completedAt
-                                    && TodoDates::isToday(Date{*todo.completedAt}, now);
+        const bool completedToday
+            = todo.completedAt && TodoDates::isToday(Date { *todo.completedAt }, now);
         if (completedToday || isDueToday(todo, now) || isOverdue(todo, now)) {
             ++relevant;
             if (todo.isCompleted)
@@ -260,7 +257,7 @@ QList<TodoItem> TodosViewModel::filteredTodos() const
 int TodosViewModel::pendingTodoCount() const
 {
     return int(std::count_if(m_allTodos.begin(), m_allTodos.end(),
-                             [](const TodoItem &todo) { return !todo.isCompleted; }));
+        [](const TodoItem &todo) { return !todo.isCompleted; }));
 }
 
 int TodosViewModel::todayPendingCount() const
@@ -275,15 +272,14 @@ int TodosViewModel::next7DaysPendingCount() const
 
 int TodosViewModel::inboxPendingCount() const
 {
-    return int(std::count_if(m_allTodos.begin(), m_allTodos.end(), [](const TodoItem &todo) {
-        return !todo.isCompleted && todo.isInInbox();
-    }));
+    return int(std::count_if(m_allTodos.begin(), m_allTodos.end(),
+        [](const TodoItem &todo) { return !todo.isCompleted && todo.isInInbox(); }));
 }
 
 int TodosViewModel::completedTodoCount() const
 {
     return int(std::count_if(m_allTodos.begin(), m_allTodos.end(),
-                             [](const TodoItem &todo) { return todo.isCompleted; }));
+        [](const TodoItem &todo) { return todo.isCompleted; }));
 }
 
 int TodosViewModel::pendingCountForListId(const QString &listId) const
@@ -295,9 +291,8 @@ int TodosViewModel::pendingCountForListId(const QString &listId) const
 
 int TodosViewModel::pendingCountForTag(const QString &tag) const
 {
-    return int(std::count_if(m_allTodos.begin(), m_allTodos.end(), [&](const TodoItem &todo) {
-        return !todo.isCompleted && todo.tags.contains(tag);
-    }));
+    return int(std::count_if(m_allTodos.begin(), m_allTodos.end(),
+        [&](const TodoItem &todo) { return !todo.isCompleted && todo.tags.contains(tag); }));
 }
 
 QStringList TodosViewModel::allTags() const
@@ -314,7 +309,7 @@ bool TodosViewModel::hasOverdueTodos() const
 {
     const Date moment = now();
     return std::any_of(m_allTodos.begin(), m_allTodos.end(),
-                       [moment](const TodoItem &todo) { return isOverdue(todo, moment); });
+        [moment](const TodoItem &todo) { return isOverdue(todo, moment); });
 }
 
 std::optional<TodoList> TodosViewModel::list(const std::optional<QString> &id) const
@@ -330,8 +325,8 @@ std::optional<TodoList> TodosViewModel::list(const std::optional<QString> &id) c
 
 bool TodosViewModel::containsTodo(const QString &id) const
 {
-    return std::any_of(m_allTodos.begin(), m_allTodos.end(),
-                       [&](const TodoItem &todo) { return todo.id == id; });
+    return std::any_of(
+        m_allTodos.begin(), m_allTodos.end(), [&](const TodoItem &todo) { return todo.id == id; });
 }
 
 void TodosViewModel::showToast(const QString &message) const

@@ -96,7 +96,7 @@ public:
     // Whether a goes before b: open before completed, then by the sort mode.
     static bool comesBefore(const TodoItem &a, const TodoItem &b, TodoSortMode mode);
     static QList<TodoItem> filtered(const QList<TodoItem> &todos, const TodoSmartFilter &filter,
-                                    const QString &searchText, TodoSortMode mode, Date now);
+        const QString &searchText, TodoSortMode mode, Date now);
     static int todayPendingCount(const QList<TodoItem> &todos, Date now);
     static int next7DaysPendingCount(const QList<TodoItem> &todos, Date now);
     static QStringList allTags(const QList<TodoItem> &todos);
@@ -128,10 +128,10 @@ public:
 
 signals:
     void changed();
-    void dataChanged();      // todoLists, allTodos
-    void filterChanged();    // smart filter, tag, list id, search text, sort mode, section
+    void dataChanged(); // todoLists, allTodos
+    void filterChanged(); // smart filter, tag, list id, search text, sort mode, section
     void selectionChanged(); // selectedTodo, isTodoDetailDrawerOpen
-    void sheetsChanged();    // the list sheet flags and editingTodoList
+    void sheetsChanged(); // the list sheet flags and editingTodoList
 
 private:
     bool saveEditedCopy(const TodoItem &todo);

@@ -76,7 +76,8 @@ void TodosViewModel::deleteTodo(const TodoItem &todo)
     }
     const bool deleted = m_repository.deleteTodo(todo.id);
     loadData();
-    showToast(deleted ? QStringLiteral("已删除待办: ") + todo.title : QStringLiteral("删除待办失败"));
+    showToast(
+        deleted ? QStringLiteral("已删除待办: ") + todo.title : QStringLiteral("删除待办失败"));
 }
 
 void TodosViewModel::addSubtask(const TodoItem &todo, const QString &title)
@@ -86,7 +87,7 @@ void TodosViewModel::addSubtask(const TodoItem &todo, const QString &title)
         return;
     TodoItem copy = todo;
     const double moment = now().secondsSince1970;
-    copy.subtasks.append(TodoSubtask{TodoItem::newId(), trimmed, false, moment});
+    copy.subtasks.append(TodoSubtask { TodoItem::newId(), trimmed, false, moment });
     copy.updatedAt = moment;
     saveEditedCopy(copy);
 }
@@ -95,7 +96,7 @@ void TodosViewModel::toggleSubtask(const TodoItem &todo, const QString &subtaskI
 {
     TodoItem copy = todo;
     const auto found = std::find_if(copy.subtasks.begin(), copy.subtasks.end(),
-                                    [&](const TodoSubtask &subtask) { return subtask.id == subtaskId; });
+        [&](const TodoSubtask &subtask) { return subtask.id == subtaskId; });
     if (found == copy.subtasks.end())
         return;
     found->isCompleted = !found->isCompleted;
@@ -111,23 +112,23 @@ void TodosViewModel::deleteSubtask(const TodoItem &todo, const QString &subtaskI
     saveEditedCopy(copy);
 }
 
-bool TodosViewModel::createTodoList(const QString &name, const QString &colorHex,
-                                    const QString &iconName)
+bool TodosViewModel::createTodoList(
+    const QString &name, const QString &colorHex, const QString &iconName)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return false;
     int sortOrder = 1;
     if (!m_todoLists.isEmpty()) {
-        sortOrder = std::max_element(m_todoLists.begin(), m_todoLists.end(),
-                                     [](const TodoList &a, const TodoList &b) {
-                                         return a.sortOrder < b.sortOrder;
-                                     })->sortOrder
-                    + 1;
+        sortOrder
+            = std::max_element(m_todoLists.begin(), m_todoLists.end(),
+                  [](const TodoList &a, const TodoList &b) { return a.sortOrder < b.sortOrder; })
+                  ->sortOrder
+            + 1;
     }
     const double moment = now().secondsSince1970;
-    const TodoList list{TodoItem::newId(), trimmed, colorHex, iconName, sortOrder, false, moment,
-                        moment};
+    const TodoList list { TodoItem::newId(), trimmed, colorHex, iconName, sortOrder, false, moment,
+        moment };
     const bool saved = m_repository.saveTodoList(list);
     loadData();
     if (!saved) {
@@ -163,6 +164,6 @@ void TodosViewModel::clearCompletedTodos()
 {
     const bool cleared = m_repository.deleteCompletedTodos();
     loadData();
-    showToast(cleared ? QStringLiteral("已清空已完成的待办事项")
-                      : QStringLiteral("清空已完成待办失败"));
+    showToast(
+        cleared ? QStringLiteral("已清空已完成的待办事项") : QStringLiteral("清空已完成待办失败"));
 }

@@ -2,8 +2,8 @@
 // pending title or notes edits are saved when the drawer closes or switches to another to-do.
 #include "features/todos/TodoDetailEditor.h"
 
-#include "features/todos/TodosViewModel.h"
 #include "features/todos/TodoTestHelpers.h"
+#include "features/todos/TodosViewModel.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ protected:
     Date now = local(2024, 3, 14, 23, 59);
     TodoRepository &repository = TodoRepository::shared();
     TodosViewModel viewModel;
-    TodoDetailEditor editor{viewModel};
+    TodoDetailEditor editor { viewModel };
     QStringList toasts;
     TodoItem first;
     TodoItem second;
@@ -64,7 +64,7 @@ TEST_F(TodoDetailEditorTest, SavingWritesTheWholeBufferAndKeepsABlankTitleOut)
     ASSERT_TRUE(editor.saveChanges(false));
     EXPECT_EQ(stored(first.id).title, QStringLiteral("first"));
     EXPECT_EQ(stored(first.id).notes, QStringLiteral("  notes keep their spaces \n"));
-    EXPECT_EQ(toasts, QStringList{"已保存待办更改"});
+    EXPECT_EQ(toasts, QStringList { "已保存待办更改" });
 
     editor.title = QStringLiteral("  renamed \n");
     editor.setPriority(TodoPriority::low); // a row's pick stores pending text too, silently
@@ -112,11 +112,11 @@ TEST_F(TodoDetailEditorTest, TagsAreTrimmedAndNotDuplicated)
     editor.addTag();
     editor.newTagInput = QStringLiteral("   ");
     editor.addTag();
-    EXPECT_EQ(stored(first.id).tags, (QStringList{"work", "Work"}));
+    EXPECT_EQ(stored(first.id).tags, (QStringList { "work", "Work" }));
 
     editor.tags.append(QStringLiteral("work"));
     editor.removeTag(QStringLiteral("work"));
-    EXPECT_EQ(stored(first.id).tags, QStringList{"Work"}) << "every equal entry goes";
+    EXPECT_EQ(stored(first.id).tags, QStringList { "Work" }) << "every equal entry goes";
 }
 
 TEST_F(TodoDetailEditorTest, ChecklistEditsKeepTypedNotesUnsaved)
@@ -188,7 +188,7 @@ TEST_F(TodoDetailEditorTest, AFailedSaveKeepsTheBufferAndSaysSo)
     TodoTest::failWrites("todo_items", "UPDATE");
     editor.title = QStringLiteral("kept");
     EXPECT_FALSE(editor.saveChanges(false));
-    EXPECT_EQ(toasts, QStringList{"保存待办失败"});
+    EXPECT_EQ(toasts, QStringList { "保存待办失败" });
     EXPECT_EQ(editor.title, QStringLiteral("kept"));
     EXPECT_EQ(stored(first.id).title, QStringLiteral("first"));
 }

@@ -1,7 +1,7 @@
 #include "features/todos/TodoRepository.h"
 
-#include "features/todos/TodoTestHelpers.h"
 #include "core/SqlStatement.h"
+#include "features/todos/TodoTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ protected:
         auto &database = DatabaseManager::shared();
         return database.dbQueue.sync([&] {
             SqlStatement statement(database.db(),
-                                   QStringLiteral("SELECT %1 FROM todo_items WHERE id = ?;")
-                                       .arg(QLatin1String(column)));
+                QStringLiteral("SELECT %1 FROM todo_items WHERE id = ?;")
+                    .arg(QLatin1String(column)));
             statement.bind(1, id);
             return statement.step() ? statement.text(0) : QString();
         });
@@ -41,26 +41,26 @@ protected:
 
 TEST_F(TodoRepositoryTest, RoundTripsEveryFieldExactly)
 {
-    TodoItem item = todo(QStringLiteral("写周报"), Date{1710000000.123456789});
+    TodoItem item = todo(QStringLiteral("写周报"), Date { 1710000000.123456789 });
     item.listId = QStringLiteral("list-work");
     item.notes = QStringLiteral("# 标题\n\n- 列表");
     item.isCompleted = true;
     item.completedAt = 1710001234.987654321;
     item.isAllDay = false;
     item.priority = TodoPriority::medium;
-    item.tags = {QStringLiteral("重要"), QStringLiteral("Kelo"), QStringLiteral("重要")};
-    item.subtasks = {TodoSubtask{QStringLiteral("S1"), QStringLiteral("第一步 \"quoted\""), true,
-                                 1709999999.5}};
+    item.tags = { QStringLiteral("重要"), QStringLiteral("Kelo"), QStringLiteral("重要") };
+    item.subtasks = { TodoSubtask {
+        QStringLiteral("S1"), QStringLiteral("第一步 \"quoted\""), true, 1709999999.5 } };
     item.sortOrder = 7;
     item.createdAt = 1709990000.25;
     item.updatedAt = 1709995000.75;
     ASSERT_TRUE(repository.saveTodo(item));
     EXPECT_EQ(stored(item.id), item);
 
-    const TodoList list{QStringLiteral("L1"), QStringLiteral("读书"), QStringLiteral("1976D2"),
-                        QStringLiteral("book.fill"), 3, true, 10.5, 11.5};
+    const TodoList list { QStringLiteral("L1"), QStringLiteral("读书"), QStringLiteral("1976D2"),
+        QStringLiteral("book.fill"), 3, true, 10.5, 11.5 };
     ASSERT_TRUE(repository.saveTodoList(list));
-    EXPECT_EQ(repository.fetchTodoLists(), QList<TodoList>{list});
+    EXPECT_EQ(repository.fetchTodoLists(), QList<TodoList> { list });
 }
 
 TEST_F(TodoRepositoryTest, ReadsOddRowsDefensively)
@@ -108,11 +108,11 @@ TEST_F(TodoRepositoryTest, UpsertsKeepCreationTimeAndOrderReads)
     TodoItem newer = todo(QStringLiteral("newer"), std::nullopt, false, 20);
     TodoItem first = todo(QStringLiteral("first by order"), std::nullopt, false, 1);
     first.sortOrder = -1;
-    for (const TodoItem &item : {done, older, newer, first})
+    for (const TodoItem &item : { done, older, newer, first })
         ASSERT_TRUE(repository.saveTodo(item));
     EXPECT_EQ(TodoTest::titles(repository.fetchTodos()),
-              (QStringList{QStringLiteral("first by order"), QStringLiteral("newer"),
-                           QStringLiteral("older"), QStringLiteral("done")}));
+        (QStringList { QStringLiteral("first by order"), QStringLiteral("newer"),
+            QStringLiteral("older"), QStringLiteral("done") }));
 }
 
 TEST_F(TodoRepositoryTest, TogglingSetsAndClearsTheCompletionTime)
@@ -120,25 +120,26 @@ TEST_F(TodoRepositoryTest, TogglingSetsAndClearsTheCompletionTime)
     const TodoItem item = todo(QStringLiteral("t"));
     ASSERT_TRUE(repository.saveTodo(item));
     bool failed = true;
-    const auto completed = repository.toggleTodoCompletion(item.id, Date{2000.5}, &failed);
+    const auto completed = repository.toggleTodoCompletion(item.id, Date { 2000.5 }, &failed);
     ASSERT_TRUE(completed);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(stored(item.id)->isCompleted);
     EXPECT_EQ(stored(item.id)->completedAt, 2000.5);
     EXPECT_EQ(stored(item.id)->updatedAt, 2000.5);
 
-    repository.toggleTodoCompletion(item.id, Date{3000}, &failed);
+    repository.toggleTodoCompletion(item.id, Date { 3000 }, &failed);
     EXPECT_FALSE(stored(item.id)->isCompleted);
     EXPECT_FALSE(stored(item.id)->completedAt);
 
-    EXPECT_FALSE(repository.toggleTodoCompletion(QStringLiteral("missing"), Date{1}, &failed));
+    EXPECT_FALSE(repository.toggleTodoCompletion(QStringLiteral("missing"), Date { 1 }, &failed));
     EXPECT_FALSE(failed) << "an unknown id is no failure";
     EXPECT_EQ(repository.fetchTodos().size(), 1);
 }
 
 TEST_F(TodoRepositoryTest, DeletingAListMovesItsTodosToTheInbox)
 {
-    ASSERT_TRUE(repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
+    ASSERT_TRUE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
     TodoItem inList = todo(QStringLiteral("in list"));
     inList.listId = QStringLiteral("L");
     ASSERT_TRUE(repository.saveTodo(inList));
@@ -151,7 +152,8 @@ TEST_F(TodoRepositoryTest, DeletingAListMovesItsTodosToTheInbox)
 
 TEST_F(TodoRepositoryTest, AFailedListDeletionChangesNothing)
 {
-    ASSERT_TRUE(repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
+    ASSERT_TRUE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
     TodoItem inList = todo(QStringLiteral("in list"));
     inList.listId = QStringLiteral("L");
     ASSERT_TRUE(repository.saveTodo(inList));
@@ -164,7 +166,8 @@ TEST_F(TodoRepositoryTest, AFailedListDeletionChangesNothing)
 
     // The connection is usable afterwards: no transaction is left open.
     TodoTest::reset();
-    ASSERT_TRUE(repository.saveTodoList(TodoTest::list(QStringLiteral("M"), QStringLiteral("生活"))));
+    ASSERT_TRUE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("M"), QStringLiteral("生活"))));
     EXPECT_TRUE(repository.deleteTodoList(QStringLiteral("M")));
 }
 
@@ -172,7 +175,8 @@ TEST_F(TodoRepositoryTest, EveryWriteReportsFailure)
 {
     const TodoItem item = todo(QStringLiteral("t"), std::nullopt, true);
     ASSERT_TRUE(repository.saveTodo(item));
-    ASSERT_TRUE(repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
+    ASSERT_TRUE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
     TodoTest::failWrites("todo_items", "INSERT");
     TodoTest::failWrites("todo_items", "UPDATE");
     TodoTest::failWrites("todo_items", "DELETE");
@@ -183,13 +187,14 @@ TEST_F(TodoRepositoryTest, EveryWriteReportsFailure)
     EXPECT_FALSE(repository.saveTodo(item));
     EXPECT_FALSE(repository.deleteTodo(item.id));
     EXPECT_FALSE(repository.deleteCompletedTodos());
-    EXPECT_FALSE(repository.saveTodoList(TodoTest::list(QStringLiteral("N"), QStringLiteral("新"))));
+    EXPECT_FALSE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("N"), QStringLiteral("新"))));
     EXPECT_FALSE(repository.deleteAll());
     bool failed = false;
-    EXPECT_FALSE(repository.toggleTodoCompletion(item.id, Date{1}, &failed));
+    EXPECT_FALSE(repository.toggleTodoCompletion(item.id, Date { 1 }, &failed));
     EXPECT_TRUE(failed);
     EXPECT_FALSE(repository.seedDemoData(Date::now()));
-    EXPECT_EQ(repository.fetchTodos(), QList<TodoItem>{item});
+    EXPECT_EQ(repository.fetchTodos(), QList<TodoItem> { item });
 }
 
 TEST_F(TodoRepositoryTest, SeedsSampleDataAndClearsEverything)
@@ -200,8 +205,8 @@ TEST_F(TodoRepositoryTest, SeedsSampleDataAndClearsEverything)
     const QList<TodoItem> todos = repository.fetchTodos();
     EXPECT_EQ(todos.size(), 12);
     EXPECT_EQ(std::count_if(todos.begin(), todos.end(),
-                            [](const TodoItem &item) { return item.isCompleted; }),
-              2);
+                  [](const TodoItem &item) { return item.isCompleted; }),
+        2);
     EXPECT_TRUE(repository.deleteAll());
     EXPECT_TRUE(repository.fetchTodos().isEmpty());
     EXPECT_TRUE(repository.fetchTodoLists().isEmpty());

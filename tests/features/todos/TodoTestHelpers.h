@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/DatabaseManager.h"
 #include "features/todos/TodoItem.h"
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoRepository.h"
-#include "core/DatabaseManager.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -12,7 +12,10 @@
 #include <time.h>
 
 // Readable values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Shared set-up of the to-do tests: empty tables, local times in a chosen time zone, to-dos with
 // chosen fields and writes that fail.
@@ -28,8 +31,8 @@ inline void useBerlinTime()
 // A local wall-clock time in the current time zone.
 inline Date local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return Date{double(QDateTime(QDate(year, month, day), QTime(hour, minute, second))
-                           .toSecsSinceEpoch())};
+    return Date { double(
+        QDateTime(QDate(year, month, day), QTime(hour, minute, second)).toSecsSinceEpoch()) };
 }
 
 inline bool sql(const QString &statement)
@@ -40,8 +43,8 @@ inline bool sql(const QString &statement)
 
 inline void reset()
 {
-    for (const char *table : {"todo_items", "todo_lists"}) {
-        for (const char *operation : {"insert", "update", "delete"})
+    for (const char *table : { "todo_items", "todo_lists" }) {
+        for (const char *operation : { "insert", "update", "delete" })
             sql(QStringLiteral("DROP TRIGGER IF EXISTS %1_fail_%2;")
                     .arg(QLatin1String(table), QLatin1String(operation)));
         sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
@@ -54,11 +57,11 @@ inline void failWrites(const char *table, const char *operation)
     sql(QStringLiteral("CREATE TRIGGER %1_fail_%2 BEFORE %3 ON %1 BEGIN "
                        "SELECT RAISE(ABORT, 'write refused'); END;")
             .arg(QLatin1String(table), QString::fromLatin1(operation).toLower(),
-                 QLatin1String(operation)));
+                QLatin1String(operation)));
 }
 
 inline TodoItem todo(const QString &title, std::optional<Date> due = std::nullopt,
-                     bool completed = false, double createdAt = 1000)
+    bool completed = false, double createdAt = 1000)
 {
     TodoItem item;
     item.id = TodoItem::newId();
@@ -72,8 +75,8 @@ inline TodoItem todo(const QString &title, std::optional<Date> due = std::nullop
 
 inline TodoList list(const QString &id, const QString &name, int sortOrder = 1)
 {
-    return TodoList{id, name, QStringLiteral("D97B29"), QStringLiteral("folder.fill"), sortOrder,
-                    false, 100, 100};
+    return TodoList { id, name, QStringLiteral("D97B29"), QStringLiteral("folder.fill"), sortOrder,
+        false, 100, 100 };
 }
 
 inline QStringList titles(const QList<TodoItem> &todos)

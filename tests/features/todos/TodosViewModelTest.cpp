@@ -47,33 +47,33 @@ TEST_F(TodosViewModelTest, SortsOpenBeforeCompletedThenByTheMode)
     undatedNew.priority = TodoPriority::high;
     TodoItem doneDated = todo(QStringLiteral("done dated"), local(2024, 3, 1), true, 50);
     TodoItem doneUndated = todo(QStringLiteral("done undated"), std::nullopt, true, 60);
-    const QList<TodoItem> all{doneUndated, undatedOld, later, doneDated, undatedNew, soon};
+    const QList<TodoItem> all { doneUndated, undatedOld, later, doneDated, undatedNew, soon };
 
     const auto order = [&](TodoSortMode mode) {
         return titles(TodosViewModel::filtered(all, TodoSmartFilter::all(), QString(), mode, now));
     };
     EXPECT_EQ(order(TodoSortMode::dueDate),
-              (QStringList{"soon", "later", "undated new", "undated old", "done dated",
-                           "done undated"}));
+        (QStringList {
+            "soon", "later", "undated new", "undated old", "done dated", "done undated" }));
     EXPECT_EQ(order(TodoSortMode::priority),
-              (QStringList{"undated new", "later", "soon", "undated old", "done undated",
-                           "done dated"}))
+        (QStringList {
+            "undated new", "later", "soon", "undated old", "done undated", "done dated" }))
         << "two high to-dos: the one created later first";
     EXPECT_EQ(order(TodoSortMode::createdAt),
-              (QStringList{"undated new", "undated old", "later", "soon", "done undated",
-                           "done dated"}));
+        (QStringList {
+            "undated new", "undated old", "later", "soon", "done undated", "done dated" }));
     EXPECT_EQ(order(TodoSortMode::title),
-              (QStringList{"later", "soon", "undated new", "undated old", "done dated",
-                           "done undated"}));
+        (QStringList {
+            "later", "soon", "undated new", "undated old", "done dated", "done undated" }));
 }
 
 TEST_F(TodosViewModelTest, SearchTrimsAndFindsTitlesNotesTagsAndSubtasks)
 {
     TodoItem item = todo(QStringLiteral("Plan"));
     item.notes = QStringLiteral("Budget DETAILS");
-    item.tags = {QStringLiteral("Kelo")};
-    item.subtasks = {TodoSubtask{QStringLiteral("S"), QStringLiteral("call back"), false, 1}};
-    for (const char *query : {"  CALL Back \n", "plan", "details", "KELO", "  "})
+    item.tags = { QStringLiteral("Kelo") };
+    item.subtasks = { TodoSubtask { QStringLiteral("S"), QStringLiteral("call back"), false, 1 } };
+    for (const char *query : { "  CALL Back \n", "plan", "details", "KELO", "  " })
         EXPECT_TRUE(TodosViewModel::matchesSearch(item, QString::fromUtf8(query))) << query;
     EXPECT_FALSE(TodosViewModel::matchesSearch(item, QStringLiteral("zzz")));
 }
@@ -85,11 +85,11 @@ TEST_F(TodosViewModelTest, CountsTagsAndProgress)
     saved(blankList);
     TodoItem inboxNamed = todo(QStringLiteral("inbox named"), local(2024, 3, 14, 18));
     inboxNamed.listId = QStringLiteral("inbox");
-    inboxNamed.tags = {QStringLiteral(" work"), QStringLiteral("")};
+    inboxNamed.tags = { QStringLiteral(" work"), QStringLiteral("") };
     saved(inboxNamed);
     TodoItem inList = todo(QStringLiteral("in list"), local(2024, 3, 19));
     inList.listId = QStringLiteral("L");
-    inList.tags = {QStringLiteral("work"), QStringLiteral("Alpha")};
+    inList.tags = { QStringLiteral("work"), QStringLiteral("Alpha") };
     saved(inList);
     TodoItem doneToday = todo(QStringLiteral("done today"), local(2024, 3, 22), true);
     doneToday.completedAt = local(2024, 3, 14, 8).secondsSince1970;
@@ -104,7 +104,7 @@ TEST_F(TodosViewModelTest, CountsTagsAndProgress)
     EXPECT_EQ(viewModel.completedTodoCount(), 1);
     EXPECT_EQ(viewModel.pendingCountForListId(QStringLiteral("L")), 1);
     EXPECT_EQ(viewModel.pendingCountForListId(QStringLiteral("inbox")), 0);
-    EXPECT_EQ(viewModel.allTags(), (QStringList{"Alpha", "work"}));
+    EXPECT_EQ(viewModel.allTags(), (QStringList { "Alpha", "work" }));
     EXPECT_EQ(viewModel.pendingCountForTag(QStringLiteral("work")), 1)
         << "the tag with a leading blank is not counted under the trimmed text";
     EXPECT_TRUE(viewModel.hasOverdueTodos());
@@ -112,11 +112,11 @@ TEST_F(TodosViewModelTest, CountsTagsAndProgress)
     EXPECT_DOUBLE_EQ(viewModel.todayProgress(), 1.0 / 3.0);
 
     viewModel.setSelectedSmartFilter(TodoSmartFilter::inbox());
-    EXPECT_EQ(titles(viewModel.filteredTodos()), (QStringList{"blank list", "inbox named"}));
+    EXPECT_EQ(titles(viewModel.filteredTodos()), (QStringList { "blank list", "inbox named" }));
     viewModel.setSelectedSmartFilter(TodoSmartFilter::tag(QStringLiteral("work")));
-    EXPECT_EQ(titles(viewModel.filteredTodos()), QStringList{"in list"});
+    EXPECT_EQ(titles(viewModel.filteredTodos()), QStringList { "in list" });
     viewModel.setSelectedSmartFilter(TodoSmartFilter::customList(QStringLiteral("L")));
-    EXPECT_EQ(titles(viewModel.filteredTodos()), (QStringList{"in list", "done today"}));
+    EXPECT_EQ(titles(viewModel.filteredTodos()), (QStringList { "in list", "done today" }));
 
     TodoTest::reset();
     viewModel.loadData();
@@ -172,7 +172,7 @@ TEST_F(TodosViewModelTest, EditingSubtasksAndTodos)
     EXPECT_FALSE(viewModel.isTodoDetailDrawerOpen());
     EXPECT_FALSE(viewModel.selectedTodo());
     EXPECT_TRUE(viewModel.allTodos().isEmpty());
-    EXPECT_EQ(toasts, (QStringList{"已删除待办: other", "已删除待办: item"}));
+    EXPECT_EQ(toasts, (QStringList { "已删除待办: other", "已删除待办: item" }));
 }
 
 TEST_F(TodosViewModelTest, ListsAreCreatedUpdatedAndDeleted)
@@ -223,12 +223,12 @@ TEST_F(TodosViewModelTest, FailedWritesAreReportedAsFailures)
     EXPECT_FALSE(viewModel.createTodoList(QStringLiteral("新"), "D97B29", "folder.fill"));
     EXPECT_FALSE(viewModel.updateTodoList(viewModel.todoLists().first()));
     viewModel.deleteTodoList(QStringLiteral("L"));
-    EXPECT_EQ(toasts, (QStringList{"删除待办失败", "清空已完成待办失败", "保存待办失败",
-                                   "保存待办失败", "创建清单失败", "更新清单失败",
-                                   "删除清单失败"}));
+    EXPECT_EQ(toasts,
+        (QStringList { "删除待办失败", "清空已完成待办失败", "保存待办失败", "保存待办失败",
+            "创建清单失败", "更新清单失败", "删除清单失败" }));
     EXPECT_EQ(viewModel.selectedSmartFilter(), TodoSmartFilter::customList(QStringLiteral("L")))
         << "a list that could not be deleted stays selected";
-    EXPECT_EQ(viewModel.allTodos(), QList<TodoItem>{item});
+    EXPECT_EQ(viewModel.allTodos(), QList<TodoItem> { item });
 }
 
 TEST_F(TodosViewModelTest, QuickAddTakesItsDefaultsFromTheFilter)

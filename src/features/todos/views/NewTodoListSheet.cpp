@@ -35,14 +35,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 8, Theme::contentBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 8, Theme::contentBackground(), Theme::border(), 1);
         const QColor colour = colorFromHex(m_sheet->selectedColorHex());
         const QRectF tile(12, 12, 36, 36);
         Painting::paintRoundedRect(painter, tile, 8, withOpacity(colour, 0.14));
         QRectF symbol(0, 0, 18, 18);
         symbol.moveCenter(tile.center());
-        Painting::paintSymbol(painter, symbol, m_sheet->selectedIconName(), colour, QFont::DemiBold);
+        Painting::paintSymbol(
+            painter, symbol, m_sheet->selectedIconName(), colour, QFont::DemiBold);
         const QString name = m_sheet->name();
         const QFont nameFont = Painting::font(14, QFont::Bold);
         const QFont captionFont = Painting::font(11);
@@ -52,13 +53,14 @@ protected:
         const qreal x = tile.right() + 12;
         painter.setFont(nameFont);
         painter.setPen(name.isEmpty() ? Theme::textTertiary() : Theme::textPrimary());
-        painter.drawText(QRectF(x, top, width() - x - 12, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         Painting::elided(name.isEmpty() ? QStringLiteral("清单名称预览") : name,
-                                          nameFont, width() - x - 12));
+        painter.drawText(QRectF(x, top, width() - x - 12, nameHeight),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            Painting::elided(name.isEmpty() ? QStringLiteral("清单名称预览") : name, nameFont,
+                width() - x - 12));
         painter.setFont(captionFont);
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(x, top + nameHeight + 2, width() - x - 12, captionHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("自定义待办分类"));
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("自定义待办分类"));
     }
 
 private:
@@ -91,7 +93,8 @@ protected:
         if (m_sheet->selectedColorHex() == m_hex) {
             QRectF check(0, 0, 10, 10);
             check.moveCenter(QRectF(rect()).center());
-            Painting::paintSymbol(painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
+            Painting::paintSymbol(
+                painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
         }
     }
 
@@ -106,8 +109,8 @@ QWidget *field(const QString &label, int spacing, QWidget *body, QWidget *parent
     auto *stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
-    stack->addWidget(new TodoLabel(label, Painting::font(12, QFont::Bold),
-                                   [] { return Theme::textSecondary(); }, block));
+    stack->addWidget(new TodoLabel(
+        label, Painting::font(12, QFont::Bold), [] { return Theme::textSecondary(); }, block));
     body->setParent(block);
     stack->addWidget(body);
     return block;
@@ -119,16 +122,15 @@ class FieldFrame final : public QWidget
 public:
     explicit FieldFrame(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::cardBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -136,29 +138,28 @@ protected:
 
 const QStringList &NewTodoListSheet::availableColors()
 {
-    static const QStringList colours{"D97B29", "1976D2", "2E7D32", "9C27B0",
-                                     "D32F2F", "ED6C02", "37474F", "C2185B"};
+    static const QStringList colours { "D97B29", "1976D2", "2E7D32", "9C27B0", "D32F2F", "ED6C02",
+        "37474F", "C2185B" };
     return colours;
 }
 
 const QStringList &NewTodoListSheet::availableIcons()
 {
-    static const QStringList icons{"folder.fill", "briefcase.fill", "house.fill", "book.fill",
-                                   "star.fill",   "cart.fill",      "hammer.fill", "checklist",
-                                   "globe",       "flag.fill"};
+    static const QStringList icons { "folder.fill", "briefcase.fill", "house.fill", "book.fill",
+        "star.fill", "cart.fill", "hammer.fill", "checklist", "globe", "flag.fill" };
     return icons;
 }
 
-NewTodoListSheet::NewTodoListSheet(KeloState &state, const std::optional<TodoList> &existingList,
-                                   QWidget *parent)
-    : SheetModalTemplate({.title = existingList ? QStringLiteral("编辑分类清单")
-                                                : QStringLiteral("新建分类清单"),
-                          .icon = existingList ? existingList->iconName : QStringLiteral("folder.fill"),
-                          .width = 460,
-                          .height = 480,
-                          .isScrollable = true,
-                          .contentPadding = 20},
-                         parent)
+NewTodoListSheet::NewTodoListSheet(
+    KeloState &state, const std::optional<TodoList> &existingList, QWidget *parent)
+    : SheetModalTemplate(
+        { .title = existingList ? QStringLiteral("编辑分类清单") : QStringLiteral("新建分类清单"),
+            .icon = existingList ? existingList->iconName : QStringLiteral("folder.fill"),
+            .width = 460,
+            .height = 480,
+            .isScrollable = true,
+            .contentPadding = 20 },
+        parent)
     , m_state(state)
     , m_existingList(existingList)
 {
@@ -170,9 +171,8 @@ NewTodoListSheet::NewTodoListSheet(KeloState &state, const std::optional<TodoLis
     }
     setContent(buildContent());
     m_footer = new StandardModalFooter(QStringLiteral("取消"),
-                                       isEditMode() ? QStringLiteral("保存修改")
-                                                    : QStringLiteral("确认创建"),
-                                       !canConfirm(), false, {}, [this] { saveList(); });
+        isEditMode() ? QStringLiteral("保存修改") : QStringLiteral("确认创建"), !canConfirm(),
+        false, {}, [this] { saveList(); });
     setFooter(m_footer);
     refresh();
 }

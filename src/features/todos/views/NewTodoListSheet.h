@@ -20,8 +20,8 @@ class NewTodoListSheet final : public SheetModalTemplate
     Q_OBJECT
 
 public:
-    NewTodoListSheet(KeloState &state, const std::optional<TodoList> &existingList,
-                     QWidget *parent = nullptr);
+    NewTodoListSheet(
+        KeloState &state, const std::optional<TodoList> &existingList, QWidget *parent = nullptr);
 
     static const QStringList &availableColors();
     static const QStringList &availableIcons();

@@ -23,13 +23,13 @@ namespace {
 class Card final : public QWidget
 {
 public:
-    Card(std::function<QColor()> fill, std::function<QColor()> border, qreal radius, QWidget *parent)
+    Card(
+        std::function<QColor()> fill, std::function<QColor()> border, qreal radius, QWidget *parent)
         : QWidget(parent)
         , m_fill(std::move(fill))
         , m_border(std::move(border))
         , m_radius(radius)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -47,7 +47,8 @@ private:
 
 } // namespace
 
-TodoChecklistSection::TodoChecklistSection(KeloState &state, TodoDetailEditor &editor, QWidget *parent)
+TodoChecklistSection::TodoChecklistSection(
+    KeloState &state, TodoDetailEditor &editor, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_editor(editor)
@@ -57,8 +58,9 @@ TodoChecklistSection::TodoChecklistSection(KeloState &state, TodoDetailEditor &e
     stack->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new TodoLabel(QStringLiteral("检查清单"), Painting::font(11, QFont::Bold),
-                                    [] { return Theme::textTertiary(); }, this));
+    header->addWidget(new TodoLabel(
+        QStringLiteral("检查清单"), Painting::font(11, QFont::Bold),
+        [] { return Theme::textTertiary(); }, this));
     header->addStretch();
     m_badge = new TodoChipButton(
         [this](const TodoChipButton &) {
@@ -77,21 +79,22 @@ TodoChecklistSection::TodoChecklistSection(KeloState &state, TodoDetailEditor &e
     header->addWidget(m_badge);
     stack->addLayout(header);
 
-    m_box = new Card([] { return TodoPropertyRows::cardColor(); }, [] { return Theme::border(); }, 8,
-                     this);
+    m_box = new Card(
+        [] { return TodoPropertyRows::cardColor(); }, [] { return Theme::border(); }, 8, this);
     auto *box = new QVBoxLayout(m_box);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);
-    m_empty = new TodoLabel(QStringLiteral("暂无子检查项"), Painting::font(12),
-                            [] { return Theme::textTertiary(); }, m_box);
+    m_empty = new TodoLabel(
+        QStringLiteral("暂无子检查项"), Painting::font(12), [] { return Theme::textTertiary(); },
+        m_box);
     m_empty->setContentsMargins(0, 4, 0, 4);
     box->addWidget(m_empty);
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);
     box->addLayout(m_rows);
 
-    auto *inputRow = new Card([] { return Theme::cardBackground(); }, [] { return Theme::border(); },
-                              6, m_box);
+    auto *inputRow = new Card(
+        [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, 6, m_box);
     auto *inputLayout = new QHBoxLayout(inputRow);
     inputLayout->setContentsMargins(10, 7, 10, 7);
     inputLayout->setSpacing(8);
@@ -110,7 +113,7 @@ TodoChecklistSection::TodoChecklistSection(KeloState &state, TodoDetailEditor &e
     TodoViewStyle::styleLineEdit(m_input, 12);
     m_input->setPlaceholderText(QStringLiteral("添加检查项，回车创建..."));
     connect(m_input, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_editor.newSubtaskInput = text; });
+        [this](const QString &text) { m_editor.newSubtaskInput = text; });
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         m_editor.newSubtaskInput = m_input->text();
         m_editor.addSubtaskFromInput();
@@ -145,7 +148,7 @@ void TodoChecklistSection::refresh()
     QString key;
     for (const TodoSubtask &subtask : m_editor.todo().subtasks)
         key += subtask.id + (subtask.isCompleted ? QLatin1Char('1') : QLatin1Char('0'))
-               + subtask.title + QLatin1Char('\n');
+            + subtask.title + QLatin1Char('\n');
     key += m_editor.todo().id;
     if (key != m_shownKey) {
         m_shownKey = key;
@@ -164,7 +167,7 @@ void TodoChecklistSection::rebuildRows()
     m_empty->setVisible(subtasks.isEmpty());
     for (const TodoSubtask &subtask : subtasks) {
         auto *row = new Card([] { return Theme::cardBackground(); },
-                             [] { return withOpacity(Theme::border(), 0.8); }, 6, m_box);
+            [] { return withOpacity(Theme::border(), 0.8); }, 6, m_box);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 6, 10, 6);
         layout->setSpacing(8);
@@ -173,7 +176,8 @@ void TodoChecklistSection::rebuildRows()
         auto *check = new TodoChipButton(
             [done](const TodoChipButton &) {
                 TodoChipLook look;
-                look.symbol = done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+                look.symbol
+                    = done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
                 look.symbolSize = 13;
                 look.symbolColor = done ? Theme::success() : Theme::border();
                 return look;
@@ -182,9 +186,9 @@ void TodoChecklistSection::rebuildRows()
         check->setObjectName(QStringLiteral("toggleSubtask"));
         connect(check, &QAbstractButton::clicked, this, [this, id] { m_editor.toggleSubtask(id); });
         layout->addWidget(check);
-        auto *title = new TodoLabel(subtask.title, Painting::font(12.5), [done] {
-            return done ? Theme::textTertiary() : Theme::textPrimary();
-        }, row);
+        auto *title = new TodoLabel(
+            subtask.title, Painting::font(12.5),
+            [done] { return done ? Theme::textTertiary() : Theme::textPrimary(); }, row);
         title->setTextFormat(Qt::PlainText);
         title->setStrikeOut(done);
         layout->addWidget(title, 1);
@@ -201,7 +205,8 @@ void TodoChecklistSection::rebuildRows()
             row);
         remove->setObjectName(QStringLiteral("deleteSubtask"));
         remove->setToolTip(QStringLiteral("删除检查项"));
-        connect(remove, &QAbstractButton::clicked, this, [this, id] { m_editor.deleteSubtask(id); });
+        connect(
+            remove, &QAbstractButton::clicked, this, [this, id] { m_editor.deleteSubtask(id); });
         layout->addWidget(remove);
         m_rows->addWidget(row);
     }

@@ -41,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void nextCheckState() override {}
+    void nextCheckState() override { }
 
 private:
     LookProvider m_look;

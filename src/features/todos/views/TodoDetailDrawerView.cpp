@@ -45,8 +45,7 @@ class HeaderStrip final : public QWidget
 public:
     explicit HeaderStrip(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -63,16 +62,15 @@ class TitleFrame final : public QWidget
 public:
     explicit TitleFrame(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::cardBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -144,8 +142,8 @@ QWidget *TodoDetailDrawerView::buildHeader()
         header);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(icon);
-    row->addWidget(new TodoLabel(QStringLiteral("•"), Painting::font(13),
-                                 [] { return Theme::textTertiary(); }, header));
+    row->addWidget(new TodoLabel(
+        QStringLiteral("•"), Painting::font(13), [] { return Theme::textTertiary(); }, header));
     m_statusBadge = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look;
@@ -164,10 +162,10 @@ QWidget *TodoDetailDrawerView::buildHeader()
     m_statusBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_statusBadge);
     row->addStretch();
-    m_modeSwitch = new DetailModeSwitchPicker(true, QStringLiteral("Markdown 预览"),
-                                              QStringLiteral("编辑模式"), header);
+    m_modeSwitch = new DetailModeSwitchPicker(
+        true, QStringLiteral("Markdown 预览"), QStringLiteral("编辑模式"), header);
     connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this,
-            &TodoDetailDrawerView::setPreviewMode);
+        &TodoDetailDrawerView::setPreviewMode);
     row->addWidget(m_modeSwitch);
     m_close = new CloseButton(header);
     connect(m_close, &QAbstractButton::clicked, this, &TodoDetailDrawerView::closeDrawer);
@@ -200,10 +198,13 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
         refresh();
     });
     readRow->addWidget(m_readCircle, 0, Qt::AlignTop);
-    m_titleLabel = new TodoLabel(QString(), Painting::font(17, QFont::Bold), [this] {
-        return m_editor.isCompleted || m_editor.title.isEmpty() ? Theme::textTertiary()
-                                                                : Theme::textPrimary();
-    }, read);
+    m_titleLabel = new TodoLabel(
+        QString(), Painting::font(17, QFont::Bold),
+        [this] {
+            return m_editor.isCompleted || m_editor.title.isEmpty() ? Theme::textTertiary()
+                                                                    : Theme::textPrimary();
+        },
+        read);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -215,8 +216,9 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     auto *editColumn = new QVBoxLayout(edit);
     editColumn->setContentsMargins(0, 0, 0, 0);
     editColumn->setSpacing(6);
-    editColumn->addWidget(new TodoLabel(QStringLiteral("待办标题"), Painting::font(11, QFont::Bold),
-                                        [] { return Theme::textTertiary(); }, edit));
+    editColumn->addWidget(new TodoLabel(
+        QStringLiteral("待办标题"), Painting::font(11, QFont::Bold),
+        [] { return Theme::textTertiary(); }, edit));
     auto *frame = new TitleFrame(edit);
     auto *frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(12, 9, 12, 9);
@@ -240,7 +242,7 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     TodoViewStyle::styleLineEdit(m_titleField, 14, QFont::Bold);
     m_titleField->setPlaceholderText(QStringLiteral("待办标题..."));
     connect(m_titleField, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_editor.title = text; });
+        [this](const QString &text) { m_editor.title = text; });
     frameRow->addWidget(m_titleField, 1);
     editColumn->addWidget(frame);
     m_titleStack->addWidget(edit);
@@ -268,8 +270,8 @@ QWidget *TodoDetailDrawerView::buildFooter(QWidget *parent)
     connect(remove, &QAbstractButton::clicked, this, &TodoDetailDrawerView::requestDelete);
     row->addWidget(remove);
     row->addStretch();
-    m_createdAt = new TodoLabel(QString(), Painting::font(11), [] { return Theme::textTertiary(); },
-                                footer);
+    m_createdAt = new TodoLabel(
+        QString(), Painting::font(11), [] { return Theme::textTertiary(); }, footer);
     row->addWidget(m_createdAt);
     row->addStretch();
     m_saveButton = new TodoChipButton(
@@ -303,7 +305,7 @@ void TodoDetailDrawerView::setDrawerWidth(int width)
 
 QString TodoDetailDrawerView::createdAtText() const
 {
-    return QStringLiteral("创建于 ") + TodoDates::createdAtText(Date{m_editor.todo().createdAt});
+    return QStringLiteral("创建于 ") + TodoDates::createdAtText(Date { m_editor.todo().createdAt });
 }
 
 void TodoDetailDrawerView::refresh()
@@ -326,8 +328,8 @@ void TodoDetailDrawerView::refreshTitle()
     m_titleStack->setCurrentIndex(m_editor.isPreviewMode ? 0 : 1);
     m_titleLabel->setText(m_editor.title.isEmpty() ? QStringLiteral("未命名待办") : m_editor.title);
     m_titleLabel->setStrikeOut(m_editor.isCompleted);
-    m_readCircle->setToolTip(m_editor.isCompleted ? QStringLiteral("标记为未完成")
-                                                  : QStringLiteral("标记为已完成"));
+    m_readCircle->setToolTip(
+        m_editor.isCompleted ? QStringLiteral("标记为未完成") : QStringLiteral("标记为已完成"));
     m_readCircle->refresh();
     m_editCircle->refresh();
     if (m_titleField->text() != m_editor.title)
@@ -335,8 +337,7 @@ void TodoDetailDrawerView::refreshTitle()
     // The stacked widget takes the height of the shown page only.
     for (int i = 0; i < m_titleStack->count(); ++i)
         m_titleStack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                               i == m_titleStack->currentIndex() ? QSizePolicy::Preferred
-                                                                                 : QSizePolicy::Ignored);
+            i == m_titleStack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_titleStack->adjustSize();
 }
 
@@ -369,12 +370,13 @@ void TodoDetailDrawerView::requestDelete()
     m_deleteAlert->setText(QStringLiteral("确定删除该任务吗？"));
     // The stored title, not the one being edited.
     m_deleteAlert->setInformativeText(QStringLiteral("即将删除待办「") + m_editor.todo().title
-                                      + QStringLiteral("」，删除后将无法恢复。"));
+        + QStringLiteral("」，删除后将无法恢复。"));
     m_deleteAlert->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm = m_deleteAlert->addButton(QStringLiteral("确认删除"),
-                                                    QMessageBox::DestructiveRole);
+    QPushButton *confirm
+        = m_deleteAlert->addButton(QStringLiteral("确认删除"), QMessageBox::DestructiveRole);
     connect(confirm, &QPushButton::clicked, this, [this] { m_editor.deleteTodo(); });
-    connect(m_deleteAlert, &QDialog::finished, this, [this] { m_editor.showDeleteConfirm = false; });
+    connect(
+        m_deleteAlert, &QDialog::finished, this, [this] { m_editor.showDeleteConfirm = false; });
     m_deleteAlert->setWindowModality(Qt::WindowModal);
     m_deleteAlert->open();
 }

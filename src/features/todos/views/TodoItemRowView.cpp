@@ -44,8 +44,8 @@ public:
 
     void refresh()
     {
-        setToolTip(m_todo->isCompleted ? QStringLiteral("标记为未完成")
-                                       : QStringLiteral("标记为已完成"));
+        setToolTip(
+            m_todo->isCompleted ? QStringLiteral("标记为未完成") : QStringLiteral("标记为已完成"));
         update();
     }
 
@@ -82,7 +82,8 @@ protected:
             painter.drawEllipse(circle);
             QRectF check(0, 0, 9.5, 9.5);
             check.moveCenter(circle.center());
-            Painting::paintSymbol(painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
+            Painting::paintSymbol(
+                painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
             return;
         }
         const QColor priority = priorityColor(m_todo->priority);
@@ -101,7 +102,7 @@ protected:
             QRectF check(0, 0, 8.5, 8.5);
             check.moveCenter(circle.center());
             Painting::paintSymbol(painter, check, QStringLiteral("checkmark"),
-                                  withOpacity(priority, 0.6), QFont::Bold);
+                withOpacity(priority, 0.6), QFont::Bold);
         }
     }
 
@@ -125,7 +126,8 @@ public:
 
     QFont titleFont() const
     {
-        QFont font = Painting::font(kTitleSize, m_todo->isCompleted ? QFont::Normal : QFont::Medium);
+        QFont font
+            = Painting::font(kTitleSize, m_todo->isCompleted ? QFont::Normal : QFont::Medium);
         font.setStrikeOut(m_todo->isCompleted);
         return font;
     }
@@ -165,7 +167,7 @@ protected:
         painter.setFont(font);
         painter.setPen(m_todo->isCompleted ? Theme::textTertiary() : Theme::textPrimary());
         painter.drawText(QRectF(0, y, width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         Painting::elided(m_todo->title, font, width()));
+            Painting::elided(m_todo->title, font, width()));
         y += titleHeight + kTitleGap;
         qreal x = 0;
         painter.setClipRect(rect());
@@ -173,9 +175,8 @@ protected:
             const QSizeF size = todoChipSize(look);
             if (x >= width())
                 break;
-            paintTodoChip(painter, QRectF(x, y + (chipHeight - size.height()) / 2, size.width(),
-                                          size.height()),
-                          look);
+            paintTodoChip(painter,
+                QRectF(x, y + (chipHeight - size.height()) / 2, size.width(), size.height()), look);
             x += size.width() + TodoRowChips::kSpacing;
         }
     }
@@ -209,7 +210,7 @@ TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(4);
     const auto action = [this, actions](const QString &symbol, std::function<QColor()> colour,
-                                        const QString &tooltip) {
+                            const QString &tooltip) {
         auto *button = new TodoChipButton(
             [symbol, colour](const TodoChipButton &) {
                 TodoChipLook look;
@@ -227,14 +228,16 @@ TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget
         actions->addWidget(button);
         return button;
     };
-    m_todayAction = action(QStringLiteral("sun.max"), [] { return Theme::accent(); },
-                           QStringLiteral("设为今天到期"));
+    m_todayAction = action(
+        QStringLiteral("sun.max"), [] { return Theme::accent(); }, QStringLiteral("设为今天到期"));
     connect(m_todayAction, &QAbstractButton::clicked, this, &TodoItemRowView::setDueToday);
-    auto *detail = action(QStringLiteral("sidebar.right"), [] { return Theme::textSecondary(); },
-                          QStringLiteral("查看与编辑任务详情"));
+    auto *detail = action(
+        QStringLiteral("sidebar.right"), [] { return Theme::textSecondary(); },
+        QStringLiteral("查看与编辑任务详情"));
     connect(detail, &QAbstractButton::clicked, this, &TodoItemRowView::openDetail);
-    auto *remove = action(QStringLiteral("trash"), [] { return withOpacity(Theme::danger(), 0.8); },
-                          QStringLiteral("删除任务"));
+    auto *remove = action(
+        QStringLiteral("trash"), [] { return withOpacity(Theme::danger(), 0.8); },
+        QStringLiteral("删除任务"));
     connect(remove, &QAbstractButton::clicked, this, &TodoItemRowView::deleteTodo);
     row->addWidget(m_actions);
 
@@ -321,30 +324,31 @@ QMenu *TodoItemRowView::createContextMenu()
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const TodoItem todo = m_todo;
-    connect(TodoViewStyle::addMenuAction(*menu, QStringLiteral("编辑详情"), QStringLiteral("pencil")),
-            &QAction::triggered, this, &TodoItemRowView::openDetail);
+    connect(
+        TodoViewStyle::addMenuAction(*menu, QStringLiteral("编辑详情"), QStringLiteral("pencil")),
+        &QAction::triggered, this, &TodoItemRowView::openDetail);
 
     QMenu *priorities = menu->addMenu(QStringLiteral("设置优先级"));
     for (TodoPriority priority : allTodoPriorities()) {
-        QAction *action = TodoViewStyle::addMenuAction(*priorities, displayName(priority),
-                                                       QString(), priority == todo.priority);
+        QAction *action = TodoViewStyle::addMenuAction(
+            *priorities, displayName(priority), QString(), priority == todo.priority);
         connect(action, &QAction::triggered, this,
-                [this, todo, priority] { viewModel().setPriority(todo, priority); });
+            [this, todo, priority] { viewModel().setPriority(todo, priority); });
     }
 
     QMenu *lists = menu->addMenu(QStringLiteral("移动到清单"));
     connect(lists->addAction(QStringLiteral("收集箱")), &QAction::triggered, this,
-            [this, todo] { viewModel().moveToList(todo, std::nullopt); });
+        [this, todo] { viewModel().moveToList(todo, std::nullopt); });
     for (const TodoList &list : viewModel().todoLists()) {
         const QString id = list.id;
         connect(lists->addAction(list.name), &QAction::triggered, this,
-                [this, todo, id] { viewModel().moveToList(todo, id); });
+            [this, todo, id] { viewModel().moveToList(todo, id); });
     }
 
     menu->addSeparator();
-    connect(TodoViewStyle::addMenuAction(*menu, QStringLiteral("删除"), QStringLiteral("trash"),
-                                         false, Theme::danger()),
-            &QAction::triggered, this, &TodoItemRowView::deleteTodo);
+    connect(TodoViewStyle::addMenuAction(
+                *menu, QStringLiteral("删除"), QStringLiteral("trash"), false, Theme::danger()),
+        &QAction::triggered, this, &TodoItemRowView::deleteTodo);
     return menu;
 }
 
@@ -353,11 +357,11 @@ void TodoItemRowView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool selected = isSelected();
-    const QColor fill = selected    ? Theme::selectedBackground()
-                        : m_hovered ? Theme::hoverBackground()
-                                    : Theme::cardBackground();
-    const QColor stroke = selected ? withOpacity(Theme::accent(), 0.4)
-                                   : withOpacity(Theme::strongBorder(), 0.6);
+    const QColor fill = selected ? Theme::selectedBackground()
+        : m_hovered              ? Theme::hoverBackground()
+                                 : Theme::cardBackground();
+    const QColor stroke
+        = selected ? withOpacity(Theme::accent(), 0.4) : withOpacity(Theme::strongBorder(), 0.6);
     Painting::paintRoundedRect(painter, QRectF(rect()), 8, fill, stroke, 1);
 }
 

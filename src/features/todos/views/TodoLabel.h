@@ -14,7 +14,8 @@ class TodoLabel final : public QLabel
 public:
     using ColorProvider = std::function<QColor()>;
 
-    TodoLabel(const QString &text, const QFont &font, ColorProvider color, QWidget *parent = nullptr);
+    TodoLabel(
+        const QString &text, const QFont &font, ColorProvider color, QWidget *parent = nullptr);
 
     void setStrikeOut(bool strikeOut);
 

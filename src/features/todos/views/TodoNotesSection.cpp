@@ -26,16 +26,15 @@ class NotesCard final : public QWidget
 public:
     explicit NotesCard(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 8, Theme::cardBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 8, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -51,8 +50,8 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     stack->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    m_caption = new TodoLabel(caption(), Painting::font(11, QFont::Bold),
-                              [] { return Theme::textTertiary(); }, this);
+    m_caption = new TodoLabel(
+        caption(), Painting::font(11, QFont::Bold), [] { return Theme::textTertiary(); }, this);
     header->addWidget(m_caption);
     header->addStretch();
     m_copy = new TodoChipButton(
@@ -78,8 +77,9 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     auto *preview = new QVBoxLayout(m_previewCard);
     preview->setContentsMargins(18, 18, 18, 18);
     preview->setSpacing(0);
-    m_emptyText = new TodoLabel(QStringLiteral("暂无详细备注"), Painting::font(13),
-                                [] { return Theme::textTertiary(); }, m_previewCard);
+    m_emptyText = new TodoLabel(
+        QStringLiteral("暂无详细备注"), Painting::font(13), [] { return Theme::textTertiary(); },
+        m_previewCard);
     preview->addWidget(m_emptyText);
     m_preview = new MarkdownContentView(m_previewCard);
     preview->addWidget(m_preview);
@@ -97,13 +97,13 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     mono.setPixelSize(13); // 12.5 points
     TodoViewStyle::stylePlainTextEdit(m_edit, mono);
     m_edit->setMinimumHeight(200 - 20);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        m_editor.notes = m_edit->toPlainText();
-    });
+    connect(m_edit, &QPlainTextEdit::textChanged, this,
+        [this] { m_editor.notes = m_edit->toPlainText(); });
     editLayout->addWidget(m_edit);
     edit->addWidget(editCard);
     auto *hint = new TodoLabel(
-        QStringLiteral("支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"),
+        QStringLiteral(
+            "支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"),
         Painting::font(10.5), [] { return Theme::textTertiary(); }, m_editBox);
     hint->setWordWrap(true);
     edit->addWidget(hint);

@@ -5,8 +5,8 @@
 #include "core/ui/Painting.h"
 
 #include <QLinearGradient>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -18,8 +18,14 @@ constexpr qreal kPadding = 10;
 constexpr qreal kGap = 8;
 constexpr qreal kBarHeight = 5;
 
-QFont headerFont() { return Painting::font(11, QFont::Bold); }
-QFont messageFont() { return Painting::font(10); }
+QFont headerFont()
+{
+    return Painting::font(11, QFont::Bold);
+}
+QFont messageFont()
+{
+    return Painting::font(10);
+}
 
 } // namespace
 
@@ -76,7 +82,7 @@ QString TodoProgressCard::messageText() const
 QSize TodoProgressCard::sizeHint() const
 {
     const qreal height = kPadding * 2 + QFontMetricsF(headerFont()).height() + kGap + kBarHeight
-                         + kGap + QFontMetricsF(messageFont()).height();
+        + kGap + QFontMetricsF(messageFont()).height();
     return QSize(196, int(std::ceil(height)));
 }
 
@@ -94,12 +100,12 @@ void TodoProgressCard::paintEvent(QPaintEvent *)
     painter.setFont(headerFont());
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRectF(flame.right() + 4, inner.top(), inner.width(), headerHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("今日达成"));
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("今日达成"));
     QFont percentFont = Fonts::monospaced(11, QFont::Bold);
     painter.setFont(percentFont);
     painter.setPen(Theme::accent());
     painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), headerHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, percentText());
+        Qt::AlignRight | Qt::AlignVCenter, percentText());
 
     const QRectF track(inner.left(), inner.top() + headerHeight + kGap, inner.width(), kBarHeight);
     Painting::paintRoundedRect(painter, track, 3, Theme::border());
@@ -115,8 +121,8 @@ void TodoProgressCard::paintEvent(QPaintEvent *)
 
     painter.setFont(messageFont());
     painter.setPen(Theme::textTertiary());
-    const QRectF message(inner.left(), track.bottom() + kGap, inner.width(),
-                         QFontMetricsF(messageFont()).height());
+    const QRectF message(
+        inner.left(), track.bottom() + kGap, inner.width(), QFontMetricsF(messageFont()).height());
     painter.drawText(message, Qt::AlignLeft | Qt::AlignVCenter,
-                     Painting::elided(messageText(), messageFont(), message.width()));
+        Painting::elided(messageText(), messageFont(), message.width()));
 }

@@ -123,8 +123,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 4, Theme::cardBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 4, Theme::cardBackground(), Theme::border(), 1);
     }
 
 private:
@@ -171,17 +171,16 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         },
         this);
     m_status->setMenuBuilder([this](QMenu &menu) {
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("未完成"), QStringLiteral("circle"),
-                                             !m_editor.isCompleted),
-                &QAction::triggered, this, [this] { m_editor.setCompleted(false); });
+        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("未完成"),
+                    QStringLiteral("circle"), !m_editor.isCompleted),
+            &QAction::triggered, this, [this] { m_editor.setCompleted(false); });
         connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("已完成"),
-                                             QStringLiteral("checkmark.circle.fill"),
-                                             m_editor.isCompleted),
-                &QAction::triggered, this, [this] { m_editor.setCompleted(true); });
+                    QStringLiteral("checkmark.circle.fill"), m_editor.isCompleted),
+            &QAction::triggered, this, [this] { m_editor.setCompleted(true); });
     });
-    stack->addLayout(menuRow(fieldLabel(QStringLiteral("circle.lefthalf.filled"),
-                                        QStringLiteral("当前状态"), this),
-                             m_status));
+    stack->addLayout(menuRow(
+        fieldLabel(QStringLiteral("circle.lefthalf.filled"), QStringLiteral("当前状态"), this),
+        m_status));
     stack->addWidget(new RowDivider(this));
 
     // Priority.
@@ -196,13 +195,13 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         this);
     m_priority->setMenuBuilder([this](QMenu &menu) {
         for (TodoPriority priority : allTodoPriorities()) {
-            connect(TodoViewStyle::addMenuAction(menu, displayName(priority), QStringLiteral("flag.fill"),
-                                                 priority == m_editor.priority),
-                    &QAction::triggered, this, [this, priority] { m_editor.setPriority(priority); });
+            connect(TodoViewStyle::addMenuAction(menu, displayName(priority),
+                        QStringLiteral("flag.fill"), priority == m_editor.priority),
+                &QAction::triggered, this, [this, priority] { m_editor.setPriority(priority); });
         }
     });
-    stack->addLayout(menuRow(fieldLabel(QStringLiteral("flag"), QStringLiteral("优先级"), this),
-                             m_priority));
+    stack->addLayout(
+        menuRow(fieldLabel(QStringLiteral("flag"), QStringLiteral("优先级"), this), m_priority));
     stack->addWidget(new RowDivider(this));
 
     // List.
@@ -222,20 +221,20 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         },
         this);
     m_list->setMenuBuilder([this](QMenu &menu) {
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("收集箱"), QString(),
-                                             !m_editor.listId),
-                &QAction::triggered, this, [this] { m_editor.setList(std::nullopt); });
+        connect(TodoViewStyle::addMenuAction(
+                    menu, QStringLiteral("收集箱"), QString(), !m_editor.listId),
+            &QAction::triggered, this, [this] { m_editor.setList(std::nullopt); });
         const QList<TodoList> &lists = m_state.todosVM().todoLists();
         if (!lists.isEmpty())
             menu.addSeparator();
         for (const TodoList &list : lists) {
             const QString id = list.id;
             connect(TodoViewStyle::addMenuAction(menu, list.name, QString(), m_editor.listId == id),
-                    &QAction::triggered, this, [this, id] { m_editor.setList(id); });
+                &QAction::triggered, this, [this, id] { m_editor.setList(id); });
         }
     });
-    stack->addLayout(menuRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属清单"), this),
-                             m_list));
+    stack->addLayout(
+        menuRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属清单"), this), m_list));
     stack->addWidget(new RowDivider(this));
 
     // Due date.
@@ -252,22 +251,24 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         },
         this);
     m_dueDate->setMenuBuilder([this](QMenu &menu) {
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("今天"), QStringLiteral("sun.max")),
-                &QAction::triggered, this, [this] { m_editor.setDueDateToday(); });
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("明天"),
-                                             QStringLiteral("arrow.right.circle")),
-                &QAction::triggered, this, [this] { m_editor.setDueDate(1); });
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("下周"), QStringLiteral("calendar")),
-                &QAction::triggered, this, [this] { m_editor.setDueDate(7); });
+        connect(
+            TodoViewStyle::addMenuAction(menu, QStringLiteral("今天"), QStringLiteral("sun.max")),
+            &QAction::triggered, this, [this] { m_editor.setDueDateToday(); });
+        connect(TodoViewStyle::addMenuAction(
+                    menu, QStringLiteral("明天"), QStringLiteral("arrow.right.circle")),
+            &QAction::triggered, this, [this] { m_editor.setDueDate(1); });
+        connect(
+            TodoViewStyle::addMenuAction(menu, QStringLiteral("下周"), QStringLiteral("calendar")),
+            &QAction::triggered, this, [this] { m_editor.setDueDate(7); });
         if (m_editor.dueDate) {
             menu.addSeparator();
             connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("清除截止日期"),
-                                                 QStringLiteral("xmark"), false, Theme::danger()),
-                    &QAction::triggered, this, [this] { m_editor.clearDueDate(); });
+                        QStringLiteral("xmark"), false, Theme::danger()),
+                &QAction::triggered, this, [this] { m_editor.clearDueDate(); });
         }
     });
-    stack->addLayout(menuRow(fieldLabel(QStringLiteral("calendar"), QStringLiteral("截止日期"), this),
-                             m_dueDate));
+    stack->addLayout(menuRow(
+        fieldLabel(QStringLiteral("calendar"), QStringLiteral("截止日期"), this), m_dueDate));
     stack->addWidget(new RowDivider(this));
 
     // Tags.
@@ -308,7 +309,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     TodoViewStyle::styleLineEdit(m_tagInput, 11.5);
     m_tagInput->setPlaceholderText(QStringLiteral("回车新增标签..."));
     connect(m_tagInput, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_editor.newTagInput = text; });
+        [this](const QString &text) { m_editor.newTagInput = text; });
     connect(m_tagInput, &QLineEdit::returnPressed, this, [this] {
         m_editor.newTagInput = m_tagInput->text();
         m_editor.addTag();
@@ -327,7 +328,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
 
 void TodoPropertyRows::refresh()
 {
-    for (TodoChipButton *menu : {m_status, m_priority, m_list, m_dueDate})
+    for (TodoChipButton *menu : { m_status, m_priority, m_list, m_dueDate })
         menu->refresh();
     if (m_tagInput->text() != m_editor.newTagInput)
         m_tagInput->setText(m_editor.newTagInput);
@@ -343,7 +344,8 @@ void TodoPropertyRows::rebuildTags()
     }
     m_shownTags = m_editor.tags;
     for (const QString &tag : std::as_const(m_shownTags)) {
-        auto *chip = new TagChip(tag, [this, tag] { m_editor.removeTag(tag); }, m_tagChips);
+        auto *chip = new TagChip(
+            tag, [this, tag] { m_editor.removeTag(tag); }, m_tagChips);
         m_tagFlow->addWidget(chip);
     }
     m_tagChips->setVisible(!m_shownTags.isEmpty());

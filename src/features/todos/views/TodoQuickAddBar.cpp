@@ -87,30 +87,32 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         },
         this);
     m_dueChip->setMenuBuilder([this](QMenu &menu) {
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("今天"), QStringLiteral("sun.max")),
-                &QAction::triggered, this, [this] {
-                    m_model.setDueDate(0);
-                    updateChips();
-                });
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("明天"),
-                                             QStringLiteral("arrow.right.circle")),
-                &QAction::triggered, this, [this] {
-                    m_model.setDueDate(1);
-                    updateChips();
-                });
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("下周"), QStringLiteral("calendar")),
-                &QAction::triggered, this, [this] {
-                    m_model.setDueDate(7);
-                    updateChips();
-                });
+        connect(
+            TodoViewStyle::addMenuAction(menu, QStringLiteral("今天"), QStringLiteral("sun.max")),
+            &QAction::triggered, this, [this] {
+                m_model.setDueDate(0);
+                updateChips();
+            });
+        connect(TodoViewStyle::addMenuAction(
+                    menu, QStringLiteral("明天"), QStringLiteral("arrow.right.circle")),
+            &QAction::triggered, this, [this] {
+                m_model.setDueDate(1);
+                updateChips();
+            });
+        connect(
+            TodoViewStyle::addMenuAction(menu, QStringLiteral("下周"), QStringLiteral("calendar")),
+            &QAction::triggered, this, [this] {
+                m_model.setDueDate(7);
+                updateChips();
+            });
         if (m_model.selectedDueDate) {
             menu.addSeparator();
             connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("清除日期"),
-                                                 QStringLiteral("xmark"), false, Theme::danger()),
-                    &QAction::triggered, this, [this] {
-                        m_model.selectedDueDate.reset();
-                        updateChips();
-                    });
+                        QStringLiteral("xmark"), false, Theme::danger()),
+                &QAction::triggered, this, [this] {
+                    m_model.selectedDueDate.reset();
+                    updateChips();
+                });
         }
     });
     row->addWidget(m_dueChip);
@@ -127,9 +129,9 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
                 return look;
             }
             const QColor colour = priorityColor(priority);
-            look.text = priority == TodoPriority::high     ? QStringLiteral("高优")
-                        : priority == TodoPriority::medium ? QStringLiteral("中优")
-                                                           : QStringLiteral("低优");
+            look.text = priority == TodoPriority::high ? QStringLiteral("高优")
+                : priority == TodoPriority::medium     ? QStringLiteral("中优")
+                                                       : QStringLiteral("低优");
             look.font = Painting::font(11, QFont::Bold);
             look.textColor = colour;
             look.symbolColor = colour;
@@ -141,8 +143,8 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         this);
     m_priorityChip->setMenuBuilder([this](QMenu &menu) {
         for (TodoPriority priority : allTodoPriorities()) {
-            QAction *action = TodoViewStyle::addMenuAction(menu, displayName(priority), QString(),
-                                                           priority == m_model.selectedPriority);
+            QAction *action = TodoViewStyle::addMenuAction(
+                menu, displayName(priority), QString(), priority == m_model.selectedPriority);
             connect(action, &QAction::triggered, this, [this, priority] {
                 m_model.selectedPriority = priority;
                 updateChips();
@@ -170,16 +172,16 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         this);
     m_listChip->setMenuBuilder([this](QMenu &menu) {
         const TodosViewModel &vm = m_state.todosVM();
-        QAction *inbox = TodoViewStyle::addMenuAction(menu, QStringLiteral("收集箱"), QString(),
-                                                      !m_model.selectedListId);
+        QAction *inbox = TodoViewStyle::addMenuAction(
+            menu, QStringLiteral("收集箱"), QString(), !m_model.selectedListId);
         connect(inbox, &QAction::triggered, this, [this] {
             m_model.selectedListId.reset();
             updateChips();
         });
         for (const TodoList &list : vm.todoLists()) {
             const QString id = list.id;
-            QAction *action = TodoViewStyle::addMenuAction(menu, list.name, QString(),
-                                                           m_model.selectedListId == id);
+            QAction *action = TodoViewStyle::addMenuAction(
+                menu, list.name, QString(), m_model.selectedListId == id);
             connect(action, &QAction::triggered, this, [this, id] {
                 m_model.selectedListId = id;
                 updateChips();
@@ -236,7 +238,7 @@ void TodoQuickAddBar::refresh()
 
 void TodoQuickAddBar::updateChips()
 {
-    for (TodoChipButton *chip : {m_dueChip, m_priorityChip, m_listChip})
+    for (TodoChipButton *chip : { m_dueChip, m_priorityChip, m_listChip })
         chip->refresh();
     m_submit->setVisible(m_model.canSubmit());
     m_icon->update();
@@ -245,7 +247,8 @@ void TodoQuickAddBar::updateChips()
 
 bool TodoQuickAddBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_field
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_icon->update();
         update();
     }
@@ -258,8 +261,8 @@ void TodoQuickAddBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool focused = isFocused();
     const QRectF card = QRectF(rect()).adjusted(0, 0, 0, -1);
-    Painting::Shadow shadow{withOpacity(Qt::black, focused ? 0.05 : 0.02), 4, QPointF(0, 1)};
+    Painting::Shadow shadow { withOpacity(Qt::black, focused ? 0.05 : 0.02), 4, QPointF(0, 1) };
     Painting::paintShadow(painter, card, 8, shadow);
     Painting::paintRoundedRect(painter, card, 8, Theme::cardBackground(),
-                               focused ? withOpacity(Theme::accent(), 0.6) : Theme::strongBorder(), 1);
+        focused ? withOpacity(Theme::accent(), 0.6) : Theme::strongBorder(), 1);
 }

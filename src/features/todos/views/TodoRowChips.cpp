@@ -1,10 +1,10 @@
 #include "features/todos/views/TodoRowChips.h"
 
-#include "features/todos/TodoDates.h"
-#include "features/todos/TodosViewModel.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "features/todos/TodoDates.h"
+#include "features/todos/TodosViewModel.h"
 
 namespace TodoRowChips {
 
@@ -70,7 +70,8 @@ QList<TodoChipLook> chips(const TodoItem &todo, const std::optional<TodoList> &l
     }
     if (!todo.subtasks.isEmpty()) {
         const int done = todo.completedSubtaskCount();
-        const QColor colour = done == todo.subtasks.size() ? Theme::success() : Theme::textSecondary();
+        const QColor colour
+            = done == todo.subtasks.size() ? Theme::success() : Theme::textSecondary();
         TodoChipLook look;
         look.symbol = QStringLiteral("checklist");
         look.symbolSize = 9;

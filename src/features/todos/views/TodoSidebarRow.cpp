@@ -46,8 +46,8 @@ void TodoSidebarRow::paintEvent(QPaintEvent *)
     } else if (!look.leadingText.isEmpty()) {
         painter.setFont(look.leadingFont);
         painter.setPen(look.symbolColor);
-        painter.drawText(QRectF(x, 0, look.leadingWidth, bounds.height()), Qt::AlignCenter,
-                         look.leadingText);
+        painter.drawText(
+            QRectF(x, 0, look.leadingWidth, bounds.height()), Qt::AlignCenter, look.leadingText);
     }
     x += look.leadingWidth + look.spacing;
 
@@ -66,7 +66,7 @@ void TodoSidebarRow::paintEvent(QPaintEvent *)
             painter.setFont(look.countFont);
             painter.setPen(look.countColor);
             painter.drawText(QRectF(right - textWidth, 0, textWidth, bounds.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, text);
+                Qt::AlignRight | Qt::AlignVCenter, text);
             right -= textWidth + 6;
         }
     }
@@ -74,7 +74,7 @@ void TodoSidebarRow::paintEvent(QPaintEvent *)
     painter.setPen(look.titleColor);
     const qreal available = std::max<qreal>(0, right - x);
     painter.drawText(QRectF(x, 0, available, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     Painting::elided(look.title, look.titleFont, available));
+        Painting::elided(look.title, look.titleFont, available));
 }
 
 void TodoSidebarRow::enterEvent(QEnterEvent *event)

@@ -16,8 +16,8 @@ class TodoSidebarRow final : public QAbstractButton
 public:
     struct Look
     {
-        QString symbol;        // symbol name, or empty with leadingText
-        QString leadingText;   // "#" of a tag row
+        QString symbol; // symbol name, or empty with leadingText
+        QString leadingText; // "#" of a tag row
         QFont leadingFont;
         qreal symbolSize = 13;
         QFont::Weight symbolWeight = QFont::DemiBold;
@@ -27,8 +27,8 @@ public:
         QString title;
         QFont titleFont;
         QColor titleColor;
-        QColor background;     // invalid: none
-        int count = 0;         // shown when > 0
+        QColor background; // invalid: none
+        int count = 0; // shown when > 0
         bool countAsBadge = true; // false: a plain number (tag rows)
         QFont countFont;
         QColor countColor;

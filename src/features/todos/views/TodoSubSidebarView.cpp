@@ -84,7 +84,10 @@ struct SmartFilterEntry
     TodoSmartFilter filter;
 };
 
-QColor textPrimaryColour() { return Theme::textPrimary(); }
+QColor textPrimaryColour()
+{
+    return Theme::textPrimary();
+}
 
 } // namespace
 
@@ -114,11 +117,11 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     smart->setContentsMargins(8, 0, 8, 0);
     smart->setSpacing(2);
     const SmartFilterEntry entries[] = {
-        {"今天", "sun.max.fill", &Theme::accent, TodoSmartFilter::today()},
-        {"最近 7 天", "calendar.badge.clock", &Theme::violet, TodoSmartFilter::next7Days()},
-        {"收集箱", "tray.and.arrow.down.fill", &Theme::info, TodoSmartFilter::inbox()},
-        {"全部待办", "tray.full.fill", &textPrimaryColour, TodoSmartFilter::all()},
-        {"已完成", "checkmark.circle.fill", &Theme::success, TodoSmartFilter::completed()},
+        { "今天", "sun.max.fill", &Theme::accent, TodoSmartFilter::today() },
+        { "最近 7 天", "calendar.badge.clock", &Theme::violet, TodoSmartFilter::next7Days() },
+        { "收集箱", "tray.and.arrow.down.fill", &Theme::info, TodoSmartFilter::inbox() },
+        { "全部待办", "tray.full.fill", &textPrimaryColour, TodoSmartFilter::all() },
+        { "已完成", "checkmark.circle.fill", &Theme::success, TodoSmartFilter::completed() },
     };
     for (const SmartFilterEntry &entry : entries) {
         const TodoSmartFilter filter = entry.filter;
@@ -160,7 +163,8 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
             },
             content);
         row->setObjectName(filter.id());
-        connect(row, &QAbstractButton::clicked, this, [this, filter] { selectSmartFilter(filter); });
+        connect(
+            row, &QAbstractButton::clicked, this, [this, filter] { selectSmartFilter(filter); });
         smart->addWidget(row);
         m_smartRows << row;
     }
@@ -307,11 +311,12 @@ TodoSidebarRow *TodoSubSidebarView::listRow(const TodoList &list)
         if (!list)
             return;
         const TodoList chosen = *list;
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("编辑清单"), QStringLiteral("pencil")),
-                &QAction::triggered, this, [this, chosen] { editList(chosen); });
-        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("删除清单"), QStringLiteral("trash"),
-                                             false, Theme::danger()),
-                &QAction::triggered, this, [this, chosen] { requestDeleteList(chosen); });
+        connect(TodoViewStyle::addMenuAction(
+                    menu, QStringLiteral("编辑清单"), QStringLiteral("pencil")),
+            &QAction::triggered, this, [this, chosen] { editList(chosen); });
+        connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("删除清单"),
+                    QStringLiteral("trash"), false, Theme::danger()),
+            &QAction::triggered, this, [this, chosen] { requestDeleteList(chosen); });
     };
     auto *more = new TodoChipButton(
         [](const TodoChipButton &) {
@@ -356,7 +361,8 @@ void TodoSubSidebarView::setHoveredListId(const std::optional<QString> &id)
         const QString rowId = row->objectName().mid(5);
         if (auto *more = row->findChild<TodoChipButton *>(QStringLiteral("listMenuButton"))) {
             more->move(row->width() - 10 - 20, (row->height() - 20) / 2);
-            more->setVisible(m_hoveredListId == rowId && !vm.selectedSmartFilter().isCustomList(rowId));
+            more->setVisible(
+                m_hoveredListId == rowId && !vm.selectedSmartFilter().isCustomList(rowId));
         }
         row->update();
     }
@@ -438,10 +444,10 @@ void TodoSubSidebarView::requestDeleteList(const TodoList &list)
     m_deleteAlert->setWindowTitle(QStringLiteral("确定删除该分类清单？"));
     m_deleteAlert->setText(QStringLiteral("确定删除该分类清单？"));
     m_deleteAlert->setInformativeText(QStringLiteral("删除清单「") + list.name
-                                      + QStringLiteral("」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
+        + QStringLiteral("」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
     m_deleteAlert->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm = m_deleteAlert->addButton(QStringLiteral("确认删除"),
-                                                    QMessageBox::DestructiveRole);
+    QPushButton *confirm
+        = m_deleteAlert->addButton(QStringLiteral("确认删除"), QMessageBox::DestructiveRole);
     connect(confirm, &QPushButton::clicked, this, &TodoSubSidebarView::confirmDeleteList);
     m_deleteAlert->setWindowModality(Qt::WindowModal);
     m_deleteAlert->open();

@@ -15,8 +15,7 @@ namespace TodoViewStyle {
 
 namespace {
 
-template <typename Edit>
-void applyColours(Edit *edit)
+template<typename Edit> void applyColours(Edit *edit)
 {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -27,14 +26,13 @@ void applyColours(Edit *edit)
     edit->setPalette(palette);
 }
 
-template <typename Edit>
-void followTheme(Edit *edit)
+template<typename Edit> void followTheme(Edit *edit)
 {
     applyColours(edit);
-    QObject::connect(&ThemeManager::shared(), &ThemeManager::changed, edit,
-                     [edit] { applyColours(edit); });
+    QObject::connect(
+        &ThemeManager::shared(), &ThemeManager::changed, edit, [edit] { applyColours(edit); });
     QObject::connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, edit,
-                     [edit] { applyColours(edit); });
+        [edit] { applyColours(edit); });
 }
 
 } // namespace
@@ -44,7 +42,8 @@ void styleLineEdit(QLineEdit *edit, qreal pixelSize, QFont::Weight weight)
     edit->setFrame(false);
     edit->setFont(Painting::font(pixelSize, weight));
     edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     followTheme(edit);
 }
 
@@ -53,7 +52,8 @@ void stylePlainTextEdit(QPlainTextEdit *edit, const QFont &font)
     edit->setFrameShape(QFrame::NoFrame);
     edit->setFont(font);
     edit->viewport()->setAutoFillBackground(false);
-    edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    edit->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
     followTheme(edit);
 }
 
@@ -63,11 +63,12 @@ QIcon symbolIcon(const QString &symbol, const QColor &color)
 }
 
 QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol, bool checked,
-                       const QColor &symbolColor)
+    const QColor &symbolColor)
 {
     QAction *action = menu.addAction(text);
     if (!symbol.isEmpty())
-        action->setIcon(symbolIcon(symbol, symbolColor.isValid() ? symbolColor : Theme::textPrimary()));
+        action->setIcon(
+            symbolIcon(symbol, symbolColor.isValid() ? symbolColor : Theme::textPrimary()));
     if (checked) {
         action->setCheckable(true);
         action->setChecked(true);

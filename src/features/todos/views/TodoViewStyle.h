@@ -21,7 +21,7 @@ void stylePlainTextEdit(QPlainTextEdit *edit, const QFont &font);
 
 // A menu entry with a tinted symbol; checked entries show the menu's check mark.
 QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol = QString(),
-                       bool checked = false, const QColor &symbolColor = QColor());
+    bool checked = false, const QColor &symbolColor = QColor());
 QIcon symbolIcon(const QString &symbol, const QColor &color);
 
 // The drawer's width on a page area of this width: 240 less, within 420 to 580.

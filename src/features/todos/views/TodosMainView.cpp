@@ -20,8 +20,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -44,22 +44,26 @@ HeaderLook headerLook(const TodosViewModel &vm)
     switch (filter.kind) {
     case Kind::customList:
         if (const auto list = vm.list(filter.value))
-            return {list->iconName, colorFromHex(list->colorHex), list->name};
-        return {QStringLiteral("folder.fill"), Theme::accent(), QStringLiteral("自定义清单")};
+            return { list->iconName, colorFromHex(list->colorHex), list->name };
+        return { QStringLiteral("folder.fill"), Theme::accent(), QStringLiteral("自定义清单") };
     case Kind::tag:
-        return {QStringLiteral("number"), Theme::warning(), QStringLiteral("#") + filter.value};
+        return { QStringLiteral("number"), Theme::warning(), QStringLiteral("#") + filter.value };
     case Kind::all:
-        return {QStringLiteral("tray.full.fill"), Theme::textPrimary(), QStringLiteral("全部待办")};
+        return { QStringLiteral("tray.full.fill"), Theme::textPrimary(),
+            QStringLiteral("全部待办") };
     case Kind::today:
-        return {QStringLiteral("sun.max.fill"), Theme::accent(), QStringLiteral("今天")};
+        return { QStringLiteral("sun.max.fill"), Theme::accent(), QStringLiteral("今天") };
     case Kind::next7Days:
-        return {QStringLiteral("calendar.badge.clock"), Theme::violet(), QStringLiteral("最近 7 天")};
+        return { QStringLiteral("calendar.badge.clock"), Theme::violet(),
+            QStringLiteral("最近 7 天") };
     case Kind::inbox:
-        return {QStringLiteral("tray.and.arrow.down.fill"), Theme::info(), QStringLiteral("收集箱")};
+        return { QStringLiteral("tray.and.arrow.down.fill"), Theme::info(),
+            QStringLiteral("收集箱") };
     case Kind::completed:
         break;
     }
-    return {QStringLiteral("checkmark.circle.fill"), Theme::success(), QStringLiteral("已完成归档")};
+    return { QStringLiteral("checkmark.circle.fill"), Theme::success(),
+        QStringLiteral("已完成归档") };
 }
 
 // Paints its fill (and optionally a bottom line) behind its children.
@@ -69,8 +73,7 @@ public:
     Backdrop(std::function<QColor()> fill, QWidget *parent)
         : QWidget(parent)
         , m_fill(std::move(fill))
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_fill()); }
@@ -83,7 +86,8 @@ private:
 class HeaderTitle final : public QWidget
 {
 public:
-    HeaderTitle(std::function<HeaderLook()> look, std::function<QString()> subtitle, QWidget *parent)
+    HeaderTitle(
+        std::function<HeaderLook()> look, std::function<QString()> subtitle, QWidget *parent)
         : QWidget(parent)
         , m_look(std::move(look))
         , m_subtitle(std::move(subtitle))
@@ -95,9 +99,9 @@ public:
     {
         const HeaderLook look = m_look();
         const qreal width = std::max(Painting::textSize(look.title, titleFont()).width(),
-                                     Painting::textSize(m_subtitle(), subtitleFont()).width());
-        const qreal height = QFontMetricsF(titleFont()).height() + 2
-                             + QFontMetricsF(subtitleFont()).height();
+            Painting::textSize(m_subtitle(), subtitleFont()).width());
+        const qreal height
+            = QFontMetricsF(titleFont()).height() + 2 + QFontMetricsF(subtitleFont()).height();
         return QSize(int(std::ceil(18 + 8 + width)), int(std::ceil(height)));
     }
 
@@ -110,8 +114,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const HeaderLook look = m_look();
-        Painting::paintSymbol(painter, QRectF(0, (height() - 18) / 2.0, 18, 18), look.symbol,
-                              look.colour);
+        Painting::paintSymbol(
+            painter, QRectF(0, (height() - 18) / 2.0, 18, 18), look.symbol, look.colour);
         const qreal titleHeight = QFontMetricsF(titleFont()).height();
         const qreal subtitleHeight = QFontMetricsF(subtitleFont()).height();
         const qreal top = (height() - titleHeight - 2 - subtitleHeight) / 2;
@@ -119,11 +123,11 @@ protected:
         painter.setFont(titleFont());
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(x, top, width() - x, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         Painting::elided(look.title, titleFont(), width() - x));
+            Painting::elided(look.title, titleFont(), width() - x));
         painter.setFont(subtitleFont());
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(x, top + titleHeight + 2, width() - x, subtitleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_subtitle());
+            Qt::AlignLeft | Qt::AlignVCenter, m_subtitle());
     }
 
 private:
@@ -137,16 +141,15 @@ class SearchFrame final : public QWidget
 public:
     explicit SearchFrame(QWidget *parent)
         : QWidget(parent)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 5, Theme::cardBackground(),
-                                   Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 5, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -162,8 +165,9 @@ public:
 
     QSize sizeHint() const override
     {
-        return QSize(300, int(80 + 42 + 12 + QFontMetricsF(titleFont()).height() + 12
-                              + QFontMetricsF(hintFont()).height() + 80));
+        return QSize(300,
+            int(80 + 42 + 12 + QFontMetricsF(titleFont()).height() + 12
+                + QFontMetricsF(hintFont()).height() + 80));
     }
 
 protected:
@@ -176,18 +180,18 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         qreal y = 80;
         Painting::paintSymbol(painter, QRectF((width() - 42) / 2.0, y, 42, 42),
-                              QStringLiteral("checkmark.seal.fill"), withOpacity(Theme::accent(), 0.35));
+            QStringLiteral("checkmark.seal.fill"), withOpacity(Theme::accent(), 0.35));
         y += 42 + 12;
         const qreal titleHeight = QFontMetricsF(titleFont()).height();
         painter.setFont(titleFont());
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(0, y, width(), titleHeight), Qt::AlignCenter,
-                         QStringLiteral("没有待办事项"));
+        painter.drawText(
+            QRectF(0, y, width(), titleHeight), Qt::AlignCenter, QStringLiteral("没有待办事项"));
         y += titleHeight + 12;
         painter.setFont(hintFont());
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(0, y, width(), QFontMetricsF(hintFont()).height()), Qt::AlignCenter,
-                         QStringLiteral("在上方输入框键入任务名称，回车即可极速创建！"));
+            QStringLiteral("在上方输入框键入任务名称，回车即可极速创建！"));
     }
 };
 
@@ -197,13 +201,12 @@ class DimLayer final : public QWidget
 {
 public:
     DimLayer(std::function<qreal()> progress, std::function<QRect()> drawerRect,
-             std::function<void()> clicked, QWidget *parent)
+        std::function<void()> clicked, QWidget *parent)
         : QWidget(parent)
         , m_progress(std::move(progress))
         , m_drawerRect(std::move(drawerRect))
         , m_clicked(std::move(clicked))
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -213,7 +216,7 @@ protected:
         painter.fillRect(rect(), withOpacity(Qt::black, 0.08 * progress));
         painter.setOpacity(progress);
         Painting::paintShadow(painter, QRectF(m_drawerRect()), 0,
-                              Painting::Shadow{Theme::shadow(), 28, QPointF(-8, 0)});
+            Painting::Shadow { Theme::shadow(), 28, QPointF(-8, 0) });
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -311,17 +314,18 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     column->addWidget(m_scroll, 1);
 
     m_dim = new DimLayer([this] { return m_drawerProgress; },
-                         [this] { return m_drawer ? m_drawer->geometry() : QRect(); },
-                         [this] { closeDetailDrawer(); }, m_area);
+        [this] { return m_drawer ? m_drawer->geometry() : QRect(); },
+        [this] { closeDetailDrawer(); }, m_area);
     m_dim->hide();
 
     m_drawerAnimation = new QVariantAnimation(this);
     m_drawerAnimation->setDuration(220);
     m_drawerAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_drawerAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_drawerProgress = value.toDouble();
-        layoutOverlay();
-    });
+    connect(
+        m_drawerAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_drawerProgress = value.toDouble();
+            layoutOverlay();
+        });
     connect(m_drawerAnimation, &QVariantAnimation::finished, this, [this] {
         if (m_drawerShown)
             return;
@@ -352,12 +356,13 @@ TodosViewModel &TodosMainView::viewModel() const
 
 QWidget *TodosMainView::buildHeader(QWidget *parent)
 {
-    auto *header = new Backdrop([] { return withOpacity(Theme::contentBackground(), 0.5); }, parent);
+    auto *header
+        = new Backdrop([] { return withOpacity(Theme::contentBackground(), 0.5); }, parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
-    m_headerTitle = new HeaderTitle([this] { return headerLook(viewModel()); },
-                                    [this] { return headerSubtitle(); }, header);
+    m_headerTitle = new HeaderTitle(
+        [this] { return headerLook(viewModel()); }, [this] { return headerSubtitle(); }, header);
     row->addWidget(m_headerTitle, 1);
 
     auto *search = new SearchFrame(header);
@@ -392,13 +397,13 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
         },
         search);
     connect(m_searchClear, &QAbstractButton::clicked, this,
-            [this] { viewModel().setTodoSearchText(QString()); });
+        [this] { viewModel().setTodoSearchText(QString()); });
     searchRow->addWidget(m_searchClear);
     search->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(search, 0, Qt::AlignVCenter);
 
     const auto menuLook = [](const QString &symbol, qreal symbolSize, const QString &text,
-                             qreal horizontalPadding) {
+                              qreal horizontalPadding) {
         TodoChipLook look;
         look.symbol = symbol;
         look.symbolSize = symbolSize;
@@ -425,8 +430,8 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     m_sortMenu->setMenuBuilder([this](QMenu &menu) {
         for (TodoSortMode mode : allTodoSortModes()) {
             connect(TodoViewStyle::addMenuAction(menu, displayName(mode), iconName(mode),
-                                                 mode == viewModel().todoSortMode()),
-                    &QAction::triggered, this, [this, mode] { viewModel().setTodoSortMode(mode); });
+                        mode == viewModel().todoSortMode()),
+                &QAction::triggered, this, [this, mode] { viewModel().setTodoSortMode(mode); });
         }
     });
     row->addWidget(m_sortMenu);
@@ -437,8 +442,8 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
         header);
     m_manageMenu->setMenuBuilder([this](QMenu &menu) {
         connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("清空所有已完成任务"),
-                                             QStringLiteral("trash"), false, Theme::danger()),
-                &QAction::triggered, this, [this] { viewModel().clearCompletedTodos(); });
+                    QStringLiteral("trash"), false, Theme::danger()),
+            &QAction::triggered, this, [this] { viewModel().clearCompletedTodos(); });
     });
     row->addWidget(m_manageMenu);
     return header;
@@ -502,7 +507,7 @@ void TodosMainView::refreshRows()
         completedRows << take(todo, m_completedBox);
     for (TodoItemRowView *row : std::as_const(existing))
         row->deleteLater();
-    for (QVBoxLayout *layout : {m_pendingLayout, m_completedLayout}) {
+    for (QVBoxLayout *layout : { m_pendingLayout, m_completedLayout }) {
         while (QLayoutItem *item = layout->takeAt(0))
             delete item;
     }
@@ -638,5 +643,7 @@ QString TodosMainView::headerTitle() const
 
 QString TodosMainView::headerSubtitle() const
 {
-    return QStringLiteral("%1 项待办 · %2 项已完成").arg(m_pendingRows.size()).arg(m_completedRows.size());
+    return QStringLiteral("%1 项待办 · %2 项已完成")
+        .arg(m_pendingRows.size())
+        .arg(m_completedRows.size());
 }

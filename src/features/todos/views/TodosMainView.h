@@ -60,7 +60,8 @@ private:
     QWidget *buildHeader(QWidget *parent);
     void scheduleRefresh();
     void refreshRows();
-    void syncRows(QVBoxLayout *layout, QList<TodoItemRowView *> &rows, const QList<TodoItem> &todos);
+    void syncRows(
+        QVBoxLayout *layout, QList<TodoItemRowView *> &rows, const QList<TodoItem> &todos);
     void refreshDrawer();
     void layoutOverlay();
 

@@ -79,11 +79,12 @@ protected:
 
     void screenshot(const QString &name)
     {
-        for (const auto &[mode, suffix] : {std::pair{AppearanceMode::light, "light"},
-                                           std::pair{AppearanceMode::dark, "dark"}}) {
+        for (const auto &[mode, suffix] : { std::pair { AppearanceMode::light, "light" },
+                 std::pair { AppearanceMode::dark, "dark" } }) {
             ThemeManager::shared().setAppearanceMode(mode);
             settle();
-            TestSupport::saveScreenshot(page.get(), name + QLatin1Char('-') + QLatin1String(suffix));
+            TestSupport::saveScreenshot(
+                page.get(), name + QLatin1Char('-') + QLatin1String(suffix));
         }
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         settle();
@@ -177,10 +178,10 @@ TEST_F(TodosMainViewTest, RowsOpenTheDrawerWhichSavesTypedNotesWhenClosed)
     settle();
     EXPECT_FALSE(vm().isTodoDetailDrawerOpen());
     EXPECT_FALSE(page->drawer());
-    const auto stored = std::find_if(vm().allTodos().begin(), vm().allTodos().end(),
-                                     [](const TodoItem &todo) {
-                                         return todo.title == QStringLiteral("完成 Kelo 待办清单模块体验验证");
-                                     });
+    const auto stored
+        = std::find_if(vm().allTodos().begin(), vm().allTodos().end(), [](const TodoItem &todo) {
+              return todo.title == QStringLiteral("完成 Kelo 待办清单模块体验验证");
+          });
     ASSERT_NE(stored, vm().allTodos().end());
     EXPECT_EQ(stored->notes, QStringLiteral("## 新备注"));
 }
@@ -242,7 +243,8 @@ TEST_F(TodosMainViewTest, DeletingTheSelectedListAsksFirstAndFallsBackToToday)
     sidebar->requestDeleteList(work);
     ASSERT_TRUE(sidebar->deleteListAlert());
     EXPECT_EQ(sidebar->deleteListAlert()->informativeText(),
-              QStringLiteral("删除清单「工作协同」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
+        QStringLiteral(
+            "删除清单「工作协同」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
     QPushButton *confirm = nullptr;
     for (QAbstractButton *button : sidebar->deleteListAlert()->buttons()) {
         if (button->text() == QStringLiteral("确认删除"))
