@@ -1,0 +1,12 @@
+#pragma once
+
+class MemoRepository;
+
+// Demonstration memos spread over the last eight months, some with pictures, so the heatmap,
+// the statistics and the image gallery have something to show. Deterministic: the same days,
+// texts, tags and pictures every time.
+namespace MemoDemoHistory {
+
+void seed(const MemoRepository &repository);
+
+} // namespace MemoDemoHistory

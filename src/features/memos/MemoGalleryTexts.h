@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/memos/KeloMemo.h"
+
+#include <QString>
+
+// The texts and sizes of the image gallery and its cards, derived from the gallery's state.
+namespace MemoGalleryTexts {
+
+QString formatChipLabel(const QString &format); // "ALL" → "全部格式", else the format itself
+QString imageCount(int count); // "共 37 张图片"
+QString selectAllLabel(bool allSelected, int shownCount); // "取消全选" or "全选 (12)"
+QString selectedCount(int count); // "已选 3 张"
+
+// The pixel edge a card asks its thumbnail for: three times the card, at least 720.
+int thumbnailEdge(qreal cardSize);
+
+// A card's title: the memo's text on one line (line feeds become spaces), else the file name,
+// cut in the middle so the extension stays; the tooltip keeps the line feeds.
+struct Title
+{
+    QString text;
+    QString tooltip;
+    bool elideInMiddle = false;
+};
+Title cardTitle(const MemoImageItem &item);
+
+// Bytes in units of 1000, as file managers show them: "842 字节", "12 KB", "1.2 MB", "3.46 GB".
+QString fileSizeText(qint64 bytes);
+// "yyyy-MM-dd HH:mm" in local time.
+QString dateText(Date date);
+
+// A send entry of the card's menu: with the count ("发往批量处理 (3 张)") when the card is
+// selected and two or more images are.
+QString sendEntryText(const QString &base, bool cardSelected, int selectedCount);
+
+// The preview's position counter: "3 / 12".
+QString positionText(int index, int count);
+
+} // namespace MemoGalleryTexts

@@ -1,0 +1,53 @@
+#include "features/memos/MemoImageListing.h"
+
+#include "features/memos/MemoRepository.h"
+#include "features/memos/MemosViewModel.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent>
+
+MemoImageListing::MemoImageListing(MemosViewModel &viewModel, QObject *parent)
+    : QObject(parent)
+    , m_viewModel(viewModel)
+{
+    connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] {
+        // Several publications in one turn list the folder once.
+        if (m_refreshPending)
+            return;
+        m_refreshPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshPending = false;
+            refresh();
+        });
+    });
+    refresh();
+}
+
+MemoImageListing::~MemoImageListing() = default;
+
+void MemoImageListing::refresh()
+{
+    const quint64 request = ++m_request;
+    const QList<KeloMemo> memos = m_viewModel.allMemos();
+    const QString directory = m_viewModel.memoRepo().attachmentsDirectory();
+    auto *watcher = new QFutureWatcher<QList<MemoImageItem>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // A listing overtaken by a newer one is dropped.
+        if (request != m_request)
+            return;
+        m_items = watcher->result();
+        m_ready = true;
+        emit changed();
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [memos, directory] { return MemosViewModel::buildImageItems(memos, directory); }));
+}
+
+QList<MemoImageItem> MemoImageListing::filtered() const
+{
+    return MemosViewModel::filterImageItems(
+        m_items, m_viewModel.memoGalleryImageFilter(), m_viewModel.memoSearchText());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "features/memos/KeloMemo.h"
+
+#include <QList>
+#include <QObject>
+
+class MemosViewModel;
+
+// The memo images of the attachments folder, listed off the main thread whenever the memos
+// change, so a folder of thousands of images never stalls the page. Only the newest listing is
+// applied. The gallery and the sub-sidebar's badge read it; the filter and search of the view
+// model apply on top (filtered()).
+class MemoImageListing final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MemoImageListing(MemosViewModel &viewModel, QObject *parent = nullptr);
+    ~MemoImageListing() override;
+
+    // Starts a new listing of the memos and the folder as they are now.
+    void refresh();
+
+    bool isReady() const { return m_ready; }
+    const QList<MemoImageItem> &items() const { return m_items; }
+    // The items passing the view model's format filter and search text, in the same order.
+    QList<MemoImageItem> filtered() const;
+
+signals:
+    void changed();
+
+private:
+    MemosViewModel &m_viewModel;
+    QList<MemoImageItem> m_items;
+    bool m_ready = false;
+    bool m_refreshPending = false;
+    quint64 m_request = 0;
+};

@@ -1,0 +1,235 @@
+#include "features/memos/MemoGallerySelection.h"
+
+#include "features/memos/MemoGalleryLayout.h"
+#include "features/memos/MemoGalleryTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QUrl image(int n)
+{
+    return QUrl::fromLocalFile(QStringLiteral("/k/attachments/%1.png").arg(n));
+}
+
+QList<QUrl> images(int first, int last)
+{
+    QList<QUrl> urls;
+    for (int n = first; n <= last; ++n)
+        urls.append(image(n));
+    return urls;
+}
+
+} // namespace
+
+// Readable URLs in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QUrl &url, std::ostream *os)
+{
+    *os << url.toString().toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+QSet<QUrl> set(const QList<QUrl> &urls)
+{
+    return QSet<QUrl>(urls.begin(), urls.end());
+}
+
+TEST(MemoGallerySelectionTest, PlainClickOutsideTheModeOpensThePreviewAndSetsTheAnchor)
+{
+    MemoGallerySelection selection;
+    const QList<QUrl> shown = images(0, 9);
+    EXPECT_EQ(
+        selection.handleTap(image(6), false, shown), MemoGallerySelection::TapOutcome::openPreview);
+    EXPECT_FALSE(selection.isSelectionMode());
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_EQ(selection.lastAnchorURL(), image(6));
+    // A Shift-click then reaches from the previewed image and turns the mode on.
+    EXPECT_EQ(selection.handleTap(image(3), true, shown),
+        MemoGallerySelection::TapOutcome::selectionChanged);
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_EQ(selection.selectedURLs(), set(images(3, 6)));
+    EXPECT_EQ(selection.lastAnchorURL(), image(3));
+}
+
+TEST(MemoGallerySelectionTest, ShiftRangesReachFromTheAnchorAndKeepEarlierSelections)
+{
+    MemoGallerySelection selection;
+    const QList<QUrl> shown = images(0, 9);
+    // No anchor: only the clicked image, which becomes the anchor.
+    selection.selectRange(image(7), shown);
+    EXPECT_EQ(selection.selectedURLs(), set({ image(7) }));
+    EXPECT_EQ(selection.lastAnchorURL(), image(7));
+    // Four places earlier: five images, both ends included.
+    selection.selectRange(image(3), shown);
+    EXPECT_EQ(selection.selectedURLs(), set(images(3, 7)));
+    EXPECT_EQ(selection.lastAnchorURL(), image(3));
+    // A range elsewhere adds; nothing selected before is dropped.
+    selection.toggleFromCard(image(9), false);
+    selection.selectRange(image(8), shown);
+    EXPECT_EQ(selection.selectedURLs(), set(images(3, 9)));
+}
+
+TEST(MemoGallerySelectionTest, AnchorHiddenByTheFilterSelectsOnlyTheClickedImage)
+{
+    MemoGallerySelection selection;
+    selection.selectRange(image(2), images(0, 9));
+    const QList<QUrl> filtered { image(4), image(5), image(6) }; // image 2 filtered out
+    selection.selectRange(image(6), filtered);
+    EXPECT_EQ(selection.selectedURLs(), set({ image(2), image(6) }));
+    EXPECT_EQ(selection.lastAnchorURL(), image(6));
+}
+
+TEST(MemoGallerySelectionTest, HiddenSelectionsCountButAreNeverHandedOn)
+{
+    MemoGallerySelection selection;
+    for (int n : { 1, 4, 8 })
+        selection.toggleFromCard(image(n), false);
+    const QList<QUrl> filtered { image(0), image(1), image(2), image(4) }; // 8 hidden
+    EXPECT_EQ(selection.selectedCount(), 3);
+    EXPECT_EQ(selection.selectedVisibleURLs(filtered), (QList<QUrl> { image(1), image(4) }));
+    EXPECT_FALSE(selection.isAllSelected(filtered));
+    // Select all: exactly the shown images, the hidden one dropped; again: nothing.
+    selection.toggleSelectAll(filtered);
+    EXPECT_EQ(selection.selectedURLs(), set(filtered));
+    EXPECT_TRUE(selection.isAllSelected(filtered));
+    selection.toggleSelectAll(filtered);
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_FALSE(selection.isAllSelected({}));
+    // All selected images filtered out: an empty hand-off.
+    selection.toggleFromCard(image(8), false);
+    EXPECT_TRUE(selection.selectedVisibleURLs(filtered).isEmpty());
+}
+
+TEST(MemoGallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
+{
+    MemoGallerySelection selection;
+    for (int n : { 5, 2, 7 })
+        selection.toggleFromCard(image(n), false);
+    const QList<QUrl> shown = images(0, 9);
+    EXPECT_EQ(selection.selectedVisibleURLs(shown), (QList<QUrl> { image(2), image(5), image(7) }));
+    // A selected card with two or more selected takes the selection; otherwise its own image.
+    EXPECT_EQ(selection.cardHandOffURLs(image(5), true, shown),
+        (QList<QUrl> { image(2), image(5), image(7) }));
+    EXPECT_EQ(selection.cardHandOffURLs(image(9), false, shown), QList<QUrl> { image(9) });
+    MemoGallerySelection single;
+    single.toggleFromCard(image(4), false);
+    EXPECT_EQ(single.cardHandOffURLs(image(4), true, shown), QList<QUrl> { image(4) });
+}
+
+TEST(MemoGallerySelectionTest, ModeAnchorAndClearingRules)
+{
+    const QList<QUrl> shown = images(0, 5);
+    MemoGallerySelection selection;
+    // The card's control outside the mode turns it on and anchors.
+    selection.toggleFromCard(image(2), false);
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_EQ(selection.lastAnchorURL(), image(2));
+    // Deselecting the only image from the card keeps mode and anchor.
+    selection.toggleFromCard(image(2), true);
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_EQ(selection.lastAnchorURL(), image(2));
+    // The preview entry in the mode toggles through the plain toggle, which clears the anchor
+    // when nothing is left.
+    EXPECT_EQ(selection.handleTap(image(3), false, shown),
+        MemoGallerySelection::TapOutcome::selectionChanged);
+    EXPECT_EQ(selection.lastAnchorURL(), image(3));
+    selection.handleTap(image(3), false, shown);
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_FALSE(selection.lastAnchorURL());
+
+    // Cancel keeps the mode; stitching and leaving the mode clear everything.
+    selection.toggleFromCard(image(1), false);
+    selection.cancelAllSelections();
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_FALSE(selection.lastAnchorURL());
+    selection.toggleFromCard(image(1), false);
+    selection.finishStitchHandOff();
+    EXPECT_EQ(selection, MemoGallerySelection());
+    selection.toggleSelectionMode();
+    selection.toggleFromCard(image(1), false);
+    selection.toggleSelectionMode();
+    EXPECT_EQ(selection, MemoGallerySelection());
+}
+
+TEST(MemoGallerySelectionTest, AdaptiveGridColumnsAndVisibleRows)
+{
+    // 1000 points: (968 + 14) / (140 + 14) = 6 columns sharing the width.
+    auto grid = MemoGalleryLayout::grid(1000, 140, 200, 2000);
+    EXPECT_EQ(grid.columns, 6);
+    EXPECT_NEAR(grid.columnWidth, (968 - 5 * 14) / 6.0, 1e-9);
+    EXPECT_EQ(grid.rows, 334);
+    EXPECT_DOUBLE_EQ(grid.contentHeight, 32 + 334 * 200 + 333 * 14);
+    // At 260 a column is between 260 and 272 wide.
+    for (qreal width : { 300.0, 600.0, 870.0, 1400.0 }) {
+        grid = MemoGalleryLayout::grid(width, 260, 330, 10);
+        EXPECT_GE(grid.columnWidth, 260);
+        EXPECT_LE(grid.columnWidth, 272);
+    }
+    // Capped columns are centred.
+    grid = MemoGalleryLayout::grid(600, 260, 330, 10);
+    EXPECT_EQ(grid.columns, 2);
+    EXPECT_DOUBLE_EQ(grid.columnWidth, 272);
+    EXPECT_DOUBLE_EQ(grid.left, 16 + (568 - (2 * 272 + 14)) / 2.0);
+    EXPECT_DOUBLE_EQ(MemoGalleryLayout::cardRect(grid, 1).left(), grid.left + 272 + 14 + 6);
+    // Only rows meeting the band need cards.
+    grid = MemoGalleryLayout::grid(1000, 140, 200, 2000);
+    EXPECT_EQ(MemoGalleryLayout::visibleRange(grid, 0, 700), std::make_pair(0, 24));
+    EXPECT_EQ(
+        MemoGalleryLayout::visibleRange(grid, 214 * 100, 214 * 100 + 10), std::make_pair(594, 600));
+    EXPECT_EQ(MemoGalleryLayout::visibleRange(MemoGalleryLayout::grid(1000, 140, 200, 0), 0, 700),
+        std::make_pair(0, 0));
+}
+
+TEST(MemoGallerySelectionTest, CardAndHeaderTexts)
+{
+    EXPECT_EQ(MemoGalleryTexts::formatChipLabel(QStringLiteral("ALL")), QStringLiteral("全部格式"));
+    EXPECT_EQ(MemoGalleryTexts::formatChipLabel(QStringLiteral("WEBP")), QStringLiteral("WEBP"));
+    EXPECT_EQ(MemoGalleryTexts::imageCount(37), QStringLiteral("共 37 张图片"));
+    EXPECT_EQ(MemoGalleryTexts::selectAllLabel(false, 12), QStringLiteral("全选 (12)"));
+    EXPECT_EQ(MemoGalleryTexts::selectAllLabel(true, 12), QStringLiteral("取消全选"));
+    EXPECT_EQ(MemoGalleryTexts::selectedCount(3), QStringLiteral("已选 3 张"));
+    EXPECT_EQ(MemoGalleryTexts::positionText(3, 12), QStringLiteral("3 / 12"));
+
+    const struct
+    {
+        qreal cardSize;
+        int edge;
+    } edges[] = { { 110, 720 }, { 140, 720 }, { 240, 720 }, { 250, 750 }, { 260, 780 } };
+    for (const auto &e : edges)
+        EXPECT_EQ(MemoGalleryTexts::thumbnailEdge(e.cardSize), e.edge) << e.cardSize;
+
+    const QString base = QStringLiteral("发往批量处理");
+    EXPECT_EQ(
+        MemoGalleryTexts::sendEntryText(base, true, 3), QStringLiteral("发往批量处理 (3 张)"));
+    EXPECT_EQ(MemoGalleryTexts::sendEntryText(base, true, 1), base);
+    EXPECT_EQ(MemoGalleryTexts::sendEntryText(base, false, 5), base);
+
+    const struct
+    {
+        qint64 bytes;
+        const char *text;
+    } sizes[] = { { 0, "零 KB" }, { 842, "842 字节" }, { 12'345, "12 KB" }, { 999'600, "1 MB" },
+        { 1'234'567, "1.2 MB" }, { 3'456'789'012, "3.46 GB" }, { 2'000'000, "2 MB" } };
+    for (const auto &s : sizes)
+        EXPECT_EQ(MemoGalleryTexts::fileSizeText(s.bytes), QString::fromUtf8(s.text)) << s.bytes;
+
+    MemoImageItem item;
+    item.fileName = QStringLiteral("20240305_090700_abcdef.png");
+    EXPECT_EQ(MemoGalleryTexts::cardTitle(item).text, item.fileName);
+    EXPECT_TRUE(MemoGalleryTexts::cardTitle(item).elideInMiddle);
+    item.memoContent = QString();
+    EXPECT_EQ(MemoGalleryTexts::cardTitle(item).text, item.fileName); // present but empty
+    item.memoContent = QStringLiteral("第一行\n第二行");
+    EXPECT_EQ(MemoGalleryTexts::cardTitle(item).text, QStringLiteral("第一行 第二行"));
+    EXPECT_EQ(MemoGalleryTexts::cardTitle(item).tooltip, QStringLiteral("第一行\n第二行"));
+    item.memoContent = QStringLiteral("  ");
+    EXPECT_EQ(MemoGalleryTexts::cardTitle(item).text, QStringLiteral("  "));
+}
+
+} // namespace
