@@ -29,6 +29,7 @@ public:
     };
 
     GlobalSheets(KeloState &state, QWidget *host);
+    GlobalSheets(KeloState &state, QWidget *host, QList<Entry> entries);
     ~GlobalSheets() override;
 
     // Opens and closes sheets to match the state now.

@@ -75,8 +75,6 @@ int run(const QString &folder)
     MainWindow window;
     window.show();
     KeloState &state = window.rootView()->state();
-    // Demonstration data seeded before the window: load it into every view model.
-    state.reloadAllData();
     settle(200);
 
     int failures = 0;

@@ -1,12 +1,13 @@
 #include "app/WindowButtons.h"
 
+#include "app/WindowDragHandle.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWindow>
 
 namespace {
 
@@ -115,10 +116,8 @@ void WindowButtons::mousePressEvent(QMouseEvent *event)
     event->accept();
     update();
     // Between and around the buttons the bar still moves the window.
-    if (m_pressed == Button::none) {
-        if (QWindow *handle = window()->windowHandle())
-            handle->startSystemMove();
-    }
+    if (m_pressed == Button::none)
+        m_movePressPosition = event->position();
 }
 
 void WindowButtons::mouseDoubleClickEvent(QMouseEvent *event)
@@ -133,6 +132,7 @@ void WindowButtons::mouseReleaseEvent(QMouseEvent *event)
 {
     const Button pressed = m_pressed;
     m_pressed = Button::none;
+    m_movePressPosition.reset();
     update();
     if (event->button() != Qt::LeftButton || pressed == Button::none
         || buttonAt(event->position()) != pressed)
@@ -154,6 +154,11 @@ void WindowButtons::mouseReleaseEvent(QMouseEvent *event)
 
 void WindowButtons::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_movePressPosition
+        && WindowDragHandle::moveWindowIfDragged(this, *m_movePressPosition, event)) {
+        m_movePressPosition.reset();
+        return;
+    }
     const bool inside = buttonAt(event->position()) != Button::none
         || QRectF(buttonRect(Button::close).topLeft(), buttonRect(Button::zoom).bottomRight())
                .adjusted(-3, -3, 3, 3)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
+
+#include <optional>
 
 // The close, minimise and zoom buttons of the frameless window, drawn as three small circles at
 // the left end of the top bar; hovering the group shows their glyphs.
@@ -35,4 +38,5 @@ protected:
 private:
     bool m_hovered = false;
     Button m_pressed = Button::none;
+    std::optional<QPointF> m_movePressPosition;
 };

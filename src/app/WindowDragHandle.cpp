@@ -1,5 +1,6 @@
 #include "app/WindowDragHandle.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -17,6 +18,17 @@ void WindowDragHandle::toggleZoom(QWidget *window)
         window->showMaximized();
 }
 
+bool WindowDragHandle::moveWindowIfDragged(QWidget *widget, const QPointF &pressPosition,
+                                           const QMouseEvent *move)
+{
+    if (!(move->buttons() & Qt::LeftButton)
+        || (move->position() - pressPosition).manhattanLength()
+            < QApplication::startDragDistance())
+        return false;
+    QWindow *handle = widget->window()->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
 void WindowDragHandle::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || event->position().x() < reservedLeadingWidth) {
@@ -24,9 +36,16 @@ void WindowDragHandle::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (QWindow *handle = window()->windowHandle())
-        handle->startSystemMove();
+    m_pressPosition = event->position();
 }
+
+void WindowDragHandle::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressPosition && moveWindowIfDragged(this, *m_pressPosition, event))
+        m_pressPosition.reset();
+}
+
+void WindowDragHandle::mouseReleaseEvent(QMouseEvent *) { m_pressPosition.reset(); }
 
 void WindowDragHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
+
+#include <optional>
 
 // An invisible layer under the top bar: dragging it moves the window, a double click zooms or
 // unzooms it, as a system title bar would. The leftmost 72 points are left to the window buttons.
@@ -15,8 +18,17 @@ public:
 
     // Maximised windows return to their normal size, others are maximised.
     static void toggleZoom(QWidget *window);
+    // Hands the move to the window system once a press has travelled past the drag distance,
+    // so that a plain click or a double click stays with the widget. True when the move began.
+    static bool moveWindowIfDragged(QWidget *widget, const QPointF &pressPosition,
+                                    const QMouseEvent *move);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    std::optional<QPointF> m_pressPosition;
 };
