@@ -1,5 +1,7 @@
 #include "app/DemoData.h"
 
+#include "features/memos/MemoDemoData.h"
+#include "features/memos/MemoRepository.h"
 #include "features/todos/TodoDemoData.h"
 #include "features/todos/TodoRepository.h"
 
@@ -12,6 +14,7 @@ const QList<Seeder> &seeders()
     static const QList<Seeder> list{
         {QStringLiteral("requirements"), [] { DatabaseManager::shared().seedRequirementsDemoData(); }},
         {QStringLiteral("todos"), [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); }},
+        {QStringLiteral("memos"), [] { MemoDemoData::seed(MemoRepository::shared()); }},
     };
     return list;
 }

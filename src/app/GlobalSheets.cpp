@@ -2,6 +2,8 @@
 
 #include "app/KeloState.h"
 
+#include "features/memos/MemosViewModel.h"
+#include "features/memos/views/EditMemoSheet.h"
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/NewTodoListSheet.h"
 
@@ -11,6 +13,14 @@
 QList<GlobalSheets::Entry> GlobalSheets::entries()
 {
     QList<Entry> list;
+    // The memo edit sheet, for the memo in editingMemo.
+    list.append({[](const KeloState &state) {
+                     return state.memosVM().isEditingMemoSheetOpen() ? QStringLiteral("memo") : QString();
+                 },
+                 [](KeloState &state, QWidget *parent) -> QDialog * {
+                     return new EditMemoSheet(state.memosVM(), parent);
+                 },
+                 [](KeloState &state) { state.memosVM().setEditingMemoSheetOpen(false); }});
     // The to-do list sheet, for a new list and for the list being edited.
     list.append({[](const KeloState &state) {
                      return state.todosVM().isNewTodoListSheetOpen() ? QStringLiteral("new")

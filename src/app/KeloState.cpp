@@ -2,12 +2,16 @@
 
 #include "app/FileHandOff.h"
 
+#include "features/memos/MemoRepository.h"
+#include "features/memos/MemoStatistics.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "platform/Preferences.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 
 // Connects a view model's toast callback and change notifications to this state. The callback
@@ -29,6 +33,7 @@ void KeloState::wire(ViewModel &viewModel)
 KeloState::KeloState(QObject *parent)
     : QObject(parent)
     , m_navSections(Preferences::shared())
+    , m_memosVM(std::make_unique<MemosViewModel>())
     , m_todosVM(std::make_unique<TodosViewModel>())
     , m_databaseManager(DatabaseManager::shared())
 {
@@ -46,6 +51,11 @@ KeloState::~KeloState()
 
 void KeloState::wireChildren()
 {
+    wire(*m_memosVM);
+    m_memosVM->onOpenImageInEditor = [self = QPointer<KeloState>(this)](const QUrl &file) {
+        if (self)
+            self->openImageInEditor(file);
+    };
     wire(*m_todosVM);
 }
 
@@ -92,17 +102,41 @@ void KeloState::hideToast()
 
 void KeloState::reloadAllData()
 {
+    m_memosVM->loadMemos();
     m_todosVM->loadData();
 }
 
 void KeloState::reloadOnActivation()
 {
+    m_memosVM->loadMemos();
     m_todosVM->loadData();
+}
+
+void KeloState::editMemo(const KeloMemo &memo)
+{
+    m_memosVM->editMemo(memo);
+}
+
+void KeloState::removeNewMemoImage(int position)
+{
+    m_memosVM->removeNewMemoImage(position);
+}
+
+MemoStatistics KeloState::memoStatistics() const
+{
+    return MemoStatistics::compute(m_memosVM->allMemos(), int(m_memosVM->memoTags().size()), 90);
+}
+
+void KeloState::openMemoAttachmentsFolder()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_memosVM->memoRepo().attachmentsDirectory()));
+    m_memosVM->showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
 }
 
 void KeloState::closeImagePreviews()
 {
-    // The memo image preview and the downloads image preview close here once those exist.
+    m_memosVM->setImagePreviewModalOpen(false);
+    // The downloads image preview closes here once it exists.
 }
 
 void KeloState::openImageInEditor(const QUrl &file)

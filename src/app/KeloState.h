@@ -13,6 +13,9 @@
 #include <memory>
 
 class DatabaseManager;
+class MemosViewModel;
+struct KeloMemo;
+struct MemoStatistics;
 class TodosViewModel;
 struct TodoItem;
 
@@ -39,6 +42,16 @@ public:
     void showToast(const QString &message);
 
     DatabaseManager &databaseManager() const { return m_databaseManager; }
+
+    MemosViewModel &memosVM() const { return *m_memosVM; }
+    // Opens the edit sheet for the memo.
+    void editMemo(const KeloMemo &memo);
+    // Deletes the draft image at position and drops it from the input card's draft.
+    void removeNewMemoImage(int position);
+    // Statistics over every memo, with a 90-day small heatmap; computed on every call.
+    MemoStatistics memoStatistics() const;
+    // Shows the attachments folder in the file manager.
+    void openMemoAttachmentsFolder();
 
     TodosViewModel &todosVM() const { return *m_todosVM; }
     // Shows the to-do in the to-dos page's detail drawer.
@@ -93,6 +106,7 @@ private:
     // time tracker, image tools, PDF tools, mind map, flowchart, UI design, whiteboard. Each is a
     // std::unique_ptr made in the constructor's initialiser list, wired in wireChildren() (all
     // but the whiteboard, whose page connects it itself) and loaded in reloadAllData().
+    std::unique_ptr<MemosViewModel> m_memosVM;
     std::unique_ptr<TodosViewModel> m_todosVM;
 
     DatabaseManager &m_databaseManager;

@@ -3,6 +3,7 @@
 #include "app/KeloState.h"
 #include "app/PageFactory.h"
 
+#include "features/memos/MemosViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
 namespace SidebarBadges {
@@ -10,6 +11,9 @@ namespace SidebarBadges {
 std::optional<SidebarBadge> badge(NavSection section, const KeloState &state)
 {
     switch (section) {
+    case NavSection::memos:
+        // Every stored memo, 0 included.
+        return SidebarBadge::count(state.memosVM().allMemos().size());
     case NavSection::todos: {
         // Open to-dos; in the warning colours while any is due today or overdue.
         const TodosViewModel &todos = state.todosVM();

@@ -1,0 +1,163 @@
+// kelo-probe memos list [--search TEXT] [--tag TAG] | tags | stats
+//                 | add --content TEXT [--image FILE]... [--tag TAG]... | delete ID
+// The memos feature through the same view model and repository the app uses.
+#include "Probe.h"
+
+#include "features/memos/MemoStatistics.h"
+#include "features/memos/MemosViewModel.h"
+
+#include <QSet>
+
+namespace {
+
+nlohmann::ordered_json memosJson(const QList<KeloMemo> &memos)
+{
+    auto list = nlohmann::ordered_json::array();
+    for (const KeloMemo &memo : memos)
+        list.push_back(memo.toJson());
+    return list;
+}
+
+nlohmann::ordered_json daysJson(const QList<DailyActivity> &days)
+{
+    auto list = nlohmann::ordered_json::array();
+    for (const DailyActivity &day : days) {
+        list.push_back({{"date", day.date.secondsSince1970},
+                        {"dateString", Probe::utf8(day.dateString)},
+                        {"count", day.count},
+                        {"wordCount", day.wordCount}});
+    }
+    return list;
+}
+
+// A view model whose toasts are collected, loaded like the app loads it.
+struct Session
+{
+    Session()
+    {
+        viewModel.onShowToast = [this](const QString &message) { toasts.append(message); };
+        viewModel.loadMemos();
+    }
+    MemosViewModel viewModel;
+    QStringList toasts;
+};
+
+int list(const QStringList &args)
+{
+    Session session;
+    MemosViewModel &vm = session.viewModel;
+    if (const auto search = Probe::option(args, QStringLiteral("search")))
+        vm.setMemoSearchText(*search);
+    if (const auto tag = Probe::option(args, QStringLiteral("tag")))
+        vm.setSelectedMemoTag(*tag);
+    vm.loadMemos();
+    Probe::print({{"count", vm.memos().size()}, {"memos", memosJson(vm.memos())}});
+    return 0;
+}
+
+int tags()
+{
+    Session session;
+    const MemosViewModel &vm = session.viewModel;
+    auto tags = nlohmann::ordered_json::array();
+    for (const QString &tag : vm.memoTags()) {
+        tags.push_back({{"tag", Probe::utf8(tag)},
+                        {"count", vm.memoTagCounts().value(tag)},
+                        {"isPinned", vm.pinnedMemoTags().contains(tag)}});
+    }
+    Probe::print({{"memoTags", tags}});
+    return 0;
+}
+
+int stats()
+{
+    Session session;
+    const MemosViewModel &vm = session.viewModel;
+    const MemoStatistics statistics = MemoStatistics::compute(vm.allMemos(), int(vm.memoTags().size()), 90);
+    Probe::print({{"totalMemos", statistics.totalMemos},
+                  {"totalTags", statistics.totalTags},
+                  {"totalWords", statistics.totalWords},
+                  {"totalDaysRecorded", statistics.totalDaysRecorded},
+                  {"maxMemosInSingleDay", statistics.maxMemosInSingleDay},
+                  {"maxWordsInSingleDay", statistics.maxWordsInSingleDay},
+                  {"miniHeatmapDays", daysJson(statistics.miniHeatmapDays)},
+                  {"fullHeatmapDays", daysJson(statistics.fullHeatmapDays)},
+                  {"last30DaysTrend", daysJson(statistics.last30DaysTrend)}});
+    return 0;
+}
+
+int add(const QStringList &args)
+{
+    Session session;
+    MemosViewModel &vm = session.viewModel;
+    const QStringList images = Probe::options(args, QStringLiteral("image"));
+    if (!images.isEmpty()) {
+        vm.addImageFilesToNewMemo(images);
+        if (vm.newMemoImages().size() != images.size()) {
+            for (int i = int(vm.newMemoImages().size()) - 1; i >= 0; --i)
+                vm.removeNewMemoImage(i);
+            return Probe::fail(QStringLiteral("图片保存失败"));
+        }
+    }
+    for (const QString &tag : Probe::options(args, QStringLiteral("tag")))
+        vm.addNewMemoTag(tag);
+    vm.setNewMemoText(Probe::option(args, QStringLiteral("content")).value_or(QString()));
+
+    QSet<QString> before;
+    for (const KeloMemo &memo : vm.allMemos())
+        before.insert(memo.id);
+    session.toasts.clear();
+    vm.createMemo();
+    for (const KeloMemo &memo : vm.allMemos()) {
+        if (!before.contains(memo.id)) {
+            Probe::print({{"toast", Probe::utf8(session.toasts.value(session.toasts.size() - 1))},
+                          {"memo", memo.toJson()}});
+            return 0;
+        }
+    }
+    // The draft's images stay in the attachments folder only while a draft holds them.
+    for (int i = int(vm.newMemoImages().size()) - 1; i >= 0; --i)
+        vm.removeNewMemoImage(i);
+    return Probe::fail(session.toasts.value(session.toasts.size() - 1, QStringLiteral("保存笔记失败")));
+}
+
+int remove(const QStringList &args)
+{
+    if (args.isEmpty())
+        return Probe::fail(QStringLiteral("usage: memos delete ID"));
+    Session session;
+    MemosViewModel &vm = session.viewModel;
+    for (const KeloMemo &memo : vm.allMemos()) {
+        if (memo.id != args.first())
+            continue;
+        vm.deleteMemo(memo);
+        const QString toast = session.toasts.value(session.toasts.size() - 1);
+        if (toast != QStringLiteral("已删除笔记"))
+            return Probe::fail(toast);
+        Probe::print({{"id", Probe::utf8(memo.id)}, {"toast", Probe::utf8(toast)}});
+        return 0;
+    }
+    return Probe::fail(QStringLiteral("没有这条笔记: ") + args.first());
+}
+
+const ProbeVerb kMemos{
+    "memos",
+    "memos list [--search TEXT] [--tag TAG] | tags | stats | add --content TEXT [--image FILE]... "
+    "[--tag TAG]... | delete ID",
+    [](const QStringList &args) {
+        const QString command = args.value(0);
+        const QStringList rest = args.mid(1);
+        if (command == QLatin1String("list"))
+            return list(rest);
+        if (command == QLatin1String("tags"))
+            return tags();
+        if (command == QLatin1String("stats"))
+            return stats();
+        if (command == QLatin1String("add"))
+            return add(rest);
+        if (command == QLatin1String("delete"))
+            return remove(rest);
+        return Probe::fail(QStringLiteral("usage: memos list|tags|stats|add|delete"));
+    }};
+
+} // namespace
