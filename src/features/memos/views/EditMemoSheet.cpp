@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -200,7 +201,8 @@ QWidget *EditMemoSheet::buildContent()
     m_tagField->setFrame(false);
     m_tagField->setPlaceholderText(QStringLiteral("追加新标签回车..."));
     m_tagField->setFont(Painting::font(12));
-    connect(m_tagField, &QLineEdit::returnPressed, this, &EditMemoSheet::addNewTag);
+    // Return adds the tag and stops there: it must not also press the sheet's default button.
+    m_tagField->installEventFilter(this);
     auto *tagFrame = new InputFrame(m_tagField, QMargins(8, 5, 8, 5), content);
     tagFrame->setFixedWidth(140);
     tagRow->addWidget(tagFrame);
@@ -269,6 +271,18 @@ QWidget *EditMemoSheet::buildContent()
     layout->addWidget(m_pinBox);
     layout->addStretch();
     return content;
+}
+
+bool EditMemoSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tagField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addNewTag();
+            return true;
+        }
+    }
+    return SheetModalTemplate::eventFilter(watched, event);
 }
 
 void EditMemoSheet::refreshColors()

@@ -41,6 +41,9 @@ public:
     MemoTagGrid *tagLibrary() const { return m_library; }
     QList<QWidget *> thumbnails() const { return m_thumbnails; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildContent();
     void refreshTags();

@@ -304,6 +304,9 @@ void MemoCardView::toggleTagPopover()
         m_tagPopover->hide();
         return;
     }
+    // The press on the tag button that closed the popover arrives here as a click: keep it shut.
+    if (m_tagPopover && m_tagPopover->wasJustClosed())
+        return;
     if (!m_tagPopover) {
         MemoTagPopover::Options options;
         options.width = 260;

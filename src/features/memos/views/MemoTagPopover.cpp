@@ -218,8 +218,14 @@ void MemoTagPopover::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, QRectF(rect()), 0, QColor(), Theme::border(), 1);
 }
 
+bool MemoTagPopover::wasJustClosed() const
+{
+    return m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 250;
+}
+
 void MemoTagPopover::hideEvent(QHideEvent *event)
 {
+    m_sinceClosed.start();
     QWidget::hideEvent(event);
     emit closed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -46,6 +47,8 @@ public:
 
     // Shows the popover below anchor, centred on it and kept on its screen.
     void showBelow(QWidget *anchor);
+    // Closed a moment ago (the press that closes a popup is also delivered where it landed).
+    bool wasJustClosed() const;
 
 signals:
     void tagClicked(const QString &tag);
@@ -71,4 +74,5 @@ private:
     QLabel *m_caption = nullptr;
     QScrollArea *m_scroll = nullptr;
     MemoTagGrid *m_grid = nullptr;
+    QElapsedTimer m_sinceClosed;
 };

@@ -86,6 +86,7 @@ TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
     QTest::keyClick(sheet.tagField(), Qt::Key_Return);
     EXPECT_EQ(sheet.tags(), QStringList{QStringLiteral("新标签")});
     EXPECT_TRUE(sheet.tagField()->text().isEmpty());
+    EXPECT_TRUE(sheet.isVisible()) << "Return in the tag field does not save the sheet";
     sheet.tagField()->setText(QStringLiteral("新标签"));
     QTest::keyClick(sheet.tagField(), Qt::Key_Return);
     EXPECT_EQ(sheet.tagField()->text(), QStringLiteral("新标签")) << "a tag already there stays in the field";
