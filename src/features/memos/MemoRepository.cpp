@@ -220,6 +220,45 @@ QList<KeloMemo> MemoRepository::fetchMemos(const std::optional<QString> &searchT
     });
 }
 
+MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(const std::optional<QString> &searchText,
+                                                                 const std::optional<QString> &tag) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return {};
+    // The filter of fetchMemos() as a column, so one read gives both lists.
+    QByteArray condition("1");
+    QStringList parameters;
+    if (!isBlank(searchText)) {
+        condition += " AND content LIKE ?";
+        parameters << QLatin1Char('%') + *searchText + QLatin1Char('%');
+    }
+    if (!isBlank(tag)) {
+        condition += " AND (tags_json LIKE ? OR content LIKE ?)";
+        parameters << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
+        parameters << QStringLiteral("%#") + *tag + QLatin1Char('%');
+    }
+    const QByteArray sql = "SELECT id, content, images_json, tags_json, is_pinned, source_url, created_at, "
+                           "updated_at, (" + condition + ") FROM memos ORDER BY is_pinned DESC, created_at DESC;";
+    return m_databaseManager.dbQueue.sync([&] {
+        FilteredMemos result;
+        SqlStatement statement(db, sql.constData());
+        if (!statement.isValid())
+            return result;
+        for (int i = 0; i < parameters.size(); ++i)
+            statement.bind(i + 1, parameters.at(i));
+        ListCache tags;
+        while (statement.step()) {
+            if (auto memo = memoFromRow(statement, tags)) {
+                if (statement.integer(8) == 1)
+                    result.matching.append(*memo);
+                result.all.append(std::move(*memo));
+            }
+        }
+        return result;
+    });
+}
+
 QStringList MemoRepository::fetchAllTags() const { return distinctTags(fetchMemos()); }
 
 QStringList MemoRepository::distinctTags(const QList<KeloMemo> &memos)

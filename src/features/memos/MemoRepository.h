@@ -31,6 +31,15 @@ public:
     // against the JSON tag list or as a hashtag in the content.
     QList<KeloMemo> fetchMemos(const std::optional<QString> &searchText = std::nullopt,
                                const std::optional<QString> &tag = std::nullopt) const;
+    // Every memo (as fetchMemos() with no filter) and, from the same read, those that the search
+    // text and tag of fetchMemos(searchText, tag) select, in the same order.
+    struct FilteredMemos
+    {
+        QList<KeloMemo> all;
+        QList<KeloMemo> matching;
+    };
+    FilteredMemos fetchMemosFiltered(const std::optional<QString> &searchText,
+                                     const std::optional<QString> &tag) const;
     // Every distinct tag of every memo, trimmed, non-empty, sorted by code point.
     QStringList fetchAllTags() const;
     static QStringList distinctTags(const QList<KeloMemo> &memos);

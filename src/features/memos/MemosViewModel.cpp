@@ -178,7 +178,13 @@ QStringList MemosViewModel::sortedTags(const QStringList &tags, const QSet<QStri
 
 void MemosViewModel::loadMemos()
 {
-    QList<KeloMemo> all = m_repository.fetchMemos();
+    // With a filter, one read gives every memo and the filtered ones (the same rows and order
+    // as a second, filtered query, from one consistent snapshot).
+    const bool filtered = m_selectedMemoTag || !m_memoSearchText.trimmed().isEmpty();
+    MemoRepository::FilteredMemos read = filtered
+        ? m_repository.fetchMemosFiltered(m_memoSearchText, m_selectedMemoTag)
+        : MemoRepository::FilteredMemos{m_repository.fetchMemos(), {}};
+    QList<KeloMemo> all = std::move(read.all);
     // The tag list comes from the memos just read (the same result as a second full read, and
     // consistent with them).
     QStringList tags = sortedTags(MemoRepository::distinctTags(all), m_pinnedMemoTags);
@@ -187,11 +193,7 @@ void MemosViewModel::loadMemos()
         for (const QString &tag : memo.tags)
             counts[tag] += 1;
     }
-    QList<KeloMemo> shown;
-    if (!m_selectedMemoTag && m_memoSearchText.trimmed().isEmpty())
-        shown = all;
-    else
-        shown = m_repository.fetchMemos(m_memoSearchText, m_selectedMemoTag);
+    QList<KeloMemo> shown = filtered ? std::move(read.matching) : all;
     setMemoLists(std::move(all), std::move(shown), std::move(tags), std::move(counts));
 }
 

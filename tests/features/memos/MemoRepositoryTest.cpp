@@ -73,6 +73,20 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     EXPECT_EQ(repository.fetchMemos(std::nullopt, QStringLiteral("读书")).size(), 1);
     EXPECT_EQ(repository.fetchMemos(QStringLiteral("notes"), QStringLiteral("work")).size(), 1)
         << "search and tag combine";
+
+    // One read with the filter as a column gives the same lists as the two queries.
+    const struct
+    {
+        std::optional<QString> search;
+        std::optional<QString> tag;
+    } filters[] = {{std::nullopt, QStringLiteral("work")}, {QStringLiteral("o"), std::nullopt},
+                   {QStringLiteral("notes"), QStringLiteral("work")}, {QStringLiteral(" "), QStringLiteral("读书")},
+                   {QStringLiteral("%"), QStringLiteral("_")}};
+    for (const auto &filter : filters) {
+        const auto both = repository.fetchMemosFiltered(filter.search, filter.tag);
+        EXPECT_EQ(both.all, repository.fetchMemos());
+        EXPECT_EQ(both.matching, repository.fetchMemos(filter.search, filter.tag));
+    }
 }
 
 TEST_F(MemoRepositoryTest, ReadsRowsWrittenByOtherProgramsDefensively)
