@@ -1,6 +1,7 @@
 #include "app/DemoData.h"
 
 #include "features/memos/MemoDemoData.h"
+#include "features/memos/MemoDemoHistory.h"
 #include "features/memos/MemoRepository.h"
 #include "features/todos/TodoDemoData.h"
 #include "features/todos/TodoRepository.h"
@@ -14,6 +15,7 @@ const QList<Seeder> &seeders()
     static const QList<Seeder> list{
         {QStringLiteral("requirements"), [] { DatabaseManager::shared().seedRequirementsDemoData(); }},
         {QStringLiteral("todos"), [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); }},
+        {QStringLiteral("memos-history"), [] { MemoDemoHistory::seed(MemoRepository::shared()); }},
         {QStringLiteral("memos"), [] { MemoDemoData::seed(MemoRepository::shared()); }},
     };
     return list;

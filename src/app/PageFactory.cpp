@@ -3,6 +3,7 @@
 #include "app/KeloState.h"
 #include "app/PlaceholderPage.h"
 
+#include "features/memos/views/MemosMainView.h"
 #include "features/todos/views/TodosMainView.h"
 
 namespace PageFactory {
@@ -13,6 +14,8 @@ namespace {
 QWidget *featurePage(NavSection section, KeloState &state, QWidget *parent)
 {
     switch (section) {
+    case NavSection::memos:
+        return new MemosMainView(state, parent);
     case NavSection::todos:
         return new TodosMainView(state, parent);
     default:
@@ -33,6 +36,7 @@ bool hasPage(NavSection section)
 {
     // Lists the same sections as featurePage().
     switch (section) {
+    case NavSection::memos:
     case NavSection::todos:
         return true;
     default:

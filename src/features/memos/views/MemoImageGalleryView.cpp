@@ -1,0 +1,716 @@
+#include "features/memos/views/MemoImageGalleryView.h"
+
+#include "app/KeloState.h"
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "features/memos/MemoGalleryTexts.h"
+#include "features/memos/MemoImageListing.h"
+#include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoCapsuleButton.h"
+#include "features/memos/views/MemoGalleryGridView.h"
+#include "features/memos/views/MemoIconButton.h"
+#include "features/memos/views/MemoTextLabel.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSlider>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kBarBottomPadding = 20;
+constexpr int kBarAnimationMs = 200;
+constexpr int kSliderMinimum = 110;
+constexpr int kSliderMaximum = 260;
+constexpr int kSliderStep = 10;
+
+// The system's purple, behind the image-to-PDF button.
+QColor systemPurple()
+{
+    return Theme::isDark() ? QColor(191, 90, 242) : QColor(175, 82, 222);
+}
+
+bool shiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+// A vertical line 14 points high.
+class VerticalDivider final : public QWidget
+{
+public:
+    VerticalDivider(std::function<QColor()> color, QWidget *parent)
+        : QWidget(parent)
+        , m_color(std::move(color))
+    {
+        setFixedSize(1, 14);
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color()); }
+
+private:
+    std::function<QColor()> m_color;
+};
+
+class HorizontalDivider final : public QWidget
+{
+public:
+    explicit HorizontalDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
+};
+
+// A symbol of a fixed size that follows the theme.
+class SymbolLabel final : public QWidget
+{
+public:
+    SymbolLabel(QString symbol, qreal size, std::function<QColor()> color, QWidget *parent)
+        : QWidget(parent)
+        , m_symbol(std::move(symbol))
+        , m_size(size)
+        , m_color(std::move(color))
+    {
+        setFixedSize(qCeil(size), qCeil(size));
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::paintSymbol(painter, QRectF(0, 0, m_size, m_size), m_symbol, m_color());
+    }
+
+private:
+    QString m_symbol;
+    qreal m_size;
+    std::function<QColor()> m_color;
+};
+
+// The header's card-coloured strip.
+class HeaderStrip final : public QWidget
+{
+public:
+    explicit HeaderStrip(QWidget *parent)
+        : QWidget(parent)
+    {
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Theme::cardBackground());
+    }
+};
+
+// The floating bar of the selection: a dark capsule with the count and the hand-off buttons.
+class SelectionBar final : public QWidget
+{
+public:
+    explicit SelectionBar(QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        // The capsule is inset by the shadow's reach.
+        row->setContentsMargins(14 + kShadow, 8 + kShadow, 14 + kShadow, 8 + kShadow + 4);
+        row->setSpacing(12);
+        auto *count = new QHBoxLayout;
+        count->setContentsMargins(4, 0, 0, 0);
+        count->setSpacing(6);
+        count->addWidget(new SymbolLabel(
+            QStringLiteral("checkmark.circle.fill"), 14, [] { return Theme::accent(); }, this));
+        m_count = new MemoTextLabel(
+            QString(), Painting::font(12, QFont::Bold), [] { return QColor(Qt::white); }, this);
+        count->addWidget(m_count);
+        row->addLayout(count);
+        row->addWidget(
+            new VerticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
+        batch = barButton(QStringLiteral("square.grid.3x3.fill.square"),
+            QStringLiteral("发往批量处理"), [] { return Painting::withOpacity(Qt::white, 0.18); });
+        batch->setToolTip(
+            QStringLiteral("将选中的图片发送到批量处理工坊（格式转换、压缩、尺寸调整等）"));
+        stitch = barButton(QStringLiteral("rectangle.split.2x2"), QStringLiteral("发往图片拼接"),
+            [] { return Theme::accent(); });
+        stitch->setToolTip(
+            QStringLiteral("将选中的图片发送到多图拼接工坊（长图拼接、横向排版、网格拼图）"));
+        pdf = barButton(QStringLiteral("doc.richtext"), QStringLiteral("发往图片转PDF"),
+            [] { return Painting::withOpacity(systemPurple(), 0.85); });
+        pdf->setToolTip(
+            QStringLiteral("将选中的图片发送到图片转PDF工具（自动过滤不支持的文件格式）"));
+        row->addWidget(batch);
+        row->addWidget(stitch);
+        row->addWidget(pdf);
+        row->addWidget(
+            new VerticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
+        cancel = new MemoIconButton(
+            QSize(22, 22),
+            [] {
+                return MemoIconButton::Look(QStringLiteral("xmark"), 10,
+                    Painting::withOpacity(Qt::white, 0.8), QFont::Bold,
+                    Painting::withOpacity(Qt::white, 0.15), 11, false);
+            },
+            this);
+        cancel->setToolTip(QStringLiteral("取消所有选中"));
+        row->addWidget(cancel);
+    }
+
+    void setCount(int count) { m_count->setText(MemoGalleryTexts::selectedCount(count)); }
+
+    MemoCapsuleButton *batch = nullptr;
+    MemoCapsuleButton *stitch = nullptr;
+    MemoCapsuleButton *pdf = nullptr;
+    MemoIconButton *cancel = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF capsule = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow - 4);
+        Painting::paintRoundedRect(painter, capsule, capsule.height() / 2,
+            Painting::withOpacity(Qt::black, 0.85), QColor(), 0,
+            { Painting::withOpacity(Qt::black, 0.35), 10, QPointF(0, 4) });
+    }
+
+private:
+    static constexpr int kShadow = 10;
+
+    MemoCapsuleButton *barButton(
+        const QString &symbol, const QString &text, std::function<QColor()> background)
+    {
+        return new MemoCapsuleButton(
+            [symbol, text, background](const MemoCapsuleButton::State &) {
+                Painting::Capsule look;
+                look.text = text;
+                look.font = Painting::font(12, QFont::DemiBold);
+                look.padding = QMarginsF(10, 6, 10, 6);
+                look.symbol = symbol;
+                look.symbolSize = 12;
+                look.spacing = 5;
+                look.radius = 6;
+                look.textColor = Qt::white;
+                look.fill = background();
+                return look;
+            },
+            this);
+    }
+
+    MemoTextLabel *m_count = nullptr;
+};
+
+// What the gallery shows when no image passes: icon, title, explanation and the reset button.
+class EmptyState final : public QWidget
+{
+public:
+    explicit EmptyState(QWidget *parent)
+        : QWidget(parent)
+    {
+        Painting::repaintOnThemeChange(this);
+    }
+
+    MemoCapsuleButton *reset = nullptr;
+
+    // The top of the reset button, below the texts (the block is centred vertically).
+    void placeReset()
+    {
+        if (!reset)
+            return;
+        const QSize size = reset->sizeHint();
+        reset->setGeometry(
+            (width() - size.width()) / 2, int(textBottom()) + 14, size.width(), size.height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { placeReset(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Theme::panelBackground());
+        qreal y = top();
+        const qreal centre = width() / 2.0;
+        Painting::paintSymbol(painter, QRectF(centre - 23, y, 46, 46),
+            QStringLiteral("photo.on.rectangle.angled"),
+            Painting::withOpacity(Theme::textTertiary(), 0.8));
+        y += 46 + 14;
+        painter.setFont(titleFont());
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(
+            QRectF(0, y, width(), titleHeight()), Qt::AlignCenter, QStringLiteral("暂无笔记图片"));
+        y += titleHeight() + 14;
+        painter.setFont(noteFont());
+        painter.setPen(Theme::textSecondary());
+        painter.drawText(
+            QRectF(0, y, width(), noteHeight()), Qt::AlignHCenter | Qt::AlignTop, note());
+    }
+
+private:
+    static QFont titleFont() { return Painting::font(15, QFont::DemiBold); }
+    static QFont noteFont() { return Painting::font(12); }
+    static QString note()
+    {
+        return QStringLiteral("所有在笔记中粘贴或上传的图片均会集中在此处呈现。\n"
+                              "当前暂无图片，或当前筛选条件下无匹配图片。");
+    }
+    static qreal titleHeight()
+    {
+        return Painting::textSize(QStringLiteral("暂"), titleFont()).height();
+    }
+    static qreal noteHeight()
+    {
+        return 2 * Painting::textSize(QStringLiteral("暂"), noteFont()).height();
+    }
+    qreal blockHeight() const
+    {
+        qreal height = 46 + 14 + titleHeight() + 14 + noteHeight();
+        if (reset && reset->isVisible())
+            height += 14 + reset->sizeHint().height();
+        return height;
+    }
+    qreal top() const { return std::max<qreal>(0, (height() - blockHeight()) / 2); }
+    qreal textBottom() const { return top() + 46 + 14 + titleHeight() + 14 + noteHeight(); }
+};
+
+Painting::Capsule chipLook(const QString &text, bool chosen)
+{
+    Painting::Capsule look;
+    look.text = text;
+    look.font = Painting::font(11, chosen ? QFont::DemiBold : QFont::Medium);
+    look.padding = QMarginsF(8, 3, 8, 3);
+    look.radius = 10;
+    look.textColor = chosen ? QColor(Qt::white) : Theme::textSecondary();
+    look.fill = chosen ? Theme::accent() : Theme::mutedSurface();
+    return look;
+}
+
+} // namespace
+
+const QStringList &MemoImageGalleryView::imageFormats()
+{
+    static const QStringList formats { QStringLiteral("ALL"), QStringLiteral("PNG"),
+        QStringLiteral("JPG"), QStringLiteral("WEBP"), QStringLiteral("GIF"),
+        QStringLiteral("SVG") };
+    return formats;
+}
+
+MemoImageGalleryView::MemoImageGalleryView(
+    KeloState &state, MemoImageListing &images, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_viewModel(state.memosVM())
+    , m_images(images)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header.
+    auto *header = new HeaderStrip(this);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    for (const QString &format : imageFormats()) {
+        auto *chip = new MemoCapsuleButton(
+            [this, format](const MemoCapsuleButton::State &) {
+                return chipLook(MemoGalleryTexts::formatChipLabel(format),
+                    m_viewModel.memoGalleryImageFilter() == format);
+            },
+            header);
+        connect(chip, &QAbstractButton::clicked, this,
+            [this, format] { m_viewModel.setMemoGalleryImageFilter(format); });
+        chips->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addLayout(chips);
+    row->addStretch(1);
+    auto *selectionControls = new QHBoxLayout;
+    selectionControls->setSpacing(8);
+    m_selectAll = new MemoCapsuleButton(
+        [this](const MemoCapsuleButton::State &) {
+            const QList<QUrl> shown = shownURLs();
+            const bool all = m_selection.isAllSelected(shown);
+            Painting::Capsule look;
+            look.text = MemoGalleryTexts::selectAllLabel(all, int(shown.size()));
+            look.font = Painting::font(11, QFont::Medium);
+            look.padding = QMarginsF(8, 3, 8, 3);
+            look.symbol = all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+            look.symbolSize = 11;
+            look.spacing = 4;
+            look.radius = 6;
+            look.textColor = Theme::accent();
+            look.fill = Theme::accentSoft();
+            return look;
+        },
+        header);
+    connect(m_selectAll, &QAbstractButton::clicked, this, &MemoImageGalleryView::toggleSelectAll);
+    selectionControls->addWidget(m_selectAll);
+    m_modeButton = new MemoCapsuleButton(
+        [this](const MemoCapsuleButton::State &) {
+            const bool on = m_selection.isSelectionMode();
+            Painting::Capsule look;
+            look.text = on ? QStringLiteral("退出多选") : QStringLiteral("批量多选");
+            look.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
+            look.padding = QMarginsF(8, 3, 8, 3);
+            look.symbol
+                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
+            look.symbolSize = 11;
+            look.spacing = 4;
+            look.radius = 6;
+            look.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
+            look.fill = on ? Theme::accent() : Theme::mutedSurface();
+            return look;
+        },
+        header);
+    connect(
+        m_modeButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::toggleSelectionMode);
+    selectionControls->addWidget(m_modeButton);
+    row->addLayout(selectionControls);
+    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    m_count = new MemoTextLabel(
+        QString(), Fonts::monospaced(11, QFont::Medium), [] { return Theme::textSecondary(); },
+        header);
+    row->addWidget(m_count);
+    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    auto *sizeGroup = new QWidget(header);
+    sizeGroup->setToolTip(QStringLiteral("调整图片网格缩略图大小"));
+    auto *sizeRow = new QHBoxLayout(sizeGroup);
+    sizeRow->setContentsMargins(0, 0, 0, 0);
+    sizeRow->setSpacing(6);
+    sizeRow->addWidget(new SymbolLabel(
+        QStringLiteral("photo"), 10, [] { return Theme::textTertiary(); }, sizeGroup));
+    m_slider = new QSlider(Qt::Horizontal, sizeGroup);
+    m_slider->setRange(kSliderMinimum / kSliderStep, kSliderMaximum / kSliderStep);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(1);
+    m_slider->setFixedWidth(90);
+    m_slider->setFocusPolicy(Qt::NoFocus);
+    m_slider->setValue(qRound(m_viewModel.memoGalleryThumbnailSize() / kSliderStep));
+    connect(m_slider, &QSlider::valueChanged, this,
+        [this](int value) { m_viewModel.setMemoGalleryThumbnailSize(value * kSliderStep); });
+    sizeRow->addWidget(m_slider);
+    sizeRow->addWidget(new SymbolLabel(
+        QStringLiteral("photo.fill"), 12, [] { return Theme::textTertiary(); }, sizeGroup));
+    row->addWidget(sizeGroup);
+    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    auto *folder = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule look;
+            look.text = QStringLiteral("打开文件夹");
+            look.font = Painting::font(11);
+            look.padding = QMarginsF(8, 3, 8, 3);
+            look.symbol = QStringLiteral("folder");
+            look.symbolSize = 11;
+            look.spacing = 4;
+            look.radius = 4;
+            look.textColor = Theme::textSecondary();
+            look.fill = Theme::mutedSurface();
+            return look;
+        },
+        header);
+    folder->setToolTip(
+        QStringLiteral("在文件管理器中打开集中保存的图片与附件目录: ~/Kelo/attachments/"));
+    connect(folder, &QAbstractButton::clicked, this, &MemoImageGalleryView::openAttachmentsFolder);
+    row->addWidget(folder);
+    column->addWidget(header);
+    column->addWidget(new HorizontalDivider(this));
+
+    // Content: the grid with its floating bar, or the empty state.
+    auto *contentHost = new QWidget(this);
+    m_content = new QStackedLayout(contentHost);
+    m_gridArea = new QWidget(contentHost);
+    m_grid = new MemoGalleryGridView(m_selection, m_gridArea);
+    connect(
+        m_grid, &MemoGalleryGridView::cardAction, this, &MemoImageGalleryView::handleCardAction);
+    auto *bar = new SelectionBar(m_gridArea);
+    m_bar = bar;
+    connect(
+        bar->batch, &QAbstractButton::clicked, this, &MemoImageGalleryView::sendSelectedToBatch);
+    connect(
+        bar->stitch, &QAbstractButton::clicked, this, &MemoImageGalleryView::sendSelectedToStitch);
+    connect(
+        bar->pdf, &QAbstractButton::clicked, this, &MemoImageGalleryView::sendSelectedToImageToPdf);
+    connect(
+        bar->cancel, &QAbstractButton::clicked, this, &MemoImageGalleryView::cancelAllSelections);
+    m_bar->hide();
+    m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setDuration(kBarAnimationMs);
+    m_barAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_barProgress = value.toReal();
+        placeSelectionBar();
+    });
+    connect(m_barAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_barProgress <= 0)
+            m_bar->hide();
+    });
+    m_gridArea->installEventFilter(this);
+    m_content->addWidget(m_gridArea);
+    auto *empty = new EmptyState(contentHost);
+    m_empty = empty;
+    m_resetButton = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule look;
+            look.text = QStringLiteral("重置格式与搜索筛选");
+            look.font = Painting::font(12, QFont::Medium);
+            look.padding = QMarginsF(12, 6, 12, 6);
+            look.radius = 6;
+            look.textColor = Theme::accent();
+            look.fill = Theme::accentSoft();
+            return look;
+        },
+        empty);
+    empty->reset = m_resetButton;
+    connect(
+        m_resetButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::resetGalleryFilters);
+    m_content->addWidget(m_empty);
+    column->addWidget(contentHost, 1);
+
+    // New memos reach the gallery through a new listing; the filters directly.
+    connect(
+        &m_viewModel, &MemosViewModel::filterChanged, this, &MemoImageGalleryView::scheduleRefresh);
+    connect(&m_images, &MemoImageListing::changed, this, &MemoImageGalleryView::scheduleRefresh);
+    refresh();
+}
+
+MemoImageGalleryView::~MemoImageGalleryView() = default;
+
+MemoCapsuleButton *MemoImageGalleryView::formatChip(const QString &format) const
+{
+    const qsizetype index = imageFormats().indexOf(format);
+    return index >= 0 ? m_chips.at(index) : nullptr;
+}
+
+QList<QUrl> MemoImageGalleryView::shownURLs() const
+{
+    QList<QUrl> urls;
+    urls.reserve(m_shown.size());
+    for (const MemoImageItem &item : m_shown)
+        urls.append(item.url);
+    return urls;
+}
+
+QString MemoImageGalleryView::countText() const
+{
+    return m_count->text();
+}
+
+bool MemoImageGalleryView::isSelectionBarShown() const
+{
+    return m_bar->isVisible() && m_barProgress > 0 && m_content->currentWidget() == m_gridArea;
+}
+
+bool MemoImageGalleryView::isEmptyStateShown() const
+{
+    return m_content->currentWidget() == m_empty;
+}
+
+void MemoImageGalleryView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void MemoImageGalleryView::refresh()
+{
+    m_shown = m_images.filtered();
+    m_count->setText(MemoGalleryTexts::imageCount(int(m_shown.size())));
+    for (MemoCapsuleButton *chip : std::as_const(m_chips)) {
+        chip->updateGeometry();
+        chip->update();
+    }
+    const int size = qRound(m_viewModel.memoGalleryThumbnailSize() / kSliderStep);
+    if (m_slider->value() != size) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(size);
+    }
+    m_grid->setThumbnailSize(m_viewModel.memoGalleryThumbnailSize());
+    m_grid->setItems(m_shown);
+    // Before the first listing arrives nothing is known: the grid stays, empty.
+    const bool empty = m_images.isReady() && m_shown.isEmpty();
+    m_content->setCurrentWidget(empty ? m_empty : m_gridArea);
+    m_resetButton->setVisible(m_viewModel.memoGalleryImageFilter() != QLatin1String("ALL")
+        || !m_viewModel.memoSearchText().isEmpty());
+    static_cast<EmptyState *>(m_empty)->placeReset();
+    m_empty->update();
+    selectionChanged(false);
+    emit refreshed();
+}
+
+void MemoImageGalleryView::selectionChanged(bool animated)
+{
+    m_selectAll->setVisible(m_selection.isSelectionMode());
+    m_selectAll->updateGeometry();
+    m_selectAll->update();
+    m_modeButton->updateGeometry();
+    m_modeButton->update();
+    m_grid->selectionChanged();
+    static_cast<SelectionBar *>(m_bar)->setCount(m_selection.selectedCount());
+    const bool show = m_selection.selectedCount() > 0;
+    const qreal target = show ? 1.0 : 0.0;
+    if (show)
+        m_bar->show();
+    if (qFuzzyCompare(m_barProgress + 1, target + 1) && !m_barAnimation->state())
+        return placeSelectionBar();
+    if (animated) {
+        m_barAnimation->stop();
+        m_barAnimation->setStartValue(m_barProgress);
+        m_barAnimation->setEndValue(target);
+        m_barAnimation->start();
+    } else {
+        m_barAnimation->stop();
+        m_barProgress = target;
+        if (!show)
+            m_bar->hide();
+        placeSelectionBar();
+    }
+}
+
+void MemoImageGalleryView::placeSelectionBar()
+{
+    m_grid->setGeometry(m_gridArea->rect());
+    const QSize size = m_bar->sizeHint();
+    const int restingTop = m_gridArea->height() - kBarBottomPadding - size.height() + 14;
+    const int hiddenTop = m_gridArea->height();
+    const int top = qRound(hiddenTop + (restingTop - hiddenTop) * m_barProgress);
+    m_bar->setGeometry((m_gridArea->width() - size.width()) / 2, top, size.width(), size.height());
+    m_bar->raise();
+}
+
+void MemoImageGalleryView::handleCardAction(
+    const MemoImageItem &item, MemoImageGalleryCard::Action action, bool cardSelected)
+{
+    using Action = MemoImageGalleryCard::Action;
+    switch (action) {
+    case Action::tap:
+        if (m_selection.handleTap(item.url, shiftHeld(), shownURLs())
+            == MemoGallerySelection::TapOutcome::openPreview) {
+            m_viewModel.setPreviewingImageURL(item.url);
+            m_viewModel.setImagePreviewModalOpen(true);
+        }
+        selectionChanged(true);
+        return;
+    case Action::toggleSelect:
+        m_selection.toggleFromCard(item.url, cardSelected);
+        selectionChanged(true);
+        return;
+    case Action::shiftSelect:
+        m_selection.selectRange(item.url, shownURLs());
+        selectionChanged(true);
+        return;
+    case Action::sendToBatch:
+        m_state.sendFilesToBatchStudio(
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+        return;
+    case Action::sendToImageToPdf:
+        m_state.sendFilesToImageToPdf(
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+        return;
+    case Action::sendToStitch:
+        m_state.sendFilesToStitchStudio(
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+        finishStitchHandOff();
+        return;
+    case Action::edit:
+        m_state.openImageInEditor(item.url);
+        return;
+    case Action::reveal:
+        m_viewModel.revealImageInFileManager(item.fileName);
+        return;
+    case Action::copy:
+        m_viewModel.copyImageToClipboard(item.url);
+        return;
+    case Action::saveToDownloads:
+        m_viewModel.saveImageToDownloads(item.url);
+        return;
+    case Action::jumpToMemo:
+        if (item.memoId)
+            m_viewModel.locateMemo();
+        return;
+    }
+}
+
+void MemoImageGalleryView::toggleSelectAll()
+{
+    m_selection.toggleSelectAll(shownURLs());
+    selectionChanged(false);
+}
+
+void MemoImageGalleryView::toggleSelectionMode()
+{
+    m_selection.toggleSelectionMode();
+    selectionChanged(true);
+}
+
+void MemoImageGalleryView::cancelAllSelections()
+{
+    m_selection.cancelAllSelections();
+    selectionChanged(true);
+}
+
+void MemoImageGalleryView::finishStitchHandOff()
+{
+    m_selection.finishStitchHandOff();
+    selectionChanged(true);
+}
+
+void MemoImageGalleryView::sendSelectedToBatch()
+{
+    m_state.sendFilesToBatchStudio(m_selection.selectedVisibleURLs(shownURLs()));
+}
+
+void MemoImageGalleryView::sendSelectedToStitch()
+{
+    m_state.sendFilesToStitchStudio(m_selection.selectedVisibleURLs(shownURLs()));
+    finishStitchHandOff();
+}
+
+void MemoImageGalleryView::sendSelectedToImageToPdf()
+{
+    m_state.sendFilesToImageToPdf(m_selection.selectedVisibleURLs(shownURLs()));
+}
+
+void MemoImageGalleryView::resetGalleryFilters()
+{
+    m_viewModel.setMemoGalleryImageFilter(QStringLiteral("ALL"));
+    m_viewModel.setMemoSearchText(QString());
+    m_viewModel.loadMemos();
+}
+
+void MemoImageGalleryView::openAttachmentsFolder()
+{
+    m_state.openMemoAttachmentsFolder();
+}
+
+bool MemoImageGalleryView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_gridArea && event->type() == QEvent::Resize)
+        placeSelectionBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemoImageGalleryView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Theme::panelBackground());
+}

@@ -1,0 +1,338 @@
+#include "features/memos/views/MemosMainView.h"
+
+#include "app/KeloState.h"
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "features/memos/MemoImageListing.h"
+#include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoCapsuleButton.h"
+#include "features/memos/views/MemoImageGalleryView.h"
+#include "features/memos/views/MemoImagePreviewModal.h"
+#include "features/memos/views/MemoInputCardView.h"
+#include "features/memos/views/MemoStatsView.h"
+#include "features/memos/views/MemoStreamView.h"
+#include "features/memos/views/MemoSubSidebarView.h"
+#include "features/memos/views/MemosHeaderBar.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr qreal kIconSize = 40;
+constexpr qreal kNoteLineSpacing = 4;
+
+QFont headingFont()
+{
+    return Painting::font(14, QFont::Bold);
+}
+QFont noteFont()
+{
+    return Painting::font(11);
+}
+
+// What the stream shows below the input card while no memo matches: the icon, the heading (with
+// the tag filter's name), the note, and the way back to all memos when a filter or search is on.
+class StreamEmptyState final : public QWidget
+{
+public:
+    explicit StreamEmptyState(MemosViewModel &viewModel)
+        : m_viewModel(viewModel)
+    {
+        m_showAll = new MemoCapsuleButton(
+            [](const MemoCapsuleButton::State &) {
+                Painting::Capsule look;
+                look.text = QStringLiteral("查看全部笔记");
+                look.font = Painting::font(12, QFont::DemiBold);
+                look.padding = QMarginsF(14, 6, 14, 6);
+                look.radius = 6;
+                look.textColor = Theme::accent();
+                look.fill = Theme::accentSoft();
+                return look;
+            },
+            this);
+        connect(m_showAll, &QAbstractButton::clicked, this, [this] { m_viewModel.showAllMemos(); });
+        Painting::repaintOnThemeChange(this);
+        refresh();
+    }
+
+    void refresh()
+    {
+        m_showAll->setVisible(
+            m_viewModel.selectedMemoTag().has_value() || !m_viewModel.memoSearchText().isEmpty());
+        placeButton();
+        updateGeometry();
+        update();
+    }
+
+    QString heading() const
+    {
+        const auto &tag = m_viewModel.selectedMemoTag();
+        return tag ? QStringLiteral("未找到含有 #") + *tag + QStringLiteral(" 的笔记")
+                   : QStringLiteral("暂无笔记内容");
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override
+    {
+        qreal height = 100 + textBottom();
+        if (m_showAll->isVisibleTo(this))
+            height += 12 + 4 + m_showAll->sizeHint().height();
+        return qCeil(height + 60);
+    }
+    QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { placeButton(); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        qreal y = 100;
+        const qreal centre = width() / 2.0;
+        Painting::paintSymbol(painter, QRectF(centre - kIconSize / 2, y, kIconSize, kIconSize),
+            QStringLiteral("square.and.pencil"), Painting::withOpacity(Theme::textTertiary(), 0.7));
+        y += kIconSize + 12;
+        painter.setFont(headingFont());
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(0, y, width(), headingHeight()), Qt::AlignCenter, heading());
+        y += headingHeight() + 12;
+        painter.setFont(noteFont());
+        painter.setPen(Theme::textSecondary());
+        const qreal line = noteLineHeight();
+        painter.drawText(QRectF(0, y, width(), line), Qt::AlignCenter,
+            QStringLiteral("记录开发中的每一个微小灵感、方案取舍或调试笔记。"));
+        painter.drawText(QRectF(0, y + line + kNoteLineSpacing, width(), line), Qt::AlignCenter,
+            QStringLiteral("所有文本与图片将集中保存在 ~/Kelo 目录中。"));
+    }
+
+private:
+    static qreal headingHeight()
+    {
+        return Painting::textSize(QStringLiteral("暂"), headingFont()).height();
+    }
+    static qreal noteLineHeight()
+    {
+        return Painting::textSize(QStringLiteral("记"), noteFont()).height();
+    }
+    // Below the top padding: icon, heading and note.
+    static qreal textBottom()
+    {
+        return kIconSize + 12 + headingHeight() + 12 + 2 * noteLineHeight() + kNoteLineSpacing;
+    }
+    void placeButton()
+    {
+        const QSize size = m_showAll->sizeHint();
+        m_showAll->setGeometry((width() - size.width()) / 2, qRound(100 + textBottom() + 12 + 4),
+            size.width(), size.height());
+    }
+
+    MemosViewModel &m_viewModel;
+    MemoCapsuleButton *m_showAll = nullptr;
+};
+
+} // namespace
+
+MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_viewModel(state.memosVM())
+{
+    m_images = new MemoImageListing(m_viewModel, this);
+    Painting::repaintOnThemeChange(this);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new MemoSubSidebarView(m_state, *m_images, this);
+    row->addWidget(m_sidebar);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new MemosHeaderBar(m_viewModel, this);
+    column->addWidget(m_header);
+    auto *contentHost = new QWidget(this);
+    m_content = new QStackedLayout(contentHost);
+    m_stream = new MemoStreamView(m_viewModel, contentHost);
+    m_inputCard = new MemoInputCardView(m_viewModel);
+    m_stream->setHeader(m_inputCard);
+    m_emptyState = new StreamEmptyState(m_viewModel);
+    m_stream->setEmptyState(m_emptyState);
+    m_content->addWidget(m_stream);
+    column->addWidget(contentHost, 1);
+    row->addLayout(column, 1);
+
+    connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemosMainView::scheduleRefresh);
+    connect(&m_viewModel, &MemosViewModel::filterChanged, this, &MemosMainView::scheduleRefresh);
+    connect(m_images, &MemoImageListing::changed, this, &MemosMainView::scheduleRefresh);
+    refresh();
+}
+
+MemosMainView::~MemosMainView()
+{
+    if (m_pasteMonitorInstalled)
+        qApp->removeEventFilter(this);
+    delete m_preview;
+}
+
+void MemosMainView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void MemosMainView::refresh()
+{
+    const MemoSubViewMode mode = m_viewModel.memoSubViewMode();
+    QWidget *host = m_content->parentWidget();
+    switch (mode) {
+    case MemoSubViewMode::stream:
+        m_content->setCurrentWidget(m_stream);
+        break;
+    case MemoSubViewMode::stats:
+        if (!m_stats) {
+            m_stats = new MemoStatsView(m_state, host);
+            m_content->addWidget(m_stats);
+        }
+        m_content->setCurrentWidget(m_stats);
+        break;
+    case MemoSubViewMode::gallery:
+        // A fresh gallery each time it comes on screen: its selection starts empty.
+        if (!m_gallery) {
+            m_gallery = new MemoImageGalleryView(m_state, *m_images, host);
+            m_content->addWidget(m_gallery);
+        }
+        m_content->setCurrentWidget(m_gallery);
+        break;
+    }
+    if (mode != MemoSubViewMode::gallery && m_gallery) {
+        m_content->removeWidget(m_gallery);
+        m_gallery->hide();
+        m_gallery->deleteLater();
+    }
+    if (mode == MemoSubViewMode::gallery)
+        m_header->setGalleryCount(int(m_images->filtered().size()));
+    m_header->refresh();
+    static_cast<StreamEmptyState *>(m_emptyState)->refresh();
+    updatePasteMonitor();
+}
+
+MemoImageGalleryView *MemosMainView::gallery() const
+{
+    return m_gallery;
+}
+
+MemoImagePreviewModal *MemosMainView::preview() const
+{
+    return m_preview;
+}
+
+QWidget *MemosMainView::currentContent() const
+{
+    return m_content->currentWidget();
+}
+
+void MemosMainView::dismissSearchFocus()
+{
+    m_header->dismissSearchFocus();
+}
+
+void MemosMainView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_preview && window() != this)
+        m_preview = new MemoImagePreviewModal(m_state, window());
+    // The section always opens with no field focused, also when one had the focus before.
+    QTimer::singleShot(0, this, [this] { dismissSearchFocus(); });
+    updatePasteMonitor();
+}
+
+void MemosMainView::paintEvent(QPaintEvent *)
+{
+    // The header's half-transparent strip lies over this.
+    QPainter(this).fillRect(rect(), Theme::panelBackground());
+}
+
+void MemosMainView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    updatePasteMonitor();
+}
+
+void MemosMainView::updatePasteMonitor()
+{
+    // The monitor lives exactly while the stream is on screen.
+    const bool wanted = isVisible() && m_viewModel.memoSubViewMode() == MemoSubViewMode::stream;
+    if (wanted == m_pasteMonitorInstalled)
+        return;
+    m_pasteMonitorInstalled = wanted;
+    if (wanted)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool MemosMainView::isEditableTextField(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+MemosPasteDecision::Context MemosMainView::pasteContext(const QKeyEvent *event) const
+{
+    MemosPasteDecision::Context context;
+    context.isPasteKey = MemosPasteDecision::isPasteKey(
+        event->modifiers(), event->key(), event->nativeScanCode(), event->text());
+    context.mainWindowActive = window()->isActiveWindow();
+    context.streamShown = isVisible() && m_viewModel.memoSubViewMode() == MemoSubViewMode::stream
+        && m_stream->isVisible();
+    context.sheetOpen = QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || m_viewModel.isImagePreviewModalOpen() || m_viewModel.isEditingMemoSheetOpen();
+    context.textFieldFocused = isEditableTextField(QApplication::focusWidget());
+    return context;
+}
+
+bool MemosMainView::handlePasteKey(const QKeyEvent *event)
+{
+    if (MemosPasteDecision::decide(pasteContext(event)) != MemosPasteDecision::Action::createMemo)
+        return false;
+    // Used up only when a memo came of it; otherwise the key goes on (the toast has said why).
+    return m_viewModel.createMemoFromClipboard();
+}
+
+bool MemosMainView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    // Only the first delivery of a press in this window: the focused widget, or the window
+    // itself when nothing has the focus (later deliveries are the same press going to parents).
+    auto *target = static_cast<QWidget *>(watched);
+    QWidget *focused = QApplication::focusWidget();
+    if (target->window() != window() || (focused ? target != focused : !target->isWindow()))
+        return QWidget::eventFilter(watched, event);
+    return handlePasteKey(static_cast<QKeyEvent *>(event));
+}
