@@ -1,6 +1,8 @@
 // The whole way of a clip: the extension deployed and kelo_host registered by the application,
-// a real headless Chromium with the extension loaded, its service worker sending "ping",
-// "getStats" and "saveMemo" to the host, and the memo row in kelo.sqlite.
+// a real headless Chromium with the extension loaded, its service worker made to send "ping",
+// "getStats" and "saveMemo" to the host over the DevTools protocol, and the memo row in
+// kelo.sqlite.
+#include "host/HeadlessChromium.h"
 #include "host/HostHarness.h"
 
 #include "core/DatabaseManager.h"
@@ -9,24 +11,25 @@
 #include "features/extension/ExtensionLocations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <unistd.h>
+#include <functional>
+#include <optional>
+#include <string>
 
 using namespace HostHarness;
 using nlohmann::json;
 
 namespace {
 
-constexpr int kChromiumStartMs = 45000;
-constexpr int kClipScriptMs = 90000;
+constexpr int kChromiumAnswerMs = 30000;
+constexpr int kWorkerMs = 30000;
 
 // Runs the event loop until the signal fires once (or the time runs out).
 template<typename Signal>
@@ -47,117 +50,114 @@ bool waitForSignal(BrowserExtensionService &service, Signal signal,
     return fired;
 }
 
-// Chromium in its own process group, so that ending it ends its helpers too.
-class HeadlessChromium final
+// The DevTools session of the extension's service worker, once Chromium has started it.
+std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
 {
-public:
-    ~HeadlessChromium() { stop(); }
-
-    // The DevTools port, or nothing when Chromium did not come up (the reason in error()).
-    std::optional<int> start(const QString &userDataDir, const QString &extensionDir)
-    {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setChildProcessModifier([] { ::setsid(); });
-        m_process.start(QStringLiteral("chromium"),
-            { QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
-                QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                QStringLiteral("--disable-background-networking"),
-                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                QStringLiteral("--user-data-dir=") + userDataDir,
-                QStringLiteral("--load-extension=") + extensionDir,
-                QStringLiteral("--remote-debugging-port=0"), QStringLiteral("about:blank") });
-        if (!m_process.waitForStarted(10000)) {
-            m_error = m_process.errorString();
+    const std::string origin
+        = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < kWorkerMs) {
+        const auto targets = chromium.call("Target.getTargets", json::object());
+        if (!targets)
             return std::nullopt;
+        for (const json &target : targets->value("targetInfos", json::array())) {
+            if (target.value("type", "") != "service_worker"
+                || !target.value("url", "").starts_with(origin))
+                continue;
+            const auto attached = chromium.call("Target.attachToTarget",
+                { { "targetId", target["targetId"] }, { "flatten", true } });
+            if (!attached)
+                return std::nullopt;
+            const std::string session = attached->value("sessionId", "");
+            // A worker reached while it starts may be held for the debugger; let it run.
+            chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session);
+            return session;
         }
-        const QRegularExpression listening(
-            QStringLiteral("DevTools listening on ws://[^:]+:(\\d+)/"));
-        QByteArray output;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&m_process, &QProcess::readyReadStandardError, &loop, [&] {
-            output += m_process.readAllStandardError();
-            if (listening.match(QString::fromUtf8(output)).hasMatch())
-                loop.quit();
+        QThread::msleep(200);
+    }
+    return std::nullopt;
+}
+
+// Has the service worker send message to the native host, as the extension's own code does;
+// {"reply": ..., "error": ...} as the worker saw it, or {"failure": ...}.
+json sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
+{
+    const std::string expression = R"(new Promise((resolve) => {
+        chrome.runtime.sendNativeMessage("com.qzj.kelo", )"
+        + message.dump() + R"(, (reply) => {
+            const error = chrome.runtime.lastError ? chrome.runtime.lastError.message : null;
+            resolve(JSON.stringify({ reply: reply ?? null, error }));
         });
-        QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
-        timer.start(kChromiumStartMs);
-        loop.exec();
-        const auto match = listening.match(QString::fromUtf8(output));
-        if (!match.hasMatch()) {
-            m_error = QString::fromUtf8(output.right(2000));
-            return std::nullopt;
-        }
-        return match.captured(1).toInt();
+    }))";
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        const auto answer = chromium.call("Runtime.evaluate",
+            { { "expression", expression }, { "awaitPromise", true }, { "returnByValue", true } },
+            session);
+        if (!answer)
+            return { { "failure", chromium.error().toStdString() } };
+        if (!answer->contains("exceptionDetails"))
+            return json::parse((*answer)["result"].value("value", "null"), nullptr, false);
+        // Right after its start the worker may not have its extension bindings yet.
+        const std::string exception = (*answer)["exceptionDetails"].dump();
+        if (exception.find("chrome is not defined") == std::string::npos
+            || elapsed.elapsed() > kWorkerMs)
+            return { { "failure", exception } };
+        QThread::msleep(100);
     }
-
-    QString error() const { return m_error; }
-
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        const pid_t group = static_cast<pid_t>(m_process.processId());
-        ::kill(-group, SIGTERM);
-        if (!m_process.waitForFinished(10000)) {
-            ::kill(-group, SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-    QString m_error;
-};
+}
 
 } // namespace
 
 TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (program.isEmpty())
         GTEST_SKIP() << "Chromium is not installed (Debian package chromium): the end-to-end clip "
                         "is not run";
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    ASSERT_FALSE(node.isEmpty()) << "node is needed to speak the DevTools protocol";
 
     // The application deploys the extension and registers the host, as from the settings page.
     BrowserExtensionService &service = BrowserExtensionService::shared();
     ASSERT_TRUE(waitForSignal(service, &BrowserExtensionService::deploymentFinished,
         [&] { service.deployAndRegister(); }));
     ASSERT_FALSE(service.lastErrorMessage()) << service.lastErrorMessage()->toStdString();
-    const QString configFolder = ExtensionLocations::configFolder();
-    const QString userDataDir = configFolder + QStringLiteral("/chromium");
+    const QString userDataDir = ExtensionLocations::configFolder() + QStringLiteral("/chromium");
     ASSERT_TRUE(
         QFile::exists(userDataDir + QStringLiteral("/NativeMessagingHosts/com.qzj.kelo.json")))
         << "the Chromium found on this machine was not registered";
 
-    HeadlessChromium chromium;
     const QString extensionDir
         = ExtensionLocations::extensionFolder(DatabaseManager::shared().baseDirectory());
-    const std::optional<int> port = chromium.start(userDataDir, extensionDir);
-    if (!port)
+    HeadlessChromium chromium;
+    if (!chromium.start(program,
+            { QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
+                QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
+                QStringLiteral("--disable-background-networking"),
+                QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                // Builds that turned the switch off by default still honour it this way.
+                QStringLiteral("--disable-features=DisableLoadExtensionCommandLineSwitch"),
+                QStringLiteral("--user-data-dir=") + userDataDir,
+                QStringLiteral("--load-extension=") + extensionDir,
+                QStringLiteral("--remote-debugging-pipe"), QStringLiteral("about:blank") },
+            QDir::home().filePath(QStringLiteral("chromium.log")), kChromiumAnswerMs))
         GTEST_SKIP() << "Chromium cannot start on this machine: " << chromium.error().toStdString();
 
-    QProcess script;
-    script.start(node,
-        { QStringLiteral("--no-warnings"), QStringLiteral("--experimental-websocket"),
-            QStringLiteral(KELO_SOURCE_DIR "/tests/host/chromium-clip.mjs"), QString::number(*port),
-            QString::fromLatin1(BrowserExtensionIdentity::kExtensionId),
-            QString::number(kClipScriptMs - 10000) });
-    ASSERT_TRUE(script.waitForStarted(10000));
-    const bool scriptEnded = waitWithEvents(script, kClipScriptMs);
-    if (!scriptEnded)
-        script.kill();
-    const QByteArray output = script.readAllStandardOutput();
-    const QByteArray progress = script.readAllStandardError();
+    const std::optional<std::string> session = attachToServiceWorker(chromium);
+    ASSERT_TRUE(session) << "the extension's service worker did not start: "
+                         << chromium.error().toStdString() << "\n"
+                         << chromium.logTail().toStdString();
+    json result;
+    result["ping"] = sendFromWorker(chromium, *session, { { "action", "ping" } });
+    result["getStats"] = sendFromWorker(chromium, *session, { { "action", "getStats" } });
+    result["saveMemo"] = sendFromWorker(chromium, *session,
+        { { "action", "saveMemo" },
+            { "payload",
+                { { "type", "selection" }, { "text", "来自 Chromium 的剪藏 #端到端" },
+                    { "pageTitle", "End to end" }, { "url", "https://example.com/clip" },
+                    { "tags", { "浏览器" } } } } });
     chromium.stop();
-    ASSERT_TRUE(scriptEnded) << progress.toStdString();
-
-    const json result = json::parse(output.toStdString(), nullptr, false);
-    ASSERT_TRUE(result.is_object()) << output.toStdString() << progress.toStdString();
-    ASSERT_FALSE(result.contains("error")) << result.dump() << progress.toStdString();
 
     const json &ping = result["ping"]["reply"];
     EXPECT_EQ(ping["success"], true) << result["ping"].dump();

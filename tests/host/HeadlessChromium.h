@@ -1,0 +1,244 @@
+#pragma once
+
+// A headless Chromium driven over the DevTools protocol on a pipe (--remote-debugging-pipe):
+// commands go to the browser's descriptor 3, answers come from its descriptor 4, each message
+// a JSON text ended by a NUL byte. No port is opened, so parallel tests never collide. The
+// browser runs in a session of its own; stop() (also run by the destructor) ends it and every
+// helper process it started.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+class HeadlessChromium final
+{
+public:
+    HeadlessChromium() = default;
+    ~HeadlessChromium() { stop(); }
+    HeadlessChromium(const HeadlessChromium &) = delete;
+    HeadlessChromium &operator=(const HeadlessChromium &) = delete;
+
+    // Starts the browser (its output goes to logPath) and waits until it answers a first
+    // command. False, with error() saying why, when it could not be started or did not answer.
+    bool start(const QString &program, const QStringList &arguments, const QString &logPath,
+        int answerTimeoutMs)
+    {
+        m_logPath = logPath;
+        // The browser's ends are moved above the standard descriptors and 3 and 4, so that the
+        // copies made at 3 and 4 are new descriptors that survive exec.
+        int toBrowser[2] = { -1, -1 };
+        int fromBrowser[2] = { -1, -1 };
+        if (!pipeAbove(toBrowser) || !pipeAbove(fromBrowser)) {
+            m_error = QStringLiteral("no pipe");
+            closeAll({ toBrowser[0], toBrowser[1], fromBrowser[0], fromBrowser[1] });
+            return false;
+        }
+        // A browser that dies mid-command must not take the test process with it.
+        std::signal(SIGPIPE, SIG_IGN);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const QByteArray log = QFile::encodeName(logPath);
+        posix_spawn_file_actions_addopen(
+            &actions, 1, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_adddup2(&actions, toBrowser[0], 3);
+        posix_spawn_file_actions_adddup2(&actions, fromBrowser[1], 4);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+        std::vector<QByteArray> texts { QFile::encodeName(program) };
+        for (const QString &argument : arguments)
+            texts.push_back(argument.toUtf8());
+        std::vector<char *> argv;
+        for (QByteArray &text : texts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+
+        const int spawned = posix_spawnp(
+            &m_pid, texts[0].constData(), &actions, &attributes, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        closeAll({ toBrowser[0], fromBrowser[1] });
+        m_toBrowser = toBrowser[1];
+        m_fromBrowser = fromBrowser[0];
+        if (spawned != 0) {
+            m_pid = -1;
+            m_error = QString::fromLocal8Bit(std::strerror(spawned));
+            return false;
+        }
+        if (!call("Browser.getVersion", nlohmann::json::object(), {}, answerTimeoutMs)) {
+            m_error += QStringLiteral("\n") + logTail();
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    // Sends one command (to a target when sessionId is given) and waits for its answer: the
+    // command's "result", or nothing with error() set (an error answer, a time-out, the browser
+    // gone). Events read meanwhile are dropped.
+    std::optional<nlohmann::json> call(const std::string &method, const nlohmann::json &params,
+        const std::string &sessionId = {}, int timeoutMs = 20000)
+    {
+        const int id = ++m_lastId;
+        nlohmann::json command = { { "id", id }, { "method", method }, { "params", params } };
+        if (!sessionId.empty())
+            command["sessionId"] = sessionId;
+        const std::string bytes = command.dump() + '\0';
+        if (!writeAll(bytes)) {
+            m_error = QStringLiteral("%1: the browser is gone").arg(QString::fromStdString(method));
+            return std::nullopt;
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (;;) {
+            for (size_t end = m_buffer.find('\0'); end != std::string::npos;
+                 end = m_buffer.find('\0')) {
+                const nlohmann::json message
+                    = nlohmann::json::parse(m_buffer.substr(0, end), nullptr, false);
+                m_buffer.erase(0, end + 1);
+                if (!message.is_object() || message.value("id", 0) != id)
+                    continue;
+                if (message.contains("error")) {
+                    m_error = QString::fromStdString(method + ": " + message["error"].dump());
+                    return std::nullopt;
+                }
+                return message.value("result", nlohmann::json::object());
+            }
+            const qint64 left = timeoutMs - elapsed.elapsed();
+            if (left <= 0 || !readMore(static_cast<int>(left))) {
+                m_error = QStringLiteral("%1: %2").arg(QString::fromStdString(method),
+                    left <= 0 ? QStringLiteral("no answer in %1 ms").arg(timeoutMs)
+                              : QStringLiteral("the browser closed the pipe"));
+                return std::nullopt;
+            }
+        }
+    }
+
+    QString error() const { return m_error; }
+
+    // The last lines the browser wrote, for failure messages.
+    QString logTail() const
+    {
+        QFile log(m_logPath);
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray all = log.readAll();
+        return QString::fromUtf8(all.right(3000));
+    }
+
+    void stop()
+    {
+        if (m_pid > 0) {
+            // Asked politely first, so that the profile is closed cleanly; then no more waiting.
+            if (m_toBrowser >= 0)
+                writeAll(
+                    nlohmann::json({ { "id", ++m_lastId }, { "method", "Browser.close" } }).dump()
+                    + '\0');
+            if (!waitForExit(10000)) {
+                ::kill(m_pid, SIGKILL);
+                waitForExit(5000);
+            }
+            // Helpers still alive in the browser's session (its process group) go too.
+            ::kill(-m_pid, SIGKILL);
+            m_pid = -1;
+        }
+        closeAll({ m_toBrowser, m_fromBrowser });
+        m_toBrowser = m_fromBrowser = -1;
+    }
+
+private:
+    static bool pipeAbove(int ends[2])
+    {
+        int raw[2];
+        if (::pipe2(raw, O_CLOEXEC) != 0)
+            return false;
+        ends[0] = ::fcntl(raw[0], F_DUPFD_CLOEXEC, 10);
+        ends[1] = ::fcntl(raw[1], F_DUPFD_CLOEXEC, 10);
+        closeAll({ raw[0], raw[1] });
+        return ends[0] >= 0 && ends[1] >= 0;
+    }
+
+    static void closeAll(std::initializer_list<int> descriptors)
+    {
+        for (const int descriptor : descriptors) {
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+    }
+
+    bool writeAll(const std::string &bytes)
+    {
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t sent
+                = ::write(m_toBrowser, bytes.data() + written, bytes.size() - written);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            written += static_cast<size_t>(sent);
+        }
+        return true;
+    }
+
+    // Waits up to timeoutMs for bytes from the browser; false once it closed its end.
+    bool readMore(int timeoutMs)
+    {
+        pollfd readable { m_fromBrowser, POLLIN, 0 };
+        const int ready = ::poll(&readable, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            return true;
+        if (ready == 0)
+            return true; // the caller's clock decides
+        char chunk[65536];
+        const ssize_t got = ::read(m_fromBrowser, chunk, sizeof chunk);
+        if (got <= 0)
+            return got < 0 && errno == EINTR;
+        m_buffer.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+
+    bool waitForExit(int timeoutMs)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (;;) {
+            const pid_t done = ::waitpid(m_pid, nullptr, WNOHANG);
+            if (done == m_pid || (done < 0 && errno == ECHILD))
+                return true;
+            if (elapsed.elapsed() > timeoutMs)
+                return false;
+            ::usleep(20000);
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_toBrowser = -1;
+    int m_fromBrowser = -1;
+    int m_lastId = 0;
+    std::string m_buffer;
+    QString m_logPath;
+    QString m_error;
+};
