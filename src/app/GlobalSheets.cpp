@@ -14,40 +14,45 @@ QList<GlobalSheets::Entry> GlobalSheets::entries()
 {
     QList<Entry> list;
     // The memo edit sheet, for the memo in editingMemo.
-    list.append({[](const KeloState &state) {
-                     return state.memosVM().isEditingMemoSheetOpen() ? QStringLiteral("memo") : QString();
+    list.append({ [](const KeloState &state) {
+                     return state.memosVM().isEditingMemoSheetOpen() ? QStringLiteral("memo")
+                                                                     : QString();
                  },
-                 [](KeloState &state, QWidget *parent) -> QDialog * {
-                     return new EditMemoSheet(state.memosVM(), parent);
-                 },
-                 [](KeloState &state) { state.memosVM().setEditingMemoSheetOpen(false); }});
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new EditMemoSheet(state.memosVM(), parent);
+        },
+        [](KeloState &state) { state.memosVM().setEditingMemoSheetOpen(false); } });
     // The to-do list sheet, for a new list and for the list being edited.
-    list.append({[](const KeloState &state) {
+    list.append({ [](const KeloState &state) {
                      return state.todosVM().isNewTodoListSheetOpen() ? QStringLiteral("new")
                                                                      : QString();
                  },
-                 [](KeloState &state, QWidget *parent) -> QDialog * {
-                     return new NewTodoListSheet(state, std::nullopt, parent);
-                 },
-                 [](KeloState &state) { state.todosVM().setNewTodoListSheetOpen(false); }});
-    list.append({[](const KeloState &state) {
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new NewTodoListSheet(state, std::nullopt, parent);
+        },
+        [](KeloState &state) { state.todosVM().setNewTodoListSheetOpen(false); } });
+    list.append({ [](const KeloState &state) {
                      const TodosViewModel &todos = state.todosVM();
                      if (!todos.isEditingTodoListSheetOpen() || !todos.editingTodoList())
                          return QString();
                      return QStringLiteral("edit_") + todos.editingTodoList()->id;
                  },
-                 [](KeloState &state, QWidget *parent) -> QDialog * {
-                     return new NewTodoListSheet(state, state.todosVM().editingTodoList(), parent);
-                 },
-                 [](KeloState &state) { state.todosVM().setEditingTodoListSheetOpen(false); }});
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new NewTodoListSheet(state, state.todosVM().editingTodoList(), parent);
+        },
+        [](KeloState &state) { state.todosVM().setEditingTodoListSheetOpen(false); } });
     return list;
 }
 
 GlobalSheets::GlobalSheets(KeloState &state, QWidget *host)
+    : GlobalSheets(state, host, entries())
+{ }
+
+GlobalSheets::GlobalSheets(KeloState &state, QWidget *host, QList<Entry> entries)
     : QObject(host)
     , m_state(state)
     , m_host(host)
-    , m_entries(entries())
+    , m_entries(std::move(entries))
     , m_presented(m_entries.size())
 {
     connect(&m_state, &KeloState::changed, this, [this] {
