@@ -264,28 +264,36 @@ TEST(KeloHostClip, WaitsForTheApplicationsWriteLock)
 
 TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
 {
-    // The application's own connection, in the test's HOME, and kelo_host on the same file.
+    // The application saving memos through its repository, in the test's HOME, while kelo_host
+    // clips into the same file.
     DatabaseManager &manager = DatabaseManager::shared();
+    MemoRepository &repository = MemoRepository::shared();
     ASSERT_NE(manager.db(), nullptr);
     const QString home = QDir::homePath();
-    constexpr int kAppMemos = 300;
     constexpr int kHostMemos = 100;
+    const auto countMemos = [&] {
+        return manager.dbQueue.sync([&] {
+            SqlStatement select(manager.db(), "SELECT COUNT(*) FROM memos");
+            return select.step() ? static_cast<int>(select.integer(0)) : -1;
+        });
+    };
+    const int before = countMemos();
 
+    // The application keeps saving for as long as the host is at work, a memo every few
+    // milliseconds: far more often than a person does, with the write lock taken constantly.
+    std::atomic<bool> hostDone = false;
+    std::atomic<int> appTried = 0;
     std::atomic<int> appWritten = 0;
     std::thread app([&] {
-        for (int i = 0; i < kAppMemos; ++i) {
-            const bool done = manager.dbQueue.sync([&] {
-                SqlStatement insert(manager.db(),
-                    "INSERT INTO memos (id, content, created_at, updated_at) "
-                    "VALUES (?, ?, ?, ?)");
-                insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
-                    .bind(2, QStringLiteral("app %1").arg(i))
-                    .bind(3, 1.0 * i)
-                    .bind(4, 1.0 * i);
-                return insert.execute();
-            });
-            if (done)
+        for (int i = 0; !hostDone || i < 50; ++i) {
+            ++appTried;
+            KeloMemo memo;
+            memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            memo.content = QStringLiteral("app %1").arg(i);
+            memo.createdAt = memo.updatedAt = Date::now();
+            if (repository.insertMemo(memo))
                 ++appWritten;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     QByteArray input;
@@ -294,17 +302,14 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
     RunOptions options;
     options.timeoutMs = 120000;
     const HostRun run = runHost(home, input, options);
+    hostDone = true;
     app.join();
 
     ASSERT_EQ(run.replies.size(), static_cast<size_t>(kHostMemos));
     for (const json &reply : run.replies)
         EXPECT_EQ(reply["success"], true) << reply.dump();
-    EXPECT_EQ(appWritten.load(), kAppMemos);
-    const int count = manager.dbQueue.sync([&] {
-        SqlStatement select(manager.db(), "SELECT COUNT(*) FROM memos");
-        return select.step() ? static_cast<int>(select.integer(0)) : -1;
-    });
-    EXPECT_EQ(count, kAppMemos + kHostMemos);
+    EXPECT_EQ(appWritten.load(), appTried.load());
+    EXPECT_EQ(countMemos(), before + appWritten + kHostMemos);
 }
 
 TEST(KeloHostClip, TheApplicationReadsWhatTheHostWrote)
