@@ -11,6 +11,7 @@
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,8 +37,10 @@ struct Appearance
 };
 const Appearance kAppearances[] = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
 
+// As the application does: the mode, then the stock widgets' palette of it.
 void useAppearance(AppearanceMode mode)
 {
+    TestSupport::followThemeLikeTheApplication();
     ThemeManager::shared().setAppearanceMode(mode);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();

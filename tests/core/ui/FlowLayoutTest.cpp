@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -145,5 +146,13 @@ TEST(FlowLayoutWidget, WrapsChildrenAndReportsHeightForWidth)
     chips[0]->show();
     layout->activate();
 
-    TestSupport::saveScreenshot(&host, QStringLiteral("flow-layout"));
+    // The layout draws nothing itself; the chips and the page behind follow the appearance.
+    TestSupport::followThemeLikeTheApplication();
+    host.setAutoFillBackground(true);
+    TestSupport::saveScreenshot(&host, QStringLiteral("flow-layout-light"));
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    QApplication::processEvents();
+    TestSupport::saveScreenshot(&host, QStringLiteral("flow-layout-dark"));
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    QApplication::processEvents();
 }

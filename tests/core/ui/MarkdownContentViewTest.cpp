@@ -5,6 +5,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -64,6 +65,7 @@ let greeting = "Hello, **world**"
 
 void useAppearance(AppearanceMode mode)
 {
+    TestSupport::followThemeLikeTheApplication();
     ThemeManager::shared().setAppearanceMode(mode);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();

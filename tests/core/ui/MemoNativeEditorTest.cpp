@@ -4,6 +4,7 @@
 
 #include "core/Theme.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -259,6 +260,9 @@ TEST(MemoNativeEditorTest, ShortcutsWorkByKeyPositionAndByCharacter)
 
 TEST(MemoNativeEditorTest, ColoursStayFixedInTheDarkAppearance)
 {
+    // The window behind takes the dark palette, as in the application; the editor draws no
+    // background, so its fixed dark text sits on the dark surface.
+    TestSupport::followThemeLikeTheApplication();
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
     QApplication::processEvents();
     Window window;
@@ -266,7 +270,9 @@ TEST(MemoNativeEditorTest, ColoursStayFixedInTheDarkAppearance)
     EXPECT_EQ(
         window.view()->palette().color(QPalette::Text), colorFromHex(QStringLiteral("231F1C")));
     EXPECT_EQ(window.view()->palette().color(QPalette::Base).alpha(), 0);
+    window.widget.setAutoFillBackground(true);
     TestSupport::saveScreenshot(&window.widget, QStringLiteral("memo-editor-dark"));
+    EXPECT_EQ(window.widget.palette().color(QPalette::Window), Theme::contentBackground());
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
     QApplication::processEvents();
 }

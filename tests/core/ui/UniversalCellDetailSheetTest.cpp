@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "core/ui/UniversalTableCapsule.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ struct Sheet
     explicit Sheet(std::optional<QString> value, std::optional<QString> columnType = std::nullopt,
         bool withToast = true)
     {
+        TestSupport::followThemeLikeTheApplication();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         std::function<void(const QString &)> toast;
         if (withToast)
@@ -47,6 +49,16 @@ struct Sheet
 };
 
 // Waits for the event loop until ms have passed since start.
+// The sheet in the dark appearance as well, then back to light.
+void saveDarkScreenshot(QWidget *sheet, const QString &name)
+{
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    QApplication::processEvents();
+    TestSupport::saveScreenshot(sheet, name);
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    QApplication::processEvents();
+}
+
 void waitUntil(const QElapsedTimer &start, int ms)
 {
     while (start.elapsed() < ms)
@@ -100,11 +112,7 @@ TEST(UniversalCellDetailSheet, JsonValueIsPrettyPrintedWithASwitchToTheRawText)
     sheet.copyCurrentContent();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), pretty);
 
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    QApplication::processEvents();
-    TestSupport::saveScreenshot(&sheet, "cell_detail_json_dark");
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-    QApplication::processEvents();
+    saveDarkScreenshot(&sheet, "cell_detail_json_dark");
 }
 
 TEST(UniversalCellDetailSheet, NullCellOffersOnlyClosing)
@@ -123,6 +131,7 @@ TEST(UniversalCellDetailSheet, NullCellOffersOnlyClosing)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
     EXPECT_TRUE(s.toasts.isEmpty());
     TestSupport::saveScreenshot(&sheet, "cell_detail_null_light");
+    saveDarkScreenshot(&sheet, "cell_detail_null_dark");
 
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
@@ -157,6 +166,7 @@ TEST(UniversalCellDetailSheet, PlainTextValues)
                                "BY created_at DESC LIMIT 500;\n第二行：中文内容\n\t缩进的第三行"),
         QStringLiteral("VARCHAR(255)"));
     TestSupport::saveScreenshot(long_.sheet.get(), "cell_detail_text_light");
+    saveDarkScreenshot(long_.sheet.get(), "cell_detail_text_dark");
 
     // Megabyte values go to the plain text editor, which lays them out quickly.
     const QString huge = QString(300000, u'x') + QStringLiteral("\nend");

@@ -8,6 +8,7 @@
 #include "core/ui/UniversalTablePaginationButton.h"
 #include "core/ui/UniversalTableTopBar.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ struct Fixture
         const std::optional<QString> &title = QStringLiteral("订单明细.xlsx · Sheet1"),
         QStringList columns = kColumns, int defaultPageSize = 50)
     {
+        TestSupport::followThemeLikeTheApplication();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         view = std::make_unique<UniversalDataTableView>(title, columns, sampleRows(rows), true,
             true, defaultPageSize, [this](const QString &text) { toasts.append(text); });
