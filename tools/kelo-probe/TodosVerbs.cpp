@@ -2,13 +2,15 @@
 // the same view model as the window.
 #include "Probe.h"
 
+#include "features/todos/TodoDemoData.h"
 #include "features/todos/TodoItem.h"
+#include "features/todos/TodoRepository.h"
 #include "features/todos/TodosViewModel.h"
 
 namespace {
 
 const char kUsage[] = "todos list [--filter today|next7Days|inbox|completed|all] [--list ID] | "
-                      "todos counts";
+                      "todos counts | todos seed";
 
 int list(const QStringList &args)
 {
@@ -64,6 +66,20 @@ int counts()
     return 0;
 }
 
+// The demonstration lists and to-dos, as the application's demo data adds them.
+int seed()
+{
+    if (!TodoDemoData::seed(TodoRepository::shared(), Date::now()))
+        return Probe::fail(QStringLiteral("seeding the demonstration to-dos failed"));
+    TodosViewModel viewModel;
+    viewModel.loadData();
+    Probe::print(nlohmann::ordered_json {
+        { "lists", viewModel.todoLists().size() },
+        { "todos", viewModel.allTodos().size() },
+    });
+    return 0;
+}
+
 int todos(const QStringList &args)
 {
     const QString sub = args.value(0);
@@ -71,6 +87,8 @@ int todos(const QStringList &args)
         return list(args.mid(1));
     if (sub == QLatin1String("counts") && args.size() == 1)
         return counts();
+    if (sub == QLatin1String("seed") && args.size() == 1)
+        return seed();
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

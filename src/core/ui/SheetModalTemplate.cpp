@@ -71,6 +71,12 @@ public:
 
     QAbstractButton *closeButton() const { return m_close; }
 
+    void setIcon(const QString &icon)
+    {
+        m_icon = icon;
+        update();
+    }
+
 protected:
     void resizeEvent(QResizeEvent *) override
     {
@@ -222,6 +228,14 @@ void SheetModalTemplate::setFooter(QWidget *footer)
         m_footerStrip->layout()->addWidget(footer);
     m_footerDivider->setVisible(footer != nullptr);
     m_footerStrip->setVisible(footer != nullptr);
+}
+
+void SheetModalTemplate::setIcon(const QString &icon)
+{
+    if (m_options.icon == icon)
+        return;
+    m_options.icon = icon;
+    static_cast<SheetHeader *>(m_header)->setIcon(icon);
 }
 
 QAbstractButton *SheetModalTemplate::closeButton() const

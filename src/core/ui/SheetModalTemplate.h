@@ -41,6 +41,8 @@ public:
 
     QString title() const { return m_options.title; }
     QString icon() const { return m_options.icon; }
+    // Replaces the header symbol (empty: none), for sheets whose symbol follows a choice.
+    void setIcon(const QString &icon);
     bool isScrollable() const { return m_options.isScrollable; }
     int contentPadding() const { return m_options.contentPadding; }
 

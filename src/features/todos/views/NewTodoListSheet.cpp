@@ -260,6 +260,7 @@ void NewTodoListSheet::setSelectedIconName(const QString &icon)
 
 void NewTodoListSheet::refresh()
 {
+    setIcon(m_selectedIconName); // the header symbol follows the icon choice
     if (m_footer)
         m_footer->setConfirmDisabled(!canConfirm());
     if (m_content) {

@@ -200,10 +200,7 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     readRow->addWidget(m_readCircle, 0, Qt::AlignTop);
     m_titleLabel = new TodoLabel(
         QString(), Painting::font(17, QFont::Bold),
-        [this] {
-            return m_editor.isCompleted || m_editor.title.isEmpty() ? Theme::textTertiary()
-                                                                    : Theme::textPrimary();
-        },
+        [this] { return m_editor.isCompleted ? Theme::textTertiary() : Theme::textPrimary(); },
         read);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setWordWrap(true);

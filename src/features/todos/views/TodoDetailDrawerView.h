@@ -2,6 +2,7 @@
 
 #include "features/todos/TodoDetailEditor.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,7 +10,6 @@ class CloseButton;
 class DetailModeSwitchPicker;
 class KeloState;
 class QLineEdit;
-#include <QMessageBox>
 class QScrollArea;
 class QStackedWidget;
 class TodoChecklistSection;

@@ -3,13 +3,13 @@
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoSmartFilter.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class KeloState;
-#include <QMessageBox>
 class QVBoxLayout;
 class TodoProgressCard;
 class TodoSidebarRow;

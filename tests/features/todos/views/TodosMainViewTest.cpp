@@ -215,7 +215,9 @@ TEST_F(TodosMainViewTest, ListSheetCreatesAList)
     EXPECT_TRUE(sheet.standardFooter()->isConfirmDisabled());
     sheet.setName(QStringLiteral("  读书计划 "));
     sheet.setSelectedColorHex(QStringLiteral("9C27B0"));
+    EXPECT_EQ(sheet.icon(), QStringLiteral("folder.fill"));
     sheet.setSelectedIconName(QStringLiteral("book.fill"));
+    EXPECT_EQ(sheet.icon(), QStringLiteral("book.fill")) << "the header follows the icon choice";
     sheet.resize(460, 480);
     TestSupport::saveScreenshot(&sheet, QStringLiteral("todos-list-sheet-light"));
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
@@ -228,10 +230,29 @@ TEST_F(TodosMainViewTest, ListSheetCreatesAList)
     EXPECT_EQ(vm().todoLists().last().colorHex, QStringLiteral("9C27B0"));
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 
-    NewTodoListSheet edit(*state, vm().todoLists().first());
+    TodoList odd = vm().todoLists().first();
+    odd.iconName = QStringLiteral("tray.full.fill"); // not one of the sheet's icons
+    NewTodoListSheet edit(*state, odd);
     EXPECT_TRUE(edit.isEditMode());
+    EXPECT_EQ(edit.title(), QStringLiteral("编辑分类清单"));
     EXPECT_EQ(edit.name(), QStringLiteral("工作协同"));
+    EXPECT_EQ(edit.icon(), QStringLiteral("tray.full.fill"));
     EXPECT_EQ(edit.standardFooter()->confirmButton()->text(), QStringLiteral("保存修改"));
+    edit.setSelectedIconName(QStringLiteral("globe"));
+    edit.reject(); // cancelled: nothing is written
+    EXPECT_EQ(vm().todoLists().first().iconName, QStringLiteral("briefcase.fill"));
+}
+
+TEST_F(TodosMainViewTest, ANewEmptyListShowsTheEmptyState)
+{
+    ASSERT_TRUE(vm().createTodoList(QStringLiteral("空清单"), "C2185B", "star.fill"));
+    settle();
+    EXPECT_EQ(page->headerTitle(), QStringLiteral("空清单"));
+    EXPECT_TRUE(page->isEmptyStateShown());
+    EXPECT_EQ(page->headerSubtitle(), QStringLiteral("0 项待办 · 0 项已完成"));
+    page->quickAddBar()->field()->setFocus();
+    settle();
+    screenshot(QStringLiteral("todos-empty"));
 }
 
 TEST_F(TodosMainViewTest, DeletingTheSelectedListAsksFirstAndFallsBackToToday)
