@@ -6,15 +6,20 @@
 #include "app/RootView.h"
 
 #include "core/Theme.h"
+#include "core/images/ImageLoader.h"
 #include "core/ui/ToastView.h"
 #include "platform/Log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -22,14 +27,40 @@ namespace ScreenshotMode {
 
 namespace {
 
-// Lets queued work (deferred appearance, coalesced redraws, started loads) run before a picture.
-void settle(int milliseconds)
+// How long one picture may wait for its page to become quiet. A page that keeps itself busy (a
+// running clock, an endless load) is pictured as it is once this has passed.
+constexpr int kSettleLimitMs = 5000;
+// While worker threads are busy, the main thread sleeps in the event loop for this long at a time
+// instead of spinning, so the workers get the processor.
+constexpr int kBusyWaitMs = 5;
+
+bool workersBusy()
 {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < milliseconds);
+    return QThreadPool::globalInstance()->activeThreadCount() > 0
+        || ImageLoader::shared().pendingCount() > 0;
+}
+
+// Runs the event loop until nothing more would change the picture: every posted event and
+// deferred deletion handled (coalesced refreshes, layouts, a replaced page going away) and no
+// decoding or loading left on the worker threads whose result would still arrive.
+void settle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QDeadlineTimer deadline(kSettleLimitMs);
+    while (!deadline.hasExpired()) {
+        bool handled = false;
+        while (!deadline.hasExpired() && dispatcher->processEvents(QEventLoop::AllEvents))
+            handled = true;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!workersBusy()) {
+            if (!handled)
+                return;
+            continue;
+        }
+        QEventLoop wait;
+        QTimer::singleShot(kBusyWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
 }
 
 } // namespace
@@ -48,8 +79,8 @@ std::optional<QString> requestedFolder(int argc, char **argv)
 
 std::unique_ptr<QTemporaryDir> isolateHome()
 {
-    auto home = std::make_unique<QTemporaryDir>(QDir::tempPath()
-                                                + QStringLiteral("/kelo-screenshots-XXXXXX"));
+    auto home = std::make_unique<QTemporaryDir>(
+        QDir::tempPath() + QStringLiteral("/kelo-screenshots-XXXXXX"));
     if (!home->isValid())
         return nullptr;
     const QByteArray path = QFile::encodeName(home->path());
@@ -71,39 +102,41 @@ int run(const QString &folder)
         return 1;
     }
 
+    QElapsedTimer clock;
+    clock.start();
     DemoData::seedAll();
     MainWindow window;
     window.show();
     KeloState &state = window.rootView()->state();
-    settle(200);
+    ToastView &toast = *window.rootView()->toast();
+    settle();
 
     int failures = 0;
     const struct
     {
         AppearanceMode mode;
         const char *suffix;
-    } appearances[] = {{AppearanceMode::light, "light"}, {AppearanceMode::dark, "dark"}};
+    } appearances[] = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
     for (const auto &appearance : appearances) {
         ThemeManager::shared().setAppearanceMode(appearance.mode);
-        settle(100);
         for (NavSection section : allNavSections()) {
             state.setSelectedNav(section);
-            settle(120);
-            window.rootView()->toast()->finishTransition();
-            const QString path = QDir(folder).filePath(
-                rawValue(section) + QLatin1Char('-') + QLatin1String(appearance.suffix)
-                + QStringLiteral(".png"));
+            settle();
+            toast.finishTransition();
+            const QString path = QDir(folder).filePath(rawValue(section) + QLatin1Char('-')
+                + QLatin1String(appearance.suffix) + QStringLiteral(".png"));
             if (!window.grab().save(path)) {
-                Log::failure(QStringLiteral("[Screenshots] 保存失败: ") + path);
+                Log::failure(QStringLiteral("Screenshots"), QStringLiteral("保存失败: ") + path);
                 ++failures;
             }
         }
     }
     window.close();
     if (failures == 0)
-        Log::line(QStringLiteral("Saved %1 screenshots to %2")
+        Log::line(QStringLiteral("Saved %1 screenshots to %2 in %3 s")
                       .arg(allNavSections().size() * 2)
-                      .arg(folder));
+                      .arg(folder)
+                      .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     return failures == 0 ? 0 : 1;
 }
 
