@@ -1,5 +1,5 @@
 // The calendar rules of the smart filters and the due-date labels, in Europe/Berlin, across a
-// day boundary and the spring daylight-saving change (2024-03-31 02:00 → 03:00).
+// day boundary and both daylight-saving changes of 2024 (31 March, 27 October).
 #include "features/todos/TodoDates.h"
 #include "features/todos/TodosViewModel.h"
 
@@ -58,6 +58,12 @@ TEST_F(TodoDatesTest, SmartFiltersFollowTheLocalCalendar)
             local(2024, 3, 28).addingSeconds(7 * 86400), false, false, false, false },
         { "the day of the change counts as one day", local(2024, 3, 31, 12), local(2024, 3, 31, 1),
             false, true, true, true },
+        { "the 25-hour autumn day counts as one day", local(2024, 10, 27, 1),
+            local(2024, 10, 27, 23, 30), false, true, true, true },
+        { "across the autumn change: a second after the seventh day's start is out",
+            local(2024, 10, 24, 10), local(2024, 10, 31, 0, 0, 1), false, false, false, false },
+        { "across the autumn change: the seventh day's start is in", local(2024, 10, 24, 10),
+            local(2024, 10, 31), false, false, true, false },
     };
     for (const FilterCase &c : cases) {
         SCOPED_TRACE(c.name);
