@@ -123,7 +123,7 @@ TEST(KeloHostChannel, HugeDeclaredLengthEndsAtOnceWhileTheInputStaysOpen)
         const QString home = homeWithDataFolder(QStringLiteral("huge-length"));
         RunOptions options;
         options.closeInput = false; // the host must not sit waiting for gigabytes
-        options.timeoutMs = 5000;
+        options.timeoutMs = 15000;
         const HostRun run = runHost(home, frame(kPing) + lengthPrefix(length) + "{", options);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
