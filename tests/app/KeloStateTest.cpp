@@ -1,7 +1,11 @@
-#include "app/FileHandOff.h"
 #include "app/KeloState.h"
+#include "app/FileHandOff.h"
 
+#include "features/memos/MemoRepository.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/navigation/NavigationSections.h"
+#include "features/todos/TodoRepository.h"
+#include "features/todos/TodosViewModel.h"
 #include "platform/Preferences.h"
 
 #include <QElapsedTimer>
@@ -14,9 +18,8 @@ namespace {
 
 void clearNavigationPreferences()
 {
-    for (const char *key : {NavigationSections::visibleStorageKey,
-                            NavigationSections::orderStorageKey,
-                            NavigationSections::legacyVisibleStorageKey})
+    for (const char *key : { NavigationSections::visibleStorageKey,
+             NavigationSections::orderStorageKey, NavigationSections::legacyVisibleStorageKey })
         Preferences::shared().remove(QString::fromLatin1(key));
 }
 
@@ -34,12 +37,13 @@ TEST(KeloStateTest, StartsOnMemosWithTheSavedSections)
 {
     clearNavigationPreferences();
     Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
-                              QStringList{"todos", "calendar"});
+        QStringList { "todos", "calendar" });
     KeloState state;
     EXPECT_EQ(state.selectedNav(), NavSection::memos);
     EXPECT_FALSE(state.isToastVisible());
     EXPECT_TRUE(state.toastMessage().isEmpty());
-    EXPECT_EQ(state.orderedNavSections(), (QList<NavSection>{NavSection::todos, NavSection::calendar}));
+    EXPECT_EQ(state.orderedNavSections(),
+        (QList<NavSection> { NavSection::todos, NavSection::calendar }));
     EXPECT_EQ(state.navSectionsOrder(), defaultNavSections());
 }
 
@@ -78,7 +82,7 @@ TEST(KeloStateTest, HidingSectionsMovesTheSelectionAndRefusesTheLast)
 {
     clearNavigationPreferences();
     Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
-                              QStringList{"memos", "todos", "calendar"});
+        QStringList { "memos", "todos", "calendar" });
     KeloState state;
     QSignalSpy sections(&state, &KeloState::navSectionsChanged);
 
@@ -89,13 +93,14 @@ TEST(KeloStateTest, HidingSectionsMovesTheSelectionAndRefusesTheLast)
     EXPECT_EQ(sections.count(), 2);
 
     state.toggleNavSectionVisibility(NavSection::calendar, false);
-    EXPECT_EQ(state.orderedNavSections(), QList<NavSection>{NavSection::calendar});
+    EXPECT_EQ(state.orderedNavSections(), QList<NavSection> { NavSection::calendar });
     EXPECT_TRUE(state.isToastVisible());
     EXPECT_EQ(state.toastMessage(), QStringLiteral("至少需保留一个可见功能入口"));
     EXPECT_EQ(sections.count(), 2);
 
     state.toggleNavSectionVisibility(NavSection::memos, true);
-    EXPECT_EQ(state.orderedNavSections(), (QList<NavSection>{NavSection::memos, NavSection::calendar}));
+    EXPECT_EQ(state.orderedNavSections(),
+        (QList<NavSection> { NavSection::memos, NavSection::calendar }));
 }
 
 TEST(KeloStateTest, ResetAndShowAllToastAndKeepThePage)
@@ -136,7 +141,8 @@ TEST(FileHandOffTest, ExtensionSets)
     EXPECT_TRUE(supportedBatchImageExts().contains("svg"));
     EXPECT_FALSE(supportedStitchImageExts().contains("svg"));
     EXPECT_FALSE(supportedImageToPdfExts().contains("gif"));
-    for (Receiver receiver : {Receiver::batchStudio, Receiver::stitchStudio, Receiver::imageToPdf})
+    for (Receiver receiver :
+        { Receiver::batchStudio, Receiver::stitchStudio, Receiver::imageToPdf })
         EXPECT_FALSE(supportedExtensions(receiver).contains("tif"));
 }
 
@@ -152,19 +158,19 @@ TEST(FileHandOffTest, PlanTable)
         QString toast;
     };
     const std::vector<Case> cases = {
-        {Receiver::batchStudio, {"a.png", "IMG.JPG", "notes.txt"}, 2, 1,
-         "已将 2 张图片导入批量处理 (已过滤 1 个非图片文件)"},
-        {Receiver::batchStudio, {"a.svg", "b.gif"}, 2, 0, "已将 2 张图片导入批量处理工坊"},
-        {Receiver::batchStudio, {"photo.tif"}, 0, 1, "所选文件中没有支持批量处理的图片格式"},
-        {Receiver::stitchStudio, {"a.svg", "b.gif"}, 1, 1,
-         "已将 1 张图片导入拼图工坊 (已过滤 1 个不支持文件)"},
-        {Receiver::stitchStudio, {"a.heic"}, 1, 0, "已将 1 张图片导入拼图工坊"},
-        {Receiver::stitchStudio, {"readme"}, 0, 1, "所选文件中没有支持拼图的图片格式"},
-        {Receiver::imageToPdf, {"a.gif", "b.webp", "c.svg"}, 1, 2,
-         "已将 1 张图片导入图片转PDF (已过滤 2 个不支持文件)"},
-        {Receiver::imageToPdf, {"a.BMP"}, 1, 0, "已将 1 张图片导入图片转PDF"},
-        {Receiver::imageToPdf, {"a.gif"}, 0, 1,
-         "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)"},
+        { Receiver::batchStudio, { "a.png", "IMG.JPG", "notes.txt" }, 2, 1,
+            "已将 2 张图片导入批量处理 (已过滤 1 个非图片文件)" },
+        { Receiver::batchStudio, { "a.svg", "b.gif" }, 2, 0, "已将 2 张图片导入批量处理工坊" },
+        { Receiver::batchStudio, { "photo.tif" }, 0, 1, "所选文件中没有支持批量处理的图片格式" },
+        { Receiver::stitchStudio, { "a.svg", "b.gif" }, 1, 1,
+            "已将 1 张图片导入拼图工坊 (已过滤 1 个不支持文件)" },
+        { Receiver::stitchStudio, { "a.heic" }, 1, 0, "已将 1 张图片导入拼图工坊" },
+        { Receiver::stitchStudio, { "readme" }, 0, 1, "所选文件中没有支持拼图的图片格式" },
+        { Receiver::imageToPdf, { "a.gif", "b.webp", "c.svg" }, 1, 2,
+            "已将 1 张图片导入图片转PDF (已过滤 2 个不支持文件)" },
+        { Receiver::imageToPdf, { "a.BMP" }, 1, 0, "已将 1 张图片导入图片转PDF" },
+        { Receiver::imageToPdf, { "a.gif" }, 0, 1,
+            "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.names.join(',').toStdString());
@@ -185,8 +191,52 @@ TEST(KeloStateTest, HandOffWithNothingSupportedToastsAndStays)
     KeloState state;
     state.sendFilesToBatchStudio({});
     EXPECT_FALSE(state.isToastVisible());
-    state.sendFilesToImageToPdf(files({"a.gif", "b.txt"}));
+    state.sendFilesToImageToPdf(files({ "a.gif", "b.txt" }));
     EXPECT_EQ(state.toastMessage(),
-              QStringLiteral("所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)"));
+        QStringLiteral("所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)"));
     EXPECT_EQ(state.selectedNav(), NavSection::memos);
+}
+
+TEST(KeloStateTest, ViewModelToastsAndChangesReachTheState)
+{
+    KeloState state;
+    QSignalSpy changes(&state, &KeloState::changed);
+    state.memosVM().onShowToast(QStringLiteral("已保存笔记"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已保存笔记"));
+    state.todosVM().onShowToast(QStringLiteral("已添加待办"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已添加待办"));
+
+    // A change of a wired view model reaches the state at once, not on a later turn.
+    changes.clear();
+    TodoItem todo;
+    todo.id = TodoItem::newId();
+    todo.title = QStringLiteral("整理发票");
+    state.openTodoDetail(todo);
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(state.todosVM().selectedTodo(), todo);
+    EXPECT_TRUE(state.todosVM().isTodoDetailDrawerOpen());
+}
+
+TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
+{
+    KeloState state;
+    const qsizetype memos = state.memosVM().allMemos().size();
+    const qsizetype todos = state.todosVM().allTodos().size();
+
+    // As the browser extension's host does: straight into the database, behind the state.
+    KeloMemo memo;
+    memo.id = QStringLiteral("CLIP-1");
+    memo.content = QStringLiteral("剪藏的网页");
+    memo.createdAt = memo.updatedAt = Date::now();
+    ASSERT_TRUE(MemoRepository::shared().insertMemo(memo));
+    TodoItem todo;
+    todo.id = TodoItem::newId();
+    todo.title = QStringLiteral("别处添加的待办");
+    todo.createdAt = todo.updatedAt = Date::now().secondsSince1970;
+    ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
+    EXPECT_EQ(state.memosVM().allMemos().size(), memos);
+
+    state.reloadOnActivation();
+    EXPECT_EQ(state.memosVM().allMemos().size(), memos + 1);
+    EXPECT_EQ(state.todosVM().allTodos().size(), todos + 1);
 }
