@@ -1,6 +1,7 @@
 #include "core/ui/ThemePalette.h"
 
 #include "core/Theme.h"
+#include "core/ui/ThemeStyle.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -13,9 +14,10 @@ namespace {
 // appearance), white otherwise.
 QColor textOn(const QColor &background)
 {
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    const double luminance = 0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF())
-        + 0.0722 * linear(background.blueF());
+    auto linear
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * linear(background.redF())
+        + 0.7152 * linear(background.greenF()) + 0.0722 * linear(background.blueF());
     return luminance > 0.5 ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white);
 }
 
@@ -48,10 +50,11 @@ QPalette themePalette()
     palette.setColor(QPalette::Midlight, Theme::border());
     palette.setColor(QPalette::Mid, Theme::strongBorder());
     palette.setColor(QPalette::Dark, Theme::textTertiary());
-    palette.setColor(QPalette::Shadow, Theme::isDark() ? QColor(Qt::black) : Theme::textSecondary());
+    palette.setColor(
+        QPalette::Shadow, Theme::isDark() ? QColor(Qt::black) : Theme::textSecondary());
 
     const QColor disabledText = Theme::textTertiary();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(QPalette::Disabled, role, disabledText);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, Theme::selectedBackground());
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, disabledText);
@@ -62,5 +65,8 @@ QPalette themePalette()
 
 void applyThemePalette()
 {
+    // The style first: installing a style resets the application palette.
+    if (!qobject_cast<ThemeStyle *>(QApplication::style()))
+        QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(themePalette());
 }

@@ -1,11 +1,15 @@
 #include "core/ui/ThemePalette.h"
 
 #include "core/Theme.h"
+#include "core/ui/ThemeStyle.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include "support/Screenshots.h"
 
@@ -46,6 +50,52 @@ TEST(ThemePalette, StockWidgetsFollowTheAppearance)
     EXPECT_LT(ink.color(QPalette::HighlightedText).lightness(), 60);
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
     EXPECT_EQ(themePalette().color(QPalette::HighlightedText), QColor(Qt::white));
+    useAppearance(AppearanceMode::system);
+}
+
+// Scroll bars are drawn from the theme at paint time: the track follows the appearance, the
+// thumb spans the bar's share of the range, and there are no arrow buttons to hit.
+TEST(ThemePalette, ScrollBarsFollowTheAppearance)
+{
+    applyThemePalette();
+    ASSERT_NE(qobject_cast<ThemeStyle *>(QApplication::style()), nullptr);
+
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        useAppearance(mode);
+        applyThemePalette();
+        QScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 300);
+        bar.setPageStep(100);
+        bar.resize(bar.sizeHint().width(), 200);
+        bar.show();
+        EXPECT_EQ(bar.width(), 12);
+        const QImage image = bar.grab().toImage();
+        // Below the thumb: the quiet track, in this appearance's colour.
+        EXPECT_EQ(
+            image.pixelColor(image.width() / 2, image.height() - 4), Theme::panelBackground());
+        TestSupport::saveScreenshot(&bar,
+            mode == AppearanceMode::dark ? u"theme-scroll-bar-dark"_qs
+                                         : u"theme-scroll-bar-light"_qs);
+
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = 0;
+        option.maximum = 300;
+        option.pageStep = 100;
+        option.sliderPosition = 0;
+        QStyle *style = bar.style();
+        EXPECT_TRUE(
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar)
+                .isEmpty());
+        EXPECT_EQ(
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar),
+            QRect(0, 0, 12, 50));
+
+        // A click below the thumb pages down.
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(6, 150));
+        EXPECT_EQ(bar.value(), 100);
+    }
     useAppearance(AppearanceMode::system);
 }
 
