@@ -43,7 +43,7 @@ QPixmap pixmap(int size, qreal devicePixelRatio)
 QIcon icon()
 {
     QIcon result;
-    for (int size : {16, 22, 32, 44, 64, 128, 256})
+    for (int size : { 16, 22, 32, 44, 64, 128, 256 })
         result.addPixmap(pixmap(size));
     return result;
 }

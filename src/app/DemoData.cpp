@@ -12,11 +12,14 @@ namespace DemoData {
 
 const QList<Seeder> &seeders()
 {
-    static const QList<Seeder> list{
-        {QStringLiteral("requirements"), [] { DatabaseManager::shared().seedRequirementsDemoData(); }},
-        {QStringLiteral("todos"), [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); }},
-        {QStringLiteral("memos-history"), [] { MemoDemoHistory::seed(MemoRepository::shared()); }},
-        {QStringLiteral("memos"), [] { MemoDemoData::seed(MemoRepository::shared()); }},
+    static const QList<Seeder> list {
+        { QStringLiteral("requirements"),
+            [] { DatabaseManager::shared().seedRequirementsDemoData(); } },
+        { QStringLiteral("todos"),
+            [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); } },
+        { QStringLiteral("memos-history"),
+            [] { MemoDemoHistory::seed(MemoRepository::shared()); } },
+        { QStringLiteral("memos"), [] { MemoDemoData::seed(MemoRepository::shared()); } },
     };
     return list;
 }

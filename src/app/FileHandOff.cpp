@@ -19,7 +19,8 @@ QString nothingSupportedToast(Receiver receiver)
     case Receiver::stitchStudio:
         return QStringLiteral("所选文件中没有支持拼图的图片格式");
     case Receiver::imageToPdf:
-        return QStringLiteral("所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)");
+        return QStringLiteral(
+            "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)");
     }
     return {};
 }
@@ -31,14 +32,17 @@ QString resultToast(Receiver receiver, int accepted, int leftOut)
     const bool all = leftOut < 1;
     switch (receiver) {
     case Receiver::batchStudio:
-        return all ? QStringLiteral("已将 %1 张图片导入批量处理工坊").arg(n)
-                   : QStringLiteral("已将 %1 张图片导入批量处理 (已过滤 %2 个非图片文件)").arg(n, m);
+        return all
+            ? QStringLiteral("已将 %1 张图片导入批量处理工坊").arg(n)
+            : QStringLiteral("已将 %1 张图片导入批量处理 (已过滤 %2 个非图片文件)").arg(n, m);
     case Receiver::stitchStudio:
-        return all ? QStringLiteral("已将 %1 张图片导入拼图工坊").arg(n)
-                   : QStringLiteral("已将 %1 张图片导入拼图工坊 (已过滤 %2 个不支持文件)").arg(n, m);
+        return all
+            ? QStringLiteral("已将 %1 张图片导入拼图工坊").arg(n)
+            : QStringLiteral("已将 %1 张图片导入拼图工坊 (已过滤 %2 个不支持文件)").arg(n, m);
     case Receiver::imageToPdf:
-        return all ? QStringLiteral("已将 %1 张图片导入图片转PDF").arg(n)
-                   : QStringLiteral("已将 %1 张图片导入图片转PDF (已过滤 %2 个不支持文件)").arg(n, m);
+        return all
+            ? QStringLiteral("已将 %1 张图片导入图片转PDF").arg(n)
+            : QStringLiteral("已将 %1 张图片导入图片转PDF (已过滤 %2 个不支持文件)").arg(n, m);
     }
     return {};
 }
@@ -47,19 +51,20 @@ QString resultToast(Receiver receiver, int accepted, int leftOut)
 
 const QSet<QString> &supportedBatchImageExts()
 {
-    static const QSet<QString> set{"png", "jpg", "jpeg", "webp", "gif", "svg", "bmp", "tiff", "heic"};
+    static const QSet<QString> set { "png", "jpg", "jpeg", "webp", "gif", "svg", "bmp", "tiff",
+        "heic" };
     return set;
 }
 
 const QSet<QString> &supportedStitchImageExts()
 {
-    static const QSet<QString> set{"png", "jpg", "jpeg", "webp", "gif", "bmp", "tiff", "heic"};
+    static const QSet<QString> set { "png", "jpg", "jpeg", "webp", "gif", "bmp", "tiff", "heic" };
     return set;
 }
 
 const QSet<QString> &supportedImageToPdfExts()
 {
-    static const QSet<QString> set{"jpg", "jpeg", "png", "heic", "webp", "tiff", "bmp"};
+    static const QSet<QString> set { "jpg", "jpeg", "png", "heic", "webp", "tiff", "bmp" };
     return set;
 }
 

@@ -11,17 +11,17 @@ namespace FileHandOff {
 
 enum class Receiver { batchStudio, stitchStudio, imageToPdf };
 
-const QSet<QString> &supportedBatchImageExts();   // 9 lower-case extensions, svg included
-const QSet<QString> &supportedStitchImageExts();  // 8
-const QSet<QString> &supportedImageToPdfExts();   // 7, no gif
+const QSet<QString> &supportedBatchImageExts(); // 9 lower-case extensions, svg included
+const QSet<QString> &supportedStitchImageExts(); // 8
+const QSet<QString> &supportedImageToPdfExts(); // 7, no gif
 const QSet<QString> &supportedExtensions(Receiver receiver);
 
 struct Plan
 {
-    bool ignored = false;  // an empty list: nothing happens at all
-    QList<QUrl> accepted;  // in the order given
-    int leftOut = 0;       // files whose extension the receiver does not take
-    QString toast;         // the message for the user; empty when ignored
+    bool ignored = false; // an empty list: nothing happens at all
+    QList<QUrl> accepted; // in the order given
+    int leftOut = 0; // files whose extension the receiver does not take
+    QString toast; // the message for the user; empty when ignored
     bool proceeds() const { return !ignored && !accepted.isEmpty(); }
 };
 

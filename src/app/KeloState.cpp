@@ -16,8 +16,7 @@
 
 // Connects a view model's toast callback and change notifications to this state. The callback
 // holds the state weakly, so a toast arriving after the window closed is dropped.
-template <typename ViewModel>
-void KeloState::wire(ViewModel &viewModel)
+template<typename ViewModel> void KeloState::wire(ViewModel &viewModel)
 {
     auto toast = [self = QPointer<KeloState>(this)](const QString &message) {
         if (self)
@@ -84,11 +83,10 @@ void KeloState::showToast(const QString &message)
     m_toastWorkItem.cancel();
     m_toastMessage = message;
     m_isToastVisible = true;
-    m_toastWorkItem.schedule(toastDurationMs,
-                             [self = QPointer<KeloState>(this)] {
-                                 if (self)
-                                     self->hideToast();
-                             });
+    m_toastWorkItem.schedule(toastDurationMs, [self = QPointer<KeloState>(this)] {
+        if (self)
+            self->hideToast();
+    });
     emit toastChanged();
     emit changed();
 }

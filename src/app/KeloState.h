@@ -87,8 +87,7 @@ signals:
     void navSectionsChanged();
 
 private:
-    template <typename ViewModel>
-    void wire(ViewModel &viewModel);
+    template<typename ViewModel> void wire(ViewModel &viewModel);
     void wireChildren();
     void subscribeToThemeManager();
     void hideToast();

@@ -33,7 +33,7 @@ protected:
         painter.setFont(font());
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(16, 14, width() - 32, height() - 22),
-                         Qt::AlignLeft | Qt::AlignVCenter, text().toUpper());
+            Qt::AlignLeft | Qt::AlignVCenter, text().toUpper());
     }
 
 private:
@@ -96,7 +96,7 @@ LeftSidebarView::LeftSidebarView(KeloState &state, QWidget *parent)
     footer->addWidget(new SidebarDivider(this));
     m_settingsRow = new SidebarRow(QStringLiteral("gearshape.fill"), QStringLiteral("设置"), this);
     connect(m_settingsRow, &SidebarRow::clicked, this,
-            [this] { m_state.setSelectedNav(NavSection::settings); });
+        [this] { m_state.setSelectedNav(NavSection::settings); });
     footer->addWidget(m_settingsRow);
     column->addLayout(footer);
 
@@ -147,7 +147,8 @@ void LeftSidebarView::rebuildRows()
     for (qsizetype i = 0; i < m_listed.size(); ++i) {
         const NavSection section = m_listed[i];
         auto *row = new SidebarRow(iconName(section), title(section), list);
-        connect(row, &SidebarRow::clicked, this, [this, section] { m_state.setSelectedNav(section); });
+        connect(
+            row, &SidebarRow::clicked, this, [this, section] { m_state.setSelectedNav(section); });
         m_rowsLayout->insertWidget(int(i), row);
         m_rows.append(row);
     }

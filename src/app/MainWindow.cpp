@@ -80,12 +80,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         auto *move = static_cast<QMouseEvent *>(event);
         if (move->buttons() == Qt::NoButton)
-            updateResizeCursor(resizeEdges(size(), move->position(), isMaximized() || isFullScreen()));
+            updateResizeCursor(
+                resizeEdges(size(), move->position(), isMaximized() || isFullScreen()));
         break;
     }
     case QEvent::MouseButtonPress: {
         auto *press = static_cast<QMouseEvent *>(event);
-        const Qt::Edges edges = resizeEdges(size(), press->position(), isMaximized() || isFullScreen());
+        const Qt::Edges edges
+            = resizeEdges(size(), press->position(), isMaximized() || isFullScreen());
         if (press->button() == Qt::LeftButton && edges && windowHandle()->startSystemResize(edges))
             return true;
         break;

@@ -40,7 +40,8 @@ bool OutsideClickFilter::eventFilter(QObject *watched, QEvent *event)
     QWidget *window = area->window();
     // Only clicks in the active window that holds the field count; a popup of the field (its
     // context menu, a completer) is a window of its own and leaves editing alone.
-    if (window != QApplication::activeWindow() || static_cast<QWidget *>(watched)->window() != window)
+    if (window != QApplication::activeWindow()
+        || static_cast<QWidget *>(watched)->window() != window)
         return false;
     const QRect areaRect(area->mapToGlobal(QPoint(0, 0)), area->size());
     if (!areaRect.contains(press->globalPosition().toPoint()))

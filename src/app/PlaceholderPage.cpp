@@ -10,8 +10,14 @@ namespace {
 constexpr qreal kIconSize = 40;
 constexpr qreal kSpacing = 12;
 
-QFont titleFont() { return Painting::font(16, QFont::Bold); }
-QFont descriptionFont() { return Painting::font(13); }
+QFont titleFont()
+{
+    return Painting::font(16, QFont::Bold);
+}
+QFont descriptionFont()
+{
+    return Painting::font(13);
+}
 
 } // namespace
 
@@ -33,22 +39,22 @@ void PlaceholderPage::paintEvent(QPaintEvent *)
     const QString descriptionText = description(m_section);
     const QSizeF titleSize = Painting::textSize(titleText, titleFont());
     const QSizeF descriptionSize = Painting::textSize(descriptionText, descriptionFont());
-    const qreal total = kIconSize + kSpacing + titleSize.height() + kSpacing
-        + descriptionSize.height();
+    const qreal total
+        = kIconSize + kSpacing + titleSize.height() + kSpacing + descriptionSize.height();
     qreal y = (height() - total) / 2.0;
 
     Painting::paintSymbol(painter, QRectF((width() - kIconSize) / 2.0, y, kIconSize, kIconSize),
-                          iconName(m_section), Theme::textTertiary());
+        iconName(m_section), Theme::textTertiary());
     y += kIconSize + kSpacing;
 
     painter.setFont(titleFont());
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(0, y, width(), titleSize.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     titleText);
+    painter.drawText(
+        QRectF(0, y, width(), titleSize.height()), Qt::AlignHCenter | Qt::AlignVCenter, titleText);
     y += titleSize.height() + kSpacing;
 
     painter.setFont(descriptionFont());
     painter.setPen(Theme::textSecondary());
     painter.drawText(QRectF(0, y, width(), descriptionSize.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, descriptionText);
+        Qt::AlignHCenter | Qt::AlignVCenter, descriptionText);
 }

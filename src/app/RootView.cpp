@@ -50,7 +50,7 @@ RootView::RootView(QWidget *parent)
     showPage(m_state->selectedNav());
 
     connect(m_state, &KeloState::selectedNavChanged, this,
-            [this] { showPage(m_state->selectedNav()); });
+        [this] { showPage(m_state->selectedNav()); });
     connect(m_state, &KeloState::toastChanged, this, &RootView::updateToast);
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] {
         // The palette and mode may change together; rebuild once, after both.
@@ -63,10 +63,10 @@ RootView::RootView(QWidget *parent)
         });
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState applicationState) {
-                if (applicationState == Qt::ApplicationActive)
-                    m_state->reloadOnActivation();
-            });
+        [this](Qt::ApplicationState applicationState) {
+            if (applicationState == Qt::ApplicationActive)
+                m_state->reloadOnActivation();
+        });
     Painting::repaintOnThemeChange(this);
 }
 

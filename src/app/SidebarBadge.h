@@ -11,18 +11,18 @@ class QPainter;
 struct SidebarBadge
 {
     enum class Style {
-        count,    // a number, bold monospaced
-        unit,     // a number and a unit word, or a fixed text; semibold
+        count, // a number, bold monospaced
+        unit, // a number and a unit word, or a fixed text; semibold
         duration, // a short duration, bold monospaced
-        timer,    // the running clock with a green dot, always green
-        service,  // running services with a dot: green when any run, grey "已停止" otherwise
-        cpu,      // the CPU load with a blue dot, colours of the count badge
+        timer, // the running clock with a green dot, always green
+        service, // running services with a dot: green when any run, grey "已停止" otherwise
+        cpu, // the CPU load with a blue dot, colours of the count badge
     };
 
     Style style = Style::count;
     QString text;
     bool warning = false; // count badge in danger colours (overdue todos) while not selected
-    bool active = false;  // service badge: at least one service runs
+    bool active = false; // service badge: at least one service runs
 
     bool operator==(const SidebarBadge &) const = default;
 
@@ -35,5 +35,5 @@ struct SidebarBadge
 };
 
 QSizeF sidebarBadgeSize(const SidebarBadge &badge);
-void paintSidebarBadge(QPainter &painter, const QRectF &rect, const SidebarBadge &badge,
-                       bool selected);
+void paintSidebarBadge(
+    QPainter &painter, const QRectF &rect, const SidebarBadge &badge, bool selected);

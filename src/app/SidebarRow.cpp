@@ -55,13 +55,16 @@ void SidebarRow::setBadge(const std::optional<SidebarBadge> &badge)
 
 QSize SidebarRow::sizeHint() const
 {
-    qreal content = std::max({kIconSize, Painting::textSize(m_title, titleFont(true)).height()});
+    qreal content = std::max({ kIconSize, Painting::textSize(m_title, titleFont(true)).height() });
     if (m_badge)
         content = std::max(content, sidebarBadgeSize(*m_badge).height());
     return QSize(200, int(std::ceil(content + kVerticalPadding * 2)));
 }
 
-QSize SidebarRow::minimumSizeHint() const { return sizeHint(); }
+QSize SidebarRow::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
 void SidebarRow::paintEvent(QPaintEvent *)
 {
@@ -72,15 +75,15 @@ void SidebarRow::paintEvent(QPaintEvent *)
 
     const QColor iconColor = m_selected ? Theme::accent() : Theme::textSecondary();
     const QRectF iconRect(kHorizontalPadding + (kIconFrame - kIconSize) / 2,
-                          (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    Painting::paintSymbol(painter, iconRect, m_iconName, iconColor,
-                          m_selected ? QFont::DemiBold : QFont::Normal);
+        (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    Painting::paintSymbol(
+        painter, iconRect, m_iconName, iconColor, m_selected ? QFont::DemiBold : QFont::Normal);
 
     qreal right = width() - kHorizontalPadding;
     if (m_badge) {
         const QSizeF size = sidebarBadgeSize(*m_badge);
-        const QRectF badgeRect(right - size.width(), (height() - size.height()) / 2.0,
-                               size.width(), size.height());
+        const QRectF badgeRect(
+            right - size.width(), (height() - size.height()) / 2.0, size.width(), size.height());
         paintSidebarBadge(painter, badgeRect, *m_badge, m_selected);
         right = badgeRect.left() - kSpacing;
     }
@@ -90,8 +93,8 @@ void SidebarRow::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(m_selected ? Theme::accent() : Theme::textPrimary());
     painter.drawText(QRectF(titleLeft, 0, std::max<qreal>(0, right - titleLeft), height()),
-                     Qt::AlignVCenter | Qt::AlignLeft,
-                     Painting::elided(m_title, font, std::max<qreal>(0, right - titleLeft)));
+        Qt::AlignVCenter | Qt::AlignLeft,
+        Painting::elided(m_title, font, std::max<qreal>(0, right - titleLeft)));
 }
 
 void SidebarRow::mousePressEvent(QMouseEvent *event)

@@ -12,22 +12,25 @@ ThemeButton::ThemeButton(QWidget *parent)
     setFixedSize(24, 24);
     setToolTip(QStringLiteral("外观模式与主题色谱切换"));
     setCursor(Qt::PointingHandCursor);
+    // A change of the appearance mode swaps the symbol; this repaints on it too.
     Painting::repaintOnThemeChange(this);
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, qOverload<>(&QWidget::update));
 }
 
-QString ThemeButton::symbolName() const { return iconName(ThemeManager::shared().appearanceMode()); }
+QString ThemeButton::symbolName() const
+{
+    return iconName(ThemeManager::shared().appearanceMode());
+}
 
 void ThemeButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    Painting::paintRoundedRect(painter, bounds, bounds.height() / 2, Theme::chromeControl(),
-                               Theme::chromeRaised(), 1);
+    Painting::paintRoundedRect(
+        painter, bounds, bounds.height() / 2, Theme::chromeControl(), Theme::chromeRaised(), 1);
     const QRectF symbol(QPointF(0, 0), QSizeF(12, 12));
     Painting::paintSymbol(painter, symbol.translated(QRectF(rect()).center() - symbol.center()),
-                          symbolName(), Theme::chromeText());
+        symbolName(), Theme::chromeText());
 }
 
 void ThemeButton::mousePressEvent(QMouseEvent *event)
@@ -42,6 +45,7 @@ void ThemeButton::mouseReleaseEvent(QMouseEvent *event)
     // swallowed by it, and its release alone must not open the picker again.
     const bool pressed = m_pressed;
     m_pressed = false;
-    if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint()))
         emit clicked();
 }

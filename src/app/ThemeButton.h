@@ -11,7 +11,7 @@ class ThemeButton final : public QWidget
 public:
     explicit ThemeButton(QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return {24, 24}; }
+    QSize sizeHint() const override { return { 24, 24 }; }
     QString symbolName() const;
 
 signals:

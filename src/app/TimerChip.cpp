@@ -1,7 +1,6 @@
 #include "app/TimerChip.h"
 
 #include "core/Fonts.h"
-
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
@@ -47,8 +46,8 @@ QSize TimerChip::sizeHint() const
 {
     const QFont clockFont = Fonts::monospaced(11, QFont::Bold);
     const QFont textFont = Painting::font(11);
-    qreal width = kHorizontalPadding * 2 + kDot + kSpacing
-        + Painting::textSize(m_clock, clockFont).width();
+    qreal width
+        = kHorizontalPadding * 2 + kDot + kSpacing + Painting::textSize(m_clock, clockFont).width();
     qreal height = Painting::textSize(m_clock, clockFont).height();
     if (!m_description.isEmpty()) {
         const QSizeF text = Painting::textSize(descriptionText(m_description), textFont);
@@ -64,7 +63,7 @@ void TimerChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     Painting::paintRoundedRect(painter, bounds, std::min(kRadius, bounds.height() / 2),
-                               Theme::chromeControl(), Theme::chromeRaised(), 1);
+        Theme::chromeControl(), Theme::chromeRaised(), 1);
 
     qreal x = kHorizontalPadding;
     const qreal midY = height() / 2.0;
@@ -77,8 +76,8 @@ void TimerChip::paintEvent(QPaintEvent *)
     const qreal clockWidth = Painting::textSize(m_clock, clockFont).width();
     painter.setFont(clockFont);
     painter.setPen(Theme::chromeText());
-    painter.drawText(QRectF(x, 0, clockWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_clock);
+    painter.drawText(
+        QRectF(x, 0, clockWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_clock);
     x += clockWidth + kSpacing;
 
     if (m_description.isEmpty())
@@ -88,7 +87,7 @@ void TimerChip::paintEvent(QPaintEvent *)
     painter.setFont(textFont);
     painter.setPen(Theme::chromeSecondaryText());
     painter.drawText(QRectF(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     Painting::elided(descriptionText(m_description), textFont, available));
+        Painting::elided(descriptionText(m_description), textFont, available));
 }
 
 void TimerChip::mouseReleaseEvent(QMouseEvent *event)

@@ -37,7 +37,7 @@ public:
     {
         const QSizeF text = Painting::textSize(name(), font13());
         return QSize(kIconSize + kTitleSpacing + qCeil(text.width()) + 1,
-                     qMax(kIconSize, qCeil(text.height())));
+            qMax(kIconSize, qCeil(text.height())));
     }
 
 protected:
@@ -57,7 +57,7 @@ protected:
         painter.setFont(font13());
         painter.setPen(Theme::chromeText());
         painter.drawText(QRectF(kIconSize + kTitleSpacing, 0, width(), height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, name());
+            Qt::AlignVCenter | Qt::AlignLeft, name());
     }
 
 private:
@@ -80,9 +80,9 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
     m_windowButtons = new WindowButtons(this);
     connect(m_windowButtons, &WindowButtons::closeRequested, this, [this] { window()->close(); });
     connect(m_windowButtons, &WindowButtons::minimizeRequested, this,
-            [this] { window()->showMinimized(); });
+        [this] { window()->showMinimized(); });
     connect(m_windowButtons, &WindowButtons::zoomRequested, this,
-            [this] { WindowDragHandle::toggleZoom(window()); });
+        [this] { WindowDragHandle::toggleZoom(window()); });
 
     auto *title = new TopBarTitle(this);
 
@@ -92,7 +92,7 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
 
     m_themeButton = new ThemeButton(this);
     connect(m_themeButton, &ThemeButton::clicked, this,
-            [this] { setThemePickerPresented(!isThemePickerPresented()); });
+        [this] { setThemePickerPresented(!isThemePickerPresented()); });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 0);
@@ -137,7 +137,7 @@ void TopBarView::setThemePickerPresented(bool presented)
     auto *picker = new ThemePickerPopover(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &ThemePickerPopover::settingsRequested, this,
-            [this] { m_state.setSelectedNav(NavSection::settings); });
+        [this] { m_state.setSelectedNav(NavSection::settings); });
     m_themePicker = picker;
     picker->showBelow(m_themeButton);
 }

@@ -28,7 +28,10 @@ WindowButtons::WindowButtons(QWidget *parent)
     Painting::repaintOnThemeChange(this);
 }
 
-QSize WindowButtons::sizeHint() const { return {kWidth, kHeight}; }
+QSize WindowButtons::sizeHint() const
+{
+    return { kWidth, kHeight };
+}
 
 QRectF WindowButtons::buttonRect(Button button) const
 {
@@ -47,12 +50,12 @@ QRectF WindowButtons::buttonRect(Button button) const
         break;
     }
     const qreal x = kLeading + index * (kDiameter + kSpacing);
-    return {x, (height() - kDiameter) / 2.0, kDiameter, kDiameter};
+    return { x, (height() - kDiameter) / 2.0, kDiameter, kDiameter };
 }
 
 WindowButtons::Button WindowButtons::buttonAt(const QPointF &point) const
 {
-    for (Button button : {Button::close, Button::minimize, Button::zoom}) {
+    for (Button button : { Button::close, Button::minimize, Button::zoom }) {
         // A little slack around each circle makes them easier to hit.
         if (buttonRect(button).adjusted(-3, -3, 3, 3).contains(point))
             return button;
@@ -68,9 +71,8 @@ void WindowButtons::paintEvent(QPaintEvent *)
     {
         Button button;
         QColor fill;
-    } buttons[] = {{Button::close, Theme::danger()},
-                   {Button::minimize, Theme::warning()},
-                   {Button::zoom, Theme::success()}};
+    } buttons[] = { { Button::close, Theme::danger() }, { Button::minimize, Theme::warning() },
+        { Button::zoom, Theme::success() } };
     const bool active = window()->isActiveWindow() || m_hovered;
     for (const auto &entry : buttons) {
         const QRectF rect = buttonRect(entry.button);
@@ -169,7 +171,10 @@ void WindowButtons::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
-void WindowButtons::enterEvent(QEnterEvent *) { update(); }
+void WindowButtons::enterEvent(QEnterEvent *)
+{
+    update();
+}
 
 void WindowButtons::leaveEvent(QEvent *)
 {

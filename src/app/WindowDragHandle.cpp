@@ -18,12 +18,11 @@ void WindowDragHandle::toggleZoom(QWidget *window)
         window->showMaximized();
 }
 
-bool WindowDragHandle::moveWindowIfDragged(QWidget *widget, const QPointF &pressPosition,
-                                           const QMouseEvent *move)
+bool WindowDragHandle::moveWindowIfDragged(
+    QWidget *widget, const QPointF &pressPosition, const QMouseEvent *move)
 {
     if (!(move->buttons() & Qt::LeftButton)
-        || (move->position() - pressPosition).manhattanLength()
-            < QApplication::startDragDistance())
+        || (move->position() - pressPosition).manhattanLength() < QApplication::startDragDistance())
         return false;
     QWindow *handle = widget->window()->windowHandle();
     return handle && handle->startSystemMove();
@@ -45,7 +44,10 @@ void WindowDragHandle::mouseMoveEvent(QMouseEvent *event)
         m_pressPosition.reset();
 }
 
-void WindowDragHandle::mouseReleaseEvent(QMouseEvent *) { m_pressPosition.reset(); }
+void WindowDragHandle::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressPosition.reset();
+}
 
 void WindowDragHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {

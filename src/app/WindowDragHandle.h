@@ -20,8 +20,8 @@ public:
     static void toggleZoom(QWidget *window);
     // Hands the move to the window system once a press has travelled past the drag distance,
     // so that a plain click or a double click stays with the widget. True when the move began.
-    static bool moveWindowIfDragged(QWidget *widget, const QPointF &pressPosition,
-                                    const QMouseEvent *move);
+    static bool moveWindowIfDragged(
+        QWidget *widget, const QPointF &pressPosition, const QMouseEvent *move);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

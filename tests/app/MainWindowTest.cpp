@@ -1,7 +1,7 @@
+#include "app/MainWindow.h"
 #include "app/ApplicationSetup.h"
 #include "app/KeloState.h"
 #include "app/LeftSidebarView.h"
-#include "app/MainWindow.h"
 #include "app/OutsideClickFilter.h"
 #include "app/PlaceholderPage.h"
 #include "app/RootView.h"
@@ -43,9 +43,8 @@ protected:
     void SetUp() override
     {
         ApplicationSetup::prepare();
-        for (const char *key : {NavigationSections::visibleStorageKey,
-                                NavigationSections::orderStorageKey,
-                                NavigationSections::legacyVisibleStorageKey})
+        for (const char *key : { NavigationSections::visibleStorageKey,
+                 NavigationSections::orderStorageKey, NavigationSections::legacyVisibleStorageKey })
             Preferences::shared().remove(QString::fromLatin1(key));
         ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
@@ -243,7 +242,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TopBarView *bar = window.rootView()->topBar();
     // On the title text too: it lets the clicks through to the drag handle.
-    for (const QPoint point : {QPoint(600, 24), QPoint(120, 24)}) {
+    for (const QPoint point : { QPoint(600, 24), QPoint(120, 24) }) {
         QWidget *target = bar->childAt(point);
         ASSERT_NE(target, nullptr);
         QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
@@ -256,16 +255,16 @@ TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
 TEST_F(MainWindowTest, ResizeEdgesFollowTheBorder)
 {
     const QSize size(1200, 780);
-    EXPECT_EQ(MainWindow::resizeEdges(size, {600, 400}, false), Qt::Edges());
-    EXPECT_EQ(MainWindow::resizeEdges(size, {1, 400}, false), Qt::LeftEdge);
-    EXPECT_EQ(MainWindow::resizeEdges(size, {1198, 778}, false), Qt::RightEdge | Qt::BottomEdge);
-    EXPECT_EQ(MainWindow::resizeEdges(size, {600, 0}, false), Qt::TopEdge);
-    EXPECT_EQ(MainWindow::resizeEdges(size, {1, 1}, true), Qt::Edges());
+    EXPECT_EQ(MainWindow::resizeEdges(size, { 600, 400 }, false), Qt::Edges());
+    EXPECT_EQ(MainWindow::resizeEdges(size, { 1, 400 }, false), Qt::LeftEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, { 1198, 778 }, false), Qt::RightEdge | Qt::BottomEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, { 600, 0 }, false), Qt::TopEdge);
+    EXPECT_EQ(MainWindow::resizeEdges(size, { 1, 1 }, true), Qt::Edges());
 }
 
 TEST_F(MainWindowTest, WindowPictures)
 {
-    for (AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+    for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
         settle();
         MainWindow window;

@@ -26,9 +26,7 @@ std::optional<IssueGroupingMode> issueGroupingModeFromRaw(const QString &raw)
 
 const QList<IssueGroupingMode> &allIssueGroupingModes()
 {
-    static const QList<IssueGroupingMode> modes{IssueGroupingMode::category,
-                                                IssueGroupingMode::status,
-                                                IssueGroupingMode::priority,
-                                                IssueGroupingMode::flat};
+    static const QList<IssueGroupingMode> modes { IssueGroupingMode::category,
+        IssueGroupingMode::status, IssueGroupingMode::priority, IssueGroupingMode::flat };
     return modes;
 }

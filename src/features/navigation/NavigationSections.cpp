@@ -19,8 +19,7 @@ std::optional<QStringList> storedList(const Preferences &preferences, const char
 
 NavigationSections::NavigationSections(Preferences &preferences)
     : m_preferences(preferences)
-{
-}
+{ }
 
 QStringList NavigationSections::defaultRawValues()
 {
@@ -130,8 +129,8 @@ bool NavigationSections::moveDown(NavSection section)
     return true;
 }
 
-NavigationSections::VisibilityChange NavigationSections::setVisible(NavSection section,
-                                                                    bool visible)
+NavigationSections::VisibilityChange NavigationSections::setVisible(
+    NavSection section, bool visible)
 {
     if (!visible && ordered().size() < 2)
         return VisibilityChange::refusedLastVisible;
@@ -164,6 +163,12 @@ QString NavigationSections::keepOneVisibleMessage()
     return QStringLiteral("至少需保留一个可见功能入口");
 }
 
-QString NavigationSections::resetMessage() { return QStringLiteral("已恢复默认功能次序与显隐"); }
+QString NavigationSections::resetMessage()
+{
+    return QStringLiteral("已恢复默认功能次序与显隐");
+}
 
-QString NavigationSections::showAllMessage() { return QStringLiteral("已启用全部功能入口"); }
+QString NavigationSections::showAllMessage()
+{
+    return QStringLiteral("已启用全部功能入口");
+}

@@ -44,7 +44,7 @@ public:
     // Hiding is refused while fewer than two sections are listed.
     VisibilityChange setVisible(NavSection section, bool visible);
 
-    void reset();   // default order and visible set
+    void reset(); // default order and visible set
     void showAll(); // every default section visible, order kept
 
     static QString keepOneVisibleMessage();

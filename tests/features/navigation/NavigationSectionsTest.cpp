@@ -1,6 +1,6 @@
+#include "features/navigation/NavigationSections.h"
 #include "features/navigation/IssueGroupingMode.h"
 #include "features/navigation/NavSection.h"
-#include "features/navigation/NavigationSections.h"
 
 #include "platform/Preferences.h"
 
@@ -20,14 +20,17 @@ QStringList raws(const QList<NavSection> &sections)
     return list;
 }
 
-QStringList defaultRaws() { return raws(defaultNavSections()); }
+QStringList defaultRaws()
+{
+    return raws(defaultNavSections());
+}
 
 class NavigationSectionsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        for (const QString &key : {kVisibleKey, kOrderKey, kLegacyKey})
+        for (const QString &key : { kVisibleKey, kOrderKey, kLegacyKey })
             prefs().remove(key);
     }
     static Preferences &prefs() { return Preferences::shared(); }
@@ -56,7 +59,7 @@ TEST(NavSectionTest, RawValuesTitlesAndDefaultList)
         EXPECT_EQ(navSectionFromRaw(rawValue(section)), section);
 
     EXPECT_EQ(navSectionFromRaw(QStringLiteral("memos")), NavSection::memos);
-    for (const QString &bad : {QStringLiteral("Memos"), QStringLiteral(" memos"), QString()})
+    for (const QString &bad : { QStringLiteral("Memos"), QStringLiteral(" memos"), QString() })
         EXPECT_FALSE(navSectionFromRaw(bad).has_value()) << bad.toStdString();
     EXPECT_EQ(navSectionFromRaw(QStringLiteral("settings")), NavSection::settings);
     EXPECT_EQ(navSectionFromRaw(QStringLiteral("apis")), NavSection::apis);
@@ -64,10 +67,11 @@ TEST(NavSectionTest, RawValuesTitlesAndDefaultList)
 
     EXPECT_EQ(title(NavSection::uiDesign), QStringLiteral("UI 设计"));
     EXPECT_EQ(title(NavSection::pdfTools), QStringLiteral("PDF 工具"));
-    EXPECT_EQ(description(NavSection::database), QStringLiteral("本地 SQLite 多库浏览与表字段速查"));
+    EXPECT_EQ(
+        description(NavSection::database), QStringLiteral("本地 SQLite 多库浏览与表字段速查"));
     EXPECT_EQ(description(NavSection::apis), QStringLiteral("API 联调与调试 (规划中)"));
     EXPECT_EQ(iconName(NavSection::systemInfo),
-              QStringLiteral("gauge.with.dots.needle.bottom.50percent"));
+        QStringLiteral("gauge.with.dots.needle.bottom.50percent"));
 }
 
 TEST(NavSectionTest, IssueGroupingModes)
@@ -91,28 +95,29 @@ TEST_F(NavigationSectionsTest, LoadTable)
         std::optional<QStringList> expectedVisibleKey; // nullopt: the key stays absent
     };
     const QStringList all = defaultRaws();
-    QStringList todosFirst = {QStringLiteral("todos"), QStringLiteral("memos")};
+    QStringList todosFirst = { QStringLiteral("todos"), QStringLiteral("memos") };
     for (const QString &raw : all) {
         if (!todosFirst.contains(raw))
             todosFirst.append(raw);
     }
     const std::vector<Case> cases = {
-        {"empty store", std::nullopt, std::nullopt, std::nullopt, all, std::nullopt},
-        {"legacy only", std::nullopt, QStringList{"todos", "memos"}, std::nullopt,
-         {"memos", "todos"}, QStringList{"todos", "memos"}},
-        {"empty current array, no legacy", QStringList{}, std::nullopt, std::nullopt, all,
-         QStringList{}},
-        {"empty current array falls back to legacy", QStringList{}, QStringList{"calendar"},
-         std::nullopt, {"calendar"}, QStringList{"calendar"}},
-        {"current wins over legacy", QStringList{"todos"}, QStringList{"memos"}, std::nullopt,
-         {"todos"}, QStringList{"todos"}},
-        {"unknown and duplicate order entries", std::nullopt, std::nullopt,
-         QStringList{"todos", "settings", "foo", "todos", "memos"}, todosFirst, std::nullopt},
-        {"sections outside the default list are never listed", QStringList{"apis", "deploy",
-         "settings", "memos"}, std::nullopt, std::nullopt, {"memos"}, QStringList{"apis",
-         "deploy", "settings", "memos"}},
-        {"only foreign strings", QStringList{"foo"}, std::nullopt, std::nullopt, {},
-         QStringList{"foo"}},
+        { "empty store", std::nullopt, std::nullopt, std::nullopt, all, std::nullopt },
+        { "legacy only", std::nullopt, QStringList { "todos", "memos" }, std::nullopt,
+            { "memos", "todos" }, QStringList { "todos", "memos" } },
+        { "empty current array, no legacy", QStringList {}, std::nullopt, std::nullopt, all,
+            QStringList {} },
+        { "empty current array falls back to legacy", QStringList {}, QStringList { "calendar" },
+            std::nullopt, { "calendar" }, QStringList { "calendar" } },
+        { "current wins over legacy", QStringList { "todos" }, QStringList { "memos" },
+            std::nullopt, { "todos" }, QStringList { "todos" } },
+        { "unknown and duplicate order entries", std::nullopt, std::nullopt,
+            QStringList { "todos", "settings", "foo", "todos", "memos" }, todosFirst,
+            std::nullopt },
+        { "sections outside the default list are never listed",
+            QStringList { "apis", "deploy", "settings", "memos" }, std::nullopt, std::nullopt,
+            { "memos" }, QStringList { "apis", "deploy", "settings", "memos" } },
+        { "only foreign strings", QStringList { "foo" }, std::nullopt, std::nullopt, {},
+            QStringList { "foo" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +137,7 @@ TEST_F(NavigationSectionsTest, LoadTable)
         if (c.expectedVisibleKey) {
             ASSERT_TRUE(storedVisible.has_value());
             EXPECT_EQ(QSet<QString>(storedVisible->begin(), storedVisible->end()),
-                      QSet<QString>(c.expectedVisibleKey->begin(), c.expectedVisibleKey->end()));
+                QSet<QString>(c.expectedVisibleKey->begin(), c.expectedVisibleKey->end()));
         } else {
             EXPECT_FALSE(storedVisible.has_value());
         }
@@ -154,19 +159,19 @@ TEST_F(NavigationSectionsTest, MoveTable)
     };
     using S = NavSection;
     const std::vector<Case> cases = {
-        {S::memos, S::mindMap, false, {"todos", "memos", "mindMap", "flowchart"}, true},
-        {S::memos, S::mindMap, true, {"todos", "mindMap", "memos", "flowchart"}, true},
-        {S::flowchart, S::todos, false, {"memos", "flowchart", "todos", "mindMap"}, true},
-        {S::memos, S::memos, false, {"memos", "todos", "mindMap", "flowchart"}, false},
-        {S::memos, S::todos, false, {"memos", "todos", "mindMap", "flowchart"}, false},
-        {S::todos, S::memos, true, {"memos", "todos", "mindMap", "flowchart"}, false},
-        {S::memos, S::settings, false, {"memos", "todos", "mindMap", "flowchart"}, false},
-        {S::allApps, S::memos, false, {"allApps", "memos", "todos", "mindMap"}, true},
-        {S::memos, S::allApps, true, {"todos", "mindMap", "flowchart", "uiDesign"}, true},
+        { S::memos, S::mindMap, false, { "todos", "memos", "mindMap", "flowchart" }, true },
+        { S::memos, S::mindMap, true, { "todos", "mindMap", "memos", "flowchart" }, true },
+        { S::flowchart, S::todos, false, { "memos", "flowchart", "todos", "mindMap" }, true },
+        { S::memos, S::memos, false, { "memos", "todos", "mindMap", "flowchart" }, false },
+        { S::memos, S::todos, false, { "memos", "todos", "mindMap", "flowchart" }, false },
+        { S::todos, S::memos, true, { "memos", "todos", "mindMap", "flowchart" }, false },
+        { S::memos, S::settings, false, { "memos", "todos", "mindMap", "flowchart" }, false },
+        { S::allApps, S::memos, false, { "allApps", "memos", "todos", "mindMap" }, true },
+        { S::memos, S::allApps, true, { "todos", "mindMap", "flowchart", "uiDesign" }, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(rawValue(c.source).toStdString() + " onto " + rawValue(c.target).toStdString()
-                     + (c.after ? " after" : ""));
+            + (c.after ? " after" : ""));
         SetUp();
         NavigationSections sections(prefs());
         sections.load();
@@ -190,7 +195,7 @@ TEST_F(NavigationSectionsTest, UpAndDownStopAtTheEnds)
     EXPECT_FALSE(prefs().contains(kOrderKey));
 
     EXPECT_TRUE(sections.moveDown(NavSection::memos));
-    EXPECT_EQ(raws(sections.order()).mid(0, 2), (QStringList{"todos", "memos"}));
+    EXPECT_EQ(raws(sections.order()).mid(0, 2), (QStringList { "todos", "memos" }));
     EXPECT_TRUE(sections.moveUp(NavSection::allApps));
     EXPECT_EQ(sections.order().last(), NavSection::systemInfo);
     EXPECT_EQ(prefs().stringList(kOrderKey), raws(sections.order()));
@@ -198,19 +203,19 @@ TEST_F(NavigationSectionsTest, UpAndDownStopAtTheEnds)
 
 TEST_F(NavigationSectionsTest, HidingIsRefusedForTheLastListedSection)
 {
-    auto sections = loaded({"memos", "todos"}, {});
+    auto sections = loaded({ "memos", "todos" }, {});
     EXPECT_EQ(sections.setVisible(NavSection::todos, false),
-              NavigationSections::VisibilityChange::changed);
-    EXPECT_EQ(prefs().stringList(kVisibleKey), QStringList{"memos"});
+        NavigationSections::VisibilityChange::changed);
+    EXPECT_EQ(prefs().stringList(kVisibleKey), QStringList { "memos" });
     EXPECT_EQ(sections.setVisible(NavSection::memos, false),
-              NavigationSections::VisibilityChange::refusedLastVisible);
-    EXPECT_EQ(raws(sections.ordered()), QStringList{"memos"});
-    EXPECT_EQ(prefs().stringList(kVisibleKey), QStringList{"memos"});
+        NavigationSections::VisibilityChange::refusedLastVisible);
+    EXPECT_EQ(raws(sections.ordered()), QStringList { "memos" });
+    EXPECT_EQ(prefs().stringList(kVisibleKey), QStringList { "memos" });
 
     // Foreign strings do not count as listed sections.
-    auto foreign = loaded({"foo", "apis"}, {});
+    auto foreign = loaded({ "foo", "apis" }, {});
     EXPECT_EQ(foreign.setVisible(NavSection::memos, false),
-              NavigationSections::VisibilityChange::refusedLastVisible);
+        NavigationSections::VisibilityChange::refusedLastVisible);
     foreign.showAll();
     EXPECT_EQ(raws(foreign.ordered()), defaultRaws());
     EXPECT_FALSE(foreign.visibleIds().contains(QStringLiteral("foo")));
@@ -234,7 +239,7 @@ TEST_F(NavigationSectionsTest, ShowAllKeepsOrderAndResetRestoresEverything)
     ASSERT_TRUE(visible.has_value());
     const QStringList defaults = defaultRaws();
     EXPECT_EQ(QSet<QString>(visible->begin(), visible->end()),
-              QSet<QString>(defaults.begin(), defaults.end()));
+        QSet<QString>(defaults.begin(), defaults.end()));
 
     // A fresh load reads back exactly what was saved.
     sections.moveDown(NavSection::memos);
