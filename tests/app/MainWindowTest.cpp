@@ -162,12 +162,22 @@ TEST_F(MainWindowTest, SidebarListsVisibleSectionsAndSwitchesOnClick)
 
 TEST_F(MainWindowTest, ToastShowsOverThePage)
 {
-    RootView root;
-    root.resize(1200, 780);
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RootView &root = *window.rootView();
     root.state().showToast(QStringLiteral("已保存笔记"));
     EXPECT_TRUE(root.toast()->isToastVisible());
     EXPECT_EQ(root.toast()->message(), QStringLiteral("已保存笔记"));
     EXPECT_EQ(root.toast()->topInset(), 56);
+    // Centred at the top, 56 points down, above the page and the sidebar.
+    root.toast()->finishTransition();
+    settle();
+    const QRect card = root.toast()->cardRect().translated(root.toast()->pos());
+    EXPECT_NEAR(card.center().x(), root.width() / 2, 1);
+    EXPECT_EQ(card.top(), 56);
+    EXPECT_EQ(root.children().last(), root.toast());
+    TestSupport::saveScreenshot(&window, QStringLiteral("main-window-toast"));
 }
 
 TEST_F(MainWindowTest, ClickOutsideTheEditedFieldEndsEditingAndStillClicks)
