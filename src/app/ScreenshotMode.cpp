@@ -42,8 +42,9 @@ bool workersBusy()
 
 // Runs the event loop until nothing more would change the picture: every posted event and
 // deferred deletion handled (coalesced refreshes, layouts, a replaced page going away) and no
-// decoding or loading left on the worker threads whose result would still arrive.
-void settle()
+// decoding or loading left on the worker threads whose result would still arrive. False when the
+// limit ran out first.
+bool settle()
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     QDeadlineTimer deadline(kSettleLimitMs);
@@ -54,13 +55,14 @@ void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!workersBusy()) {
             if (!handled)
-                return;
+                return true;
             continue;
         }
         QEventLoop wait;
         QTimer::singleShot(kBusyWaitMs, &wait, &QEventLoop::quit);
         wait.exec();
     }
+    return false;
 }
 
 } // namespace
@@ -121,7 +123,10 @@ int run(const QString &folder)
         ThemeManager::shared().setAppearanceMode(appearance.mode);
         for (NavSection section : allNavSections()) {
             state.setSelectedNav(section);
-            settle();
+            if (!settle())
+                Log::warning(QStringLiteral("Screenshots"),
+                    QStringLiteral("页面未在 %1 秒内静止: ").arg(kSettleLimitMs / 1000)
+                        + rawValue(section));
             toast.finishTransition();
             const QString path = QDir(folder).filePath(rawValue(section) + QLatin1Char('-')
                 + QLatin1String(appearance.suffix) + QStringLiteral(".png"));
