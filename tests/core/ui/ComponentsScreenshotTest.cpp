@@ -35,7 +35,8 @@ struct Appearance
     AppearanceMode mode;
     const char *suffix;
 };
-const Appearance kAppearances[] = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
+const Appearance kAppearances[]
+    = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
 
 // As the application does: the mode, then the stock widgets' palette of it.
 void useAppearance(AppearanceMode mode)
@@ -48,7 +49,8 @@ void useAppearance(AppearanceMode mode)
 
 QString shotName(const char *component, const Appearance &appearance)
 {
-    return QStringLiteral("components-%1-%2").arg(QLatin1String(component), QLatin1String(appearance.suffix));
+    return QStringLiteral("components-%1-%2")
+        .arg(QLatin1String(component), QLatin1String(appearance.suffix));
 }
 
 // A page-coloured backdrop for small components.
@@ -61,10 +63,16 @@ public:
         layout->setContentsMargins(16, 16, 16, 16);
         layout->setSpacing(12);
     }
-    void add(QWidget *widget) { static_cast<QHBoxLayout *>(layout())->addWidget(widget, 0, Qt::AlignVCenter); }
+    void add(QWidget *widget)
+    {
+        static_cast<QHBoxLayout *>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::contentBackground()); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Theme::contentBackground());
+    }
 };
 
 QColor pixel(QWidget *widget, QPoint point)
@@ -112,7 +120,8 @@ TEST(ToastView, ShowsACardOnlyWhenVisibleWithAMessage)
 TEST(ToastView, LongMessagesWrapInsideTheSameCard)
 {
     const QString shortMessage = QStringLiteral("已保存笔记");
-    const QString longMessage = QString(QStringLiteral("这是一条很长的提示消息，用来检查换行。")).repeated(4);
+    const QString longMessage
+        = QString(QStringLiteral("这是一条很长的提示消息，用来检查换行。")).repeated(4);
     const QSize one = ToastView::cardSize(shortMessage, 400);
     const QSize many = ToastView::cardSize(longMessage, 400);
     EXPECT_LE(many.width(), 400);
@@ -136,7 +145,9 @@ TEST(ToastView, Screenshots)
         EXPECT_EQ(pixel(&window, QPoint(card.right() - 8, card.center().y())), QColor(Qt::white));
         TestSupport::saveScreenshot(&window, shotName("toast", appearance));
 
-        toast->setState(QString(QStringLiteral("导出失败：目标文件夹不可写，请检查权限后重试。")).repeated(3), true);
+        toast->setState(
+            QString(QStringLiteral("导出失败：目标文件夹不可写，请检查权限后重试。")).repeated(3),
+            true);
         QApplication::processEvents();
         TestSupport::saveScreenshot(&window, shotName("toast-long", appearance));
     }
@@ -163,8 +174,10 @@ TEST(CloseButton, Screenshots)
         Stage stage;
         auto *normal = new CloseButton;
         auto *hovered = new CloseButton;
-        auto *picker = new DetailModeSwitchPicker(true, QStringLiteral("预览"), QStringLiteral("编辑"));
-        auto *editing = new DetailModeSwitchPicker(false, QStringLiteral("预览"), QStringLiteral("编辑"));
+        auto *picker
+            = new DetailModeSwitchPicker(true, QStringLiteral("预览"), QStringLiteral("编辑"));
+        auto *editing
+            = new DetailModeSwitchPicker(false, QStringLiteral("预览"), QStringLiteral("编辑"));
         auto *untitled = new DetailModeSwitchPicker(true, QString(), QString());
         stage.add(normal);
         stage.add(hovered);
@@ -240,9 +253,13 @@ TEST(SheetModalTemplate, FramesContentAndFooterAtAFixedSize)
     QWidget parent;
     parent.resize(800, 600);
     parent.show();
-    SheetModalTemplate sheet({ .title = QStringLiteral("新建项目"), .icon = QStringLiteral("folder"),
-                               .width = 480, .height = 360, .isScrollable = true, .contentPadding = 20 },
-                             &parent);
+    SheetModalTemplate sheet({ .title = QStringLiteral("新建项目"),
+                                 .icon = QStringLiteral("folder"),
+                                 .width = 480,
+                                 .height = 360,
+                                 .isScrollable = true,
+                                 .contentPadding = 20 },
+        &parent);
     sheet.setContent(formContent(30));
     sheet.setFooter(new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改")));
     sheet.show();
@@ -256,9 +273,12 @@ TEST(SheetModalTemplate, FramesContentAndFooterAtAFixedSize)
     EXPECT_TRUE(sheet.footer()->isVisible());
 
     // Not scrolling: the card keeps its size however tall the content is.
-    SheetModalTemplate fixed({ .title = QStringLiteral("日志"), .width = 440, .height = 360,
-                               .isScrollable = false, .contentPadding = 0 },
-                             &parent);
+    SheetModalTemplate fixed({ .title = QStringLiteral("日志"),
+                                 .width = 440,
+                                 .height = 360,
+                                 .isScrollable = false,
+                                 .contentPadding = 0 },
+        &parent);
     fixed.setContent(formContent(60));
     fixed.show();
     QApplication::processEvents();
@@ -271,7 +291,8 @@ TEST(SheetModalTemplate, CloseButtonDismissesUnlessOnCloseIsGiven)
 {
     QWidget parent;
     parent.show();
-    SheetModalTemplate sheet({ .title = QStringLiteral("编辑"), .width = 440, .height = 360 }, &parent);
+    SheetModalTemplate sheet(
+        { .title = QStringLiteral("编辑"), .width = 440, .height = 360 }, &parent);
     sheet.show();
     QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet.isVisible());
@@ -305,7 +326,8 @@ TEST(StandardModalFooter, KeysAndButtonsRunTheirActions)
         SCOPED_TRACE(c.name);
         QWidget parent;
         parent.show();
-        SheetModalTemplate sheet({ .title = QStringLiteral("新建"), .width = 440, .height = 360 }, &parent);
+        SheetModalTemplate sheet(
+            { .title = QStringLiteral("新建"), .width = 440, .height = 360 }, &parent);
         auto *input = new QLineEdit;
         sheet.setContent(input);
         int cancels = 0;
@@ -313,9 +335,9 @@ TEST(StandardModalFooter, KeysAndButtonsRunTheirActions)
         std::function<void()> onCancel;
         if (c.withOnCancel)
             onCancel = [&] { ++cancels; };
-        auto *footer = new StandardModalFooter(
-            QStringLiteral("取消"), c.withConfirm ? std::optional(QStringLiteral("保存")) : std::nullopt,
-            c.disabled, false, onCancel, [&] { ++confirms; });
+        auto *footer = new StandardModalFooter(QStringLiteral("取消"),
+            c.withConfirm ? std::optional(QStringLiteral("保存")) : std::nullopt, c.disabled, false,
+            onCancel, [&] { ++confirms; });
         sheet.setFooter(footer);
         sheet.show();
         sheet.activateWindow();
@@ -349,20 +371,26 @@ TEST(SheetModalTemplate, Screenshots)
         useAppearance(appearance.mode);
         QWidget parent;
         parent.show();
-        SheetModalTemplate sheet({ .title = QStringLiteral("新建项目"), .icon = QStringLiteral("folder.badge.plus"),
-                                   .width = 480, .height = 360 },
-                                 &parent);
+        SheetModalTemplate sheet({ .title = QStringLiteral("新建项目"),
+                                     .icon = QStringLiteral("folder.badge.plus"),
+                                     .width = 480,
+                                     .height = 360 },
+            &parent);
         sheet.setContent(formContent(14));
-        sheet.setFooter(new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改")));
+        sheet.setFooter(
+            new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改")));
         sheet.show();
         QApplication::processEvents();
         TestSupport::saveScreenshot(&sheet, shotName("sheet", appearance));
 
-        SheetModalTemplate plain({ .title = QStringLiteral("删除分类"), .width = 440, .height = 200,
-                                   .isScrollable = false },
-                                 &parent);
+        SheetModalTemplate plain({ .title = QStringLiteral("删除分类"),
+                                     .width = 440,
+                                     .height = 200,
+                                     .isScrollable = false },
+            &parent);
         plain.setContent(formContent(2));
-        plain.setFooter(new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("删除"), false, true));
+        plain.setFooter(
+            new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("删除"), false, true));
         plain.show();
         QApplication::processEvents();
         TestSupport::saveScreenshot(&plain, shotName("sheet-destructive", appearance));
@@ -385,8 +413,7 @@ TEST(PriorityBadge, ShowsTitleTooltipAndOffersEveryPriority)
     QSignalSpy picks(&badge, &PriorityBadge::prioritySelected);
     QTest::mouseClick(&badge, Qt::LeftButton, {}, QPoint(1, 18)); // a corner, away from the glyph
     ASSERT_NE(badge.menu(), nullptr);
-    EXPECT_EQ(actionTexts(badge.menu()),
-              (QStringList { "急", "高", "中", "低", "无" }));
+    EXPECT_EQ(actionTexts(badge.menu()), (QStringList { "急", "高", "中", "低", "无" }));
     // The shown value is offered like the others and still reported.
     badge.menu()->actions().at(2)->trigger();
     ASSERT_EQ(picks.count(), 1);
@@ -397,9 +424,9 @@ TEST(PriorityBadge, ShowsTitleTooltipAndOffersEveryPriority)
 TEST(StatusBadge, WidthFollowsTitleAndMenuListsEveryStatus)
 {
     EXPECT_LT(StatusBadge::badgeSize(IssueStatus::todo).width(),
-              StatusBadge::badgeSize(IssueStatus::backlog).width());
+        StatusBadge::badgeSize(IssueStatus::backlog).width());
     EXPECT_EQ(StatusBadge::badgeSize(IssueStatus::todo).height(),
-              StatusBadge::badgeSize(IssueStatus::backlog).height());
+        StatusBadge::badgeSize(IssueStatus::backlog).height());
 
     StatusBadge badge(IssueStatus::inProgress, true);
     badge.show();
@@ -407,7 +434,7 @@ TEST(StatusBadge, WidthFollowsTitleAndMenuListsEveryStatus)
     QTest::mouseClick(&badge, Qt::LeftButton);
     ASSERT_NE(badge.menu(), nullptr);
     EXPECT_EQ(actionTexts(badge.menu()),
-              (QStringList { "待规划", "待办", "进行中", "评审中", "已完成", "已取消" }));
+        (QStringList { "待规划", "待办", "进行中", "评审中", "已完成", "已取消" }));
     for (QAction *action : badge.menu()->actions())
         EXPECT_FALSE(action->icon().isNull());
     badge.menu()->actions().at(4)->trigger();
@@ -458,7 +485,8 @@ TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
     QStringList rowNames;
     for (QAbstractButton *row : popover.paletteRows())
         rowNames.append(row->text());
-    EXPECT_EQ(rowNames, (QStringList { "暖橙曜岩", "极客深蓝", "若竹森境", "雪霁紫珀", "水墨极简", "蒲公英笺" }));
+    EXPECT_EQ(rowNames,
+        (QStringList { "暖橙曜岩", "极客深蓝", "若竹森境", "雪霁紫珀", "水墨极简", "蒲公英笺" }));
 
     QSignalSpy changes(&manager, &ThemeManager::changed);
     QTest::mouseClick(popover.paletteRows().at(3), Qt::LeftButton);
