@@ -10,14 +10,22 @@ namespace PageFactory {
 
 namespace {
 
-// The feature's page, or nullptr while the feature has none.
-QWidget *featurePage(NavSection section, KeloState &state, QWidget *parent)
+using Builder = QWidget *(*)(KeloState &state, QWidget *parent);
+
+template<typename Page> QWidget *build(KeloState &state, QWidget *parent)
+{
+    return new Page(state, parent);
+}
+
+// The feature's page builder, or nullptr while the feature has no page. Each feature adds its
+// page here.
+Builder builderFor(NavSection section)
 {
     switch (section) {
     case NavSection::memos:
-        return new MemosMainView(state, parent);
+        return &build<MemosMainView>;
     case NavSection::todos:
-        return new TodosMainView(state, parent);
+        return &build<TodosMainView>;
     default:
         return nullptr;
     }
@@ -27,21 +35,14 @@ QWidget *featurePage(NavSection section, KeloState &state, QWidget *parent)
 
 QWidget *createPage(NavSection section, KeloState &state, QWidget *parent)
 {
-    if (QWidget *page = featurePage(section, state, parent))
-        return page;
+    if (const Builder builder = builderFor(section))
+        return builder(state, parent);
     return new PlaceholderPage(section, parent);
 }
 
 bool hasPage(NavSection section)
 {
-    // Lists the same sections as featurePage().
-    switch (section) {
-    case NavSection::memos:
-    case NavSection::todos:
-        return true;
-    default:
-        return false;
-    }
+    return builderFor(section) != nullptr;
 }
 
 } // namespace PageFactory
