@@ -47,19 +47,20 @@ nlohmann::ordered_json blockJson(const MarkdownBlock &block)
     return json;
 }
 
-const ProbeVerb kMarkdown { "markdown", "markdown FILE", [](const QStringList &args) {
-                               if (args.size() != 1)
-                                   return Probe::fail(QStringLiteral("usage: markdown FILE"));
-                               QFile file(args.first());
-                               if (!file.open(QIODevice::ReadOnly))
-                                   return Probe::fail(
-                                       QStringLiteral("无法读取文件: ") + args.first());
-                               const QString text = QString::fromUtf8(file.readAll());
-                               auto blocks = nlohmann::ordered_json::array();
-                               for (const MarkdownBlock &block : MarkdownParser::parseBlocks(text))
-                                   blocks.push_back(blockJson(block));
-                               Probe::print(blocks);
-                               return 0;
-                           } };
+const ProbeVerb kMarkdown { "markdown", "markdown FILE",
+    [](const QStringList &args) {
+        if (args.size() != 1)
+            return Probe::fail(QStringLiteral("usage: markdown FILE"));
+        QFile file(args.first());
+        if (!file.open(QIODevice::ReadOnly))
+            return Probe::fail(
+                QStringLiteral("cannot read %1: %2").arg(args.first(), file.errorString()));
+        const QString text = QString::fromUtf8(file.readAll());
+        auto blocks = nlohmann::ordered_json::array();
+        for (const MarkdownBlock &block : MarkdownParser::parseBlocks(text))
+            blocks.push_back(blockJson(block));
+        Probe::print(blocks);
+        return 0;
+    } };
 
 } // namespace
