@@ -35,7 +35,7 @@ ImageLoader::ImageLoader(QObject *parent)
     m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() - 1));
     m_pool.setExpiryTimeout(10000);
     setCacheLimit(kDefaultCacheBytes);
-    m_sizes.setMaxCost(4096);
+    m_sizes.setMaxCost(65536);
 }
 
 ImageLoader::~ImageLoader()
@@ -66,7 +66,7 @@ void ImageLoader::clear()
     m_sizes.clear();
 }
 
-int ImageLoader::pendingCount() const { return int(m_waiting.size()); }
+int ImageLoader::pendingCount() const { return int(m_waiting.size() + m_waitingSizes.size()); }
 
 std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxPixelSize) const
 {
@@ -87,6 +87,47 @@ QSize ImageLoader::imageSize(const QString &path)
     const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
     m_sizes.insert(sizeKey, new QSize(size));
     return size;
+}
+
+std::optional<QSize> ImageLoader::cachedImageSize(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (const QSize *size = m_sizes.object(key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1)))
+        return *size;
+    return std::nullopt;
+}
+
+void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCallback callback)
+{
+    if (!context)
+        context = this;
+    // The file is looked at on the worker too: a card may ask for thousands of sizes at once.
+    auto waiting = m_waitingSizes.find(path);
+    if (waiting != m_waitingSizes.end()) {
+        waiting->append({QPointer<QObject>(context), std::move(callback)});
+        return;
+    }
+    m_waitingSizes.insert(path, {{QPointer<QObject>(context), std::move(callback)}});
+    QPointer<ImageLoader> self(this);
+    // Headers are small and decide layouts: they go before the decodes waiting in the pool.
+    m_pool.start(QRunnable::create([self, path] {
+        const QFileInfo info(path);
+        const QString sizeKey = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+        const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, path, sizeKey, size] {
+                if (!self)
+                    return;
+                self->m_sizes.insert(sizeKey, new QSize(size));
+                const auto waiters = self->m_waitingSizes.take(path);
+                for (const auto &[context, callback] : waiters) {
+                    if (context && callback)
+                        callback(size);
+                }
+            },
+            Qt::QueuedConnection);
+    }), std::numeric_limits<int>::max());
 }
 
 void ImageLoader::request(const QString &path, const QSize &maxPixelSize, QObject *context,

@@ -45,9 +45,16 @@ public:
     // The upright pixel size from the file's header (cached by modification time); invalid when
     // the file cannot be read as an image. Reads only the header, on the calling thread.
     QSize imageSize(const QString &path);
+    // The cached header size: nothing when it has not been read yet.
+    std::optional<QSize> cachedImageSize(const QString &path) const;
+    // Reads the header size on a worker thread and calls callback with it (invalid when
+    // unreadable) on the main thread, unless context is gone by then.
+    using SizeCallback = std::function<void(const QSize &size)>;
+    void requestImageSize(const QString &path, QObject *context, SizeCallback callback);
 
     void clear();
     void setCacheLimit(qint64 bytes);
+    // Decodes and header reads still running.
     int pendingCount() const;
 
 signals:
@@ -78,4 +85,5 @@ private:
     QCache<QString, QImage> m_images;
     QHash<QString, Pending> m_waiting; // by cache key, while decoding
     QCache<QString, QSize> m_sizes;
+    QHash<QString, QList<QPair<QPointer<QObject>, SizeCallback>>> m_waitingSizes; // by path
 };

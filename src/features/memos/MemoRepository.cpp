@@ -441,14 +441,15 @@ std::optional<QString> MemoRepository::attachmentPath(const QString &fileName) c
 {
     if (!isPlainFileName(fileName))
         return std::nullopt;
-    const QString directory = attachmentsDirectory();
-    const QString path = directory + QLatin1Char('/') + fileName;
-    const QString parent = QFileInfo(path).absolutePath();
-    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
-    const QString canonicalDirectory = QFileInfo(directory).canonicalFilePath();
-    if (!canonicalDirectory.isEmpty() && canonicalParent != canonicalDirectory)
+    return attachmentPathIn(attachmentsDirectory(), fileName);
+}
+
+std::optional<QString> MemoRepository::attachmentPathIn(const QString &directory, const QString &fileName)
+{
+    // One plain component (no separator, not "." or ".."): its parent is the folder itself.
+    if (!isPlainFileName(fileName))
         return std::nullopt;
-    return path;
+    return directory + QLatin1Char('/') + fileName;
 }
 
 QString MemoRepository::makeAttachmentStem()

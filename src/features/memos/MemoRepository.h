@@ -72,6 +72,8 @@ public:
     // The full path of a file name inside the attachments folder, or nothing when the name is
     // not exactly one plain file name there.
     std::optional<QString> attachmentPath(const QString &fileName) const;
+    // The same inside a given attachments folder (read once for many names).
+    static std::optional<QString> attachmentPathIn(const QString &directory, const QString &fileName);
     static bool isPlainFileName(const QString &fileName);
     // "yyyyMMdd_HHmmss_" + 6 lower-case hexadecimal digits.
     static QString makeAttachmentStem();

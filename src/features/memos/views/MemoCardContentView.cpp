@@ -5,6 +5,7 @@
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoImageThumbnail.h"
 #include "features/memos/MemoContentBlock.h"
+#include "features/memos/MemoRepository.h"
 #include "features/memos/MemosViewModel.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
@@ -12,6 +13,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -125,8 +127,9 @@ void MemoCardContentView::rebuild()
 
     // Images.
     const bool single = m_memo.images.size() == 1;
+    const QString directory = m_memo.images.isEmpty() ? QString() : m_viewModel.memoRepo().attachmentsDirectory();
     for (const QString &name : std::as_const(m_memo.images)) {
-        auto *thumbnail = new MemoImageThumbnail(name, m_viewModel.imagePath(name),
+        auto *thumbnail = new MemoImageThumbnail(name, MemoRepository::attachmentPathIn(directory, name),
                                                  single ? kSingleMaxHeight : kGridMaxHeight,
                                                  single ? kSinglePlaceholder : kGridPlaceholder, this);
         thumbnail->setToolTip(single ? QStringLiteral("点击放大全屏预览，右键可复制或保存图片")
@@ -135,10 +138,8 @@ void MemoCardContentView::rebuild()
                 [this, name] { m_viewModel.openImagePreview(name); });
         connect(thumbnail, &MemoImageThumbnail::contextMenuRequested, this,
                 &MemoCardContentView::showImageMenu);
-        connect(thumbnail, &MemoImageThumbnail::sizeChanged, this, [this] {
-            layoutSections(width(), true);
-            emit heightChanged();
-        });
+        connect(thumbnail, &MemoImageThumbnail::sizeChanged, this,
+                &MemoCardContentView::scheduleRelayout);
         m_thumbnails.append(thumbnail);
     }
 
@@ -289,6 +290,19 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
         y = rowY + rowHeight;
     }
     return y;
+}
+
+void MemoCardContentView::scheduleRelayout()
+{
+    // Thousands of image shapes may arrive in one turn: one layout for all of them.
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_relayoutPending = false;
+        layoutSections(width(), true);
+        emit heightChanged();
+    });
 }
 
 int MemoCardContentView::heightForWidth(int width) const { return layoutSections(width, false); }

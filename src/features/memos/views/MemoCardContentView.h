@@ -53,12 +53,14 @@ private:
     };
 
     void rebuild();
+    void scheduleRelayout();
     int layoutSections(int width, bool apply) const;
     void showImageMenu(const QString &fileName, const QPoint &globalPosition);
 
     MemosViewModel &m_viewModel;
     KeloMemo m_memo;
     bool m_built = false;
+    bool m_relayoutPending = false;
     QList<TextRow> m_rows;
     QList<MemoBodyTextView *> m_texts;
     QList<MemoIconButton *> m_checkboxes;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -47,6 +48,30 @@ Painting::Capsule pinnedBadge()
 }
 
 QFont timeFont() { return Fonts::monospaced(11); }
+
+// A card taller than this (a memo of hundreds of images) blurs its shadow only around the part
+// being painted: one blurred picture of the whole card would take seconds and gigabytes.
+constexpr qreal kWholeShadowLimit = 2400;
+constexpr qreal kShadowBandStep = 512;
+
+void paintCardShadow(QPainter &painter, const QRectF &card, const QRect &exposed,
+                     const Painting::Shadow &shadow)
+{
+    if (card.height() <= kWholeShadowLimit) {
+        Painting::paintShadow(painter, card, kRadius, shadow);
+        return;
+    }
+    const QMarginsF reach = Painting::shadowMargins(shadow);
+    // The band's cut ends fade out this far beyond the painted part, where nothing is painted.
+    const qreal margin = 2 * std::max({reach.top(), reach.bottom(), kRadius});
+    // Whole steps, so scrolling reuses the blurred band of the same size.
+    const qreal from = card.top()
+        + std::floor(std::max(0.0, exposed.top() - margin - card.top()) / kShadowBandStep) * kShadowBandStep;
+    const qreal height = std::ceil((exposed.height() + 2 * margin) / kShadowBandStep + 1) * kShadowBandStep;
+    const QRectF band(card.left(), from, card.width(), std::min(height, card.bottom() - from));
+    if (!band.isEmpty())
+        Painting::paintShadow(painter, band, kRadius, shadow);
+}
 
 QIcon menuIcon(const QString &symbol)
 {
@@ -206,15 +231,16 @@ void MemoCardView::updateActions()
 
 QString MemoCardView::timeText() const { return m_memo.relativeTimeText(); }
 
-void MemoCardView::paintEvent(QPaintEvent *)
+void MemoCardView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool pinnedLook = isPinnedLook();
     const QRectF card(cardRect());
+    paintCardShadow(painter, card, event->rect(), cardShadow(pinnedLook));
     Painting::paintRoundedRect(painter, card, kRadius, Theme::cardBackground(),
                                pinnedLook ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::border(),
-                               pinnedLook ? 1.2 : 0.8, cardShadow(pinnedLook));
+                               pinnedLook ? 1.2 : 0.8);
 
     // Header: badge and time, centred on the row of buttons.
     qreal x = card.left() + kPaddingX;

@@ -33,12 +33,29 @@ MemoImageThumbnail::MemoImageThumbnail(const QString &fileName, const std::optio
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    if (m_path)
-        m_imageSize = ImageLoader::shared().imageSize(*m_path);
     Painting::repaintOnThemeChange(this);
+    if (!m_path) {
+        m_sizeKnown = true;
+        return;
+    }
+    // A memo may hold thousands of images: their headers are read off the main thread too.
+    if (const auto size = ImageLoader::shared().cachedImageSize(*m_path)) {
+        m_imageSize = *size;
+        m_sizeKnown = true;
+        return;
+    }
+    ImageLoader::shared().requestImageSize(*m_path, this, [this](const QSize &size) {
+        m_imageSize = size;
+        m_sizeKnown = true;
+        update();
+        emit sizeChanged();
+    });
 }
 
-bool MemoImageThumbnail::isOffline() const { return !m_imageSize.isValid() || m_decodeFailed; }
+bool MemoImageThumbnail::isOffline() const
+{
+    return m_sizeKnown && (!m_imageSize.isValid() || m_decodeFailed);
+}
 
 QSize MemoImageThumbnail::sizeForWidth(int width, bool isSingle) const
 {
@@ -47,7 +64,8 @@ QSize MemoImageThumbnail::sizeForWidth(int width, bool isSingle) const
         return QSize(std::max(1, placeholderWidth), qRound(m_placeholderHeight));
     }
     const QSizeF box(std::max(1, width), m_maxHeight);
-    const QSizeF fitted = QSizeF(m_imageSize).scaled(box, Qt::KeepAspectRatio);
+    const QSizeF shape = m_sizeKnown ? QSizeF(m_imageSize) : QSizeF(4, 3);
+    const QSizeF fitted = shape.scaled(box, Qt::KeepAspectRatio);
     return QSize(std::max(1, qRound(fitted.width())), std::max(1, qRound(fitted.height())));
 }
 
@@ -57,22 +75,22 @@ QSize MemoImageThumbnail::requestSize() const
     return QSize(roundedUp(qCeil(width() * ratio)), roundedUp(qCeil(height() * ratio)));
 }
 
-void MemoImageThumbnail::requestPicture()
+bool MemoImageThumbnail::requestPicture()
 {
-    if (!m_path || isOffline() || width() <= 1 || height() <= 1)
-        return;
+    if (!m_path || !m_sizeKnown || isOffline() || width() <= 1 || height() <= 1)
+        return false;
     const QSize request = requestSize();
     if (request == m_pictureRequest)
-        return;
+        return false;
     if (const auto cached = ImageLoader::shared().cached(*m_path, request)) {
         m_pictureRequest = request;
         m_picture = *cached;
-        update();
         if (cached->isNull() && !m_decodeFailed) {
             m_decodeFailed = true;
-            emit sizeChanged();
+            // Not from within the paint: the card lays itself out again.
+            QMetaObject::invokeMethod(this, &MemoImageThumbnail::sizeChanged, Qt::QueuedConnection);
         }
-        return;
+        return true;
     }
     m_pictureRequest = request;
     const QString path = *m_path;
@@ -87,16 +105,13 @@ void MemoImageThumbnail::requestPicture()
         }
         update();
     });
-}
-
-void MemoImageThumbnail::resizeEvent(QResizeEvent *event)
-{
-    QAbstractButton::resizeEvent(event);
-    requestPicture();
+    return false;
 }
 
 void MemoImageThumbnail::paintEvent(QPaintEvent *)
 {
+    // Painted means on screen: only now is the picture decoded (at the size shown).
+    requestPicture();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

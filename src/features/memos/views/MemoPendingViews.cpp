@@ -74,22 +74,33 @@ MemoPendingImage::MemoPendingImage(const std::optional<QString> &path, Placehold
     Painting::repaintOnThemeChange(this);
 
     m_offline = !m_path || !QFileInfo(*m_path).isFile();
-    if (!m_offline) {
-        // Large enough to crop a 64-point square from most shapes on a high-density screen.
-        const int side = qCeil(kThumbnail * 4 * devicePixelRatioF());
-        const QString path = *m_path;
-        ImageLoader::shared().request(path, QSize(side, side), this, [this](const QImage &image) {
-            m_picture = image;
-            m_offline = image.isNull();
-            update();
-        });
+}
+
+void MemoPendingImage::requestPicture()
+{
+    if (m_requested || m_offline)
+        return;
+    m_requested = true;
+    // Large enough to crop a 64-point square from most shapes on a high-density screen.
+    const int side = qCeil(kThumbnail * 4 * devicePixelRatioF());
+    if (const auto cached = ImageLoader::shared().cached(*m_path, QSize(side, side))) {
+        m_picture = *cached;
+        m_offline = cached->isNull();
+        return;
     }
+    ImageLoader::shared().request(*m_path, QSize(side, side), this, [this](const QImage &image) {
+        m_picture = image;
+        m_offline = image.isNull();
+        update();
+    });
 }
 
 QSize MemoPendingImage::sizeHint() const { return QSize(kThumbnail + kCornerShift, kThumbnail + kCornerShift); }
 
 void MemoPendingImage::paintEvent(QPaintEvent *)
 {
+    // Decoded once it is on screen.
+    requestPicture();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -37,7 +37,7 @@ private:
 
 // An image waiting in a draft or an edit: a 64 × 64 picture cropped to fill (or a placeholder
 // when the file cannot be read) with a round remove button over its top-right corner. The
-// picture is decoded off the main thread.
+// picture is decoded off the main thread once the image is painted.
 class MemoPendingImage final : public QWidget
 {
     Q_OBJECT
@@ -58,9 +58,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void requestPicture();
+
     std::optional<QString> m_path;
     Placeholder m_placeholder;
     QImage m_picture;
     bool m_offline = false;
+    bool m_requested = false;
     MemoIconButton *m_remove = nullptr;
 };

@@ -61,7 +61,21 @@ public:
         palette.setColor(QPalette::Window, Theme::panelBackground());
         setPalette(palette);
     }
-    void add(QWidget *widget) { static_cast<QVBoxLayout *>(layout())->addWidget(widget); }
+    void add(QWidget *widget)
+    {
+        static_cast<QVBoxLayout *>(layout())->addWidget(widget);
+        m_cards.append(widget);
+    }
+    // Each card as tall as it asks to be at the board's width, as the stream places them.
+    void settle(int width)
+    {
+        for (QWidget *card : std::as_const(m_cards))
+            card->setFixedHeight(card->heightForWidth(width - 28));
+        resize(width, sizeHint().height());
+    }
+
+private:
+    QList<QWidget *> m_cards;
 };
 
 class MemoCardViewTest : public ::testing::Test
@@ -268,8 +282,19 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
         {QStringLiteral("g0.png"), QStringLiteral("g1.png"), QStringLiteral("g2.png"), QStringLiteral("missing.png"),
          QStringLiteral("g4.png")});
     vm->loadMemos();
+    // The shapes are read off the main thread; the card lays itself out again when they are in.
+    const auto settled = [](MemoCardView *view) {
+        const QList<MemoImageThumbnail *> all = view->content()->thumbnails();
+        const bool known = waitFor([&] {
+            return std::all_of(all.cbegin(), all.cend(), [](auto *t) { return t->isSizeKnown(); });
+        });
+        QTest::qWait(10);
+        view->resize(kWidth, view->heightForWidth(kWidth));
+        return known;
+    };
     auto one = card(reloaded(single.id));
     ASSERT_EQ(one->content()->thumbnails().size(), 1);
+    ASSERT_TRUE(settled(one.get()));
     MemoImageThumbnail *picture = one->content()->thumbnails().first();
     EXPECT_LE(picture->height(), 380);
     EXPECT_EQ(picture->x(), 0);
@@ -279,6 +304,7 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
     auto five = card(reloaded(grid.id));
     const QList<MemoImageThumbnail *> cells = five->content()->thumbnails();
     ASSERT_EQ(cells.size(), 5);
+    ASSERT_TRUE(settled(five.get()));
     EXPECT_EQ(cells.at(0)->y(), cells.at(2)->y()) << "three columns";
     EXPECT_GT(cells.at(3)->y(), cells.at(0)->y()) << "the fourth starts a row";
     EXPECT_TRUE(cells.at(3)->isOffline());
@@ -308,11 +334,13 @@ TEST_F(MemoCardViewTest, Screenshots)
         board.refresh();
         for (const QString &id : {pinned.id, checklist.id, clipped.id})
             board.add(new MemoCardView(*vm, reloaded(id), &board));
-        board.resize(kWidth, board.sizeHint().height());
+        board.settle(kWidth);
         board.show();
         QTest::qWait(50);
         waitFor([&] { return ImageLoader::shared().pendingCount() == 0; });
+        board.settle(kWidth);
         QTest::qWait(50);
+        waitFor([&] { return ImageLoader::shared().pendingCount() == 0; });
         TestSupport::saveScreenshot(&board, dark ? QStringLiteral("memo-cards-dark") : QStringLiteral("memo-cards-light"));
     }
     setDark(false);

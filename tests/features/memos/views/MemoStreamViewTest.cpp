@@ -1,8 +1,9 @@
 #include "features/memos/views/MemoStreamView.h"
 
+#include "features/memos/views/MemoCardContentView.h"
 #include "features/memos/views/MemoCardView.h"
+#include "features/memos/views/MemoImageThumbnail.h"
 #include "features/memos/views/MemoInputCardView.h"
-#include "features/memos/views/MemosPage.h"
 #include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosViewModel.h"
 #include "core/SqlStatement.h"
@@ -55,6 +56,14 @@ void storeMany(int count)
     });
 }
 
+// The stream as the memos page shows it: the input card above the memo cards.
+std::unique_ptr<MemoStreamView> streamWithInputCard(MemosViewModel &viewModel)
+{
+    auto stream = std::make_unique<MemoStreamView>(viewModel);
+    stream->setHeader(new MemoInputCardView(viewModel));
+    return stream;
+}
+
 class MemoStreamViewTest : public ::testing::Test
 {
 protected:
@@ -78,10 +87,10 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     timer.start();
     vm->loadMemos();
     const qint64 loaded = timer.elapsed();
-    MemosPage page(*vm);
-    page.resize(900, 760);
+    const auto page = streamWithInputCard(*vm);
+    page->resize(900, 760);
     const qint64 built = timer.elapsed();
-    page.show();
+    page->show();
     QTest::qWait(1);
     const qint64 shown = timer.elapsed();
     std::cout << "[ info ] 10000 memos: loaded " << loaded << " ms, page built " << built << " ms, shown "
@@ -89,14 +98,14 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     {
         QElapsedTimer again;
         again.start();
-        MemosPage second(*vm);
-        second.resize(900, 760);
-        second.show();
+        const auto second = streamWithInputCard(*vm);
+        second->resize(900, 760);
+        second->show();
         QTest::qWait(1);
         std::cout << "[ info ] a second page: " << again.elapsed() << " ms" << std::endl;
     }
 
-    MemoStreamView *stream = page.stream();
+    MemoStreamView *stream = page.get();
     EXPECT_EQ(stream->memoCount(), 10000);
     EXPECT_LE(stream->builtCards().size(), 40) << "only cards on and around the screen exist";
     EXPECT_GT(stream->builtCards().size(), 2);
@@ -142,7 +151,7 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
     EXPECT_FALSE(stream.cardFor(memo.id));
 }
 
-TEST_F(MemoStreamViewTest, PageScreenshots)
+TEST_F(MemoStreamViewTest, Screenshots)
 {
     MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/sky.png"), QSize(1400, 700),
                          QColor(0x5B, 0x8D, 0xB8), "PNG");
@@ -156,21 +165,69 @@ TEST_F(MemoStreamViewTest, PageScreenshots)
     for (const bool dark : {false, true}) {
         ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
         QTest::qWait(20);
-        MemosPage page(*vm);
-        page.resize(900, 1100);
-        page.show();
+        const auto stream = streamWithInputCard(*vm);
+        stream->resize(900, 1100);
+        stream->show();
         QTest::qWait(50);
         waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
         QTest::qWait(50);
-        TestSupport::saveScreenshot(&page, dark ? QStringLiteral("memos-page-dark") : QStringLiteral("memos-page-light"));
+        TestSupport::saveScreenshot(stream.get(), dark ? QStringLiteral("memo-stream-dark") : QStringLiteral("memo-stream-light"));
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+}
 
-    MemoTest::reset();
+TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
+{
+    QStringList names;
+    for (int i = 0; i < 2000; ++i) {
+        names << QStringLiteral("many_%1.png").arg(i, 4, 10, QLatin1Char('0'));
+        MemoTest::writeImage(MemoTest::attachments() + QLatin1Char('/') + names.last(), QSize(400, 300),
+                             QColor::fromHsv(i % 360, 120, 220), "PNG");
+    }
+    const KeloMemo many = MemoTest::stored(QStringLiteral("两千张图"), {}, names);
+    MemoTest::stored(QStringLiteral("较早的一条"), {}, {}, false, 100);
     vm->loadMemos();
-    MemosPage empty(*vm);
-    empty.resize(900, 600);
-    empty.show();
-    QTest::qWait(30);
-    TestSupport::saveScreenshot(&empty, QStringLiteral("memos-page-empty-light"));
+    ImageLoader::shared().clear();
+    QElapsedTimer timer;
+    timer.start();
+    const auto stream = streamWithInputCard(*vm);
+    stream->resize(900, 760);
+    stream->show();
+    QTest::qWait(1);
+    std::cout << "[ info ] a memo of 2000 images shown in " << timer.elapsed() << " ms" << std::endl;
+
+    MemoCardView *card = stream->cardFor(many.id);
+    ASSERT_TRUE(card);
+    const QList<MemoImageThumbnail *> thumbnails = card->content()->thumbnails();
+    ASSERT_EQ(thumbnails.size(), 2000);
+    // Every shape is read (off the main thread), so the card takes its real height.
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(thumbnails.cbegin(), thumbnails.cend(),
+                           [](const MemoImageThumbnail *t) { return t->isSizeKnown(); });
+    }));
+    QTest::qWait(20);
+    EXPECT_GT(card->height(), 100000) << "667 rows of pictures";
+    // Only the pictures on screen are decoded.
+    ASSERT_TRUE(waitFor([&] { return thumbnails.first()->hasPicture(); }));
+    const auto requested = std::count_if(thumbnails.cbegin(), thumbnails.cend(),
+                                         [](const MemoImageThumbnail *t) { return t->hasRequestedPicture(); });
+    EXPECT_GT(requested, 0);
+    EXPECT_LE(requested, 30);
+    std::cout << "[ info ] pictures on screen after " << timer.elapsed() << " ms" << std::endl;
+
+    // Scrolling into the middle decodes what comes into view there.
+    QScrollBar *bar = stream->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(1);
+    MemoImageThumbnail *middle = nullptr;
+    for (MemoImageThumbnail *thumbnail : thumbnails) {
+        const QRect onScreen(thumbnail->mapTo(stream->viewport(), QPoint(0, 0)), thumbnail->size());
+        if (stream->viewport()->rect().contains(onScreen)) {
+            middle = thumbnail;
+            break;
+        }
+    }
+    ASSERT_TRUE(middle);
+    EXPECT_TRUE(waitFor([&] { return middle->hasPicture(); }));
+    EXPECT_FALSE(thumbnails.last()->hasRequestedPicture());
 }
