@@ -29,9 +29,9 @@ QString selectedCount(int count)
     return QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 张");
 }
 
-int thumbnailEdge(qreal cardSize)
+int thumbnailEdge(qreal cardSize, qreal devicePixelRatio)
 {
-    return std::max(int(std::lround(cardSize * 3)), 720);
+    return int(std::ceil(cardSize * devicePixelRatio * 2));
 }
 
 Title cardTitle(const MemoImageItem &item)

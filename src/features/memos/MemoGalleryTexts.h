@@ -12,8 +12,9 @@ QString imageCount(int count); // "共 37 张图片"
 QString selectAllLabel(bool allSelected, int shownCount); // "取消全选" or "全选 (12)"
 QString selectedCount(int count); // "已选 3 张"
 
-// The pixel edge a card asks its thumbnail for: three times the card, at least 720.
-int thumbnailEdge(qreal cardSize);
+// The longest pixel edge a card asks its thumbnail for: twice the square's pixels, so a picture
+// up to twice as wide as high still fills the square at full sharpness.
+int thumbnailEdge(qreal cardSize, qreal devicePixelRatio);
 
 // A card's title: the memo's text on one line (line feeds become spaces), else the file name,
 // cut in the middle so the extension stays; the tooltip keeps the line feeds.

@@ -23,6 +23,9 @@ MemoGalleryGridView::MemoGalleryGridView(const MemoGallerySelection &selection, 
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(40);
     viewport()->setAutoFillBackground(false);
+    // The viewport paints every pixel, so a scroll moves what is drawn and paints only the strip
+    // that comes into view.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     Painting::repaintOnThemeChange(viewport());
 }
 
@@ -86,8 +89,10 @@ void MemoGalleryGridView::resizeEvent(QResizeEvent *event)
     layoutCards();
 }
 
-void MemoGalleryGridView::scrollContentsBy(int, int)
+void MemoGalleryGridView::scrollContentsBy(int dx, int dy)
 {
+    // Moves the cards with the picture; layoutCards() then only adds and drops cards.
+    viewport()->scroll(dx, dy);
     layoutCards();
 }
 

@@ -120,6 +120,12 @@ void MemoImageGalleryCard::setState(const MemoImageItem &item, qreal cardSize, b
 {
     const bool otherItem = item.id != m_item.id || item.url != m_item.url;
     const bool otherSize = !qFuzzyCompare(cardSize, m_cardSize);
+    // The grid hands every card its state after each scroll step: unchanged cards stay painted.
+    const bool changed = otherItem || otherSize || !(item == m_item) || isSelected != m_isSelected
+        || isSelectionMode != m_isSelectionMode || selectedCount != m_selectedCount;
+    if (!changed && !m_requestedSize.isEmpty())
+        return;
+    const bool captionChanged = !(item == m_item) || otherSize || m_shownTitle.isEmpty();
     m_item = item;
     m_cardSize = cardSize;
     m_isSelected = isSelected;
@@ -133,6 +139,8 @@ void MemoImageGalleryCard::setState(const MemoImageItem &item, qreal cardSize, b
         m_hoverProgress = 0;
         m_hoverAnimation->stop();
     }
+    if (captionChanged)
+        updateCaption();
     const QSize size(qCeil(cardSize) + 2 * kMargin, qCeil(cardHeight(cardSize)) + 2 * kMargin);
     if (size != this->size())
         resize(size);
@@ -141,9 +149,18 @@ void MemoImageGalleryCard::setState(const MemoImageItem &item, qreal cardSize, b
     update();
 }
 
+void MemoImageGalleryCard::updateCaption()
+{
+    m_title = MemoGalleryTexts::cardTitle(m_item);
+    m_shownTitle = Painting::elided(m_title.text, titleFont(), m_cardSize,
+        m_title.elideInMiddle ? Qt::ElideMiddle : Qt::ElideRight);
+    m_sizeText = MemoGalleryTexts::fileSizeText(m_item.fileSize);
+    m_dateText = MemoGalleryTexts::dateText(m_item.createdAt);
+}
+
 void MemoImageGalleryCard::requestThumbnail()
 {
-    const int edge = MemoGalleryTexts::thumbnailEdge(m_cardSize);
+    const int edge = MemoGalleryTexts::thumbnailEdge(m_cardSize, devicePixelRatioF());
     const QSize size(edge, edge);
     const QString path = m_item.url.toLocalFile();
     if (path.isEmpty())
@@ -271,7 +288,7 @@ QString MemoImageGalleryCard::tooltipAt(const QPointF &point) const
     }
     const qreal titleTop = squareRect().bottom() + kCaptionSpacing;
     if (QRectF(kMargin, titleTop, m_cardSize, titleHeight()).contains(point))
-        return MemoGalleryTexts::cardTitle(m_item).tooltip;
+        return m_title.tooltip;
     return {};
 }
 
@@ -479,20 +496,16 @@ void MemoImageGalleryCard::paintCaption(QPainter &painter)
     const qreal left = kMargin;
     const qreal width = m_cardSize;
     qreal y = squareRect().bottom() + kCaptionSpacing;
-    const MemoGalleryTexts::Title title = MemoGalleryTexts::cardTitle(m_item);
     painter.setFont(titleFont());
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(left, y, width, titleHeight()), Qt::AlignLeft | Qt::AlignVCenter,
-        Painting::elided(title.text, titleFont(), width,
-            title.elideInMiddle ? Qt::ElideMiddle : Qt::ElideRight));
+    painter.drawText(
+        QRectF(left, y, width, titleHeight()), Qt::AlignLeft | Qt::AlignVCenter, m_shownTitle);
     y += titleHeight() + kCaptionLineSpacing;
     const QRectF details(left, y, width, detailsHeight());
     painter.setFont(sizeFont());
     painter.setPen(Theme::textSecondary());
-    painter.drawText(
-        details, Qt::AlignLeft | Qt::AlignVCenter, MemoGalleryTexts::fileSizeText(m_item.fileSize));
+    painter.drawText(details, Qt::AlignLeft | Qt::AlignVCenter, m_sizeText);
     painter.setFont(dateFont());
     painter.setPen(Theme::textTertiary());
-    painter.drawText(
-        details, Qt::AlignRight | Qt::AlignVCenter, MemoGalleryTexts::dateText(m_item.createdAt));
+    painter.drawText(details, Qt::AlignRight | Qt::AlignVCenter, m_dateText);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
+#include "features/memos/MemoGalleryTexts.h"
 
 #include <QImage>
 #include <QPointer>
@@ -82,8 +83,14 @@ private:
     std::optional<Action> actionAt(const QPointF &point, bool shiftHeld) const;
     QString tooltipAt(const QPointF &point) const;
     QRectF actionBarRect() const;
+    void updateCaption();
 
     MemoImageItem m_item;
+    // The caption's texts, made when the item or the size changes, not at every paint.
+    MemoGalleryTexts::Title m_title;
+    QString m_shownTitle;
+    QString m_sizeText;
+    QString m_dateText;
     qreal m_cardSize = 140;
     bool m_isSelected = false;
     bool m_isSelectionMode = false;
