@@ -51,3 +51,16 @@ QList<MemoImageItem> MemoImageListing::filtered() const
     return MemosViewModel::filterImageItems(
         m_items, m_viewModel.memoGalleryImageFilter(), m_viewModel.memoSearchText());
 }
+
+std::optional<QUrl> MemoImageListing::stepped(
+    const QList<MemoImageItem> &items, const std::optional<QUrl> &current, int delta)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    const qsizetype count = items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (current && items.at(i).url == *current)
+            return items.at(((i + delta) % count + count) % count).url;
+    }
+    return items.first().url;
+}

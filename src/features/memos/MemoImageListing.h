@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QUrl>
+
+#include <optional>
 
 class MemosViewModel;
 
@@ -26,6 +29,11 @@ public:
     const QList<MemoImageItem> &items() const { return m_items; }
     // The items passing the view model's format filter and search text, in the same order.
     QList<MemoImageItem> filtered() const;
+
+    // The image delta places from current in items, wrapping around; the first image when
+    // current is absent or not in the list; nothing for an empty list.
+    static std::optional<QUrl> stepped(
+        const QList<MemoImageItem> &items, const std::optional<QUrl> &current, int delta);
 
 signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include "features/memos/MemoGalleryLayout.h"
 #include "features/memos/MemoGalleryTexts.h"
+#include "features/memos/MemoImageListing.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,35 @@ TEST(MemoGallerySelectionTest, AdaptiveGridColumnsAndVisibleRows)
         std::make_pair(0, 0));
 }
 
+TEST(MemoGallerySelectionTest, PreviewStepsWrapAroundTheShownList)
+{
+    QList<MemoImageItem> items;
+    for (int n = 0; n < 3; ++n) {
+        MemoImageItem item;
+        item.url = image(n);
+        items.append(item);
+    }
+    const QList<MemoImageItem> one = items.mid(0, 1);
+    const struct
+    {
+        const char *name;
+        QList<MemoImageItem> list;
+        std::optional<QUrl> current;
+        int delta;
+        std::optional<QUrl> result;
+    } cases[] = {
+        { "next", items, image(0), 1, image(1) },
+        { "next from the last wraps", items, image(2), 1, image(0) },
+        { "previous from the first wraps", items, image(0), -1, image(2) },
+        { "not in the list: the first", items, image(9), -1, image(0) },
+        { "nothing shown yet: the first", items, std::nullopt, 1, image(0) },
+        { "one image stays", one, image(0), 1, image(0) },
+        { "empty list: nothing", {}, image(0), 1, std::nullopt },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MemoImageListing::stepped(c.list, c.current, c.delta), c.result) << c.name;
+}
+
 TEST(MemoGallerySelectionTest, CardAndHeaderTexts)
 {
     EXPECT_EQ(MemoGalleryTexts::formatChipLabel(QStringLiteral("ALL")), QStringLiteral("全部格式"));
@@ -196,13 +226,16 @@ TEST(MemoGallerySelectionTest, CardAndHeaderTexts)
     EXPECT_EQ(MemoGalleryTexts::selectedCount(3), QStringLiteral("已选 3 张"));
     EXPECT_EQ(MemoGalleryTexts::positionText(3, 12), QStringLiteral("3 / 12"));
 
+    // Twice the square's pixels: sharp for pictures up to 2:1, small enough to cache hundreds.
     const struct
     {
         qreal cardSize;
+        qreal ratio;
         int edge;
-    } edges[] = { { 110, 720 }, { 140, 720 }, { 240, 720 }, { 250, 750 }, { 260, 780 } };
+    } edges[] = { { 110, 1, 220 }, { 140, 1, 280 }, { 260, 1, 520 }, { 140, 2, 560 },
+        { 150, 1.25, 375 } };
     for (const auto &e : edges)
-        EXPECT_EQ(MemoGalleryTexts::thumbnailEdge(e.cardSize), e.edge) << e.cardSize;
+        EXPECT_EQ(MemoGalleryTexts::thumbnailEdge(e.cardSize, e.ratio), e.edge) << e.cardSize;
 
     const QString base = QStringLiteral("发往批量处理");
     EXPECT_EQ(

@@ -566,8 +566,10 @@ void MemoImageGalleryView::selectionChanged(bool animated)
     m_modeButton->updateGeometry();
     m_modeButton->update();
     m_grid->selectionChanged();
-    static_cast<SelectionBar *>(m_bar)->setCount(m_selection.selectedCount());
     const bool show = m_selection.selectedCount() > 0;
+    // A bar on its way out keeps the count it showed.
+    if (show)
+        static_cast<SelectionBar *>(m_bar)->setCount(m_selection.selectedCount());
     const qreal target = show ? 1.0 : 0.0;
     if (show)
         m_bar->show();

@@ -6,6 +6,7 @@
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoGalleryTexts.h"
+#include "features/memos/MemoImageListing.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
@@ -68,10 +69,12 @@ Painting::Capsule counterLook(const QString &text)
 
 } // namespace
 
-MemoImagePreviewModal::MemoImagePreviewModal(KeloState &state, QWidget *host)
+MemoImagePreviewModal::MemoImagePreviewModal(
+    KeloState &state, MemoImageListing &images, QWidget *host)
     : QWidget(host)
     , m_state(state)
     , m_viewModel(state.memosVM())
+    , m_images(images)
     , m_host(host)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -137,10 +140,8 @@ MemoImagePreviewModal::MemoImagePreviewModal(KeloState &state, QWidget *host)
     };
     m_previous = arrow(QStringLiteral("chevron.left"));
     m_next = arrow(QStringLiteral("chevron.right"));
-    connect(m_previous, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.showPreviousPreviewImage(); });
-    connect(
-        m_next, &QAbstractButton::clicked, this, [this] { m_viewModel.showNextPreviewImage(); });
+    connect(m_previous, &QAbstractButton::clicked, this, &MemoImagePreviewModal::showPrevious);
+    connect(m_next, &QAbstractButton::clicked, this, &MemoImagePreviewModal::showNext);
 
     host->installEventFilter(this);
     const auto scheduleRefresh = [this] {
@@ -154,7 +155,7 @@ MemoImagePreviewModal::MemoImagePreviewModal(KeloState &state, QWidget *host)
     };
     connect(&m_viewModel, &MemosViewModel::previewChanged, this, scheduleRefresh);
     connect(&m_viewModel, &MemosViewModel::filterChanged, this, scheduleRefresh);
-    connect(&m_viewModel, &MemosViewModel::memosChanged, this, scheduleRefresh);
+    connect(&m_images, &MemoImageListing::changed, this, scheduleRefresh);
     refresh();
 }
 
@@ -167,6 +168,23 @@ MemoImagePreviewModal::~MemoImagePreviewModal()
 void MemoImagePreviewModal::close()
 {
     m_viewModel.setImagePreviewModalOpen(false);
+}
+
+void MemoImagePreviewModal::showPrevious()
+{
+    step(-1);
+}
+
+void MemoImagePreviewModal::showNext()
+{
+    step(1);
+}
+
+void MemoImagePreviewModal::step(int delta)
+{
+    if (const auto url
+        = MemoImageListing::stepped(m_images.filtered(), m_viewModel.previewingImageURL(), delta))
+        m_viewModel.setPreviewingImageURL(*url);
 }
 
 void MemoImagePreviewModal::refresh()
@@ -182,7 +200,7 @@ void MemoImagePreviewModal::refresh()
     const std::optional<QUrl> url = m_viewModel.previewingImageURL();
     const bool otherImage = url != m_url;
     m_url = url;
-    const QList<MemoImageItem> list = m_viewModel.filteredGalleryImages();
+    const QList<MemoImageItem> list = m_images.filtered();
     m_listCount = int(list.size());
     m_position.reset();
     if (m_url) {
@@ -407,11 +425,11 @@ void MemoImagePreviewModal::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-        m_viewModel.showPreviousPreviewImage();
+        showPrevious();
         event->accept();
         return;
     case Qt::Key_Right:
-        m_viewModel.showNextPreviewImage();
+        showNext();
         event->accept();
         return;
     case Qt::Key_Escape:

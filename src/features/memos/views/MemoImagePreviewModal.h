@@ -10,6 +10,7 @@
 
 class KeloState;
 class MemoCapsuleButton;
+class MemoImageListing;
 class MemoIconButton;
 class MemosViewModel;
 class QMenu;
@@ -19,14 +20,16 @@ class QMenu;
 // file manager, open with the default application), previous and next (buttons and the arrow
 // keys) and three ways to close (the close button, Escape, a click on the backdrop). It shows the
 // view model's previewingImageURL while isImagePreviewModalOpen holds; closing only resets that
-// flag. The picture is decoded off the main thread.
+// flag. The picture is decoded off the main thread; the position and the previous / next steps
+// come from the gallery's listing, so stepping never scans the folder on the main thread.
 class MemoImagePreviewModal final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // host: the widget the preview covers (the window's content).
-    MemoImagePreviewModal(KeloState &state, QWidget *host);
+    // host: the widget the preview covers (the window's content); images: the gallery's
+    // listing, filtered as the gallery shows it.
+    MemoImagePreviewModal(KeloState &state, MemoImageListing &images, QWidget *host);
     ~MemoImagePreviewModal() override;
 
     static constexpr qreal kMaxImageWidth = 900;
@@ -49,6 +52,10 @@ public:
     MemoIconButton *nextButton() const { return m_next; }
     MemoIconButton *closeButton() const { return m_close; }
 
+    // Previous and next over the filtered gallery list, wrapping around.
+    void showPrevious();
+    void showNext();
+
 signals:
     void pictureLoaded();
 
@@ -63,6 +70,7 @@ protected:
 
 private:
     void close();
+    void step(int delta);
     void loadPicture();
     void layoutParts();
     qreal topBarBottom() const;
@@ -72,6 +80,7 @@ private:
 
     KeloState &m_state;
     MemosViewModel &m_viewModel;
+    MemoImageListing &m_images;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_focusBefore;
     std::optional<QUrl> m_url;

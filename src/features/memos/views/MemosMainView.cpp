@@ -19,6 +19,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
@@ -169,6 +170,9 @@ MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
     m_emptyState = new StreamEmptyState(m_viewModel);
     m_stream->setEmptyState(m_emptyState);
     m_content->addWidget(m_stream);
+    // A click on the stream's background (not on a card or control) leaves the search field.
+    m_stream->viewport()->installEventFilter(this);
+    m_emptyState->installEventFilter(this);
     column->addWidget(contentHost, 1);
     row->addLayout(column, 1);
 
@@ -256,7 +260,7 @@ void MemosMainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_preview && window() != this)
-        m_preview = new MemoImagePreviewModal(m_state, window());
+        m_preview = new MemoImagePreviewModal(m_state, *m_images, window());
     // The section always opens with no field focused, also when one had the focus before.
     QTimer::singleShot(0, this, [this] { dismissSearchFocus(); });
     updatePasteMonitor();
@@ -326,6 +330,16 @@ bool MemosMainView::handlePasteKey(const QKeyEvent *event)
 
 bool MemosMainView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_stream->viewport() || watched == m_emptyState)) {
+        // Presses a card or control left unhandled reach here too: only the bare background counts.
+        auto *surface = static_cast<QWidget *>(watched);
+        const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
+        QWidget *child = surface->childAt(position);
+        if (!child || (watched == m_stream->viewport() && child == m_emptyState))
+            dismissSearchFocus();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     // Only the first delivery of a press in this window: the focused widget, or the window

@@ -230,6 +230,14 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
     EXPECT_FALSE(header->searchField()->hasFocus());
     EXPECT_FALSE(header->searchClearButton()->isVisible());
 
+    // A click on the stream's bare background leaves the search field.
+    header->searchField()->setFocus();
+    QTest::qWait(10);
+    ASSERT_TRUE(header->searchField()->hasFocus());
+    QWidget *background = page->stream()->viewport();
+    click(background, Qt::NoModifier, QPoint(4, background->height() - 4));
+    EXPECT_FALSE(header->searchField()->hasFocus());
+
     // Statistics: no search box, no count; the switch leads to the gallery.
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
     QTest::qWait(20);
@@ -404,7 +412,8 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     settle();
     EXPECT_DOUBLE_EQ(viewModel->memoGalleryThumbnailSize(), 260);
     EXPECT_DOUBLE_EQ(cardOf(0)->cardSize(), 260);
-    EXPECT_EQ(cardOf(0)->requestedThumbnailSize(), QSize(780, 780));
+    const int edge = qCeil(260 * 2 * cardOf(0)->devicePixelRatioF());
+    EXPECT_EQ(cardOf(0)->requestedThumbnailSize(), QSize(edge, edge));
 
     // Leaving the gallery drops the selection; coming back starts afresh.
     gallery->handleCardAction(cardOf(0)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
