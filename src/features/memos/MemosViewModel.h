@@ -101,6 +101,9 @@ public:
     void removeNewMemoTag(const QString &tag);
     // Stores the image (PNG, encoded off the main thread) and adds it to the draft.
     void pasteImageIntoNewMemo(const QImage &image);
+    // The clipboard's image, or the picture of its first local image file, into the draft as
+    // by pasteImageIntoNewMemo; "剪贴板中未找到图片数据" when it holds neither.
+    void pasteClipboardImageIntoNewMemo();
     // Copies each file into the attachments folder and adds it to the draft, a toast per file.
     void addImageFilesToNewMemo(const QStringList &paths);
     // Deletes the draft image's file and removes it from the draft; other positions do nothing.
@@ -160,6 +163,8 @@ private:
                       QHash<QString, int> counts);
     void storePinnedTags();
     KeloMemo newMemo(const QString &content, const QStringList &images) const;
+    // Runs save off the main thread and adds the stored file to the draft, with its toast.
+    void storePastedImage(std::function<std::optional<QString>()> save);
     bool insertFromClipboardText(const QString &text, bool insertFailed);
     void stepPreview(int delta);
 

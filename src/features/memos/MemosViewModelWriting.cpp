@@ -3,6 +3,7 @@
 #include "features/memos/MemosViewModel.h"
 
 #include "features/memos/MemoRepository.h"
+#include "core/images/ImageDecoder.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -126,8 +127,34 @@ void MemosViewModel::pasteImageIntoNewMemo(const QImage &image)
         return;
     }
     const QString directory = m_repository.attachmentsDirectory();
+    storePastedImage([directory, image] { return MemoRepository::savePastedImage(image, directory); });
+}
+
+void MemosViewModel::pasteClipboardImageIntoNewMemo()
+{
+    const QMimeData *mime = clipboard()->mimeData();
+    const QImage image = clipboardImage(mime);
+    if (!image.isNull()) {
+        pasteImageIntoNewMemo(image);
+        return;
+    }
+    // A copied image file gives its picture, as an image pasted from an application does.
+    const QStringList files = clipboardImageFiles(mime);
+    if (files.isEmpty()) {
+        showToast(QStringLiteral("剪贴板中未找到图片数据"));
+        return;
+    }
+    const QString directory = m_repository.attachmentsDirectory();
+    const QString file = files.first();
+    storePastedImage([directory, file] {
+        return MemoRepository::savePastedImage(ImageDecoder::decode(file), directory);
+    });
+}
+
+void MemosViewModel::storePastedImage(std::function<std::optional<QString>()> save)
+{
     runInBackground<std::optional<QString>>(
-        this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
+        this, std::move(save),
         [this](std::optional<QString> name) {
             if (!name) {
                 showToast(QStringLiteral("粘贴图片失败"));

@@ -13,11 +13,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
+#include <QAbstractSpinBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -99,6 +100,19 @@ protected:
         painter.fillRect(QRectF(0, 0, width(), 1), Painting::withOpacity(Theme::border(), 0.5));
     }
 };
+
+bool isEditableTextField(const QWidget *widget)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
 
 } // namespace
 
@@ -193,10 +207,16 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     connect(m_imageButton, &QAbstractButton::clicked, this, &MemoInputCardView::pickImageFiles);
     connect(m_pasteButton, &QAbstractButton::clicked, this, &MemoInputCardView::pasteImageFromClipboard);
     connect(m_sendButton, &QAbstractButton::clicked, this, &MemoInputCardView::commitDraft);
-    // The editor reports Ctrl+Return itself; this covers the rest of the card.
+    // The send button's Ctrl+Return: anywhere in the window unless another text field is being
+    // edited (the editor reports its own Ctrl+Return).
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &MemoInputCardView::commitDraft);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && focused != m_editor->textView() && isEditableTextField(focused))
+            return;
+        commitDraft();
+    });
 
     const auto recolour = [this, hint] {
         QPalette palette = hint->palette();
@@ -344,16 +364,7 @@ void MemoInputCardView::pickImageFiles()
     dialog->open();
 }
 
-void MemoInputCardView::pasteImageFromClipboard()
-{
-    const QMimeData *mime = QApplication::clipboard()->mimeData();
-    const QImage image = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
-    if (image.isNull()) {
-        m_viewModel.showToast(QStringLiteral("剪贴板中未找到图片数据"));
-        return;
-    }
-    m_viewModel.pasteImageIntoNewMemo(image);
-}
+void MemoInputCardView::pasteImageFromClipboard() { m_viewModel.pasteClipboardImageIntoNewMemo(); }
 
 void MemoInputCardView::toggleTagPopover()
 {

@@ -188,6 +188,9 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
     EXPECT_TRUE(popover->isVisible());
     EXPECT_EQ(popover->selectedTags(), QStringList{QStringLiteral("阅读")});
     TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-light"));
+    setDark(true);
+    TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-dark"));
+    setDark(false);
 
     QTest::mouseClick(popover->cell(QStringLiteral("阅读")), Qt::LeftButton);
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已移除标签: #阅读"));

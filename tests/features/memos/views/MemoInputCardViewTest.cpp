@@ -16,6 +16,9 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +92,36 @@ TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
     EXPECT_TRUE(card->editor()->text().isEmpty());
     QTest::qWait(20);
     EXPECT_FALSE(card->isEditorFocused()) << "the editor gives up the focus";
+}
+
+TEST_F(MemoInputCardViewTest, CtrlReturnCommitsUnlessAnotherTextFieldIsEdited)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *search = new QLineEdit(&window);
+    auto *other = new QPushButton(QStringLiteral("别处"), &window);
+    auto *inWindow = new MemoInputCardView(*vm, &window);
+    layout->addWidget(search);
+    layout->addWidget(other);
+    layout->addWidget(inWindow);
+    window.resize(720, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    vm->setNewMemoText(QStringLiteral("草稿"));
+    search->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(search, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(vm->allMemos().isEmpty()) << "the search field keeps its keys";
+    EXPECT_EQ(vm->newMemoText(), QStringLiteral("草稿"));
+
+    other->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(vm->allMemos().size(), 1) << "no text field edited: the send button's shortcut";
+    EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
+    EXPECT_FALSE(other->hasFocus()) << "committing takes the focus away";
 }
 
 TEST_F(MemoInputCardViewTest, ChecklistLinesStartALineOfTheirOwn)
@@ -174,44 +207,89 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
     QApplication::clipboard()->clear();
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
     EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到图片数据"));
+    // A copied image file gives its picture; a remote address gives nothing.
+    auto *remote = new QMimeData;
+    remote->setUrls({QUrl(QStringLiteral("https://example.com/a.png"))});
+    QApplication::clipboard()->setMimeData(remote);
+    QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
+    EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到图片数据"));
+    auto *file = new QMimeData;
+    file->setUrls({QUrl::fromLocalFile(files.filePath(QStringLiteral("c.png")))});
+    QApplication::clipboard()->setMimeData(file);
+    QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
+    EXPECT_TRUE(vm->newMemoImages().last().endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(QImage(*vm->imagePath(vm->newMemoImages().last())).size(), QSize(100, 100));
+
     QImage pasted(80, 60, QImage::Format_RGB32);
     pasted.fill(Qt::yellow);
     QApplication::clipboard()->setImage(pasted);
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 4; }));
     EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
 }
 
 TEST_F(MemoInputCardViewTest, Screenshots)
 {
     QTemporaryDir files;
-    vm->addImageFilesToNewMemo({MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200),
-                                                     QColor(0xE0, 0x8A, 0x3C), "PNG"),
-                                MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
-                                                     QColor(0x5B, 0x8D, 0xB8), "PNG")});
-    vm->addNewMemoTag(QStringLiteral("灵感"));
-    vm->addNewMemoTag(QStringLiteral("产品设计"));
-    vm->setNewMemoText(QStringLiteral("周末读完《设计心理学》，记几条：\n- [ ] 整理示能与意符的例子"));
+    const QStringList pictures{MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200),
+                                                    QColor(0xE0, 0x8A, 0x3C), "PNG"),
+                               MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
+                                                    QColor(0x5B, 0x8D, 0xB8), "PNG")};
+    vm->addImageFilesToNewMemo(pictures);
+    const QStringList images = vm->newMemoImages();
+    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("灵感"), QStringLiteral("阅读"), QStringLiteral("产品设计"),
+                                           QStringLiteral("一个相当长的标签名字"), QStringLiteral("work")});
+    vm->loadMemos();
+    const QString text = QStringLiteral("周末读完《设计心理学》，记几条：\n- [ ] 整理示能与意符的例子");
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList images;
+        QStringList tags;
+    } states[] = {
+        {"empty", QString(), {}, {}},
+        {"text", text, {}, {}},
+        {"images", QString(), images, {}},
+        {"tags", QString(), {}, {QStringLiteral("灵感"), QStringLiteral("产品设计")}},
+        {"full", text, images, {QStringLiteral("灵感"), QStringLiteral("产品设计")}},
+    };
     for (const bool dark : {false, true}) {
         ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
         QTest::qWait(20);
-        MemoInputCardView shown(*vm);
-        shown.resize(720, shown.sizeHint().height());
-        shown.show();
-        QTest::qWait(30);
-        waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
-        QTest::qWait(30);
-        TestSupport::saveScreenshot(&shown, dark ? QStringLiteral("memo-input-card-dark")
-                                                 : QStringLiteral("memo-input-card-light"));
+        const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const auto &state : states) {
+            vm->setNewMemoText(state.text);
+            vm->setNewMemoImages(state.images);
+            vm->setNewMemoSelectedTags(state.tags);
+            MemoInputCardView shown(*vm);
+            shown.resize(720, shown.sizeHint().height());
+            shown.show();
+            QTest::qWait(30);
+            waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
+            QTest::qWait(30);
+            TestSupport::saveScreenshot(&shown, QStringLiteral("memo-input-card-%1-%2")
+                                                    .arg(QLatin1String(state.name), appearance));
+            if (QLatin1String(state.name) == QLatin1String("tags")) {
+                shown.toggleTagPopover();
+                QTest::qWait(30);
+                ASSERT_TRUE(shown.tagPopover() && shown.tagPopover()->isVisible());
+                TestSupport::saveScreenshot(shown.tagPopover(),
+                                            QStringLiteral("memo-input-tag-popover-%1").arg(appearance));
+                shown.tagPopover()->hide();
+            }
+        }
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-    QTest::qWait(20);
-    vm->setNewMemoText(QString());
-    vm->setNewMemoImages({});
     vm->setNewMemoSelectedTags({});
+    MemoTest::reset();
+    vm->loadMemos();
     MemoInputCardView empty(*vm);
     empty.resize(720, empty.sizeHint().height());
     empty.show();
+    empty.toggleTagPopover();
     QTest::qWait(30);
-    TestSupport::saveScreenshot(&empty, QStringLiteral("memo-input-card-empty-light"));
+    TestSupport::saveScreenshot(empty.tagPopover(), QStringLiteral("memo-input-tag-popover-empty-light"));
 }
