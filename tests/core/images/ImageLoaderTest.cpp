@@ -160,3 +160,41 @@ TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)
     ASSERT_TRUE(waitFor([&] { return liveAnswers == 20 && loader.pendingCount() == 0; }));
     EXPECT_EQ(answers, 0);
 }
+
+TEST(ImageLoaderTest, ReadsHeaderSizesOffTheMainThreadOnceForManyAsks)
+{
+    QTemporaryDir folder;
+    const QString path = writePicture(folder.filePath(QStringLiteral("wide.png")), QSize(320, 180));
+    const QString broken = folder.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    ImageLoader loader;
+    QObject context;
+    EXPECT_FALSE(loader.cachedImageSize(path));
+
+    QList<QSize> sizes;
+    QThread *thread = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        loader.requestImageSize(path, &context, [&](const QSize &size) {
+            sizes << size;
+            thread = QThread::currentThread();
+        });
+    }
+    QSize brokenSize(1, 1);
+    auto *gone = new QObject;
+    bool goneAnswered = false;
+    loader.requestImageSize(broken, gone, [&](const QSize &) { goneAnswered = true; });
+    loader.requestImageSize(broken, &context, [&](const QSize &size) { brokenSize = size; });
+    delete gone;
+    EXPECT_GT(loader.pendingCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return sizes.size() == 3 && !brokenSize.isValid(); }));
+    EXPECT_EQ(sizes, QList<QSize>(3, QSize(320, 180)));
+    EXPECT_EQ(thread, QThread::currentThread());
+    EXPECT_FALSE(goneAnswered);
+    EXPECT_EQ(loader.pendingCount(), 0);
+    EXPECT_EQ(loader.cachedImageSize(path), QSize(320, 180));
+    ASSERT_TRUE(loader.cachedImageSize(broken));
+    EXPECT_FALSE(loader.cachedImageSize(broken)->isValid());
+}
