@@ -49,4 +49,25 @@ std::pair<int, int> visibleRange(const Grid &grid, qreal top, qreal bottom)
     return { first, last };
 }
 
+ActionBar actionBar(int buttons, qreal cardSize)
+{
+    ActionBar bar;
+    const int count = std::max(buttons, 1);
+    const auto widthOf = [count](const ActionBar &b) {
+        return count * b.button + (count - 1) * b.spacing + 2 * b.horizontalPadding;
+    };
+    const qreal available = cardSize - 8;
+    if (widthOf(bar) > available) {
+        bar.spacing = 3;
+        bar.horizontalPadding = 4;
+        bar.verticalPadding = 4;
+        const qreal room = available - 2 * bar.horizontalPadding - (count - 1) * bar.spacing;
+        bar.button = std::clamp(std::floor(room / count), 8.0, 24.0);
+        bar.icon = std::round(bar.button * 11 / 24 * 2) / 2;
+    }
+    bar.width = widthOf(bar);
+    bar.height = bar.button + 2 * bar.verticalPadding;
+    return bar;
+}
+
 } // namespace MemoGalleryLayout

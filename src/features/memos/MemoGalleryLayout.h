@@ -34,4 +34,20 @@ QRectF cardRect(const Grid &grid, int index);
 // The items whose rows meet the band [top, bottom) of the content: [first, last) indexes.
 std::pair<int, int> visibleRange(const Grid &grid, qreal top, qreal bottom);
 
+// The action bar under the pointer on a card: round buttons of 24 points, 6 apart, with 8 and 5
+// points of padding while that fits the square with 4 points to spare on each side; on a smaller
+// square the spacing and padding tighten and the buttons (and their icons) shrink until every
+// button is whole inside the square.
+struct ActionBar
+{
+    qreal button = 24;
+    qreal icon = 11;
+    qreal spacing = 6;
+    qreal horizontalPadding = 8;
+    qreal verticalPadding = 5;
+    qreal width = 0;
+    qreal height = 0;
+};
+ActionBar actionBar(int buttons, qreal cardSize);
+
 } // namespace MemoGalleryLayout

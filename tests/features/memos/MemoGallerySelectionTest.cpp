@@ -187,6 +187,31 @@ TEST(MemoGallerySelectionTest, AdaptiveGridColumnsAndVisibleRows)
         std::make_pair(0, 0));
 }
 
+TEST(MemoGallerySelectionTest, CardActionBarFitsEverySquare)
+{
+    // Whole buttons on every slider size, with five buttons (no memo) or six.
+    for (int size = 110; size <= 260; size += 10) {
+        for (int buttons : { 5, 6 }) {
+            const auto bar = MemoGalleryLayout::actionBar(buttons, size);
+            EXPECT_LE(bar.width, size - 8) << size << " " << buttons;
+            EXPECT_GE(bar.button, 12) << size << " " << buttons;
+            EXPECT_DOUBLE_EQ(bar.width,
+                buttons * bar.button + (buttons - 1) * bar.spacing + 2 * bar.horizontalPadding);
+        }
+    }
+    // The designed bar where it fits: 24-point buttons 6 apart.
+    const auto natural = MemoGalleryLayout::actionBar(6, 200);
+    EXPECT_DOUBLE_EQ(natural.button, 24);
+    EXPECT_DOUBLE_EQ(natural.icon, 11);
+    EXPECT_DOUBLE_EQ(natural.width, 190);
+    EXPECT_DOUBLE_EQ(natural.height, 34);
+    EXPECT_DOUBLE_EQ(MemoGalleryLayout::actionBar(5, 170).button, 24);
+    // The default size: tighter, smaller buttons.
+    const auto compact = MemoGalleryLayout::actionBar(6, 140);
+    EXPECT_DOUBLE_EQ(compact.button, 18);
+    EXPECT_DOUBLE_EQ(compact.spacing, 3);
+}
+
 TEST(MemoGallerySelectionTest, PreviewStepsWrapAroundTheShownList)
 {
     QList<MemoImageItem> items;

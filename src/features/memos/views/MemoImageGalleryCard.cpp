@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
+#include "features/memos/MemoGalleryLayout.h"
 #include "features/memos/MemoGalleryTexts.h"
 #include "platform/Symbols.h"
 
@@ -23,8 +24,6 @@ constexpr int kMargin = 10;
 constexpr qreal kRadius = 8;
 constexpr qreal kCaptionSpacing = 6;
 constexpr qreal kCaptionLineSpacing = 2;
-constexpr qreal kActionButton = 24;
-constexpr qreal kActionSpacing = 6;
 constexpr qreal kSelectionControl = 16;
 constexpr int kHoverDurationMs = 150;
 
@@ -229,19 +228,22 @@ QRectF MemoImageGalleryCard::actionBarRect() const
     const qsizetype count = actionBarActions().size();
     if (count == 0)
         return {};
-    const qreal width = count * kActionButton + (count - 1) * kActionSpacing + 16;
-    const qreal height = kActionButton + 10;
+    const MemoGalleryLayout::ActionBar metrics
+        = MemoGalleryLayout::actionBar(int(count), m_cardSize);
     const QRectF square = squareRect();
     const qreal slide = (1 - m_hoverProgress) * 12;
-    return QRectF(
-        square.center().x() - width / 2, square.bottom() - 8 - height + slide, width, height);
+    return QRectF(square.center().x() - metrics.width / 2,
+        square.bottom() - 8 - metrics.height + slide, metrics.width, metrics.height);
 }
 
 QRectF MemoImageGalleryCard::actionButtonRect(int position) const
 {
     const QRectF bar = actionBarRect();
-    return QRectF(bar.left() + 8 + position * (kActionButton + kActionSpacing), bar.top() + 5,
-        kActionButton, kActionButton);
+    const MemoGalleryLayout::ActionBar metrics
+        = MemoGalleryLayout::actionBar(int(actionBarActions().size()), m_cardSize);
+    return QRectF(
+        bar.left() + metrics.horizontalPadding + position * (metrics.button + metrics.spacing),
+        bar.top() + metrics.verticalPadding, metrics.button, metrics.button);
 }
 
 void MemoImageGalleryCard::setHovered(bool hovered)
@@ -473,12 +475,14 @@ void MemoImageGalleryCard::paintSquare(QPainter &painter)
         Painting::paintRoundedRect(painter, bar, bar.height() / 2,
             Painting::withOpacity(Qt::black, 0.75), QColor(), 0,
             { Painting::withOpacity(Qt::black, 0.35), 5, QPointF(0, 2) });
+        const qreal icon = MemoGalleryLayout::actionBar(int(actions.size()), m_cardSize).icon;
         for (int i = 0; i < actions.size(); ++i) {
             const QRectF button = actionButtonRect(i);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Painting::withOpacity(Qt::white, 0.18));
             painter.drawEllipse(button);
-            Painting::paintSymbol(painter, button.adjusted(6.5, 6.5, -6.5, -6.5),
+            const qreal inset = (button.width() - icon) / 2;
+            Painting::paintSymbol(painter, button.adjusted(inset, inset, -inset, -inset),
                 QString::fromUtf8(barButton(actions.at(i))->symbol), Qt::white, QFont::Bold);
         }
         painter.setOpacity(1);

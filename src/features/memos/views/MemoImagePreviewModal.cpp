@@ -441,6 +441,12 @@ void MemoImagePreviewModal::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool MemoImagePreviewModal::focusNextPrevChild(bool)
+{
+    // Tab never moves the focus to the page under the preview: the arrow keys stay here.
+    return false;
+}
+
 void MemoImagePreviewModal::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!imageRect().contains(event->pos())) {

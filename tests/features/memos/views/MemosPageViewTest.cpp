@@ -2,6 +2,7 @@
 
 #include "app/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/ThemePalette.h"
 #include "features/memos/MemoDemoHistory.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoTestHelpers.h"
@@ -132,6 +133,11 @@ protected:
 
 TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
 {
+    // Stock widgets (scroll bars, the slider) follow the theme as in the application.
+    applyThemePalette();
+    QObject paletteFollower;
+    QObject::connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, &paletteFollower,
+        [] { applyThemePalette(); });
     MemoRepository::shared().seedDemoMemos();
     MemoDemoHistory::seed(MemoRepository::shared());
     viewModel->togglePinnedTag(QStringLiteral("想法"));
@@ -141,17 +147,33 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     EXPECT_GT(page->sidebar()->galleryBadgeCount(), 5);
     EXPECT_EQ(page->sidebar()->shownTags(), viewModel->memoTags());
     EXPECT_EQ(page->sidebar()->shownTags().first(), QStringLiteral("想法")); // pinned first
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-page-light"));
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    QTest::qWait(50);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-page-dark"));
+
+    // Every picture in both appearances.
+    const auto shoot = [&](QWidget *widget, const QString &name) {
+        for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+            ThemeManager::shared().setAppearanceMode(mode);
+            QTest::qWait(50);
+            TestSupport::saveScreenshot(widget,
+                name
+                    + (mode == AppearanceMode::light ? QStringLiteral("-light")
+                                                     : QStringLiteral("-dark")));
+        }
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        QTest::qWait(30);
+    };
+    shoot(window, QStringLiteral("memos-page"));
+
+    // The sub-sidebar with a tag as the filter and another under the pointer.
+    viewModel->toggleTagFilter(QStringLiteral("工作流"));
+    QTest::qWait(30);
+    page->sidebar()->setHoveredTag(QStringLiteral("思考"));
+    shoot(page->sidebar(), QStringLiteral("memos-sidebar"));
+    page->sidebar()->setHoveredTag(std::nullopt);
+    viewModel->showAllMemos();
 
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
     QTest::qWait(50);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-page-stats-dark"));
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-    QTest::qWait(50);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-page-stats-light"));
+    shoot(window, QStringLiteral("memos-page-stats"));
 
     MemoImageGalleryView *gallery = openGallery();
     ASSERT_NE(gallery, nullptr);
@@ -161,28 +183,30 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
             return card->hasThumbnail();
         });
     });
-    // One card hovered and two selected, to show every look.
     QList<MemoImageGalleryCard *> cards = gallery->grid()->builtCards();
     std::sort(cards.begin(), cards.end(),
         [](auto *a, auto *b) { return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x(); });
     ASSERT_GE(cards.size(), 4);
+    // Outside the selection mode: a card under the pointer with its action bar.
+    cards.at(3)->setHovered(true);
+    QTest::qWait(300);
+    shoot(window, QStringLiteral("memos-gallery-hover"));
+    // In the selection mode: two selected, the bar at the bottom.
     gallery->handleCardAction(
         cards.at(1)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
     gallery->handleCardAction(
         cards.at(2)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
-    cards.at(3)->setHovered(true);
     QTest::qWait(300);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-gallery-light"));
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    QTest::qWait(50);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-gallery-dark"));
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    shoot(window, QStringLiteral("memos-gallery"));
+    cards.at(3)->setHovered(false);
 
     gallery->toggleSelectionMode(); // leaving the mode: a click opens the preview again
+    QTest::qWait(300);
+    EXPECT_FALSE(gallery->isSelectionBarShown());
     gallery->handleCardAction(cards.at(0)->item(), MemoImageGalleryCard::Action::tap, false);
     ASSERT_TRUE(waitFor([&] { return page->preview() && page->preview()->isImageLoaded(); }));
     QTest::qWait(30);
-    TestSupport::saveScreenshot(window, QStringLiteral("memos-image-preview"));
+    shoot(window, QStringLiteral("memos-image-preview"));
 }
 
 TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
