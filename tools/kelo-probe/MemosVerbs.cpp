@@ -22,10 +22,9 @@ nlohmann::ordered_json daysJson(const QList<DailyActivity> &days)
 {
     auto list = nlohmann::ordered_json::array();
     for (const DailyActivity &day : days) {
-        list.push_back({{"date", day.date.secondsSince1970},
-                        {"dateString", Probe::utf8(day.dateString)},
-                        {"count", day.count},
-                        {"wordCount", day.wordCount}});
+        list.push_back(
+            { { "date", day.date.secondsSince1970 }, { "dateString", Probe::utf8(day.dateString) },
+                { "count", day.count }, { "wordCount", day.wordCount } });
     }
     return list;
 }
@@ -51,7 +50,7 @@ int list(const QStringList &args)
     if (const auto tag = Probe::option(args, QStringLiteral("tag")))
         vm.setSelectedMemoTag(*tag);
     vm.loadMemos();
-    Probe::print({{"count", vm.memos().size()}, {"memos", memosJson(vm.memos())}});
+    Probe::print({ { "count", vm.memos().size() }, { "memos", memosJson(vm.memos()) } });
     return 0;
 }
 
@@ -61,11 +60,10 @@ int tags()
     const MemosViewModel &vm = session.viewModel;
     auto tags = nlohmann::ordered_json::array();
     for (const QString &tag : vm.memoTags()) {
-        tags.push_back({{"tag", Probe::utf8(tag)},
-                        {"count", vm.memoTagCounts().value(tag)},
-                        {"isPinned", vm.pinnedMemoTags().contains(tag)}});
+        tags.push_back({ { "tag", Probe::utf8(tag) }, { "count", vm.memoTagCounts().value(tag) },
+            { "isPinned", vm.pinnedMemoTags().contains(tag) } });
     }
-    Probe::print({{"memoTags", tags}});
+    Probe::print({ { "memoTags", tags } });
     return 0;
 }
 
@@ -73,16 +71,16 @@ int stats()
 {
     Session session;
     const MemosViewModel &vm = session.viewModel;
-    const MemoStatistics statistics = MemoStatistics::compute(vm.allMemos(), int(vm.memoTags().size()), 90);
-    Probe::print({{"totalMemos", statistics.totalMemos},
-                  {"totalTags", statistics.totalTags},
-                  {"totalWords", statistics.totalWords},
-                  {"totalDaysRecorded", statistics.totalDaysRecorded},
-                  {"maxMemosInSingleDay", statistics.maxMemosInSingleDay},
-                  {"maxWordsInSingleDay", statistics.maxWordsInSingleDay},
-                  {"miniHeatmapDays", daysJson(statistics.miniHeatmapDays)},
-                  {"fullHeatmapDays", daysJson(statistics.fullHeatmapDays)},
-                  {"last30DaysTrend", daysJson(statistics.last30DaysTrend)}});
+    const MemoStatistics statistics
+        = MemoStatistics::compute(vm.allMemos(), int(vm.memoTags().size()), 90);
+    Probe::print({ { "totalMemos", statistics.totalMemos }, { "totalTags", statistics.totalTags },
+        { "totalWords", statistics.totalWords },
+        { "totalDaysRecorded", statistics.totalDaysRecorded },
+        { "maxMemosInSingleDay", statistics.maxMemosInSingleDay },
+        { "maxWordsInSingleDay", statistics.maxWordsInSingleDay },
+        { "miniHeatmapDays", daysJson(statistics.miniHeatmapDays) },
+        { "fullHeatmapDays", daysJson(statistics.fullHeatmapDays) },
+        { "last30DaysTrend", daysJson(statistics.last30DaysTrend) } });
     return 0;
 }
 
@@ -110,15 +108,17 @@ int add(const QStringList &args)
     vm.createMemo();
     for (const KeloMemo &memo : vm.allMemos()) {
         if (!before.contains(memo.id)) {
-            Probe::print({{"toast", Probe::utf8(session.toasts.value(session.toasts.size() - 1))},
-                          {"memo", memo.toJson()}});
+            Probe::print(
+                { { "toast", Probe::utf8(session.toasts.value(session.toasts.size() - 1)) },
+                    { "memo", memo.toJson() } });
             return 0;
         }
     }
     // The draft's images stay in the attachments folder only while a draft holds them.
     for (int i = int(vm.newMemoImages().size()) - 1; i >= 0; --i)
         vm.removeNewMemoImage(i);
-    return Probe::fail(session.toasts.value(session.toasts.size() - 1, QStringLiteral("保存笔记失败")));
+    return Probe::fail(
+        session.toasts.value(session.toasts.size() - 1, QStringLiteral("保存笔记失败")));
 }
 
 int remove(const QStringList &args)
@@ -134,14 +134,13 @@ int remove(const QStringList &args)
         const QString toast = session.toasts.value(session.toasts.size() - 1);
         if (toast != QStringLiteral("已删除笔记"))
             return Probe::fail(toast);
-        Probe::print({{"id", Probe::utf8(memo.id)}, {"toast", Probe::utf8(toast)}});
+        Probe::print({ { "id", Probe::utf8(memo.id) }, { "toast", Probe::utf8(toast) } });
         return 0;
     }
     return Probe::fail(QStringLiteral("没有这条笔记: ") + args.first());
 }
 
-const ProbeVerb kMemos{
-    "memos",
+const ProbeVerb kMemos { "memos",
     "memos list [--search TEXT] [--tag TAG] | tags | stats | add --content TEXT [--image FILE]... "
     "[--tag TAG]... | delete ID",
     [](const QStringList &args) {
@@ -158,6 +157,6 @@ const ProbeVerb kMemos{
         if (command == QLatin1String("delete"))
             return remove(rest);
         return Probe::fail(QStringLiteral("usage: memos list|tags|stats|add|delete"));
-    }};
+    } };
 
 } // namespace

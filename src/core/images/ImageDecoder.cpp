@@ -18,8 +18,8 @@ qint64 allocationLimitBytes()
 
 QSize fitted(const QSize &size, const QSize &maxPixelSize)
 {
-    if (maxPixelSize.isEmpty() || (size.width() <= maxPixelSize.width()
-                                   && size.height() <= maxPixelSize.height()))
+    if (maxPixelSize.isEmpty()
+        || (size.width() <= maxPixelSize.width() && size.height() <= maxPixelSize.height()))
         return size;
     return size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
@@ -53,7 +53,8 @@ QSize heifSize(const QString &path)
     HeifContext heif;
     if (!heif.open(path))
         return {};
-    return QSize(heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle));
+    return QSize(
+        heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle));
 }
 
 QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
@@ -61,15 +62,18 @@ QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
     HeifContext heif;
     if (!heif.open(path))
         return {};
-    const QSize size(heif_image_handle_get_width(heif.handle),
-                     heif_image_handle_get_height(heif.handle));
+    const QSize size(
+        heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle));
     if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > allocationLimitBytes())
         return {};
-    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGBA, nullptr).code != heif_error_Ok)
+    if (heif_decode_image(
+            heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code
+        != heif_error_Ok)
         return {};
     int stride = 0;
-    const uint8_t *data = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
+    const uint8_t *data
+        = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(heif.image, heif_channel_interleaved);
     const int height = heif_image_get_height(heif.image, heif_channel_interleaved);
     if (!data || width <= 0 || height <= 0)
@@ -99,8 +103,8 @@ bool isHeif(const QString &path)
     const QByteArray head = file.read(64);
     if (head.size() < 12)
         return false;
-    const auto result = heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()),
-                                            int(head.size()));
+    const auto result = heif_check_filetype(
+        reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
     return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
 }
 

@@ -15,10 +15,12 @@ namespace {
 
 constexpr qint64 kDefaultCacheBytes = 192LL * 1024 * 1024;
 
-int costOf(const QImage &image) { return std::max(1, int(image.sizeInBytes() / 1024)); }
+int costOf(const QImage &image)
+{
+    return std::max(1, int(image.sizeInBytes() / 1024));
+}
 
 } // namespace
-
 
 ImageLoader &ImageLoader::shared()
 {
@@ -44,8 +46,8 @@ ImageLoader::~ImageLoader()
     m_pool.waitForDone();
 }
 
-QString ImageLoader::key(const QString &path, const QSize &maxPixelSize, const QDateTime &modified,
-                         qint64 fileSize)
+QString ImageLoader::key(
+    const QString &path, const QSize &maxPixelSize, const QDateTime &modified, qint64 fileSize)
 {
     return QStringLiteral("%1|%2x%3|%4|%5")
         .arg(path)
@@ -66,13 +68,16 @@ void ImageLoader::clear()
     m_sizes.clear();
 }
 
-int ImageLoader::pendingCount() const { return int(m_waiting.size() + m_waitingSizes.size()); }
+int ImageLoader::pendingCount() const
+{
+    return int(m_waiting.size() + m_waitingSizes.size());
+}
 
 std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxPixelSize) const
 {
     const QFileInfo info(path);
-    const QImage *image =
-        m_images.object(key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1));
+    const QImage *image = m_images.object(
+        key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1));
     if (!image)
         return std::nullopt;
     return *image;
@@ -81,7 +86,8 @@ std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxP
 QSize ImageLoader::imageSize(const QString &path)
 {
     const QFileInfo info(path);
-    const QString sizeKey = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+    const QString sizeKey
+        = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
     if (const QSize *size = m_sizes.object(sizeKey))
         return *size;
     const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
@@ -92,7 +98,8 @@ QSize ImageLoader::imageSize(const QString &path)
 std::optional<QSize> ImageLoader::cachedImageSize(const QString &path) const
 {
     const QFileInfo info(path);
-    if (const QSize *size = m_sizes.object(key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1)))
+    if (const QSize *size
+        = m_sizes.object(key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1)))
         return *size;
     return std::nullopt;
 }
@@ -104,15 +111,16 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
     // The file is looked at on the worker too: a card may ask for thousands of sizes at once.
     auto waiting = m_waitingSizes.find(path);
     if (waiting != m_waitingSizes.end()) {
-        waiting->append({QPointer<QObject>(context), std::move(callback)});
+        waiting->append({ QPointer<QObject>(context), std::move(callback) });
         return;
     }
-    m_waitingSizes.insert(path, {{QPointer<QObject>(context), std::move(callback)}});
+    m_waitingSizes.insert(path, { { QPointer<QObject>(context), std::move(callback) } });
     QPointer<ImageLoader> self(this);
     // Headers are small and decide layouts: they go before the decodes waiting in the pool.
     m_pool.start(QRunnable::create([self, path] {
         const QFileInfo info(path);
-        const QString sizeKey = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+        const QString sizeKey
+            = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
         const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
         QMetaObject::invokeMethod(
             self.data(),
@@ -127,17 +135,18 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
                 }
             },
             Qt::QueuedConnection);
-    }), std::numeric_limits<int>::max());
+    }),
+        std::numeric_limits<int>::max());
 }
 
-void ImageLoader::request(const QString &path, const QSize &maxPixelSize, QObject *context,
-                          Callback callback)
+void ImageLoader::request(
+    const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback)
 {
     if (!context)
         context = this;
     const QFileInfo info(path);
-    const QString cacheKey =
-        key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
+    const QString cacheKey
+        = key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
     if (const QImage *image = m_images.object(cacheKey)) {
         const QImage copy = *image;
         QTimer::singleShot(0, context, [callback = std::move(callback), copy] { callback(copy); });
@@ -145,13 +154,14 @@ void ImageLoader::request(const QString &path, const QSize &maxPixelSize, QObjec
     }
     auto waiting = m_waiting.find(cacheKey);
     if (waiting != m_waiting.end()) {
-        waiting->waiters.append(Waiter{context, std::move(callback)});
+        waiting->waiters.append(Waiter { context, std::move(callback) });
         waiting->wanted->store(true);
         watch(context, cacheKey);
         return;
     }
-    m_waiting.insert(cacheKey, Pending{{Waiter{context, std::move(callback)}},
-                                       std::make_shared<std::atomic_bool>(true)});
+    m_waiting.insert(cacheKey,
+        Pending { { Waiter { context, std::move(callback) } },
+            std::make_shared<std::atomic_bool>(true) });
     watch(context, cacheKey);
     start(cacheKey, path, maxPixelSize);
 }
@@ -165,7 +175,7 @@ void ImageLoader::watch(QObject *context, const QString &cacheKey)
         if (pending == m_waiting.end())
             return;
         const bool anyAlive = std::any_of(pending->waiters.cbegin(), pending->waiters.cend(),
-                                          [](const Waiter &waiter) { return !waiter.context.isNull(); });
+            [](const Waiter &waiter) { return !waiter.context.isNull(); });
         if (!anyAlive)
             pending->wanted->store(false);
     });
@@ -189,11 +199,12 @@ void ImageLoader::start(const QString &cacheKey, const QString &path, const QSiz
                     self->finish(cacheKey, path, maxPixelSize, image);
             },
             Qt::QueuedConnection);
-    }), priority);
+    }),
+        priority);
 }
 
 void ImageLoader::finish(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
-                         const std::optional<QImage> &image)
+    const std::optional<QImage> &image)
 {
     if (!image) {
         // Skipped while nobody wanted it; someone may have asked again since.

@@ -40,7 +40,8 @@ public:
     // Decodes path to fit within maxPixelSize (empty: full size) on a worker thread and calls
     // callback with the image (null when unreadable) on the main thread, unless context is gone
     // by then. A cached picture is answered on the next turn of the event loop.
-    void request(const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback);
+    void request(
+        const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback);
 
     // The upright pixel size from the file's header (cached by modification time); invalid when
     // the file cannot be read as an image. Reads only the header, on the calling thread.
@@ -74,11 +75,11 @@ private:
         std::shared_ptr<std::atomic_bool> wanted;
     };
 
-    static QString key(const QString &path, const QSize &maxPixelSize, const QDateTime &modified,
-                       qint64 fileSize);
+    static QString key(
+        const QString &path, const QSize &maxPixelSize, const QDateTime &modified, qint64 fileSize);
     void start(const QString &cacheKey, const QString &path, const QSize &maxPixelSize);
     void finish(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
-                const std::optional<QImage> &image);
+        const std::optional<QImage> &image);
     void watch(QObject *context, const QString &cacheKey);
 
     QThreadPool m_pool;

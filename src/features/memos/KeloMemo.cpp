@@ -85,8 +85,8 @@ std::optional<KeloMemo> KeloMemo::fromJson(const nlohmann::json &json)
         memo.isPinned = json.at("isPinned").get<bool>();
         if (const auto source = json.find("sourceUrl"); source != json.end() && !source->is_null())
             memo.sourceUrl = QString::fromStdString(source->get<std::string>());
-        memo.createdAt = Date{json.at("createdAt").get<double>()};
-        memo.updatedAt = Date{json.at("updatedAt").get<double>()};
+        memo.createdAt = Date { json.at("createdAt").get<double>() };
+        memo.updatedAt = Date { json.at("updatedAt").get<double>() };
         return memo;
     } catch (const nlohmann::json::exception &) {
         return std::nullopt;

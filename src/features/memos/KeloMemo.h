@@ -43,12 +43,12 @@ Q_DECLARE_TYPEINFO(KeloMemo, Q_RELOCATABLE_TYPE);
 // One image file of the attachments folder, with the memo that names it.
 struct MemoImageItem
 {
-    QString id;       // the file name
+    QString id; // the file name
     QString fileName; // the same text
-    QUrl url;         // the file's location
+    QUrl url; // the file's location
     std::optional<QString> memoId;
     std::optional<QString> memoContent;
-    Date createdAt;   // the file's modification time (or a fallback)
+    Date createdAt; // the file's modification time (or a fallback)
     qint64 fileSize = 0;
     QString fileExtension; // lower case, without the dot
 

@@ -40,32 +40,33 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
 
 } // namespace
 
-std::optional<MemoContentBlock::ChecklistLine> MemoContentBlock::parseChecklistLine(const QString &line)
+std::optional<MemoContentBlock::ChecklistLine> MemoContentBlock::parseChecklistLine(
+    const QString &line)
 {
     const QString t = trimmedBlanks(line);
-    if (startsWithAny(t, {"- [ ]", "* [ ]"}))
-        return ChecklistLine{false, textAfterMarker(t, 5)};
-    if (startsWithAny(t, {"- [x]", "- [X]", "* [x]", "* [X]"}))
-        return ChecklistLine{true, textAfterMarker(t, 5)};
+    if (startsWithAny(t, { "- [ ]", "* [ ]" }))
+        return ChecklistLine { false, textAfterMarker(t, 5) };
+    if (startsWithAny(t, { "- [x]", "- [X]", "* [x]", "* [X]" }))
+        return ChecklistLine { true, textAfterMarker(t, 5) };
     if (t.startsWith(QLatin1String("[ ]")))
-        return ChecklistLine{false, textAfterMarker(t, 3)};
-    if (startsWithAny(t, {"[x]", "[X]"}))
-        return ChecklistLine{true, textAfterMarker(t, 3)};
+        return ChecklistLine { false, textAfterMarker(t, 3) };
+    if (startsWithAny(t, { "[x]", "[X]" }))
+        return ChecklistLine { true, textAfterMarker(t, 3) };
 
     static const QRegularExpression numbered(QStringLiteral("^\\d+\\.\\s*\\[([ xX])\\]\\s*(.*)$"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     if (const auto match = numbered.match(t); match.hasMatch()) {
         const QString box = match.captured(1);
-        return ChecklistLine{box != QLatin1String(" "), match.captured(2)};
+        return ChecklistLine { box != QLatin1String(" "), match.captured(2) };
     }
     static const QRegularExpression bracketed(QStringLiteral("^[-*]?\\s*\\[([^\\]]+)\\]\\s*(.*)$"),
-                                              QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     if (const auto match = bracketed.match(t); match.hasMatch()) {
         const QString mark = trimmedBlanks(match.captured(1));
         const QString rest = trimmedBlanks(match.captured(2));
         if (mark.isEmpty() || mark.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0)
             return std::nullopt;
-        return ChecklistLine{false, rest.isEmpty() ? mark : mark + QLatin1Char(' ') + rest};
+        return ChecklistLine { false, rest.isEmpty() ? mark : mark + QLatin1Char(' ') + rest };
     }
     return std::nullopt;
 }
@@ -99,10 +100,11 @@ QList<MemoContentBlock> MemoContentBlock::blocks(const KeloMemo &memo)
             block.isDone = checklist->isDone;
             block.text = checklist->text;
             block.lineIndex = index;
-            block.id = QStringLiteral("t-%1-%2-%3")
-                           .arg(memo.id)
-                           .arg(index)
-                           .arg(checklist->isDone ? QStringLiteral("true") : QStringLiteral("false"));
+            block.id
+                = QStringLiteral("t-%1-%2-%3")
+                      .arg(memo.id)
+                      .arg(index)
+                      .arg(checklist->isDone ? QStringLiteral("true") : QStringLiteral("false"));
             result.append(block);
             ++counter;
         } else {

@@ -13,10 +13,10 @@ struct MemoContentBlock
     enum class Kind { paragraph, todo };
 
     Kind kind = Kind::paragraph;
-    QString id;      // "p-<memo>-<block number>" or "t-<memo>-<line>-<true|false>"
+    QString id; // "p-<memo>-<block number>" or "t-<memo>-<line>-<true|false>"
     QString text;
-    bool isDone = false;  // todo only
-    int lineIndex = -1;   // todo only: the line's index in the text split at line feeds
+    bool isDone = false; // todo only
+    int lineIndex = -1; // todo only: the line's index in the text split at line feeds
 
     bool operator==(const MemoContentBlock &) const = default;
 

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
@@ -29,12 +29,21 @@ constexpr auto kComponent = "MemoRepository";
 const char kSelectColumns[] = "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
                               "created_at, updated_at FROM memos WHERE 1=1";
 
-QString trimmed(const QString &text) { return text.trimmed(); }
+QString trimmed(const QString &text)
+{
+    return text.trimmed();
+}
 
 // A null QString would bind NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
-bool isBlank(const std::optional<QString> &text) { return !text || text->trimmed().isEmpty(); }
+bool isBlank(const std::optional<QString> &text)
+{
+    return !text || text->trimmed().isEmpty();
+}
 
 std::optional<QString> storedSourceUrl(const std::optional<QString> &sourceUrl)
 {
@@ -92,8 +101,8 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &ta
         if (!source.isEmpty())
             memo.sourceUrl = source;
     }
-    memo.createdAt = Date{statement.real(6)};
-    memo.updatedAt = Date{statement.real(7)};
+    memo.createdAt = Date { statement.real(6) };
+    memo.updatedAt = Date { statement.real(7) };
     return memo;
 }
 
@@ -103,7 +112,8 @@ std::optional<QStringList> decodeSimpleArray(const char *text, qsizetype size)
 {
     qsizetype i = 0;
     const auto skipSpace = [&] {
-        while (i < size && (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r'))
+        while (
+            i < size && (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r'))
             ++i;
     };
     skipSpace();
@@ -157,15 +167,15 @@ MemoRepository &MemoRepository::shared()
 
 MemoRepository::MemoRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
-{
-}
+{ }
 
 QString MemoRepository::encodeStringList(const QStringList &list)
 {
     auto array = nlohmann::json::array();
     for (const QString &text : list)
         array.push_back(text.toStdString());
-    return QString::fromStdString(array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return QString::fromStdString(
+        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::optional<QStringList> MemoRepository::decodeStringList(const char *utf8, qsizetype size)
@@ -186,8 +196,8 @@ std::optional<QStringList> MemoRepository::decodeStringList(const char *utf8, qs
     return list;
 }
 
-QList<KeloMemo> MemoRepository::fetchMemos(const std::optional<QString> &searchText,
-                                           const std::optional<QString> &tag) const
+QList<KeloMemo> MemoRepository::fetchMemos(
+    const std::optional<QString> &searchText, const std::optional<QString> &tag) const
 {
     sqlite3 *db = m_databaseManager.db();
     if (!db)
@@ -220,8 +230,8 @@ QList<KeloMemo> MemoRepository::fetchMemos(const std::optional<QString> &searchT
     });
 }
 
-MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(const std::optional<QString> &searchText,
-                                                                 const std::optional<QString> &tag) const
+MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(
+    const std::optional<QString> &searchText, const std::optional<QString> &tag) const
 {
     sqlite3 *db = m_databaseManager.db();
     if (!db)
@@ -238,8 +248,10 @@ MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(const std::opti
         parameters << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
         parameters << QStringLiteral("%#") + *tag + QLatin1Char('%');
     }
-    const QByteArray sql = "SELECT id, content, images_json, tags_json, is_pinned, source_url, created_at, "
-                           "updated_at, (" + condition + ") FROM memos ORDER BY is_pinned DESC, created_at DESC;";
+    const QByteArray sql
+        = "SELECT id, content, images_json, tags_json, is_pinned, source_url, created_at, "
+          "updated_at, ("
+        + condition + ") FROM memos ORDER BY is_pinned DESC, created_at DESC;";
     return m_databaseManager.dbQueue.sync([&] {
         FilteredMemos result;
         SqlStatement statement(db, sql.constData());
@@ -259,7 +271,10 @@ MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(const std::opti
     });
 }
 
-QStringList MemoRepository::fetchAllTags() const { return distinctTags(fetchMemos()); }
+QStringList MemoRepository::fetchAllTags() const
+{
+    return distinctTags(fetchMemos());
+}
 
 QStringList MemoRepository::distinctTags(const QList<KeloMemo> &memos)
 {
@@ -275,7 +290,7 @@ QStringList MemoRepository::distinctTags(const QList<KeloMemo> &memos)
         }
     }
     std::sort(tags.begin(), tags.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+        [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
     return tags;
 }
 
@@ -287,9 +302,10 @@ bool MemoRepository::insertMemo(const KeloMemo &memo) const
     const QString images = encodeStringList(memo.images);
     const QString tags = encodeStringList(memo.tags);
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, "INSERT INTO memos (id, content, images_json, tags_json, "
-                                   "is_pinned, source_url, created_at, updated_at)\n"
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?);");
+        SqlStatement statement(db,
+            "INSERT INTO memos (id, content, images_json, tags_json, "
+            "is_pinned, source_url, created_at, updated_at)\n"
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?);");
         if (!statement.isValid())
             return false;
         statement.bind(1, nonNull(memo.id))
@@ -318,9 +334,10 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
     const QString tags = encodeStringList(memo.tags);
     const double now = Date::now().secondsSince1970;
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, "UPDATE memos SET content = ?, images_json = ?, tags_json = ?, "
-                                   "is_pinned = ?, source_url = ?, updated_at = ?\n"
-                                   "WHERE id = ?;");
+        SqlStatement statement(db,
+            "UPDATE memos SET content = ?, images_json = ?, tags_json = ?, "
+            "is_pinned = ?, source_url = ?, updated_at = ?\n"
+            "WHERE id = ?;");
         if (!statement.isValid())
             return false;
         statement.bind(1, nonNull(memo.content))
@@ -345,8 +362,9 @@ bool MemoRepository::togglePinned(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 "
-                                   "ELSE 1 END WHERE id = ?;");
+        SqlStatement statement(db,
+            "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 "
+            "ELSE 1 END WHERE id = ?;");
         if (!statement.isValid())
             return false;
         statement.bind(1, id);
@@ -398,10 +416,10 @@ bool MemoRepository::isImageNamedByAnyMemo(const QString &fileName) const
     if (!db)
         return true;
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(
-            db, "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
-                "THEN memos.images_json ELSE '[]' END) AS image "
-                "WHERE image.type = 'text' AND image.value = ? LIMIT 1;");
+        SqlStatement statement(db,
+            "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
+            "THEN memos.images_json ELSE '[]' END) AS image "
+            "WHERE image.type = 'text' AND image.value = ? LIMIT 1;");
         // When the question cannot be answered the file counts as named, so it is kept.
         if (!statement.isValid())
             return true;
@@ -444,7 +462,8 @@ std::optional<QString> MemoRepository::attachmentPath(const QString &fileName) c
     return attachmentPathIn(attachmentsDirectory(), fileName);
 }
 
-std::optional<QString> MemoRepository::attachmentPathIn(const QString &directory, const QString &fileName)
+std::optional<QString> MemoRepository::attachmentPathIn(
+    const QString &directory, const QString &fileName)
 {
     // One plain component (no separator, not "." or ".."): its parent is the folder itself.
     if (!isPlainFileName(fileName))
@@ -454,19 +473,20 @@ std::optional<QString> MemoRepository::attachmentPathIn(const QString &directory
 
 QString MemoRepository::makeAttachmentStem()
 {
-    const QString stamp =
-        QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stamp
+        = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"));
     const QString random = QUuid::createUuid().toString(QUuid::WithoutBraces).left(6).toLower();
     return stamp + QLatin1Char('_') + random;
 }
 
-std::optional<QString> MemoRepository::newAttachmentName(const QString &directory,
-                                                         const QString &extension)
+std::optional<QString> MemoRepository::newAttachmentName(
+    const QString &directory, const QString &extension)
 {
     QDir().mkpath(directory);
     // The random part makes a clash unlikely; never write over a file that is there.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString name = QStringLiteral("memo_") + makeAttachmentStem() + QLatin1Char('.') + extension;
+        const QString name
+            = QStringLiteral("memo_") + makeAttachmentStem() + QLatin1Char('.') + extension;
         if (!QFileInfo::exists(directory + QLatin1Char('/') + name))
             return name;
     }
@@ -500,7 +520,8 @@ std::optional<QString> MemoRepository::savePastedImage(const QImage &image) cons
     return savePastedImage(image, attachmentsDirectory());
 }
 
-std::optional<QString> MemoRepository::savePastedImage(const QImage &image, const QString &directory)
+std::optional<QString> MemoRepository::savePastedImage(
+    const QImage &image, const QString &directory)
 {
     if (image.isNull())
         return std::nullopt;
@@ -531,27 +552,33 @@ void MemoRepository::deleteAttachment(const QString &fileName) const
 void MemoRepository::seedDemoMemos() const
 {
     const Date now = Date::now();
-    const auto demo = [&](const QStringList &lines, const QStringList &tags, bool pinned,
-                          double age) {
-        KeloMemo memo;
-        memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        memo.content = lines.join(QLatin1Char('\n'));
-        memo.tags = tags;
-        memo.isPinned = pinned;
-        memo.createdAt = now.addingSeconds(-age);
-        memo.updatedAt = Date::now();
-        insertMemo(memo);
-    };
-    demo({QStringLiteral("💡 #想法 个人深度工作与时间颗粒度管理："),
-          QStringLiteral("建议将一天的时间块划分为 2-3 个 90 分钟的「深度专注区」，在此期间阻断一切非必要即时消息干扰，优先攻坚架构设计、核心逻辑编写等高认知负荷任务。零碎事务与邮件沟通则集中在下午统一批处理。")},
-         {QStringLiteral("想法"), QStringLiteral("效率"), QStringLiteral("时间管理")}, true, 7200);
-    demo({QStringLiteral("📋 #计划 本周核心工作与技能提升清单："),
-          QStringLiteral("- [x] 完成本地多维数据视图与卡片交互调优"),
-          QStringLiteral("- [x] 整理季度个人成长目标与阅读书单"),
-          QStringLiteral("- [ ] 撰写基于响应式状态流的设计模式复盘手记"),
-          QStringLiteral("- [ ] 完成个人工作流效能优化总结")},
-         {QStringLiteral("计划"), QStringLiteral("目标"), QStringLiteral("工作流")}, false, 43200);
-    demo({QStringLiteral("🛠️ #技巧 本地优先 (Local-First) 架构演进实践："),
-          QStringLiteral("将离线秒级响应与数据自闭环作为核心原则。通过本地 SQLite WAL 模式配合覆盖索引，让所有数据查询与状态流转在毫秒内完成渲染，彻底消除网络加载等待。")},
-         {QStringLiteral("技巧"), QStringLiteral("架构"), QStringLiteral("技术沉淀")}, false, 86400);
+    const auto demo
+        = [&](const QStringList &lines, const QStringList &tags, bool pinned, double age) {
+              KeloMemo memo;
+              memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+              memo.content = lines.join(QLatin1Char('\n'));
+              memo.tags = tags;
+              memo.isPinned = pinned;
+              memo.createdAt = now.addingSeconds(-age);
+              memo.updatedAt = Date::now();
+              insertMemo(memo);
+          };
+    demo({ QStringLiteral("💡 #想法 个人深度工作与时间颗粒度管理："),
+             QStringLiteral(
+                 "建议将一天的时间块划分为 2-3 个 90 "
+                 "分钟的「深度专注区」，在此期间阻断一切非必要即时消息干扰，优先攻坚架构设计、核心"
+                 "逻辑编写等高认知负荷任务。零碎事务与邮件沟通则集中在下午统一批处理。") },
+        { QStringLiteral("想法"), QStringLiteral("效率"), QStringLiteral("时间管理") }, true, 7200);
+    demo({ QStringLiteral("📋 #计划 本周核心工作与技能提升清单："),
+             QStringLiteral("- [x] 完成本地多维数据视图与卡片交互调优"),
+             QStringLiteral("- [x] 整理季度个人成长目标与阅读书单"),
+             QStringLiteral("- [ ] 撰写基于响应式状态流的设计模式复盘手记"),
+             QStringLiteral("- [ ] 完成个人工作流效能优化总结") },
+        { QStringLiteral("计划"), QStringLiteral("目标"), QStringLiteral("工作流") }, false, 43200);
+    demo({ QStringLiteral("🛠️ #技巧 本地优先 (Local-First) 架构演进实践："),
+             QStringLiteral("将离线秒级响应与数据自闭环作为核心原则。通过本地 SQLite WAL "
+                            "模式配合覆盖索引，让所有数据查询与状态流转在毫秒内完成渲染，彻底消除网"
+                            "络加载等待。") },
+        { QStringLiteral("技巧"), QStringLiteral("架构"), QStringLiteral("技术沉淀") }, false,
+        86400);
 }

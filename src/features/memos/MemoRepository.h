@@ -30,7 +30,7 @@ public:
     // condition; otherwise the text is matched (unchanged) with LIKE against the content, the tag
     // against the JSON tag list or as a hashtag in the content.
     QList<KeloMemo> fetchMemos(const std::optional<QString> &searchText = std::nullopt,
-                               const std::optional<QString> &tag = std::nullopt) const;
+        const std::optional<QString> &tag = std::nullopt) const;
     // Every memo (as fetchMemos() with no filter) and, from the same read, those that the search
     // text and tag of fetchMemos(searchText, tag) select, in the same order.
     struct FilteredMemos
@@ -38,8 +38,8 @@ public:
         QList<KeloMemo> all;
         QList<KeloMemo> matching;
     };
-    FilteredMemos fetchMemosFiltered(const std::optional<QString> &searchText,
-                                     const std::optional<QString> &tag) const;
+    FilteredMemos fetchMemosFiltered(
+        const std::optional<QString> &searchText, const std::optional<QString> &tag) const;
     // Every distinct tag of every memo, trimmed, non-empty, sorted by code point.
     QStringList fetchAllTags() const;
     static QStringList distinctTags(const QList<KeloMemo> &memos);
@@ -73,7 +73,8 @@ public:
     // not exactly one plain file name there.
     std::optional<QString> attachmentPath(const QString &fileName) const;
     // The same inside a given attachments folder (read once for many names).
-    static std::optional<QString> attachmentPathIn(const QString &directory, const QString &fileName);
+    static std::optional<QString> attachmentPathIn(
+        const QString &directory, const QString &fileName);
     static bool isPlainFileName(const QString &fileName);
     // "yyyyMMdd_HHmmss_" + 6 lower-case hexadecimal digits.
     static QString makeAttachmentStem();
@@ -84,7 +85,8 @@ public:
     static std::optional<QStringList> decodeStringList(const char *utf8, qsizetype size);
 
 private:
-    static std::optional<QString> newAttachmentName(const QString &directory, const QString &extension);
+    static std::optional<QString> newAttachmentName(
+        const QString &directory, const QString &extension);
 
     DatabaseManager &m_databaseManager;
 };

@@ -19,7 +19,10 @@ struct DayTotals
     int words = 0;
 };
 
-QString dayKey(const QDate &date) { return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")); }
+QString dayKey(const QDate &date)
+{
+    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
+}
 
 QList<DailyActivity> series(int length, const QDate &today, const QHash<QString, DayTotals> &days)
 {
@@ -77,14 +80,14 @@ int MemoStatistics::characterCount(const QString &text)
     return count;
 }
 
-MemoStatistics MemoStatistics::compute(const QList<KeloMemo> &memos, int tagCount,
-                                       int miniHeatmapLength)
+MemoStatistics MemoStatistics::compute(
+    const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength)
 {
     return compute(memos, tagCount, miniHeatmapLength, QDateTime::currentDateTime());
 }
 
-MemoStatistics MemoStatistics::compute(const QList<KeloMemo> &memos, int tagCount,
-                                       int miniHeatmapLength, const QDateTime &now)
+MemoStatistics MemoStatistics::compute(
+    const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength, const QDateTime &now)
 {
     MemoStatistics statistics;
     QHash<QString, DayTotals> days;

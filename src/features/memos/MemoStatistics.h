@@ -9,7 +9,7 @@
 // One day of an activity series: how many memos were written that day and how many characters.
 struct DailyActivity
 {
-    Date date;          // local midnight of the day
+    Date date; // local midnight of the day
     QString dateString; // "yyyy-MM-dd", the day's identity
     int count = 0;
     int wordCount = 0;
@@ -35,10 +35,11 @@ struct MemoStatistics
 
     bool operator==(const MemoStatistics &) const = default;
 
-    static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength);
+    static MemoStatistics compute(
+        const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength);
     // The same, with "today" taken from the given moment (local time).
-    static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength,
-                                  const QDateTime &now);
+    static MemoStatistics compute(
+        const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength, const QDateTime &now);
 
     // User-perceived characters (an emoji or a Chinese character counts as one).
     static int characterCount(const QString &text);

@@ -1,6 +1,7 @@
 #include "features/memos/MemosViewModel.h"
 
 #include "features/memos/MemoRepository.h"
+
 #include "core/DatabaseManager.h"
 #include "platform/Preferences.h"
 
@@ -23,8 +24,7 @@ QString rawValue(MemoSubViewMode mode)
 
 MemosViewModel::MemosViewModel(QObject *parent)
     : MemosViewModel(MemoRepository::shared(), parent)
-{
-}
+{ }
 
 MemosViewModel::MemosViewModel(MemoRepository &repository, QObject *parent)
     : QObject(parent)
@@ -44,14 +44,17 @@ MemosViewModel::MemosViewModel(MemoRepository &repository, QObject *parent)
 
 MemosViewModel::~MemosViewModel() = default;
 
-DatabaseManager &MemosViewModel::databaseManager() const { return m_repository.databaseManager(); }
+DatabaseManager &MemosViewModel::databaseManager() const
+{
+    return m_repository.databaseManager();
+}
 
 const QStringList &MemosViewModel::imageExtensions()
 {
-    static const QStringList extensions{
-        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-        QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("heic"),
-        QStringLiteral("tiff"), QStringLiteral("bmp"),  QStringLiteral("svg")};
+    static const QStringList extensions { QStringLiteral("png"), QStringLiteral("jpg"),
+        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("webp"),
+        QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("bmp"),
+        QStringLiteral("svg") };
     return extensions;
 }
 
@@ -147,8 +150,8 @@ void MemosViewModel::setMemoGalleryImageFilter(const QString &filter)
     emit changed();
 }
 
-void MemosViewModel::setMemoLists(QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags,
-                                  QHash<QString, int> counts)
+void MemosViewModel::setMemoLists(
+    QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags, QHash<QString, int> counts)
 {
     m_allMemos = std::move(all);
     m_memos = std::move(shown);
@@ -183,7 +186,7 @@ void MemosViewModel::loadMemos()
     const bool filtered = m_selectedMemoTag || !m_memoSearchText.trimmed().isEmpty();
     MemoRepository::FilteredMemos read = filtered
         ? m_repository.fetchMemosFiltered(m_memoSearchText, m_selectedMemoTag)
-        : MemoRepository::FilteredMemos{m_repository.fetchMemos(), {}};
+        : MemoRepository::FilteredMemos { m_repository.fetchMemos(), {} };
     QList<KeloMemo> all = std::move(read.all);
     // The tag list comes from the memos just read (the same result as a second full read, and
     // consistent with them).

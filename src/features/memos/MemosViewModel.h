@@ -134,9 +134,10 @@ public:
     QList<MemoImageItem> allMemoImages() const;
     QList<MemoImageItem> filteredGalleryImages() const;
     // The gallery list of memos and folder contents; pure, so it may run off the main thread.
-    static QList<MemoImageItem> buildImageItems(const QList<KeloMemo> &memos, const QString &directory);
-    static QList<MemoImageItem> filterImageItems(const QList<MemoImageItem> &items,
-                                                 const QString &formatFilter, const QString &search);
+    static QList<MemoImageItem> buildImageItems(
+        const QList<KeloMemo> &memos, const QString &directory);
+    static QList<MemoImageItem> filterImageItems(
+        const QList<MemoImageItem> &items, const QString &formatFilter, const QString &search);
     void openImagePreview(const QString &fileName);
     void showPreviousPreviewImage();
     void showNextPreviewImage();
@@ -152,15 +153,15 @@ public:
 
 signals:
     void changed();
-    void memosChanged();   // allMemos, memos, memoTags, memoTagCounts, pinnedMemoTags
-    void filterChanged();  // selectedMemoTag, memoSearchText, memoSubViewMode, gallery settings
-    void draftChanged();   // newMemoText, newMemoImages, newMemoSelectedTags
+    void memosChanged(); // allMemos, memos, memoTags, memoTagCounts, pinnedMemoTags
+    void filterChanged(); // selectedMemoTag, memoSearchText, memoSubViewMode, gallery settings
+    void draftChanged(); // newMemoText, newMemoImages, newMemoSelectedTags
     void editingChanged(); // editingMemo, isEditingMemoSheetOpen
     void previewChanged(); // previewingImageURL, isImagePreviewModalOpen
 
 private:
-    void setMemoLists(QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags,
-                      QHash<QString, int> counts);
+    void setMemoLists(
+        QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags, QHash<QString, int> counts);
     void storePinnedTags();
     KeloMemo newMemo(const QString &content, const QStringList &images) const;
     // Runs save off the main thread and adds the stored file to the draft, with its toast.

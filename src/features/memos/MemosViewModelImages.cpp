@@ -3,6 +3,7 @@
 #include "features/memos/MemosViewModel.h"
 
 #include "features/memos/MemoRepository.h"
+
 #include "core/images/ImageLoader.h"
 
 #include <QClipboard>
@@ -24,7 +25,7 @@
 namespace {
 
 MemoImageItem imageItem(const QFileInfo &info, const std::optional<QString> &memoId,
-                        const std::optional<QString> &memoContent, Date fallbackDate)
+    const std::optional<QString> &memoContent, Date fallbackDate)
 {
     MemoImageItem item;
     item.id = info.fileName();
@@ -46,8 +47,8 @@ std::optional<QString> MemosViewModel::imagePath(const QString &fileName) const
     return m_repository.attachmentPath(fileName);
 }
 
-QList<MemoImageItem> MemosViewModel::buildImageItems(const QList<KeloMemo> &memos,
-                                                     const QString &directory)
+QList<MemoImageItem> MemosViewModel::buildImageItems(
+    const QList<KeloMemo> &memos, const QString &directory)
 {
     QList<MemoImageItem> items;
     QSet<QString> seen;
@@ -66,21 +67,18 @@ QList<MemoImageItem> MemosViewModel::buildImageItems(const QList<KeloMemo> &memo
     QDirIterator it(directory, QDir::Files);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        if (seen.contains(info.fileName())
-            || !imageExtensions().contains(info.suffix().toLower()))
+        if (seen.contains(info.fileName()) || !imageExtensions().contains(info.suffix().toLower()))
             continue;
         items.append(imageItem(info, std::nullopt, std::nullopt, Date::now()));
         seen.insert(info.fileName());
     }
-    std::stable_sort(items.begin(), items.end(), [](const MemoImageItem &a, const MemoImageItem &b) {
-        return a.createdAt > b.createdAt;
-    });
+    std::stable_sort(items.begin(), items.end(),
+        [](const MemoImageItem &a, const MemoImageItem &b) { return a.createdAt > b.createdAt; });
     return items;
 }
 
-QList<MemoImageItem> MemosViewModel::filterImageItems(const QList<MemoImageItem> &items,
-                                                      const QString &formatFilter,
-                                                      const QString &search)
+QList<MemoImageItem> MemosViewModel::filterImageItems(
+    const QList<MemoImageItem> &items, const QString &formatFilter, const QString &search)
 {
     const QString needle = search.trimmed().toLower();
     QList<MemoImageItem> filtered;
@@ -136,9 +134,15 @@ void MemosViewModel::stepPreview(int delta)
     setPreviewingImageURL(items.at(index).url);
 }
 
-void MemosViewModel::showPreviousPreviewImage() { stepPreview(-1); }
+void MemosViewModel::showPreviousPreviewImage()
+{
+    stepPreview(-1);
+}
 
-void MemosViewModel::showNextPreviewImage() { stepPreview(1); }
+void MemosViewModel::showNextPreviewImage()
+{
+    stepPreview(1);
+}
 
 void MemosViewModel::copyImageToClipboard(const QUrl &url)
 {
@@ -155,7 +159,7 @@ void MemosViewModel::copyImageToClipboard(const QUrl &url)
         }
         auto *mime = new QMimeData;
         mime->setImageData(image);
-        mime->setUrls({url});
+        mime->setUrls({ url });
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setMimeData(mime);
         showToast(QStringLiteral("已复制图片到剪贴板"));
@@ -190,8 +194,8 @@ void MemosViewModel::saveImageToDownloads(const QUrl &url)
         showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"));
         return;
     }
-    const QString target =
-        QDir(downloads).filePath(freeFileName(downloads, QFileInfo(source).fileName()));
+    const QString target
+        = QDir(downloads).filePath(freeFileName(downloads, QFileInfo(source).fileName()));
     QFile file(source);
     if (!file.copy(target)) {
         showToast(QStringLiteral("保存图片失败: ") + file.errorString());
@@ -228,10 +232,11 @@ void MemosViewModel::revealImageInFileManager(const QString &fileName)
         QDesktopServices::openUrl(folder);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(*path).toString()} << QString();
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+            QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList { QUrl::fromLocalFile(*path).toString() } << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
         if (watcher->isError())

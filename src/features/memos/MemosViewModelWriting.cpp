@@ -3,6 +3,7 @@
 #include "features/memos/MemosViewModel.h"
 
 #include "features/memos/MemoRepository.h"
+
 #include "core/images/ImageDecoder.h"
 
 #include <QClipboard>
@@ -32,7 +33,10 @@ QString trimmedTag(const QString &tag)
     return tag.mid(start, end - start);
 }
 
-QClipboard *clipboard() { return QGuiApplication::clipboard(); }
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
 
 // The clipboard's local image files, in order. Remote addresses are never taken.
 QStringList clipboardImageFiles(const QMimeData *mime)
@@ -59,8 +63,8 @@ QImage clipboardImage(const QMimeData *mime)
 
 // Runs work on a worker thread and then done(result) on the main thread, while context lives.
 template<typename Result>
-void runInBackground(QObject *context, std::function<Result()> work,
-                     std::function<void(Result)> done)
+void runInBackground(
+    QObject *context, std::function<Result()> work, std::function<void(Result)> done)
 {
     auto *watcher = new QFutureWatcher<Result>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done] {
@@ -110,7 +114,7 @@ void MemosViewModel::addNewMemoTag(const QString &tag)
     const QString clean = trimmedTag(tag);
     if (clean.isEmpty() || m_newMemoSelectedTags.contains(clean))
         return;
-    setNewMemoSelectedTags(m_newMemoSelectedTags + QStringList{clean});
+    setNewMemoSelectedTags(m_newMemoSelectedTags + QStringList { clean });
 }
 
 void MemosViewModel::removeNewMemoTag(const QString &tag)
@@ -127,7 +131,8 @@ void MemosViewModel::pasteImageIntoNewMemo(const QImage &image)
         return;
     }
     const QString directory = m_repository.attachmentsDirectory();
-    storePastedImage([directory, image] { return MemoRepository::savePastedImage(image, directory); });
+    storePastedImage(
+        [directory, image] { return MemoRepository::savePastedImage(image, directory); });
 }
 
 void MemosViewModel::pasteClipboardImageIntoNewMemo()
@@ -154,13 +159,12 @@ void MemosViewModel::pasteClipboardImageIntoNewMemo()
 void MemosViewModel::storePastedImage(std::function<std::optional<QString>()> save)
 {
     runInBackground<std::optional<QString>>(
-        this, std::move(save),
-        [this](std::optional<QString> name) {
+        this, std::move(save), [this](std::optional<QString> name) {
             if (!name) {
                 showToast(QStringLiteral("粘贴图片失败"));
                 return;
             }
-            setNewMemoImages(m_newMemoImages + QStringList{*name});
+            setNewMemoImages(m_newMemoImages + QStringList { *name });
             showToast(QStringLiteral("已从剪贴板粘贴图片至集中存储"));
         });
 }
@@ -169,7 +173,7 @@ void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths)
 {
     for (const QString &path : paths) {
         if (const auto name = m_repository.copyImageToAttachments(path)) {
-            setNewMemoImages(m_newMemoImages + QStringList{*name});
+            setNewMemoImages(m_newMemoImages + QStringList { *name });
             showToast(QStringLiteral("图片已安全集中存储至 ~/Kelo"));
         } else {
             showToast(QStringLiteral("图片保存失败"));
@@ -199,7 +203,8 @@ bool MemosViewModel::pasteboardHasImageFiles() const
         return true;
     if (mime->hasImage())
         return true;
-    return mime->hasFormat(QStringLiteral("image/tiff")) || mime->hasFormat(QStringLiteral("image/png"));
+    return mime->hasFormat(QStringLiteral("image/tiff"))
+        || mime->hasFormat(QStringLiteral("image/png"));
 }
 
 bool MemosViewModel::createMemoFromClipboard()
@@ -236,7 +241,7 @@ bool MemosViewModel::createMemoFromClipboard()
                 bool failed = insertFailed;
                 if (name) {
                     KeloMemo stored = memo;
-                    stored.images = {*name};
+                    stored.images = { *name };
                     if (m_repository.insertMemo(stored)) {
                         loadMemos();
                         showToast(QStringLiteral("已通过剪贴板图片自动创建笔记"));
@@ -300,7 +305,8 @@ void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
         return;
     }
     loadMemos();
-    showToast((adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #")) + clean);
+    showToast(
+        (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #")) + clean);
 }
 
 void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
@@ -325,9 +331,15 @@ void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
 QString MemosViewModel::toggledChecklistLine(const QString &line)
 {
     static const std::pair<const char *, const char *> kMarkers[] = {
-        {"- [ ]", "- [x]"}, {"- [x]", "- [ ]"}, {"- [X]", "- [ ]"},
-        {"* [ ]", "* [x]"}, {"* [x]", "* [ ]"}, {"* [X]", "* [ ]"},
-        {"[ ]", "[x]"},     {"[x]", "[ ]"},     {"[X]", "[ ]"},
+        { "- [ ]", "- [x]" },
+        { "- [x]", "- [ ]" },
+        { "- [X]", "- [ ]" },
+        { "* [ ]", "* [x]" },
+        { "* [x]", "* [ ]" },
+        { "* [X]", "* [ ]" },
+        { "[ ]", "[x]" },
+        { "[x]", "[ ]" },
+        { "[X]", "[ ]" },
     };
     for (const auto &[marker, replacement] : kMarkers) {
         if (line.contains(QLatin1String(marker))) {
@@ -337,7 +349,7 @@ QString MemosViewModel::toggledChecklistLine(const QString &line)
         }
     }
     static const QRegularExpression bracketed(QStringLiteral("^([-*]?\\s*)\\[([^\\]]+)\\](.*)$"),
-                                              QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     const auto match = bracketed.match(line);
     if (!match.hasMatch())
         return line;
@@ -345,7 +357,8 @@ QString MemosViewModel::toggledChecklistLine(const QString &line)
     if (prefix.isEmpty())
         prefix = QStringLiteral("- ");
     QString mark = match.captured(2);
-    while (!mark.isEmpty() && (mark.front() == QLatin1Char(' ') || mark.front() == QLatin1Char('\t')))
+    while (
+        !mark.isEmpty() && (mark.front() == QLatin1Char(' ') || mark.front() == QLatin1Char('\t')))
         mark.remove(0, 1);
     while (!mark.isEmpty() && (mark.back() == QLatin1Char(' ') || mark.back() == QLatin1Char('\t')))
         mark.chop(1);
@@ -375,8 +388,8 @@ std::optional<QUrl> MemosViewModel::sourceAddress(const QString &sourceUrl)
     if (trimmed.isEmpty())
         return std::nullopt;
     const QString lower = trimmed.toLower();
-    const QString address = lower.startsWith(QLatin1String("http://"))
-            || lower.startsWith(QLatin1String("https://"))
+    const QString address
+        = lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))
         ? trimmed
         : QStringLiteral("https://") + trimmed;
     const QUrl url(address, QUrl::StrictMode);
@@ -431,8 +444,8 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
     memo.createdAt = Date::now();
     memo.updatedAt = Date::now();
     // A blank source field keeps the address the memo already had.
-    const auto shown = std::find_if(m_memos.cbegin(), m_memos.cend(),
-                                    [&](const KeloMemo &m) { return m.id == memo.id; });
+    const auto shown = std::find_if(
+        m_memos.cbegin(), m_memos.cend(), [&](const KeloMemo &m) { return m.id == memo.id; });
     if (shown != m_memos.cend()) {
         memo.createdAt = shown->createdAt;
         if (!memo.sourceUrl)

@@ -15,8 +15,8 @@
 
 namespace {
 
-QString writePicture(const QString &path, QSize size, QColor color = Qt::darkCyan,
-                     const char *format = "PNG")
+QString writePicture(
+    const QString &path, QSize size, QColor color = Qt::darkCyan, const char *format = "PNG")
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
@@ -30,9 +30,11 @@ bool writeHeic(const QString &path, QSize size, QColor color)
     heif_context *context = heif_context_alloc();
     heif_encoder *encoder = nullptr;
     bool written = false;
-    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code
+        == heif_error_Ok) {
         heif_image *image = nullptr;
-        heif_image_create(size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+        heif_image_create(
+            size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
         heif_image_add_plane(image, heif_channel_interleaved, size.width(), size.height(), 8);
         int stride = 0;
         uint8_t *data = heif_image_get_plane(image, heif_channel_interleaved, &stride);
@@ -45,8 +47,10 @@ bool writeHeic(const QString &path, QSize size, QColor color)
             }
         }
         heif_encoder_set_lossy_quality(encoder, 90);
-        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok
-            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code
+                == heif_error_Ok
+            && heif_context_write_to_file(context, QFile::encodeName(path).constData()).code
+                == heif_error_Ok;
         heif_image_release(image);
         heif_encoder_release(encoder);
     }
@@ -68,11 +72,13 @@ TEST(ImageLoaderTest, DecodesScaledDownToFitAndReadsSizesFromHeaders)
 {
     QTemporaryDir folder;
     const QString png = writePicture(folder.filePath(QStringLiteral("wide.png")), QSize(400, 200));
-    const QString jpg = writePicture(folder.filePath(QStringLiteral("tall.jpg")), QSize(300, 900), Qt::red, "JPG");
+    const QString jpg = writePicture(
+        folder.filePath(QStringLiteral("tall.jpg")), QSize(300, 900), Qt::red, "JPG");
     EXPECT_EQ(ImageDecoder::readSize(png), QSize(400, 200));
     EXPECT_EQ(ImageDecoder::decode(png, QSize(100, 100)).size(), QSize(100, 50));
     EXPECT_EQ(ImageDecoder::decode(png).size(), QSize(400, 200));
-    EXPECT_EQ(ImageDecoder::decode(png, QSize(1000, 1000)).size(), QSize(400, 200)) << "never enlarged";
+    EXPECT_EQ(ImageDecoder::decode(png, QSize(1000, 1000)).size(), QSize(400, 200))
+        << "never enlarged";
     EXPECT_EQ(ImageDecoder::decode(jpg, QSize(120, 120)).size(), QSize(40, 120));
 
     QFile garbage(folder.filePath(QStringLiteral("garbage.png")));
@@ -131,16 +137,18 @@ TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
     // A rewritten file is decoded again.
     QTest::qWait(20);
     writePicture(path, QSize(100, 100));
-    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    QFile(path).setFileTime(
+        QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
     EXPECT_FALSE(loader.cached(path, QSize(50, 50)));
     EXPECT_EQ(loader.imageSize(path), QSize(100, 100));
 
     bool missingAnswered = false;
     loader.request(folder.filePath(QStringLiteral("none.png")), QSize(50, 50), &context,
-                   [&](const QImage &image) { missingAnswered = image.isNull(); });
+        [&](const QImage &image) { missingAnswered = image.isNull(); });
     ASSERT_TRUE(waitFor([&] { return missingAnswered; }));
     ASSERT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50)));
-    EXPECT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50))->isNull());
+    EXPECT_TRUE(
+        loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50))->isNull());
 }
 
 TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)
@@ -151,7 +159,8 @@ TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)
     int liveAnswers = 0;
     QObject survivor;
     for (int i = 0; i < 20; ++i) {
-        const QString path = writePicture(folder.filePath(QStringLiteral("%1.png").arg(i)), QSize(300, 300));
+        const QString path
+            = writePicture(folder.filePath(QStringLiteral("%1.png").arg(i)), QSize(300, 300));
         auto *context = new QObject;
         loader.request(path, QSize(64, 64), context, [&](const QImage &) { ++answers; });
         delete context;

@@ -28,24 +28,24 @@ TEST(MemoContentBlockTest, RecognisesChecklistLines)
         bool isDone;
         const char *text;
     } cases[] = {
-        {"- [ ]", true, false, ""},
-        {"- [ ]任务", true, false, "任务"},
-        {"- [ ]   任务", true, false, "  任务"},
-        {"    - [x] 子项", true, true, "子项"},
-        {"\t* [X] 星号", true, true, "星号"},
-        {"[ ] 无前缀", true, false, "无前缀"},
-        {"[X] 大写", true, true, "大写"},
-        {"2. [X] 已完成", true, true, "已完成"},
-        {"3. [ ] 待办", true, false, "待办"},
-        {"-[ ] 任务", false, false, ""},
-        {"*  [x] 任务", false, false, ""},
-        {"[ x ] 任务", false, false, ""},
-        {"[-] 已取消", true, false, "- 已取消"},
-        {"[待定] 预算", true, false, "待定 预算"},
-        {"[说明](地址)", true, false, "说明 (地址)"},
-        {"[标记]", true, false, "标记"},
-        {"普通文字", false, false, ""},
-        {"", false, false, ""},
+        { "- [ ]", true, false, "" },
+        { "- [ ]任务", true, false, "任务" },
+        { "- [ ]   任务", true, false, "  任务" },
+        { "    - [x] 子项", true, true, "子项" },
+        { "\t* [X] 星号", true, true, "星号" },
+        { "[ ] 无前缀", true, false, "无前缀" },
+        { "[X] 大写", true, true, "大写" },
+        { "2. [X] 已完成", true, true, "已完成" },
+        { "3. [ ] 待办", true, false, "待办" },
+        { "-[ ] 任务", false, false, "" },
+        { "*  [x] 任务", false, false, "" },
+        { "[ x ] 任务", false, false, "" },
+        { "[-] 已取消", true, false, "- 已取消" },
+        { "[待定] 预算", true, false, "待定 预算" },
+        { "[说明](地址)", true, false, "说明 (地址)" },
+        { "[标记]", true, false, "标记" },
+        { "普通文字", false, false, "" },
+        { "", false, false, "" },
     };
     for (const auto &c : cases) {
         const auto parsed = Block::parseChecklistLine(QString::fromUtf8(c.line));
@@ -59,8 +59,8 @@ TEST(MemoContentBlockTest, RecognisesChecklistLines)
 
 TEST(MemoContentBlockTest, CutsTextIntoParagraphsAndChecklistLines)
 {
-    const QList<Block> blocks = Block::blocks(
-        memoWith(QStringLiteral("介绍\n\n- [ ] 一\n\n- [x] 二\n结尾")));
+    const QList<Block> blocks
+        = Block::blocks(memoWith(QStringLiteral("介绍\n\n- [ ] 一\n\n- [x] 二\n结尾")));
     ASSERT_EQ(blocks.size(), 4);
     EXPECT_EQ(blocks.at(0).kind, Block::Kind::paragraph);
     EXPECT_EQ(blocks.at(0).id, QStringLiteral("p-M-0"));
@@ -98,22 +98,24 @@ TEST(MemoContentBlockTest, TogglingFlipsTheFirstMarkerKindEverywhereInTheLine)
         const char *line;
         const char *toggled;
     } cases[] = {
-        {"- [ ] 买票", "- [x] 买票"},
-        {"- [x] 买票", "- [ ] 买票"},
-        {"* [X] 星号", "* [ ] 星号"},
-        {"- [ ] 一 - [ ] 二", "- [x] 一 - [x] 二"},
-        {"  [ ] 缩进", "  [x] 缩进"},
-        {"1. [X] 编号", "1. [ ] 编号"},
-        {"[待定] 预算", "- [x] 待定 预算"},
-        {"- [ 待定 ] 预算", "- [x] 待定 预算"},
-        {"没有括号", "没有括号"},
+        { "- [ ] 买票", "- [x] 买票" },
+        { "- [x] 买票", "- [ ] 买票" },
+        { "* [X] 星号", "* [ ] 星号" },
+        { "- [ ] 一 - [ ] 二", "- [x] 一 - [x] 二" },
+        { "  [ ] 缩进", "  [x] 缩进" },
+        { "1. [X] 编号", "1. [ ] 编号" },
+        { "[待定] 预算", "- [x] 待定 预算" },
+        { "- [ 待定 ] 预算", "- [x] 待定 预算" },
+        { "没有括号", "没有括号" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MemosViewModel::toggledChecklistLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.toggled))
+        EXPECT_EQ(MemosViewModel::toggledChecklistLine(QString::fromUtf8(c.line)),
+            QString::fromUtf8(c.toggled))
             << c.line;
 
     // A ticked rewrite reads back as a ticked line.
-    const auto reread = Block::parseChecklistLine(MemosViewModel::toggledChecklistLine(QStringLiteral("[待定] 预算")));
+    const auto reread = Block::parseChecklistLine(
+        MemosViewModel::toggledChecklistLine(QStringLiteral("[待定] 预算")));
     ASSERT_TRUE(reread);
     EXPECT_TRUE(reread->isDone);
     EXPECT_EQ(reread->text, QStringLiteral("待定 预算"));

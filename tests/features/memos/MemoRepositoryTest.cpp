@@ -1,6 +1,7 @@
 #include "features/memos/MemoRepository.h"
 
 #include "features/memos/MemoTestHelpers.h"
+
 #include "core/SqlStatement.h"
 
 #include <QFileInfo>
@@ -35,9 +36,11 @@ TEST_F(MemoRepositoryTest, ListsPinnedFirstThenNewestAndIgnoresBlankFilters)
     MemoTest::stored(QStringLiteral("new"), {}, {}, false, 10);
     MemoTest::stored(QStringLiteral("pinned old"), {}, {}, true, 900);
 
-    const QStringList expected{QStringLiteral("pinned old"), QStringLiteral("new"), QStringLiteral("old")};
+    const QStringList expected { QStringLiteral("pinned old"), QStringLiteral("new"),
+        QStringLiteral("old") };
     EXPECT_EQ(contents(repository.fetchMemos()), expected);
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral(" \n "), QStringLiteral("\t"))), expected);
+    EXPECT_EQ(
+        contents(repository.fetchMemos(QStringLiteral(" \n "), QStringLiteral("\t"))), expected);
 }
 
 TEST_F(MemoRepositoryTest, SearchUsesLikeOnTheContentAsTyped)
@@ -45,11 +48,11 @@ TEST_F(MemoRepositoryTest, SearchUsesLikeOnTheContentAsTyped)
     MemoTest::stored(QStringLiteral("Deep work 深度工作"));
     MemoTest::stored(QStringLiteral("homework"));
     MemoTest::stored(QStringLiteral("100% done"));
-    MemoTest::stored(QStringLiteral("a_b"), {QStringLiteral("work")});
+    MemoTest::stored(QStringLiteral("a_b"), { QStringLiteral("work") });
 
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("WORK"))).size(), 2);
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral(" work"))),
-              QStringList{QStringLiteral("Deep work 深度工作")})
+        QStringList { QStringLiteral("Deep work 深度工作") })
         << "a leading space takes part in the match";
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("深度"))).size(), 1);
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("0%d"))).size(), 1)
@@ -61,15 +64,16 @@ TEST_F(MemoRepositoryTest, SearchUsesLikeOnTheContentAsTyped)
 
 TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
 {
-    MemoTest::stored(QStringLiteral("plain"), {QStringLiteral("Work")});
+    MemoTest::stored(QStringLiteral("plain"), { QStringLiteral("Work") });
     MemoTest::stored(QStringLiteral("see #workshop notes"));
-    MemoTest::stored(QStringLiteral("other"), {QStringLiteral("workshop")});
+    MemoTest::stored(QStringLiteral("other"), { QStringLiteral("workshop") });
     MemoTest::stored(QStringLiteral("work without hash"));
-    MemoTest::stored(QStringLiteral("中文 #读书 笔记"), {QStringLiteral("读书")});
+    MemoTest::stored(QStringLiteral("中文 #读书 笔记"), { QStringLiteral("读书") });
 
     QStringList found = contents(repository.fetchMemos(std::nullopt, QStringLiteral("work")));
     found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("plain"), QStringLiteral("see #workshop notes")}));
+    EXPECT_EQ(
+        found, (QStringList { QStringLiteral("plain"), QStringLiteral("see #workshop notes") }));
     EXPECT_EQ(repository.fetchMemos(std::nullopt, QStringLiteral("读书")).size(), 1);
     EXPECT_EQ(repository.fetchMemos(QStringLiteral("notes"), QStringLiteral("work")).size(), 1)
         << "search and tag combine";
@@ -79,9 +83,10 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     {
         std::optional<QString> search;
         std::optional<QString> tag;
-    } filters[] = {{std::nullopt, QStringLiteral("work")}, {QStringLiteral("o"), std::nullopt},
-                   {QStringLiteral("notes"), QStringLiteral("work")}, {QStringLiteral(" "), QStringLiteral("读书")},
-                   {QStringLiteral("%"), QStringLiteral("_")}};
+    } filters[] = { { std::nullopt, QStringLiteral("work") }, { QStringLiteral("o"), std::nullopt },
+        { QStringLiteral("notes"), QStringLiteral("work") },
+        { QStringLiteral(" "), QStringLiteral("读书") },
+        { QStringLiteral("%"), QStringLiteral("_") } };
     for (const auto &filter : filters) {
         const auto both = repository.fetchMemosFiltered(filter.search, filter.tag);
         EXPECT_EQ(both.all, repository.fetchMemos());
@@ -91,20 +96,21 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
 
 TEST_F(MemoRepositoryTest, ReadsRowsWrittenByOtherProgramsDefensively)
 {
-    MemoTest::sql(QStringLiteral(
-        "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, source_url, created_at, updated_at) VALUES "
-        "('a', 'escaped', '[\"a\\u4e2d.png\",\"x\\/y\"]', '[\"t\"]', 2, '  https://example.com  ', 3, 3),"
-        "('b', 'broken json', 'not json', '{\"a\":1}', NULL, '   ', 2, 2),"
-        "('c', 'numbers', '[1,2]', '[\"ok\", 5]', 1, NULL, 1, 1),"
-        "(NULL, 'no id', '[]', '[]', 0, NULL, 0, 0);"));
+    MemoTest::sql(QStringLiteral("INSERT INTO memos (id, content, images_json, tags_json, "
+                                 "is_pinned, source_url, created_at, updated_at) VALUES "
+                                 "('a', 'escaped', '[\"a\\u4e2d.png\",\"x\\/y\"]', '[\"t\"]', 2, ' "
+                                 " https://example.com  ', 3, 3),"
+                                 "('b', 'broken json', 'not json', '{\"a\":1}', NULL, '   ', 2, 2),"
+                                 "('c', 'numbers', '[1,2]', '[\"ok\", 5]', 1, NULL, 1, 1),"
+                                 "(NULL, 'no id', '[]', '[]', 0, NULL, 0, 0);"));
     const QList<KeloMemo> memos = repository.fetchMemos();
     ASSERT_EQ(memos.size(), 3) << "a row without id is left out";
     const auto byId = [&](const char *id) {
         return *std::find_if(memos.begin(), memos.end(),
-                             [&](const KeloMemo &m) { return m.id == QLatin1String(id); });
+            [&](const KeloMemo &m) { return m.id == QLatin1String(id); });
     };
     const KeloMemo escaped = byId("a");
-    EXPECT_EQ(escaped.images, (QStringList{QStringLiteral("a中.png"), QStringLiteral("x/y")}));
+    EXPECT_EQ(escaped.images, (QStringList { QStringLiteral("a中.png"), QStringLiteral("x/y") }));
     EXPECT_FALSE(escaped.isPinned) << "only 1 reads as pinned";
     EXPECT_EQ(escaped.sourceUrl, QStringLiteral("https://example.com"));
     const KeloMemo broken = byId("b");
@@ -119,13 +125,13 @@ TEST_F(MemoRepositoryTest, ReadsRowsWrittenByOtherProgramsDefensively)
 
 TEST_F(MemoRepositoryTest, StoresListsAsCompactJsonWithTextAsItIs)
 {
-    KeloMemo memo = MemoTest::memo(QStringLiteral(""), {QStringLiteral("标签"), QStringLiteral("a\"b")},
-                                   {QStringLiteral("memo_1.png")});
+    KeloMemo memo = MemoTest::memo(QStringLiteral(""),
+        { QStringLiteral("标签"), QStringLiteral("a\"b") }, { QStringLiteral("memo_1.png") });
     memo.sourceUrl = QStringLiteral("");
     ASSERT_TRUE(repository.insertMemo(memo));
     const QString json = DatabaseManager::shared().dbQueue.sync([] {
         SqlStatement statement(DatabaseManager::shared().db(),
-                               "SELECT tags_json, images_json, source_url IS NULL FROM memos;");
+            "SELECT tags_json, images_json, source_url IS NULL FROM memos;");
         statement.step();
         return statement.text(0) + QLatin1Char('|') + statement.text(1) + QLatin1Char('|')
             + statement.text(2);
@@ -172,19 +178,22 @@ TEST_F(MemoRepositoryTest, WritesReportFailure)
     EXPECT_FALSE(repository.updateMemo(memo));
     EXPECT_FALSE(repository.togglePinned(memo.id));
     EXPECT_FALSE(repository.deleteMemo(memo.id));
-    memo.tags = {QStringLiteral("t")};
+    memo.tags = { QStringLiteral("t") };
     MemoTest::reset();
-    MemoTest::stored(QStringLiteral("tagged"), {QStringLiteral("t")});
+    MemoTest::stored(QStringLiteral("tagged"), { QStringLiteral("t") });
     MemoTest::failWrites("UPDATE");
     EXPECT_FALSE(repository.removeTagFromAllMemos(QStringLiteral("t")));
 }
 
 TEST_F(MemoRepositoryTest, TagsAreListedTrimmedButRemovedOnlyByExactText)
 {
-    MemoTest::stored(QStringLiteral("a"), {QStringLiteral(" 空格 "), QStringLiteral("b"), QStringLiteral("B")});
-    MemoTest::stored(QStringLiteral("b #b"), {QStringLiteral("b"), QStringLiteral(""), QStringLiteral("a")});
+    MemoTest::stored(QStringLiteral("a"),
+        { QStringLiteral(" 空格 "), QStringLiteral("b"), QStringLiteral("B") });
+    MemoTest::stored(
+        QStringLiteral("b #b"), { QStringLiteral("b"), QStringLiteral(""), QStringLiteral("a") });
     EXPECT_EQ(repository.fetchAllTags(),
-              (QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("空格")}));
+        (QStringList { QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b"),
+            QStringLiteral("空格") }));
 
     EXPECT_TRUE(repository.removeTagFromAllMemos(QStringLiteral("空格")));
     EXPECT_TRUE(repository.fetchAllTags().contains(QStringLiteral("空格")));
@@ -192,7 +201,8 @@ TEST_F(MemoRepositoryTest, TagsAreListedTrimmedButRemovedOnlyByExactText)
     const QList<KeloMemo> memos = repository.fetchMemos();
     for (const KeloMemo &memo : memos)
         EXPECT_FALSE(memo.tags.contains(QStringLiteral("b")));
-    EXPECT_TRUE(contents(memos).contains(QStringLiteral("b #b"))) << "the hashtag in the text stays";
+    EXPECT_TRUE(contents(memos).contains(QStringLiteral("b #b")))
+        << "the hashtag in the text stays";
 }
 
 TEST_F(MemoRepositoryTest, NamesCopiedAndPastedImagesAfterTheTimeAndARandomPart)
@@ -201,14 +211,16 @@ TEST_F(MemoRepositoryTest, NamesCopiedAndPastedImagesAfterTheTimeAndARandomPart)
     EXPECT_TRUE(stem.match(MemoRepository::makeAttachmentStem()).hasMatch());
 
     QTemporaryDir source;
-    const QString noExtension = MemoTest::writeImage(source.filePath(QStringLiteral("picture")), QSize(8, 8),
-                                                     Qt::red, "JPG");
-    const QString upper = MemoTest::writeImage(source.filePath(QStringLiteral("photo.JPG")), QSize(8, 8),
-                                               Qt::red, "JPG");
+    const QString noExtension = MemoTest::writeImage(
+        source.filePath(QStringLiteral("picture")), QSize(8, 8), Qt::red, "JPG");
+    const QString upper = MemoTest::writeImage(
+        source.filePath(QStringLiteral("photo.JPG")), QSize(8, 8), Qt::red, "JPG");
     const auto plain = repository.copyImageToAttachments(noExtension);
     const auto jpg = repository.copyImageToAttachments(upper);
     ASSERT_TRUE(plain && jpg);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^memo_\\d{8}_\\d{6}_[0-9a-f]{6}\\.png$")).match(*plain).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^memo_\\d{8}_\\d{6}_[0-9a-f]{6}\\.png$"))
+                    .match(*plain)
+                    .hasMatch());
     EXPECT_TRUE(jpg->endsWith(QStringLiteral(".jpg")));
     QFile copied(MemoTest::attachments() + QLatin1Char('/') + *plain);
     QFile original(noExtension);
@@ -235,15 +247,23 @@ TEST_F(MemoRepositoryTest, AcceptsOnlyPlainFileNamesInsideTheAttachmentsFolder)
         const char *name;
         bool accepted;
     } cases[] = {
-        {"memo_20250307_142501_3fa9c2.png", true}, {"照片 1.jpeg", true}, {"..x.png", true},
-        {"", false}, {".", false}, {"..", false}, {"../x.png", false}, {"/etc/passwd", false},
-        {"sub/x.png", false}, {"..\\x.png", false},
+        { "memo_20250307_142501_3fa9c2.png", true },
+        { "照片 1.jpeg", true },
+        { "..x.png", true },
+        { "", false },
+        { ".", false },
+        { "..", false },
+        { "../x.png", false },
+        { "/etc/passwd", false },
+        { "sub/x.png", false },
+        { "..\\x.png", false },
     };
     for (const auto &c : cases) {
         const auto path = repository.attachmentPath(QString::fromUtf8(c.name));
         EXPECT_EQ(path.has_value(), c.accepted) << c.name;
         if (path) {
-            EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(MemoTest::attachments()).absoluteFilePath());
+            EXPECT_EQ(QFileInfo(*path).absolutePath(),
+                QFileInfo(MemoTest::attachments()).absoluteFilePath());
         }
     }
 }
@@ -253,9 +273,8 @@ TEST_F(MemoRepositoryTest, DeletingAMemoRemovesOnlyImagesNoOtherMemoNames)
     MemoTest::attachment(QStringLiteral("own.png"));
     MemoTest::attachment(QStringLiteral("shared.png"));
     const KeloMemo doomed = MemoTest::stored(QStringLiteral("doomed"), {},
-                                             {QStringLiteral("own.png"), QStringLiteral("shared.png"),
-                                              QStringLiteral("gone.png")});
-    MemoTest::stored(QStringLiteral("keeps"), {}, {QStringLiteral("shared.png")});
+        { QStringLiteral("own.png"), QStringLiteral("shared.png"), QStringLiteral("gone.png") });
+    MemoTest::stored(QStringLiteral("keeps"), {}, { QStringLiteral("shared.png") });
 
     EXPECT_TRUE(repository.deleteMemo(doomed.id)) << "a missing file does not matter";
     EXPECT_FALSE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/own.png")));
@@ -268,12 +287,15 @@ TEST_F(MemoRepositoryTest, DeletingNeverTouchesFilesOutsideTheAttachmentsFolder)
     const QString base = DatabaseManager::shared().baseDirectory();
     const QString outside = MemoTest::writeImage(base + QStringLiteral("/x.png"));
     QTemporaryDir elsewhere;
-    const QString absolute = MemoTest::writeImage(elsewhere.filePath(QStringLiteral("passwd")), QSize(4, 4),
-                                                 Qt::red, "PNG");
+    const QString absolute = MemoTest::writeImage(
+        elsewhere.filePath(QStringLiteral("passwd")), QSize(4, 4), Qt::red, "PNG");
     QDir(MemoTest::attachments()).mkdir(QStringLiteral("sub"));
-    const QString nested = MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/sub/x.png"));
-    MemoTest::sql(QStringLiteral("INSERT INTO memos (id, content, images_json, tags_json, is_pinned, created_at, updated_at) "
-                                 "VALUES ('evil', '', '[\"../x.png\", \"%1\", \"sub/x.png\", \"..\", \".\"]', '[]', 0, 1, 1);")
+    const QString nested
+        = MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/sub/x.png"));
+    MemoTest::sql(QStringLiteral("INSERT INTO memos (id, content, images_json, tags_json, "
+                                 "is_pinned, created_at, updated_at) "
+                                 "VALUES ('evil', '', '[\"../x.png\", \"%1\", \"sub/x.png\", "
+                                 "\"..\", \".\"]', '[]', 0, 1, 1);")
                       .arg(absolute));
 
     EXPECT_TRUE(repository.deleteMemo(QStringLiteral("evil")));
@@ -286,7 +308,7 @@ TEST_F(MemoRepositoryTest, DeletingNeverTouchesFilesOutsideTheAttachmentsFolder)
 TEST_F(MemoRepositoryTest, AFailedDeleteKeepsTheFiles)
 {
     MemoTest::attachment(QStringLiteral("own.png"));
-    const KeloMemo memo = MemoTest::stored(QStringLiteral("x"), {}, {QStringLiteral("own.png")});
+    const KeloMemo memo = MemoTest::stored(QStringLiteral("x"), {}, { QStringLiteral("own.png") });
     MemoTest::failWrites("DELETE");
     EXPECT_FALSE(repository.deleteMemo(memo.id));
     EXPECT_TRUE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/own.png")));
@@ -301,6 +323,7 @@ TEST_F(MemoRepositoryTest, DemoMemosListThePinnedIdeaFirst)
     EXPECT_TRUE(memos.at(0).isPinned);
     EXPECT_TRUE(memos.at(1).content.startsWith(QStringLiteral("📋 #计划")));
     EXPECT_TRUE(memos.at(2).content.startsWith(QStringLiteral("🛠️ #技巧")));
-    EXPECT_EQ(memos.at(1).tags, (QStringList{QStringLiteral("计划"), QStringLiteral("目标"), QStringLiteral("工作流")}));
+    EXPECT_EQ(memos.at(1).tags,
+        (QStringList { QStringLiteral("计划"), QStringLiteral("目标"), QStringLiteral("工作流") }));
     EXPECT_EQ(memos.at(0).id.size(), 36);
 }

@@ -36,8 +36,8 @@ TEST(MemoStatisticsTest, NoMemosStillGiveFullSeries)
     EXPECT_EQ(statistics.last30DaysTrend.size(), 28);
     EXPECT_EQ(statistics.miniHeatmapDays.last().dateString, QStringLiteral("2025-03-07"));
     EXPECT_EQ(statistics.miniHeatmapDays.first().dateString, QStringLiteral("2024-12-08"));
-    EXPECT_EQ(statistics.miniHeatmapDays.last().date,
-              Date::fromDateTime(QDate(2025, 3, 7).startOfDay()));
+    EXPECT_EQ(
+        statistics.miniHeatmapDays.last().date, Date::fromDateTime(QDate(2025, 3, 7).startOfDay()));
     for (const DailyActivity &day : statistics.fullHeatmapDays)
         EXPECT_EQ(day.count, 0);
     EXPECT_TRUE(MemoStatistics::compute({}, 0, 0, kNow).miniHeatmapDays.isEmpty());
@@ -46,7 +46,7 @@ TEST(MemoStatisticsTest, NoMemosStillGiveFullSeries)
 TEST(MemoStatisticsTest, TotalsAndMaximaAreTakenPerDayIndependently)
 {
     const QDate today = kNow.date();
-    const QList<KeloMemo> memos{
+    const QList<KeloMemo> memos {
         memoOn(today, QString(10, QLatin1Char('a'))),
         memoOn(today, QString(30, QLatin1Char('b')), 8),
         memoOn(today.addDays(-3), QString(50, QLatin1Char('c'))),
@@ -66,7 +66,7 @@ TEST(MemoStatisticsTest, TotalsAndMaximaAreTakenPerDayIndependently)
 TEST(MemoStatisticsTest, SeriesEndTodayAndStartWhereTheyShould)
 {
     const QDate today = kNow.date();
-    const QList<KeloMemo> memos{
+    const QList<KeloMemo> memos {
         memoOn(today.addDays(-27), QStringLiteral("in trend")),
         memoOn(today.addDays(-28), QStringLiteral("before trend")),
         memoOn(today.addDays(-265), QStringLiteral("first of heatmap")),
@@ -80,7 +80,7 @@ TEST(MemoStatisticsTest, SeriesEndTodayAndStartWhereTheyShould)
     EXPECT_EQ(trendTotal, 1);
     EXPECT_EQ(statistics.fullHeatmapDays.first().count, 1);
     EXPECT_EQ(statistics.fullHeatmapDays.first().dateString,
-              today.addDays(-265).toString(QStringLiteral("yyyy-MM-dd")));
+        today.addDays(-265).toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(statistics.totalMemos, 4) << "future memos count in the totals";
     EXPECT_EQ(statistics.totalDaysRecorded, 4);
 }
@@ -91,8 +91,8 @@ TEST(MemoStatisticsTest, CharactersAreWhatTheReaderSees)
     EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("👨‍👩‍👧")), 1);
     EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("中文 ok\n")), 6);
     EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("a\r\nb")), 3);
-    const MemoStatistics statistics =
-        MemoStatistics::compute({memoOn(kNow.date(), QStringLiteral("🎉"))}, 0, 1, kNow);
+    const MemoStatistics statistics
+        = MemoStatistics::compute({ memoOn(kNow.date(), QStringLiteral("🎉")) }, 0, 1, kNow);
     EXPECT_EQ(statistics.totalWords, 1);
 }
 
@@ -103,8 +103,8 @@ TEST(MemoStatisticsTest, HeatColourFollowsTheCount)
         int count;
         const char *hex;
         double opacity;
-    } cases[] = {{0, "#e8e2d7", 1}, {1, "#a3e635", 0.65}, {2, "#4ade80", 1},
-                 {3, "#4ade80", 1}, {4, "#16a34a", 1},    {9, "#16a34a", 1}};
+    } cases[] = { { 0, "#e8e2d7", 1 }, { 1, "#a3e635", 0.65 }, { 2, "#4ade80", 1 },
+        { 3, "#4ade80", 1 }, { 4, "#16a34a", 1 }, { 9, "#16a34a", 1 } };
     for (const auto &c : cases) {
         DailyActivity day;
         day.count = c.count;

@@ -2,6 +2,7 @@
 
 #include "features/memos/KeloMemo.h"
 #include "features/memos/MemoRepository.h"
+
 #include "core/DatabaseManager.h"
 
 #include <QColor>
@@ -13,7 +14,10 @@
 #include <ostream>
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Shared set-up of the memos tests: an empty memos table and attachments folder, memos with
 // chosen fields, raw rows and writes that fail.
@@ -25,7 +29,10 @@ inline bool sql(const QString &statement)
     return database.dbQueue.sync([&] { return database.execute(statement); });
 }
 
-inline QString attachments() { return DatabaseManager::shared().attachmentsDirectory(); }
+inline QString attachments()
+{
+    return DatabaseManager::shared().attachmentsDirectory();
+}
 
 inline void reset()
 {
@@ -47,7 +54,7 @@ inline void failWrites(const char *operation)
 }
 
 inline KeloMemo memo(const QString &content, const QStringList &tags = {},
-                     const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
+    const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
 {
     KeloMemo m;
     m.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -61,7 +68,7 @@ inline KeloMemo memo(const QString &content, const QStringList &tags = {},
 }
 
 inline KeloMemo stored(const QString &content, const QStringList &tags = {},
-                       const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
+    const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
 {
     KeloMemo m = memo(content, tags, images, pinned, ageSeconds);
     MemoRepository::shared().insertMemo(m);
@@ -69,7 +76,7 @@ inline KeloMemo stored(const QString &content, const QStringList &tags = {},
 }
 
 inline QString writeImage(const QString &path, QSize size = QSize(40, 30),
-                          QColor color = QColor(0x33, 0x99, 0xcc), const char *format = nullptr)
+    QColor color = QColor(0x33, 0x99, 0xcc), const char *format = nullptr)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
@@ -80,8 +87,8 @@ inline QString writeImage(const QString &path, QSize size = QSize(40, 30),
 // A small PNG picture under that name in the attachments folder, whatever its extension.
 inline QString attachment(const QString &name)
 {
-    return writeImage(attachments() + QLatin1Char('/') + name, QSize(40, 30),
-                      QColor(0x33, 0x99, 0xcc), "PNG");
+    return writeImage(
+        attachments() + QLatin1Char('/') + name, QSize(40, 30), QColor(0x33, 0x99, 0xcc), "PNG");
 }
 
 } // namespace MemoTest

@@ -1,6 +1,7 @@
 #include "features/memos/MemosViewModel.h"
 
 #include "features/memos/MemoTestHelpers.h"
+
 #include "platform/Preferences.h"
 
 #include <QClipboard>
@@ -59,19 +60,23 @@ QStringList contents(const QList<KeloMemo> &memos)
 TEST_F(MemosViewModelTest, LoadsMemosTagsInTheirOrderAndCounts)
 {
     Preferences::shared().set(QLatin1String(MemosViewModel::pinnedTagsKey),
-                              QStringList{QStringLiteral("b"), QStringLiteral("a10")});
+        QStringList { QStringLiteral("b"), QStringLiteral("a10") });
     vm = std::make_unique<MemosViewModel>();
-    MemoTest::stored(QStringLiteral("one"), {QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("b")});
-    MemoTest::stored(QStringLiteral("two"), {QStringLiteral("A1"), QStringLiteral("a10")}, {}, true);
+    MemoTest::stored(
+        QStringLiteral("one"), { QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("b") });
+    MemoTest::stored(
+        QStringLiteral("two"), { QStringLiteral("A1"), QStringLiteral("a10") }, {}, true);
     int changes = 0;
     QObject::connect(vm.get(), &MemosViewModel::changed, [&] { ++changes; });
     vm->loadMemos();
     EXPECT_GT(changes, 0);
     EXPECT_EQ(vm->memoTags(),
-              (QStringList{QStringLiteral("a10"), QStringLiteral("b"), QStringLiteral("A1"), QStringLiteral("a2")}));
+        (QStringList { QStringLiteral("a10"), QStringLiteral("b"), QStringLiteral("A1"),
+            QStringLiteral("a2") }));
     EXPECT_EQ(vm->memoTagCounts().value(QStringLiteral("b")), 2);
     EXPECT_EQ(vm->memoTagCounts().value(QStringLiteral("A1")), 1);
-    EXPECT_EQ(contents(vm->allMemos()), (QStringList{QStringLiteral("two"), QStringLiteral("one")}));
+    EXPECT_EQ(
+        contents(vm->allMemos()), (QStringList { QStringLiteral("two"), QStringLiteral("one") }));
     vm->setMemoSearchText(QStringLiteral(" \n "));
     vm->loadMemos();
     EXPECT_EQ(vm->memos(), vm->allMemos()) << "a blank search shows every memo";
@@ -79,18 +84,19 @@ TEST_F(MemosViewModelTest, LoadsMemosTagsInTheirOrderAndCounts)
 
 TEST_F(MemosViewModelTest, TagFilterAndSearchNarrowTheStream)
 {
-    MemoTest::stored(QStringLiteral("读书 笔记"), {QStringLiteral("读书")});
-    MemoTest::stored(QStringLiteral("散步"), {QStringLiteral("生活")});
+    MemoTest::stored(QStringLiteral("读书 笔记"), { QStringLiteral("读书") });
+    MemoTest::stored(QStringLiteral("散步"), { QStringLiteral("生活") });
     vm->loadMemos();
     vm->setMemoSubViewMode(MemoSubViewMode::gallery);
     vm->toggleTagFilter(QStringLiteral("读书"));
     EXPECT_EQ(vm->memoSubViewMode(), MemoSubViewMode::stream);
-    EXPECT_EQ(contents(vm->memos()), QStringList{QStringLiteral("读书 笔记")});
+    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("读书 笔记") });
     vm->toggleTagFilter(QStringLiteral("生活"));
-    EXPECT_EQ(contents(vm->memos()), QStringList{QStringLiteral("散步")});
+    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("散步") });
     vm->setMemoSearchText(QStringLiteral("  "));
     vm->loadMemos();
-    EXPECT_EQ(contents(vm->memos()), QStringList{QStringLiteral("散步")}) << "blank search, tag alone";
+    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("散步") })
+        << "blank search, tag alone";
     vm->toggleTagFilter(QStringLiteral("生活"));
     EXPECT_FALSE(vm->selectedMemoTag());
     EXPECT_EQ(vm->memos().size(), 2);
@@ -105,17 +111,18 @@ TEST_F(MemosViewModelTest, TagFilterAndSearchNarrowTheStream)
 
 TEST_F(MemosViewModelTest, PinnedTagsPreferTheCurrentKeyEvenWhenEmpty)
 {
-    Preferences::shared().set(QLatin1String(MemosViewModel::legacyPinnedTagsKey), QStringList{QStringLiteral("旧")});
-    EXPECT_EQ(MemosViewModel().pinnedMemoTags(), QSet<QString>{QStringLiteral("旧")});
+    Preferences::shared().set(
+        QLatin1String(MemosViewModel::legacyPinnedTagsKey), QStringList { QStringLiteral("旧") });
+    EXPECT_EQ(MemosViewModel().pinnedMemoTags(), QSet<QString> { QStringLiteral("旧") });
     Preferences::shared().set(QLatin1String(MemosViewModel::pinnedTagsKey), QStringList());
     EXPECT_TRUE(MemosViewModel().pinnedMemoTags().isEmpty());
 
-    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("b"), QStringLiteral("a")});
+    MemoTest::stored(QStringLiteral("x"), { QStringLiteral("b"), QStringLiteral("a") });
     vm->loadMemos();
     vm->togglePinnedTag(QStringLiteral("b"));
     EXPECT_EQ(lastToast(), QStringLiteral("已置顶标签: #b"));
-    EXPECT_EQ(vm->memoTags(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-    EXPECT_EQ(MemosViewModel().pinnedMemoTags(), QSet<QString>{QStringLiteral("b")});
+    EXPECT_EQ(vm->memoTags(), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
+    EXPECT_EQ(MemosViewModel().pinnedMemoTags(), QSet<QString> { QStringLiteral("b") });
     vm->togglePinnedTag(QStringLiteral("b"));
     EXPECT_EQ(lastToast(), QStringLiteral("已取消置顶标签: #b"));
     EXPECT_TRUE(MemosViewModel().pinnedMemoTags().isEmpty());
@@ -123,7 +130,7 @@ TEST_F(MemosViewModelTest, PinnedTagsPreferTheCurrentKeyEvenWhenEmpty)
 
 TEST_F(MemosViewModelTest, DeletingTheSelectedPinnedTagClearsEverything)
 {
-    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("t"), QStringLiteral("u")});
+    MemoTest::stored(QStringLiteral("x"), { QStringLiteral("t"), QStringLiteral("u") });
     vm->loadMemos();
     vm->togglePinnedTag(QStringLiteral("t"));
     vm->toggleTagFilter(QStringLiteral("t"));
@@ -131,13 +138,13 @@ TEST_F(MemosViewModelTest, DeletingTheSelectedPinnedTagClearsEverything)
     EXPECT_FALSE(vm->selectedMemoTag());
     EXPECT_TRUE(vm->pinnedMemoTags().isEmpty());
     EXPECT_TRUE(MemosViewModel().pinnedMemoTags().isEmpty());
-    EXPECT_EQ(vm->memoTags(), QStringList{QStringLiteral("u")});
+    EXPECT_EQ(vm->memoTags(), QStringList { QStringLiteral("u") });
     EXPECT_EQ(lastToast(), QStringLiteral("已删除标签: #t"));
 
     MemoTest::failWrites("UPDATE");
     vm->deleteTag(QStringLiteral("u"));
     EXPECT_EQ(lastToast(), QStringLiteral("删除标签失败"));
-    EXPECT_EQ(vm->memoTags(), QStringList{QStringLiteral("u")});
+    EXPECT_EQ(vm->memoTags(), QStringList { QStringLiteral("u") });
 }
 
 TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
@@ -152,23 +159,24 @@ TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
     vm->addNewMemoTag(QStringLiteral("想法"));
     vm->addNewMemoTag(QStringLiteral("# "));
     vm->addNewMemoTag(QStringLiteral("效率"));
-    EXPECT_EQ(vm->newMemoSelectedTags(), (QStringList{QStringLiteral("想法"), QStringLiteral("效率")}));
+    EXPECT_EQ(vm->newMemoSelectedTags(),
+        (QStringList { QStringLiteral("想法"), QStringLiteral("效率") }));
     vm->createMemo();
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
     ASSERT_EQ(vm->allMemos().size(), 1);
     const KeloMemo memo = vm->allMemos().first();
     EXPECT_EQ(memo.content, QStringLiteral("灵感"));
-    EXPECT_EQ(memo.tags, (QStringList{QStringLiteral("想法"), QStringLiteral("效率")}));
+    EXPECT_EQ(memo.tags, (QStringList { QStringLiteral("想法"), QStringLiteral("效率") }));
     EXPECT_FALSE(memo.isPinned);
     EXPECT_EQ(memo.id.size(), 36);
     EXPECT_EQ(memo.id, memo.id.toUpper());
     EXPECT_TRUE(vm->newMemoText().isEmpty());
     EXPECT_TRUE(vm->newMemoSelectedTags().isEmpty());
 
-    vm->setNewMemoImages({QStringLiteral("memo_a.png")});
+    vm->setNewMemoImages({ QStringLiteral("memo_a.png") });
     vm->createMemo();
     EXPECT_EQ(vm->allMemos().first().content, QString());
-    EXPECT_EQ(vm->allMemos().first().images, QStringList{QStringLiteral("memo_a.png")});
+    EXPECT_EQ(vm->allMemos().first().images, QStringList { QStringLiteral("memo_a.png") });
 }
 
 TEST_F(MemosViewModelTest, AFailedSaveKeepsTheDraftAndSaysSo)
@@ -177,19 +185,20 @@ TEST_F(MemosViewModelTest, AFailedSaveKeepsTheDraftAndSaysSo)
     vm->setNewMemoText(QStringLiteral("重要"));
     vm->addNewMemoTag(QStringLiteral("t"));
     vm->createMemo();
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("保存笔记失败")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("保存笔记失败") });
     EXPECT_EQ(vm->newMemoText(), QStringLiteral("重要"));
-    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("t")});
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("t") });
 }
 
 TEST_F(MemosViewModelTest, ClipboardImageFilesMakeOneMemo)
 {
-    const QString a = MemoTest::writeImage(files.filePath(QStringLiteral("a.PNG")), QSize(4, 4), Qt::red, "PNG");
+    const QString a = MemoTest::writeImage(
+        files.filePath(QStringLiteral("a.PNG")), QSize(4, 4), Qt::red, "PNG");
     const QString b = MemoTest::writeImage(files.filePath(QStringLiteral("b.jpg")));
     const QString text = files.filePath(QStringLiteral("c.txt"));
     auto *mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(text), QUrl::fromLocalFile(b),
-                   QUrl(QStringLiteral("https://example.com/remote.png"))});
+    mime->setUrls({ QUrl::fromLocalFile(a), QUrl::fromLocalFile(text), QUrl::fromLocalFile(b),
+        QUrl(QStringLiteral("https://example.com/remote.png")) });
     setClipboard(mime);
     vm->addNewMemoTag(QStringLiteral("剪贴"));
     EXPECT_TRUE(vm->pasteboardHasImageFiles());
@@ -200,14 +209,15 @@ TEST_F(MemosViewModelTest, ClipboardImageFilesMakeOneMemo)
     EXPECT_EQ(memo.images.size(), 2);
     EXPECT_TRUE(memo.images.at(0).endsWith(QStringLiteral(".png")));
     EXPECT_TRUE(memo.images.at(1).endsWith(QStringLiteral(".jpg")));
-    EXPECT_EQ(memo.tags, QStringList{QStringLiteral("剪贴")});
-    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("剪贴")}) << "the draft stays";
+    EXPECT_EQ(memo.tags, QStringList { QStringLiteral("剪贴") });
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("剪贴") })
+        << "the draft stays";
 }
 
 TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
 {
     auto *remote = new QMimeData;
-    remote->setUrls({QUrl(QStringLiteral("https://example.com/a.png"))});
+    remote->setUrls({ QUrl(QStringLiteral("https://example.com/a.png")) });
     setClipboard(remote);
     EXPECT_FALSE(vm->pasteboardHasImageFiles()) << "remote addresses are not files";
 
@@ -255,14 +265,15 @@ TEST_F(MemosViewModelTest, PickedFilesJoinTheDraftAndCanBeRemoved)
 {
     const QString a = MemoTest::writeImage(files.filePath(QStringLiteral("a.png")));
     const QString c = MemoTest::writeImage(files.filePath(QStringLiteral("c.png")));
-    vm->addImageFilesToNewMemo({a, files.filePath(QStringLiteral("missing.png")), c});
-    EXPECT_EQ(toasts, (QStringList{QStringLiteral("图片已安全集中存储至 ~/Kelo"), QStringLiteral("图片保存失败"),
-                                   QStringLiteral("图片已安全集中存储至 ~/Kelo")}));
+    vm->addImageFilesToNewMemo({ a, files.filePath(QStringLiteral("missing.png")), c });
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("图片已安全集中存储至 ~/Kelo"),
+            QStringLiteral("图片保存失败"), QStringLiteral("图片已安全集中存储至 ~/Kelo") }));
     ASSERT_EQ(vm->newMemoImages().size(), 2);
-    vm->addImageFilesToNewMemo({a});
+    vm->addImageFilesToNewMemo({ a });
     const QStringList names = vm->newMemoImages();
     vm->removeNewMemoImage(1);
-    EXPECT_EQ(vm->newMemoImages(), (QStringList{names.at(0), names.at(2)}));
+    EXPECT_EQ(vm->newMemoImages(), (QStringList { names.at(0), names.at(2) }));
     EXPECT_FALSE(QFileInfo::exists(*vm->imagePath(names.at(1))));
     EXPECT_TRUE(QFileInfo::exists(*vm->imagePath(names.at(0))));
     vm->removeNewMemoImage(2);
@@ -281,7 +292,7 @@ TEST_F(MemosViewModelTest, PinningTaggingAndTickingStoreAndReport)
 
     vm->toggleMemoTag(memo, QStringLiteral("#旅行 "));
     EXPECT_EQ(lastToast(), QStringLiteral("已为笔记添加标签: #旅行"));
-    EXPECT_EQ(vm->allMemos().first().tags, QStringList{QStringLiteral("旅行")});
+    EXPECT_EQ(vm->allMemos().first().tags, QStringList { QStringLiteral("旅行") });
     vm->toggleMemoTag(vm->allMemos().first(), QStringLiteral("旅行"));
     EXPECT_EQ(lastToast(), QStringLiteral("已移除标签: #旅行"));
     const int toastCount = int(toasts.size());
@@ -313,8 +324,9 @@ TEST_F(MemosViewModelTest, FailedWritesOnCardsAreReportedAsFailures)
     vm->toggleMemoTag(memo, QStringLiteral("t"));
     vm->toggleChecklistLine(memo, 0);
     vm->deleteMemo(memo);
-    EXPECT_EQ(toasts, (QStringList{QStringLiteral("更新置顶状态失败"), QStringLiteral("更新标签失败"),
-                                   QStringLiteral("更新待办状态失败"), QStringLiteral("删除笔记失败")}));
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("更新标签失败"),
+            QStringLiteral("更新待办状态失败"), QStringLiteral("删除笔记失败") }));
     EXPECT_EQ(vm->allMemos().size(), 1);
 }
 
@@ -332,7 +344,7 @@ TEST_F(MemosViewModelTest, DeletingAndCopyingFromACard)
 
 TEST_F(MemosViewModelTest, SavingTheEditSheet)
 {
-    KeloMemo memo = MemoTest::memo(QStringLiteral("原文"), {QStringLiteral("a")}, {}, true, 500);
+    KeloMemo memo = MemoTest::memo(QStringLiteral("原文"), { QStringLiteral("a") }, {}, true, 500);
     memo.sourceUrl = QStringLiteral("https://old.example");
     MemoRepository::shared().insertMemo(memo);
     vm->loadMemos();
@@ -340,7 +352,7 @@ TEST_F(MemosViewModelTest, SavingTheEditSheet)
     EXPECT_TRUE(vm->isEditingMemoSheetOpen());
     EXPECT_EQ(vm->editingMemo(), memo);
 
-    MemoEdit edit{QStringLiteral(""), {}, {QStringLiteral("b")}, QStringLiteral("   "), false};
+    MemoEdit edit { QStringLiteral(""), {}, { QStringLiteral("b") }, QStringLiteral("   "), false };
     MemoTest::failWrites("UPDATE");
     EXPECT_FALSE(vm->saveEditingMemo(edit));
     EXPECT_EQ(lastToast(), QStringLiteral("更新笔记失败"));
@@ -354,9 +366,10 @@ TEST_F(MemosViewModelTest, SavingTheEditSheet)
     EXPECT_FALSE(vm->editingMemo());
     const KeloMemo saved = vm->allMemos().first();
     EXPECT_EQ(saved.content, QString());
-    EXPECT_EQ(saved.tags, QStringList{QStringLiteral("b")});
+    EXPECT_EQ(saved.tags, QStringList { QStringLiteral("b") });
     EXPECT_FALSE(saved.isPinned);
-    EXPECT_EQ(saved.sourceUrl, QStringLiteral("https://old.example")) << "a blank field keeps the address";
+    EXPECT_EQ(saved.sourceUrl, QStringLiteral("https://old.example"))
+        << "a blank field keeps the address";
     EXPECT_EQ(saved.createdAt, memo.createdAt);
 
     vm->editMemo(saved);
@@ -373,9 +386,9 @@ TEST_F(MemosViewModelTest, SavingTheEditSheet)
 TEST_F(MemosViewModelTest, SourceAddressesGetASchemeWhenTheyLackOne)
 {
     EXPECT_EQ(MemosViewModel::sourceAddress(QStringLiteral(" example.com/a ")),
-              QUrl(QStringLiteral("https://example.com/a")));
+        QUrl(QStringLiteral("https://example.com/a")));
     EXPECT_EQ(MemosViewModel::sourceAddress(QStringLiteral("HTTP://Example.com")),
-              QUrl(QStringLiteral("HTTP://Example.com")));
+        QUrl(QStringLiteral("HTTP://Example.com")));
     EXPECT_FALSE(MemosViewModel::sourceAddress(QStringLiteral("   ")));
     EXPECT_FALSE(MemosViewModel::sourceAddress(QStringLiteral("exa mple")));
     KeloMemo memo = MemoTest::memo(QStringLiteral("x"));
@@ -392,19 +405,20 @@ TEST_F(MemosViewModelTest, GalleryListsEveryImageOnceWithTheFirstMemo)
     MemoTest::attachment(QStringLiteral("notes.txt"));
     MemoTest::attachment(QStringLiteral(".hidden.png"));
     MemoTest::attachment(QStringLiteral("odd.dat"));
-    MemoTest::stored(QStringLiteral("older"), {}, {QStringLiteral("shared.png")}, false, 100);
+    MemoTest::stored(QStringLiteral("older"), {}, { QStringLiteral("shared.png") }, false, 100);
     MemoTest::stored(QStringLiteral("pinned 猫"), {},
-                     {QStringLiteral("shared.png"), QStringLiteral("odd.dat"), QStringLiteral("missing.png"),
-                      QStringLiteral("../escape.png"), QStringLiteral("photo.JPEG")},
-                     true, 500);
+        { QStringLiteral("shared.png"), QStringLiteral("odd.dat"), QStringLiteral("missing.png"),
+            QStringLiteral("../escape.png"), QStringLiteral("photo.JPEG") },
+        true, 500);
     vm->loadMemos();
     const QList<MemoImageItem> items = vm->allMemoImages();
     QStringList names;
     for (const MemoImageItem &item : items)
         names << item.fileName;
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("loose.heic"), QStringLiteral("odd.dat"),
-                                  QStringLiteral("photo.JPEG"), QStringLiteral("shared.png")}));
+    EXPECT_EQ(names,
+        (QStringList { QStringLiteral("loose.heic"), QStringLiteral("odd.dat"),
+            QStringLiteral("photo.JPEG"), QStringLiteral("shared.png") }));
     for (const MemoImageItem &item : items) {
         if (item.fileName == QLatin1String("shared.png")) {
             EXPECT_EQ(item.memoContent, QStringLiteral("pinned 猫"));
@@ -463,16 +477,19 @@ TEST_F(MemosViewModelTest, SavingToDownloadsPicksTheNextFreeName)
     EXPECT_EQ(lastToast(), QStringLiteral("已保存图片至「下载」文件夹"));
     EXPECT_TRUE(QFileInfo::exists(downloads + QStringLiteral("/pic_2.png")));
     EXPECT_TRUE(QFileInfo::exists(source));
-    vm->saveImageToDownloads(QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/none.png")));
+    vm->saveImageToDownloads(
+        QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/none.png")));
     EXPECT_EQ(lastToast(), QStringLiteral("保存失败：原图文件不存在"));
-    EXPECT_EQ(MemosViewModel::freeFileName(downloads, QStringLiteral("README")), QStringLiteral("README"));
+    EXPECT_EQ(MemosViewModel::freeFileName(downloads, QStringLiteral("README")),
+        QStringLiteral("README"));
 }
 
 TEST_F(MemosViewModelTest, CopyingAnImageFillsTheClipboardWhenDecoded)
 {
     const QString source = MemoTest::attachment(QStringLiteral("copy.png"));
     QGuiApplication::clipboard()->setText(QStringLiteral("unchanged"));
-    vm->copyImageToClipboard(QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/gone.png")));
+    vm->copyImageToClipboard(
+        QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/gone.png")));
     EXPECT_EQ(lastToast(), QStringLiteral("复制失败：图片文件不存在"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("unchanged"));
 
@@ -481,7 +498,7 @@ TEST_F(MemosViewModelTest, CopyingAnImageFillsTheClipboardWhenDecoded)
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
     EXPECT_TRUE(mime->hasImage());
-    EXPECT_EQ(mime->urls(), QList<QUrl>{QUrl::fromLocalFile(source)});
+    EXPECT_EQ(mime->urls(), QList<QUrl> { QUrl::fromLocalFile(source) });
 }
 
 TEST_F(MemosViewModelTest, LocatingAMemoShowsTheWholeStream)

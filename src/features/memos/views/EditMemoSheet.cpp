@@ -1,9 +1,10 @@
 #include "features/memos/views/EditMemoSheet.h"
 
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagGrid.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/StandardModalFooter.h"
@@ -41,7 +42,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -62,7 +64,8 @@ public:
     QSize sizeHint() const override
     {
         const QSizeF text = Painting::textSize(m_tag, font11());
-        return QSize(qCeil(8 + 11 + 5 + text.width() + 8), qCeil(std::max<qreal>(text.height(), 11) + 10));
+        return QSize(
+            qCeil(8 + 11 + 5 + text.width() + 8), qCeil(std::max<qreal>(text.height(), 11) + 10));
     }
 
 protected:
@@ -72,17 +75,18 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
         Painting::paintRoundedRect(painter, frame.adjusted(0.4, 0.4, -0.4, -0.4), 5,
-                                   m_selected ? Theme::accentSoft() : Theme::mutedSurface(),
-                                   m_selected ? Painting::withOpacity(Theme::accent(), 0.5) : Theme::border(), 0.8);
+            m_selected ? Theme::accentSoft() : Theme::mutedSurface(),
+            m_selected ? Painting::withOpacity(Theme::accent(), 0.5) : Theme::border(), 0.8);
         const QRectF symbol(8, (height() - 11) / 2.0, 11, 11);
         Painting::paintSymbol(painter, symbol,
-                              m_selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                              m_selected ? Theme::accent() : Theme::textTertiary());
+            m_selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+            m_selected ? Theme::accent() : Theme::textTertiary());
         const QFont font = m_selected ? Painting::font(11, QFont::DemiBold) : font11();
         painter.setFont(font);
         painter.setPen(m_selected ? Theme::accent() : Theme::textPrimary());
         const QRectF text(8 + 11 + 5, 0, width() - (8 + 11 + 5) - 8, height());
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_tag, font, text.width()));
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_tag, font, text.width()));
     }
 
 private:
@@ -112,7 +116,7 @@ QScrollArea *sidewaysStrip(QWidget *parent, QHBoxLayout *&row, int spacing)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);
-    transparent({scroll, scroll->viewport(), content});
+    transparent({ scroll, scroll->viewport(), content });
     row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
@@ -135,16 +139,18 @@ QString trimmedTag(const QString &text)
 } // namespace
 
 EditMemoSheet::EditMemoSheet(MemosViewModel &viewModel, QWidget *parent)
-    : SheetModalTemplate(Options{QStringLiteral("编辑笔记"), QStringLiteral("pencil.and.outline"), 480, 560, true, 20},
-                         parent)
+    : SheetModalTemplate(Options { QStringLiteral("编辑笔记"), QStringLiteral("pencil.and.outline"),
+                             480, 560, true, 20 },
+        parent)
     , m_viewModel(viewModel)
 {
     setContent(buildContent());
-    setFooter(new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改"), false, false, {},
-                                      [this] { save(); }));
+    setFooter(new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("保存修改"), false, false, {}, [this] { save(); }));
     refreshColors();
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] { refreshColors(); });
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, [this] { refreshColors(); });
+    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
+        [this] { refreshColors(); });
     connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] { refreshTags(); });
     loadEditingMemo();
 }
@@ -224,7 +230,7 @@ QWidget *EditMemoSheet::buildContent()
     grid.centred = false;
     m_library = new MemoTagGrid(grid, m_libraryScroll);
     m_libraryScroll->setWidget(m_library);
-    transparent({m_libraryScroll, m_libraryScroll->viewport(), m_library});
+    transparent({ m_libraryScroll, m_libraryScroll->viewport(), m_library });
     library->addWidget(m_libraryScroll);
     tagSection->addWidget(m_libraryBox);
     layout->addLayout(tagSection);
@@ -234,17 +240,19 @@ QWidget *EditMemoSheet::buildContent()
     imageSection->setSpacing(8);
     auto *imageHeader = new QHBoxLayout;
     m_imagesLabel = sectionLabel(QString());
-    auto *addImages = new MemoCapsuleButton([](const MemoCapsuleButton::State &) {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("添加图片");
-        capsule.font = Painting::font(11, QFont::Medium);
-        capsule.symbol = QStringLiteral("plus");
-        capsule.symbolSize = 11;
-        capsule.symbolWeight = QFont::Medium;
-        capsule.spacing = 4;
-        capsule.textColor = Theme::accent();
-        return capsule;
-    }, content);
+    auto *addImages = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("添加图片");
+            capsule.font = Painting::font(11, QFont::Medium);
+            capsule.symbol = QStringLiteral("plus");
+            capsule.symbolSize = 11;
+            capsule.symbolWeight = QFont::Medium;
+            capsule.spacing = 4;
+            capsule.textColor = Theme::accent();
+            return capsule;
+        },
+        content);
     connect(addImages, &QAbstractButton::clicked, this, &EditMemoSheet::addImages);
     imageHeader->addWidget(m_imagesLabel);
     imageHeader->addStretch();
@@ -296,8 +304,8 @@ void EditMemoSheet::refreshColors()
         colour(label, QPalette::WindowText, Theme::textSecondary());
     for (QLabel *label : std::as_const(m_tertiaryLabels))
         colour(label, QPalette::WindowText, Theme::textTertiary());
-    for (QWidget *field : {static_cast<QWidget *>(m_contentEditor), static_cast<QWidget *>(m_tagField),
-                           static_cast<QWidget *>(m_sourceField)}) {
+    for (QWidget *field : { static_cast<QWidget *>(m_contentEditor),
+             static_cast<QWidget *>(m_tagField), static_cast<QWidget *>(m_sourceField) }) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, Qt::transparent);
         palette.setColor(QPalette::Text, Theme::textPrimary());
@@ -377,8 +385,9 @@ void EditMemoSheet::addImages()
     auto *dialog = new QFileDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-                                         "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
+    dialog->setNameFilter(QStringLiteral(
+        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
+        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
     connect(dialog, &QFileDialog::filesSelected, this, &EditMemoSheet::addImageFiles);
     dialog->open();
 }
@@ -422,8 +431,9 @@ void EditMemoSheet::refreshTags()
     for (const QString &tag : library) {
         const bool selected = m_tags.contains(tag);
         auto *cell = new LibraryCell(tag, selected, m_library);
-        connect(cell, &QAbstractButton::clicked, this, [this, tag, selected] { toggleLibraryTag(tag, selected); });
-        cells.append({tag, cell});
+        connect(cell, &QAbstractButton::clicked, this,
+            [this, tag, selected] { toggleLibraryTag(tag, selected); });
+        cells.append({ tag, cell });
     }
     m_library->setCells(cells);
     m_libraryBox->setVisible(!library.isEmpty());
@@ -443,7 +453,7 @@ void EditMemoSheet::refreshImages()
     m_thumbnails.clear();
     for (int i = 0; i < m_images.size(); ++i) {
         auto *thumbnail = new MemoPendingImage(m_viewModel.imagePath(m_images.at(i)),
-                                               MemoPendingImage::Placeholder::plainCard, m_imageScroll->widget());
+            MemoPendingImage::Placeholder::plainCard, m_imageScroll->widget());
         connect(thumbnail, &MemoPendingImage::removeRequested, this, [this, i] { removeImage(i); });
         m_imageRow->insertWidget(m_imageRow->count() - 1, thumbnail);
         m_thumbnails.append(thumbnail);

@@ -6,14 +6,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QScrollBar>
 #include <QTextDocument>
 
 namespace {
 
-QFont bodyFont() { return Painting::font(MemoBodyTextView::kFontSize); }
+QFont bodyFont()
+{
+    return Painting::font(MemoBodyTextView::kFontSize);
+}
 
 QTextOption textOption()
 {

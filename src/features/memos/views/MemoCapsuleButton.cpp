@@ -20,7 +20,7 @@ void MemoCapsuleButton::setLook(Look look)
 
 Painting::Capsule MemoCapsuleButton::capsule() const
 {
-    return m_look(State{m_hovered, isDown()});
+    return m_look(State { m_hovered, isDown() });
 }
 
 QSize MemoCapsuleButton::sizeHint() const

@@ -25,7 +25,11 @@ public:
     void setLook(Look look);
     Painting::Capsule capsule() const;
     // Stretch the capsule to the button's width (grid cells) instead of centring it.
-    void setFillsWidth(bool fills) { m_fillsWidth = fills; update(); }
+    void setFillsWidth(bool fills)
+    {
+        m_fillsWidth = fills;
+        update();
+    }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,12 +1,13 @@
 #include "features/memos/views/MemoCardContentView.h"
 
+#include "features/memos/MemoContentBlock.h"
+#include "features/memos/MemoRepository.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoBodyTextView.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoImageThumbnail.h"
-#include "features/memos/MemoContentBlock.h"
-#include "features/memos/MemoRepository.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kRowSpacing = 6;        // between paragraphs and checklist rows
+constexpr int kRowSpacing = 6; // between paragraphs and checklist rows
 constexpr int kCheckboxSide = 14;
 constexpr int kCheckboxTop = 2;
 constexpr int kCheckboxGap = 6;
@@ -37,8 +38,7 @@ QIcon menuIcon(const QString &symbol)
     return QIcon(Symbols::pixmap(symbol, 16, Theme::textSecondary(), QFont::Normal, 2.0));
 }
 
-template<typename Widget>
-void retire(QList<Widget *> &widgets)
+template<typename Widget> void retire(QList<Widget *> &widgets)
 {
     // Later: a click handler of one of them may still be running.
     for (Widget *widget : widgets) {
@@ -100,23 +100,28 @@ void MemoCardContentView::rebuild()
             auto *text = new MemoBodyTextView(this);
             text->setText(m_memo.content);
             m_texts.append(text);
-            m_rows.append(TextRow{nullptr, text});
+            m_rows.append(TextRow { nullptr, text });
         } else {
             for (const MemoContentBlock &block : MemoContentBlock::blocks(m_memo)) {
                 auto *text = new MemoBodyTextView(this);
-                text->setText(block.text, block.kind == MemoContentBlock::Kind::todo && block.isDone);
+                text->setText(
+                    block.text, block.kind == MemoContentBlock::Kind::todo && block.isDone);
                 m_texts.append(text);
-                TextRow row{nullptr, text};
+                TextRow row { nullptr, text };
                 if (block.kind == MemoContentBlock::Kind::todo) {
                     const bool done = block.isDone;
-                    auto *checkbox = new MemoIconButton(QSize(kCheckboxSide, kCheckboxSide), [done] {
-                        return MemoIconButton::Look{done ? QStringLiteral("checkmark.square.fill")
-                                                         : QStringLiteral("square"),
-                                                    13, done ? Theme::success() : Theme::textTertiary()};
-                    }, this);
+                    auto *checkbox = new MemoIconButton(
+                        QSize(kCheckboxSide, kCheckboxSide),
+                        [done] {
+                            return MemoIconButton::Look { done
+                                    ? QStringLiteral("checkmark.square.fill")
+                                    : QStringLiteral("square"),
+                                13, done ? Theme::success() : Theme::textTertiary() };
+                        },
+                        this);
                     const int line = block.lineIndex;
                     connect(checkbox, &QAbstractButton::clicked, this,
-                            [this, line] { m_viewModel.toggleChecklistLine(m_memo, line); });
+                        [this, line] { m_viewModel.toggleChecklistLine(m_memo, line); });
                     m_checkboxes.append(checkbox);
                     row.checkbox = checkbox;
                 }
@@ -127,56 +132,64 @@ void MemoCardContentView::rebuild()
 
     // Images.
     const bool single = m_memo.images.size() == 1;
-    const QString directory = m_memo.images.isEmpty() ? QString() : m_viewModel.memoRepo().attachmentsDirectory();
+    const QString directory
+        = m_memo.images.isEmpty() ? QString() : m_viewModel.memoRepo().attachmentsDirectory();
     for (const QString &name : std::as_const(m_memo.images)) {
-        auto *thumbnail = new MemoImageThumbnail(name, MemoRepository::attachmentPathIn(directory, name),
-                                                 single ? kSingleMaxHeight : kGridMaxHeight,
-                                                 single ? kSinglePlaceholder : kGridPlaceholder, this);
+        auto *thumbnail
+            = new MemoImageThumbnail(name, MemoRepository::attachmentPathIn(directory, name),
+                single ? kSingleMaxHeight : kGridMaxHeight,
+                single ? kSinglePlaceholder : kGridPlaceholder, this);
         thumbnail->setToolTip(single ? QStringLiteral("点击放大全屏预览，右键可复制或保存图片")
                                      : QStringLiteral("点击放大预览，右键可复制或保存图片"));
         connect(thumbnail, &QAbstractButton::clicked, this,
-                [this, name] { m_viewModel.openImagePreview(name); });
+            [this, name] { m_viewModel.openImagePreview(name); });
         connect(thumbnail, &MemoImageThumbnail::contextMenuRequested, this,
-                &MemoCardContentView::showImageMenu);
+            &MemoCardContentView::showImageMenu);
         connect(thumbnail, &MemoImageThumbnail::sizeChanged, this,
-                &MemoCardContentView::scheduleRelayout);
+            &MemoCardContentView::scheduleRelayout);
         m_thumbnails.append(thumbnail);
     }
 
     // Footer: tag chips and the source link.
     for (const QString &tag : std::as_const(m_memo.tags)) {
-        auto *chip = new MemoCapsuleButton([tag](const MemoCapsuleButton::State &) {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("#") + tag;
-            capsule.font = Painting::font(11, QFont::Medium);
-            capsule.padding = QMarginsF(6, 2, 6, 2);
-            capsule.radius = 4;
-            capsule.textColor = Theme::accent();
-            capsule.fill = Painting::withOpacity(Theme::accentSoft(), 0.8);
-            return capsule;
-        }, this);
-        connect(chip, &QAbstractButton::clicked, this, [this, tag] { m_viewModel.toggleTagFilter(tag); });
+        auto *chip = new MemoCapsuleButton(
+            [tag](const MemoCapsuleButton::State &) {
+                Painting::Capsule capsule;
+                capsule.text = QStringLiteral("#") + tag;
+                capsule.font = Painting::font(11, QFont::Medium);
+                capsule.padding = QMarginsF(6, 2, 6, 2);
+                capsule.radius = 4;
+                capsule.textColor = Theme::accent();
+                capsule.fill = Painting::withOpacity(Theme::accentSoft(), 0.8);
+                return capsule;
+            },
+            this);
+        connect(chip, &QAbstractButton::clicked, this,
+            [this, tag] { m_viewModel.toggleTagFilter(tag); });
         m_tagChips.append(chip);
     }
     if (m_memo.sourceUrl && !m_memo.sourceUrl->trimmed().isEmpty()) {
-        m_sourceButton = new MemoCapsuleButton([](const MemoCapsuleButton::State &) {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("来源");
-            capsule.font = Painting::font(11, QFont::DemiBold);
-            capsule.symbol = QStringLiteral("safari");
-            capsule.symbolSize = 10;
-            capsule.spacing = 3;
-            capsule.padding = QMarginsF(7, 3, 7, 3);
-            capsule.radius = 4;
-            capsule.textColor = Theme::accent();
-            capsule.fill = Theme::accentSoft();
-            capsule.border = Painting::withOpacity(Theme::accent(), 0.3);
-            capsule.borderWidth = 0.8;
-            return capsule;
-        }, this);
-        m_sourceButton->setToolTip(QStringLiteral("点击在默认浏览器中打开来源网址: ") + *m_memo.sourceUrl);
+        m_sourceButton = new MemoCapsuleButton(
+            [](const MemoCapsuleButton::State &) {
+                Painting::Capsule capsule;
+                capsule.text = QStringLiteral("来源");
+                capsule.font = Painting::font(11, QFont::DemiBold);
+                capsule.symbol = QStringLiteral("safari");
+                capsule.symbolSize = 10;
+                capsule.spacing = 3;
+                capsule.padding = QMarginsF(7, 3, 7, 3);
+                capsule.radius = 4;
+                capsule.textColor = Theme::accent();
+                capsule.fill = Theme::accentSoft();
+                capsule.border = Painting::withOpacity(Theme::accent(), 0.3);
+                capsule.borderWidth = 0.8;
+                return capsule;
+            },
+            this);
+        m_sourceButton->setToolTip(
+            QStringLiteral("点击在默认浏览器中打开来源网址: ") + *m_memo.sourceUrl);
         connect(m_sourceButton, &QAbstractButton::clicked, this,
-                [this] { m_viewModel.openSourceUrl(m_memo); });
+            [this] { m_viewModel.openSourceUrl(m_memo); });
     }
 
     // Children made after the card was shown start hidden.
@@ -213,8 +226,8 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
             const TextRow &row = m_rows.at(i);
             if (row.checkbox) {
                 const int textX = kCheckboxSide + kCheckboxGap;
-                const int textWidth = std::max(1, std::min(MemoBodyTextView::naturalWidth(row.text->text()),
-                                                           width - textX));
+                const int textWidth = std::max(
+                    1, std::min(MemoBodyTextView::naturalWidth(row.text->text()), width - textX));
                 const int textHeight = row.text->heightForWidth(textWidth);
                 if (apply) {
                     row.checkbox->setGeometry(0, y + kCheckboxTop, kCheckboxSide, kCheckboxSide);
@@ -239,8 +252,8 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
             y += size.height();
         } else {
             const int columns = std::min<int>(3, int(m_thumbnails.size()));
-            const int columnWidth = std::clamp((width - kGridSpacing * (columns - 1)) / columns,
-                                               kMinColumn, kMaxColumn);
+            const int columnWidth = std::clamp(
+                (width - kGridSpacing * (columns - 1)) / columns, kMinColumn, kMaxColumn);
             int rowHeight = 0;
             for (int i = 0; i < m_thumbnails.size(); ++i) {
                 const int column = i % columns;
@@ -251,14 +264,17 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
                 // Cells of a row share its height; pictures sit centred in their column.
                 const int rowStart = i - column;
                 if (column == 0) {
-                    for (int j = rowStart; j < std::min<int>(rowStart + columns, int(m_thumbnails.size())); ++j)
-                        rowHeight = std::max(rowHeight, m_thumbnails.at(j)->sizeForWidth(columnWidth, false).height());
+                    for (int j = rowStart;
+                         j < std::min<int>(rowStart + columns, int(m_thumbnails.size())); ++j)
+                        rowHeight = std::max(rowHeight,
+                            m_thumbnails.at(j)->sizeForWidth(columnWidth, false).height());
                 }
                 const QSize size = m_thumbnails.at(i)->sizeForWidth(columnWidth, false);
                 if (apply) {
-                    const int x = column * (columnWidth + kGridSpacing) + (columnWidth - size.width()) / 2;
-                    m_thumbnails.at(i)->setGeometry(x, y + (rowHeight - size.height()) / 2,
-                                                    size.width(), size.height());
+                    const int x
+                        = column * (columnWidth + kGridSpacing) + (columnWidth - size.width()) / 2;
+                    m_thumbnails.at(i)->setGeometry(
+                        x, y + (rowHeight - size.height()) / 2, size.width(), size.height());
                 }
             }
             y += rowHeight;
@@ -281,12 +297,13 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
                 rowY += rowHeight + kFooterSpacing;
             }
             if (apply)
-                chip->setGeometry(x, rowY + (rowHeight - size.height()) / 2, std::min(size.width(), available), size.height());
+                chip->setGeometry(x, rowY + (rowHeight - size.height()) / 2,
+                    std::min(size.width(), available), size.height());
             x += size.width() + kFooterSpacing;
         }
         if (m_sourceButton && apply)
-            m_sourceButton->setGeometry(width - source.width(), y + (rowHeight - source.height()) / 2,
-                                        source.width(), source.height());
+            m_sourceButton->setGeometry(width - source.width(),
+                y + (rowHeight - source.height()) / 2, source.width(), source.height());
         y = rowY + rowHeight;
     }
     return y;
@@ -305,7 +322,10 @@ void MemoCardContentView::scheduleRelayout()
     });
 }
 
-int MemoCardContentView::heightForWidth(int width) const { return layoutSections(width, false); }
+int MemoCardContentView::heightForWidth(int width) const
+{
+    return layoutSections(width, false);
+}
 
 QSize MemoCardContentView::sizeHint() const
 {
@@ -325,17 +345,32 @@ void MemoCardContentView::showImageMenu(const QString &fileName, const QPoint &g
     const std::optional<QString> path = m_viewModel.imagePath(fileName);
     const QUrl url = path ? QUrl::fromLocalFile(*path) : QUrl();
     QPointer<MemosViewModel> viewModel(&m_viewModel);
-    menu->addAction(menuIcon(QStringLiteral("pencil.tip.crop.circle")), QStringLiteral("编辑图片"), this,
-                    [viewModel, fileName] { if (viewModel) viewModel->openImageInEditor(fileName); });
+    menu->addAction(menuIcon(QStringLiteral("pencil.tip.crop.circle")), QStringLiteral("编辑图片"),
+        this, [viewModel, fileName] {
+            if (viewModel)
+                viewModel->openImageInEditor(fileName);
+        });
     menu->addSeparator();
-    menu->addAction(menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制图片"), this,
-                    [viewModel, url] { if (viewModel) viewModel->copyImageToClipboard(url); });
-    menu->addAction(menuIcon(QStringLiteral("arrow.down.circle")), QStringLiteral("保存到下载"), this,
-                    [viewModel, url] { if (viewModel) viewModel->saveImageToDownloads(url); });
+    menu->addAction(
+        menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制图片"), this, [viewModel, url] {
+            if (viewModel)
+                viewModel->copyImageToClipboard(url);
+        });
+    menu->addAction(menuIcon(QStringLiteral("arrow.down.circle")), QStringLiteral("保存到下载"),
+        this, [viewModel, url] {
+            if (viewModel)
+                viewModel->saveImageToDownloads(url);
+        });
     menu->addSeparator();
-    menu->addAction(menuIcon(QStringLiteral("arrow.up.left.and.arrow.down.right")), QStringLiteral("全屏预览"),
-                    this, [viewModel, fileName] { if (viewModel) viewModel->openImagePreview(fileName); });
-    menu->addAction(menuIcon(QStringLiteral("folder")), QStringLiteral("在文件管理器中显示原图"), this,
-                    [viewModel, fileName] { if (viewModel) viewModel->revealImageInFileManager(fileName); });
+    menu->addAction(menuIcon(QStringLiteral("arrow.up.left.and.arrow.down.right")),
+        QStringLiteral("全屏预览"), this, [viewModel, fileName] {
+            if (viewModel)
+                viewModel->openImagePreview(fileName);
+        });
+    menu->addAction(menuIcon(QStringLiteral("folder")), QStringLiteral("在文件管理器中显示原图"),
+        this, [viewModel, fileName] {
+            if (viewModel)
+                viewModel->revealImageInFileManager(fileName);
+        });
     menu->popup(globalPosition);
 }

@@ -1,9 +1,10 @@
 #include "features/memos/views/MemoCardView.h"
 
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCardContentView.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoTagPopover.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
@@ -29,7 +30,7 @@ constexpr qreal kRadius = 8;
 
 Painting::Shadow cardShadow(bool pinnedLook)
 {
-    return Painting::Shadow{Theme::shadow(), pinnedLook ? 5.0 : 2.0, QPointF(0, 1)};
+    return Painting::Shadow { Theme::shadow(), pinnedLook ? 5.0 : 2.0, QPointF(0, 1) };
 }
 
 Painting::Capsule pinnedBadge()
@@ -47,15 +48,18 @@ Painting::Capsule pinnedBadge()
     return capsule;
 }
 
-QFont timeFont() { return Fonts::monospaced(11); }
+QFont timeFont()
+{
+    return Fonts::monospaced(11);
+}
 
 // A card taller than this (a memo of hundreds of images) blurs its shadow only around the part
 // being painted: one blurred picture of the whole card would take seconds and gigabytes.
 constexpr qreal kWholeShadowLimit = 2400;
 constexpr qreal kShadowBandStep = 512;
 
-void paintCardShadow(QPainter &painter, const QRectF &card, const QRect &exposed,
-                     const Painting::Shadow &shadow)
+void paintCardShadow(
+    QPainter &painter, const QRectF &card, const QRect &exposed, const Painting::Shadow &shadow)
 {
     if (card.height() <= kWholeShadowLimit) {
         Painting::paintShadow(painter, card, kRadius, shadow);
@@ -63,11 +67,13 @@ void paintCardShadow(QPainter &painter, const QRectF &card, const QRect &exposed
     }
     const QMarginsF reach = Painting::shadowMargins(shadow);
     // The band's cut ends fade out this far beyond the painted part, where nothing is painted.
-    const qreal margin = 2 * std::max({reach.top(), reach.bottom(), kRadius});
+    const qreal margin = 2 * std::max({ reach.top(), reach.bottom(), kRadius });
     // Whole steps, so scrolling reuses the blurred band of the same size.
     const qreal from = card.top()
-        + std::floor(std::max(0.0, exposed.top() - margin - card.top()) / kShadowBandStep) * kShadowBandStep;
-    const qreal height = std::ceil((exposed.height() + 2 * margin) / kShadowBandStep + 1) * kShadowBandStep;
+        + std::floor(std::max(0.0, exposed.top() - margin - card.top()) / kShadowBandStep)
+            * kShadowBandStep;
+    const qreal height
+        = std::ceil((exposed.height() + 2 * margin) / kShadowBandStep + 1) * kShadowBandStep;
     const QRectF band(card.left(), from, card.width(), std::min(height, card.bottom() - from));
     if (!band.isEmpty())
         Painting::paintShadow(painter, band, kRadius, shadow);
@@ -96,36 +102,55 @@ MemoCardView::MemoCardView(MemosViewModel &viewModel, const KeloMemo &memo, QWid
     const auto tint = [this](bool highlighted) {
         return highlighted ? Theme::mutedSurface() : QColor(Qt::transparent);
     };
-    m_actions[pin] = new MemoIconButton(QSize(kButtonSide, kButtonSide), [this, tint] {
-        const bool pinned = m_memo.isPinned;
-        return MemoIconButton::Look{pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin"), 11,
-                                    pinned ? Theme::accent() : Theme::textTertiary(), QFont::Normal,
-                                    tint(m_hovered)};
-    }, this);
-    m_actions[tags] = new MemoIconButton(QSize(kButtonSide, kButtonSide), [this, tint] {
-        return MemoIconButton::Look{QStringLiteral("tag"), 11, Theme::textTertiary(), QFont::Normal,
-                                    tint(m_hovered || (m_tagPopover && m_tagPopover->isVisible()))};
-    }, this);
-    m_actions[copy] = new MemoIconButton(QSize(kButtonSide, kButtonSide), [this, tint] {
-        return MemoIconButton::Look{QStringLiteral("doc.on.doc"), 11, Theme::textTertiary(), QFont::Normal,
-                                    tint(m_hovered)};
-    }, this);
-    m_actions[edit] = new MemoIconButton(QSize(kButtonSide, kButtonSide), [this, tint] {
-        return MemoIconButton::Look{QStringLiteral("pencil"), 11, Theme::textTertiary(), QFont::Normal,
-                                    tint(m_hovered)};
-    }, this);
-    m_actions[remove] = new MemoIconButton(QSize(kButtonSide, kButtonSide), [this, tint] {
-        return MemoIconButton::Look{QStringLiteral("trash"), 11, Painting::withOpacity(Theme::danger(), 0.8),
-                                    QFont::Normal, tint(m_hovered)};
-    }, this);
+    m_actions[pin] = new MemoIconButton(
+        QSize(kButtonSide, kButtonSide),
+        [this, tint] {
+            const bool pinned = m_memo.isPinned;
+            return MemoIconButton::Look {
+                pinned ? QStringLiteral("pin.slash.fill") : QStringLiteral("pin"), 11,
+                pinned ? Theme::accent() : Theme::textTertiary(), QFont::Normal, tint(m_hovered)
+            };
+        },
+        this);
+    m_actions[tags] = new MemoIconButton(
+        QSize(kButtonSide, kButtonSide),
+        [this, tint] {
+            return MemoIconButton::Look { QStringLiteral("tag"), 11, Theme::textTertiary(),
+                QFont::Normal, tint(m_hovered || (m_tagPopover && m_tagPopover->isVisible())) };
+        },
+        this);
+    m_actions[copy] = new MemoIconButton(
+        QSize(kButtonSide, kButtonSide),
+        [this, tint] {
+            return MemoIconButton::Look { QStringLiteral("doc.on.doc"), 11, Theme::textTertiary(),
+                QFont::Normal, tint(m_hovered) };
+        },
+        this);
+    m_actions[edit] = new MemoIconButton(
+        QSize(kButtonSide, kButtonSide),
+        [this, tint] {
+            return MemoIconButton::Look { QStringLiteral("pencil"), 11, Theme::textTertiary(),
+                QFont::Normal, tint(m_hovered) };
+        },
+        this);
+    m_actions[remove] = new MemoIconButton(
+        QSize(kButtonSide, kButtonSide),
+        [this, tint] {
+            return MemoIconButton::Look { QStringLiteral("trash"), 11,
+                Painting::withOpacity(Theme::danger(), 0.8), QFont::Normal, tint(m_hovered) };
+        },
+        this);
     m_actions[tags]->setToolTip(QStringLiteral("增删标签"));
     m_actions[copy]->setToolTip(QStringLiteral("复制笔记内容"));
     m_actions[edit]->setToolTip(QStringLiteral("编辑笔记"));
     m_actions[remove]->setToolTip(QStringLiteral("删除此条笔记"));
-    connect(m_actions[pin], &QAbstractButton::clicked, this, [this] { m_viewModel.toggleMemoPin(m_memo); });
+    connect(m_actions[pin], &QAbstractButton::clicked, this,
+        [this] { m_viewModel.toggleMemoPin(m_memo); });
     connect(m_actions[tags], &QAbstractButton::clicked, this, &MemoCardView::toggleTagPopover);
-    connect(m_actions[copy], &QAbstractButton::clicked, this, &MemoCardView::copyContentToClipboard);
-    connect(m_actions[edit], &QAbstractButton::clicked, this, [this] { m_viewModel.editMemo(m_memo); });
+    connect(
+        m_actions[copy], &QAbstractButton::clicked, this, &MemoCardView::copyContentToClipboard);
+    connect(
+        m_actions[edit], &QAbstractButton::clicked, this, [this] { m_viewModel.editMemo(m_memo); });
     connect(m_actions[remove], &QAbstractButton::clicked, this, &MemoCardView::confirmDelete);
 
     m_content = new MemoCardContentView(viewModel, this);
@@ -152,7 +177,7 @@ QMargins MemoCardView::shadowMargins()
 {
     const QMarginsF margins = Painting::shadowMargins(cardShadow(true));
     return QMargins(qCeil(margins.left()), qCeil(margins.top()), qCeil(margins.right()),
-                    qCeil(margins.bottom()));
+        qCeil(margins.bottom()));
 }
 
 bool MemoCardView::isPinnedLook() const
@@ -181,7 +206,10 @@ void MemoCardView::setMemo(const KeloMemo &memo)
     update();
 }
 
-QRect MemoCardView::cardRect() const { return rect().marginsRemoved(shadowMargins()); }
+QRect MemoCardView::cardRect() const
+{
+    return rect().marginsRemoved(shadowMargins());
+}
 
 int MemoCardView::heightForWidth(int width) const
 {
@@ -216,12 +244,13 @@ void MemoCardView::layoutParts()
     const int inner = card.width() - 2 * kPaddingX;
     const int contentTop = headerTop + kHeaderHeight + MemoCardContentView::kSectionSpacing;
     m_content->setGeometry(card.left() + kPaddingX, contentTop, inner,
-                           m_content->isEmpty() ? 0 : m_content->heightForWidth(inner));
+        m_content->isEmpty() ? 0 : m_content->heightForWidth(inner));
 }
 
 void MemoCardView::updateActions()
 {
-    m_actions[pin]->setToolTip(m_memo.isPinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶笔记"));
+    m_actions[pin]->setToolTip(
+        m_memo.isPinned ? QStringLiteral("取消置顶") : QStringLiteral("置顶笔记"));
     const qreal opacity = (m_memo.isPinned || m_hovered) ? 1.0 : 0.6;
     for (MemoIconButton *button : m_actions) {
         button->setContentOpacity(opacity);
@@ -229,7 +258,10 @@ void MemoCardView::updateActions()
     }
 }
 
-QString MemoCardView::timeText() const { return m_memo.relativeTimeText(); }
+QString MemoCardView::timeText() const
+{
+    return m_memo.relativeTimeText();
+}
 
 void MemoCardView::paintEvent(QPaintEvent *event)
 {
@@ -239,8 +271,8 @@ void MemoCardView::paintEvent(QPaintEvent *event)
     const QRectF card(cardRect());
     paintCardShadow(painter, card, event->rect(), cardShadow(pinnedLook));
     Painting::paintRoundedRect(painter, card, kRadius, Theme::cardBackground(),
-                               pinnedLook ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::border(),
-                               pinnedLook ? 1.2 : 0.8);
+        pinnedLook ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::border(),
+        pinnedLook ? 1.2 : 0.8);
 
     // Header: badge and time, centred on the row of buttons.
     qreal x = card.left() + kPaddingX;
@@ -248,7 +280,8 @@ void MemoCardView::paintEvent(QPaintEvent *event)
     if (pinnedLook) {
         const Painting::Capsule badge = pinnedBadge();
         const QSizeF size = Painting::capsuleSize(badge);
-        Painting::paintCapsule(painter, QRectF(QPointF(x, rowCentre - size.height() / 2), size), badge);
+        Painting::paintCapsule(
+            painter, QRectF(QPointF(x, rowCentre - size.height() / 2), size), badge);
         x += size.width() + kHeaderSpacing;
     }
     const QFont font = timeFont();
@@ -256,8 +289,8 @@ void MemoCardView::paintEvent(QPaintEvent *event)
     const QSizeF size = Painting::textSize(time, font);
     painter.setFont(font);
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(QPointF(x, rowCentre - size.height() / 2), size), Qt::AlignLeft | Qt::AlignVCenter,
-                     time);
+    painter.drawText(QRectF(QPointF(x, rowCentre - size.height() / 2), size),
+        Qt::AlignLeft | Qt::AlignVCenter, time);
 }
 
 void MemoCardView::enterEvent(QEnterEvent *event)
@@ -279,15 +312,15 @@ QMenu *MemoCardView::createContextMenu()
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制笔记内容"), this,
-                    &MemoCardView::copyContentToClipboard);
+        &MemoCardView::copyContentToClipboard);
     menu->addAction(menuIcon(QStringLiteral("pencil")), QStringLiteral("编辑笔记"), this,
-                    [this] { m_viewModel.editMemo(m_memo); });
+        [this] { m_viewModel.editMemo(m_memo); });
     if (m_memo.isPinned)
         menu->addAction(menuIcon(QStringLiteral("pin.slash")), QStringLiteral("取消置顶"), this,
-                        [this] { m_viewModel.toggleMemoPin(m_memo); });
+            [this] { m_viewModel.toggleMemoPin(m_memo); });
     else
         menu->addAction(menuIcon(QStringLiteral("pin")), QStringLiteral("置顶笔记"), this,
-                        [this] { m_viewModel.toggleMemoPin(m_memo); });
+            [this] { m_viewModel.toggleMemoPin(m_memo); });
     menu->addSeparator();
     QAction *remove = menu->addAction(
         QIcon(Symbols::pixmap(QStringLiteral("trash"), 16, Theme::danger(), QFont::Normal, 2.0)),
@@ -302,14 +335,17 @@ void MemoCardView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void MemoCardView::copyContentToClipboard() { m_viewModel.copyMemoContent(m_memo); }
+void MemoCardView::copyContentToClipboard()
+{
+    m_viewModel.copyMemoContent(m_memo);
+}
 
 void MemoCardView::confirmDelete()
 {
     if (m_deleteConfirmation)
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("确定删除该笔记？"),
-                                QStringLiteral("确定删除该笔记？"), QMessageBox::NoButton, window());
+        QStringLiteral("确定删除该笔记？"), QMessageBox::NoButton, window());
     box->setInformativeText(QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
     box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
     QPushButton *confirm = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
@@ -347,7 +383,7 @@ void MemoCardView::toggleTagPopover()
         options.maxColumnWidth = 110;
         m_tagPopover = new MemoTagPopover(options, this);
         connect(m_tagPopover, &MemoTagPopover::tagClicked, this,
-                [this](const QString &tag) { m_viewModel.toggleMemoTag(m_memo, tag); });
+            [this](const QString &tag) { m_viewModel.toggleMemoTag(m_memo, tag); });
         connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoCardView::addTypedTag);
         connect(m_tagPopover, &MemoTagPopover::closed, this, [this] { m_actions[tags]->update(); });
     }
@@ -367,7 +403,8 @@ void MemoCardView::refreshTagPopover()
             all.append(tag);
     }
     all.removeDuplicates();
-    std::sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
+    std::sort(all.begin(), all.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b) < 0; });
     m_tagPopover->setTags(all, m_memo.tags);
 }
 

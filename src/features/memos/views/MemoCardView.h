@@ -74,7 +74,7 @@ private:
     MemosViewModel &m_viewModel;
     KeloMemo m_memo;
     bool m_hovered = false;
-    std::array<MemoIconButton *, 5> m_actions{};
+    std::array<MemoIconButton *, 5> m_actions {};
     MemoCardContentView *m_content = nullptr;
     QPointer<MemoTagPopover> m_tagPopover;
     QPointer<QMessageBox> m_deleteConfirmation;

@@ -16,11 +16,15 @@ public:
     struct Look
     {
         Look(QString symbol, qreal symbolSize, QColor color, QFont::Weight weight = QFont::Normal,
-             QColor background = QColor(), qreal radius = 4, bool circle = false)
-            : symbol(std::move(symbol)), symbolSize(symbolSize), color(color), weight(weight),
-              background(background), radius(radius), circle(circle)
-        {
-        }
+            QColor background = QColor(), qreal radius = 4, bool circle = false)
+            : symbol(std::move(symbol))
+            , symbolSize(symbolSize)
+            , color(color)
+            , weight(weight)
+            , background(background)
+            , radius(radius)
+            , circle(circle)
+        { }
         QString symbol;
         qreal symbolSize = 11;
         QColor color;

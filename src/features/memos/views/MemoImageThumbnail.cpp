@@ -19,12 +19,15 @@ constexpr qreal kBadgeInset = 6;
 // Requested sizes are rounded up to steps, so small width changes reuse the decoded picture.
 constexpr int kSizeStep = 128;
 
-int roundedUp(int value) { return ((value + kSizeStep - 1) / kSizeStep) * kSizeStep; }
+int roundedUp(int value)
+{
+    return ((value + kSizeStep - 1) / kSizeStep) * kSizeStep;
+}
 
 } // namespace
 
 MemoImageThumbnail::MemoImageThumbnail(const QString &fileName, const std::optional<QString> &path,
-                                       qreal maxHeight, qreal placeholderHeight, QWidget *parent)
+    qreal maxHeight, qreal placeholderHeight, QWidget *parent)
     : QAbstractButton(parent)
     , m_fileName(fileName)
     , m_path(path)
@@ -123,11 +126,11 @@ void MemoImageThumbnail::paintEvent(QPaintEvent *)
         const qreal textHeight = Painting::textSize(QStringLiteral("已离线"), font).height();
         const qreal top = frame.center().y() - (symbol + 4 + textHeight) / 2;
         Painting::paintSymbol(painter, QRectF(frame.center().x() - symbol / 2, top, symbol, symbol),
-                              QStringLiteral("photo"), Theme::textTertiary());
+            QStringLiteral("photo"), Theme::textTertiary());
         painter.setFont(font);
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(frame.left(), top + symbol + 4, frame.width(), textHeight),
-                         Qt::AlignCenter, QStringLiteral("已离线"));
+            Qt::AlignCenter, QStringLiteral("已离线"));
     } else {
         QPainterPath clip;
         clip.addRoundedRect(frame, kRadius, kRadius);
@@ -139,16 +142,18 @@ void MemoImageThumbnail::paintEvent(QPaintEvent *)
         } else {
             painter.fillPath(clip, Theme::mutedSurface());
         }
-        Painting::paintRoundedRect(painter, frame, kRadius, QColor(), Theme::border(), kBorderWidth);
+        Painting::paintRoundedRect(
+            painter, frame, kRadius, QColor(), Theme::border(), kBorderWidth);
     }
     // The expand badge, part of the button.
     const qreal badge = kBadgeSymbol + 2 * kBadgePadding;
-    const QRectF badgeRect(frame.right() - kBadgeInset - badge, frame.bottom() - kBadgeInset - badge,
-                           badge, badge);
+    const QRectF badgeRect(
+        frame.right() - kBadgeInset - badge, frame.bottom() - kBadgeInset - badge, badge, badge);
     Painting::paintRoundedRect(painter, badgeRect, 4, QColor(0, 0, 0, qRound(255 * 0.45)));
-    Painting::paintSymbol(painter, badgeRect.marginsRemoved(QMarginsF(kBadgePadding, kBadgePadding,
-                                                                      kBadgePadding, kBadgePadding)),
-                          QStringLiteral("arrow.up.left.and.arrow.down.right"), Qt::white);
+    Painting::paintSymbol(painter,
+        badgeRect.marginsRemoved(
+            QMarginsF(kBadgePadding, kBadgePadding, kBadgePadding, kBadgePadding)),
+        QStringLiteral("arrow.up.left.and.arrow.down.right"), Qt::white);
 }
 
 void MemoImageThumbnail::contextMenuEvent(QContextMenuEvent *event)

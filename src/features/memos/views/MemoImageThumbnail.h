@@ -19,7 +19,7 @@ class MemoImageThumbnail final : public QAbstractButton
 public:
     // path: the file inside the attachments folder, or nothing for a name that is never opened.
     MemoImageThumbnail(const QString &fileName, const std::optional<QString> &path, qreal maxHeight,
-                       qreal placeholderHeight, QWidget *parent = nullptr);
+        qreal placeholderHeight, QWidget *parent = nullptr);
 
     QString fileName() const { return m_fileName; }
     // The picture's size for a frame of this width (single image: placeholder half as wide).

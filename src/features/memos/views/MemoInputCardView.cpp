@@ -1,29 +1,30 @@
 #include "features/memos/views/MemoInputCardView.h"
 
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoCardView.h"
 #include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagPopover.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/MemoNativeEditor.h"
 #include "core/ui/Painting.h"
 
+#include <QAbstractSpinBox>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractSpinBox>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTextEdit>
 
 namespace {
 
@@ -31,11 +32,14 @@ constexpr qreal kRadius = 10;
 constexpr int kEditorMinHeight = 88;
 constexpr int kEditorMaxHeight = 180;
 
-Painting::Shadow cardShadow() { return Painting::Shadow{Theme::shadow(), 4, QPointF(0, 1)}; }
+Painting::Shadow cardShadow()
+{
+    return Painting::Shadow { Theme::shadow(), 4, QPointF(0, 1) };
+}
 
 // The look shared by the tag, checklist, image and paste buttons.
 MemoCapsuleButton::Look toolLook(const QString &symbol, qreal symbolSize, QFont::Weight weight,
-                                 std::function<QString()> label, std::function<bool()> accented = {})
+    std::function<QString()> label, std::function<bool()> accented = {})
 {
     return [=](const MemoCapsuleButton::State &) {
         const bool accent = accented && accented();
@@ -49,7 +53,8 @@ MemoCapsuleButton::Look toolLook(const QString &symbol, qreal symbolSize, QFont:
         capsule.padding = QMarginsF(8, 5, 8, 5);
         capsule.radius = 5;
         capsule.textColor = accent ? Theme::accent() : Theme::textSecondary();
-        capsule.fill = accent ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6);
+        capsule.fill
+            = accent ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6);
         return capsule;
     };
 }
@@ -64,7 +69,7 @@ QScrollArea *makeStrip(QWidget *parent, QHBoxLayout *&row, int spacing, QMargins
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);
     // The card shows through.
-    for (QWidget *widget : {static_cast<QWidget *>(scroll), scroll->viewport(), content}) {
+    for (QWidget *widget : { static_cast<QWidget *>(scroll), scroll->viewport(), content }) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, Qt::transparent);
         palette.setColor(QPalette::Base, Qt::transparent);
@@ -96,7 +101,8 @@ protected:
         tint.addRoundedRect(QRectF(rect()).adjusted(0, -kRadius, 0, 0), kRadius, kRadius);
         QPainterPath strip;
         strip.addRect(QRectF(rect()));
-        painter.fillPath(tint.intersected(strip), Painting::withOpacity(Theme::contentBackground(), 0.4));
+        painter.fillPath(
+            tint.intersected(strip), Painting::withOpacity(Theme::contentBackground(), 0.4));
         painter.fillRect(QRectF(0, 0, width(), 1), Painting::withOpacity(Theme::border(), 0.5));
     }
 };
@@ -159,40 +165,45 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     toolbar->setContentsMargins(14, 10, 14, 10);
     toolbar->setSpacing(8);
     m_tagButton = new MemoCapsuleButton(
-        toolLook(QStringLiteral("number"), 13, QFont::Bold,
-                 [this] {
-                     const qsizetype count = m_viewModel.newMemoSelectedTags().size();
-                     return count == 0 ? QStringLiteral("标签")
-                                       : QStringLiteral("标签 (%1)").arg(count);
-                 },
-                 [this] { return !m_viewModel.newMemoSelectedTags().isEmpty(); }),
+        toolLook(
+            QStringLiteral("number"), 13, QFont::Bold,
+            [this] {
+                const qsizetype count = m_viewModel.newMemoSelectedTags().size();
+                return count == 0 ? QStringLiteral("标签") : QStringLiteral("标签 (%1)").arg(count);
+            },
+            [this] { return !m_viewModel.newMemoSelectedTags().isEmpty(); }),
         m_toolbar);
-    m_checklistButton = new MemoCapsuleButton(
-        toolLook(QStringLiteral("checkmark.square"), 13, QFont::Normal, [] { return QStringLiteral("待办"); }),
-        m_toolbar);
+    m_checklistButton
+        = new MemoCapsuleButton(toolLook(QStringLiteral("checkmark.square"), 13, QFont::Normal,
+                                    [] { return QStringLiteral("待办"); }),
+            m_toolbar);
     m_checklistButton->setToolTip(QStringLiteral("插入待办项: - [ ] "));
     m_imageButton = new MemoCapsuleButton(
-        toolLook(QStringLiteral("photo"), 13, QFont::Normal, [] { return QStringLiteral("图片"); }), m_toolbar);
-    m_imageButton->setToolTip(QStringLiteral("从文件选取图片集中存储并插入笔记"));
-    m_pasteButton = new MemoCapsuleButton(
-        toolLook(QStringLiteral("doc.on.clipboard"), 12, QFont::Normal, [] { return QStringLiteral("粘贴图片"); }),
+        toolLook(QStringLiteral("photo"), 13, QFont::Normal, [] { return QStringLiteral("图片"); }),
         m_toolbar);
+    m_imageButton->setToolTip(QStringLiteral("从文件选取图片集中存储并插入笔记"));
+    m_pasteButton
+        = new MemoCapsuleButton(toolLook(QStringLiteral("doc.on.clipboard"), 12, QFont::Normal,
+                                    [] { return QStringLiteral("粘贴图片"); }),
+            m_toolbar);
     m_pasteButton->setToolTip(QStringLiteral("从系统剪贴板粘贴图片附件"));
     auto *hint = new QLabel(keyHintText(), m_toolbar);
     hint->setFont(Fonts::monospaced(11, QFont::Medium));
-    m_sendButton = new MemoCapsuleButton([](const MemoCapsuleButton::State &) {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("记录");
-        capsule.font = Painting::font(13, QFont::DemiBold);
-        capsule.symbol = QStringLiteral("arrow.up.circle.fill");
-        capsule.symbolSize = 13;
-        capsule.spacing = 4;
-        capsule.padding = QMarginsF(14, 6, 14, 6);
-        capsule.radius = 6;
-        capsule.fill = Theme::accent();
-        capsule.textColor = Painting::textColorOn(Theme::accent());
-        return capsule;
-    }, m_toolbar);
+    m_sendButton = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("记录");
+            capsule.font = Painting::font(13, QFont::DemiBold);
+            capsule.symbol = QStringLiteral("arrow.up.circle.fill");
+            capsule.symbolSize = 13;
+            capsule.spacing = 4;
+            capsule.padding = QMarginsF(14, 6, 14, 6);
+            capsule.radius = 6;
+            capsule.fill = Theme::accent();
+            capsule.textColor = Painting::textColorOn(Theme::accent());
+            return capsule;
+        },
+        m_toolbar);
     toolbar->addWidget(m_tagButton);
     toolbar->addWidget(m_checklistButton);
     toolbar->addWidget(m_imageButton);
@@ -203,9 +214,11 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     layout->addWidget(m_toolbar);
 
     connect(m_tagButton, &QAbstractButton::clicked, this, &MemoInputCardView::toggleTagPopover);
-    connect(m_checklistButton, &QAbstractButton::clicked, this, &MemoInputCardView::insertChecklistItem);
+    connect(m_checklistButton, &QAbstractButton::clicked, this,
+        &MemoInputCardView::insertChecklistItem);
     connect(m_imageButton, &QAbstractButton::clicked, this, &MemoInputCardView::pickImageFiles);
-    connect(m_pasteButton, &QAbstractButton::clicked, this, &MemoInputCardView::pasteImageFromClipboard);
+    connect(m_pasteButton, &QAbstractButton::clicked, this,
+        &MemoInputCardView::pasteImageFromClipboard);
     connect(m_sendButton, &QAbstractButton::clicked, this, &MemoInputCardView::commitDraft);
     // The send button's Ctrl+Return: anywhere in the window unless another text field is being
     // edited (the editor reports its own Ctrl+Return).
@@ -224,7 +237,8 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
         hint->setPalette(palette);
         // The editor's fixed dark text would vanish on the dark card: keep it legible.
         QPalette text = m_editor->textView()->palette();
-        text.setColor(QPalette::Text, Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground()));
+        text.setColor(QPalette::Text,
+            Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground()));
         m_editor->textView()->setPalette(text);
         update();
     };
@@ -232,22 +246,35 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, recolour);
     connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, recolour);
     connect(&m_viewModel, &MemosViewModel::draftChanged, this, &MemoInputCardView::refreshDraft);
-    connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemoInputCardView::refreshTagPopover);
+    connect(
+        &m_viewModel, &MemosViewModel::memosChanged, this, &MemoInputCardView::refreshTagPopover);
     refreshDraft();
 }
 
-MemoInputCardView::~MemoInputCardView() { delete m_tagPopover; }
+MemoInputCardView::~MemoInputCardView()
+{
+    delete m_tagPopover;
+}
 
 QString MemoInputCardView::placeholderText()
 {
     return QStringLiteral("写点什么灵感、想法、计划或笔记... (按 Ctrl+Enter 快速记录)");
 }
 
-QString MemoInputCardView::keyHintText() { return QStringLiteral("Ctrl + ↵"); }
+QString MemoInputCardView::keyHintText()
+{
+    return QStringLiteral("Ctrl + ↵");
+}
 
-QWidget *MemoInputCardView::tagStrip() const { return m_tagScroll; }
+QWidget *MemoInputCardView::tagStrip() const
+{
+    return m_tagScroll;
+}
 
-QWidget *MemoInputCardView::imageStrip() const { return m_imageScroll; }
+QWidget *MemoInputCardView::imageStrip() const
+{
+    return m_imageScroll;
+}
 
 void MemoInputCardView::updateEditorHeight()
 {
@@ -279,12 +306,13 @@ void MemoInputCardView::refreshDraft()
         for (const QString &tag : tags) {
             auto *chip = new MemoPendingTagChip(tag, 8, 3, m_tagScroll->widget());
             connect(chip, &MemoPendingTagChip::removeRequested, this,
-                    [this](const QString &removed) { m_viewModel.removeNewMemoTag(removed); });
+                [this](const QString &removed) { m_viewModel.removeNewMemoTag(removed); });
             m_tagRow->insertWidget(m_tagRow->count() - 1, chip);
             m_tagChips.append(chip);
         }
         m_tagScroll->setVisible(!tags.isEmpty());
-        m_tagScroll->setFixedHeight(tags.isEmpty() ? 0 : m_tagChips.first()->sizeHint().height() + 8);
+        m_tagScroll->setFixedHeight(
+            tags.isEmpty() ? 0 : m_tagChips.first()->sizeHint().height() + 8);
         m_tagButton->updateGeometry();
         m_tagButton->update();
         refreshTagPopover();
@@ -300,15 +328,15 @@ void MemoInputCardView::refreshDraft()
         m_images.clear();
         for (int i = 0; i < images.size(); ++i) {
             auto *image = new MemoPendingImage(m_viewModel.imagePath(images.at(i)),
-                                               MemoPendingImage::Placeholder::mutedWithSymbol,
-                                               m_imageScroll->widget());
+                MemoPendingImage::Placeholder::mutedWithSymbol, m_imageScroll->widget());
             connect(image, &MemoPendingImage::removeRequested, this,
-                    [this, i] { m_viewModel.removeNewMemoImage(i); });
+                [this, i] { m_viewModel.removeNewMemoImage(i); });
             m_imageRow->insertWidget(m_imageRow->count() - 1, image);
             m_images.append(image);
         }
         m_imageScroll->setVisible(!images.isEmpty());
-        m_imageScroll->setFixedHeight(images.isEmpty() ? 0 : m_images.first()->sizeHint().height() + 10);
+        m_imageScroll->setFixedHeight(
+            images.isEmpty() ? 0 : m_images.first()->sizeHint().height() + 10);
     }
     updateGeometry();
 }
@@ -318,10 +346,11 @@ void MemoInputCardView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(MemoCardView::shadowMargins()));
-    Painting::paintRoundedRect(painter, card, kRadius, Theme::cardBackground(), QColor(), 0, cardShadow());
+    Painting::paintRoundedRect(
+        painter, card, kRadius, Theme::cardBackground(), QColor(), 0, cardShadow());
     if (m_editorFocused)
-        Painting::paintRoundedRect(painter, card, kRadius, QColor(),
-                                   Painting::withOpacity(Theme::accent(), 0.6), 1.5);
+        Painting::paintRoundedRect(
+            painter, card, kRadius, QColor(), Painting::withOpacity(Theme::accent(), 0.6), 1.5);
     else
         Painting::paintRoundedRect(painter, card, kRadius, QColor(), Theme::border(), 1);
 }
@@ -352,19 +381,24 @@ void MemoInputCardView::insertChecklistItem()
 
 void MemoInputCardView::pickImageFiles()
 {
-    auto *dialog = new QFileDialog(window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
+    auto *dialog
+        = new QFileDialog(window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取图片"));
-    dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-                                         "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
+    dialog->setNameFilter(QStringLiteral(
+        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
+        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
     connect(dialog, &QFileDialog::filesSelected, this,
-            [this](const QStringList &files) { m_viewModel.addImageFilesToNewMemo(files); });
+        [this](const QStringList &files) { m_viewModel.addImageFilesToNewMemo(files); });
     dialog->open();
 }
 
-void MemoInputCardView::pasteImageFromClipboard() { m_viewModel.pasteClipboardImageIntoNewMemo(); }
+void MemoInputCardView::pasteImageFromClipboard()
+{
+    m_viewModel.pasteClipboardImageIntoNewMemo();
+}
 
 void MemoInputCardView::toggleTagPopover()
 {
@@ -409,9 +443,11 @@ void MemoInputCardView::refreshTagPopover()
 void MemoInputCardView::addTypedTag(const QString &text)
 {
     QString trimmed = text;
-    while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
+    while (!trimmed.isEmpty()
+        && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
         trimmed.remove(0, 1);
-    while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
+    while (!trimmed.isEmpty()
+        && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
         trimmed.chop(1);
     if (trimmed.isEmpty())
         return;

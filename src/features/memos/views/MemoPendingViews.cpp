@@ -1,6 +1,7 @@
 #include "features/memos/views/MemoPendingViews.h"
 
 #include "features/memos/views/MemoIconButton.h"
+
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
@@ -16,21 +17,27 @@ constexpr int kThumbnail = 64;
 constexpr int kThumbnailRadius = 6;
 constexpr int kCornerShift = 4;
 
-QFont chipFont() { return Painting::font(11, QFont::DemiBold); }
+QFont chipFont()
+{
+    return Painting::font(11, QFont::DemiBold);
+}
 
 } // namespace
 
-MemoPendingTagChip::MemoPendingTagChip(const QString &tag, int horizontalPadding, int verticalPadding,
-                                       QWidget *parent)
+MemoPendingTagChip::MemoPendingTagChip(
+    const QString &tag, int horizontalPadding, int verticalPadding, QWidget *parent)
     : QWidget(parent)
     , m_tag(tag)
     , m_paddingX(horizontalPadding)
     , m_paddingY(verticalPadding)
 {
-    m_remove = new MemoIconButton(QSize(12, 12), [] {
-        return MemoIconButton::Look{QStringLiteral("xmark"), 9, Painting::withOpacity(Theme::accent(), 0.8),
-                                    QFont::Bold};
-    }, this);
+    m_remove = new MemoIconButton(
+        QSize(12, 12),
+        [] {
+            return MemoIconButton::Look { QStringLiteral("xmark"), 9,
+                Painting::withOpacity(Theme::accent(), 0.8), QFont::Bold };
+        },
+        this);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(m_tag); });
     setFixedSize(sizeHint());
     Painting::repaintOnThemeChange(this);
@@ -40,7 +47,7 @@ QSize MemoPendingTagChip::sizeHint() const
 {
     const QSizeF text = Painting::textSize(QStringLiteral("#") + m_tag, chipFont());
     return QSize(qCeil(m_paddingX + text.width() + 4 + 12 + m_paddingX),
-                 qCeil(std::max<qreal>(text.height(), 12) + 2 * m_paddingY));
+        qCeil(std::max<qreal>(text.height(), 12) + 2 * m_paddingY));
 }
 
 void MemoPendingTagChip::resizeEvent(QResizeEvent *)
@@ -56,19 +63,23 @@ void MemoPendingTagChip::paintEvent(QPaintEvent *)
     painter.setFont(chipFont());
     painter.setPen(Theme::accent());
     painter.drawText(QRectF(m_paddingX, 0, width() - 2 * m_paddingX - 16, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("#") + m_tag);
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("#") + m_tag);
 }
 
-MemoPendingImage::MemoPendingImage(const std::optional<QString> &path, Placeholder placeholder, QWidget *parent)
+MemoPendingImage::MemoPendingImage(
+    const std::optional<QString> &path, Placeholder placeholder, QWidget *parent)
     : QWidget(parent)
     , m_path(path)
     , m_placeholder(placeholder)
 {
     setFixedSize(sizeHint());
-    m_remove = new MemoIconButton(QSize(kRemoveSide, kRemoveSide), [] {
-        return MemoIconButton::Look{QStringLiteral("xmark.circle.fill"), 14, Theme::textPrimary(), QFont::Normal,
-                                    Theme::cardBackground(), 0, true};
-    }, this);
+    m_remove = new MemoIconButton(
+        QSize(kRemoveSide, kRemoveSide),
+        [] {
+            return MemoIconButton::Look { QStringLiteral("xmark.circle.fill"), 14,
+                Theme::textPrimary(), QFont::Normal, Theme::cardBackground(), 0, true };
+        },
+        this);
     m_remove->move(kThumbnail + kCornerShift - kRemoveSide, 0);
     connect(m_remove, &QAbstractButton::clicked, this, &MemoPendingImage::removeRequested);
     Painting::repaintOnThemeChange(this);
@@ -95,7 +106,10 @@ void MemoPendingImage::requestPicture()
     });
 }
 
-QSize MemoPendingImage::sizeHint() const { return QSize(kThumbnail + kCornerShift, kThumbnail + kCornerShift); }
+QSize MemoPendingImage::sizeHint() const
+{
+    return QSize(kThumbnail + kCornerShift, kThumbnail + kCornerShift);
+}
 
 void MemoPendingImage::paintEvent(QPaintEvent *)
 {
@@ -109,7 +123,8 @@ void MemoPendingImage::paintEvent(QPaintEvent *)
     clip.addRoundedRect(frame, kThumbnailRadius, kThumbnailRadius);
     if (!m_picture.isNull()) {
         // Scaled to fill the square, the overflow cropped.
-        const QSizeF size = QSizeF(m_picture.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF size
+            = QSizeF(m_picture.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
         QRectF target(QPointF(0, 0), size);
         target.moveCenter(frame.center());
         painter.save();
@@ -121,8 +136,9 @@ void MemoPendingImage::paintEvent(QPaintEvent *)
         Painting::paintRoundedRect(painter, frame, kThumbnailRadius, Theme::mutedSurface());
         if (m_offline)
             Painting::paintSymbol(painter, QRectF(frame.center() - QPointF(9, 9), QSizeF(18, 18)),
-                                  QStringLiteral("photo"), Theme::textTertiary());
+                QStringLiteral("photo"), Theme::textTertiary());
     } else {
-        Painting::paintRoundedRect(painter, frame, kThumbnailRadius, Theme::cardBackground(), Theme::border(), 1);
+        Painting::paintRoundedRect(
+            painter, frame, kThumbnailRadius, Theme::cardBackground(), Theme::border(), 1);
     }
 }

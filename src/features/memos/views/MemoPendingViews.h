@@ -14,8 +14,8 @@ class MemoPendingTagChip final : public QWidget
     Q_OBJECT
 
 public:
-    MemoPendingTagChip(const QString &tag, int horizontalPadding, int verticalPadding,
-                       QWidget *parent = nullptr);
+    MemoPendingTagChip(
+        const QString &tag, int horizontalPadding, int verticalPadding, QWidget *parent = nullptr);
 
     QString tag() const { return m_tag; }
     MemoIconButton *removeButton() const { return m_remove; }
@@ -45,7 +45,8 @@ class MemoPendingImage final : public QWidget
 public:
     enum class Placeholder { mutedWithSymbol, plainCard };
 
-    MemoPendingImage(const std::optional<QString> &path, Placeholder placeholder, QWidget *parent = nullptr);
+    MemoPendingImage(
+        const std::optional<QString> &path, Placeholder placeholder, QWidget *parent = nullptr);
 
     MemoIconButton *removeButton() const { return m_remove; }
     bool isOffline() const { return m_offline; }

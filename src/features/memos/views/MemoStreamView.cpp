@@ -1,7 +1,8 @@
 #include "features/memos/views/MemoStreamView.h"
 
-#include "features/memos/views/MemoCardView.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoCardView.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
@@ -72,7 +73,10 @@ int MemoStreamView::columnWidth() const
     return std::max(1, std::min(kMaxColumnWidth, viewport()->width() - 2 * kSidePadding));
 }
 
-int MemoStreamView::columnLeft() const { return (viewport()->width() - columnWidth()) / 2; }
+int MemoStreamView::columnLeft() const
+{
+    return (viewport()->width() - columnWidth()) / 2;
+}
 
 int MemoStreamView::headerHeight() const
 {
@@ -165,17 +169,24 @@ int MemoStreamView::contentHeight() const
     int height = listTop();
     if (m_heights.empty()) {
         if (m_emptyState)
-            height += m_emptyState->hasHeightForWidth() ? m_emptyState->heightForWidth(columnWidth())
-                                                        : m_emptyState->sizeHint().height();
+            height += m_emptyState->hasHeightForWidth()
+                ? m_emptyState->heightForWidth(columnWidth())
+                : m_emptyState->sizeHint().height();
     } else {
         height += m_offsets.back() + m_heights.back();
     }
     return height + kBottomPadding;
 }
 
-MemoCardView *MemoStreamView::cardFor(const QString &memoId) const { return m_cards.value(memoId); }
+MemoCardView *MemoStreamView::cardFor(const QString &memoId) const
+{
+    return m_cards.value(memoId);
+}
 
-QList<MemoCardView *> MemoStreamView::builtCards() const { return m_cards.values(); }
+QList<MemoCardView *> MemoStreamView::builtCards() const
+{
+    return m_cards.values();
+}
 
 MemoCardView *MemoStreamView::takeCard(const KeloMemo &memo)
 {
@@ -251,13 +262,13 @@ void MemoStreamView::layoutNow()
             MemoCardView *card = takeCard(memo);
             shown.insert(memo.id, index);
             if (!m_isMeasured[index]) {
-                const int measured =
-                    card->heightForWidth(width + margins.left() + margins.right()) - margins.top() - margins.bottom();
+                const int measured = card->heightForWidth(width + margins.left() + margins.right())
+                    - margins.top() - margins.bottom();
                 const int delta = measured - m_heights[index];
                 const bool above = top + m_offsets[index] + m_heights[index] <= scroll;
                 m_heights[index] = measured;
                 m_isMeasured[index] = true;
-                m_measured.insert(memo.id, Measured{memo, measured});
+                m_measured.insert(memo.id, Measured { memo, measured });
                 if (delta != 0) {
                     m_offsetsDirty = true;
                     changed = true;
@@ -292,20 +303,21 @@ void MemoStreamView::layoutNow()
         const size_t index = it.value();
         MemoCardView *card = m_cards.value(it.key());
         card->setGeometry(left - margins.left(), top + m_offsets[index] - scroll - margins.top(),
-                          width + margins.left() + margins.right(),
-                          m_heights[index] + margins.top() + margins.bottom());
+            width + margins.left() + margins.right(),
+            m_heights[index] + margins.top() + margins.bottom());
         card->show();
     }
     if (m_header)
         m_header->setGeometry(left - margins.left(), kTopPadding - scroll - margins.top(),
-                              width + margins.left() + margins.right(),
-                              headerHeight() + margins.top() + margins.bottom());
+            width + margins.left() + margins.right(),
+            headerHeight() + margins.top() + margins.bottom());
     if (m_emptyState) {
         const bool visible = m_heights.empty();
         m_emptyState->setVisible(visible);
         if (visible) {
-            const int height = m_emptyState->hasHeightForWidth() ? m_emptyState->heightForWidth(width)
-                                                                 : m_emptyState->sizeHint().height();
+            const int height = m_emptyState->hasHeightForWidth()
+                ? m_emptyState->heightForWidth(width)
+                : m_emptyState->sizeHint().height();
             m_emptyState->setGeometry(left, top - scroll, width, height);
         }
     }

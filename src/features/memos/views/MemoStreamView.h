@@ -79,9 +79,9 @@ private:
     MemosViewModel &m_viewModel;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_emptyState;
-    QList<KeloMemo> m_memos;         // shared with the view model's list
-    std::vector<int> m_heights;      // each card's own height, without its shadow margins
-    std::vector<bool> m_isMeasured;  // false: a guess
+    QList<KeloMemo> m_memos; // shared with the view model's list
+    std::vector<int> m_heights; // each card's own height, without its shadow margins
+    std::vector<bool> m_isMeasured; // false: a guess
     QHash<QString, Measured> m_measured;
     mutable std::vector<int> m_offsets; // card tops relative to the list's top
     mutable bool m_offsetsDirty = true;

@@ -41,7 +41,8 @@ int MemoTagGrid::layoutCells(int width, bool apply) const
         return padding.top() + padding.bottom();
     const int spacing = m_options.spacing;
     const int columns = std::max(1, (inner + spacing) / (m_options.minColumnWidth + spacing));
-    const int columnWidth = std::max(1, std::min(m_options.maxColumnWidth, (inner - spacing * (columns - 1)) / columns));
+    const int columnWidth = std::max(
+        1, std::min(m_options.maxColumnWidth, (inner - spacing * (columns - 1)) / columns));
     const int used = columns * columnWidth + spacing * (columns - 1);
     const int left = padding.left() + (m_options.centred ? std::max(0, (inner - used) / 2) : 0);
     int y = padding.top();
@@ -61,8 +62,17 @@ int MemoTagGrid::layoutCells(int width, bool apply) const
     return y + rowHeight + padding.bottom();
 }
 
-int MemoTagGrid::heightForWidth(int width) const { return layoutCells(width, false); }
+int MemoTagGrid::heightForWidth(int width) const
+{
+    return layoutCells(width, false);
+}
 
-QSize MemoTagGrid::sizeHint() const { return QSize(width(), heightForWidth(width())); }
+QSize MemoTagGrid::sizeHint() const
+{
+    return QSize(width(), heightForWidth(width()));
+}
 
-void MemoTagGrid::resizeEvent(QResizeEvent *) { layoutCells(width(), true); }
+void MemoTagGrid::resizeEvent(QResizeEvent *)
+{
+    layoutCells(width(), true);
+}

@@ -3,6 +3,7 @@
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoTagGrid.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
@@ -43,20 +44,23 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor fill = m_selected ? Theme::accent() : Theme::accentSoft();
-        const QColor foreground = m_selected ? Painting::textColorOn(Theme::accent()) : Theme::accent();
+        const QColor foreground
+            = m_selected ? Painting::textColorOn(Theme::accent()) : Theme::accent();
         Painting::paintRoundedRect(painter, QRectF(rect()), 4, fill);
         const QFont font = Painting::font(11);
         const qreal mark = m_selected ? 9 + 3 : 0;
         const QRectF inner = QRectF(rect()).adjusted(6, 0, -6, 0);
         const QString text = Painting::elided(m_text, font, inner.width() - mark);
         const qreal textWidth = Painting::textSize(text, font).width();
-        const qreal left = inner.left() + std::max<qreal>(0, (inner.width() - textWidth - mark) / 2);
+        const qreal left
+            = inner.left() + std::max<qreal>(0, (inner.width() - textWidth - mark) / 2);
         painter.setFont(font);
         painter.setPen(foreground);
-        painter.drawText(QRectF(left, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(
+            QRectF(left, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
         if (m_selected)
             Painting::paintSymbol(painter, QRectF(left + textWidth + 3, (height() - 9) / 2.0, 9, 9),
-                                  QStringLiteral("checkmark"), foreground, QFont::Bold);
+                QStringLiteral("checkmark"), foreground, QFont::Bold);
     }
 
 private:
@@ -79,9 +83,13 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
     header->setSpacing(8);
     m_title = new QLabel(options.title, this);
     m_title->setFont(Painting::font(11, QFont::Bold));
-    auto *close = new MemoIconButton(QSize(16, 16), [] {
-        return MemoIconButton::Look{QStringLiteral("xmark.circle.fill"), 12, Theme::textTertiary()};
-    }, this);
+    auto *close = new MemoIconButton(
+        QSize(16, 16),
+        [] {
+            return MemoIconButton::Look { QStringLiteral("xmark.circle.fill"), 12,
+                Theme::textTertiary() };
+        },
+        this);
     connect(close, &QAbstractButton::clicked, this, &QWidget::hide);
     m_closeButton = close;
     header->addWidget(m_title);
@@ -95,17 +103,20 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
     m_field->setPlaceholderText(QStringLiteral("输入新标签按回车..."));
     m_field->setFont(Painting::font(options.fieldFontSize));
     connect(m_field, &QLineEdit::returnPressed, this, [this] { emit submitted(m_field->text()); });
-    m_addButton = new MemoCapsuleButton([](const MemoCapsuleButton::State &) {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("添加");
-        capsule.font = Painting::font(11, QFont::DemiBold);
-        capsule.padding = QMarginsF(8, 4, 8, 4);
-        capsule.radius = 4;
-        capsule.fill = Theme::accent();
-        capsule.textColor = Painting::textColorOn(Theme::accent());
-        return capsule;
-    }, this);
-    connect(m_addButton, &QAbstractButton::clicked, this, [this] { emit submitted(m_field->text()); });
+    m_addButton = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("添加");
+            capsule.font = Painting::font(11, QFont::DemiBold);
+            capsule.padding = QMarginsF(8, 4, 8, 4);
+            capsule.radius = 4;
+            capsule.fill = Theme::accent();
+            capsule.textColor = Painting::textColorOn(Theme::accent());
+            return capsule;
+        },
+        this);
+    connect(
+        m_addButton, &QAbstractButton::clicked, this, [this] { emit submitted(m_field->text()); });
     input->addWidget(m_field, 1);
     input->addWidget(m_addButton);
     layout->addLayout(input);
@@ -136,7 +147,8 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
 
     refreshColors();
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] { refreshColors(); });
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, [this] { refreshColors(); });
+    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
+        [this] { refreshColors(); });
     rebuild();
 }
 
@@ -163,7 +175,10 @@ void MemoTagPopover::refreshColors()
     update();
 }
 
-QWidget *MemoTagPopover::cell(const QString &tag) const { return m_grid->cell(tag); }
+QWidget *MemoTagPopover::cell(const QString &tag) const
+{
+    return m_grid->cell(tag);
+}
 
 void MemoTagPopover::setTags(const QStringList &tags, const QStringList &selected)
 {
@@ -182,7 +197,7 @@ void MemoTagPopover::rebuild()
         auto *button = new TagCell(tag, selected, m_grid);
         button->setToolTip(QStringLiteral("#") + tag);
         connect(button, &QAbstractButton::clicked, this, [this, tag] { emit tagClicked(tag); });
-        cells.append({tag, button});
+        cells.append({ tag, button });
     }
     m_grid->setCells(cells);
     const bool empty = m_tags.isEmpty();
@@ -198,10 +213,12 @@ void MemoTagPopover::rebuild()
 void MemoTagPopover::showBelow(QWidget *anchor)
 {
     adjustSize();
-    QPoint position = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 4));
+    QPoint position
+        = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 4));
     if (const QScreen *screen = anchor->screen()) {
         const QRect available = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), available.left(), std::max(available.left(), available.right() - width())));
+        position.setX(std::clamp(position.x(), available.left(),
+            std::max(available.left(), available.right() - width())));
         if (position.y() + height() > available.bottom())
             position.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height() - 4);
     }

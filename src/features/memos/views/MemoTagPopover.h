@@ -53,7 +53,7 @@ public:
 signals:
     void tagClicked(const QString &tag);
     void submitted(const QString &text); // Return in the field or "添加"
-    void closed();                       // the close button or a click outside
+    void closed(); // the close button or a click outside
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,11 +1,13 @@
 #include "features/memos/views/EditMemoSheet.h"
 
-#include "features/memos/views/MemoTagGrid.h"
 #include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoTagGrid.h"
+
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/StandardModalFooter.h"
+
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
@@ -65,9 +67,9 @@ protected:
 TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
 {
     MemoTest::attachment(QStringLiteral("keep.png"));
-    MemoTest::stored(QStringLiteral("另一条"), {QStringLiteral("库标签")});
-    KeloMemo memo = MemoTest::memo(QStringLiteral("原文"), {QStringLiteral("a"), QStringLiteral("a")},
-                                   {QStringLiteral("keep.png")}, true);
+    MemoTest::stored(QStringLiteral("另一条"), { QStringLiteral("库标签") });
+    KeloMemo memo = MemoTest::memo(QStringLiteral("原文"),
+        { QStringLiteral("a"), QStringLiteral("a") }, { QStringLiteral("keep.png") }, true);
     memo.sourceUrl = QStringLiteral("https://example.com");
     MemoRepository::shared().insertMemo(memo);
     openSheetFor(memo);
@@ -78,29 +80,31 @@ TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
     EXPECT_EQ(sheet.contentEditor()->toPlainText(), QStringLiteral("原文"));
     EXPECT_EQ(sheet.sourceField()->text(), QStringLiteral("https://example.com"));
     EXPECT_TRUE(sheet.pinBox()->isChecked());
-    EXPECT_EQ(sheet.tags(), (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
+    EXPECT_EQ(sheet.tags(), (QStringList { QStringLiteral("a"), QStringLiteral("a") }));
 
     sheet.removeTag(QStringLiteral("a"));
     EXPECT_TRUE(sheet.tags().isEmpty()) << "a tag listed twice goes completely";
     sheet.tagField()->setText(QStringLiteral(" ## 新标签 "));
     QTest::keyClick(sheet.tagField(), Qt::Key_Return);
-    EXPECT_EQ(sheet.tags(), QStringList{QStringLiteral("新标签")});
+    EXPECT_EQ(sheet.tags(), QStringList { QStringLiteral("新标签") });
     EXPECT_TRUE(sheet.tagField()->text().isEmpty());
     EXPECT_TRUE(sheet.isVisible()) << "Return in the tag field does not save the sheet";
     sheet.tagField()->setText(QStringLiteral("新标签"));
     QTest::keyClick(sheet.tagField(), Qt::Key_Return);
-    EXPECT_EQ(sheet.tagField()->text(), QStringLiteral("新标签")) << "a tag already there stays in the field";
+    EXPECT_EQ(sheet.tagField()->text(), QStringLiteral("新标签"))
+        << "a tag already there stays in the field";
 
     QAbstractButton *cell = sheet.tagLibrary()->cell(QStringLiteral("库标签"));
     ASSERT_TRUE(cell);
     QTest::mouseClick(cell, Qt::LeftButton);
-    EXPECT_EQ(sheet.tags(), (QStringList{QStringLiteral("新标签"), QStringLiteral("库标签")}));
+    EXPECT_EQ(sheet.tags(), (QStringList { QStringLiteral("新标签"), QStringLiteral("库标签") }));
     QTest::mouseClick(sheet.tagLibrary()->cell(QStringLiteral("库标签")), Qt::LeftButton);
-    EXPECT_EQ(sheet.tags(), QStringList{QStringLiteral("新标签")});
+    EXPECT_EQ(sheet.tags(), QStringList { QStringLiteral("新标签") });
 
     sheet.removeImage(0);
     EXPECT_TRUE(sheet.images().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/keep.png"))) << "the file stays";
+    EXPECT_TRUE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/keep.png")))
+        << "the file stays";
     EXPECT_EQ(MemoRepository::shared().fetchMemos().size(), 2) << "nothing stored before saving";
 }
 
@@ -151,23 +155,29 @@ TEST_F(EditMemoSheetTest, CancellingStoresNothing)
 
 TEST_F(EditMemoSheetTest, Screenshots)
 {
-    MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/a.png"), QSize(300, 200), QColor(0xE0, 0x8A, 0x3C), "PNG");
-    MemoTest::stored(QStringLiteral("库"), {QStringLiteral("效率"), QStringLiteral("阅读"), QStringLiteral("时间管理")});
-    KeloMemo memo = MemoTest::memo(QStringLiteral("个人深度工作与时间颗粒度管理：\n建议将一天划分为 2-3 个 90 分钟的专注区。"),
-                                   {QStringLiteral("效率"), QStringLiteral("想法")},
-                                   {QStringLiteral("a.png"), QStringLiteral("missing.png")}, true);
+    MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/a.png"), QSize(300, 200),
+        QColor(0xE0, 0x8A, 0x3C), "PNG");
+    MemoTest::stored(QStringLiteral("库"),
+        { QStringLiteral("效率"), QStringLiteral("阅读"), QStringLiteral("时间管理") });
+    KeloMemo memo = MemoTest::memo(
+        QStringLiteral("个人深度工作与时间颗粒度管理：\n建议将一天划分为 2-3 个 90 分钟的专注区。"),
+        { QStringLiteral("效率"), QStringLiteral("想法") },
+        { QStringLiteral("a.png"), QStringLiteral("missing.png") }, true);
     memo.sourceUrl = QStringLiteral("https://example.com/deep-work");
     MemoRepository::shared().insertMemo(memo);
     openSheetFor(memo);
-    for (const bool dark : {false, true}) {
-        ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+    for (const bool dark : { false, true }) {
+        ThemeManager::shared().setAppearanceMode(
+            dark ? AppearanceMode::dark : AppearanceMode::light);
         QTest::qWait(20);
         EditMemoSheet sheet(*vm);
         sheet.show();
         QTest::qWait(30);
         waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
         QTest::qWait(30);
-        TestSupport::saveScreenshot(&sheet, dark ? QStringLiteral("edit-memo-sheet-dark") : QStringLiteral("edit-memo-sheet-light"));
+        TestSupport::saveScreenshot(&sheet,
+            dark ? QStringLiteral("edit-memo-sheet-dark")
+                 : QStringLiteral("edit-memo-sheet-light"));
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 }

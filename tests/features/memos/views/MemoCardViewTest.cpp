@@ -1,15 +1,17 @@
 #include "features/memos/views/MemoCardView.h"
 
+#include "features/memos/MemoTestHelpers.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoBodyTextView.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoCardContentView.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoImageThumbnail.h"
 #include "features/memos/views/MemoTagPopover.h"
-#include "features/memos/MemoTestHelpers.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
+
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -115,20 +117,23 @@ protected:
 
 TEST_F(MemoCardViewTest, PinnedLookDependsOnTheTagFilter)
 {
-    const KeloMemo pinned = MemoTest::stored(QStringLiteral("置顶的想法"), {QStringLiteral("想法")}, {}, true);
+    const KeloMemo pinned
+        = MemoTest::stored(QStringLiteral("置顶的想法"), { QStringLiteral("想法") }, {}, true);
     const KeloMemo plain = MemoTest::stored(QStringLiteral("普通笔记"));
     vm->loadMemos();
     auto pinnedCard = card(reloaded(pinned.id));
     auto plainCard = card(reloaded(plain.id));
     EXPECT_TRUE(pinnedCard->isPinnedLook());
-    EXPECT_EQ(pinnedCard->actionButton(MemoCardView::pin)->look().symbol, QStringLiteral("pin.slash.fill"));
+    EXPECT_EQ(pinnedCard->actionButton(MemoCardView::pin)->look().symbol,
+        QStringLiteral("pin.slash.fill"));
     EXPECT_EQ(pinnedCard->actionButton(MemoCardView::pin)->toolTip(), QStringLiteral("取消置顶"));
     EXPECT_EQ(plainCard->actionButton(MemoCardView::pin)->look().symbol, QStringLiteral("pin"));
     EXPECT_EQ(plainCard->actionButton(MemoCardView::pin)->toolTip(), QStringLiteral("置顶笔记"));
 
     vm->toggleTagFilter(QStringLiteral("想法"));
     EXPECT_FALSE(pinnedCard->isPinnedLook());
-    EXPECT_EQ(pinnedCard->actionButton(MemoCardView::pin)->look().symbol, QStringLiteral("pin.slash.fill"));
+    EXPECT_EQ(pinnedCard->actionButton(MemoCardView::pin)->look().symbol,
+        QStringLiteral("pin.slash.fill"));
 }
 
 TEST_F(MemoCardViewTest, HoverShowsTheActionsAndTheirBackground)
@@ -161,7 +166,8 @@ TEST_F(MemoCardViewTest, TickingAChecklistBoxStoresTheLine)
     EXPECT_EQ(reloaded(memo.id).content, QStringLiteral("准备\n- [x] 买票\n出发"));
     view->setMemo(reloaded(memo.id));
     ASSERT_EQ(view->content()->checkboxes().size(), 1);
-    EXPECT_EQ(view->content()->checkboxes().first()->look().symbol, QStringLiteral("checkmark.square.fill"));
+    EXPECT_EQ(view->content()->checkboxes().first()->look().symbol,
+        QStringLiteral("checkmark.square.fill"));
     EXPECT_TRUE(view->content()->textViews().at(1)->isDone());
 }
 
@@ -183,10 +189,10 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已为笔记添加标签: #阅读"));
     EXPECT_TRUE(popover->field()->text().isEmpty());
     QTest::qWait(10);
-    EXPECT_EQ(reloaded(memo.id).tags, QStringList{QStringLiteral("阅读")});
+    EXPECT_EQ(reloaded(memo.id).tags, QStringList { QStringLiteral("阅读") });
     view->setMemo(reloaded(memo.id));
     EXPECT_TRUE(popover->isVisible());
-    EXPECT_EQ(popover->selectedTags(), QStringList{QStringLiteral("阅读")});
+    EXPECT_EQ(popover->selectedTags(), QStringList { QStringLiteral("阅读") });
     TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-light"));
     setDark(true);
     TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-dark"));
@@ -200,7 +206,8 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
 TEST_F(MemoCardViewTest, DeletingAsksFirst)
 {
     MemoTest::attachment(QStringLiteral("own.png"));
-    const KeloMemo memo = MemoTest::stored(QStringLiteral("将被删除"), {}, {QStringLiteral("own.png")});
+    const KeloMemo memo
+        = MemoTest::stored(QStringLiteral("将被删除"), {}, { QStringLiteral("own.png") });
     vm->loadMemos();
     auto view = card(reloaded(memo.id));
 
@@ -208,7 +215,8 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     QMessageBox *box = view->deleteConfirmation();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("确定删除该笔记？"));
-    EXPECT_EQ(box->informativeText(), QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
+    EXPECT_EQ(box->informativeText(),
+        QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
     QAbstractButton *cancel = nullptr;
     for (QAbstractButton *button : box->buttons()) {
         if (button->text() == QStringLiteral("取消"))
@@ -240,8 +248,9 @@ TEST_F(MemoCardViewTest, ContextMenuAndCopy)
     QStringList entries;
     for (QAction *action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("复制笔记内容"), QStringLiteral("编辑笔记"), QStringLiteral("取消置顶"),
-                                    QStringLiteral("-"), QStringLiteral("删除笔记")}));
+    EXPECT_EQ(entries,
+        (QStringList { QStringLiteral("复制笔记内容"), QStringLiteral("编辑笔记"),
+            QStringLiteral("取消置顶"), QStringLiteral("-"), QStringLiteral("删除笔记") }));
     menu->actions().at(1)->trigger();
     EXPECT_TRUE(vm->isEditingMemoSheetOpen());
     EXPECT_EQ(vm->editingMemo()->id, memo.id);
@@ -253,7 +262,8 @@ TEST_F(MemoCardViewTest, ContextMenuAndCopy)
 
 TEST_F(MemoCardViewTest, FooterChipsFilterAndSourceGetsItsButton)
 {
-    KeloMemo memo = MemoTest::memo(QStringLiteral("剪藏"), {QStringLiteral("网页"), QStringLiteral("工具")});
+    KeloMemo memo = MemoTest::memo(
+        QStringLiteral("剪藏"), { QStringLiteral("网页"), QStringLiteral("工具") });
     memo.sourceUrl = QStringLiteral("example.com/post");
     MemoRepository::shared().insertMemo(memo);
     const KeloMemo blank = MemoTest::stored(QStringLiteral(" \n "));
@@ -262,28 +272,29 @@ TEST_F(MemoCardViewTest, FooterChipsFilterAndSourceGetsItsButton)
     ASSERT_EQ(view->content()->tagChips().size(), 2);
     ASSERT_TRUE(view->content()->sourceButton());
     EXPECT_EQ(view->content()->sourceButton()->toolTip(),
-              QStringLiteral("点击在默认浏览器中打开来源网址: example.com/post"));
+        QStringLiteral("点击在默认浏览器中打开来源网址: example.com/post"));
     QTest::mouseClick(view->content()->tagChips().at(1), Qt::LeftButton);
     EXPECT_EQ(vm->selectedMemoTag(), QStringLiteral("工具"));
     QTest::mouseClick(view->content()->tagChips().at(1), Qt::LeftButton);
     EXPECT_FALSE(vm->selectedMemoTag());
 
     auto header = card(reloaded(blank.id));
-    EXPECT_TRUE(header->content()->isEmpty()) << "blank text, no images, tags or source: the header alone";
+    EXPECT_TRUE(header->content()->isEmpty())
+        << "blank text, no images, tags or source: the header alone";
 }
 
 TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
 {
     MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/wide.png"), QSize(1600, 900),
-                         QColor(0xE0, 0x8A, 0x3C), "PNG");
+        QColor(0xE0, 0x8A, 0x3C), "PNG");
     for (int i = 0; i < 5; ++i)
-        MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/g%1.png").arg(i), QSize(400, 300),
-                             QColor::fromHsv(i * 60, 120, 220), "PNG");
-    const KeloMemo single = MemoTest::stored(QStringLiteral("一张图"), {}, {QStringLiteral("wide.png")});
-    const KeloMemo grid = MemoTest::stored(
-        QStringLiteral("五张图"), {},
-        {QStringLiteral("g0.png"), QStringLiteral("g1.png"), QStringLiteral("g2.png"), QStringLiteral("missing.png"),
-         QStringLiteral("g4.png")});
+        MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/g%1.png").arg(i),
+            QSize(400, 300), QColor::fromHsv(i * 60, 120, 220), "PNG");
+    const KeloMemo single
+        = MemoTest::stored(QStringLiteral("一张图"), {}, { QStringLiteral("wide.png") });
+    const KeloMemo grid = MemoTest::stored(QStringLiteral("五张图"), {},
+        { QStringLiteral("g0.png"), QStringLiteral("g1.png"), QStringLiteral("g2.png"),
+            QStringLiteral("missing.png"), QStringLiteral("g4.png") });
     vm->loadMemos();
     // The shapes are read off the main thread; the card lays itself out again when they are in.
     const auto settled = [](MemoCardView *view) {
@@ -318,24 +329,27 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
 TEST_F(MemoCardViewTest, Screenshots)
 {
     MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/photo.png"), QSize(1200, 800),
-                         QColor(0x6A, 0x9F, 0xC8), "PNG");
-    KeloMemo pinned = MemoTest::memo(QStringLiteral("💡 #想法 个人深度工作与时间颗粒度管理：\n建议将一天的时间块划分为 2-3 个 90 分钟的「深度专注区」，优先攻坚高认知负荷任务。"),
-                                     {QStringLiteral("想法"), QStringLiteral("效率")}, {}, true, 7200);
+        QColor(0x6A, 0x9F, 0xC8), "PNG");
+    KeloMemo pinned = MemoTest::memo(
+        QStringLiteral("💡 #想法 个人深度工作与时间颗粒度管理：\n建议将一天的时间块划分为 2-3 个 90 "
+                       "分钟的「深度专注区」，优先攻坚高认知负荷任务。"),
+        { QStringLiteral("想法"), QStringLiteral("效率") }, {}, true, 7200);
     MemoRepository::shared().insertMemo(pinned);
     const KeloMemo checklist = MemoTest::stored(
-        QStringLiteral("📋 本周清单：\n- [x] 完成卡片交互调优\n- [ ] 撰写设计模式复盘手记\n[待定] 预算评审"),
-        {QStringLiteral("计划")}, {}, false, 43200);
-    KeloMemo clipped = MemoTest::memo(QStringLiteral("收藏的配色参考"), {QStringLiteral("设计")},
-                                      {QStringLiteral("photo.png"), QStringLiteral("gone.png")}, false, 200000);
+        QStringLiteral(
+            "📋 本周清单：\n- [x] 完成卡片交互调优\n- [ ] 撰写设计模式复盘手记\n[待定] 预算评审"),
+        { QStringLiteral("计划") }, {}, false, 43200);
+    KeloMemo clipped = MemoTest::memo(QStringLiteral("收藏的配色参考"), { QStringLiteral("设计") },
+        { QStringLiteral("photo.png"), QStringLiteral("gone.png") }, false, 200000);
     clipped.sourceUrl = QStringLiteral("https://example.com/colors");
     MemoRepository::shared().insertMemo(clipped);
     vm->loadMemos();
 
-    for (const bool dark : {false, true}) {
+    for (const bool dark : { false, true }) {
         setDark(dark);
         Board board;
         board.refresh();
-        for (const QString &id : {pinned.id, checklist.id, clipped.id})
+        for (const QString &id : { pinned.id, checklist.id, clipped.id })
             board.add(new MemoCardView(*vm, reloaded(id), &board));
         board.settle(kWidth);
         board.show();
@@ -344,7 +358,8 @@ TEST_F(MemoCardViewTest, Screenshots)
         board.settle(kWidth);
         QTest::qWait(50);
         waitFor([&] { return ImageLoader::shared().pendingCount() == 0; });
-        TestSupport::saveScreenshot(&board, dark ? QStringLiteral("memo-cards-dark") : QStringLiteral("memo-cards-light"));
+        TestSupport::saveScreenshot(
+            &board, dark ? QStringLiteral("memo-cards-dark") : QStringLiteral("memo-cards-light"));
     }
     setDark(false);
 }

@@ -1,14 +1,16 @@
 #include "features/memos/views/MemoInputCardView.h"
 
+#include "features/memos/MemoTestHelpers.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagPopover.h"
-#include "features/memos/MemoTestHelpers.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/MemoNativeEditor.h"
+
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -18,9 +20,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
     EXPECT_TRUE(card->tagStrip()->isHidden());
     EXPECT_TRUE(card->imageStrip()->isHidden());
     QTest::mouseClick(card->sendButton(), Qt::LeftButton);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("请输入笔记内容或插入图片")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("请输入笔记内容或插入图片") });
 
     QWidget *text = card->editor()->textView();
     text->setFocus();
@@ -130,7 +132,7 @@ TEST_F(MemoInputCardViewTest, ChecklistLinesStartALineOfTheirOwn)
     {
         const char *before;
         const char *after;
-    } cases[] = {{"", "- [ ] "}, {"买菜", "买菜\n- [ ] "}, {"买菜\n", "买菜\n- [ ] "}};
+    } cases[] = { { "", "- [ ] " }, { "买菜", "买菜\n- [ ] " }, { "买菜\n", "买菜\n- [ ] " } };
     for (const auto &c : cases) {
         vm->setNewMemoText(QString::fromUtf8(c.before));
         QTest::mouseClick(card->checklistButton(), Qt::LeftButton);
@@ -161,7 +163,8 @@ TEST_F(MemoInputCardViewTest, TagsThroughThePopoverAndTheStrip)
     QTest::keyClick(popover->field(), Qt::Key_Return);
     popover->field()->setText(QStringLiteral("阅读"));
     QTest::keyClick(popover->field(), Qt::Key_Return);
-    EXPECT_EQ(vm->newMemoSelectedTags(), (QStringList{QStringLiteral("工作"), QStringLiteral("阅读")}));
+    EXPECT_EQ(vm->newMemoSelectedTags(),
+        (QStringList { QStringLiteral("工作"), QStringLiteral("阅读") }));
     EXPECT_EQ(card->tagButton()->capsule().text, QStringLiteral("标签 (2)"));
     EXPECT_EQ(card->tagButton()->capsule().textColor, Theme::accent());
     EXPECT_FALSE(card->tagStrip()->isHidden());
@@ -169,39 +172,42 @@ TEST_F(MemoInputCardViewTest, TagsThroughThePopoverAndTheStrip)
 
     auto *chip = static_cast<MemoPendingTagChip *>(card->pendingTagChips().at(0));
     QTest::mouseClick(chip->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("阅读")});
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("阅读") });
 
     // Stored tags appear in the grid and switch on and off.
-    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("生活")});
+    MemoTest::stored(QStringLiteral("x"), { QStringLiteral("生活") });
     vm->loadMemos();
-    EXPECT_EQ(popover->tags(), QStringList{QStringLiteral("生活")});
+    EXPECT_EQ(popover->tags(), QStringList { QStringLiteral("生活") });
     QTest::mouseClick(popover->cell(QStringLiteral("生活")), Qt::LeftButton);
-    EXPECT_EQ(vm->newMemoSelectedTags(), (QStringList{QStringLiteral("阅读"), QStringLiteral("生活")}));
+    EXPECT_EQ(vm->newMemoSelectedTags(),
+        (QStringList { QStringLiteral("阅读"), QStringLiteral("生活") }));
     QTest::mouseClick(popover->cell(QStringLiteral("生活")), Qt::LeftButton);
-    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList{QStringLiteral("阅读")});
+    EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("阅读") });
     popover->hide();
 }
 
 TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
 {
     QTemporaryDir files;
-    const QStringList picked{
-        MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200), Qt::red, "PNG"),
-        MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300), Qt::green, "PNG"),
-        MemoTest::writeImage(files.filePath(QStringLiteral("c.png")), QSize(100, 100), Qt::blue, "PNG")};
+    const QStringList picked { MemoTest::writeImage(files.filePath(QStringLiteral("a.png")),
+                                   QSize(300, 200), Qt::red, "PNG"),
+        MemoTest::writeImage(
+            files.filePath(QStringLiteral("b.png")), QSize(200, 300), Qt::green, "PNG"),
+        MemoTest::writeImage(
+            files.filePath(QStringLiteral("c.png")), QSize(100, 100), Qt::blue, "PNG") };
     vm->addImageFilesToNewMemo(picked);
     ASSERT_EQ(card->pendingImages().size(), 3);
     EXPECT_FALSE(card->imageStrip()->isHidden());
     const QStringList names = vm->newMemoImages();
     auto *second = static_cast<MemoPendingImage *>(card->pendingImages().at(1));
     QTest::mouseClick(second->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(vm->newMemoImages(), (QStringList{names.at(0), names.at(2)}));
+    EXPECT_EQ(vm->newMemoImages(), (QStringList { names.at(0), names.at(2) }));
     EXPECT_FALSE(QFileInfo::exists(*vm->imagePath(names.at(1))));
     ASSERT_EQ(card->pendingImages().size(), 2);
 
     QFile::remove(*vm->imagePath(names.at(0)));
     vm->setNewMemoImages(vm->newMemoImages());
-    vm->setNewMemoImages({names.at(0), names.at(2)});
+    vm->setNewMemoImages({ names.at(0), names.at(2) });
     ASSERT_EQ(card->pendingImages().size(), 2);
 
     QApplication::clipboard()->clear();
@@ -209,12 +215,12 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
     EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到图片数据"));
     // A copied image file gives its picture; a remote address gives nothing.
     auto *remote = new QMimeData;
-    remote->setUrls({QUrl(QStringLiteral("https://example.com/a.png"))});
+    remote->setUrls({ QUrl(QStringLiteral("https://example.com/a.png")) });
     QApplication::clipboard()->setMimeData(remote);
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
     EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到图片数据"));
     auto *file = new QMimeData;
-    file->setUrls({QUrl::fromLocalFile(files.filePath(QStringLiteral("c.png")))});
+    file->setUrls({ QUrl::fromLocalFile(files.filePath(QStringLiteral("c.png"))) });
     QApplication::clipboard()->setMimeData(file);
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
@@ -233,16 +239,18 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
 TEST_F(MemoInputCardViewTest, Screenshots)
 {
     QTemporaryDir files;
-    const QStringList pictures{MemoTest::writeImage(files.filePath(QStringLiteral("a.png")), QSize(300, 200),
-                                                    QColor(0xE0, 0x8A, 0x3C), "PNG"),
-                               MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
-                                                    QColor(0x5B, 0x8D, 0xB8), "PNG")};
+    const QStringList pictures { MemoTest::writeImage(files.filePath(QStringLiteral("a.png")),
+                                     QSize(300, 200), QColor(0xE0, 0x8A, 0x3C), "PNG"),
+        MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
+            QColor(0x5B, 0x8D, 0xB8), "PNG") };
     vm->addImageFilesToNewMemo(pictures);
     const QStringList images = vm->newMemoImages();
-    MemoTest::stored(QStringLiteral("x"), {QStringLiteral("灵感"), QStringLiteral("阅读"), QStringLiteral("产品设计"),
-                                           QStringLiteral("一个相当长的标签名字"), QStringLiteral("work")});
+    MemoTest::stored(QStringLiteral("x"),
+        { QStringLiteral("灵感"), QStringLiteral("阅读"), QStringLiteral("产品设计"),
+            QStringLiteral("一个相当长的标签名字"), QStringLiteral("work") });
     vm->loadMemos();
-    const QString text = QStringLiteral("周末读完《设计心理学》，记几条：\n- [ ] 整理示能与意符的例子");
+    const QString text
+        = QStringLiteral("周末读完《设计心理学》，记几条：\n- [ ] 整理示能与意符的例子");
     const struct
     {
         const char *name;
@@ -250,14 +258,15 @@ TEST_F(MemoInputCardViewTest, Screenshots)
         QStringList images;
         QStringList tags;
     } states[] = {
-        {"empty", QString(), {}, {}},
-        {"text", text, {}, {}},
-        {"images", QString(), images, {}},
-        {"tags", QString(), {}, {QStringLiteral("灵感"), QStringLiteral("产品设计")}},
-        {"full", text, images, {QStringLiteral("灵感"), QStringLiteral("产品设计")}},
+        { "empty", QString(), {}, {} },
+        { "text", text, {}, {} },
+        { "images", QString(), images, {} },
+        { "tags", QString(), {}, { QStringLiteral("灵感"), QStringLiteral("产品设计") } },
+        { "full", text, images, { QStringLiteral("灵感"), QStringLiteral("产品设计") } },
     };
-    for (const bool dark : {false, true}) {
-        ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+    for (const bool dark : { false, true }) {
+        ThemeManager::shared().setAppearanceMode(
+            dark ? AppearanceMode::dark : AppearanceMode::light);
         QTest::qWait(20);
         const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const auto &state : states) {
@@ -270,14 +279,14 @@ TEST_F(MemoInputCardViewTest, Screenshots)
             QTest::qWait(30);
             waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
             QTest::qWait(30);
-            TestSupport::saveScreenshot(&shown, QStringLiteral("memo-input-card-%1-%2")
-                                                    .arg(QLatin1String(state.name), appearance));
+            TestSupport::saveScreenshot(&shown,
+                QStringLiteral("memo-input-card-%1-%2").arg(QLatin1String(state.name), appearance));
             if (QLatin1String(state.name) == QLatin1String("tags")) {
                 shown.toggleTagPopover();
                 QTest::qWait(30);
                 ASSERT_TRUE(shown.tagPopover() && shown.tagPopover()->isVisible());
                 TestSupport::saveScreenshot(shown.tagPopover(),
-                                            QStringLiteral("memo-input-tag-popover-%1").arg(appearance));
+                    QStringLiteral("memo-input-tag-popover-%1").arg(appearance));
                 shown.tagPopover()->hide();
             }
         }
@@ -291,5 +300,6 @@ TEST_F(MemoInputCardViewTest, Screenshots)
     empty.show();
     empty.toggleTagPopover();
     QTest::qWait(30);
-    TestSupport::saveScreenshot(empty.tagPopover(), QStringLiteral("memo-input-tag-popover-empty-light"));
+    TestSupport::saveScreenshot(
+        empty.tagPopover(), QStringLiteral("memo-input-tag-popover-empty-light"));
 }

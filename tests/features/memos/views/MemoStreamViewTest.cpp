@@ -1,14 +1,16 @@
 #include "features/memos/views/MemoStreamView.h"
 
+#include "features/memos/MemoTestHelpers.h"
+#include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCardContentView.h"
 #include "features/memos/views/MemoCardView.h"
 #include "features/memos/views/MemoImageThumbnail.h"
 #include "features/memos/views/MemoInputCardView.h"
-#include "features/memos/MemoTestHelpers.h"
-#include "features/memos/MemosViewModel.h"
+
 #include "core/SqlStatement.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
+
 #include "support/Screenshots.h"
 
 #include <QDeadlineTimer>
@@ -36,18 +38,22 @@ void storeMany(int count)
     auto &database = DatabaseManager::shared();
     database.dbQueue.sync([&] {
         database.execute(QStringLiteral("BEGIN;"));
-        SqlStatement insert(database.db(), "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, "
-                                           "source_url, created_at, updated_at) VALUES (?, ?, '[]', ?, 0, NULL, ?, ?);");
+        SqlStatement insert(database.db(),
+            "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, "
+            "source_url, created_at, updated_at) VALUES (?, ?, '[]', ?, 0, NULL, ?, ?);");
         const double now = Date::now().secondsSince1970;
         for (int i = 0; i < count; ++i) {
             insert.reset();
             const QString content = i % 3 == 0
-                ? QStringLiteral("第 %1 条笔记：今天整理了项目的架构设计，记录几个关键的取舍。").arg(i)
+                ? QStringLiteral("第 %1 条笔记：今天整理了项目的架构设计，记录几个关键的取舍。")
+                      .arg(i)
                 : (i % 3 == 1 ? QStringLiteral("Memo %1\n- [ ] follow up\n- [x] done").arg(i)
                               : QStringLiteral("短笔记 %1").arg(i));
             insert.bind(1, QStringLiteral("ID-%1").arg(i, 6, 10, QLatin1Char('0')))
                 .bind(2, content)
-                .bind(3, i % 5 == 0 ? QStringLiteral("[\"工作\"]") : QStringLiteral("[\"生活\",\"阅读\"]"))
+                .bind(3,
+                    i % 5 == 0 ? QStringLiteral("[\"工作\"]")
+                               : QStringLiteral("[\"生活\",\"阅读\"]"))
                 .bind(4, now - i * 600.0)
                 .bind(5, now - i * 600.0);
             insert.execute();
@@ -93,8 +99,8 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     page->show();
     QTest::qWait(1);
     const qint64 shown = timer.elapsed();
-    std::cout << "[ info ] 10000 memos: loaded " << loaded << " ms, page built " << built << " ms, shown "
-              << shown << " ms" << std::endl;
+    std::cout << "[ info ] 10000 memos: loaded " << loaded << " ms, page built " << built
+              << " ms, shown " << shown << " ms" << std::endl;
     {
         QElapsedTimer again;
         again.start();
@@ -139,7 +145,8 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
     MemoCardView *card = stream.cardFor(memo.id);
     ASSERT_TRUE(card);
     vm->toggleMemoPin(vm->allMemos().first());
-    ASSERT_TRUE(waitFor([&] { return stream.cardFor(memo.id) && stream.cardFor(memo.id)->memo().isPinned; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return stream.cardFor(memo.id) && stream.cardFor(memo.id)->memo().isPinned; }));
     EXPECT_EQ(stream.cardFor(memo.id), card);
     EXPECT_LT(card->y(), stream.cardFor(vm->allMemos().at(1).id)->y()) << "pinned moves to the top";
     const QRect cardRect = card->geometry().marginsRemoved(MemoCardView::shadowMargins());
@@ -154,16 +161,17 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
 TEST_F(MemoStreamViewTest, Screenshots)
 {
     MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/sky.png"), QSize(1400, 700),
-                         QColor(0x5B, 0x8D, 0xB8), "PNG");
+        QColor(0x5B, 0x8D, 0xB8), "PNG");
     MemoRepository::shared().seedDemoMemos();
-    KeloMemo clipped = MemoTest::memo(QStringLiteral("一张好看的天空照片，留作封面备选。"), {QStringLiteral("素材")},
-                                      {QStringLiteral("sky.png")}, false, 90000);
+    KeloMemo clipped = MemoTest::memo(QStringLiteral("一张好看的天空照片，留作封面备选。"),
+        { QStringLiteral("素材") }, { QStringLiteral("sky.png") }, false, 90000);
     clipped.sourceUrl = QStringLiteral("https://example.com/photos/sky");
     MemoRepository::shared().insertMemo(clipped);
     vm->loadMemos();
     vm->addNewMemoTag(QStringLiteral("灵感"));
-    for (const bool dark : {false, true}) {
-        ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+    for (const bool dark : { false, true }) {
+        ThemeManager::shared().setAppearanceMode(
+            dark ? AppearanceMode::dark : AppearanceMode::light);
         QTest::qWait(20);
         const auto stream = streamWithInputCard(*vm);
         stream->resize(900, 1100);
@@ -171,7 +179,8 @@ TEST_F(MemoStreamViewTest, Screenshots)
         QTest::qWait(50);
         waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
         QTest::qWait(50);
-        TestSupport::saveScreenshot(stream.get(), dark ? QStringLiteral("memo-stream-dark") : QStringLiteral("memo-stream-light"));
+        TestSupport::saveScreenshot(stream.get(),
+            dark ? QStringLiteral("memo-stream-dark") : QStringLiteral("memo-stream-light"));
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 }
@@ -181,8 +190,8 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     QStringList names;
     for (int i = 0; i < 2000; ++i) {
         names << QStringLiteral("many_%1.png").arg(i, 4, 10, QLatin1Char('0'));
-        MemoTest::writeImage(MemoTest::attachments() + QLatin1Char('/') + names.last(), QSize(400, 300),
-                             QColor::fromHsv(i % 360, 120, 220), "PNG");
+        MemoTest::writeImage(MemoTest::attachments() + QLatin1Char('/') + names.last(),
+            QSize(400, 300), QColor::fromHsv(i % 360, 120, 220), "PNG");
     }
     const KeloMemo many = MemoTest::stored(QStringLiteral("两千张图"), {}, names);
     MemoTest::stored(QStringLiteral("较早的一条"), {}, {}, false, 100);
@@ -194,7 +203,8 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     stream->resize(900, 760);
     stream->show();
     QTest::qWait(1);
-    std::cout << "[ info ] a memo of 2000 images shown in " << timer.elapsed() << " ms" << std::endl;
+    std::cout << "[ info ] a memo of 2000 images shown in " << timer.elapsed() << " ms"
+              << std::endl;
 
     MemoCardView *card = stream->cardFor(many.id);
     ASSERT_TRUE(card);
@@ -203,14 +213,14 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     // Every shape is read (off the main thread), so the card takes its real height.
     ASSERT_TRUE(waitFor([&] {
         return std::all_of(thumbnails.cbegin(), thumbnails.cend(),
-                           [](const MemoImageThumbnail *t) { return t->isSizeKnown(); });
+            [](const MemoImageThumbnail *t) { return t->isSizeKnown(); });
     }));
     QTest::qWait(20);
     EXPECT_GT(card->height(), 100000) << "667 rows of pictures";
     // Only the pictures on screen are decoded.
     ASSERT_TRUE(waitFor([&] { return thumbnails.first()->hasPicture(); }));
     const auto requested = std::count_if(thumbnails.cbegin(), thumbnails.cend(),
-                                         [](const MemoImageThumbnail *t) { return t->hasRequestedPicture(); });
+        [](const MemoImageThumbnail *t) { return t->hasRequestedPicture(); });
     EXPECT_GT(requested, 0);
     EXPECT_LE(requested, 30);
     std::cout << "[ info ] pictures on screen after " << timer.elapsed() << " ms" << std::endl;
