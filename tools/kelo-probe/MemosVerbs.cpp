@@ -6,6 +6,7 @@
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
 
+#include <QEventLoop>
 #include <QSet>
 
 namespace {
@@ -90,7 +91,9 @@ int add(const QStringList &args)
     MemosViewModel &vm = session.viewModel;
     const QStringList images = Probe::options(args, QStringLiteral("image"));
     if (!images.isEmpty()) {
-        vm.addImageFilesToNewMemo(images);
+        QEventLoop copying;
+        vm.addImageFilesToNewMemo(images, [&copying] { copying.quit(); });
+        copying.exec();
         if (vm.newMemoImages().size() != images.size()) {
             for (int i = int(vm.newMemoImages().size()) - 1; i >= 0; --i)
                 vm.removeNewMemoImage(i);

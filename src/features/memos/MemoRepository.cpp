@@ -495,10 +495,15 @@ std::optional<QString> MemoRepository::newAttachmentName(
 
 std::optional<QString> MemoRepository::copyImageToAttachments(const QString &sourcePath) const
 {
+    return copyImageToAttachments(sourcePath, attachmentsDirectory());
+}
+
+std::optional<QString> MemoRepository::copyImageToAttachments(
+    const QString &sourcePath, const QString &directory)
+{
     QString extension = QFileInfo(sourcePath).suffix().toLower();
     if (extension.isEmpty() || !isPlainFileName(QStringLiteral("x.") + extension))
         extension = QStringLiteral("png");
-    const QString directory = attachmentsDirectory();
     const auto name = newAttachmentName(directory, extension);
     QString error;
     if (!name) {

@@ -57,6 +57,9 @@ public:
 
     // A copy of the image file in the attachments folder under a new name; the new name.
     std::optional<QString> copyImageToAttachments(const QString &sourcePath) const;
+    // The same into the given folder; touches nothing else, so it may run on a worker thread.
+    static std::optional<QString> copyImageToAttachments(
+        const QString &sourcePath, const QString &directory);
     // The image written as a PNG file in the attachments folder; the new name.
     std::optional<QString> savePastedImage(const QImage &image) const;
     // The same into the given folder; touches nothing else, so it may run on a worker thread.

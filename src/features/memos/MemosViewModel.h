@@ -105,7 +105,8 @@ public:
     // by pasteImageIntoNewMemo; "剪贴板中未找到图片数据" when it holds neither.
     void pasteClipboardImageIntoNewMemo();
     // Copies each file into the attachments folder and adds it to the draft, a toast per file.
-    void addImageFilesToNewMemo(const QStringList &paths);
+    // The files are copied off the main thread; done (optional) runs once all are in.
+    void addImageFilesToNewMemo(const QStringList &paths, std::function<void()> done = {});
     // Deletes the draft image's file and removes it from the draft; other positions do nothing.
     void removeNewMemoImage(int position);
     // A memo made from the clipboard's image files, image or text. True when the paste was
@@ -124,8 +125,10 @@ public:
 
     // The edit sheet.
     void editMemo(const KeloMemo &memo);
-    // Copies picked files for the edit sheet; the new names (failures toasted).
-    QStringList copyImagesForEditing(const QStringList &paths);
+    // Copies picked files for the edit sheet off the main thread; done gets the new names in
+    // order, on the main thread while context lives (failures toasted).
+    void copyImagesForEditing(const QStringList &paths, QObject *context,
+        std::function<void(const QStringList &names)> done);
     // Writes the sheet's values over editingMemo; true when stored (the sheet then closes).
     bool saveEditingMemo(const MemoEdit &edit);
 

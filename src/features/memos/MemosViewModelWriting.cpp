@@ -74,6 +74,15 @@ void runInBackground(
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
+// Each file copied into the attachments folder, in order; nothing for a failed copy.
+QList<std::optional<QString>> copiedImages(const QStringList &paths, const QString &directory)
+{
+    QList<std::optional<QString>> names;
+    for (const QString &path : paths)
+        names.append(MemoRepository::copyImageToAttachments(path, directory));
+    return names;
+}
+
 } // namespace
 
 KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &images) const
@@ -169,16 +178,24 @@ void MemosViewModel::storePastedImage(std::function<std::optional<QString>()> sa
         });
 }
 
-void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths)
+void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths, std::function<void()> done)
 {
-    for (const QString &path : paths) {
-        if (const auto name = m_repository.copyImageToAttachments(path)) {
-            setNewMemoImages(m_newMemoImages + QStringList { *name });
-            showToast(QStringLiteral("图片已安全集中存储至 ~/Kelo"));
-        } else {
-            showToast(QStringLiteral("图片保存失败"));
-        }
-    }
+    const QString directory = m_repository.attachmentsDirectory();
+    runInBackground<QList<std::optional<QString>>>(
+        this, [paths, directory] { return copiedImages(paths, directory); },
+        [this, done](const QList<std::optional<QString>> &names) {
+            // One toast per file, in the order picked; a later one replaces an earlier one.
+            for (const auto &name : names) {
+                if (name) {
+                    setNewMemoImages(m_newMemoImages + QStringList { *name });
+                    showToast(QStringLiteral("图片已安全集中存储至 ~/Kelo"));
+                } else {
+                    showToast(QStringLiteral("图片保存失败"));
+                }
+            }
+            if (done)
+                done();
+        });
 }
 
 void MemosViewModel::removeNewMemoImage(int position)
@@ -416,16 +433,24 @@ void MemosViewModel::editMemo(const KeloMemo &memo)
     setEditingMemoSheetOpen(true);
 }
 
-QStringList MemosViewModel::copyImagesForEditing(const QStringList &paths)
+void MemosViewModel::copyImagesForEditing(
+    const QStringList &paths, QObject *context, std::function<void(const QStringList &names)> done)
 {
-    QStringList names;
-    for (const QString &path : paths) {
-        if (const auto name = m_repository.copyImageToAttachments(path))
-            names.append(*name);
-        else
-            showToast(QStringLiteral("图片保存失败"));
-    }
-    return names;
+    const QString directory = m_repository.attachmentsDirectory();
+    QPointer<QObject> alive(context);
+    runInBackground<QList<std::optional<QString>>>(
+        this, [paths, directory] { return copiedImages(paths, directory); },
+        [this, alive, done](const QList<std::optional<QString>> &copied) {
+            QStringList names;
+            for (const auto &name : copied) {
+                if (name)
+                    names.append(*name);
+                else
+                    showToast(QStringLiteral("图片保存失败"));
+            }
+            if (alive && done)
+                done(names);
+        });
 }
 
 bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)

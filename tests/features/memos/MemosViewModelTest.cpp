@@ -265,12 +265,17 @@ TEST_F(MemosViewModelTest, PickedFilesJoinTheDraftAndCanBeRemoved)
 {
     const QString a = MemoTest::writeImage(files.filePath(QStringLiteral("a.png")));
     const QString c = MemoTest::writeImage(files.filePath(QStringLiteral("c.png")));
-    vm->addImageFilesToNewMemo({ a, files.filePath(QStringLiteral("missing.png")), c });
+    bool copied = false;
+    vm->addImageFilesToNewMemo(
+        { a, files.filePath(QStringLiteral("missing.png")), c }, [&] { copied = true; });
+    EXPECT_TRUE(vm->newMemoImages().isEmpty()) << "copied off the main thread";
+    ASSERT_TRUE(waitFor([&] { return copied; }));
     EXPECT_EQ(toasts,
         (QStringList { QStringLiteral("图片已安全集中存储至 ~/Kelo"),
             QStringLiteral("图片保存失败"), QStringLiteral("图片已安全集中存储至 ~/Kelo") }));
     ASSERT_EQ(vm->newMemoImages().size(), 2);
     vm->addImageFilesToNewMemo({ a });
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
     const QStringList names = vm->newMemoImages();
     vm->removeNewMemoImage(1);
     EXPECT_EQ(vm->newMemoImages(), (QStringList { names.at(0), names.at(2) }));

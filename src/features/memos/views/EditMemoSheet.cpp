@@ -394,8 +394,10 @@ void EditMemoSheet::addImages()
 
 void EditMemoSheet::addImageFiles(const QStringList &paths)
 {
-    m_images += m_viewModel.copyImagesForEditing(paths);
-    refreshImages();
+    m_viewModel.copyImagesForEditing(paths, this, [this](const QStringList &names) {
+        m_images += names;
+        refreshImages();
+    });
 }
 
 void EditMemoSheet::removeImage(int position)

@@ -106,6 +106,14 @@ TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
     EXPECT_TRUE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/keep.png")))
         << "the file stays";
     EXPECT_EQ(MemoRepository::shared().fetchMemos().size(), 2) << "nothing stored before saving";
+
+    // Picked files are copied off the main thread; one that cannot be copied is left out.
+    sheet.addImageFiles({ MemoTest::attachments() + QStringLiteral("/keep.png"),
+        MemoTest::attachments() + QStringLiteral("/missing.png") });
+    ASSERT_TRUE(waitFor([&] { return sheet.images().size() == 1; }));
+    EXPECT_TRUE(sheet.images().first().startsWith(QStringLiteral("memo_")));
+    EXPECT_EQ(sheet.thumbnails().size(), 1);
+    EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("图片保存失败"));
 }
 
 TEST_F(EditMemoSheetTest, AFailedSaveKeepsTheSheetAndTheEdits)

@@ -196,6 +196,7 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
         MemoTest::writeImage(
             files.filePath(QStringLiteral("c.png")), QSize(100, 100), Qt::blue, "PNG") };
     vm->addImageFilesToNewMemo(picked);
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
     ASSERT_EQ(card->pendingImages().size(), 3);
     EXPECT_FALSE(card->imageStrip()->isHidden());
     const QStringList names = vm->newMemoImages();
@@ -244,6 +245,7 @@ TEST_F(MemoInputCardViewTest, Screenshots)
         MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
             QColor(0x5B, 0x8D, 0xB8), "PNG") };
     vm->addImageFilesToNewMemo(pictures);
+    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 2; }));
     const QStringList images = vm->newMemoImages();
     MemoTest::stored(QStringLiteral("x"),
         { QStringLiteral("灵感"), QStringLiteral("阅读"), QStringLiteral("产品设计"),
