@@ -3,7 +3,8 @@
 // and the whole memos page opening its gallery of 2,000 photos and scrolling through it with
 // thumbnails decoding as they come into view.
 // Run: build/bench/MemoGalleryBench  (the page measurements report their figures as counters:
-// open_ms, first_thumbnails_ms, frame_max_ms, frame_p95_ms, frames_over_33ms, thumbnails_shown)
+// open_ms, first_thumbnails_ms, frame_max_ms, frame_p95_ms, frames_over_33ms, thumbnails_shown,
+// back_600_cached: thumbnails shown at once after scrolling back 600 images)
 #include "app/KeloState.h"
 #include "core/Fonts.h"
 #include "features/memos/MemoGalleryLayout.h"
@@ -255,6 +256,10 @@ void BM_GalleryPageOpenAndScroll(benchmark::State &state)
         while (!allVisibleHaveThumbnails(grid) && rest.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double restMs = rest.nsecsElapsed() / 1e6;
+        const int shownAtEnd = visibleThumbnails(grid);
+        // Back up 600 images: thumbnails still cached show at once, the others decode again.
+        grid->scrollToItem(int(page->gallery()->shownItems().size()) - 600);
+        const int shownAtOnce = visibleThumbnails(grid);
 
         std::sort(frames.begin(), frames.end());
         std::sort(layouts.begin(), layouts.end());
@@ -275,7 +280,8 @@ void BM_GalleryPageOpenAndScroll(benchmark::State &state)
         state.counters["frames_over_33ms"] = double(
             std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 33; }));
         state.counters["end_thumbnails_ms"] = restMs;
-        state.counters["thumbnails_shown"] = visibleThumbnails(grid);
+        state.counters["thumbnails_shown"] = shownAtEnd;
+        state.counters["back_600_cached"] = shownAtOnce;
     }
 }
 BENCHMARK(BM_GalleryPageOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

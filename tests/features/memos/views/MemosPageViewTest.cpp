@@ -541,8 +541,16 @@ TEST_F(MemosPageViewTest, CtrlVMakesAMemoOnlyFromTheStreamWithNothingFocused)
     EXPECT_EQ(viewModel->allMemos().size(), 1);
     EXPECT_EQ(state.toastMessage(), QStringLiteral("剪贴板中未找到可用图片或文本"));
 
-    // The gallery shown: no monitor, nothing made.
+    // The image preview open over the stream: nothing made, whatever has the focus.
     QGuiApplication::clipboard()->setText(QStringLiteral("again"));
+    viewModel->setImagePreviewModalOpen(true);
+    ASSERT_TRUE(waitFor([&] { return page->preview() && page->preview()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(viewModel->allMemos().size(), 1);
+    viewModel->setImagePreviewModalOpen(false);
+    QTest::qWait(20);
+
+    // The gallery shown: no monitor, nothing made.
     viewModel->setMemoSubViewMode(MemoSubViewMode::gallery);
     QTest::qWait(20);
     EXPECT_FALSE(page->isPasteMonitorInstalled());
