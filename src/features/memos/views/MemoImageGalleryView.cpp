@@ -15,6 +15,7 @@
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
@@ -100,7 +101,9 @@ private:
     std::function<QColor()> m_color;
 };
 
-// The header's card-coloured strip.
+// The header's card-coloured strip: the format chips at the left and the other controls at the
+// right, 12 points apart at least; where both do not fit in one row (a narrow window) the
+// controls move to a second row, right-aligned, so nothing is squeezed.
 class HeaderStrip final : public QWidget
 {
 public:
@@ -110,11 +113,84 @@ public:
         Painting::repaintOnThemeChange(this);
     }
 
+    void setParts(QWidget *leading, QWidget *trailing)
+    {
+        m_leading = leading;
+        m_trailing = trailing;
+        place();
+    }
+
+    bool isOneRow(int width) const
+    {
+        return kPadding + m_leading->sizeHint().width() + kSpacing + m_trailing->sizeHint().width()
+            + kPadding
+            <= width;
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int leading = m_leading->sizeHint().height();
+        const int trailing = m_trailing->sizeHint().height();
+        return isOneRow(width) ? kVerticalPadding * 2 + std::max(leading, trailing)
+                               : kVerticalPadding * 3 + leading + trailing;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = kPadding + m_leading->sizeHint().width() + kSpacing
+            + m_trailing->sizeHint().width() + kPadding;
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int width = kPadding
+            + std::max(m_leading->sizeHint().width(), m_trailing->sizeHint().width()) + kPadding;
+        return QSize(width, heightForWidth(width));
+    }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        // A control changed its size (the select-all toggle, the count): place both again.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), Theme::cardBackground());
     }
+
+private:
+    static constexpr int kPadding = 16;
+    static constexpr int kVerticalPadding = 8;
+    static constexpr int kSpacing = 12;
+
+    void place()
+    {
+        if (!m_leading || !m_trailing)
+            return;
+        const QSize leading = m_leading->sizeHint();
+        const QSize trailing = m_trailing->sizeHint();
+        if (isOneRow(width())) {
+            const int row = std::max(leading.height(), trailing.height());
+            m_leading->setGeometry(kPadding, kVerticalPadding + (row - leading.height()) / 2,
+                leading.width(), leading.height());
+            m_trailing->setGeometry(width() - kPadding - trailing.width(),
+                kVerticalPadding + (row - trailing.height()) / 2, trailing.width(),
+                trailing.height());
+            return;
+        }
+        m_leading->setGeometry(kPadding, kVerticalPadding, leading.width(), leading.height());
+        m_trailing->setGeometry(std::max(kPadding, width() - kPadding - trailing.width()),
+            kVerticalPadding * 2 + leading.height(), trailing.width(), trailing.height());
+    }
+
+    QPointer<QWidget> m_leading;
+    QPointer<QWidget> m_trailing;
 };
 
 // The floating bar of the selection: a dark capsule with the count and the hand-off buttons.
@@ -321,10 +397,9 @@ MemoImageGalleryView::MemoImageGalleryView(
 
     // Header.
     auto *header = new HeaderStrip(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(12);
-    auto *chips = new QHBoxLayout;
+    auto *chipsBox = new QWidget(header);
+    auto *chips = new QHBoxLayout(chipsBox);
+    chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(6);
     for (const QString &format : imageFormats()) {
         auto *chip = new MemoCapsuleButton(
@@ -338,8 +413,10 @@ MemoImageGalleryView::MemoImageGalleryView(
         chips->addWidget(chip);
         m_chips.append(chip);
     }
-    row->addLayout(chips);
-    row->addStretch(1);
+    auto *controlsBox = new QWidget(header);
+    auto *row = new QHBoxLayout(controlsBox);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
     auto *selectionControls = new QHBoxLayout;
     selectionControls->setSpacing(8);
     m_selectAll = new MemoCapsuleButton(
@@ -428,6 +505,7 @@ MemoImageGalleryView::MemoImageGalleryView(
         QStringLiteral("在文件管理器中打开集中保存的图片与附件目录: ~/Kelo/attachments/"));
     connect(folder, &QAbstractButton::clicked, this, &MemoImageGalleryView::openAttachmentsFolder);
     row->addWidget(folder);
+    header->setParts(chipsBox, controlsBox);
     column->addWidget(header);
     column->addWidget(new HorizontalDivider(this));
 

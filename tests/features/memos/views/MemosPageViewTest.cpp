@@ -199,6 +199,16 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     QTest::qWait(300);
     shoot(window, QStringLiteral("memos-gallery"));
     cards.at(3)->setHovered(false);
+    // The narrowest page the window allows (its minimum width less the application's sidebar).
+    window->resize(840, 680);
+    page->setGeometry(window->rect());
+    QTest::qWait(50);
+    EXPECT_EQ(page->width(), 840);
+    EXPECT_EQ(gallery->width(), 840 - MemoSubSidebarView::kWidth);
+    shoot(window, QStringLiteral("memos-gallery-narrow"));
+    window->resize(1180, 780);
+    page->setGeometry(window->rect());
+    QTest::qWait(50);
 
     gallery->toggleSelectionMode(); // leaving the mode: a click opens the preview again
     QTest::qWait(300);
