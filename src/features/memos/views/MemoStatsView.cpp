@@ -364,7 +364,9 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only a window at its narrowest is less wide than the year's heatmap: then the page scrolls
+    // sideways rather than cutting the cards off. The tag row never widens it (it scrolls itself).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
 
     auto *content = new PanelContent;

@@ -174,6 +174,13 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
     QTest::qWait(50);
     shoot(window, QStringLiteral("memos-page-stats"));
+    window->resize(840, 680);
+    page->setGeometry(window->rect());
+    QTest::qWait(50);
+    shoot(window, QStringLiteral("memos-page-stats-narrow"));
+    window->resize(1180, 780);
+    page->setGeometry(window->rect());
+    QTest::qWait(50);
 
     MemoImageGalleryView *gallery = openGallery();
     ASSERT_NE(gallery, nullptr);
