@@ -8,7 +8,6 @@
 #include "features/todos/views/NewTodoListSheet.h"
 
 #include <QDialog>
-#include <QTimer>
 
 QList<GlobalSheets::Entry> GlobalSheets::entries()
 {
@@ -55,15 +54,7 @@ GlobalSheets::GlobalSheets(KeloState &state, QWidget *host, QList<Entry> entries
     , m_entries(std::move(entries))
     , m_presented(m_entries.size())
 {
-    connect(&m_state, &KeloState::changed, this, [this] {
-        if (m_syncPending)
-            return;
-        m_syncPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_syncPending = false;
-            sync();
-        });
-    });
+    connect(&m_state, &KeloState::changed, this, [this] { m_sync.request(); });
 }
 
 GlobalSheets::~GlobalSheets()

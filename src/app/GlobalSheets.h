@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CoalescedWork.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,5 +55,5 @@ private:
     QWidget *m_host;
     QList<Entry> m_entries;
     QList<Presented> m_presented;
-    bool m_syncPending = false;
+    CoalescedWork m_sync { [this] { sync(); } };
 };

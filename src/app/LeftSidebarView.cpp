@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,13 +116,7 @@ SidebarRow *LeftSidebarView::rowFor(NavSection section) const
 void LeftSidebarView::scheduleRefresh()
 {
     // Many view-model changes can arrive in one turn of the event loop; draw once for them.
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refresh.request();
 }
 
 void LeftSidebarView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/navigation/NavSection.h"
+#include "platform/CoalescedWork.h"
 
 #include <QList>
 #include <QWidget>
@@ -45,5 +46,5 @@ private:
     QList<SidebarRow *> m_rows;
     SidebarRow *m_settingsRow = nullptr;
     QWidget *m_trailingEdge = nullptr;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

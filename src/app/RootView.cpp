@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 RootView::RootView(QWidget *parent)
@@ -52,16 +51,9 @@ RootView::RootView(QWidget *parent)
     connect(m_state, &KeloState::selectedNavChanged, this,
         [this] { showPage(m_state->selectedNav()); });
     connect(m_state, &KeloState::toastChanged, this, &RootView::updateToast);
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] {
-        // The palette and mode may change together; rebuild once, after both.
-        if (m_themeRebuildPending)
-            return;
-        m_themeRebuildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_themeRebuildPending = false;
-            rebuildPageIfThemeChanged();
-        });
-    });
+    // The palette and mode may change together; rebuild once, after both.
+    connect(&ThemeManager::shared(), &ThemeManager::changed, this,
+        [this] { m_themeRebuild.request(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
         [this](Qt::ApplicationState applicationState) {
             if (applicationState == Qt::ApplicationActive)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/navigation/NavSection.h"
+#include "platform/CoalescedWork.h"
 
 #include <QPointer>
 #include <QString>
@@ -55,5 +56,5 @@ private:
     QString m_pageIdentity;
     ToastView *m_toast = nullptr;
     GlobalSheets *m_sheets = nullptr;
-    bool m_themeRebuildPending = false;
+    CoalescedWork m_themeRebuild { [this] { rebuildPageIfThemeChanged(); } };
 };

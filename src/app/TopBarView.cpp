@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 namespace {
 
@@ -109,15 +108,7 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
 
     Painting::repaintOnThemeChange(this);
     // Several changes in one turn of the event loop redraw once.
-    connect(&m_state, &KeloState::changed, this, [this] {
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            refresh();
-        });
-    });
+    connect(&m_state, &KeloState::changed, this, [this] { m_refresh.request(); });
     refresh();
 }
 

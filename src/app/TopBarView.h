@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CoalescedWork.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -42,5 +44,5 @@ private:
     TimerChip *m_timerChip = nullptr;
     ThemeButton *m_themeButton = nullptr;
     QPointer<QWidget> m_themePicker;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -9,7 +9,6 @@
 
 #include <QBoxLayout>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -118,19 +117,12 @@ UniversalCellDetailSheet *UniversalDataTableView::detailSheet() const
 
 void UniversalDataTableView::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    // Several changes in one turn of the event loop become one refresh.
-    QTimer::singleShot(0, this, [this] {
-        if (m_refreshPending)
-            refresh();
-    });
+    m_refresh.request();
 }
 
 void UniversalDataTableView::refresh()
 {
-    m_refreshPending = false;
+    m_refresh.cancel();
     const bool hasColumns = !m_model.columns().isEmpty();
     m_emptyColumns->setVisible(!hasColumns);
     m_grid->setVisible(hasColumns);

@@ -2,6 +2,7 @@
 
 #include "core/table/UniversalTableData.h"
 #include "core/table/UniversalTableModel.h"
+#include "platform/CoalescedWork.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -68,7 +69,7 @@ private:
 
     UniversalTableModel m_model;
     bool m_showTopBar = true;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
     UniversalTableTopBar *m_topBar = nullptr;
     QWidget *m_topDivider = nullptr;
     QWidget *m_emptyColumns = nullptr;

@@ -5,23 +5,14 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QTimer>
 #include <QtConcurrent>
 
 MemoImageListing::MemoImageListing(MemosViewModel &viewModel, QObject *parent)
     : QObject(parent)
     , m_viewModel(viewModel)
 {
-    connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] {
-        // Several publications in one turn list the folder once.
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            refresh();
-        });
-    });
+    // Several publications in one turn list the folder once.
+    connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] { m_refresh.request(); });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
+#include "platform/CoalescedWork.h"
 
 #include <QList>
 #include <QObject>
@@ -42,6 +43,6 @@ private:
     MemosViewModel &m_viewModel;
     QList<MemoImageItem> m_items;
     bool m_ready = false;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
     quint64 m_request = 0;
 };

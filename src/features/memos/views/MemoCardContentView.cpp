@@ -14,7 +14,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -312,14 +311,7 @@ int MemoCardContentView::layoutSections(int width, bool apply) const
 void MemoCardContentView::scheduleRelayout()
 {
     // Thousands of image shapes may arrive in one turn: one layout for all of them.
-    if (m_relayoutPending)
-        return;
-    m_relayoutPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_relayoutPending = false;
-        layoutSections(width(), true);
-        emit heightChanged();
-    });
+    m_relayout.request();
 }
 
 int MemoCardContentView::heightForWidth(int width) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
+#include "platform/CoalescedWork.h"
 
 #include <QList>
 #include <QWidget>
@@ -60,7 +61,10 @@ private:
     MemosViewModel &m_viewModel;
     KeloMemo m_memo;
     bool m_built = false;
-    bool m_relayoutPending = false;
+    CoalescedWork m_relayout { [this] {
+        layoutSections(width(), true);
+        emit heightChanged();
+    } };
     QList<TextRow> m_rows;
     QList<MemoBodyTextView *> m_texts;
     QList<MemoIconButton *> m_checkboxes;

@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QSlider>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -601,13 +600,7 @@ bool MemoImageGalleryView::isEmptyStateShown() const
 
 void MemoImageGalleryView::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refresh.request();
 }
 
 void MemoImageGalleryView::refresh()

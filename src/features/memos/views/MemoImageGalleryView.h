@@ -3,6 +3,7 @@
 #include "features/memos/KeloMemo.h"
 #include "features/memos/MemoGallerySelection.h"
 #include "features/memos/views/MemoImageGalleryCard.h"
+#include "platform/CoalescedWork.h"
 
 #include <QList>
 #include <QStringList>
@@ -99,5 +100,5 @@ private:
     qreal m_barProgress = 0;
     QWidget *m_empty = nullptr;
     MemoCapsuleButton *m_resetButton = nullptr;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 namespace {
 
@@ -144,15 +143,7 @@ MemoImagePreviewModal::MemoImagePreviewModal(
     connect(m_next, &QAbstractButton::clicked, this, &MemoImagePreviewModal::showNext);
 
     host->installEventFilter(this);
-    const auto scheduleRefresh = [this] {
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refreshPending = false;
-            refresh();
-        });
-    };
+    const auto scheduleRefresh = [this] { m_refresh.request(); };
     connect(&m_viewModel, &MemosViewModel::previewChanged, this, scheduleRefresh);
     connect(&m_viewModel, &MemosViewModel::filterChanged, this, scheduleRefresh);
     connect(&m_images, &MemoImageListing::changed, this, scheduleRefresh);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CoalescedWork.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QUrl>
@@ -96,5 +98,5 @@ private:
     MemoIconButton *m_previous = nullptr;
     MemoIconButton *m_next = nullptr;
     bool m_pressOnBackdrop = false;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -14,7 +14,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -476,13 +475,8 @@ MemoStatsView::~MemoStatsView() = default;
 void MemoStatsView::scheduleRefresh()
 {
     // Hidden, the page reads nothing; it catches up when shown again.
-    if (m_refreshPending || !isVisible())
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    if (isVisible())
+        m_refresh.request();
 }
 
 void MemoStatsView::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/MemoStatistics.h"
+#include "platform/CoalescedWork.h"
 
 #include <QScrollArea>
 #include <QStringList>
@@ -51,5 +52,5 @@ private:
     QWidget *m_chipStrip = nullptr;
     QHBoxLayout *m_chipLayout = nullptr;
     QStringList m_shownTags;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

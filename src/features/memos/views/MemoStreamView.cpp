@@ -214,15 +214,12 @@ MemoCardView *MemoStreamView::takeCard(const KeloMemo &memo)
 
 void MemoStreamView::scheduleLayout()
 {
-    if (m_layoutPending)
-        return;
-    m_layoutPending = true;
-    QTimer::singleShot(0, this, [this] { layoutNow(); });
+    m_layout.request();
 }
 
 void MemoStreamView::layoutNow()
 {
-    m_layoutPending = false;
+    m_layout.cancel();
     if (m_inLayout)
         return;
     m_inLayout = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
+#include "platform/CoalescedWork.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -88,7 +89,7 @@ private:
     int m_measuredWidth = -1;
     QHash<QString, MemoCardView *> m_cards; // built cards by memo id
     QList<MemoCardView *> m_idleCards;
-    bool m_layoutPending = false;
+    CoalescedWork m_layout { [this] { layoutNow(); } };
     bool m_inLayout = false;
     QTimer *m_clock = nullptr;
 };

@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 
 namespace {
 
@@ -532,13 +531,7 @@ MemoSubSidebarView::~MemoSubSidebarView() = default;
 
 void MemoSubSidebarView::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refresh.request();
 }
 
 void MemoSubSidebarView::refresh()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CoalescedWork.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -77,6 +79,6 @@ private:
     std::optional<QString> m_hoveredTag;
     QString m_tagToDelete;
     QPointer<QMessageBox> m_deleteConfirmation;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
     bool m_statisticsDirty = true;
 };

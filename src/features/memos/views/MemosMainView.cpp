@@ -191,13 +191,7 @@ MemosMainView::~MemosMainView()
 
 void MemosMainView::scheduleRefresh()
 {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        refresh();
-    });
+    m_refresh.request();
 }
 
 void MemosMainView::refresh()

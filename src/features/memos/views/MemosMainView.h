@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/MemosPasteDecision.h"
+#include "platform/CoalescedWork.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -77,5 +78,5 @@ private:
     QPointer<MemoImageGalleryView> m_gallery;
     QPointer<MemoImagePreviewModal> m_preview;
     bool m_pasteMonitorInstalled = false;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
 };

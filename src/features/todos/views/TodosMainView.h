@@ -2,6 +2,7 @@
 
 #include "features/todos/TodoItem.h"
 #include "features/todos/views/TodoDetailDrawerView.h"
+#include "platform/CoalescedWork.h"
 
 #include <QHash>
 #include <QPointer>
@@ -66,7 +67,7 @@ private:
     void layoutOverlay();
 
     KeloState &m_state;
-    bool m_refreshPending = false;
+    CoalescedWork m_refresh { [this] { refresh(); } };
     TodoSubSidebarView *m_sidebar = nullptr;
     QWidget *m_area = nullptr;
     QWidget *m_main = nullptr;
