@@ -5,6 +5,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 #include "features/memos/MemoStatsSummary.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoHeatmapView.h"
@@ -22,30 +23,6 @@ namespace {
 constexpr qreal kTrendBarWidth = 14;
 constexpr qreal kTrendBarSpacing = 6;
 constexpr int kTrendHeight = 120;
-
-// A card: rounded fill with a 1-point outline, its children laid out inside.
-class CardFrame final : public QWidget
-{
-public:
-    CardFrame(qreal radius, QWidget *parent)
-        : QWidget(parent)
-        , m_radius(radius)
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), m_radius, Theme::cardBackground(), Theme::border(), 1);
-    }
-
-private:
-    qreal m_radius;
-};
 
 class Divider final : public QWidget
 {
@@ -386,7 +363,7 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     column->addLayout(header);
 
     // Records card.
-    auto *records = new CardFrame(10, content);
+    auto *records = RoundedPanel::card(10, content);
     auto *recordsColumn = new QVBoxLayout(records);
     recordsColumn->setContentsMargins(20, 20, 20, 20);
     recordsColumn->setSpacing(18);
@@ -404,7 +381,7 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     column->addWidget(records);
 
     // Heatmap card.
-    auto *heatmapCard = new CardFrame(10, content);
+    auto *heatmapCard = RoundedPanel::card(10, content);
     auto *heatmapColumn = new QVBoxLayout(heatmapCard);
     heatmapColumn->setContentsMargins(20, 20, 20, 20);
     heatmapColumn->setSpacing(14);
@@ -429,7 +406,7 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     column->addWidget(heatmapCard);
 
     // Tag matrix.
-    auto *tags = new CardFrame(8, content);
+    auto *tags = RoundedPanel::card(8, content);
     auto *tagColumn = new QVBoxLayout(tags);
     tagColumn->setContentsMargins(16, 16, 16, 16);
     tagColumn->setSpacing(8);

@@ -8,6 +8,7 @@
 #include "app/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 
 #include <QHBoxLayout>
@@ -116,24 +117,6 @@ QWidget *field(const QString &label, int spacing, QWidget *body, QWidget *parent
     return block;
 }
 
-// The name field's frame: card background, radius 6, border.
-class FieldFrame final : public QWidget
-{
-public:
-    explicit FieldFrame(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
-    }
-};
-
 } // namespace
 
 const QStringList &NewTodoListSheet::availableColors()
@@ -185,7 +168,7 @@ QWidget *NewTodoListSheet::buildContent()
     stack->setSpacing(18);
     stack->addWidget(new PreviewCard(this, m_content));
 
-    auto *frame = new FieldFrame(m_content);
+    auto *frame = RoundedPanel::card(6, m_content);
     auto *frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(10, 8, 10, 8);
     m_nameField = new QLineEdit(frame);

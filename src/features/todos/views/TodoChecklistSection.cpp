@@ -9,43 +9,13 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using Painting::withOpacity;
-
-namespace {
-
-// A rounded card behind a row or the checklist box.
-class Card final : public QWidget
-{
-public:
-    Card(
-        std::function<QColor()> fill, std::function<QColor()> border, qreal radius, QWidget *parent)
-        : QWidget(parent)
-        , m_fill(std::move(fill))
-        , m_border(std::move(border))
-        , m_radius(radius)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), m_radius, m_fill(), m_border(), 1);
-    }
-
-private:
-    std::function<QColor()> m_fill;
-    std::function<QColor()> m_border;
-    qreal m_radius;
-};
-
-} // namespace
 
 TodoChecklistSection::TodoChecklistSection(
     KeloState &state, TodoDetailEditor &editor, QWidget *parent)
@@ -79,8 +49,8 @@ TodoChecklistSection::TodoChecklistSection(
     header->addWidget(m_badge);
     stack->addLayout(header);
 
-    m_box = new Card(
-        [] { return TodoPropertyRows::cardColor(); }, [] { return Theme::border(); }, 8, this);
+    m_box = new RoundedPanel(
+        8, [] { return TodoPropertyRows::cardColor(); }, [] { return Theme::border(); }, this);
     auto *box = new QVBoxLayout(m_box);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);
@@ -93,8 +63,7 @@ TodoChecklistSection::TodoChecklistSection(
     m_rows->setSpacing(8);
     box->addLayout(m_rows);
 
-    auto *inputRow = new Card(
-        [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, 6, m_box);
+    auto *inputRow = RoundedPanel::card(6, m_box);
     auto *inputLayout = new QHBoxLayout(inputRow);
     inputLayout->setContentsMargins(10, 7, 10, 7);
     inputLayout->setSpacing(8);
@@ -166,8 +135,9 @@ void TodoChecklistSection::rebuildRows()
     const QList<TodoSubtask> subtasks = m_editor.todo().subtasks;
     m_empty->setVisible(subtasks.isEmpty());
     for (const TodoSubtask &subtask : subtasks) {
-        auto *row = new Card([] { return Theme::cardBackground(); },
-            [] { return withOpacity(Theme::border(), 0.8); }, 6, m_box);
+        auto *row = new RoundedPanel(
+            6, [] { return Theme::cardBackground(); },
+            [] { return withOpacity(Theme::border(), 0.8); }, m_box);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 6, 10, 6);
         layout->setSpacing(8);

@@ -14,6 +14,7 @@
 #include "core/ui/CloseButton.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -53,24 +54,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Theme::cardBackground());
         painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
-    }
-};
-
-// The edit-mode title frame: card background, radius 6, border.
-class TitleFrame final : public QWidget
-{
-public:
-    explicit TitleFrame(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
     }
 };
 
@@ -216,7 +199,7 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     editColumn->addWidget(new TodoLabel(
         QStringLiteral("待办标题"), Painting::font(11, QFont::Bold),
         [] { return Theme::textTertiary(); }, edit));
-    auto *frame = new TitleFrame(edit);
+    auto *frame = RoundedPanel::card(6, edit);
     auto *frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(12, 9, 12, 9);
     frameRow->setSpacing(8);

@@ -10,35 +10,13 @@
 #include "core/Theme.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using Painting::withOpacity;
-
-namespace {
-
-// A card: card background, radius 8, 1-point border.
-class NotesCard final : public QWidget
-{
-public:
-    explicit NotesCard(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 8, Theme::cardBackground(), Theme::border(), 1);
-    }
-};
-
-} // namespace
 
 TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, QWidget *parent)
     : QWidget(parent)
@@ -73,7 +51,7 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     header->addWidget(m_copy);
     stack->addLayout(header);
 
-    m_previewCard = new NotesCard(this);
+    m_previewCard = RoundedPanel::card(8, this);
     auto *preview = new QVBoxLayout(m_previewCard);
     preview->setContentsMargins(18, 18, 18, 18);
     preview->setSpacing(0);
@@ -89,7 +67,7 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     auto *edit = new QVBoxLayout(m_editBox);
     edit->setContentsMargins(0, 0, 0, 0);
     edit->setSpacing(6);
-    auto *editCard = new NotesCard(m_editBox);
+    auto *editCard = RoundedPanel::card(8, m_editBox);
     auto *editLayout = new QVBoxLayout(editCard);
     editLayout->setContentsMargins(10, 10, 10, 10);
     m_edit = new QPlainTextEdit(editCard);

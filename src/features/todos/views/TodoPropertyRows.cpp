@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -81,11 +82,12 @@ protected:
 };
 
 // "#tag" with a small remove button, on a rounded card.
-class TagChip final : public QWidget
+class TagChip final : public RoundedPanel
 {
 public:
     TagChip(const QString &tag, std::function<void()> remove, QWidget *parent)
-        : QWidget(parent)
+        : RoundedPanel(
+            4, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent)
         , m_tag(tag)
     {
         auto *row = new QHBoxLayout(this);
@@ -116,15 +118,6 @@ public:
         close->setObjectName(QStringLiteral("removeTag"));
         QObject::connect(close, &QAbstractButton::clicked, this, std::move(remove));
         row->addWidget(close);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 4, Theme::cardBackground(), Theme::border(), 1);
     }
 
 private:

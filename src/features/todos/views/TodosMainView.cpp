@@ -11,6 +11,7 @@
 #include "app/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -132,24 +133,6 @@ protected:
 private:
     std::function<HeaderLook()> m_look;
     std::function<QString()> m_subtitle;
-};
-
-// The search field's rounded frame.
-class SearchFrame final : public QWidget
-{
-public:
-    explicit SearchFrame(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 5, Theme::cardBackground(), Theme::border(), 1);
-    }
 };
 
 // "没有待办事项" with its seal, the same for every filter and search.
@@ -364,7 +347,7 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
         [this] { return headerLook(viewModel()); }, [this] { return headerSubtitle(); }, header);
     row->addWidget(m_headerTitle, 1);
 
-    auto *search = new SearchFrame(header);
+    auto *search = RoundedPanel::card(5, header);
     auto *searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(8, 5, 8, 5);
     searchRow->setSpacing(6);
