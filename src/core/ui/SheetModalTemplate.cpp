@@ -1,6 +1,7 @@
 #include "core/ui/SheetModalTemplate.h"
 
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
 #include <QAbstractButton>
@@ -49,9 +50,9 @@ protected:
         QPainter painter(this);
         Painting::paintRoundedRect(painter, rect(), kCloseSide / 2.0, Theme::mutedSurface());
         const QRectF symbol((width() - kCloseSymbolSide) / 2.0, (height() - kCloseSymbolSide) / 2.0,
-                            kCloseSymbolSide, kCloseSymbolSide);
-        Painting::paintSymbol(painter, symbol, QStringLiteral("xmark"), Theme::textTertiary(),
-                              QFont::Bold);
+            kCloseSymbolSide, kCloseSymbolSide);
+        Painting::paintSymbol(
+            painter, symbol, QStringLiteral("xmark"), Theme::textTertiary(), QFont::Bold);
     }
 };
 
@@ -66,7 +67,8 @@ public:
     {
         m_close = new SheetCloseButton(this);
         const int lineHeight = int(std::ceil(Painting::textSize(m_title, titleFont()).height()));
-        setFixedHeight(kHeaderTop + std::max({ lineHeight, kCloseSide, int(kIconSide) }) + kHeaderBottom);
+        setFixedHeight(
+            kHeaderTop + std::max({ lineHeight, kCloseSide, int(kIconSide) }) + kHeaderBottom);
     }
 
     QAbstractButton *closeButton() const { return m_close; }
@@ -80,7 +82,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        m_close->move(width() - kHeaderRight - kCloseSide, rowTop() + (rowHeight() - kCloseSide) / 2);
+        m_close->move(
+            width() - kHeaderRight - kCloseSide, rowTop() + (rowHeight() - kCloseSide) / 2);
     }
 
     void paintEvent(QPaintEvent *) override
@@ -91,7 +94,7 @@ protected:
         const qreal centerY = rowTop() + rowHeight() / 2.0;
         if (!m_icon.isEmpty()) {
             Painting::paintSymbol(painter, QRectF(x, centerY - kIconSide / 2, kIconSide, kIconSide),
-                                  m_icon, Theme::accent(), QFont::DemiBold);
+                m_icon, Theme::accent(), QFont::DemiBold);
             x += kIconSide + kHeaderSpacing;
         }
         const qreal titleRight = width() - kHeaderRight - kCloseSide - kHeaderSpacing;
@@ -99,8 +102,8 @@ protected:
         painter.setFont(font);
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(x, rowTop(), std::max<qreal>(0, titleRight - x), rowHeight()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         Painting::elided(m_title, font, titleRight - x));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            Painting::elided(m_title, font, titleRight - x));
     }
 
 private:
@@ -112,19 +115,6 @@ private:
     SheetCloseButton *m_close = nullptr;
 };
 
-class SheetDivider final : public QWidget
-{
-public:
-    explicit SheetDivider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
-};
-
 class SheetFooterStrip final : public QWidget
 {
 public:
@@ -132,7 +122,8 @@ public:
         : QWidget(parent)
     {
         auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(kFooterPaddingH, kFooterPaddingV, kFooterPaddingH, kFooterPaddingV);
+        layout->setContentsMargins(
+            kFooterPaddingH, kFooterPaddingV, kFooterPaddingH, kFooterPaddingV);
         layout->setSpacing(0);
     }
 
@@ -165,7 +156,7 @@ SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
     connect(header->closeButton(), &QAbstractButton::clicked, this, [this] { closeClicked(); });
     m_header = header;
     m_layout->addWidget(m_header);
-    m_layout->addWidget(new SheetDivider(this));
+    m_layout->addWidget(new DividerLine(this));
 
     auto *holder = new QWidget;
     m_contentLayout = new QVBoxLayout(holder);
@@ -189,7 +180,7 @@ SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
     }
     m_layout->addWidget(m_contentArea, 1);
 
-    m_footerDivider = new SheetDivider(this);
+    m_footerDivider = new DividerLine(this);
     m_footerStrip = new SheetFooterStrip(this);
     m_layout->addWidget(m_footerDivider);
     m_layout->addWidget(m_footerStrip);

@@ -1,5 +1,6 @@
 #include "core/ui/ThemePickerPopover.h"
 
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,8 @@ ThemeManager &manager()
 class ThemedText final : public QWidget
 {
 public:
-    ThemedText(const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
+    ThemedText(
+        const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
         : QWidget(parent)
         , m_text(text)
         , m_color(std::move(color))
@@ -65,7 +67,10 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
-    QSize sizeHint() const override { return Painting::textSize(m_text, font()).toSize() + QSize(1, 0); }
+    QSize sizeHint() const override
+    {
+        return Painting::textSize(m_text, font()).toSize() + QSize(1, 0);
+    }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -104,19 +109,6 @@ private:
     std::function<QColor()> m_color;
 };
 
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::strongBorder()); }
-};
-
 // A plain text button in the accent colour.
 class LinkButton final : public QAbstractButton
 {
@@ -130,7 +122,10 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    QSize sizeHint() const override { return Painting::textSize(text(), font()).toSize() + QSize(2, 0); }
+    QSize sizeHint() const override
+    {
+        return Painting::textSize(text(), font()).toSize() + QSize(2, 0);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -165,7 +160,7 @@ public:
     {
         const QSizeF label = Painting::textSize(text(), Painting::font(kModeFontSize, QFont::Bold));
         return QSize(int(std::ceil(kModeSymbolSide + kModeLabelSpacing + label.width())),
-                     int(std::ceil(std::max(label.height(), kModeSymbolSide))) + 2 * kModePaddingV);
+            int(std::ceil(std::max(label.height(), kModeSymbolSide))) + 2 * kModePaddingV);
     }
 
 protected:
@@ -181,13 +176,13 @@ protected:
         const qreal labelWidth = Painting::textSize(text(), font).width();
         qreal x = (width() - (kModeSymbolSide + kModeLabelSpacing + labelWidth)) / 2.0;
         Painting::paintSymbol(painter,
-                              QRectF(x, (height() - kModeSymbolSide) / 2.0, kModeSymbolSide, kModeSymbolSide),
-                              iconName(m_mode), foreground);
+            QRectF(x, (height() - kModeSymbolSide) / 2.0, kModeSymbolSide, kModeSymbolSide),
+            iconName(m_mode), foreground);
         x += kModeSymbolSide + kModeLabelSpacing;
         painter.setFont(font);
         painter.setPen(foreground);
         painter.drawText(QRectF(x, 0, labelWidth + 1, height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     }
 
     bool hitButton(const QPoint &position) const override
@@ -225,7 +220,7 @@ public:
         const qreal width = 2 * kRowPaddingH + kSwatchSide + kRowLabelSpacing + label.width()
             + kRowLabelSpacing + 3 * kDotSide + 2 * kDotSpacing + kRowLabelSpacing + kCheckWidth;
         return QSize(int(std::ceil(width)),
-                     int(std::ceil(std::max(label.height(), kSwatchSide))) + 2 * kRowPaddingV);
+            int(std::ceil(std::max(label.height(), kSwatchSide))) + 2 * kRowPaddingV);
     }
 
 protected:
@@ -249,20 +244,20 @@ protected:
         painter.setFont(Painting::font(kSwatchFontSize, QFont::Bold));
         painter.setPen(Painting::textColorOn(swatchFill));
         painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine,
-                         ThemePickerPopover::swatchCharacter(m_item));
+            ThemePickerPopover::swatchCharacter(m_item));
 
         // Check mark column at the right edge, then the dots before it.
         const qreal checkLeft = width() - kRowPaddingH - kCheckWidth;
         if (selected) {
-            const QRectF check(checkLeft + (kCheckWidth - kCheckSymbolSide) / 2, centerY - kCheckSymbolSide / 2,
-                               kCheckSymbolSide, kCheckSymbolSide);
-            Painting::paintSymbol(painter, check, QStringLiteral("checkmark"), Theme::accent(m_item),
-                                  QFont::Bold);
+            const QRectF check(checkLeft + (kCheckWidth - kCheckSymbolSide) / 2,
+                centerY - kCheckSymbolSide / 2, kCheckSymbolSide, kCheckSymbolSide);
+            Painting::paintSymbol(
+                painter, check, QStringLiteral("checkmark"), Theme::accent(m_item), QFont::Bold);
         }
         const qreal dotsWidth = 3 * kDotSide + 2 * kDotSpacing;
         qreal dotX = checkLeft - kRowLabelSpacing - dotsWidth;
-        const QColor dots[] = { Theme::panelBackground(m_item), Theme::accent(m_item),
-                                Theme::textPrimary(m_item) };
+        const QColor dots[]
+            = { Theme::panelBackground(m_item), Theme::accent(m_item), Theme::textPrimary(m_item) };
         painter.setPen(Qt::NoPen);
         for (const QColor &dot : dots) {
             painter.setBrush(dot);
@@ -277,8 +272,8 @@ protected:
         painter.setFont(font);
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(nameLeft, 0, std::max<qreal>(0, nameRight - nameLeft), height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         Painting::elided(text(), font, nameRight - nameLeft));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            Painting::elided(text(), font, nameRight - nameLeft));
     }
 
     void enterEvent(QEnterEvent *event) override
@@ -318,7 +313,7 @@ QVBoxLayout *captionedSection(const QString &caption, QWidget *parent, QVBoxLayo
     section->setSpacing(kCaptionSpacing);
     section->setContentsMargins(0, 0, 0, 0);
     section->addWidget(new ThemedText(caption, Painting::font(kCaptionFontSize, QFont::DemiBold),
-                                      role(&Theme::textSecondary), parent));
+        role(&Theme::textSecondary), parent));
     outer->addLayout(section);
     return section;
 }
@@ -339,10 +334,10 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(kHeaderSpacing);
-    header->addWidget(new ThemedSymbol(QStringLiteral("paintpalette.fill"), kHeaderSymbolSide,
-                                       role(&Theme::accent), this));
-    header->addWidget(new ThemedText(QStringLiteral("外观与主题"), Painting::font(kHeaderFontSize, QFont::Bold),
-                                     role(&Theme::textPrimary), this));
+    header->addWidget(new ThemedSymbol(
+        QStringLiteral("paintpalette.fill"), kHeaderSymbolSide, role(&Theme::accent), this));
+    header->addWidget(new ThemedText(QStringLiteral("外观与主题"),
+        Painting::font(kHeaderFontSize, QFont::Bold), role(&Theme::textPrimary), this));
     header->addStretch(1);
     m_moreSettings = new LinkButton(QStringLiteral("更多设置"), this);
     connect(m_moreSettings, &QAbstractButton::clicked, this, [this] {
@@ -353,7 +348,7 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     header->addWidget(m_moreSettings);
     layout->addLayout(header);
 
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new DividerLine([] { return Theme::strongBorder(); }, this));
 
     QVBoxLayout *modes = captionedSection(QStringLiteral("模式切换"), this, layout);
     auto *modeRow = new QHBoxLayout;
@@ -361,8 +356,8 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     modeRow->setSpacing(kModeSpacing);
     for (AppearanceMode mode : allAppearanceModes()) {
         auto *button = new ModeButton(mode, this);
-        connect(button, &QAbstractButton::clicked, this,
-                [mode] { manager().setAppearanceMode(mode); });
+        connect(
+            button, &QAbstractButton::clicked, this, [mode] { manager().setAppearanceMode(mode); });
         modeRow->addWidget(button, 1);
         m_modeButtons.append(button);
     }
@@ -374,7 +369,8 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     rows->setSpacing(kRowSpacing);
     for (AppThemeType theme : allAppThemeTypes()) {
         auto *row = new ThemePickerItemRow(theme, this);
-        connect(row, &QAbstractButton::clicked, this, [theme] { manager().setCurrentTheme(theme); });
+        connect(
+            row, &QAbstractButton::clicked, this, [theme] { manager().setCurrentTheme(theme); });
         rows->addWidget(row);
         m_paletteRows.append(row);
     }
@@ -388,12 +384,18 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
 QString ThemePickerPopover::swatchCharacter(AppThemeType theme)
 {
     switch (theme) {
-    case AppThemeType::classicAmber: return QStringLiteral("橙");
-    case AppThemeType::cyberBlue: return QStringLiteral("蓝");
-    case AppThemeType::auroraGreen: return QStringLiteral("翠");
-    case AppThemeType::fujiLavender: return QStringLiteral("紫");
-    case AppThemeType::monochromeInk: return QStringLiteral("墨");
-    case AppThemeType::dandelionGold: return QStringLiteral("蒲");
+    case AppThemeType::classicAmber:
+        return QStringLiteral("橙");
+    case AppThemeType::cyberBlue:
+        return QStringLiteral("蓝");
+    case AppThemeType::auroraGreen:
+        return QStringLiteral("翠");
+    case AppThemeType::fujiLavender:
+        return QStringLiteral("紫");
+    case AppThemeType::monochromeInk:
+        return QStringLiteral("墨");
+    case AppThemeType::dandelionGold:
+        return QStringLiteral("蒲");
     }
     return {};
 }
@@ -404,7 +406,8 @@ void ThemePickerPopover::showBelow(QWidget *anchor)
     QPoint position;
     QRect available;
     if (anchor) {
-        const QPoint anchorBottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        const QPoint anchorBottom
+            = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
         position = QPoint(anchorBottom.x() - width() / 2, anchorBottom.y() + kAnchorGap);
         if (QScreen *screen = anchor->screen())
             available = screen->availableGeometry();
@@ -414,9 +417,9 @@ void ThemePickerPopover::showBelow(QWidget *anchor)
     }
     if (available.isValid()) {
         position.setX(std::clamp(position.x(), available.left(),
-                                 std::max(available.left(), available.right() - width() + 1)));
+            std::max(available.left(), available.right() - width() + 1)));
         position.setY(std::clamp(position.y(), available.top(),
-                                 std::max(available.top(), available.bottom() - height() + 1)));
+            std::max(available.top(), available.bottom() - height() + 1)));
     }
     move(position);
     show();

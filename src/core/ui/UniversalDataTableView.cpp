@@ -1,6 +1,7 @@
 #include "core/ui/UniversalDataTableView.h"
 
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/UniversalCellDetailSheet.h"
 #include "core/ui/UniversalTableFooter.h"
@@ -11,20 +12,6 @@
 #include <QPainter>
 
 namespace {
-
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
-};
 
 // Shown instead of header, rows and footer when the table has no columns.
 class EmptyColumnsState final : public QWidget
@@ -86,7 +73,7 @@ UniversalDataTableView::UniversalDataTableView(const std::optional<QString> &tit
 
     m_topBar = new UniversalTableTopBar(m_model, showSearchBar, this);
     m_topBar->setCustomActions(customActions);
-    m_topDivider = new Divider(this);
+    m_topDivider = new DividerLine(this);
     layout->addWidget(m_topBar);
     layout->addWidget(m_topDivider);
     m_topBar->setVisible(showTopBar);
@@ -96,7 +83,7 @@ UniversalDataTableView::UniversalDataTableView(const std::optional<QString> &tit
     layout->addWidget(m_emptyColumns, 1);
     m_grid = new UniversalTableGrid(m_model, this);
     layout->addWidget(m_grid, 1);
-    m_footerDivider = new Divider(this);
+    m_footerDivider = new DividerLine(this);
     layout->addWidget(m_footerDivider);
     m_footer = new UniversalTableFooter(m_model, this);
     layout->addWidget(m_footer);

@@ -3,6 +3,7 @@
 #include "app/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoGalleryTexts.h"
 #include "features/memos/MemoImageListing.h"
@@ -56,20 +57,6 @@ protected:
 
 private:
     std::function<QColor()> m_color;
-};
-
-class HorizontalDivider final : public QWidget
-{
-public:
-    explicit HorizontalDivider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
 };
 
 // A symbol of a fixed size that follows the theme.
@@ -506,7 +493,7 @@ MemoImageGalleryView::MemoImageGalleryView(
     row->addWidget(folder);
     header->setParts(chipsBox, controlsBox);
     column->addWidget(header);
-    column->addWidget(new HorizontalDivider(this));
+    column->addWidget(new DividerLine(this));
 
     // Content: the grid with its floating bar, or the empty state.
     auto *contentHost = new QWidget(this);

@@ -4,6 +4,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "features/memos/MemoStatsSummary.h"
@@ -23,23 +24,6 @@ namespace {
 constexpr qreal kTrendBarWidth = 14;
 constexpr qreal kTrendBarSpacing = 6;
 constexpr int kTrendHeight = 120;
-
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Painting::withOpacity(Theme::border(), 0.6));
-    }
-};
 
 // The five record figures, value over title, 32 points apart.
 class StatItemsRow final : public QWidget
@@ -369,7 +353,8 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     recordsColumn->setSpacing(18);
     m_figures = new StatItemsRow(records);
     recordsColumn->addWidget(m_figures, 0, Qt::AlignLeft);
-    recordsColumn->addWidget(new Divider(records));
+    recordsColumn->addWidget(
+        new DividerLine([] { return Painting::withOpacity(Theme::border(), 0.6); }, records));
     auto *trendColumn = new QVBoxLayout;
     trendColumn->setSpacing(8);
     trendColumn->addWidget(label(

@@ -4,6 +4,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoStatsSummary.h"
@@ -35,24 +36,6 @@ QFont figureLabelFont()
 {
     return Fonts::monospaced(9, QFont::DemiBold);
 }
-
-// A 1-point line in the border colour at 60 %.
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), Painting::withOpacity(Theme::border(), kDividerOpacity));
-    }
-};
 
 // The three totals: value above label, 18 points apart, bottom-aligned.
 class FiguresRow final : public QWidget
@@ -468,7 +451,8 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
     heatmapBox->addWidget(m_caption);
     column->addLayout(heatmapBox);
 
-    column->addWidget(new Divider(this));
+    column->addWidget(new DividerLine(
+        [] { return Painting::withOpacity(Theme::border(), kDividerOpacity); }, this));
 
     auto *entries = new QVBoxLayout;
     entries->setContentsMargins(8, 8, 8, 8);
@@ -497,7 +481,8 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
         [this] { m_viewModel.setMemoSubViewMode(MemoSubViewMode::gallery); });
     column->addLayout(entries);
 
-    column->addWidget(new Divider(this));
+    column->addWidget(new DividerLine(
+        [] { return Painting::withOpacity(Theme::border(), kDividerOpacity); }, this));
 
     m_tagScroll = new QScrollArea(this);
     m_tagScroll->setFrameShape(QFrame::NoFrame);

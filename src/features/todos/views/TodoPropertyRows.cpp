@@ -8,6 +8,7 @@
 
 #include "app/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
@@ -63,23 +64,6 @@ TodoChipLook menuFace()
     look.border = Theme::border();
     return look;
 }
-
-// A thin line in the border colour at 60 %.
-class RowDivider final : public QWidget
-{
-public:
-    explicit RowDivider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), withOpacity(Theme::border(), 0.6));
-    }
-};
 
 // "#tag" with a small remove button, on a rounded card.
 class TagChip final : public RoundedPanel
@@ -174,7 +158,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     stack->addLayout(menuRow(
         fieldLabel(QStringLiteral("circle.lefthalf.filled"), QStringLiteral("当前状态"), this),
         m_status));
-    stack->addWidget(new RowDivider(this));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
 
     // Priority.
     m_priority = new TodoChipButton(
@@ -195,7 +179,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     });
     stack->addLayout(
         menuRow(fieldLabel(QStringLiteral("flag"), QStringLiteral("优先级"), this), m_priority));
-    stack->addWidget(new RowDivider(this));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
 
     // List.
     m_list = new TodoChipButton(
@@ -228,7 +212,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     });
     stack->addLayout(
         menuRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属清单"), this), m_list));
-    stack->addWidget(new RowDivider(this));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
 
     // Due date.
     m_dueDate = new TodoChipButton(
@@ -262,7 +246,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     });
     stack->addLayout(menuRow(
         fieldLabel(QStringLiteral("calendar"), QStringLiteral("截止日期"), this), m_dueDate));
-    stack->addWidget(new RowDivider(this));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
 
     // Tags.
     auto *tagRow = new QHBoxLayout;
