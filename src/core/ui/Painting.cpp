@@ -46,8 +46,8 @@ std::array<int, 3> boxSizesForGauss(qreal sigma)
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const qreal m = (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0)
-        / (-4.0 * lower - 4.0);
+    const qreal m
+        = (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0);
     const int lowerCount = int(std::round(m));
     std::array<int, 3> sizes {};
     for (int i = 0; i < 3; ++i)
@@ -149,8 +149,9 @@ QMarginsF shadowMargins(const Shadow &shadow)
     if (!isVisible(shadow.color))
         return QMarginsF();
     const qreal reach = blurReach(shadow);
-    return QMarginsF(std::max(0.0, reach - shadow.offset.x()), std::max(0.0, reach - shadow.offset.y()),
-                     std::max(0.0, reach + shadow.offset.x()), std::max(0.0, reach + shadow.offset.y()));
+    return QMarginsF(std::max(0.0, reach - shadow.offset.x()),
+        std::max(0.0, reach - shadow.offset.y()), std::max(0.0, reach + shadow.offset.x()),
+        std::max(0.0, reach + shadow.offset.y()));
 }
 
 QColor withOpacity(QColor color, qreal opacity)
@@ -176,9 +177,8 @@ namespace {
 // Relative luminance of an sRGB colour (WCAG).
 qreal luminance(const QColor &color)
 {
-    const auto channel = [](qreal c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
+    const auto channel
+        = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
         + 0.0722 * channel(color.blueF());
 }
@@ -204,7 +204,8 @@ void repaintOnThemeChange(QWidget *widget)
         return;
     ThemeManager &manager = ThemeManager::shared();
     QObject::connect(&manager, &ThemeManager::changed, widget, [widget] { widget->update(); });
-    QObject::connect(&manager, &ThemeManager::appearanceChanged, widget, [widget] { widget->update(); });
+    QObject::connect(
+        &manager, &ThemeManager::appearanceChanged, widget, [widget] { widget->update(); });
 }
 
 void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow)
@@ -227,7 +228,7 @@ void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shad
 }
 
 void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
-                      const QColor &border, qreal borderWidth, const Shadow &shadow)
+    const QColor &border, qreal borderWidth, const Shadow &shadow)
 {
     if (rect.isEmpty())
         return;
@@ -251,7 +252,7 @@ void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const
 }
 
 void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color,
-                 QFont::Weight weight)
+    QFont::Weight weight)
 {
     if (name.isEmpty() || rect.isEmpty())
         return;
@@ -304,7 +305,7 @@ QSizeF wrappedTextSize(const QString &text, const QFont &font, qreal maxWidth)
 }
 
 void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-                      const QColor &color, Qt::Alignment alignment)
+    const QColor &color, Qt::Alignment alignment)
 {
     QString display = text;
     display.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -325,6 +326,15 @@ void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text
     painter.restore();
 }
 
+Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)
+{
+    Capsule capsule;
+    capsule.text = text;
+    capsule.font = font;
+    capsule.textColor = color;
+    return capsule;
+}
+
 QSizeF capsuleSize(const Capsule &capsule)
 {
     const QSizeF text = capsule.text.isEmpty() ? QSizeF(0, QFontMetricsF(capsule.font).height())
@@ -336,7 +346,7 @@ QSizeF capsuleSize(const Capsule &capsule)
         height = std::max(height, capsule.symbolSize);
     }
     return QSizeF(std::ceil(width + capsule.padding.left() + capsule.padding.right()),
-                  std::ceil(height + capsule.padding.top() + capsule.padding.bottom()));
+        std::ceil(height + capsule.padding.top() + capsule.padding.bottom()));
 }
 
 QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding)
@@ -354,17 +364,18 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule)
     paintRoundedRect(painter, rect, radius, capsule.fill, capsule.border, capsule.borderWidth);
 
     // Centre the content (symbol + spacing + text) in the rect.
-    const qreal textWidth = capsule.text.isEmpty() ? 0 : textSize(capsule.text, capsule.font).width();
+    const qreal textWidth
+        = capsule.text.isEmpty() ? 0 : textSize(capsule.text, capsule.font).width();
     const bool hasSymbol = !capsule.symbol.isEmpty();
     const qreal contentWidth = textWidth
         + (hasSymbol ? capsule.symbolSize + (capsule.text.isEmpty() ? 0 : capsule.spacing) : 0);
     qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
     if (hasSymbol) {
         const QRectF symbolRect(x, rect.center().y() - capsule.symbolSize / 2.0, capsule.symbolSize,
-                                capsule.symbolSize);
+            capsule.symbolSize);
         paintSymbol(painter, symbolRect, capsule.symbol,
-                    capsule.symbolColor.isValid() ? capsule.symbolColor : capsule.textColor,
-                    capsule.symbolWeight);
+            capsule.symbolColor.isValid() ? capsule.symbolColor : capsule.textColor,
+            capsule.symbolWeight);
         x += capsule.symbolSize + capsule.spacing;
     }
     if (!capsule.text.isEmpty()) {
@@ -372,7 +383,8 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule)
         painter.setFont(capsule.font);
         painter.setPen(capsule.textColor);
         const QRectF textRect(x, rect.top(), rect.right() - x + 1, rect.height());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, capsule.text);
+        painter.drawText(
+            textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, capsule.text);
         painter.restore();
     }
 }

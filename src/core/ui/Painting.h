@@ -51,8 +51,7 @@ void repaintOnThemeChange(QWidget *widget);
 // A rounded rectangle: shadow first, then the fill, then a border drawn inside the rect (so the
 // outline never leaves it). An invalid or transparent fill or border is skipped.
 void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
-                      const QColor &border = QColor(), qreal borderWidth = 0,
-                      const Shadow &shadow = Shadow());
+    const QColor &border = QColor(), qreal borderWidth = 0, const Shadow &shadow = Shadow());
 
 // Only the blurred shadow of a rounded rectangle. The blurred pixmap is cached by size, radius,
 // blur, colour and device pixel ratio.
@@ -60,20 +59,20 @@ void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shad
 
 // A symbol of Symbols tinted with colour, centred in rect (the smaller side is its size).
 void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color,
-                 QFont::Weight weight = QFont::Normal);
+    QFont::Weight weight = QFont::Normal);
 
 // The size of a one-line text in font (advance width, line height).
 QSizeF textSize(const QString &text, const QFont &font);
 
 // text shortened with an ellipsis to fit width.
-QString elided(const QString &text, const QFont &font, qreal width,
-               Qt::TextElideMode mode = Qt::ElideRight);
+QString elided(
+    const QString &text, const QFont &font, qreal width, Qt::TextElideMode mode = Qt::ElideRight);
 
 // Text wrapped to maxWidth (at word boundaries, anywhere inside a word too long for a line):
 // its size (widest line, total height) and its painting at rect's top-left.
 QSizeF wrappedTextSize(const QString &text, const QFont &font, qreal maxWidth);
 void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
-                      const QColor &color, Qt::Alignment alignment = Qt::AlignLeft);
+    const QColor &color, Qt::Alignment alignment = Qt::AlignLeft);
 
 // A tinted label: optional symbol, then text, on a rounded fill with an optional outline.
 struct Capsule
@@ -81,17 +80,20 @@ struct Capsule
     QString text;
     QFont font;
     QMarginsF padding;
-    QString symbol;      // empty: no symbol
+    QString symbol; // empty: no symbol
     qreal symbolSize = 0; // side of the symbol's square
     QFont::Weight symbolWeight = QFont::Normal;
-    qreal spacing = 0;   // between symbol and text
-    qreal radius = -1;   // corner radius; negative: half the height (a true capsule)
+    qreal spacing = 0; // between symbol and text
+    qreal radius = -1; // corner radius; negative: half the height (a true capsule)
     QColor textColor;
-    QColor symbolColor;  // invalid: textColor
+    QColor symbolColor; // invalid: textColor
     QColor fill;
     QColor border;
     qreal borderWidth = 0;
 };
+
+// Just text: no padding, fill or border.
+Capsule textCapsule(const QString &text, const QFont &font, const QColor &color);
 
 QSizeF capsuleSize(const Capsule &capsule);
 QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding);

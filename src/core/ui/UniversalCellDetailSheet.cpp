@@ -28,19 +28,13 @@ constexpr int kStripPaddingH = 20;
 constexpr qreal kLineSpacing = 3;
 constexpr qreal kValuePadding = 14;
 
-Painting::Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)
-{
-    Painting::Capsule capsule;
-    capsule.text = text;
-    capsule.font = font;
-    capsule.textColor = color;
-    return capsule;
-}
-
 UniversalTableCapsuleLabel *separator(QWidget *parent)
 {
     return new UniversalTableCapsuleLabel(
-        [] { return textCapsule(QStringLiteral("·"), Painting::font(13), Theme::textTertiary()); },
+        [] {
+            return Painting::textCapsule(
+                QStringLiteral("·"), Painting::font(13), Theme::textTertiary());
+        },
         parent);
 }
 
@@ -402,8 +396,8 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
 
     auto *table = new UniversalTableCapsuleLabel(
         [name = m_cellInfo.tableName] {
-            Painting::Capsule capsule
-                = textCapsule(name, Painting::font(12, QFont::DemiBold), Theme::textPrimary());
+            Painting::Capsule capsule = Painting::textCapsule(
+                name, Painting::font(12, QFont::DemiBold), Theme::textPrimary());
             capsule.symbol = QStringLiteral("tablecells");
             capsule.symbolSize = 11;
             capsule.symbolColor = Theme::textTertiary();
@@ -422,7 +416,7 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
     columnRow->setSpacing(5);
     auto *columnName = new UniversalTableCapsuleLabel(
         [name = m_cellInfo.columnName] {
-            Painting::Capsule capsule = textCapsule(
+            Painting::Capsule capsule = Painting::textCapsule(
                 name, UniversalTableStyle::monospaced(12, QFont::Bold), Theme::textPrimary());
             capsule.symbol = QStringLiteral("number.square");
             capsule.symbolSize = 11;
@@ -437,7 +431,7 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
     if (m_cellInfo.columnType && !m_cellInfo.columnType->isEmpty()) {
         m_typeTag = new UniversalTableCapsuleLabel(
             [type = *m_cellInfo.columnType] {
-                Painting::Capsule capsule = textCapsule(type,
+                Painting::Capsule capsule = Painting::textCapsule(type,
                     UniversalTableStyle::monospaced(10, QFont::Medium), Theme::textSecondary());
                 capsule.padding = QMarginsF(4, 1, 4, 1);
                 capsule.fill = Theme::mutedSurface();
@@ -453,8 +447,8 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
 
     auto *rowLabel = new UniversalTableCapsuleLabel(
         [number = m_cellInfo.rowIndex] {
-            return textCapsule(QStringLiteral("第 %1 行记录").arg(number), Painting::font(11),
-                Theme::textSecondary());
+            return Painting::textCapsule(QStringLiteral("第 %1 行记录").arg(number),
+                Painting::font(11), Theme::textSecondary());
         },
         strip);
     rowLabel->setObjectName(QStringLiteral("detailRowNumber"));
@@ -467,13 +461,13 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
             capsule.radius = 4;
             switch (kind) {
             case CellDetail::Kind::null:
-                capsule = textCapsule(QStringLiteral("NULL 空值"),
+                capsule = Painting::textCapsule(QStringLiteral("NULL 空值"),
                     UniversalTableStyle::monospaced(11, QFont::Medium), Theme::textTertiary());
                 capsule.padding = QMarginsF(6, 2, 6, 2);
                 capsule.fill = Theme::mutedSurface();
                 break;
             case CellDetail::Kind::json:
-                capsule = textCapsule(QStringLiteral("JSON 数据 (已自动美化)"),
+                capsule = Painting::textCapsule(QStringLiteral("JSON 数据 (已自动美化)"),
                     Painting::font(11, QFont::DemiBold), Theme::success());
                 capsule.symbol = QStringLiteral("curlybraces");
                 capsule.symbolSize = 10;
@@ -483,7 +477,7 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
                 capsule.fill = Painting::withOpacity(Theme::success(), 0.12);
                 break;
             case CellDetail::Kind::plainText:
-                capsule = textCapsule(
+                capsule = Painting::textCapsule(
                     QStringLiteral("纯文本"), Painting::font(11), Theme::textTertiary());
                 capsule.padding = QMarginsF(6, 2, 6, 2);
                 capsule.fill = Theme::mutedSurface();
@@ -514,7 +508,7 @@ QWidget *UniversalCellDetailSheet::buildToolRow(QWidget *parent)
     if (m_detail.hasValue()) {
         m_counts = new UniversalTableCapsuleLabel(
             [this] {
-                return textCapsule(m_detail.countsText(m_viewMode),
+                return Painting::textCapsule(m_detail.countsText(m_viewMode),
                     UniversalTableStyle::monospaced(11), Theme::textTertiary());
             },
             strip);
@@ -558,7 +552,7 @@ QWidget *UniversalCellDetailSheet::buildFooter()
     if (m_detail.isJSON()) {
         m_hint = new UniversalTableCapsuleLabel(
             [] {
-                return textCapsule(
+                return Painting::textCapsule(
                     QStringLiteral("💡 提示：双击单元格已自动格式化 JSON，支持在上方切换原始视图。"),
                     Painting::font(11), Theme::textTertiary());
             },

@@ -21,15 +21,6 @@ constexpr int kSpacing = 14;
 constexpr int kPickerWidth = 95;
 constexpr int kPickerHeight = 22;
 
-Painting::Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)
-{
-    Painting::Capsule capsule;
-    capsule.text = text;
-    capsule.font = font;
-    capsule.textColor = color;
-    return capsule;
-}
-
 // "3" in bold and "/ 12" beside it.
 class PageIndicator final : public QWidget
 {
@@ -138,7 +129,7 @@ UniversalTableFooter::UniversalTableFooter(UniversalTableModel &model, QWidget *
     auto *pageSizeRow = row(pageSize, 6);
     pageSizeRow->addWidget(new UniversalTableCapsuleLabel(
         [] {
-            return textCapsule(
+            return Painting::textCapsule(
                 QStringLiteral("每页显示:"), Painting::font(11), Theme::textSecondary());
         },
         pageSize));
@@ -164,7 +155,7 @@ UniversalTableFooter::UniversalTableFooter(UniversalTableModel &model, QWidget *
     m_counts = new UniversalTableCapsuleLabel(
         [this] {
             const bool all = m_model.pageSize() < 1;
-            return textCapsule(m_model.footerCountsText(),
+            return Painting::textCapsule(m_model.footerCountsText(),
                 Painting::font(11, all ? QFont::Medium : QFont::Normal),
                 all ? Theme::textPrimary() : Theme::textSecondary());
         },
@@ -173,7 +164,7 @@ UniversalTableFooter::UniversalTableFooter(UniversalTableModel &model, QWidget *
     countsRow->addWidget(m_counts);
     auto *hint = new UniversalTableCapsuleLabel(
         [] {
-            return textCapsule(
+            return Painting::textCapsule(
                 QStringLiteral("· 💡 双击单元格查看完整内容 (支持 JSON 格式化) · 拖动手柄调整列宽"),
                 Painting::font(10), Theme::textTertiary());
         },
@@ -211,13 +202,13 @@ UniversalTableFooter::UniversalTableFooter(UniversalTableModel &model, QWidget *
     auto *notice = row(m_fullDisplay, 6);
     notice->addWidget(new UniversalTableCapsuleLabel(
         [] {
-            return textCapsule(
+            return Painting::textCapsule(
                 QStringLiteral("当前处于全量展示状态"), Painting::font(11), Theme::textTertiary());
         },
         m_fullDisplay));
     m_restore = new UniversalTableCapsuleButton(
         [](bool pressed, bool) {
-            return textCapsule(QStringLiteral("切回分页"), Painting::font(11),
+            return Painting::textCapsule(QStringLiteral("切回分页"), Painting::font(11),
                 pressed ? Painting::withOpacity(Theme::accent(), 0.6) : Theme::accent());
         },
         m_fullDisplay);

@@ -144,11 +144,8 @@ UniversalTableTopBar::UniversalTableTopBar(
 
     m_counts = new UniversalTableCapsuleLabel(
         [this] {
-            Painting::Capsule capsule;
-            capsule.text = m_model.topBarCountsText();
-            capsule.font = Painting::font(11);
-            capsule.textColor = Theme::textTertiary();
-            return capsule;
+            return Painting::textCapsule(
+                m_model.topBarCountsText(), Painting::font(11), Theme::textTertiary());
         },
         this);
     m_counts->setObjectName(QStringLiteral("topBarCounts"));
