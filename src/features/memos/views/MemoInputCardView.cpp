@@ -8,10 +8,10 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/EditableTextField.h"
 #include "core/ui/MemoNativeEditor.h"
 #include "core/ui/Painting.h"
 
-#include <QAbstractSpinBox>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBoxLayout>
@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTextEdit>
 
 namespace {
 
@@ -106,19 +105,6 @@ protected:
         painter.fillRect(QRectF(0, 0, width(), 1), Painting::withOpacity(Theme::border(), 0.5));
     }
 };
-
-bool isEditableTextField(const QWidget *widget)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
-        return !line->isReadOnly();
-    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
-        return !text->isReadOnly();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return !plain->isReadOnly();
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
-        return !spin->isReadOnly();
-    return false;
-}
 
 } // namespace
 

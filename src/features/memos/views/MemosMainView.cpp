@@ -2,6 +2,7 @@
 
 #include "app/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/EditableTextField.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemosViewModel.h"
@@ -14,16 +15,12 @@
 #include "features/memos/views/MemoSubSidebarView.h"
 #include "features/memos/views/MemosHeaderBar.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStackedLayout>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -283,21 +280,6 @@ void MemosMainView::updatePasteMonitor()
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
-}
-
-bool MemosMainView::isEditableTextField(const QWidget *widget)
-{
-    if (!widget)
-        return false;
-    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
-        return !line->isReadOnly();
-    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
-        return !text->isReadOnly();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return !plain->isReadOnly();
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
-        return !spin->isReadOnly();
-    return false;
 }
 
 MemosPasteDecision::Context MemosMainView::pasteContext(const QKeyEvent *event) const

@@ -41,7 +41,6 @@ public:
     // Decides and acts; true when the key press was used up (a memo was made).
     bool handlePasteKey(const QKeyEvent *event);
     bool isPasteMonitorInstalled() const { return m_pasteMonitorInstalled; }
-    static bool isEditableTextField(const QWidget *widget);
 
     // The parts, for tests.
     MemoSubSidebarView *sidebar() const { return m_sidebar; }
