@@ -2,6 +2,7 @@
 
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
+#include "features/memos/views/MemoImageFileDialog.h"
 #include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagGrid.h"
 
@@ -382,12 +383,7 @@ void EditMemoSheet::toggleLibraryTag(const QString &tag, bool wasSelected)
 
 void EditMemoSheet::addImages()
 {
-    auto *dialog = new QFileDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(QStringLiteral(
-        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
+    QFileDialog *dialog = createMemoImageFileDialog(this);
     connect(dialog, &QFileDialog::filesSelected, this, &EditMemoSheet::addImageFiles);
     dialog->open();
 }

@@ -3,6 +3,7 @@
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoCardView.h"
+#include "features/memos/views/MemoImageFileDialog.h"
 #include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagPopover.h"
 
@@ -367,15 +368,10 @@ void MemoInputCardView::insertChecklistItem()
 
 void MemoInputCardView::pickImageFiles()
 {
-    auto *dialog
-        = new QFileDialog(window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    QFileDialog *dialog = createMemoImageFileDialog(
+        window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取图片"));
-    dialog->setNameFilter(QStringLiteral(
-        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
     connect(dialog, &QFileDialog::filesSelected, this,
         [this](const QStringList &files) { m_viewModel.addImageFilesToNewMemo(files); });
     dialog->open();
