@@ -362,12 +362,7 @@ void MemoCardView::confirmDelete()
 
 void MemoCardView::toggleTagPopover()
 {
-    if (m_tagPopover && m_tagPopover->isVisible()) {
-        m_tagPopover->hide();
-        return;
-    }
-    // The press on the tag button that closed the popover arrives here as a click: keep it shut.
-    if (m_tagPopover && m_tagPopover->wasJustClosed())
+    if (!MemoTagPopover::clickShouldOpen(m_tagPopover))
         return;
     if (!m_tagPopover) {
         MemoTagPopover::Options options;

@@ -384,12 +384,7 @@ void MemoInputCardView::pasteImageFromClipboard()
 
 void MemoInputCardView::toggleTagPopover()
 {
-    if (m_tagPopover && m_tagPopover->isVisible()) {
-        m_tagPopover->hide();
-        return;
-    }
-    // The press on the tag button that closed the popover arrives here as a click: keep it shut.
-    if (m_tagPopover && m_tagPopover->wasJustClosed())
+    if (!MemoTagPopover::clickShouldOpen(m_tagPopover))
         return;
     if (!m_tagPopover) {
         MemoTagPopover::Options options;

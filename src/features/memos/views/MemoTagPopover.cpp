@@ -240,6 +240,17 @@ bool MemoTagPopover::wasJustClosed() const
     return m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 250;
 }
 
+bool MemoTagPopover::clickShouldOpen(MemoTagPopover *popover)
+{
+    if (!popover)
+        return true;
+    if (popover->isVisible()) {
+        popover->hide();
+        return false;
+    }
+    return !popover->wasJustClosed();
+}
+
 void MemoTagPopover::hideEvent(QHideEvent *event)
 {
     m_sinceClosed.start();

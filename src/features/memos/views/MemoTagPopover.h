@@ -49,6 +49,10 @@ public:
     void showBelow(QWidget *anchor);
     // Closed a moment ago (the press that closes a popup is also delivered where it landed).
     bool wasJustClosed() const;
+    // For a click on the button that toggles popover (null before its first opening): hides a
+    // shown popover, and says whether the click should open it, which it should not when that
+    // same press just closed it.
+    static bool clickShouldOpen(MemoTagPopover *popover);
 
 signals:
     void tagClicked(const QString &tag);
