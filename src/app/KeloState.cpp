@@ -14,6 +14,24 @@
 #include <QDesktopServices>
 #include <QPointer>
 
+namespace {
+
+// Whether receiver takes any of files. When it takes none, the toast says why (an empty list
+// passes without a word).
+bool handOffProceeds(KeloState &state, FileHandOff::Receiver receiver, const QList<QUrl> &files)
+{
+    const FileHandOff::Plan plan = FileHandOff::plan(receiver, files);
+    if (plan.ignored)
+        return false;
+    if (!plan.proceeds()) {
+        state.showToast(plan.toast);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Connects a view model's toast callback and change notifications to this state. The callback
 // holds the state weakly, so a toast arriving after the window closed is dropped.
 template<typename ViewModel> void KeloState::wire(ViewModel &viewModel)
@@ -146,38 +164,20 @@ void KeloState::openImageInEditor(const QUrl &file)
 
 void KeloState::sendFilesToBatchStudio(const QList<QUrl> &files)
 {
-    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::batchStudio, files);
-    if (plan.ignored)
-        return;
-    if (!plan.proceeds()) {
-        showToast(plan.toast);
-        return;
-    }
-    showToast(QStringLiteral("图片工具尚未就绪"));
+    if (handOffProceeds(*this, FileHandOff::Receiver::batchStudio, files))
+        showToast(QStringLiteral("图片工具尚未就绪"));
 }
 
 void KeloState::sendFilesToStitchStudio(const QList<QUrl> &files)
 {
-    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::stitchStudio, files);
-    if (plan.ignored)
-        return;
-    if (!plan.proceeds()) {
-        showToast(plan.toast);
-        return;
-    }
-    showToast(QStringLiteral("图片工具尚未就绪"));
+    if (handOffProceeds(*this, FileHandOff::Receiver::stitchStudio, files))
+        showToast(QStringLiteral("图片工具尚未就绪"));
 }
 
 void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
 {
-    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::imageToPdf, files);
-    if (plan.ignored)
-        return;
-    if (!plan.proceeds()) {
-        showToast(plan.toast);
-        return;
-    }
-    showToast(QStringLiteral("PDF 工具尚未就绪"));
+    if (handOffProceeds(*this, FileHandOff::Receiver::imageToPdf, files))
+        showToast(QStringLiteral("PDF 工具尚未就绪"));
 }
 
 void KeloState::notifyNavSections()
