@@ -139,6 +139,14 @@ protected:
     }
 };
 
+// Whether position lies within rect with the pickers' rounded corners cut away.
+bool insideRoundedRect(const QRect &rect, const QPoint &position)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect), kCornerRadius, kCornerRadius);
+    return shape.contains(position);
+}
+
 // One appearance mode: symbol and name, white on the accent when it is the current mode.
 class ModeButton final : public QAbstractButton
 {
@@ -187,9 +195,7 @@ protected:
 
     bool hitButton(const QPoint &position) const override
     {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-        return shape.contains(position);
+        return insideRoundedRect(rect(), position);
     }
 
 private:
@@ -292,9 +298,7 @@ protected:
 
     bool hitButton(const QPoint &position) const override
     {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-        return shape.contains(position);
+        return insideRoundedRect(rect(), position);
     }
 
 private:
