@@ -8,6 +8,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 
 #include <QAbstractButton>
@@ -25,28 +26,16 @@
 
 namespace {
 
-// The input look of the sheet's editor and fields: the card colour, radius 6, a 1-point border.
-class InputFrame final : public QWidget
+// The input look of the sheet's editor and fields: the card colour, radius 6, a 1-point border,
+// field inside it with padding.
+QWidget *inputFrame(QWidget *field, QMargins padding, QWidget *parent)
 {
-public:
-    InputFrame(QWidget *field, QMargins padding, QWidget *parent)
-        : QWidget(parent)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(padding);
-        layout->addWidget(field);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(
-            painter, QRectF(rect()), 6, Theme::cardBackground(), Theme::border(), 1);
-    }
-};
+    RoundedPanel *frame = RoundedPanel::card(6, parent);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(padding);
+    layout->addWidget(field);
+    return frame;
+}
 
 // A cell of the tag library: a circle or a ticked circle and the tag, at the leading edge.
 class LibraryCell final : public QAbstractButton
@@ -185,7 +174,7 @@ QWidget *EditMemoSheet::buildContent()
     m_contentEditor->viewport()->setAutoFillBackground(false);
     m_contentEditor->setBackgroundVisible(false);
     m_contentEditor->document()->setDocumentMargin(0);
-    auto *editorFrame = new InputFrame(m_contentEditor, QMargins(8, 8, 8, 8), content);
+    auto *editorFrame = inputFrame(m_contentEditor, QMargins(8, 8, 8, 8), content);
     editorFrame->setMinimumHeight(120);
     editorFrame->setMaximumHeight(180);
     editorFrame->setFixedHeight(140);
@@ -210,7 +199,7 @@ QWidget *EditMemoSheet::buildContent()
     m_tagField->setFont(Painting::font(12));
     // Return adds the tag and stops there: it must not also press the sheet's default button.
     m_tagField->installEventFilter(this);
-    auto *tagFrame = new InputFrame(m_tagField, QMargins(8, 5, 8, 5), content);
+    auto *tagFrame = inputFrame(m_tagField, QMargins(8, 5, 8, 5), content);
     tagFrame->setFixedWidth(140);
     tagRow->addWidget(tagFrame);
     tagSection->addLayout(tagRow);
@@ -272,7 +261,7 @@ QWidget *EditMemoSheet::buildContent()
     m_sourceField->setFrame(false);
     m_sourceField->setPlaceholderText(QStringLiteral("例如: https://example.com/article..."));
     m_sourceField->setFont(Painting::font(13));
-    sourceSection->addWidget(new InputFrame(m_sourceField, QMargins(10, 8, 10, 8), content));
+    sourceSection->addWidget(inputFrame(m_sourceField, QMargins(10, 8, 10, 8), content));
     layout->addLayout(sourceSection);
 
     m_pinBox = new QCheckBox(QStringLiteral("将此条笔记置顶显示"), content);
