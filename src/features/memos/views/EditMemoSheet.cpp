@@ -397,17 +397,11 @@ void EditMemoSheet::removeImage(int position)
 void EditMemoSheet::refreshTags()
 {
     m_tagsLabel->setText(QStringLiteral("所属标签 (%1)").arg(m_tags.size()));
-    for (QWidget *chip : std::as_const(m_tagChips)) {
-        chip->hide();
-        chip->deleteLater();
-    }
-    m_tagChips.clear();
-    for (const QString &tag : std::as_const(m_tags)) {
-        auto *chip = new MemoPendingTagChip(tag, 8, 4, m_tagChipScroll->widget());
+    replacePendingViews(m_tagChipRow, m_tagChips, m_tags.size(), [this](qsizetype i) {
+        auto *chip = new MemoPendingTagChip(m_tags.at(i), 8, 4, m_tagChipScroll->widget());
         connect(chip, &MemoPendingTagChip::removeRequested, this, &EditMemoSheet::removeTag);
-        m_tagChipRow->insertWidget(m_tagChipRow->count() - 1, chip);
-        m_tagChips.append(chip);
-    }
+        return chip;
+    });
     m_noTags->setVisible(m_tags.isEmpty());
     m_tagChipScroll->setVisible(!m_tags.isEmpty());
     if (!m_tagChips.isEmpty())
@@ -433,17 +427,12 @@ void EditMemoSheet::refreshTags()
 void EditMemoSheet::refreshImages()
 {
     m_imagesLabel->setText(QStringLiteral("关联图片 (%1 张)").arg(m_images.size()));
-    for (QWidget *thumbnail : std::as_const(m_thumbnails)) {
-        thumbnail->hide();
-        thumbnail->deleteLater();
-    }
-    m_thumbnails.clear();
-    for (int i = 0; i < m_images.size(); ++i) {
+    replacePendingViews(m_imageRow, m_thumbnails, m_images.size(), [this](qsizetype i) {
         auto *thumbnail = new MemoPendingImage(m_viewModel.imagePath(m_images.at(i)),
             MemoPendingImage::Placeholder::plainCard, m_imageScroll->widget());
-        connect(thumbnail, &MemoPendingImage::removeRequested, this, [this, i] { removeImage(i); });
-        m_imageRow->insertWidget(m_imageRow->count() - 1, thumbnail);
-        m_thumbnails.append(thumbnail);
-    }
+        connect(thumbnail, &MemoPendingImage::removeRequested, this,
+            [this, i] { removeImage(int(i)); });
+        return thumbnail;
+    });
     m_imageScroll->setVisible(!m_images.isEmpty());
 }

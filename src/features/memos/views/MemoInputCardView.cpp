@@ -285,18 +285,12 @@ void MemoInputCardView::refreshDraft()
     const QStringList tags = m_viewModel.newMemoSelectedTags();
     if (tags != m_shownTags) {
         m_shownTags = tags;
-        for (QWidget *chip : std::as_const(m_tagChips)) {
-            chip->hide();
-            chip->deleteLater();
-        }
-        m_tagChips.clear();
-        for (const QString &tag : tags) {
-            auto *chip = new MemoPendingTagChip(tag, 8, 3, m_tagScroll->widget());
+        replacePendingViews(m_tagRow, m_tagChips, tags.size(), [this, &tags](qsizetype i) {
+            auto *chip = new MemoPendingTagChip(tags.at(i), 8, 3, m_tagScroll->widget());
             connect(chip, &MemoPendingTagChip::removeRequested, this,
                 [this](const QString &removed) { m_viewModel.removeNewMemoTag(removed); });
-            m_tagRow->insertWidget(m_tagRow->count() - 1, chip);
-            m_tagChips.append(chip);
-        }
+            return chip;
+        });
         m_tagScroll->setVisible(!tags.isEmpty());
         m_tagScroll->setFixedHeight(
             tags.isEmpty() ? 0 : m_tagChips.first()->sizeHint().height() + 8);
@@ -308,19 +302,13 @@ void MemoInputCardView::refreshDraft()
     const QStringList images = m_viewModel.newMemoImages();
     if (images != m_shownImages) {
         m_shownImages = images;
-        for (QWidget *image : std::as_const(m_images)) {
-            image->hide();
-            image->deleteLater();
-        }
-        m_images.clear();
-        for (int i = 0; i < images.size(); ++i) {
+        replacePendingViews(m_imageRow, m_images, images.size(), [this, &images](qsizetype i) {
             auto *image = new MemoPendingImage(m_viewModel.imagePath(images.at(i)),
                 MemoPendingImage::Placeholder::mutedWithSymbol, m_imageScroll->widget());
             connect(image, &MemoPendingImage::removeRequested, this,
-                [this, i] { m_viewModel.removeNewMemoImage(i); });
-            m_imageRow->insertWidget(m_imageRow->count() - 1, image);
-            m_images.append(image);
-        }
+                [this, i] { m_viewModel.removeNewMemoImage(int(i)); });
+            return image;
+        });
         m_imageScroll->setVisible(!images.isEmpty());
         m_imageScroll->setFixedHeight(
             images.isEmpty() ? 0 : m_images.first()->sizeHint().height() + 10);

@@ -6,6 +6,7 @@
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -140,5 +141,20 @@ void MemoPendingImage::paintEvent(QPaintEvent *)
     } else {
         Painting::paintRoundedRect(
             painter, frame, kThumbnailRadius, Theme::cardBackground(), Theme::border(), 1);
+    }
+}
+
+void replacePendingViews(QBoxLayout *row, QList<QWidget *> &shown, qsizetype count,
+    const std::function<QWidget *(qsizetype index)> &make)
+{
+    for (QWidget *view : std::as_const(shown)) {
+        view->hide();
+        view->deleteLater();
+    }
+    shown.clear();
+    for (qsizetype i = 0; i < count; ++i) {
+        QWidget *view = make(i);
+        row->insertWidget(row->count() - 1, view);
+        shown.append(view);
     }
 }

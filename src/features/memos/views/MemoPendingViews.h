@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class MemoIconButton;
+class QBoxLayout;
 
 // A tag waiting in a draft: "#tag" with a remove button, on the soft accent.
 class MemoPendingTagChip final : public QWidget
@@ -68,3 +70,9 @@ private:
     bool m_requested = false;
     MemoIconButton *m_remove = nullptr;
 };
+
+// Replaces the pending views in shown by count fresh ones from make, each put in row before its
+// trailing stretch. The old ones are hidden at once and deleted later, since one of them may be
+// sending the signal that led here.
+void replacePendingViews(QBoxLayout *row, QList<QWidget *> &shown, qsizetype count,
+    const std::function<QWidget *(qsizetype index)> &make);
