@@ -9,6 +9,7 @@
 #include "core/ui/RoundedPanel.h"
 #include "features/memos/MemoStatsSummary.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoFiguresRow.h"
 #include "features/memos/views/MemoHeatmapView.h"
 #include "features/memos/views/MemoTextLabel.h"
 
@@ -24,75 +25,6 @@ namespace {
 constexpr qreal kTrendBarWidth = 14;
 constexpr qreal kTrendBarSpacing = 6;
 constexpr int kTrendHeight = 120;
-
-// The five record figures, value over title, 32 points apart.
-class StatItemsRow final : public QWidget
-{
-public:
-    explicit StatItemsRow(QWidget *parent)
-        : QWidget(parent)
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-    void setFigures(const QList<MemoStatsFigure> &figures)
-    {
-        m_figures = figures;
-        updateGeometry();
-        update();
-    }
-
-    QSize sizeHint() const override
-    {
-        return QSize(qCeil(contentWidth()), qCeil(valueHeight() + 3 + titleHeight()));
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        qreal x = 0;
-        for (const MemoStatsFigure &figure : std::as_const(m_figures)) {
-            const qreal width = itemWidth(figure);
-            painter.setFont(valueFont());
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(x, 0, width + 1, valueHeight()),
-                Qt::AlignLeft | Qt::AlignVCenter, figure.value);
-            painter.setFont(titleFont());
-            painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, valueHeight() + 3, width + 1, titleHeight()),
-                Qt::AlignLeft | Qt::AlignVCenter, figure.title);
-            x += width + 32;
-        }
-    }
-
-private:
-    static QFont valueFont() { return Painting::font(22, QFont::Bold); }
-    static QFont titleFont() { return Painting::font(10, QFont::Medium); }
-    static qreal valueHeight()
-    {
-        return Painting::textSize(QStringLiteral("0"), valueFont()).height();
-    }
-    static qreal titleHeight()
-    {
-        return Painting::textSize(QStringLiteral("字"), titleFont()).height();
-    }
-    static qreal itemWidth(const MemoStatsFigure &figure)
-    {
-        return std::max(Painting::textSize(figure.value, valueFont()).width(),
-            Painting::textSize(figure.title, titleFont()).width());
-    }
-    qreal contentWidth() const
-    {
-        qreal width = 0;
-        for (const MemoStatsFigure &figure : m_figures)
-            width += itemWidth(figure);
-        return width + 32 * std::max<qsizetype>(0, m_figures.size() - 1);
-    }
-
-    QList<MemoStatsFigure> m_figures;
-};
 
 // The bars of the last 28 days, bottom-aligned, each with its day of month below.
 class TrendChart final : public QWidget
@@ -351,7 +283,14 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     auto *recordsColumn = new QVBoxLayout(records);
     recordsColumn->setContentsMargins(20, 20, 20, 20);
     recordsColumn->setSpacing(18);
-    m_figures = new StatItemsRow(records);
+    // The five record figures, value over title, 32 points apart.
+    MemoFiguresRow::Metrics figures;
+    figures.valueFont = Painting::font(22, QFont::Bold);
+    figures.titleFont = Painting::font(10, QFont::Medium);
+    figures.titleSample = QStringLiteral("字");
+    figures.titleGap = 3;
+    figures.itemSpacing = 32;
+    m_figures = new MemoFiguresRow(figures, records);
     recordsColumn->addWidget(m_figures, 0, Qt::AlignLeft);
     recordsColumn->addWidget(
         new DividerLine([] { return Painting::withOpacity(Theme::border(), 0.6); }, records));
@@ -450,7 +389,7 @@ void MemoStatsView::showEvent(QShowEvent *event)
 void MemoStatsView::refresh()
 {
     m_statistics = m_state.memoStatistics();
-    static_cast<StatItemsRow *>(m_figures)->setFigures(
+    static_cast<MemoFiguresRow *>(m_figures)->setFigures(
         MemoStatsSummary::dashboardFigures(m_statistics));
     static_cast<TrendChart *>(m_trend)->setBars(
         MemoStatsSummary::trendBars(m_statistics.last30DaysTrend));

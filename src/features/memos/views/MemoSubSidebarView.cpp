@@ -9,6 +9,7 @@
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoStatsSummary.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoFiguresRow.h"
 #include "features/memos/views/MemoHeatmapView.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "platform/Symbols.h"
@@ -27,70 +28,6 @@ namespace {
 
 constexpr int kSidePadding = 16;
 constexpr qreal kDividerOpacity = 0.6;
-
-QFont figureValueFont()
-{
-    return Painting::font(20, QFont::Bold);
-}
-QFont figureLabelFont()
-{
-    return Fonts::monospaced(9, QFont::DemiBold);
-}
-
-// The three totals: value above label, 18 points apart, bottom-aligned.
-class FiguresRow final : public QWidget
-{
-public:
-    explicit FiguresRow(QWidget *parent)
-        : QWidget(parent)
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-    void setFigures(const QList<MemoStatsFigure> &figures)
-    {
-        if (figures == m_figures)
-            return;
-        m_figures = figures;
-        update();
-    }
-    const QList<MemoStatsFigure> &figures() const { return m_figures; }
-
-    QSize sizeHint() const override
-    {
-        const qreal height = Painting::textSize(QStringLiteral("0"), figureValueFont()).height() + 2
-            + Painting::textSize(QStringLiteral("M"), figureLabelFont()).height();
-        return QSize(kSidebarInner, qCeil(height));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QFont valueFont = figureValueFont();
-        const QFont labelFont = figureLabelFont();
-        const qreal valueHeight = Painting::textSize(QStringLiteral("0"), valueFont).height();
-        const qreal labelHeight = Painting::textSize(QStringLiteral("M"), labelFont).height();
-        qreal x = 0;
-        for (const MemoStatsFigure &figure : m_figures) {
-            const qreal width = std::max(Painting::textSize(figure.value, valueFont).width(),
-                Painting::textSize(figure.title, labelFont).width());
-            painter.setFont(valueFont);
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(x, 0, width + 1, valueHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                figure.value);
-            painter.setFont(labelFont);
-            painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, valueHeight + 2, width + 1, labelHeight),
-                Qt::AlignLeft | Qt::AlignVCenter, figure.title);
-            x += width + 18;
-        }
-    }
-
-private:
-    static constexpr int kSidebarInner = MemoSubSidebarView::kWidth - 2 * kSidePadding;
-    QList<MemoStatsFigure> m_figures;
-};
 
 // "近90天记录频次" at the left, "今日" under the last cell.
 class CaptionRow final : public QWidget
@@ -436,7 +373,15 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
     column->setContentsMargins(0, 0, 1, 0); // the right border
     column->setSpacing(0);
 
-    m_totals = new FiguresRow(this);
+    // The three totals: value above label, 18 points apart.
+    MemoFiguresRow::Metrics totals;
+    totals.valueFont = Painting::font(20, QFont::Bold);
+    totals.titleFont = Fonts::monospaced(9, QFont::DemiBold);
+    totals.titleSample = QStringLiteral("M");
+    totals.titleGap = 2;
+    totals.itemSpacing = 18;
+    totals.width = kWidth - 2 * kSidePadding;
+    m_totals = new MemoFiguresRow(totals, this);
     auto *totalsBox = new QVBoxLayout;
     totalsBox->setContentsMargins(kSidePadding, 16, kSidePadding, 10);
     totalsBox->addWidget(m_totals);
@@ -524,7 +469,7 @@ void MemoSubSidebarView::refresh()
     if (m_statisticsDirty) {
         m_statisticsDirty = false;
         const MemoStatistics statistics = m_state.memoStatistics();
-        static_cast<FiguresRow *>(m_totals)->setFigures(
+        static_cast<MemoFiguresRow *>(m_totals)->setFigures(
             MemoStatsSummary::sidebarFigures(statistics));
         m_heatmap->setActivities(statistics.miniHeatmapDays);
         static_cast<CaptionRow *>(m_caption)->setText(
@@ -582,7 +527,7 @@ QWidget *MemoSubSidebarView::tagRow(const QString &tag) const
 
 QString MemoSubSidebarView::figureValue(int index) const
 {
-    const auto &figures = static_cast<FiguresRow *>(m_totals)->figures();
+    const auto &figures = static_cast<MemoFiguresRow *>(m_totals)->figures();
     return index >= 0 && index < figures.size() ? figures.at(index).value : QString();
 }
 
