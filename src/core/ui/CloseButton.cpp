@@ -16,7 +16,7 @@ constexpr qreal kHoveredTileOpacity = 0.09;
 } // namespace
 
 CloseButton::CloseButton(QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
 {
     setFixedSize(kSide, kSide);
     setFocusPolicy(Qt::NoFocus);
@@ -34,25 +34,11 @@ void CloseButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // The tile is black at low opacity in both appearances, not a theme colour.
-    const QColor tile = Painting::withOpacity(QColor(Qt::black),
-                                              m_hovered ? kHoveredTileOpacity : kTileOpacity);
+    const QColor tile = Painting::withOpacity(
+        QColor(Qt::black), isHovered() ? kHoveredTileOpacity : kTileOpacity);
     Painting::paintRoundedRect(painter, rect(), kRadius, tile);
-    const QRectF symbol((width() - kSymbolSide) / 2.0, (height() - kSymbolSide) / 2.0, kSymbolSide,
-                        kSymbolSide);
+    const QRectF symbol(
+        (width() - kSymbolSide) / 2.0, (height() - kSymbolSide) / 2.0, kSymbolSide, kSymbolSide);
     Painting::paintSymbol(painter, symbol, QStringLiteral("xmark"),
-                          m_hovered ? Theme::textPrimary() : Theme::textSecondary(), QFont::Bold);
-}
-
-void CloseButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CloseButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
+        isHovered() ? Theme::textPrimary() : Theme::textSecondary(), QFont::Bold);
 }

@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "core/ui/HoverButton.h"
 
 // The square close control of previews and drawers: an "xmark" on a faint 28 × 28 tile that
 // darkens under the pointer, tooltip "关闭". The whole tile is clickable; clicked() is the
 // caller's close action.
-class CloseButton final : public QAbstractButton
+class CloseButton final : public HoverButton
 {
     Q_OBJECT
 
 public:
     explicit CloseButton(QWidget *parent = nullptr);
 
-    bool isHovered() const { return m_hovered; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
-private:
-    bool m_hovered = false;
 };

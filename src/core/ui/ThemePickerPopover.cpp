@@ -1,6 +1,7 @@
 #include "core/ui/ThemePickerPopover.h"
 
 #include "core/ui/DividerLine.h"
+#include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
 
 #include <QAbstractButton>
@@ -203,11 +204,11 @@ private:
 };
 
 // One palette: its swatch, name, three sample dots and the check mark when it is current.
-class ThemePickerItemRow final : public QAbstractButton
+class ThemePickerItemRow final : public HoverButton
 {
 public:
     ThemePickerItemRow(AppThemeType item, QWidget *parent)
-        : QAbstractButton(parent)
+        : HoverButton(parent)
         , m_item(item)
     {
         setText(rawValue(item));
@@ -218,7 +219,6 @@ public:
     }
 
     bool isSelected() const { return manager().currentTheme() == m_item; }
-    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override
     {
@@ -238,7 +238,7 @@ protected:
         QColor background;
         if (selected)
             background = Painting::withOpacity(Theme::accent(m_item), kSelectedTintOpacity);
-        else if (m_hovered)
+        else if (isHovered())
             background = Painting::withOpacity(Theme::strongBorder(), kHoverTintOpacity);
         Painting::paintRoundedRect(painter, rect(), kCornerRadius, background);
 
@@ -282,20 +282,6 @@ protected:
             Painting::elided(text(), font, nameRight - nameLeft));
     }
 
-    void enterEvent(QEnterEvent *event) override
-    {
-        m_hovered = true;
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override
-    {
-        m_hovered = false;
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
-
     bool hitButton(const QPoint &position) const override
     {
         return insideRoundedRect(rect(), position);
@@ -303,7 +289,6 @@ protected:
 
 private:
     AppThemeType m_item;
-    bool m_hovered = false;
 };
 
 std::function<QColor()> role(QColor (*colour)())

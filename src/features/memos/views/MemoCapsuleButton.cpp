@@ -3,7 +3,7 @@
 #include <QPainter>
 
 MemoCapsuleButton::MemoCapsuleButton(Look look, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_look(std::move(look))
 {
     setCursor(Qt::PointingHandCursor);
@@ -20,7 +20,7 @@ void MemoCapsuleButton::setLook(Look look)
 
 Painting::Capsule MemoCapsuleButton::capsule() const
 {
-    return m_look(State { m_hovered, isDown() });
+    return m_look(State { isHovered(), isDown() });
 }
 
 QSize MemoCapsuleButton::sizeHint() const
@@ -41,18 +41,4 @@ void MemoCapsuleButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(0.5);
     Painting::paintCapsule(painter, rect, look);
-}
-
-void MemoCapsuleButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void MemoCapsuleButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
-
-#include <QAbstractButton>
 
 #include <functional>
 
 // A plain button drawn as a tinted capsule (optional symbol, then text). The look is asked for
 // at paint time, so theme colours and state (hover, selection) are always current.
-class MemoCapsuleButton final : public QAbstractButton
+class MemoCapsuleButton final : public HoverButton
 {
     Q_OBJECT
 
@@ -36,11 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     Look m_look;
-    bool m_hovered = false;
     bool m_fillsWidth = false;
 };

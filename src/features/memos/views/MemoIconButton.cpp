@@ -5,7 +5,7 @@
 #include <QPainter>
 
 MemoIconButton::MemoIconButton(QSize size, std::function<Look()> look, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_size(size)
     , m_look(std::move(look))
 {
@@ -45,18 +45,4 @@ void MemoIconButton::paintEvent(QPaintEvent *)
     QRectF symbol(0, 0, look.symbolSize, look.symbolSize);
     symbol.moveCenter(bounds.center());
     Painting::paintSymbol(painter, symbol, look.symbol, look.color, look.weight);
-}
-
-void MemoIconButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void MemoIconButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "core/ui/HoverButton.h"
 #include <QColor>
 #include <QFont>
 
@@ -8,7 +8,7 @@
 
 // A plain button showing one symbol centred in a fixed square, with an optional rounded
 // background. Symbol, colours and background are asked for at paint time.
-class MemoIconButton final : public QAbstractButton
+class MemoIconButton final : public HoverButton
 {
     Q_OBJECT
 
@@ -37,19 +37,15 @@ public:
     MemoIconButton(QSize size, std::function<Look()> look, QWidget *parent = nullptr);
 
     Look look() const { return m_look(); }
-    bool isHovered() const { return m_hovered; }
     void setContentOpacity(qreal opacity);
 
     QSize sizeHint() const override { return m_size; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QSize m_size;
     std::function<Look()> m_look;
-    bool m_hovered = false;
     qreal m_opacity = 1;
 };

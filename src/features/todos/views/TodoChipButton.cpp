@@ -8,7 +8,7 @@
 #include <cmath>
 
 TodoChipButton::TodoChipButton(LookProvider look, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_look(std::move(look))
 {
     setCursor(Qt::PointingHandCursor);
@@ -48,20 +48,4 @@ void TodoChipButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintTodoChip(painter, QRectF(rect()), look());
-}
-
-void TodoChipButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    emit hoverChanged(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void TodoChipButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    emit hoverChanged(false);
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/HoverButton.h"
 #include "features/todos/views/TodoChip.h"
 
-#include <QAbstractButton>
 #include <QPointer>
 
 #include <functional>
@@ -12,7 +12,7 @@
 // A plain button drawn as a TodoChipLook that is asked for at paint time (so it follows the
 // theme and the state it shows). With a menu builder, a click opens the menu it builds below
 // the button, the way a pull-down menu does; otherwise clicked() is the action.
-class TodoChipButton final : public QAbstractButton
+class TodoChipButton final : public HoverButton
 {
     Q_OBJECT
 
@@ -26,7 +26,6 @@ public:
     QMenu *openMenu(); // the menu now shown, built afresh (tests call it directly)
     QMenu *menu() const { return m_menu; }
 
-    bool isHovered() const { return m_hovered; }
     TodoChipLook look() const { return m_look(*this); }
     // Re-measures after the look changed size (text or symbol).
     void refresh();
@@ -34,18 +33,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-signals:
-    void hoverChanged(bool hovered);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void nextCheckState() override { }
 
 private:
     LookProvider m_look;
     MenuBuilder m_menuBuilder;
     QPointer<QMenu> m_menu;
-    bool m_hovered = false;
 };

@@ -8,6 +8,7 @@
 
 #include "app/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
 
 #include <QContextMenuEvent>
@@ -30,11 +31,11 @@ constexpr int kTitleGap = 5;
 
 // The completion circle: a priority-coloured ring that fills with a check on hover, or a green
 // disc with a white check when the to-do is done.
-class TodoCompletionCircle final : public QAbstractButton
+class TodoCompletionCircle final : public HoverButton
 {
 public:
     TodoCompletionCircle(const TodoItem *todo, QWidget *parent)
-        : QAbstractButton(parent)
+        : HoverButton(parent)
         , m_todo(todo)
     {
         setFixedSize(20, 20);
@@ -56,20 +57,6 @@ protected:
         return std::hypot(d.x(), d.y()) <= 10;
     }
 
-    void enterEvent(QEnterEvent *event) override
-    {
-        m_hovered = true;
-        update();
-        QAbstractButton::enterEvent(event);
-    }
-
-    void leaveEvent(QEvent *event) override
-    {
-        m_hovered = false;
-        update();
-        QAbstractButton::leaveEvent(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -87,18 +74,18 @@ protected:
             return;
         }
         const QColor priority = priorityColor(m_todo->priority);
-        if (m_hovered) {
+        if (isHovered()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(priority, 0.12));
             painter.drawEllipse(circle);
         }
         QColor ring = priority;
         if (m_todo->priority == TodoPriority::none)
-            ring = m_hovered ? Theme::textTertiary() : Theme::border();
+            ring = isHovered() ? Theme::textTertiary() : Theme::border();
         painter.setPen(QPen(ring, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
-        if (m_hovered) {
+        if (isHovered()) {
             QRectF check(0, 0, 8.5, 8.5);
             check.moveCenter(circle.center());
             Painting::paintSymbol(painter, check, QStringLiteral("checkmark"),
@@ -108,7 +95,6 @@ protected:
 
 private:
     const TodoItem *m_todo;
-    bool m_hovered = false;
 };
 
 // The title and the chips line under it, painted.

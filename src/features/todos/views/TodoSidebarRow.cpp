@@ -13,7 +13,7 @@ constexpr qreal kPadding = 10;
 } // namespace
 
 TodoSidebarRow::TodoSidebarRow(LookProvider look, QWidget *parent)
-    : QAbstractButton(parent)
+    : HoverButton(parent)
     , m_look(std::move(look))
 {
     setCursor(Qt::PointingHandCursor);
@@ -75,20 +75,4 @@ void TodoSidebarRow::paintEvent(QPaintEvent *)
     const qreal available = std::max<qreal>(0, right - x);
     painter.drawText(QRectF(x, 0, available, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter,
         Painting::elided(look.title, look.titleFont, available));
-}
-
-void TodoSidebarRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    emit hoverChanged(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void TodoSidebarRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    emit hoverChanged(false);
-    QAbstractButton::leaveEvent(event);
 }

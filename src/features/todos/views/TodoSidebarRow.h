@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "core/ui/HoverButton.h"
 #include <QColor>
 #include <QFont>
 
@@ -9,7 +9,7 @@
 // One row of the to-do sub-sidebar (a smart filter, a list or a tag): a leading symbol or "#",
 // the title, and at the trailing end a count badge or plain count. Painted from a look asked for
 // at paint time; the whole row is the hit area.
-class TodoSidebarRow final : public QAbstractButton
+class TodoSidebarRow final : public HoverButton
 {
     Q_OBJECT
 
@@ -42,19 +42,12 @@ public:
     explicit TodoSidebarRow(LookProvider look, QWidget *parent = nullptr);
 
     Look look() const { return m_look(*this); }
-    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override;
 
-signals:
-    void hoverChanged(bool hovered);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     LookProvider m_look;
-    bool m_hovered = false;
 };
