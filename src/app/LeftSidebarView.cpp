@@ -5,6 +5,7 @@
 #include "app/SidebarRow.h"
 
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
 #include <QLabel>
@@ -40,25 +41,6 @@ private:
     static QFont font() { return Painting::font(11, QFont::Bold); }
 };
 
-// A one-point line in the border colour: the footer's divider, and the trailing edge that lies
-// over everything else of the sidebar.
-class SidebarDivider final : public QWidget
-{
-public:
-    explicit SidebarDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal)
-        : QWidget(parent)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setAttribute(Qt::WA_TransparentForMouseEvents);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::border()); }
-};
-
 } // namespace
 
 LeftSidebarView::LeftSidebarView(KeloState &state, QWidget *parent)
@@ -92,14 +74,16 @@ LeftSidebarView::LeftSidebarView(KeloState &state, QWidget *parent)
     auto *footer = new QVBoxLayout;
     footer->setContentsMargins(10, 0, 10, 12);
     footer->setSpacing(6);
-    footer->addWidget(new SidebarDivider(this));
+    footer->addWidget(new DividerLine(this));
     m_settingsRow = new SidebarRow(QStringLiteral("gearshape.fill"), QStringLiteral("设置"), this);
     connect(m_settingsRow, &SidebarRow::clicked, this,
         [this] { m_state.setSelectedNav(NavSection::settings); });
     footer->addWidget(m_settingsRow);
     column->addLayout(footer);
 
-    m_trailingEdge = new SidebarDivider(this, Qt::Vertical);
+    // The trailing edge lies over everything else of the sidebar without taking its clicks.
+    m_trailingEdge = new DividerLine(this, Qt::Vertical);
+    m_trailingEdge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_trailingEdge->raise();
 
     Painting::repaintOnThemeChange(this);

@@ -41,23 +41,12 @@ bool shiftHeld()
 }
 
 // A vertical line 14 points high.
-class VerticalDivider final : public QWidget
+DividerLine *verticalDivider(std::function<QColor()> color, QWidget *parent)
 {
-public:
-    VerticalDivider(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        setFixedSize(1, 14);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color()); }
-
-private:
-    std::function<QColor()> m_color;
-};
+    auto *divider = new DividerLine(std::move(color), parent, Qt::Vertical);
+    divider->setFixedHeight(14);
+    return divider;
+}
 
 // A symbol of a fixed size that follows the theme.
 class SymbolLabel final : public QWidget
@@ -199,8 +188,7 @@ public:
             QString(), Painting::font(12, QFont::Bold), [] { return QColor(Qt::white); }, this);
         count->addWidget(m_count);
         row->addLayout(count);
-        row->addWidget(
-            new VerticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
+        row->addWidget(verticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
         batch = barButton(QStringLiteral("square.grid.3x3.fill.square"),
             QStringLiteral("发往批量处理"), [] { return Painting::withOpacity(Qt::white, 0.18); });
         batch->setToolTip(
@@ -216,8 +204,7 @@ public:
         row->addWidget(batch);
         row->addWidget(stitch);
         row->addWidget(pdf);
-        row->addWidget(
-            new VerticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
+        row->addWidget(verticalDivider([] { return Painting::withOpacity(Qt::white, 0.3); }, this));
         cancel = new MemoIconButton(
             QSize(22, 22),
             [] {
@@ -445,12 +432,12 @@ MemoImageGalleryView::MemoImageGalleryView(
         m_modeButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::toggleSelectionMode);
     selectionControls->addWidget(m_modeButton);
     row->addLayout(selectionControls);
-    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    row->addWidget(verticalDivider([] { return Theme::border(); }, header));
     m_count = new MemoTextLabel(
         QString(), Fonts::monospaced(11, QFont::Medium), [] { return Theme::textSecondary(); },
         header);
     row->addWidget(m_count);
-    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    row->addWidget(verticalDivider([] { return Theme::border(); }, header));
     auto *sizeGroup = new QWidget(header);
     sizeGroup->setToolTip(QStringLiteral("调整图片网格缩略图大小"));
     auto *sizeRow = new QHBoxLayout(sizeGroup);
@@ -471,7 +458,7 @@ MemoImageGalleryView::MemoImageGalleryView(
     sizeRow->addWidget(new SymbolLabel(
         QStringLiteral("photo.fill"), 12, [] { return Theme::textTertiary(); }, sizeGroup));
     row->addWidget(sizeGroup);
-    row->addWidget(new VerticalDivider([] { return Theme::border(); }, header));
+    row->addWidget(verticalDivider([] { return Theme::border(); }, header));
     auto *folder = new MemoCapsuleButton(
         [](const MemoCapsuleButton::State &) {
             Painting::Capsule look;

@@ -9,6 +9,7 @@
 #include "app/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
@@ -25,21 +26,12 @@ using Painting::withOpacity;
 namespace {
 
 // A 1-point line in the border colour at 80 %, inset 14 on both sides.
-class SidebarDivider final : public QWidget
+DividerLine *sidebarDivider(QWidget *parent)
 {
-public:
-    explicit SidebarDivider(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(QRectF(14, 0, width() - 28, 1), withOpacity(Theme::border(), 0.8));
-    }
-};
+    auto *divider = new DividerLine([] { return withOpacity(Theme::border(), 0.8); }, parent);
+    divider->setInset(14);
+    return divider;
+}
 
 // A section caption: 11 bold tertiary, inset 14, with an optional trailing widget.
 QWidget *sectionHeader(const QString &title, QWidget *trailing, QWidget *parent)
@@ -169,7 +161,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
         m_smartRows << row;
     }
     stack->addLayout(smart);
-    stack->addWidget(new SidebarDivider(content));
+    stack->addWidget(sidebarDivider(content));
 
     // Lists.
     auto *lists = new QVBoxLayout;
@@ -212,7 +204,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     stack->addLayout(lists);
 
     // Tags.
-    m_tagDivider = new SidebarDivider(content);
+    m_tagDivider = sidebarDivider(content);
     stack->addWidget(m_tagDivider);
     m_tagSection = new QWidget(content);
     auto *tags = new QVBoxLayout(m_tagSection);

@@ -10,6 +10,7 @@
 
 #include "app/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 
@@ -233,8 +234,7 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader(m_main));
-    auto *divider = new Backdrop([] { return withOpacity(Theme::border(), 0.8); }, m_main);
-    divider->setFixedHeight(1);
+    auto *divider = new DividerLine([] { return withOpacity(Theme::border(), 0.8); }, m_main);
     column->addWidget(divider);
 
     m_scroll = new QScrollArea(m_main);
