@@ -96,6 +96,8 @@ public:
     static QStringList sortedTags(const QStringList &tags, const QSet<QString> &pinned);
 
     // Writing memos.
+    // A typed tag without the white space, line breaks and "#" at either end.
+    static QString trimmedTag(const QString &tag);
     void createMemo();
     void addNewMemoTag(const QString &tag);
     void removeNewMemoTag(const QString &tag);

@@ -20,19 +20,6 @@
 
 namespace {
 
-// White space, line breaks, "#" and space, removed from both ends of a typed tag.
-QString trimmedTag(const QString &tag)
-{
-    qsizetype start = 0;
-    qsizetype end = tag.size();
-    const auto trim = [](QChar c) { return c.isSpace() || c == QLatin1Char('#'); };
-    while (start < end && trim(tag.at(start)))
-        ++start;
-    while (end > start && trim(tag.at(end - 1)))
-        --end;
-    return tag.mid(start, end - start);
-}
-
 QClipboard *clipboard()
 {
     return QGuiApplication::clipboard();
@@ -84,6 +71,18 @@ QList<std::optional<QString>> copiedImages(const QStringList &paths, const QStri
 }
 
 } // namespace
+
+QString MemosViewModel::trimmedTag(const QString &tag)
+{
+    qsizetype start = 0;
+    qsizetype end = tag.size();
+    const auto trim = [](QChar c) { return c.isSpace() || c == QLatin1Char('#'); };
+    while (start < end && trim(tag.at(start)))
+        ++start;
+    while (end > start && trim(tag.at(end - 1)))
+        --end;
+    return tag.mid(start, end - start);
+}
 
 KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &images) const
 {

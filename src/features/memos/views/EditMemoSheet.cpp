@@ -115,17 +115,6 @@ QScrollArea *sidewaysStrip(QWidget *parent, QHBoxLayout *&row, int spacing)
     return scroll;
 }
 
-QString trimmedTag(const QString &text)
-{
-    QString tag = text;
-    const auto trim = [](QChar c) { return c.isSpace() || c == QLatin1Char('#'); };
-    while (!tag.isEmpty() && trim(tag.front()))
-        tag.remove(0, 1);
-    while (!tag.isEmpty() && trim(tag.back()))
-        tag.chop(1);
-    return tag;
-}
-
 } // namespace
 
 EditMemoSheet::EditMemoSheet(MemosViewModel &viewModel, QWidget *parent)
@@ -347,7 +336,7 @@ void EditMemoSheet::save()
 
 void EditMemoSheet::addNewTag()
 {
-    const QString tag = trimmedTag(m_tagField->text());
+    const QString tag = MemosViewModel::trimmedTag(m_tagField->text());
     if (tag.isEmpty() || m_tags.contains(tag))
         return;
     m_tags.append(tag);

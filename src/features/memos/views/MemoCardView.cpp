@@ -405,12 +405,7 @@ void MemoCardView::refreshTagPopover()
 
 void MemoCardView::addTypedTag(const QString &text)
 {
-    QString tag = text;
-    const auto trim = [](QChar c) { return c.isSpace() || c == QLatin1Char('#'); };
-    while (!tag.isEmpty() && trim(tag.front()))
-        tag.remove(0, 1);
-    while (!tag.isEmpty() && trim(tag.back()))
-        tag.chop(1);
+    const QString tag = MemosViewModel::trimmedTag(text);
     if (tag.isEmpty())
         return;
     m_viewModel.toggleMemoTag(m_memo, tag);
