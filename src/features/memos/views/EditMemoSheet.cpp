@@ -86,35 +86,6 @@ private:
     bool m_selected;
 };
 
-// Scroll areas and their contents let the sheet's card show through.
-void transparent(std::initializer_list<QWidget *> widgets)
-{
-    for (QWidget *widget : widgets) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        palette.setColor(QPalette::Base, Qt::transparent);
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(false);
-    }
-}
-
-QScrollArea *sidewaysStrip(QWidget *parent, QHBoxLayout *&row, int spacing)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    transparent({ scroll, scroll->viewport(), content });
-    row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    row->addStretch();
-    scroll->setWidget(content);
-    return scroll;
-}
-
 } // namespace
 
 EditMemoSheet::EditMemoSheet(MemosViewModel &viewModel, QWidget *parent)
@@ -178,7 +149,7 @@ QWidget *EditMemoSheet::buildContent()
     auto *tagRow = new QHBoxLayout;
     tagRow->setSpacing(8);
     m_noTags = tertiary(QStringLiteral("未设置标签"));
-    m_tagChipScroll = sidewaysStrip(content, m_tagChipRow, 6);
+    m_tagChipScroll = pendingStrip(content, m_tagChipRow, 6);
     tagRow->addWidget(m_noTags);
     tagRow->addWidget(m_tagChipScroll, 1);
     tagRow->addStretch();
@@ -209,7 +180,7 @@ QWidget *EditMemoSheet::buildContent()
     grid.centred = false;
     m_library = new MemoTagGrid(grid, m_libraryScroll);
     m_libraryScroll->setWidget(m_library);
-    transparent({ m_libraryScroll, m_libraryScroll->viewport(), m_library });
+    showCardThrough({ m_libraryScroll, m_libraryScroll->viewport(), m_library });
     library->addWidget(m_libraryScroll);
     tagSection->addWidget(m_libraryBox);
     layout->addLayout(tagSection);
@@ -237,7 +208,7 @@ QWidget *EditMemoSheet::buildContent()
     imageHeader->addStretch();
     imageHeader->addWidget(addImages);
     imageSection->addLayout(imageHeader);
-    m_imageScroll = sidewaysStrip(content, m_imageRow, 12);
+    m_imageScroll = pendingStrip(content, m_imageRow, 12);
     m_imageScroll->setFixedHeight(72);
     imageSection->addWidget(m_imageScroll);
     layout->addLayout(imageSection);

@@ -59,32 +59,6 @@ MemoCapsuleButton::Look toolLook(const QString &symbol, qreal symbolSize, QFont:
     };
 }
 
-// A strip that scrolls sideways without showing its bar.
-QScrollArea *makeStrip(QWidget *parent, QHBoxLayout *&row, int spacing, QMargins padding)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
-    // The card shows through.
-    for (QWidget *widget : { static_cast<QWidget *>(scroll), scroll->viewport(), content }) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, Qt::transparent);
-        palette.setColor(QPalette::Base, Qt::transparent);
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(false);
-    }
-    row = new QHBoxLayout(content);
-    row->setSpacing(spacing);
-    row->setContentsMargins(padding);
-    row->addStretch();
-    scroll->setWidget(content);
-    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return scroll;
-}
-
 // Keeps a painted toolbar strip behind its buttons.
 class ToolbarStrip final : public QWidget
 {
@@ -139,8 +113,10 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     connect(m_editor, &MemoNativeEditor::commitRequested, this, &MemoInputCardView::commitDraft);
 
     // Strips of pending tags and images.
-    m_tagScroll = makeStrip(this, m_tagRow, 6, QMargins(14, 0, 14, 8));
-    m_imageScroll = makeStrip(this, m_imageRow, 10, QMargins(14, 0, 14, 10));
+    m_tagScroll = pendingStrip(this, m_tagRow, 6, QMargins(14, 0, 14, 8));
+    m_imageScroll = pendingStrip(this, m_imageRow, 10, QMargins(14, 0, 14, 10));
+    for (QScrollArea *strip : { m_tagScroll, m_imageScroll })
+        strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_tagScroll);
     layout->addWidget(m_imageScroll);
     m_tagScroll->hide();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 namespace {
 
@@ -157,4 +158,32 @@ void replacePendingViews(QBoxLayout *row, QList<QWidget *> &shown, qsizetype cou
         row->insertWidget(row->count() - 1, view);
         shown.append(view);
     }
+}
+
+void showCardThrough(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *widget : widgets) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, Qt::transparent);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(false);
+    }
+}
+
+QScrollArea *pendingStrip(QWidget *parent, QHBoxLayout *&row, int spacing, const QMargins &padding)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    showCardThrough({ scroll, scroll->viewport(), content });
+    row = new QHBoxLayout(content);
+    row->setContentsMargins(padding);
+    row->setSpacing(spacing);
+    row->addStretch();
+    scroll->setWidget(content);
+    return scroll;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,8 @@
 
 class MemoIconButton;
 class QBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
 
 // A tag waiting in a draft: "#tag" with a remove button, on the soft accent.
 class MemoPendingTagChip final : public QWidget
@@ -76,3 +79,11 @@ private:
 // sending the signal that led here.
 void replacePendingViews(QBoxLayout *row, QList<QWidget *> &shown, qsizetype count,
     const std::function<QWidget *(qsizetype index)> &make);
+
+// Clears the backgrounds of scroll areas and their contents so the card behind shows through.
+void showCardThrough(std::initializer_list<QWidget *> widgets);
+
+// A strip for pending views that scrolls sideways without showing its bar, the card showing
+// through it; row is set to its row of views, which ends in a stretch.
+QScrollArea *pendingStrip(
+    QWidget *parent, QHBoxLayout *&row, int spacing, const QMargins &padding = QMargins());
