@@ -28,9 +28,7 @@ TodoChecklistSection::TodoChecklistSection(
     stack->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new TodoLabel(
-        QStringLiteral("检查清单"), Painting::font(11, QFont::Bold),
-        [] { return Theme::textTertiary(); }, this));
+    header->addWidget(TodoLabel::sectionCaption(QStringLiteral("检查清单"), this));
     header->addStretch();
     m_badge = new TodoChipButton(
         [this](const TodoChipButton &) {

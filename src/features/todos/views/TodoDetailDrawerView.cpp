@@ -196,9 +196,7 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     auto *editColumn = new QVBoxLayout(edit);
     editColumn->setContentsMargins(0, 0, 0, 0);
     editColumn->setSpacing(6);
-    editColumn->addWidget(new TodoLabel(
-        QStringLiteral("待办标题"), Painting::font(11, QFont::Bold),
-        [] { return Theme::textTertiary(); }, edit));
+    editColumn->addWidget(TodoLabel::sectionCaption(QStringLiteral("待办标题"), edit));
     auto *frame = RoundedPanel::card(6, edit);
     auto *frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(12, 9, 12, 9);

@@ -1,10 +1,19 @@
 #include "features/todos/views/TodoLabel.h"
 
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+
 TodoLabel::TodoLabel(const QString &text, const QFont &font, ColorProvider color, QWidget *parent)
     : QLabel(text, parent)
     , m_color(std::move(color))
 {
     setFont(font);
+}
+
+TodoLabel *TodoLabel::sectionCaption(const QString &text, QWidget *parent)
+{
+    return new TodoLabel(
+        text, Painting::font(11, QFont::Bold), [] { return Theme::textTertiary(); }, parent);
 }
 
 void TodoLabel::setStrikeOut(bool strikeOut)

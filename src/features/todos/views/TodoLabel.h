@@ -17,6 +17,9 @@ public:
     TodoLabel(
         const QString &text, const QFont &font, ColorProvider color, QWidget *parent = nullptr);
 
+    // A section caption of the detail drawer: 11 bold in the tertiary text colour.
+    static TodoLabel *sectionCaption(const QString &text, QWidget *parent);
+
     void setStrikeOut(bool strikeOut);
 
 protected:

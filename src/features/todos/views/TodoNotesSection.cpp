@@ -28,8 +28,7 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     stack->setSpacing(8);
 
     auto *header = new QHBoxLayout;
-    m_caption = new TodoLabel(
-        caption(), Painting::font(11, QFont::Bold), [] { return Theme::textTertiary(); }, this);
+    m_caption = TodoLabel::sectionCaption(caption(), this);
     header->addWidget(m_caption);
     header->addStretch();
     m_copy = new TodoChipButton(
