@@ -1,6 +1,6 @@
 #include "app/GlobalSheets.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/EditMemoSheet.h"

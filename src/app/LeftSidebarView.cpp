@@ -1,6 +1,6 @@
 #include "app/LeftSidebarView.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"
 

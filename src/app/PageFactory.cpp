@@ -1,6 +1,6 @@
 #include "app/PageFactory.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/PlaceholderPage.h"
 
 #include "features/memos/views/MemosMainView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/navigation/NavSection.h"
+#include "state/NavSection.h"
 
 #include <QWidget>
 

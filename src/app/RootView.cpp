@@ -1,7 +1,7 @@
 #include "app/RootView.h"
 
 #include "app/GlobalSheets.h"
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/LeftSidebarView.h"
 #include "app/PageFactory.h"
 #include "app/TopBarView.h"

@@ -1,7 +1,7 @@
 #include "app/ScreenshotMode.h"
 
-#include "app/DemoData.h"
-#include "app/KeloState.h"
+#include "state/DemoData.h"
+#include "state/KeloState.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 

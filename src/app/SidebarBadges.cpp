@@ -1,6 +1,6 @@
 #include "app/SidebarBadges.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/PageFactory.h"
 
 #include "features/memos/MemosViewModel.h"

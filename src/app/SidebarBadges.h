@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SidebarBadge.h"
-#include "features/navigation/NavSection.h"
+#include "state/NavSection.h"
 
 #include <optional>
 

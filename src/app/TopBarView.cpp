@@ -1,7 +1,7 @@
 #include "app/TopBarView.h"
 
 #include "app/AppIcon.h"
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/ThemeButton.h"
 #include "app/TimerChip.h"
 #include "app/WindowButtons.h"

@@ -1,5 +1,5 @@
 #include "app/GlobalSheets.h"
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ApplicationSetup.h"
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/LeftSidebarView.h"
 #include "app/OutsideClickFilter.h"
 #include "app/PlaceholderPage.h"
@@ -14,7 +14,7 @@
 #include "core/Theme.h"
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
-#include "features/navigation/NavigationSections.h"
+#include "state/NavigationSections.h"
 #include "platform/Preferences.h"
 #include "support/Screenshots.h"
 

@@ -1,5 +1,5 @@
 #include "app/SidebarBadge.h"
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"
 #include "app/TimerChip.h"

@@ -1,6 +1,6 @@
 #include "features/memos/MemoStatsSummary.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 
 #include "core/Theme.h"
 #include "features/memos/MemoTestHelpers.h"

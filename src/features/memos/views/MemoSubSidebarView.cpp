@@ -1,6 +1,6 @@
 #include "features/memos/views/MemoSubSidebarView.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"

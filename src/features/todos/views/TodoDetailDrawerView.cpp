@@ -9,7 +9,7 @@
 #include "features/todos/views/TodoPropertyRows.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/DetailModeSwitchPicker.h"

@@ -6,7 +6,7 @@
 #include "features/todos/views/TodoRowChips.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"

@@ -5,7 +5,7 @@
 #include "features/todos/views/TodoLabel.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/MarkdownContentView.h"

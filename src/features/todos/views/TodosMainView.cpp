@@ -8,7 +8,7 @@
 #include "features/todos/views/TodoSubSidebarView.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"

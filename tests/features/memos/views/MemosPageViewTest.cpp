@@ -1,6 +1,6 @@
 #include "features/memos/views/MemosMainView.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ThemePalette.h"
 #include "features/memos/MemoDemoHistory.h"

@@ -17,7 +17,7 @@
 #include "features/todos/TodoTestHelpers.h"
 #include "support/Screenshots.h"
 
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/StandardModalFooter.h"

@@ -1,4 +1,4 @@
-#include "app/FileHandOff.h"
+#include "state/FileHandOff.h"
 
 #include <QFileInfo>
 

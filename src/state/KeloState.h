@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/navigation/NavSection.h"
-#include "features/navigation/NavigationSections.h"
+#include "state/NavSection.h"
+#include "state/NavigationSections.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>

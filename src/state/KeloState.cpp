@@ -1,6 +1,6 @@
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 
-#include "app/FileHandOff.h"
+#include "state/FileHandOff.h"
 
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"

@@ -1,9 +1,9 @@
-#include "app/KeloState.h"
-#include "app/FileHandOff.h"
+#include "state/KeloState.h"
+#include "state/FileHandOff.h"
 
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemosViewModel.h"
-#include "features/navigation/NavigationSections.h"
+#include "state/NavigationSections.h"
 #include "features/todos/TodoRepository.h"
 #include "features/todos/TodosViewModel.h"
 #include "platform/Preferences.h"

@@ -1,4 +1,4 @@
-#include "features/navigation/NavSection.h"
+#include "state/NavSection.h"
 
 #include <array>
 

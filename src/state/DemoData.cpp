@@ -1,4 +1,4 @@
-#include "app/DemoData.h"
+#include "state/DemoData.h"
 
 #include "features/memos/MemoDemoData.h"
 #include "features/memos/MemoDemoHistory.h"

@@ -1,6 +1,6 @@
-#include "features/navigation/NavigationSections.h"
-#include "features/navigation/IssueGroupingMode.h"
-#include "features/navigation/NavSection.h"
+#include "state/NavigationSections.h"
+#include "features/requirements/IssueGroupingMode.h"
+#include "state/NavSection.h"
 
 #include "platform/Preferences.h"
 

@@ -1,4 +1,4 @@
-#include "features/navigation/IssueGroupingMode.h"
+#include "features/requirements/IssueGroupingMode.h"
 
 QString rawValue(IssueGroupingMode mode)
 {

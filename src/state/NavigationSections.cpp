@@ -1,4 +1,4 @@
-#include "features/navigation/NavigationSections.h"
+#include "state/NavigationSections.h"
 
 #include "platform/Preferences.h"
 
