@@ -5,7 +5,7 @@
 // Run: build/bench/MemoGalleryBench  (the page measurements report their figures as counters:
 // open_ms, first_thumbnails_ms, frame_max_ms, frame_p95_ms, frames_over_33ms, thumbnails_shown,
 // back_600_cached: thumbnails shown at once after scrolling back 600 images)
-#include "app/KeloState.h"
+#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "features/memos/MemoGalleryLayout.h"
 #include "features/memos/MemoImageListing.h"

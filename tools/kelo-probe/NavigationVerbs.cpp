@@ -4,8 +4,8 @@
 // changed through the same rules the settings page uses.
 #include "Probe.h"
 
-#include "features/navigation/NavSection.h"
-#include "features/navigation/NavigationSections.h"
+#include "state/NavSection.h"
+#include "state/NavigationSections.h"
 #include "platform/Preferences.h"
 
 namespace {
