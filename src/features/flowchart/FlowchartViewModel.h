@@ -1,0 +1,270 @@
+#pragma once
+
+#include "features/flowchart/FlowchartDocument.h"
+#include "platform/DelayedWork.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FlowchartRepository;
+
+// The state and operations behind the flowchart page: the stored flowcharts, the open document
+// with every edit applied in memory, the selection, drag, connect and zoom state the canvas reads,
+// the undo history and the autosave.
+//
+// Every edit copies the open document, changes the copy and assigns it back in one step; a content
+// edit records an undo snapshot first (nodes and edges only; nudges, title and theme are not
+// recorded) and ends by marking the document changed, which restarts the 1000 ms autosave.
+// Observers get one notification per operation: changed() plus the finer signals of what changed.
+//
+// Failures are reported, never shown as success: a failed save keeps the changes pending and the
+// status as it was and toasts "保存流程图失败"; a document whose stored nodes or edges could not be
+// read opens read-only and every change of it is refused with readOnlyMessage().
+class FlowchartViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ToastCallback = std::function<void(const QString &)>;
+
+    static constexpr int autoSaveDelayMs = 1000;
+    static constexpr int maxHistoryCount = 30;
+    static constexpr double gridSize = 10;
+    // How long the canvas animates the viewport to the values centerOnContent sets (ease-out).
+    static constexpr int centerAnimationMs = 250;
+
+    // Loads the documents and opens the first, as the page finds them.
+    explicit FlowchartViewModel(QObject *parent = nullptr);
+    explicit FlowchartViewModel(
+        FlowchartRepository &repository, ToastCallback toast = {}, QObject *parent = nullptr);
+    ~FlowchartViewModel() override;
+
+    // The toast of every refused change of a document opened read-only.
+    static QString readOnlyMessage();
+    // round(v ÷ 10) × 10, halves away from zero: 205 → 210, −5 → −10.
+    static double snapped(double value);
+
+    ToastCallback onShowToast;
+
+    FlowchartRepository &repository() const { return m_repository; }
+
+    // Published state. The setters are for the fields the screens write directly.
+    const QList<FlowchartDocument> &documents() const { return m_documents; }
+    const std::optional<FlowchartDocument> &selectedDocument() const { return m_selectedDocument; }
+    // The title filter of loadDocuments; changing it loads nothing by itself.
+    const QString &documentSearchText() const { return m_documentSearchText; }
+    void setDocumentSearchText(const QString &text);
+    bool isSidebarOpen() const { return m_isSidebarOpen; }
+    void setSidebarOpen(bool open);
+    FlowchartSidebarTab sidebarTab() const { return m_sidebarTab; }
+    void setSidebarTab(FlowchartSidebarTab tab);
+    bool isInspectorOpen() const { return m_isInspectorOpen; }
+    void setInspectorOpen(bool open);
+    bool snapToGrid() const { return m_snapToGrid; }
+    void setSnapToGrid(bool snap);
+
+    const std::optional<QString> &selectedNodeId() const { return m_selectedNodeId; }
+    void setSelectedNodeId(const std::optional<QString> &id);
+    const std::optional<QString> &selectedEdgeId() const { return m_selectedEdgeId; }
+    void setSelectedEdgeId(const std::optional<QString> &id);
+    const std::optional<QString> &editingNodeId() const { return m_editingNodeId; }
+    void setEditingNodeId(const std::optional<QString> &id);
+    const QString &editingNodeText() const { return m_editingNodeText; }
+    void setEditingNodeText(const QString &text);
+
+    // Anchor drag: started and ended here; the node views write the pointer.
+    const std::optional<QString> &connectingStartNodeId() const { return m_connectingStartNodeId; }
+    const std::optional<FlowchartAnchor> &connectingStartAnchor() const
+    {
+        return m_connectingStartAnchor;
+    }
+    const std::optional<QPointF> &connectingCurrentPoint() const
+    {
+        return m_connectingCurrentPoint;
+    }
+    void setConnectingCurrentPoint(const std::optional<QPointF> &point);
+
+    // Click-to-connect.
+    bool isConnectMode() const { return m_isConnectMode; }
+    const std::optional<QString> &connectSourceNodeId() const { return m_connectSourceNodeId; }
+    const std::optional<QString> &hoveredMagneticTargetNodeId() const
+    {
+        return m_hoveredMagneticTargetNodeId;
+    }
+
+    // Node drag.
+    const std::optional<QString> &draggingNodeId() const { return m_draggingNodeId; }
+    QSizeF draggingNodeOffset() const { return m_draggingNodeOffset; }
+
+    // Canvas zoom and pan.
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+    QSizeF offset() const { return m_offset; }
+    void setOffset(QSizeF offset);
+
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
+    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    int undoCount() const { return int(m_undoStack.size()); }
+    int redoCount() const { return int(m_redoStack.size()); }
+
+    // Derived values, computed at every call.
+    FlowchartThemeType currentTheme() const;
+    std::optional<FlowchartNode> selectedNode() const;
+    std::optional<FlowchartEdge> selectedEdge() const;
+    // The open document's nodes as drawn during a node drag: the dragged node moved by the drag.
+    QList<FlowchartNode> liveNodes() const;
+
+    // Documents.
+    // Lists the stored flowcharts for the search text, then keeps, picks or closes the open one
+    // (pending changes are saved before it is closed for an empty list).
+    void loadDocuments();
+    // Opens the document, saving the pending changes of the open one first; stays (false) when
+    // that save failed. Cancels the pending autosave.
+    bool selectDocument(const FlowchartDocument &document);
+    void createDocument(const QString &title);
+    void duplicateDocument(const QString &id);
+    void deleteDocument(const QString &id);
+    void renameSelectedDocument(const QString &title);
+    void switchTheme(FlowchartThemeType theme);
+    // Stamps updatedAt and stores the open document; true when it was stored.
+    bool saveDocument(bool isAutoSave);
+
+    // Nodes.
+    void addNode(FlowchartShapeType shape, std::optional<QPointF> point = std::nullopt);
+    void moveNode(const QString &nodeId, double dx, double dy);
+    void updateDrag(const QString &nodeId, QSizeF translation);
+    void endDrag(const QString &nodeId, QSizeF translation);
+    void setNodeText(const QString &nodeId, const QString &text);
+    void setNodeFillColor(const QString &nodeId, const QString &hex);
+    void setNodeStrokeColor(const QString &nodeId, const QString &hex);
+    void duplicateSelectedNode();
+    void deleteSelection();
+    void clearSelection();
+    void resetZoom();
+    // Pans so the nodes' bounding box is centred in the view (or resets the zoom without nodes);
+    // the canvas animates to the new values over centerAnimationMs after viewportCentred().
+    void centerOnContent(double viewWidth, double viewHeight);
+
+    // History.
+    void pushUndoSnapshot();
+    void undo();
+    void redo();
+
+    // Connecting and edges.
+    void toggleConnectMode(const std::optional<QString> &sourceNodeId = std::nullopt);
+    void cancelConnectMode();
+    void handleConnectClick(const QString &nodeId);
+    void createEdge(const QString &fromNodeId, const QString &toNodeId,
+        std::optional<FlowchartAnchor> fromAnchor = std::nullopt,
+        std::optional<FlowchartAnchor> toAnchor = std::nullopt);
+    void beginAnchorDrag(const QString &nodeId, FlowchartAnchor anchor);
+    void endAnchorDrag(const QString &targetNodeId, FlowchartAnchor targetAnchor);
+    void resetAnchorDrag();
+    void reverseSelectedEdge();
+    void setEdgeAnchors(const QString &edgeId, std::optional<FlowchartAnchor> fromAnchor,
+        std::optional<FlowchartAnchor> toAnchor);
+    void setEdgeLineStyle(const QString &edgeId, FlowchartLineStyle style);
+    void setEdgeLabel(const QString &edgeId, const std::optional<QString> &label);
+
+signals:
+    void changed();
+    void documentsChanged(); // documents
+    void documentChanged(); // selectedDocument
+    void selectionChanged(); // selected and edited node or edge, the editor's text
+    void interactionChanged(); // connect mode, anchor drag, node drag
+    void viewportChanged(); // scale, offset
+    void viewportCentred(); // centerOnContent set the viewport: animate to it
+    void panelsChanged(); // sidebar, its tab, inspector, search text, snapping
+    void saveStatusChanged(); // hasUnsavedChanges, lastSavedTimeString
+
+private:
+    struct Snapshot
+    {
+        QList<FlowchartNode> nodes;
+        QList<FlowchartEdge> edges;
+    };
+    enum Aspect : unsigned {
+        Documents = 1 << 0,
+        Document = 1 << 1,
+        Selection = 1 << 2,
+        Interaction = 1 << 3,
+        Viewport = 1 << 4,
+        Panels = 1 << 5,
+        SaveStatus = 1 << 6,
+    };
+    // Collects what an operation changed and publishes it once, when the outermost operation
+    // ends.
+    class Batch final
+    {
+    public:
+        explicit Batch(FlowchartViewModel &viewModel)
+            : m_viewModel(viewModel)
+        {
+            ++m_viewModel.m_batchDepth;
+        }
+        ~Batch()
+        {
+            if (--m_viewModel.m_batchDepth == 0)
+                m_viewModel.flush();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        FlowchartViewModel &m_viewModel;
+    };
+
+    void publish(unsigned aspects);
+    void flush();
+    void showToast(const QString &message) const;
+    // True (and the read-only toast shown) when the open document may not be changed.
+    bool refuseReadOnly() const;
+    // Assigns the changed copy as the open document and marks it changed.
+    void commit(FlowchartDocument document);
+    void markChanged();
+    // Records a snapshot and commits the change of the node (first with the id), when there is
+    // one and the document may be changed.
+    void editNode(const QString &nodeId, const std::function<void(FlowchartNode &)> &change);
+    // Records a snapshot and commits the change of the edge, likewise.
+    void editEdge(const QString &edgeId, const std::function<void(FlowchartEdge &)> &change);
+    void restore(QList<Snapshot> &from, QList<Snapshot> &to);
+
+    FlowchartRepository &m_repository;
+
+    QList<FlowchartDocument> m_documents;
+    std::optional<FlowchartDocument> m_selectedDocument;
+    QString m_documentSearchText;
+    bool m_isSidebarOpen = true;
+    FlowchartSidebarTab m_sidebarTab = FlowchartSidebarTab::shapes;
+    std::optional<QString> m_selectedNodeId;
+    std::optional<QString> m_selectedEdgeId;
+    std::optional<QString> m_editingNodeId;
+    QString m_editingNodeText;
+    std::optional<QString> m_connectingStartNodeId;
+    std::optional<FlowchartAnchor> m_connectingStartAnchor;
+    std::optional<QPointF> m_connectingCurrentPoint;
+    bool m_isConnectMode = false;
+    std::optional<QString> m_connectSourceNodeId;
+    std::optional<QString> m_hoveredMagneticTargetNodeId;
+    std::optional<QString> m_draggingNodeId;
+    QSizeF m_draggingNodeOffset { 0, 0 };
+    double m_scale = 1.0;
+    QSizeF m_offset { 0, 0 };
+    bool m_snapToGrid = true;
+    bool m_isInspectorOpen = true;
+    bool m_hasUnsavedChanges = false;
+    QString m_lastSavedTimeString = QStringLiteral("已加载");
+    QList<Snapshot> m_undoStack;
+    QList<Snapshot> m_redoStack;
+    DelayedWork m_autoSave;
+
+    unsigned m_pendingAspects = 0;
+    int m_batchDepth = 0;
+};
