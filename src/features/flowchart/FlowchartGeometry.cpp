@@ -31,8 +31,11 @@ bool isVertical(FlowchartAnchor side)
 
 double length(QPointF vector)
 {
-    return std::hypot(vector.x(), vector.y());
+    return std::sqrt(vector.x() * vector.x() + vector.y() * vector.y());
 }
+
+// The Bézier weight of a quarter circle (the one QPainterPath::arcTo uses).
+constexpr double kQuarterCircleKappa = 0.5522847498;
 
 // Facing sides, one above the other: bottom→top when startAbove, else top→bottom.
 QList<QPointF> verticalFacing(QPointF s, QPointF e, const Box &a, const Box &b, bool startAbove)
@@ -159,6 +162,16 @@ void addTangentArc(QPainterPath &path, QPointF corner, QPointF next, double radi
         return;
     }
     const double cosine = std::clamp(u1.x() * u2.x() + u1.y() * u2.y(), -1.0, 1.0);
+    if (std::fabs(cosine) < 1e-12) {
+        // A right angle, every corner of an orthogonal route: the tangent points lie radius from
+        // the corner and the arc is one quarter circle, drawn directly.
+        const QPointF first = corner + u1 * radius;
+        const QPointF second = corner + u2 * radius;
+        path.lineTo(first);
+        path.cubicTo(corner + u1 * (radius * (1 - kQuarterCircleKappa)),
+            corner + u2 * (radius * (1 - kQuarterCircleKappa)), second);
+        return;
+    }
     const double halfAngle = std::acos(cosine) * 0.5;
     const double tangentDistance = radius / std::tan(halfAngle);
     const QPointF first = corner + u1 * tangentDistance;
@@ -324,6 +337,7 @@ QPainterPath roundedPolylinePath(const QList<QPointF> &points, double radius)
     QPainterPath path;
     if (points.isEmpty())
         return path;
+    path.reserve(int(points.size()) * 4);
     path.moveTo(points.first());
     if (points.size() == 1)
         return path;

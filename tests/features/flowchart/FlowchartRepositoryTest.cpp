@@ -68,8 +68,23 @@ TEST_F(FlowchartRepositoryTest, NodesDecodeStrictly)
             false },
         { "[]", false },
     };
-    for (const Case &c : cases)
+    // Both readers: a parsed object, and a stored list read as a stream.
+    for (const Case &c : cases) {
         EXPECT_EQ(decodeNode(c.json.c_str()).has_value(), c.decodes) << c.json;
+        const std::string list = "[" + c.json + "]";
+        EXPECT_EQ(FlowchartDocument::decodeNodes(list.data(), list.size()).has_value(), c.decodes)
+            << list;
+    }
+    const std::string nested = "[" + base + R"(,"meta":{"a":[1,{"b":null}],"c":"d"},"x":5}])";
+    const auto skipped = FlowchartDocument::decodeNodes(nested.data(), nested.size());
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->first().x, 5);
+    for (const std::string &bad : { std::string("{}"), std::string("\"x\""), std::string("[1]"),
+             std::string("[[]]"), std::string(""), "[" + base + R"(,"x":null}])" }) {
+        EXPECT_FALSE(FlowchartDocument::decodeNodes(bad.data(), bad.size())) << bad;
+    }
+    const std::string empty = "[]";
+    EXPECT_EQ(FlowchartDocument::decodeNodes(empty.data(), empty.size()), QList<FlowchartNode>());
 
     // Null and missing optionals are absent, and writing leaves the key out.
     const auto withNull = decodeNode((base + R"(,"fillColorHex":null})").c_str());

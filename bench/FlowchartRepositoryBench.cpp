@@ -1,0 +1,131 @@
+// Listing 1,000 stored flowcharts of 30 nodes and 35 edges each with FlowchartRepository::fetchAll,
+// against a bare SqlStatement loop that reads the same rows and parses both JSON columns with
+// nlohmann (no records made). Target: fetchAll within 2× the bare loop. Both run their statement
+// inside dbQueue.sync, as the store does. Run: build/bench/FlowchartRepositoryBench
+#include "features/flowchart/FlowchartRepository.h"
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kChartCount = 1000;
+constexpr int kNodesPerChart = 30;
+constexpr int kEdgesPerChart = 35;
+
+FlowchartDocument makeChart(int index)
+{
+    FlowchartDocument chart;
+    chart.id = FlowchartDocument::newId();
+    chart.title = QStringLiteral("第 %1 张流程图：需求评审与发布").arg(index);
+    chart.themeId = QStringLiteral("oceanBlue");
+    chart.createdAt = Date { 1.7e9 + index * 60.0 };
+    chart.updatedAt = chart.createdAt;
+    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    for (int i = 0; i < kNodesPerChart; ++i) {
+        FlowchartNode node;
+        node.id = FlowchartDocument::newId();
+        node.shapeType = shapes.at(i % shapes.size());
+        node.text = QStringLiteral("步骤 %1 处理与确认").arg(i);
+        node.x = (i % 5) * 200.0;
+        node.y = (i / 5) * 120.0;
+        node.width = 140;
+        node.height = 60;
+        if (i % 3 == 0) {
+            node.fillColorHex = QStringLiteral("E8F5E9");
+            node.strokeColorHex = QStringLiteral("2E7D32");
+        }
+        chart.nodes.append(node);
+    }
+    for (int i = 0; i < kEdgesPerChart; ++i) {
+        FlowchartEdge edge;
+        edge.id = FlowchartDocument::newId();
+        edge.fromNodeId = chart.nodes.at(i % kNodesPerChart).id;
+        edge.toNodeId = chart.nodes.at((i * 7 + 1) % kNodesPerChart).id;
+        if (i % 4 == 0)
+            edge.label = QStringLiteral("是");
+        chart.edges.append(edge);
+    }
+    return chart;
+}
+
+void seed()
+{
+    auto &database = DatabaseManager::shared();
+    database.dbQueue.sync([&] { database.execute(QStringLiteral("BEGIN;")); });
+    for (int i = 0; i < kChartCount; ++i)
+        FlowchartRepository::shared().save(makeChart(i));
+    database.dbQueue.sync([&] { database.execute(QStringLiteral("COMMIT;")); });
+}
+
+void BM_FetchAll(benchmark::State &state)
+{
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const QList<FlowchartDocument> documents = FlowchartRepository::shared().fetchAll();
+        count = documents.size();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["charts"] = double(count);
+}
+BENCHMARK(BM_FetchAll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The floor: the same rows stepped and both columns parsed, nothing else.
+void BM_BareParse(benchmark::State &state)
+{
+    auto &database = DatabaseManager::shared();
+    qsizetype count = 0;
+    for (auto _ : state) {
+        count = database.dbQueue.sync([&] {
+            qsizetype rows = 0;
+            SqlStatement statement(database.db(),
+                "SELECT id, title, nodes_json, edges_json, theme_id, created_at, updated_at "
+                "FROM flowchart_documents ORDER BY updated_at DESC;");
+            while (statement.step()) {
+                sqlite3_stmt *row = statement.handle();
+                for (int column : { 2, 3 }) {
+                    const auto *text
+                        = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+                    const nlohmann::json parsed = nlohmann::json::parse(
+                        text, text + sqlite3_column_bytes(row, column), nullptr, false);
+                    benchmark::DoNotOptimize(parsed.size());
+                }
+                benchmark::DoNotOptimize(statement.text(0));
+                benchmark::DoNotOptimize(statement.text(1));
+                ++rows;
+            }
+            return rows;
+        });
+    }
+    state.counters["charts"] = double(count);
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A scratch home, so the user's own data is never touched.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
+    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+    setenv("XDG_CONFIG_HOME",
+        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
+    QCoreApplication app(argc, argv);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
