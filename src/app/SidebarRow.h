@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SidebarBadge.h"
+#include "core/ui/SidebarBadge.h"
 
 #include <QWidget>
 

@@ -303,42 +303,44 @@ constexpr char kInsertIssue[]
 
 } // namespace
 
-void DatabaseManager::seedRequirementsDemoData()
+bool DatabaseManager::seedRequirementsDemoData()
 {
     if (!m_db)
-        return;
+        return false;
     const double now = Date::now().secondsSince1970;
     // Each row on its own, without a transaction: a row that fails (existing key, missing
     // parent) leaves the others standing.
+    bool ok = true;
+    const auto inserted = [&](SqlStatement &insert) {
+        if (!insert.isValid())
+            ok = false;
+        else if (!insert.execute() && (sqlite3_errcode(m_db) & 0xff) != SQLITE_CONSTRAINT)
+            ok = false;
+    };
     dbQueue.sync([&] {
         for (const DemoProject &p : kDemoProjects) {
             SqlStatement insert(m_db, kInsertProject);
-            if (!insert.isValid())
-                continue;
             insert.bind(1, p.id).bind(2, p.key).bind(3, p.name).bind(4, p.description);
             insert.bind(5, p.colorHex).bind(6, p.sortOrder).bind(7, now).bind(8, now);
-            insert.execute();
+            inserted(insert);
         }
         for (const DemoCategory &c : kDemoCategories) {
             SqlStatement insert(m_db, kInsertCategory);
-            if (!insert.isValid())
-                continue;
             insert.bind(1, c.id).bind(2, c.projectId).bind(3, c.parentId).bind(4, c.name);
             insert.bind(5, "").bind(6, c.sortOrder).bind(7, now).bind(8, now);
-            insert.execute();
+            inserted(insert);
         }
         for (const DemoIssue &i : kDemoIssues) {
             SqlStatement insert(m_db, kInsertIssue);
-            if (!insert.isValid())
-                continue;
             insert.bind(1, i.id).bind(2, i.projectId).bind(3, i.categoryId);
             insert.bind(4, i.subcategoryId).bind(5, i.identifier).bind(6, i.issueNumber);
             insert.bind(7, i.title).bind(8, i.descriptionMarkdown).bind(9, i.status);
             insert.bind(10, i.priority).bind(11, kDemoAssignee).bind(12, i.estimatePoints);
             insert.bindNull(13).bind(14, 0).bind(15, now).bind(16, now);
-            insert.execute();
+            inserted(insert);
         }
     });
+    return ok;
 }
 
 void DatabaseManager::clearRequirementsData()

@@ -45,8 +45,9 @@ public:
     bool execute(const QString &sql);
 
     // Demonstration rows of the requirements board: two projects, seven categories, four issues.
-    // Rows that already exist (or whose parent is missing) are skipped.
-    void seedRequirementsDemoData();
+    // Rows that already exist (or whose parent is missing) are skipped. False without a database
+    // or when a row failed for another reason.
+    bool seedRequirementsDemoData();
     // Deletes every issue, category and project, the user's own included.
     void clearRequirementsData();
 

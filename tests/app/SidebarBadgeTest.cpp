@@ -1,4 +1,4 @@
-#include "app/SidebarBadge.h"
+#include "core/ui/SidebarBadge.h"
 #include "state/KeloState.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"

@@ -42,7 +42,7 @@ QImage picture()
 
 } // namespace
 
-void seed(const MemoRepository &repository)
+bool seed(const MemoRepository &repository)
 {
     const Entry entries[] = {
         { "💡 #想法 个人深度工作与时间颗粒度管理：\n把一天切成 2-3 个 90 "
@@ -74,6 +74,7 @@ void seed(const MemoRepository &repository)
             { QStringLiteral("技巧") }, 96 },
     };
     const Date now = Date::now();
+    bool ok = true;
     for (const Entry &entry : entries) {
         KeloMemo memo;
         memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -85,11 +86,14 @@ void seed(const MemoRepository &repository)
         if (entry.picture) {
             if (const auto name = repository.savePastedImage(picture()))
                 memo.images = { *name };
+            else
+                ok = false;
         }
         memo.createdAt = now.addingSeconds(-entry.hoursAgo * 3600);
         memo.updatedAt = memo.createdAt;
-        repository.insertMemo(memo);
+        ok = repository.insertMemo(memo) && ok;
     }
+    return ok;
 }
 
 } // namespace MemoDemoData

@@ -6,6 +6,7 @@ class MemoRepository;
 // few days, one pinned, a checklist, a clipped page with its source and one with a picture.
 namespace MemoDemoData {
 
-void seed(const MemoRepository &repository);
+// True when every memo and its picture were stored.
+bool seed(const MemoRepository &repository);
 
 } // namespace MemoDemoData

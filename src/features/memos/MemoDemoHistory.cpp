@@ -70,12 +70,13 @@ QImage picture(int index)
 
 } // namespace
 
-void seed(const MemoRepository &repository)
+bool seed(const MemoRepository &repository)
 {
     QRandomGenerator random(20240517);
     const QDateTime now = QDateTime::currentDateTime();
     int pictureIndex = 0;
     int entryIndex = 0;
+    bool ok = true;
     // Newest days are busiest; some days stay empty.
     for (int daysAgo = kDays; daysAgo >= 1; --daysAgo) {
         const int roll = int(random.bounded(100));
@@ -105,11 +106,14 @@ void seed(const MemoRepository &repository)
                         if (file.open(QIODevice::ReadWrite))
                             file.setFileTime(created, QFileDevice::FileModificationTime);
                     }
+                } else {
+                    ok = false;
                 }
             }
-            repository.insertMemo(memo);
+            ok = repository.insertMemo(memo) && ok;
         }
     }
+    return ok;
 }
 
 } // namespace MemoDemoHistory

@@ -7,6 +7,7 @@ class MemoRepository;
 // texts, tags and pictures every time.
 namespace MemoDemoHistory {
 
-void seed(const MemoRepository &repository);
+// True when every memo and picture were stored.
+bool seed(const MemoRepository &repository);
 
 } // namespace MemoDemoHistory

@@ -1,14 +1,15 @@
 // Shown components repaint by themselves when the palette or the appearance changes. This
 // executable leaves the application palette alone, so a palette change reaching the widgets
 // cannot stand in for a component's own reaction to the theme.
+#include "features/requirements/views/PriorityBadge.h"
+#include "features/requirements/views/StatusBadge.h"
+
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/MarkdownContentView.h"
-#include "core/ui/PriorityBadge.h"
 #include "core/ui/SheetModalTemplate.h"
 #include "core/ui/StandardModalFooter.h"
-#include "core/ui/StatusBadge.h"
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 #include "core/ui/UniversalCellDetailSheet.h"

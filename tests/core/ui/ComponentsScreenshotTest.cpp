@@ -1,13 +1,14 @@
 // Renders the shared components in the light and the dark appearance and checks what they show
 // and emit. Pictures land in build/screenshots/components-*.png.
+#include "features/requirements/views/PriorityBadge.h"
+#include "features/requirements/views/StatusBadge.h"
+
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
-#include "core/ui/PriorityBadge.h"
 #include "core/ui/SheetModalTemplate.h"
 #include "core/ui/StandardModalFooter.h"
-#include "core/ui/StatusBadge.h"
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 #include "support/Screenshots.h"

@@ -1,4 +1,4 @@
-#include "app/SidebarBadge.h"
+#include "core/ui/SidebarBadge.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"

@@ -1,4 +1,4 @@
-#include "core/ui/PriorityBadge.h"
+#include "features/requirements/views/PriorityBadge.h"
 
 #include "core/ui/Painting.h"
 

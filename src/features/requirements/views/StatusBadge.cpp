@@ -1,4 +1,4 @@
-#include "core/ui/StatusBadge.h"
+#include "features/requirements/views/StatusBadge.h"
 
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
