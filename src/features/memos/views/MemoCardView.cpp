@@ -7,16 +7,15 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
@@ -344,20 +343,18 @@ void MemoCardView::confirmDelete()
 {
     if (m_deleteConfirmation)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("确定删除该笔记？"),
-        QStringLiteral("确定删除该笔记？"), QMessageBox::NoButton, window());
-    box->setInformativeText(QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
-    box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    auto *sheet = new ConfirmationSheet(
+        { .title = QStringLiteral("确定删除该笔记？"),
+            .message = QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"),
+            .confirmTitle = QStringLiteral("删除") },
+        window());
     const QString id = m_memo.id;
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
-        if (button == confirm && m_memo.id == id)
+    connect(sheet, &ConfirmationSheet::confirmed, this, [this, id] {
+        if (m_memo.id == id)
             m_viewModel.deleteMemo(m_memo);
     });
-    m_deleteConfirmation = box;
-    box->open();
+    m_deleteConfirmation = sheet;
+    sheet->open();
 }
 
 void MemoCardView::toggleTagPopover()

@@ -3,7 +3,8 @@
 #include "features/memos/KeloMemo.h"
 #include "features/memos/views/MemoTagPopover.h"
 
-#include <QMessageBox>
+#include "core/ui/ConfirmationSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -46,7 +47,7 @@ public:
     MemoIconButton *actionButton(Action action) const { return m_actions.at(action); }
     MemoCardContentView *content() const { return m_content; }
     MemoTagPopover *tagPopover() const { return m_tagPopover; }
-    QMessageBox *deleteConfirmation() const { return m_deleteConfirmation; }
+    ConfirmationSheet *deleteConfirmation() const { return m_deleteConfirmation; }
     QMenu *createContextMenu();
 
     void copyContentToClipboard();
@@ -77,5 +78,5 @@ private:
     std::array<MemoIconButton *, 5> m_actions {};
     MemoCardContentView *m_content = nullptr;
     QPointer<MemoTagPopover> m_tagPopover;
-    QPointer<QMessageBox> m_deleteConfirmation;
+    QPointer<ConfirmationSheet> m_deleteConfirmation;
 };

@@ -4,6 +4,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
@@ -18,10 +19,8 @@
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 
 namespace {
@@ -562,7 +561,7 @@ QMenu *MemoSubSidebarView::createTagMenu(const QString &tag)
     return menu;
 }
 
-QMessageBox *MemoSubSidebarView::deleteConfirmation() const
+ConfirmationSheet *MemoSubSidebarView::deleteConfirmation() const
 {
     return m_deleteConfirmation;
 }
@@ -572,22 +571,17 @@ void MemoSubSidebarView::confirmDeleteTag(const QString &tag)
     m_tagToDelete = tag;
     if (m_deleteConfirmation)
         m_deleteConfirmation->deleteLater();
-    auto *box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("删除标签"));
-    box->setText(QStringLiteral("确定删除标签 #") + m_tagToDelete + QStringLiteral("？"));
-    box->setInformativeText(
-        QStringLiteral("将从所有笔记中解除该标签，笔记正文与附件将被完整保留。"));
-    box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(qobject_cast<QPushButton *>(box->buttons().first()));
-    connect(confirm, &QAbstractButton::clicked, this, [this] {
+    auto *sheet = new ConfirmationSheet(
+        { .title = QStringLiteral("确定删除标签 #") + m_tagToDelete + QStringLiteral("？"),
+            .message = QStringLiteral("将从所有笔记中解除该标签，笔记正文与附件将被完整保留。"),
+            .confirmTitle = QStringLiteral("删除") },
+        window());
+    connect(sheet, &ConfirmationSheet::confirmed, this, [this] {
         if (!m_tagToDelete.isEmpty())
             m_viewModel.deleteTag(m_tagToDelete);
     });
-    m_deleteConfirmation = box;
-    box->open();
+    m_deleteConfirmation = sheet;
+    sheet->open();
 }
 
 void MemoSubSidebarView::paintEvent(QPaintEvent *)

@@ -10,13 +10,13 @@
 
 #include <optional>
 
+class ConfirmationSheet;
 class KeloState;
 class MemoHeatmapView;
 class MemoImageListing;
 class MemosViewModel;
 class QAbstractButton;
 class QMenu;
-class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -51,7 +51,7 @@ public:
     QMenu *createTagMenu(const QString &tag);
     // Asks before deleting the tag from every memo.
     void confirmDeleteTag(const QString &tag);
-    QMessageBox *deleteConfirmation() const;
+    ConfirmationSheet *deleteConfirmation() const;
     QString tagToDelete() const { return m_tagToDelete; }
     int galleryBadgeCount() const;
 
@@ -78,7 +78,7 @@ private:
     QPointer<QWidget> m_tagHeader;
     std::optional<QString> m_hoveredTag;
     QString m_tagToDelete;
-    QPointer<QMessageBox> m_deleteConfirmation;
+    QPointer<ConfirmationSheet> m_deleteConfirmation;
     CoalescedWork m_refresh { [this] { refresh(); } };
     bool m_statisticsDirty = true;
 };

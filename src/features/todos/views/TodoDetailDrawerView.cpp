@@ -12,15 +12,14 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -341,21 +340,16 @@ void TodoDetailDrawerView::requestDelete()
     m_editor.showDeleteConfirm = true;
     if (m_deleteAlert)
         m_deleteAlert->deleteLater();
-    m_deleteAlert = new QMessageBox(window());
-    m_deleteAlert->setAttribute(Qt::WA_DeleteOnClose);
-    m_deleteAlert->setIcon(QMessageBox::Warning);
-    m_deleteAlert->setWindowTitle(QStringLiteral("确定删除该任务吗？"));
-    m_deleteAlert->setText(QStringLiteral("确定删除该任务吗？"));
     // The stored title, not the one being edited.
-    m_deleteAlert->setInformativeText(QStringLiteral("即将删除待办「") + m_editor.todo().title
-        + QStringLiteral("」，删除后将无法恢复。"));
-    m_deleteAlert->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm
-        = m_deleteAlert->addButton(QStringLiteral("确认删除"), QMessageBox::DestructiveRole);
-    connect(confirm, &QPushButton::clicked, this, [this] { m_editor.deleteTodo(); });
+    m_deleteAlert = new ConfirmationSheet(
+        { .title = QStringLiteral("确定删除该任务吗？"),
+            .message = QStringLiteral("即将删除待办「") + m_editor.todo().title
+                + QStringLiteral("」，删除后将无法恢复。"),
+            .confirmTitle = QStringLiteral("确认删除") },
+        window());
+    connect(m_deleteAlert, &ConfirmationSheet::confirmed, this, [this] { m_editor.deleteTodo(); });
     connect(
         m_deleteAlert, &QDialog::finished, this, [this] { m_editor.showDeleteConfirm = false; });
-    m_deleteAlert->setWindowModality(Qt::WindowModal);
     m_deleteAlert->open();
 }
 

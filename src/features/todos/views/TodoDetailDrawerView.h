@@ -2,7 +2,8 @@
 
 #include "features/todos/TodoDetailEditor.h"
 
-#include <QMessageBox>
+#include "core/ui/ConfirmationSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -42,7 +43,7 @@ public:
     void closeDrawer();
     void saveChanges();
     void requestDelete();
-    QMessageBox *deleteAlert() const { return m_deleteAlert; }
+    ConfirmationSheet *deleteAlert() const { return m_deleteAlert; }
 
     QLineEdit *titleField() const { return m_titleField; }
     TodoLabel *titleLabel() const { return m_titleLabel; }
@@ -83,5 +84,5 @@ private:
     TodoNotesSection *m_notes = nullptr;
     TodoLabel *m_createdAt = nullptr;
     TodoChipButton *m_saveButton = nullptr;
-    QPointer<QMessageBox> m_deleteAlert;
+    QPointer<ConfirmationSheet> m_deleteAlert;
 };

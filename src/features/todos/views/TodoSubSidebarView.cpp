@@ -9,15 +9,14 @@
 #include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -430,18 +429,14 @@ void TodoSubSidebarView::requestDeleteList(const TodoList &list)
     m_listToDelete = list;
     if (m_deleteAlert)
         m_deleteAlert->deleteLater();
-    m_deleteAlert = new QMessageBox(window());
-    m_deleteAlert->setAttribute(Qt::WA_DeleteOnClose);
-    m_deleteAlert->setIcon(QMessageBox::Warning);
-    m_deleteAlert->setWindowTitle(QStringLiteral("确定删除该分类清单？"));
-    m_deleteAlert->setText(QStringLiteral("确定删除该分类清单？"));
-    m_deleteAlert->setInformativeText(QStringLiteral("删除清单「") + list.name
-        + QStringLiteral("」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
-    m_deleteAlert->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    QPushButton *confirm
-        = m_deleteAlert->addButton(QStringLiteral("确认删除"), QMessageBox::DestructiveRole);
-    connect(confirm, &QPushButton::clicked, this, &TodoSubSidebarView::confirmDeleteList);
-    m_deleteAlert->setWindowModality(Qt::WindowModal);
+    m_deleteAlert = new ConfirmationSheet(
+        { .title = QStringLiteral("确定删除该分类清单？"),
+            .message = QStringLiteral("删除清单「") + list.name
+                + QStringLiteral("」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"),
+            .confirmTitle = QStringLiteral("确认删除") },
+        window());
+    connect(
+        m_deleteAlert, &ConfirmationSheet::confirmed, this, &TodoSubSidebarView::confirmDeleteList);
     m_deleteAlert->open();
 }
 

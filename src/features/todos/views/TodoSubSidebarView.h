@@ -3,7 +3,8 @@
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoSmartFilter.h"
 
-#include <QMessageBox>
+#include "core/ui/ConfirmationSheet.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -41,7 +42,7 @@ public:
 
     const std::optional<QString> &hoveredListId() const { return m_hoveredListId; }
     const std::optional<TodoList> &listToDelete() const { return m_listToDelete; }
-    QMessageBox *deleteListAlert() const { return m_deleteAlert; }
+    ConfirmationSheet *deleteListAlert() const { return m_deleteAlert; }
     TodoProgressCard *progressCard() const { return m_progress; }
     QList<TodoSidebarRow *> smartRows() const { return m_smartRows; }
     QList<TodoSidebarRow *> listRows() const { return m_listRows; }
@@ -60,7 +61,7 @@ private:
     KeloState &m_state;
     std::optional<QString> m_hoveredListId;
     std::optional<TodoList> m_listToDelete;
-    QPointer<QMessageBox> m_deleteAlert;
+    QPointer<ConfirmationSheet> m_deleteAlert;
 
     QList<TodoSidebarRow *> m_smartRows;
     QList<TodoSidebarRow *> m_listRows;

@@ -10,6 +10,7 @@
 #include "features/memos/views/MemoTagPopover.h"
 
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/images/ImageLoader.h"
 
 #include "support/Screenshots.h"
@@ -19,7 +20,6 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -212,28 +212,21 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     auto view = card(reloaded(memo.id));
 
     QTest::mouseClick(view->actionButton(MemoCardView::remove), Qt::LeftButton);
-    QMessageBox *box = view->deleteConfirmation();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text(), QStringLiteral("确定删除该笔记？"));
-    EXPECT_EQ(box->informativeText(),
+    ConfirmationSheet *sheet = view->deleteConfirmation();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("确定删除该笔记？"));
+    EXPECT_EQ(sheet->message(),
         QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
-    QAbstractButton *cancel = nullptr;
-    for (QAbstractButton *button : box->buttons()) {
-        if (button->text() == QStringLiteral("取消"))
-            cancel = button;
-    }
-    ASSERT_TRUE(cancel);
-    cancel->click();
+    EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("删除"));
+    // Return answers with the default, cancel: the memo stays.
+    QTest::keyClick(sheet, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return view->deleteConfirmation() == nullptr; }));
     EXPECT_EQ(vm->allMemos().size(), 1);
 
-    ASSERT_TRUE(waitFor([&] { return view->deleteConfirmation() == nullptr; }));
     view->confirmDelete();
-    box = view->deleteConfirmation();
-    ASSERT_TRUE(box);
-    for (QAbstractButton *button : box->buttons()) {
-        if (button->text() == QStringLiteral("删除"))
-            button->click();
-    }
+    sheet = view->deleteConfirmation();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(vm->allMemos().isEmpty());
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已删除笔记"));
     EXPECT_FALSE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/own.png")));

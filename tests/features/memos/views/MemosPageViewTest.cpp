@@ -2,6 +2,7 @@
 
 #include "state/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/ThemePalette.h"
 #include "features/memos/MemoDemoHistory.h"
 #include "features/memos/MemoImageListing.h"
@@ -27,8 +28,8 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -361,20 +362,18 @@ TEST_F(MemosPageViewTest, SidebarTotalsEntriesAndTags)
     sidebar->setHoveredTag(QStringLiteral("work"));
     trash = sidebar->tagRow(QStringLiteral("work"))->findChild<MemoIconButton *>();
     click(trash);
-    QMessageBox *confirmation = sidebar->deleteConfirmation();
+    ConfirmationSheet *confirmation = sidebar->deleteConfirmation();
     ASSERT_NE(confirmation, nullptr);
-    EXPECT_EQ(confirmation->text(), QStringLiteral("确定删除标签 #work？"));
-    EXPECT_EQ(confirmation->informativeText(),
+    EXPECT_EQ(confirmation->title(), QStringLiteral("确定删除标签 #work？"));
+    EXPECT_EQ(confirmation->message(),
         QStringLiteral("将从所有笔记中解除该标签，笔记正文与附件将被完整保留。"));
     // "取消" changes nothing.
-    confirmation->buttons().first()->click();
+    confirmation->cancelButton()->click();
     QTest::qWait(20);
     EXPECT_TRUE(viewModel->memoTags().contains(QStringLiteral("work")));
     sidebar->confirmDeleteTag(QStringLiteral("work"));
-    for (QAbstractButton *button : sidebar->deleteConfirmation()->buttons()) {
-        if (button->text() == QStringLiteral("删除"))
-            button->click();
-    }
+    EXPECT_EQ(sidebar->deleteConfirmation()->confirmButton()->text(), QStringLiteral("删除"));
+    sidebar->deleteConfirmation()->confirmButton()->click();
     QTest::qWait(20);
     EXPECT_EQ(sidebar->shownTags(), QStringList { QStringLiteral("life") });
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已删除标签: #work"));

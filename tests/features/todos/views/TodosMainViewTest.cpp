@@ -19,6 +19,7 @@
 
 #include "state/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/ThemePalette.h"
@@ -263,15 +264,11 @@ TEST_F(TodosMainViewTest, DeletingTheSelectedListAsksFirstAndFallsBackToToday)
     settle();
     sidebar->requestDeleteList(work);
     ASSERT_TRUE(sidebar->deleteListAlert());
-    EXPECT_EQ(sidebar->deleteListAlert()->informativeText(),
+    EXPECT_EQ(sidebar->deleteListAlert()->message(),
         QStringLiteral(
             "删除清单「工作协同」后，清单内的待办事项将自动转入「收集箱」，不会被删除。"));
-    QPushButton *confirm = nullptr;
-    for (QAbstractButton *button : sidebar->deleteListAlert()->buttons()) {
-        if (button->text() == QStringLiteral("确认删除"))
-            confirm = qobject_cast<QPushButton *>(button);
-    }
-    ASSERT_TRUE(confirm);
+    QPushButton *confirm = sidebar->deleteListAlert()->confirmButton();
+    EXPECT_EQ(confirm->text(), QStringLiteral("确认删除"));
     confirm->click();
     settle();
     EXPECT_EQ(vm().selectedSmartFilter(), TodoSmartFilter::today());
