@@ -5,6 +5,7 @@
 // Run: build/bench/MemoGalleryBench  (the page measurements report their figures as counters:
 // open_ms, first_thumbnails_ms, frame_max_ms, frame_p95_ms, frames_over_33ms, thumbnails_shown,
 // back_600_cached: thumbnails shown at once after scrolling back 600 images)
+#include "app/FeatureList.h"
 #include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "features/memos/MemoGalleryLayout.h"
@@ -192,8 +193,8 @@ int visibleThumbnails(MemoGalleryGridView *grid)
 void BM_GalleryPageOpenAndScroll(benchmark::State &state)
 {
     for (auto _ : state) {
-        KeloState keloState;
-        keloState.memosVM().loadMemos();
+        KeloState keloState(FeatureList::models());
+        keloState.viewModel<MemosViewModel>().loadMemos();
         QWidget window;
         window.resize(1200, 800);
         auto *page = new MemosMainView(keloState, &window);
@@ -207,7 +208,7 @@ void BM_GalleryPageOpenAndScroll(benchmark::State &state)
         QElapsedTimer open;
         open.start();
         const double openCpuStart = threadCpuMs();
-        keloState.memosVM().setMemoSubViewMode(MemoSubViewMode::gallery);
+        keloState.viewModel<MemosViewModel>().setMemoSubViewMode(MemoSubViewMode::gallery);
         while (!page->gallery() || !page->gallery()->isVisible())
             QCoreApplication::processEvents();
         page->gallery()->grid()->viewport()->repaint();

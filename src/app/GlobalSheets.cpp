@@ -1,45 +1,16 @@
 #include "app/GlobalSheets.h"
 
-#include "state/KeloState.h"
+#include "app/FeatureList.h"
 
-#include "features/memos/MemosViewModel.h"
-#include "features/memos/views/EditMemoSheet.h"
-#include "features/todos/TodosViewModel.h"
-#include "features/todos/views/NewTodoListSheet.h"
+#include "state/KeloState.h"
 
 #include <QDialog>
 
 QList<GlobalSheets::Entry> GlobalSheets::entries()
 {
     QList<Entry> list;
-    // The memo edit sheet, for the memo in editingMemo.
-    list.append({ [](const KeloState &state) {
-                     return state.memosVM().isEditingMemoSheetOpen() ? QStringLiteral("memo")
-                                                                     : QString();
-                 },
-        [](KeloState &state, QWidget *parent) -> QDialog * {
-            return new EditMemoSheet(state.memosVM(), parent);
-        },
-        [](KeloState &state) { state.memosVM().setEditingMemoSheetOpen(false); } });
-    // The to-do list sheet, for a new list and for the list being edited.
-    list.append({ [](const KeloState &state) {
-                     return state.todosVM().isNewTodoListSheetOpen() ? QStringLiteral("new")
-                                                                     : QString();
-                 },
-        [](KeloState &state, QWidget *parent) -> QDialog * {
-            return new NewTodoListSheet(state, std::nullopt, parent);
-        },
-        [](KeloState &state) { state.todosVM().setNewTodoListSheetOpen(false); } });
-    list.append({ [](const KeloState &state) {
-                     const TodosViewModel &todos = state.todosVM();
-                     if (!todos.isEditingTodoListSheetOpen() || !todos.editingTodoList())
-                         return QString();
-                     return QStringLiteral("edit_") + todos.editingTodoList()->id;
-                 },
-        [](KeloState &state, QWidget *parent) -> QDialog * {
-            return new NewTodoListSheet(state, state.todosVM().editingTodoList(), parent);
-        },
-        [](KeloState &state) { state.todosVM().setEditingTodoListSheetOpen(false); } });
+    for (const Feature &feature : FeatureList::all())
+        list.append(feature.sheets);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Feature.h"
 #include "platform/CoalescedWork.h"
 
 #include <QList>
@@ -21,14 +22,7 @@ class GlobalSheets final : public QObject
     Q_OBJECT
 
 public:
-    struct Entry
-    {
-        // What is presented now: empty when nothing; a flag sheet answers a fixed text, a
-        // record sheet the record's id, so another record rebuilds the sheet.
-        std::function<QString(const KeloState &)> presentation;
-        std::function<QDialog *(KeloState &, QWidget *parent)> create;
-        std::function<void(KeloState &)> dismiss; // clears the flag or the record
-    };
+    using Entry = Feature::Sheet;
 
     GlobalSheets(KeloState &state, QWidget *host);
     GlobalSheets(KeloState &state, QWidget *host, QList<Entry> entries);
@@ -38,7 +32,7 @@ public:
     void sync();
     QList<QDialog *> presentedSheets() const;
 
-    // The table of the application's sheets, in the order they are attached.
+    // The sheets of every feature of the feature list, in its order.
     static QList<Entry> entries();
 
 private:

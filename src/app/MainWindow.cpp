@@ -31,13 +31,13 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(KeloState &state, QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Kelo"));
     setWindowIcon(AppIcon::icon());
-    m_rootView = new RootView(this);
+    m_rootView = new RootView(state, this);
     setCentralWidget(m_rootView);
     setMinimumSize(RootView::minimumWidth, RootView::minimumHeight);
     resize(defaultWidth, defaultHeight);

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 
+class KeloState;
 class RootView;
 
-// The application's frameless window: the root view draws its own title area, the top bar moves
-// and zooms the window, and the window's edges resize it.
+// The application's frameless window over the window's state, which the caller makes first and
+// keeps until the window is gone: the root view draws its own title area, the top bar moves and
+// zooms the window, and the window's edges resize it.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -14,7 +16,7 @@ public:
     static constexpr int defaultWidth = 1200;
     static constexpr int defaultHeight = 780;
 
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(KeloState &state, QWidget *parent = nullptr);
 
     RootView *rootView() const { return m_rootView; }
 

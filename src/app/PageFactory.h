@@ -5,7 +5,7 @@
 class KeloState;
 class QWidget;
 
-// The one place where the window asks a feature for its page. A section without a page of its
+// Where the window asks the feature list for a section's page. A section without a page of its
 // own gets the placeholder page (its icon, title and description).
 namespace PageFactory {
 

@@ -1,10 +1,11 @@
 #include "app/RootView.h"
 
 #include "app/GlobalSheets.h"
-#include "state/KeloState.h"
 #include "app/LeftSidebarView.h"
 #include "app/PageFactory.h"
 #include "app/TopBarView.h"
+
+#include "state/KeloState.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
@@ -15,9 +16,16 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-RootView::RootView(QWidget *parent)
+namespace {
+
+// The toast's card hangs this far below the window's top edge, under the top bar.
+constexpr int kToastTopInset = 56;
+
+} // namespace
+
+RootView::RootView(KeloState &state, QWidget *parent)
     : QWidget(parent)
-    , m_state(new KeloState(this))
+    , m_state(&state)
 {
     setMinimumSize(minimumWidth, minimumHeight);
 
@@ -40,7 +48,7 @@ RootView::RootView(QWidget *parent)
     column->addLayout(row, 1);
 
     m_toast = new ToastView(this);
-    m_toast->setTopInset(56);
+    m_toast->setTopInset(kToastTopInset);
     m_toast->raise();
 
     m_sheets = new GlobalSheets(*m_state, this);
@@ -60,17 +68,6 @@ RootView::RootView(QWidget *parent)
                 m_state->reloadOnActivation();
         });
     Painting::repaintOnThemeChange(this);
-}
-
-RootView::~RootView()
-{
-    // Everything that reads the state goes before it.
-    delete m_sheets;
-    delete m_page;
-    delete m_toast;
-    delete m_topBar;
-    delete m_sidebar;
-    delete m_pageHost;
 }
 
 QString RootView::pageIdentity()

@@ -14,9 +14,9 @@ class ToastView;
 class TopBarView;
 
 // The window's content: the top bar above the sidebar and the page of the selected section, the
-// toast above everything, and the application's sheets. It owns the window's KeloState. The page
-// is built afresh when the section changes and when the palette or appearance mode changes; the
-// top bar and the sidebar only redraw.
+// toast above everything, and the application's sheets, all showing the window's KeloState, which
+// is made before the window and outlives it. The page is built afresh when the section changes and
+// when the palette or appearance mode changes; the top bar and the sidebar only redraw.
 class RootView final : public QWidget
 {
     Q_OBJECT
@@ -25,8 +25,7 @@ public:
     static constexpr int minimumWidth = 1060;
     static constexpr int minimumHeight = 680;
 
-    explicit RootView(QWidget *parent = nullptr);
-    ~RootView() override;
+    explicit RootView(KeloState &state, QWidget *parent = nullptr);
 
     KeloState &state() const { return *m_state; }
     TopBarView *topBar() const { return m_topBar; }

@@ -1,9 +1,11 @@
 #include "app/ScreenshotMode.h"
 
-#include "state/DemoData.h"
-#include "state/KeloState.h"
+#include "app/FeatureList.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+
+#include "state/DemoData.h"
+#include "state/KeloState.h"
 
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
@@ -106,10 +108,11 @@ int run(const QString &folder)
 
     QElapsedTimer clock;
     clock.start();
-    DemoData::seedAll();
-    MainWindow window;
+    if (!DemoData::seedAll(FeatureList::models()))
+        Log::warning(QStringLiteral("Screenshots"), QStringLiteral("演示数据未能全部写入"));
+    KeloState state(FeatureList::models());
+    MainWindow window(state);
     window.show();
-    KeloState &state = window.rootView()->state();
     ToastView &toast = *window.rootView()->toast();
     settle();
 

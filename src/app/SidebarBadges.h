@@ -7,8 +7,8 @@
 
 class KeloState;
 
-// The live figure beside each sidebar entry, read from the feature's view model at the moment
-// the sidebar draws. A feature that is not there yet has no badge.
+// The live figure beside each sidebar entry, asked of the section's feature at the moment the
+// sidebar draws. A feature that is not there yet, or has no figure, has no badge.
 namespace SidebarBadges {
 
 std::optional<SidebarBadge> badge(NavSection section, const KeloState &state);

@@ -1,6 +1,9 @@
 #include "app/ApplicationSetup.h"
+#include "app/FeatureList.h"
 #include "app/MainWindow.h"
 #include "app/ScreenshotMode.h"
+
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,7 +25,9 @@ int main(int argc, char *argv[])
     if (screenshotFolder)
         return ScreenshotMode::run(*screenshotFolder);
 
-    MainWindow window;
+    // The state outlives the window and every page that reads it.
+    KeloState state(FeatureList::models());
+    MainWindow window(state);
     window.show();
     return app.exec();
 }

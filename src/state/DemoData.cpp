@@ -1,33 +1,22 @@
 #include "state/DemoData.h"
 
-#include "features/memos/MemoDemoData.h"
-#include "features/memos/MemoDemoHistory.h"
-#include "features/memos/MemoRepository.h"
-#include "features/todos/TodoDemoData.h"
-#include "features/todos/TodoRepository.h"
-
-#include "core/DatabaseManager.h"
+#include "platform/Log.h"
 
 namespace DemoData {
 
-const QList<Seeder> &seeders()
+bool seedAll(const QList<FeatureModel> &features)
 {
-    static const QList<Seeder> list {
-        { QStringLiteral("requirements"),
-            [] { DatabaseManager::shared().seedRequirementsDemoData(); } },
-        { QStringLiteral("todos"),
-            [] { TodoDemoData::seed(TodoRepository::shared(), Date::now()); } },
-        { QStringLiteral("memos-history"),
-            [] { MemoDemoHistory::seed(MemoRepository::shared()); } },
-        { QStringLiteral("memos"), [] { MemoDemoData::seed(MemoRepository::shared()); } },
-    };
-    return list;
-}
-
-void seedAll()
-{
-    for (const Seeder &seeder : seeders())
-        seeder.seed();
+    bool ok = true;
+    for (const FeatureModel &feature : features) {
+        for (const FeatureModel::DemoSeeder &seeder : feature.demoSeeders) {
+            if (seeder.seed())
+                continue;
+            Log::failure(
+                QStringLiteral("DemoData"), QStringLiteral("演示数据写入失败: ") + seeder.name);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace DemoData

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "core/FeatureModel.h"
+
 #include <QList>
-#include <QString>
 
-#include <functional>
-
-// The demonstration data of every feature that has some, in one list: the screenshot mode seeds
-// it into a scratch home, and each feature adds its seeder here.
+// The demonstration data of the features, each feature's seeders in the order of the list: the
+// screenshot mode seeds them into a scratch home before the window opens.
 namespace DemoData {
 
-struct Seeder
-{
-    QString feature;
-    std::function<void()> seed;
-};
-
-const QList<Seeder> &seeders();
-void seedAll();
+// Runs every seeder, also after one failed (its failure is logged); true when all succeeded.
+bool seedAll(const QList<FeatureModel> &features);
 
 } // namespace DemoData

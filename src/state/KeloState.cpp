@@ -7,7 +7,6 @@
 #include "features/memos/MemosViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
-#include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "platform/Preferences.h"
 
@@ -32,28 +31,17 @@ bool handOffProceeds(KeloState &state, FileHandOff::Receiver receiver, const QLi
 
 } // namespace
 
-// Connects a view model's toast callback and change notifications to this state. The callback
-// holds the state weakly, so a toast arriving after the window closed is dropped.
-template<typename ViewModel> void KeloState::wire(ViewModel &viewModel)
-{
-    auto toast = [self = QPointer<KeloState>(this)](const QString &message) {
-        if (self)
-            self->showToast(message);
-    };
-    if constexpr (requires { viewModel.setOnShowToast(toast); })
-        viewModel.setOnShowToast(toast);
-    else
-        viewModel.onShowToast = toast;
-    connect(&viewModel, &ViewModel::changed, this, &KeloState::changed);
-}
-
-KeloState::KeloState(QObject *parent)
+KeloState::KeloState(const QList<FeatureModel> &features, QObject *parent)
     : QObject(parent)
     , m_navSections(Preferences::shared())
-    , m_memosVM(std::make_unique<MemosViewModel>())
-    , m_todosVM(std::make_unique<TodosViewModel>())
-    , m_databaseManager(DatabaseManager::shared())
 {
+    m_features.reserve(size_t(features.size()));
+    for (const FeatureModel &feature : features) {
+        std::unique_ptr<QObject> viewModel;
+        if (feature.makeViewModel)
+            viewModel = feature.makeViewModel();
+        m_features.push_back({ feature, std::move(viewModel) });
+    }
     loadNavSections();
     wireChildren();
     reloadAllData();
@@ -62,18 +50,61 @@ KeloState::KeloState(QObject *parent)
 
 KeloState::~KeloState()
 {
-    // View models going down with this object must not reach the views through changed().
+    // View models going down with this object must not reach the views through changed(); they
+    // go in the reverse order of their making.
     blockSignals(true);
+    while (!m_features.empty())
+        m_features.pop_back();
 }
 
+QObject *KeloState::viewModelOfType(const QMetaObject &type) const
+{
+    for (const OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.viewModelType == &type)
+            return feature.viewModel.get();
+    }
+    return nullptr;
+}
+
+QObject &KeloState::requiredViewModel(const QMetaObject &type) const
+{
+    QObject *viewModel = viewModelOfType(type);
+    if (!viewModel)
+        qFatal("KeloState was made without the feature of %s", type.className());
+    return *viewModel;
+}
+
+// Every view model's toast callback shows the toast here and its changes are forwarded at once.
+// The callbacks hold the state weakly, so a toast arriving after the window closed is dropped.
 void KeloState::wireChildren()
 {
-    wire(*m_memosVM);
-    m_memosVM->onOpenImageInEditor = [self = QPointer<KeloState>(this)](const QUrl &file) {
-        if (self)
-            self->openImageInEditor(file);
-    };
-    wire(*m_todosVM);
+    const QPointer<KeloState> self(this);
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.setToast) {
+            feature.model.setToast(
+                *feature.viewModel, [self](const QString &message, int) {
+                    if (self)
+                        self->showToast(message);
+                });
+        }
+    }
+    wireHandOffs();
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.connectChanged)
+            feature.model.connectChanged(*feature.viewModel, this, [this] { emit changed(); });
+    }
+}
+
+// The hand-offs from one feature to another go through this state, explicitly.
+void KeloState::wireHandOffs()
+{
+    const QPointer<KeloState> self(this);
+    if (auto *memos = findViewModel<MemosViewModel>()) {
+        memos->onOpenImageInEditor = [self](const QUrl &file) {
+            if (self)
+                self->openImageInEditor(file);
+        };
+    }
 }
 
 void KeloState::subscribeToThemeManager()
@@ -83,8 +114,9 @@ void KeloState::subscribeToThemeManager()
 
 void KeloState::openTodoDetail(const TodoItem &todo)
 {
-    m_todosVM->setSelectedTodo(todo);
-    m_todosVM->setTodoDetailDrawerOpen(true);
+    TodosViewModel &todos = viewModel<TodosViewModel>();
+    todos.setSelectedTodo(todo);
+    todos.setTodoDetailDrawerOpen(true);
 }
 
 void KeloState::setSelectedNav(NavSection section)
@@ -118,41 +150,32 @@ void KeloState::hideToast()
 
 void KeloState::reloadAllData()
 {
-    m_memosVM->loadMemos();
-    m_todosVM->loadData();
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.load)
+            feature.model.load(*feature.viewModel);
+    }
 }
 
 void KeloState::reloadOnActivation()
 {
-    m_memosVM->loadMemos();
-    m_todosVM->loadData();
-}
-
-void KeloState::editMemo(const KeloMemo &memo)
-{
-    m_memosVM->editMemo(memo);
-}
-
-void KeloState::removeNewMemoImage(int position)
-{
-    m_memosVM->removeNewMemoImage(position);
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.load && feature.model.reloadsOnActivation)
+            feature.model.load(*feature.viewModel);
+    }
 }
 
 MemoStatistics KeloState::memoStatistics() const
 {
-    return MemoStatistics::compute(m_memosVM->allMemos(), int(m_memosVM->memoTags().size()), 90);
+    const MemosViewModel &memos = viewModel<MemosViewModel>();
+    return MemoStatistics::compute(
+        memos.allMemos(), int(memos.memoTags().size()), memoMiniHeatmapDays);
 }
 
 void KeloState::openMemoAttachmentsFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_memosVM->memoRepo().attachmentsDirectory()));
-    m_memosVM->showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
-}
-
-void KeloState::closeImagePreviews()
-{
-    m_memosVM->setImagePreviewModalOpen(false);
-    // The downloads image preview closes here once it exists.
+    MemosViewModel &memos = viewModel<MemosViewModel>();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(memos.memoRepo().attachmentsDirectory()));
+    memos.showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
 }
 
 void KeloState::openImageInEditor(const QUrl &file)

@@ -2,6 +2,8 @@
 
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
+
+#include "core/FeatureModel.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -11,27 +13,39 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
-class DatabaseManager;
-class MemosViewModel;
-struct KeloMemo;
 struct MemoStatistics;
-class TodosViewModel;
 struct TodoItem;
 
 // The one state object of a window: the selected section, the toast, the saved navigation
-// sections, and the owner of every feature's view model. Pages reach their view model through it.
-// changed() fires on every change of its own state and, synchronously, on every change of the
-// wired view models; the finer signals say what changed.
+// sections, and the owner of every feature's view model. It is made from the features' models
+// (in construction order) and keeps each view model by its type: pages reach theirs through
+// viewModel<T>(). changed() fires on every change of its own state and, synchronously, on every
+// change of the view models; the finer signals say what changed. It uses no widget: the window,
+// kelo-probe and the tests drive the same state.
 class KeloState final : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int toastDurationMs = 2400;
+    // The days of the memo statistics' small heatmap.
+    static constexpr int memoMiniHeatmapDays = 90;
 
-    explicit KeloState(QObject *parent = nullptr);
+    explicit KeloState(const QList<FeatureModel> &features, QObject *parent = nullptr);
     ~KeloState() override;
+
+    // The view model of type ViewModel; a state without that feature is a programming error.
+    template<typename ViewModel> ViewModel &viewModel() const
+    {
+        return static_cast<ViewModel &>(requiredViewModel(ViewModel::staticMetaObject));
+    }
+    // The view model of type ViewModel, or nullptr when the state was made without its feature.
+    template<typename ViewModel> ViewModel *findViewModel() const
+    {
+        return static_cast<ViewModel *>(viewModelOfType(ViewModel::staticMetaObject));
+    }
 
     NavSection selectedNav() const { return m_selectedNav; }
     void setSelectedNav(NavSection section);
@@ -41,25 +55,19 @@ public:
     // Shows the message for 2.4 s; a new toast replaces the text at once and restarts the count.
     void showToast(const QString &message);
 
-    DatabaseManager &databaseManager() const { return m_databaseManager; }
-
-    MemosViewModel &memosVM() const { return *m_memosVM; }
-    // Opens the edit sheet for the memo.
-    void editMemo(const KeloMemo &memo);
-    // Deletes the draft image at position and drops it from the input card's draft.
-    void removeNewMemoImage(int position);
-    // Statistics over every memo, with a 90-day small heatmap; computed on every call.
+    // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays; computed on
+    // every call.
     MemoStatistics memoStatistics() const;
     // Shows the attachments folder in the file manager.
     void openMemoAttachmentsFolder();
 
-    TodosViewModel &todosVM() const { return *m_todosVM; }
     // Shows the to-do in the to-dos page's detail drawer.
     void openTodoDetail(const TodoItem &todo);
 
-    // Reloads every feature's stored data (asynchronous loads are only started).
+    // Reloads every feature's stored data, in the order of the features (asynchronous loads are
+    // only started).
     void reloadAllData();
-    // What coming back to the application reloads: the memos, to-dos and time tracker.
+    // What coming back to the application reloads: the features that ask for it.
     void reloadOnActivation();
 
     // Hand-offs to the image and PDF tools; they switch the page and report in a toast.
@@ -87,11 +95,18 @@ signals:
     void navSectionsChanged();
 
 private:
-    template<typename ViewModel> void wire(ViewModel &viewModel);
+    struct OwnedFeature
+    {
+        FeatureModel model;
+        std::unique_ptr<QObject> viewModel; // null for a feature without one
+    };
+
+    QObject *viewModelOfType(const QMetaObject &type) const;
+    QObject &requiredViewModel(const QMetaObject &type) const;
     void wireChildren();
+    void wireHandOffs();
     void subscribeToThemeManager();
     void hideToast();
-    void closeImagePreviews();
     void notifyNavSections();
 
     NavSection m_selectedNav = NavSection::memos;
@@ -99,14 +114,5 @@ private:
     bool m_isToastVisible = false;
     DelayedWork m_toastWorkItem;
     NavigationSections m_navSections;
-
-    // The feature view models, declared (and so constructed) in this order: requirements,
-    // database, quick view, services, memos, shortcuts, downloads, calendar, applications, todos,
-    // time tracker, image tools, PDF tools, mind map, flowchart, UI design, whiteboard. Each is a
-    // std::unique_ptr made in the constructor's initialiser list, wired in wireChildren() (all
-    // but the whiteboard, whose page connects it itself) and loaded in reloadAllData().
-    std::unique_ptr<MemosViewModel> m_memosVM;
-    std::unique_ptr<TodosViewModel> m_todosVM;
-
-    DatabaseManager &m_databaseManager;
+    std::vector<OwnedFeature> m_features; // in construction order
 };

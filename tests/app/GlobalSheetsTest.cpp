@@ -43,7 +43,7 @@ struct Forms
 
 TEST(GlobalSheetsTest, SheetsFollowTheirFlagsAndClearThemWhenDismissed)
 {
-    KeloState state;
+    KeloState state(QList<FeatureModel> {});
     QWidget host;
     host.show();
     Forms forms;
@@ -76,7 +76,7 @@ TEST(GlobalSheetsTest, SheetsFollowTheirFlagsAndClearThemWhenDismissed)
 
 TEST(GlobalSheetsTest, AnotherRecordRebuildsTheRecordSheet)
 {
-    KeloState state;
+    KeloState state(QList<FeatureModel> {});
     QWidget host;
     host.show();
     Forms forms;
@@ -100,7 +100,7 @@ TEST(GlobalSheetsTest, AnotherRecordRebuildsTheRecordSheet)
 
 TEST(GlobalSheetsTest, AChangeOfTheStateSyncsOnTheNextTurn)
 {
-    KeloState state;
+    KeloState state(QList<FeatureModel> {});
     QWidget host;
     host.show();
     Forms forms;

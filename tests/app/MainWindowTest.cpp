@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ApplicationSetup.h"
+#include "app/FeatureList.h"
 #include "state/KeloState.h"
 #include "app/LeftSidebarView.h"
 #include "app/OutsideClickFilter.h"
@@ -56,7 +57,8 @@ protected:
 
 TEST_F(MainWindowTest, OpensAtTheDefaultSizeAndCannotShrinkBelowTheMinimum)
 {
-    MainWindow window;
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.size(), QSize(1200, 780));
@@ -68,7 +70,8 @@ TEST_F(MainWindowTest, OpensAtTheDefaultSizeAndCannotShrinkBelowTheMinimum)
 
 TEST_F(MainWindowTest, LayoutHasTheBarAboveTheSidebarAndThePage)
 {
-    MainWindow window;
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     RootView *root = window.rootView();
@@ -84,7 +87,8 @@ TEST_F(MainWindowTest, LayoutHasTheBarAboveTheSidebarAndThePage)
 
 TEST_F(MainWindowTest, SectionSwitchBuildsAFreshPage)
 {
-    RootView root;
+    KeloState windowState(FeatureList::models());
+    RootView root(windowState);
     root.resize(1200, 780);
     KeloState &state = root.state();
     EXPECT_EQ(root.currentPageSection(), NavSection::memos);
@@ -104,7 +108,8 @@ TEST_F(MainWindowTest, SectionSwitchBuildsAFreshPage)
 
 TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)
 {
-    RootView root;
+    KeloState windowState(FeatureList::models());
+    RootView root(windowState);
     QPointer<QWidget> page = root.currentPage();
     TopBarView *bar = root.topBar();
     LeftSidebarView *sidebar = root.sidebar();
@@ -130,7 +135,8 @@ TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)
 
 TEST_F(MainWindowTest, SidebarListsVisibleSectionsAndSwitchesOnClick)
 {
-    RootView root;
+    KeloState windowState(FeatureList::models());
+    RootView root(windowState);
     root.resize(1200, 780);
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
@@ -162,7 +168,8 @@ TEST_F(MainWindowTest, SidebarListsVisibleSectionsAndSwitchesOnClick)
 
 TEST_F(MainWindowTest, ToastShowsOverThePage)
 {
-    MainWindow window;
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     RootView &root = *window.rootView();
@@ -219,7 +226,8 @@ TEST_F(MainWindowTest, ClickOutsideTheEditedFieldEndsEditingAndStillClicks)
 
 TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
 {
-    MainWindow window;
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -247,7 +255,8 @@ TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
 
 TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
 {
-    MainWindow window;
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TopBarView *bar = window.rootView()->topBar();
@@ -277,7 +286,8 @@ TEST_F(MainWindowTest, WindowPictures)
     for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
         settle();
-        MainWindow window;
+        KeloState windowState(FeatureList::models());
+        MainWindow window(windowState);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.rootView()->state().setSelectedNav(NavSection::apis);

@@ -1,5 +1,6 @@
 #include "core/ui/SidebarBadge.h"
 #include "state/KeloState.h"
+#include "app/FeatureList.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"
 #include "app/TimerChip.h"
@@ -31,7 +32,7 @@ TEST(SidebarBadgeTest, Texts)
 
 TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
 {
-    KeloState state;
+    KeloState state(FeatureList::models());
     // An empty store: the memo count shows 0, open to-dos show nothing.
     EXPECT_EQ(SidebarBadges::badge(NavSection::memos, state), SidebarBadge::count(0));
     EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), std::nullopt);
@@ -52,7 +53,7 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
         todo.createdAt = todo.updatedAt = now.secondsSince1970;
         ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
     }
-    state.todosVM().loadData();
+    state.viewModel<TodosViewModel>().loadData();
     SidebarBadge expected = SidebarBadge::count(2);
     expected.warning = true;
     EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), expected);

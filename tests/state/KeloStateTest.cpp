@@ -1,10 +1,13 @@
 #include "state/KeloState.h"
+#include "state/DemoData.h"
 #include "state/FileHandOff.h"
+#include "state/NavigationSections.h"
 
 #include "features/memos/MemoRepository.h"
+#include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
-#include "state/NavigationSections.h"
 #include "features/todos/TodoRepository.h"
+#include "features/todos/TodosFeature.h"
 #include "features/todos/TodosViewModel.h"
 #include "platform/Preferences.h"
 
@@ -15,6 +18,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QList<FeatureModel> features()
+{
+    return { MemosFeature::model(), TodosFeature::model() };
+}
 
 void clearNavigationPreferences()
 {
@@ -38,7 +46,7 @@ TEST(KeloStateTest, StartsOnMemosWithTheSavedSections)
     clearNavigationPreferences();
     Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
         QStringList { "todos", "calendar" });
-    KeloState state;
+    KeloState state(features());
     EXPECT_EQ(state.selectedNav(), NavSection::memos);
     EXPECT_FALSE(state.isToastVisible());
     EXPECT_TRUE(state.toastMessage().isEmpty());
@@ -49,7 +57,7 @@ TEST(KeloStateTest, StartsOnMemosWithTheSavedSections)
 
 TEST(KeloStateTest, ToastReplacesTextAndHidesTwoPointFourSecondsAfterTheLastCall)
 {
-    KeloState state;
+    KeloState state(features());
     QSignalSpy changes(&state, &KeloState::changed);
     state.showToast(QStringLiteral("第一条"));
     EXPECT_TRUE(state.isToastVisible());
@@ -73,7 +81,7 @@ TEST(KeloStateTest, ToastReplacesTextAndHidesTwoPointFourSecondsAfterTheLastCall
 
 TEST(KeloStateTest, EmptyToastStillShows)
 {
-    KeloState state;
+    KeloState state(features());
     state.showToast(QString());
     EXPECT_TRUE(state.isToastVisible());
 }
@@ -83,7 +91,7 @@ TEST(KeloStateTest, HidingSectionsMovesTheSelectionAndRefusesTheLast)
     clearNavigationPreferences();
     Preferences::shared().set(QString::fromLatin1(NavigationSections::visibleStorageKey),
         QStringList { "memos", "todos", "calendar" });
-    KeloState state;
+    KeloState state(features());
     QSignalSpy sections(&state, &KeloState::navSectionsChanged);
 
     state.toggleNavSectionVisibility(NavSection::todos, false);
@@ -106,7 +114,7 @@ TEST(KeloStateTest, HidingSectionsMovesTheSelectionAndRefusesTheLast)
 TEST(KeloStateTest, ResetAndShowAllToastAndKeepThePage)
 {
     clearNavigationPreferences();
-    KeloState state;
+    KeloState state(features());
     state.setSelectedNav(NavSection::calendar);
     state.moveNavSection(NavSection::allApps, NavSection::memos, false);
     state.toggleNavSectionVisibility(NavSection::todos, false);
@@ -123,7 +131,7 @@ TEST(KeloStateTest, ResetAndShowAllToastAndKeepThePage)
 
 TEST(KeloStateTest, SelectingASectionNotifiesOnlyOnChange)
 {
-    KeloState state;
+    KeloState state(features());
     QSignalSpy selected(&state, &KeloState::selectedNavChanged);
     state.setSelectedNav(NavSection::memos);
     EXPECT_EQ(selected.count(), 0);
@@ -188,7 +196,7 @@ TEST(FileHandOffTest, PlanTable)
 
 TEST(KeloStateTest, HandOffWithNothingSupportedToastsAndStays)
 {
-    KeloState state;
+    KeloState state(features());
     state.sendFilesToBatchStudio({});
     EXPECT_FALSE(state.isToastVisible());
     state.sendFilesToImageToPdf(files({ "a.gif", "b.txt" }));
@@ -199,11 +207,11 @@ TEST(KeloStateTest, HandOffWithNothingSupportedToastsAndStays)
 
 TEST(KeloStateTest, ViewModelToastsAndChangesReachTheState)
 {
-    KeloState state;
+    KeloState state(features());
     QSignalSpy changes(&state, &KeloState::changed);
-    state.memosVM().onShowToast(QStringLiteral("已保存笔记"));
+    state.viewModel<MemosViewModel>().onShowToast(QStringLiteral("已保存笔记"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已保存笔记"));
-    state.todosVM().onShowToast(QStringLiteral("已添加待办"));
+    state.viewModel<TodosViewModel>().onShowToast(QStringLiteral("已添加待办"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已添加待办"));
 
     // A change of a wired view model reaches the state at once, not on a later turn.
@@ -213,15 +221,15 @@ TEST(KeloStateTest, ViewModelToastsAndChangesReachTheState)
     todo.title = QStringLiteral("整理发票");
     state.openTodoDetail(todo);
     EXPECT_GE(changes.count(), 1);
-    EXPECT_EQ(state.todosVM().selectedTodo(), todo);
-    EXPECT_TRUE(state.todosVM().isTodoDetailDrawerOpen());
+    EXPECT_EQ(state.viewModel<TodosViewModel>().selectedTodo(), todo);
+    EXPECT_TRUE(state.viewModel<TodosViewModel>().isTodoDetailDrawerOpen());
 }
 
 TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
 {
-    KeloState state;
-    const qsizetype memos = state.memosVM().allMemos().size();
-    const qsizetype todos = state.todosVM().allTodos().size();
+    KeloState state(features());
+    const qsizetype memos = state.viewModel<MemosViewModel>().allMemos().size();
+    const qsizetype todos = state.viewModel<TodosViewModel>().allTodos().size();
 
     // As the browser extension's host does: straight into the database, behind the state.
     KeloMemo memo;
@@ -234,9 +242,9 @@ TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
     todo.title = QStringLiteral("别处添加的待办");
     todo.createdAt = todo.updatedAt = Date::now().secondsSince1970;
     ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
-    EXPECT_EQ(state.memosVM().allMemos().size(), memos);
+    EXPECT_EQ(state.viewModel<MemosViewModel>().allMemos().size(), memos);
 
     state.reloadOnActivation();
-    EXPECT_EQ(state.memosVM().allMemos().size(), memos + 1);
-    EXPECT_EQ(state.todosVM().allTodos().size(), todos + 1);
+    EXPECT_EQ(state.viewModel<MemosViewModel>().allMemos().size(), memos + 1);
+    EXPECT_EQ(state.viewModel<TodosViewModel>().allTodos().size(), todos + 1);
 }

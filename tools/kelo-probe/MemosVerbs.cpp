@@ -3,7 +3,10 @@
 // The memos feature through the same view model and repository the app uses.
 #include "Probe.h"
 
+#include "state/KeloState.h"
+
 #include "features/memos/MemoStatistics.h"
+#include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
 
 #include <QEventLoop>
@@ -30,15 +33,19 @@ nlohmann::ordered_json daysJson(const QList<DailyActivity> &days)
     return list;
 }
 
-// A view model whose toasts are collected, loaded like the app loads it.
+// The window's state with the memos feature, loaded as the window loads it; its toasts are
+// collected.
 struct Session
 {
     Session()
     {
-        viewModel.onShowToast = [this](const QString &message) { toasts.append(message); };
-        viewModel.loadMemos();
+        QObject::connect(&state, &KeloState::toastChanged, &state, [this] {
+            if (state.isToastVisible())
+                toasts.append(state.toastMessage());
+        });
     }
-    MemosViewModel viewModel;
+    KeloState state { QList<FeatureModel> { MemosFeature::model() } };
+    MemosViewModel &viewModel = state.viewModel<MemosViewModel>();
     QStringList toasts;
 };
 
@@ -71,9 +78,7 @@ int tags()
 int stats()
 {
     Session session;
-    const MemosViewModel &vm = session.viewModel;
-    const MemoStatistics statistics
-        = MemoStatistics::compute(vm.allMemos(), int(vm.memoTags().size()), 90);
+    const MemoStatistics statistics = session.state.memoStatistics();
     Probe::print({ { "totalMemos", statistics.totalMemos }, { "totalTags", statistics.totalTags },
         { "totalWords", statistics.totalWords },
         { "totalDaysRecorded", statistics.totalDaysRecorded },

@@ -1,12 +1,11 @@
 // kelo-probe nav sections | list | show NAME | hide NAME | up NAME | down NAME |
 //                 move SOURCE TARGET [--after] | show-all | reset
 // The sidebar's navigation sections: their texts, and the user's saved visibility and order,
-// changed through the same rules the settings page uses.
+// changed through the window's state as the settings page changes them.
 #include "Probe.h"
 
+#include "state/KeloState.h"
 #include "state/NavSection.h"
-#include "state/NavigationSections.h"
-#include "platform/Preferences.h"
 
 namespace {
 
@@ -18,20 +17,20 @@ nlohmann::ordered_json rawList(const QList<NavSection> &sections)
     return list;
 }
 
-nlohmann::ordered_json stateJson(const NavigationSections &sections, const QString &toast)
+nlohmann::ordered_json stateJson(const KeloState &state)
 {
-    QStringList visible(sections.visibleIds().begin(), sections.visibleIds().end());
+    QStringList visible(state.visibleNavSectionIds().begin(), state.visibleNavSectionIds().end());
     visible.sort();
     nlohmann::ordered_json visibleJson = nlohmann::ordered_json::array();
     for (const QString &raw : visible)
         visibleJson.push_back(Probe::utf8(raw));
     nlohmann::ordered_json result{
         {"visibleNavSectionIds", visibleJson},
-        {"navSectionsOrder", rawList(sections.order())},
-        {"orderedNavSections", rawList(sections.ordered())},
+        {"navSectionsOrder", rawList(state.navSectionsOrder())},
+        {"orderedNavSections", rawList(state.orderedNavSections())},
     };
-    result["toast"] = toast.isEmpty() ? nlohmann::ordered_json(nullptr)
-                                      : nlohmann::ordered_json(Probe::utf8(toast));
+    result["toast"] = state.isToastVisible() ? nlohmann::ordered_json(Probe::utf8(state.toastMessage()))
+                                             : nlohmann::ordered_json(nullptr);
     return result;
 }
 
@@ -56,41 +55,34 @@ int run(const QStringList &args)
         return 0;
     }
 
-    NavigationSections sections(Preferences::shared());
-    sections.load();
-    QString toast;
+    // The sections need no feature of the state.
+    KeloState state(QList<FeatureModel> {});
     if (command == QLatin1String("list") || command.isEmpty()) {
     } else if (command == QLatin1String("show-all")) {
-        sections.showAll();
-        toast = NavigationSections::showAllMessage();
+        state.showAllNavSections();
     } else if (command == QLatin1String("reset")) {
-        sections.reset();
-        toast = NavigationSections::resetMessage();
+        state.resetNavSections();
     } else if (command == QLatin1String("move")) {
         const auto source = sectionArgument(args, 1);
         const auto target = sectionArgument(args, 2);
         if (!source || !target)
             return Probe::fail(QStringLiteral("usage: nav move SOURCE TARGET [--after]"));
-        sections.move(*source, *target, args.contains(QStringLiteral("--after")));
+        state.moveNavSection(*source, *target, args.contains(QStringLiteral("--after")));
     } else {
         const auto section = sectionArgument(args, 1);
         if (!section)
             return Probe::fail(QStringLiteral("unknown section: ") + args.value(1));
-        if (command == QLatin1String("show")) {
-            sections.setVisible(*section, true);
-        } else if (command == QLatin1String("hide")) {
-            if (sections.setVisible(*section, false)
-                == NavigationSections::VisibilityChange::refusedLastVisible)
-                toast = NavigationSections::keepOneVisibleMessage();
+        if (command == QLatin1String("show") || command == QLatin1String("hide")) {
+            state.toggleNavSectionVisibility(*section, command == QLatin1String("show"));
         } else if (command == QLatin1String("up")) {
-            sections.moveUp(*section);
+            state.moveNavSectionUp(*section);
         } else if (command == QLatin1String("down")) {
-            sections.moveDown(*section);
+            state.moveNavSectionDown(*section);
         } else {
             return Probe::fail(QStringLiteral("unknown nav command: ") + command);
         }
     }
-    Probe::print(stateJson(sections, toast));
+    Probe::print(stateJson(state));
     return 0;
 }
 

@@ -1,10 +1,11 @@
 // Verbs of the to-do feature: what the to-do page lists and what the sidebars count, read through
-// the same view model as the window.
+// the window's state with the to-dos feature.
 #include "Probe.h"
 
-#include "features/todos/TodoDemoData.h"
+#include "state/KeloState.h"
+
 #include "features/todos/TodoItem.h"
-#include "features/todos/TodoRepository.h"
+#include "features/todos/TodosFeature.h"
 #include "features/todos/TodosViewModel.h"
 
 namespace {
@@ -14,8 +15,8 @@ const char kUsage[] = "todos list [--filter today|next7Days|inbox|completed|all]
 
 int list(const QStringList &args)
 {
-    TodosViewModel viewModel;
-    viewModel.loadData();
+    KeloState state({ TodosFeature::model() });
+    TodosViewModel &viewModel = state.viewModel<TodosViewModel>();
     TodoSmartFilter filter = TodoSmartFilter::today();
     if (const auto listId = Probe::option(args, QStringLiteral("list"))) {
         filter = TodoSmartFilter::customList(*listId);
@@ -39,8 +40,8 @@ int list(const QStringList &args)
 
 int counts()
 {
-    TodosViewModel viewModel;
-    viewModel.loadData();
+    KeloState state({ TodosFeature::model() });
+    TodosViewModel &viewModel = state.viewModel<TodosViewModel>();
     auto lists = nlohmann::ordered_json::array();
     for (const TodoList &todoList : viewModel.todoLists()) {
         lists.push_back(
@@ -69,10 +70,12 @@ int counts()
 // The demonstration lists and to-dos, as the application's demo data adds them.
 int seed()
 {
-    if (!TodoDemoData::seed(TodoRepository::shared(), Date::now()))
-        return Probe::fail(QStringLiteral("seeding the demonstration to-dos failed"));
-    TodosViewModel viewModel;
-    viewModel.loadData();
+    for (const FeatureModel::DemoSeeder &seeder : TodosFeature::model().demoSeeders) {
+        if (!seeder.seed())
+            return Probe::fail(QStringLiteral("seeding the demonstration to-dos failed"));
+    }
+    KeloState state({ TodosFeature::model() });
+    TodosViewModel &viewModel = state.viewModel<TodosViewModel>();
     Probe::print(nlohmann::ordered_json {
         { "lists", viewModel.todoLists().size() },
         { "todos", viewModel.allTodos().size() },

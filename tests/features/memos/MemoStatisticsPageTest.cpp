@@ -1,5 +1,6 @@
 #include "features/memos/MemoStatsSummary.h"
 
+#include "app/FeatureList.h"
 #include "state/KeloState.h"
 
 #include "core/Theme.h"
@@ -118,8 +119,8 @@ protected:
 
 TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
 {
-    KeloState state;
-    MemosViewModel &viewModel = state.memosVM();
+    KeloState state(FeatureList::models());
+    MemosViewModel &viewModel = state.viewModel<MemosViewModel>();
     const QDateTime now = QDateTime::currentDateTime();
     const QStringList tags { QStringLiteral("想法"), QStringLiteral("计划"), QStringLiteral("技巧"),
         QStringLiteral("阅读"), QStringLiteral("生活") };

@@ -361,7 +361,7 @@ MemoImageGalleryView::MemoImageGalleryView(
     KeloState &state, MemoImageListing &images, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_viewModel(state.memosVM())
+    , m_viewModel(state.viewModel<MemosViewModel>())
     , m_images(images)
 {
     auto *column = new QVBoxLayout(this);

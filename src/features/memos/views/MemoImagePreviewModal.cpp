@@ -72,7 +72,7 @@ MemoImagePreviewModal::MemoImagePreviewModal(
     KeloState &state, MemoImageListing &images, QWidget *host)
     : QWidget(host)
     , m_state(state)
-    , m_viewModel(state.memosVM())
+    , m_viewModel(state.viewModel<MemosViewModel>())
     , m_images(images)
     , m_host(host)
 {

@@ -252,7 +252,7 @@ MemoTextLabel *label(
 MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     : QScrollArea(parent)
     , m_state(state)
-    , m_viewModel(state.memosVM())
+    , m_viewModel(state.viewModel<MemosViewModel>())
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

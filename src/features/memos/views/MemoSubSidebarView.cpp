@@ -364,7 +364,7 @@ protected:
 MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &images, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_viewModel(state.memosVM())
+    , m_viewModel(state.viewModel<MemosViewModel>())
     , m_images(images)
 {
     setFixedWidth(kWidth);

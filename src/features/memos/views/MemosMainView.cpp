@@ -143,7 +143,7 @@ private:
 MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_viewModel(state.memosVM())
+    , m_viewModel(state.viewModel<MemosViewModel>())
 {
     m_images = new MemoImageListing(m_viewModel, this);
     Painting::repaintOnThemeChange(this);

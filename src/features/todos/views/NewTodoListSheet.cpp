@@ -257,7 +257,7 @@ void NewTodoListSheet::saveList()
     const QString trimmed = m_name.trimmed();
     if (trimmed.isEmpty())
         return;
-    TodosViewModel &vm = m_state.todosVM();
+    TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
     bool saved = false;
     if (m_existingList) {
         TodoList copy = *m_existingList;

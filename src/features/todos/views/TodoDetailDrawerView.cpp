@@ -61,7 +61,7 @@ protected:
 TodoDetailDrawerView::TodoDetailDrawerView(KeloState &state, int drawerWidth, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_editor(state.todosVM())
+    , m_editor(state.viewModel<TodosViewModel>())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -287,7 +287,7 @@ QString TodoDetailDrawerView::createdAtText() const
 
 void TodoDetailDrawerView::refresh()
 {
-    if (const auto &selected = m_state.todosVM().selectedTodo())
+    if (const auto &selected = m_state.viewModel<TodosViewModel>().selectedTodo())
         m_editor.receive(*selected);
     if (m_modeSwitch->isPreviewMode() != m_editor.isPreviewMode)
         m_modeSwitch->setPreviewMode(m_editor.isPreviewMode);

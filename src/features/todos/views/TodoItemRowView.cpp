@@ -120,7 +120,7 @@ public:
 
     QList<TodoChipLook> chips() const
     {
-        const TodosViewModel &vm = m_state.todosVM();
+        const TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
         return TodoRowChips::chips(*m_todo, vm.list(m_todo->listId), vm.now());
     }
 
@@ -233,7 +233,7 @@ TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget
 
 TodosViewModel &TodoItemRowView::viewModel() const
 {
-    return m_state.todosVM();
+    return m_state.viewModel<TodosViewModel>();
 }
 
 void TodoItemRowView::setTodo(const TodoItem &todo)

@@ -185,7 +185,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     m_list = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
-            if (const auto list = m_state.todosVM().list(m_editor.listId)) {
+            if (const auto list = m_state.viewModel<TodosViewModel>().list(m_editor.listId)) {
                 look.dotSize = 8;
                 look.dotColor = colorFromHex(list->colorHex);
                 look.text = list->name;
@@ -201,7 +201,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         connect(TodoViewStyle::addMenuAction(
                     menu, QStringLiteral("收集箱"), QString(), !m_editor.listId),
             &QAction::triggered, this, [this] { m_editor.setList(std::nullopt); });
-        const QList<TodoList> &lists = m_state.todosVM().todoLists();
+        const QList<TodoList> &lists = m_state.viewModel<TodosViewModel>().todoLists();
         if (!lists.isEmpty())
             menu.addSeparator();
         for (const TodoList &list : lists) {
@@ -221,7 +221,8 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
             const bool set = bool(m_editor.dueDate);
             look.symbol = set ? QStringLiteral("calendar.badge.clock") : QStringLiteral("calendar");
             look.symbolColor = set ? Theme::accent() : Theme::textTertiary();
-            look.text = TodoDates::dueDateText(m_editor.dueDate, m_state.todosVM().now());
+            look.text = TodoDates::dueDateText(
+                m_editor.dueDate, m_state.viewModel<TodosViewModel>().now());
             look.font = Painting::font(12, set ? QFont::Medium : QFont::Normal);
             look.textColor = set ? Theme::textPrimary() : Theme::textTertiary();
             return look;

@@ -37,7 +37,7 @@ TodoChipLook chipLook()
 TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_model(state.todosVM())
+    , m_model(state.viewModel<TodosViewModel>())
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
@@ -157,7 +157,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         [this](const TodoChipButton &) {
             TodoChipLook look = chipLook();
             look.trailingColor = Theme::textSecondary();
-            const auto list = m_state.todosVM().list(m_model.selectedListId);
+            const auto list = m_state.viewModel<TodosViewModel>().list(m_model.selectedListId);
             if (!list) {
                 look.symbol = QStringLiteral("tray.and.arrow.down");
                 look.symbolColor = Theme::textTertiary();
@@ -171,7 +171,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         },
         this);
     m_listChip->setMenuBuilder([this](QMenu &menu) {
-        const TodosViewModel &vm = m_state.todosVM();
+        const TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
         QAction *inbox = TodoViewStyle::addMenuAction(
             menu, QStringLiteral("收集箱"), QString(), !m_model.selectedListId);
         connect(inbox, &QAction::triggered, this, [this] {
@@ -220,7 +220,7 @@ void TodoQuickAddBar::createTodo()
     const bool created = m_model.createTodo();
     if (created) {
         m_field->setText(m_model.inputTitle);
-        m_filterId = m_state.todosVM().selectedSmartFilter().id();
+        m_filterId = m_state.viewModel<TodosViewModel>().selectedSmartFilter().id();
     }
     m_field->setFocus();
     updateChips();
@@ -228,7 +228,7 @@ void TodoQuickAddBar::createTodo()
 
 void TodoQuickAddBar::refresh()
 {
-    const QString filterId = m_state.todosVM().selectedSmartFilter().id();
+    const QString filterId = m_state.viewModel<TodosViewModel>().selectedSmartFilter().id();
     if (filterId != m_filterId) {
         m_filterId = filterId;
         m_model.applyFilterDefaults();

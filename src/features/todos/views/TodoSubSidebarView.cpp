@@ -233,7 +233,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
 
 TodosViewModel &TodoSubSidebarView::viewModel() const
 {
-    return m_state.todosVM();
+    return m_state.viewModel<TodosViewModel>();
 }
 
 void TodoSubSidebarView::refresh()

@@ -333,7 +333,7 @@ TodosMainView::~TodosMainView()
 
 TodosViewModel &TodosMainView::viewModel() const
 {
-    return m_state.todosVM();
+    return m_state.viewModel<TodosViewModel>();
 }
 
 QWidget *TodosMainView::buildHeader(QWidget *parent)

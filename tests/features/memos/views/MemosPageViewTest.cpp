@@ -1,5 +1,6 @@
 #include "features/memos/views/MemosMainView.h"
 
+#include "app/FeatureList.h"
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
@@ -70,7 +71,7 @@ protected:
         MemoTest::reset();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         QGuiApplication::clipboard()->clear();
-        viewModel = &state.memosVM();
+        viewModel = &state.viewModel<MemosViewModel>();
     }
 
     void TearDown() override { delete window; }
@@ -126,7 +127,7 @@ protected:
         return QUrl::fromLocalFile(MemoTest::attachments() + QLatin1Char('/') + name);
     }
 
-    KeloState state;
+    KeloState state { FeatureList::models() };
     MemosViewModel *viewModel = nullptr;
     QWidget *window = nullptr;
     MemosMainView *page = nullptr;

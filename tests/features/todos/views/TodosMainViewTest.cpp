@@ -1,5 +1,6 @@
 #include "features/todos/views/TodosMainView.h"
 
+#include "app/FeatureList.h"
 #include "features/todos/TodoDemoData.h"
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/NewTodoListSheet.h"
@@ -43,7 +44,7 @@ protected:
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         settle();
         TodoDemoData::seed(TodoRepository::shared(), Date::now());
-        state = std::make_unique<KeloState>();
+        state = std::make_unique<KeloState>(FeatureList::models());
         page = std::make_unique<TodosMainView>(*state);
         page->resize(1180, 760);
         page->show();
@@ -67,7 +68,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    TodosViewModel &vm() { return state->todosVM(); }
+    TodosViewModel &vm() { return state->viewModel<TodosViewModel>(); }
 
     TodoItemRowView *row(const QString &title)
     {

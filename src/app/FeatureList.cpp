@@ -1,0 +1,40 @@
+#include "app/FeatureList.h"
+
+#include "features/memos/views/MemosFeatureViews.h"
+#include "features/requirements/views/RequirementsFeatureViews.h"
+#include "features/todos/views/TodosFeatureViews.h"
+
+namespace FeatureList {
+
+const QList<Feature> &all()
+{
+    // The order is the construction order of the application's state: requirements, database,
+    // quick view, services, memos, shortcuts, downloads, calendar, applications, to-dos, time
+    // tracker, image tools, PDF tools, mind map, flowchart, UI design, whiteboard. A new feature
+    // takes its place here with one line.
+    static const QList<Feature> features {
+        RequirementsFeatureViews::feature(),
+        MemosFeatureViews::feature(),
+        TodosFeatureViews::feature(),
+    };
+    return features;
+}
+
+QList<FeatureModel> models()
+{
+    QList<FeatureModel> models;
+    for (const Feature &feature : all())
+        models.append(feature.model);
+    return models;
+}
+
+const Feature *find(NavSection section)
+{
+    for (const Feature &feature : all()) {
+        if (feature.section == section)
+            return &feature;
+    }
+    return nullptr;
+}
+
+} // namespace FeatureList

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What a feature gives the window's state (KeloState) besides its page, written once in the
+// feature's own folder: how its view model is made, how its stored data loads, and its
+// demonstration data. It uses no widget, so kelo-probe and the tests build the same view models
+// as the window. KeloState makes the view model once, owns it for the life of the window and keeps
+// it by type, sets its toast callback, forwards its changed() signal, calls load() on every full
+// reload and, with reloadsOnActivation, whenever the application becomes active again. A feature
+// without a view model of its own leaves makeViewModel empty.
+struct FeatureModel
+{
+    // Shows a toast in the window: the message and its kind as a number (0: a success).
+    using ShowToast = std::function<void(const QString &message, int kind)>;
+
+    struct DemoSeeder
+    {
+        QString name; // names it in the log when it fails
+        std::function<bool()> seed; // true when every sample was stored
+    };
+
+    QString name; // the feature's folder name
+    const QMetaObject *viewModelType = nullptr;
+    std::function<std::unique_ptr<QObject>()> makeViewModel;
+    std::function<void(QObject &viewModel, ShowToast show)> setToast;
+    std::function<void(QObject &viewModel, QObject *context, std::function<void()> onChanged)>
+        connectChanged;
+    std::function<void(QObject &viewModel)> load;
+    bool reloadsOnActivation = false;
+    QList<DemoSeeder> demoSeeders;
+
+    // A feature whose view model is ViewModel: made with its default constructor, with a
+    // changed() signal and an onShowToast callback. The feature adds load and its seeders.
+    template<typename ViewModel> static FeatureModel withViewModel(const QString &name);
+
+    // A load() that calls operation on the view model.
+    template<typename ViewModel>
+    static std::function<void(QObject &)> calling(void (ViewModel::*operation)())
+    {
+        return
+            [operation](QObject &viewModel) { (static_cast<ViewModel &>(viewModel).*operation)(); };
+    }
+};
+
+template<typename ViewModel> FeatureModel FeatureModel::withViewModel(const QString &name)
+{
+    FeatureModel model;
+    model.name = name;
+    model.viewModelType = &ViewModel::staticMetaObject;
+    model.makeViewModel = [] { return std::make_unique<ViewModel>(); };
+    model.setToast = [](QObject &viewModel, ShowToast show) {
+        // The view model's callback takes the message, and the toast's kind where its toasts
+        // have one.
+        static_cast<ViewModel &>(viewModel).onShowToast
+            = [show = std::move(show)](
+                  const QString &message, auto... kind) { show(message, (0 + ... + int(kind))); };
+    };
+    model.connectChanged
+        = [](QObject &viewModel, QObject *context, std::function<void()> onChanged) {
+              QObject::connect(&static_cast<ViewModel &>(viewModel), &ViewModel::changed, context,
+                  std::move(onChanged));
+          };
+    return model;
+}

@@ -1,0 +1,50 @@
+#include "features/memos/views/MemosFeatureViews.h"
+
+#include "features/memos/MemosFeature.h"
+#include "features/memos/MemosViewModel.h"
+#include "features/memos/views/EditMemoSheet.h"
+#include "features/memos/views/MemosMainView.h"
+
+#include "core/ui/SidebarBadge.h"
+#include "state/KeloState.h"
+
+#include <QDialog>
+
+namespace MemosFeatureViews {
+
+namespace {
+
+QWidget *page(KeloState &state, QWidget *parent)
+{
+    return new MemosMainView(state, parent);
+}
+
+std::optional<SidebarBadge> badge(const KeloState &state)
+{
+    return SidebarBadge::count(state.viewModel<MemosViewModel>().allMemos().size());
+}
+
+// The edit sheet, for the memo in editingMemo.
+Feature::Sheet editMemoSheet()
+{
+    return {
+        [](const KeloState &state) {
+            return state.viewModel<MemosViewModel>().isEditingMemoSheetOpen()
+                ? QStringLiteral("memo")
+                : QString();
+        },
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new EditMemoSheet(state.viewModel<MemosViewModel>(), parent);
+        },
+        [](KeloState &state) { state.viewModel<MemosViewModel>().setEditingMemoSheetOpen(false); },
+    };
+}
+
+} // namespace
+
+Feature feature()
+{
+    return { NavSection::memos, MemosFeature::model(), &page, &badge, { editMemoSheet() } };
+}
+
+} // namespace MemosFeatureViews

@@ -1,0 +1,21 @@
+#include "features/todos/TodosFeature.h"
+
+#include "features/todos/TodoDemoData.h"
+#include "features/todos/TodoRepository.h"
+#include "features/todos/TodosViewModel.h"
+
+namespace TodosFeature {
+
+FeatureModel model()
+{
+    FeatureModel model = FeatureModel::withViewModel<TodosViewModel>(QStringLiteral("todos"));
+    model.load = FeatureModel::calling(&TodosViewModel::loadData);
+    model.reloadsOnActivation = true;
+    model.demoSeeders = {
+        { QStringLiteral("todos"),
+            [] { return TodoDemoData::seed(TodoRepository::shared(), Date::now()); } },
+    };
+    return model;
+}
+
+} // namespace TodosFeature

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/FeatureModel.h"
+#include "state/NavSection.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class KeloState;
+class QDialog;
+class QWidget;
+struct SidebarBadge;
+
+// One feature of the window, described once by the feature itself (its views folder returns it):
+// its section, its model for the window's state, its page, the figure beside its sidebar entry
+// and the sheets it hangs off the window. The application's feature list holds one per feature,
+// in construction order. Only the widget side of the program builds pages, badges and sheets;
+// this description names those types without including them.
+struct Feature
+{
+    // A form that hangs off the window rather than off a page, presented while its view-model
+    // flag (or record) is set, whatever section is shown.
+    struct Sheet
+    {
+        // What is presented now: empty when nothing; a flag sheet answers a fixed text, a
+        // record sheet the record's id, so another record rebuilds the sheet.
+        std::function<QString(const KeloState &)> presentation;
+        std::function<QDialog *(KeloState &, QWidget *parent)> create;
+        std::function<void(KeloState &)> dismiss; // clears the flag or the record
+    };
+
+    NavSection section = NavSection::memos;
+    FeatureModel model;
+    // The page; a feature without one shows the placeholder page of its section.
+    QWidget *(*page)(KeloState &state, QWidget *parent) = nullptr;
+    // The live figure beside the sidebar entry, read at the moment the sidebar draws.
+    std::optional<SidebarBadge> (*badge)(const KeloState &state) = nullptr;
+    QList<Sheet> sheets; // in the order they are attached to the window
+};
