@@ -1,5 +1,6 @@
 #include "app/FeatureList.h"
 
+#include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
@@ -16,6 +17,7 @@ const QList<Feature> &all()
         RequirementsFeatureViews::feature(),
         MemosFeatureViews::feature(),
         TodosFeatureViews::feature(),
+        FlowchartFeatureViews::feature(),
     };
     return features;
 }

@@ -1,0 +1,20 @@
+#include "features/flowchart/FlowchartFeature.h"
+
+#include "features/flowchart/FlowchartRepository.h"
+#include "features/flowchart/FlowchartViewModel.h"
+
+namespace FlowchartFeature {
+
+FeatureModel model()
+{
+    FeatureModel model
+        = FeatureModel::withViewModel<FlowchartViewModel>(QStringLiteral("flowchart"));
+    model.load = FeatureModel::calling(&FlowchartViewModel::loadDocuments);
+    model.demoSeeders = {
+        { QStringLiteral("flowchart"),
+            [] { return FlowchartRepository::shared().seedDemoDocuments(); } },
+    };
+    return model;
+}
+
+} // namespace FlowchartFeature
