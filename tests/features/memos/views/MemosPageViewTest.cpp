@@ -220,8 +220,7 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     QTest::qWait(50);
 
     gallery->toggleSelectionMode(); // leaving the mode: a click opens the preview again
-    QTest::qWait(300);
-    EXPECT_FALSE(gallery->isSelectionBarShown());
+    EXPECT_TRUE(waitFor([&] { return !gallery->isSelectionBarShown(); }));
     gallery->handleCardAction(cards.at(0)->item(), MemoImageGalleryCard::Action::tap, false);
     ASSERT_TRUE(waitFor([&] { return page->preview() && page->preview()->isImageLoaded(); }));
     QTest::qWait(30);
