@@ -50,7 +50,7 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
         todo.id = TodoItem::newId();
         todo.title = QString::fromUtf8(title);
         todo.dueDate = due;
-        todo.createdAt = todo.updatedAt = now.secondsSince1970;
+        todo.createdAt = todo.updatedAt = now;
         ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
     }
     state.viewModel<TodosViewModel>().loadData();

@@ -240,7 +240,7 @@ TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
     TodoItem todo;
     todo.id = TodoItem::newId();
     todo.title = QStringLiteral("别处添加的待办");
-    todo.createdAt = todo.updatedAt = Date::now().secondsSince1970;
+    todo.createdAt = todo.updatedAt = Date::now();
     ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
     EXPECT_EQ(state.viewModel<MemosViewModel>().allMemos().size(), memos);
 

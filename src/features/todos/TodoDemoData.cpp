@@ -8,7 +8,6 @@ namespace TodoDemoData {
 bool seed(TodoRepository &repository, Date now)
 {
     bool ok = repository.seedDemoData(now);
-    const double t = now.secondsSince1970;
 
     TodoItem overdue;
     overdue.id = TodoItem::newId();
@@ -19,8 +18,8 @@ bool seed(TodoRepository &repository, Date now)
     overdue.priority = TodoPriority::high;
     overdue.tags = { QStringLiteral("生活"), QStringLiteral("账单") };
     overdue.sortOrder = 7;
-    overdue.createdAt = t - 5 * 86400;
-    overdue.updatedAt = t - 5 * 86400;
+    overdue.createdAt = now.addingSeconds(-5 * 86400);
+    overdue.updatedAt = overdue.createdAt;
     ok = repository.saveTodo(overdue) && ok;
 
     TodoItem nextWeek;
@@ -30,11 +29,11 @@ bool seed(TodoRepository &repository, Date now)
     nextWeek.dueDate = TodoDates::startOfDayFromToday(now, 6);
     nextWeek.priority = TodoPriority::low;
     nextWeek.tags = { QStringLiteral("分享") };
-    nextWeek.subtasks = { TodoSubtask { TodoItem::newId(), QStringLiteral("确定主题"), true, t },
-        TodoSubtask { TodoItem::newId(), QStringLiteral("准备示例代码"), true, t } };
+    nextWeek.subtasks = { TodoSubtask { TodoItem::newId(), QStringLiteral("确定主题"), true, now },
+        TodoSubtask { TodoItem::newId(), QStringLiteral("准备示例代码"), true, now } };
     nextWeek.sortOrder = 8;
-    nextWeek.createdAt = t - 20000;
-    nextWeek.updatedAt = t - 20000;
+    nextWeek.createdAt = now.addingSeconds(-20000);
+    nextWeek.updatedAt = nextWeek.createdAt;
     ok = repository.saveTodo(nextWeek) && ok;
     return ok;
 }

@@ -71,7 +71,7 @@ bool TodoDetailEditor::saveChanges(bool silent)
         copy.title = trimmed;
     copy.notes = notes;
     copy.isCompleted = isCompleted;
-    const double moment = m_viewModel.now().secondsSince1970;
+    const Date moment = m_viewModel.now();
     if (!isCompleted)
         copy.completedAt.reset();
     else if (!copy.completedAt)

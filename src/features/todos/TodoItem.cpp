@@ -14,7 +14,7 @@ nlohmann::ordered_json TodoSubtask::toJson() const
         { "id", id.toStdString() },
         { "title", title.toStdString() },
         { "isCompleted", isCompleted },
-        { "createdAt", createdAt },
+        { "createdAt", createdAt.secondsSince1970 },
     };
 }
 
@@ -32,7 +32,7 @@ std::optional<TodoSubtask> TodoSubtask::fromJson(const nlohmann::json &json)
         return std::nullopt;
     return TodoSubtask { QString::fromStdString(id->get<std::string>()),
         QString::fromStdString(title->get<std::string>()), completed->get<bool>(),
-        created->get<double>() };
+        Date { created->get<double>() } };
 }
 
 int TodoItem::completedSubtaskCount() const
@@ -66,7 +66,7 @@ nlohmann::ordered_json TodoItem::toJson() const
     json["notes"] = notes.toStdString();
     json["isCompleted"] = isCompleted;
     if (completedAt)
-        json["completedAt"] = *completedAt;
+        json["completedAt"] = completedAt->secondsSince1970;
     if (dueDate)
         json["dueDate"] = dueDate->secondsSince1970;
     json["isAllDay"] = isAllDay;
@@ -80,8 +80,8 @@ nlohmann::ordered_json TodoItem::toJson() const
         subtaskArray.push_back(subtask.toJson());
     json["subtasks"] = subtaskArray;
     json["sortOrder"] = sortOrder;
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
+    json["createdAt"] = createdAt.secondsSince1970;
+    json["updatedAt"] = updatedAt.secondsSince1970;
     return json;
 }
 

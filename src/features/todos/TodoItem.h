@@ -17,7 +17,7 @@ struct TodoSubtask
     QString id;
     QString title;
     bool isCompleted = false;
-    double createdAt = 0; // seconds since 1970
+    Date createdAt;
 
     bool operator==(const TodoSubtask &) const = default;
 
@@ -26,8 +26,8 @@ struct TodoSubtask
     static std::optional<TodoSubtask> fromJson(const nlohmann::json &json);
 };
 
-// One to-do. A to-do without a list (absent, blank or "inbox") belongs to the inbox. Times are
-// seconds since 1970; the due date is a moment, normally the start of a local day.
+// One to-do. A to-do without a list (absent, blank or "inbox") belongs to the inbox. The due date
+// is a moment, normally the start of a local day.
 struct TodoItem
 {
     QString id;
@@ -35,15 +35,15 @@ struct TodoItem
     QString title;
     QString notes;
     bool isCompleted = false;
-    std::optional<double> completedAt;
+    std::optional<Date> completedAt;
     std::optional<Date> dueDate;
     bool isAllDay = true;
     TodoPriority priority = TodoPriority::none;
     QStringList tags;
     QList<TodoSubtask> subtasks;
     int sortOrder = 0;
-    double createdAt = 0;
-    double updatedAt = 0;
+    Date createdAt;
+    Date updatedAt;
 
     bool operator==(const TodoItem &) const = default;
 

@@ -11,7 +11,7 @@ nlohmann::ordered_json TodoList::toJson() const
         { "iconName", iconName.toStdString() },
         { "sortOrder", sortOrder },
         { "isSystemInbox", isSystemInbox },
-        { "createdAt", createdAt },
-        { "updatedAt", updatedAt },
+        { "createdAt", createdAt.secondsSince1970 },
+        { "updatedAt", updatedAt.secondsSince1970 },
     };
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/Date.h"
+
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
 // A user list of to-dos. The sample lists have the fixed ids "list-work", "list-life" and
-// "list-study"; lists made by the user have UUIDs. Times are seconds since 1970.
+// "list-study"; lists made by the user have UUIDs.
 struct TodoList
 {
     QString id;
@@ -14,8 +16,8 @@ struct TodoList
     QString iconName = QStringLiteral("folder.fill");
     int sortOrder = 0;
     bool isSystemInbox = false;
-    double createdAt = 0;
-    double updatedAt = 0;
+    Date createdAt;
+    Date updatedAt;
 
     bool operator==(const TodoList &) const = default;
 

@@ -44,8 +44,8 @@ std::optional<TodoItem> TodoQuickAddModel::makeTodo() const
     todo.title = title;
     todo.isAllDay = true;
     todo.priority = selectedPriority;
-    todo.createdAt = now.secondsSince1970;
-    todo.updatedAt = m_viewModel.now().secondsSince1970;
+    todo.createdAt = now;
+    todo.updatedAt = m_viewModel.now();
     return todo;
 }
 

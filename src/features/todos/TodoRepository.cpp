@@ -59,6 +59,12 @@ const char kSelectJsonColumns[] = "SELECT tags_json, subtasks_json FROM todo_ite
 
 const char kDeleteTodo[] = "DELETE FROM todo_items WHERE id = ?;";
 const char kDeleteCompleted[] = "DELETE FROM todo_items WHERE is_completed = 1;";
+const char kDeleteAllTodos[] = "DELETE FROM todo_items;";
+const char kDeleteAllLists[] = "DELETE FROM todo_lists;";
+
+const char kBegin[] = "BEGIN IMMEDIATE;";
+const char kCommit[] = "COMMIT;";
+const char kRollback[] = "ROLLBACK;";
 
 // A null QString binds NULL, which the NOT NULL columns refuse.
 QString nonNull(const QString &text)
@@ -82,8 +88,8 @@ TodoList listFromRow(const SqlStatement &statement)
     list.iconName = statement.isNull(3) ? QStringLiteral("folder.fill") : statement.text(3);
     list.sortOrder = int(statement.integer(4));
     list.isSystemInbox = statement.integer(5) == 1;
-    list.createdAt = statement.real(6);
-    list.updatedAt = statement.real(7);
+    list.createdAt = Date { statement.real(6) };
+    list.updatedAt = Date { statement.real(7) };
     return list;
 }
 
@@ -100,7 +106,7 @@ TodoItem todoFromRow(const SqlStatement &statement)
     todo.notes = statement.isNull(3) ? QString() : statement.text(3);
     todo.isCompleted = statement.integer(4) == 1;
     if (!statement.isNull(5))
-        todo.completedAt = statement.real(5);
+        todo.completedAt = Date { statement.real(5) };
     if (!statement.isNull(6))
         todo.dueDate = Date { statement.real(6) };
     todo.isAllDay = statement.integer(7) == 1;
@@ -121,17 +127,24 @@ TodoItem todoFromRow(const SqlStatement &statement)
                 QStringLiteral("待办 %1 的 subtasks_json 无法解析，按空列表读取").arg(todo.id));
     }
     todo.sortOrder = int(statement.integer(11));
-    todo.createdAt = statement.real(12);
-    todo.updatedAt = statement.real(13);
+    todo.createdAt = Date { statement.real(12) };
+    todo.updatedAt = Date { statement.real(13) };
     return todo;
+}
+
+// Every statement of the repository is checked through these two: a failure logs what failed
+// (UTF-8 text, as written here) with SQLite's message.
+void logFailure(const SqlStatement &statement, const char *what)
+{
+    Log::failure(
+        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
 }
 
 bool prepared(const SqlStatement &statement, const char *what)
 {
     if (statement.isValid())
         return true;
-    Log::failure(
-        kComponent, QString::fromLatin1(what) + QStringLiteral(": ") + statement.errorMessage());
+    logFailure(statement, what);
     return false;
 }
 
@@ -139,9 +152,20 @@ bool executed(SqlStatement &statement, const char *what)
 {
     if (statement.execute())
         return true;
-    Log::failure(
-        kComponent, QString::fromLatin1(what) + QStringLiteral(": ") + statement.errorMessage());
+    logFailure(statement, what);
     return false;
+}
+
+// Prepares and runs one statement with at most one text parameter (none when it is null).
+// Call inside dbQueue.sync.
+bool runStatement(sqlite3 *db, const char *sql, const QString &parameter, const char *what)
+{
+    SqlStatement statement(db, sql);
+    if (!prepared(statement, what))
+        return false;
+    if (!parameter.isNull())
+        statement.bind(1, parameter);
+    return executed(statement, what);
 }
 
 bool upsertList(sqlite3 *db, const TodoList &list)
@@ -155,8 +179,8 @@ bool upsertList(sqlite3 *db, const TodoList &list)
         .bind(4, nonNull(list.iconName))
         .bind(5, list.sortOrder)
         .bind(6, list.isSystemInbox)
-        .bind(7, list.createdAt)
-        .bind(8, list.updatedAt);
+        .bind(7, list.createdAt.secondsSince1970)
+        .bind(8, list.updatedAt.secondsSince1970);
     return executed(statement, "保存清单失败");
 }
 
@@ -169,7 +193,7 @@ std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
     if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
         return { tags, subtasks };
     SqlStatement stored(db, kSelectJsonColumns);
-    if (!stored.isValid())
+    if (!prepared(stored, "读取待办失败"))
         return { tags, subtasks };
     stored.bind(1, nonNull(todo.id));
     if (!stored.step())
@@ -194,10 +218,11 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
         statement.bind(2, *todo.listId);
     else
         statement.bindNull(2);
-    statement.bind(3, nonNull(todo.title))
-        .bind(4, nonNull(todo.notes))
-        .bind(5, todo.isCompleted)
-        .bind(6, todo.completedAt);
+    statement.bind(3, nonNull(todo.title)).bind(4, nonNull(todo.notes)).bind(5, todo.isCompleted);
+    if (todo.completedAt)
+        statement.bind(6, todo.completedAt->secondsSince1970);
+    else
+        statement.bindNull(6);
     if (todo.dueDate)
         statement.bind(7, todo.dueDate->secondsSince1970);
     else
@@ -207,8 +232,8 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
         .bind(10, tagsJson)
         .bind(11, subtasksJson)
         .bind(12, todo.sortOrder)
-        .bind(13, todo.createdAt)
-        .bind(14, todo.updatedAt);
+        .bind(13, todo.createdAt.secondsSince1970)
+        .bind(14, todo.updatedAt.secondsSince1970);
     return executed(statement, "保存待办失败");
 }
 
@@ -303,27 +328,14 @@ bool TodoRepository::deleteTodoList(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        if (!m_databaseManager.execute(QStringLiteral("BEGIN IMMEDIATE;")))
+        const char what[] = "删除清单失败";
+        if (!runStatement(db, kBegin, QString(), what))
             return false;
-        bool ok = false;
-        {
-            SqlStatement release(db, kReleaseList);
-            if (prepared(release, "删除清单失败")) {
-                release.bind(1, nonNull(id));
-                ok = executed(release, "删除清单失败");
-            }
-        }
-        if (ok) {
-            SqlStatement remove(db, kDeleteList);
-            ok = prepared(remove, "删除清单失败");
-            if (ok) {
-                remove.bind(1, nonNull(id));
-                ok = executed(remove, "删除清单失败");
-            }
-        }
-        if (ok && m_databaseManager.execute(QStringLiteral("COMMIT;")))
+        if (runStatement(db, kReleaseList, nonNull(id), what)
+            && runStatement(db, kDeleteList, nonNull(id), what)
+            && runStatement(db, kCommit, QString(), what))
             return true;
-        m_databaseManager.execute(QStringLiteral("ROLLBACK;"));
+        runStatement(db, kRollback, QString(), what);
         return false;
     });
 }
@@ -359,14 +371,7 @@ bool TodoRepository::run(const char *sql, const QString &parameter, const char *
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return false;
-    return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, sql);
-        if (!prepared(statement, what))
-            return false;
-        if (!parameter.isNull())
-            statement.bind(1, parameter);
-        return executed(statement, what);
-    });
+    return m_databaseManager.dbQueue.sync([&] { return runStatement(db, sql, parameter, what); });
 }
 
 bool TodoRepository::deleteTodo(const QString &id) const
@@ -391,9 +396,8 @@ std::optional<TodoItem> TodoRepository::toggleTodoCompletion(
         return std::nullopt;
     TodoItem todo = *found;
     todo.isCompleted = !todo.isCompleted;
-    todo.completedAt
-        = todo.isCompleted ? std::optional<double>(now.secondsSince1970) : std::nullopt;
-    todo.updatedAt = now.secondsSince1970;
+    todo.completedAt = todo.isCompleted ? std::optional<Date>(now) : std::nullopt;
+    todo.updatedAt = now;
     if (!saveTodo(todo)) {
         if (failed)
             *failed = true;
@@ -409,18 +413,19 @@ bool TodoRepository::deleteCompletedTodos() const
 
 bool TodoRepository::deleteAll() const
 {
-    if (!m_databaseManager.db())
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        const bool items = m_databaseManager.execute(QStringLiteral("DELETE FROM todo_items;"));
-        const bool lists = m_databaseManager.execute(QStringLiteral("DELETE FROM todo_lists;"));
+        const char what[] = "清空待办失败";
+        const bool items = runStatement(db, kDeleteAllTodos, QString(), what);
+        const bool lists = runStatement(db, kDeleteAllLists, QString(), what);
         return items && lists;
     });
 }
 
 bool TodoRepository::seedDemoData(Date now) const
 {
-    const double t = now.secondsSince1970;
     const Date d0 = TodoDates::startOfToday(now);
     const Date d1 = TodoDates::startOfDayFromToday(now, 1);
     const Date d2 = TodoDates::startOfDayFromToday(now, 2);
@@ -441,16 +446,16 @@ bool TodoRepository::seedDemoData(Date now) const
     for (const auto &entry : lists) {
         ok = saveTodoList(TodoList { QString::fromUtf8(entry.id), QString::fromUtf8(entry.name),
                  QString::fromUtf8(entry.color), QString::fromUtf8(entry.icon), entry.order, false,
-                 t, t })
+                 now, now })
             && ok;
     }
 
-    const auto subtask = [t](const char *title, bool done) {
-        return TodoSubtask { TodoItem::newId(), QString::fromUtf8(title), done, t };
+    const auto subtask = [now](const char *title, bool done) {
+        return TodoSubtask { TodoItem::newId(), QString::fromUtf8(title), done, now };
     };
     const auto todo
-        = [t](const char *list, const char *title, const char *notes, TodoPriority priority,
-              std::optional<Date> due, QStringList tags, int order, double createdAt) {
+        = [now](const char *list, const char *title, const char *notes, TodoPriority priority,
+              std::optional<Date> due, QStringList tags, int order, Date createdAt) {
               TodoItem item;
               item.id = TodoItem::newId();
               if (list)
@@ -462,35 +467,35 @@ bool TodoRepository::seedDemoData(Date now) const
               item.tags = std::move(tags);
               item.sortOrder = order;
               item.createdAt = createdAt;
-              item.updatedAt = t;
+              item.updatedAt = now;
               return item;
           };
 
     TodoItem first = todo("list-work", "完成 Kelo 待办清单模块体验验证",
         "验证快捷录入、子任务展开、优先级色彩与分类抽屉的交互设计。", TodoPriority::high, d0,
-        { QStringLiteral("重要"), QStringLiteral("Kelo") }, 1, t);
+        { QStringLiteral("重要"), QStringLiteral("Kelo") }, 1, now);
     first.subtasks = { subtask("检查左侧智能分类与徽章计数", true),
         subtask("测试顶部快捷添加栏回车创建", true), subtask("验证右侧子检查项与备注保存", false) };
     TodoItem second = todo("list-work", "团队敏捷任务排期与阶段目标对齐",
         "梳理近期核心功能交付物与风险阻塞点，评估下个周期的重点攻坚方向。", TodoPriority::medium,
-        d0, { QStringLiteral("工作"), QStringLiteral("协同") }, 2, t - 3600);
+        d0, { QStringLiteral("工作"), QStringLiteral("协同") }, 2, now.addingSeconds(-3600));
     TodoItem third = todo("list-study", "研读 Qt Widgets 界面性能调优实践",
         "整理按需构建列表、稳定的控件复用与合并重绘的要点。", TodoPriority::low, d1,
-        { QStringLiteral("Qt"), QStringLiteral("性能") }, 3, t - 7200);
+        { QStringLiteral("Qt"), QStringLiteral("性能") }, 3, now.addingSeconds(-7200));
     third.subtasks = { subtask("理解 Qt 的合并重绘与 update() 机制", false),
         subtask("阅读 WWDC 性能分析 session", false) };
     TodoItem fourth
         = todo("list-life", "给工位绿植浇水 & 整理桌面理线", "每周五下午定期清理工作区与理线整理。",
-            TodoPriority::none, d2, { QStringLiteral("生活") }, 4, t - 10000);
+            TodoPriority::none, d2, { QStringLiteral("生活") }, 4, now.addingSeconds(-10000));
     TodoItem fifth = todo(nullptr, "尝试用本地 SQLite 优化多库数据加载性能",
         "在收集箱随手记录的灵感，后续可移入对应清单。", TodoPriority::medium, std::nullopt,
-        { QStringLiteral("灵感") }, 5, t - 12000);
+        { QStringLiteral("灵感") }, 5, now.addingSeconds(-12000));
     TodoItem sixth
         = todo("list-work", "需求管理多级分类与树状过滤功能上线", "支持无限层级项目与分类映射。",
-            TodoPriority::medium, d0, { QStringLiteral("需求管理") }, 6, t - 86400);
+            TodoPriority::medium, d0, { QStringLiteral("需求管理") }, 6, now.addingSeconds(-86400));
     sixth.isCompleted = true;
-    sixth.completedAt = t - 1800;
-    sixth.updatedAt = t - 1800;
+    sixth.completedAt = now.addingSeconds(-1800);
+    sixth.updatedAt = now.addingSeconds(-1800);
 
     for (const TodoItem &item : { first, second, third, fourth, fifth, sixth })
         ok = saveTodo(item) && ok;

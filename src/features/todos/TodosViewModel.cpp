@@ -239,7 +239,7 @@ double TodosViewModel::todayProgress(const QList<TodoItem> &todos, Date now)
     int done = 0;
     for (const TodoItem &todo : todos) {
         const bool completedToday
-            = todo.completedAt && TodoDates::isToday(Date { *todo.completedAt }, now);
+            = todo.completedAt && TodoDates::isToday(*todo.completedAt, now);
         if (completedToday || isDueToday(todo, now) || isOverdue(todo, now)) {
             ++relevant;
             if (todo.isCompleted)

@@ -48,7 +48,7 @@ void TodosViewModel::setDueToday(const TodoItem &todo)
 {
     TodoItem copy = todo;
     copy.dueDate = TodoDates::startOfToday(now());
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     saveEditedCopy(copy);
 }
 
@@ -56,7 +56,7 @@ void TodosViewModel::setPriority(const TodoItem &todo, TodoPriority priority)
 {
     TodoItem copy = todo;
     copy.priority = priority;
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     saveEditedCopy(copy);
 }
 
@@ -64,7 +64,7 @@ void TodosViewModel::moveToList(const TodoItem &todo, const std::optional<QStrin
 {
     TodoItem copy = todo;
     copy.listId = listId;
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     saveEditedCopy(copy);
 }
 
@@ -86,7 +86,7 @@ void TodosViewModel::addSubtask(const TodoItem &todo, const QString &title)
     if (trimmed.isEmpty())
         return;
     TodoItem copy = todo;
-    const double moment = now().secondsSince1970;
+    const Date moment = now();
     copy.subtasks.append(TodoSubtask { TodoItem::newId(), trimmed, false, moment });
     copy.updatedAt = moment;
     saveEditedCopy(copy);
@@ -100,7 +100,7 @@ void TodosViewModel::toggleSubtask(const TodoItem &todo, const QString &subtaskI
     if (found == copy.subtasks.end())
         return;
     found->isCompleted = !found->isCompleted;
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     saveEditedCopy(copy);
 }
 
@@ -108,7 +108,7 @@ void TodosViewModel::deleteSubtask(const TodoItem &todo, const QString &subtaskI
 {
     TodoItem copy = todo;
     copy.subtasks.removeIf([&](const TodoSubtask &subtask) { return subtask.id == subtaskId; });
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     saveEditedCopy(copy);
 }
 
@@ -126,7 +126,7 @@ bool TodosViewModel::createTodoList(
                   ->sortOrder
             + 1;
     }
-    const double moment = now().secondsSince1970;
+    const Date moment = now();
     const TodoList list { TodoItem::newId(), trimmed, colorHex, iconName, sortOrder, false, moment,
         moment };
     const bool saved = m_repository.saveTodoList(list);
@@ -143,7 +143,7 @@ bool TodosViewModel::createTodoList(
 bool TodosViewModel::updateTodoList(const TodoList &list)
 {
     TodoList copy = list;
-    copy.updatedAt = now().secondsSince1970;
+    copy.updatedAt = now();
     const bool saved = m_repository.saveTodoList(copy);
     loadData();
     showToast(saved ? QStringLiteral("已更新清单: ") + copy.name : QStringLiteral("更新清单失败"));

@@ -77,11 +77,11 @@ TEST_F(TodoDetailEditorTest, CompletionTimeIsSetOnceAndClearedWhenReopened)
 {
     editor.toggleCompletion();
     EXPECT_TRUE(stored(first.id).isCompleted);
-    EXPECT_EQ(stored(first.id).completedAt, now.secondsSince1970);
+    EXPECT_EQ(stored(first.id).completedAt, now);
     now = now.addingSeconds(30);
     editor.setCompleted(true); // picking the same state still saves, and keeps the time
-    EXPECT_EQ(stored(first.id).completedAt, now.addingSeconds(-30).secondsSince1970);
-    EXPECT_EQ(stored(first.id).updatedAt, now.secondsSince1970);
+    EXPECT_EQ(stored(first.id).completedAt, now.addingSeconds(-30));
+    EXPECT_EQ(stored(first.id).updatedAt, now);
     editor.toggleCompletion();
     EXPECT_FALSE(stored(first.id).isCompleted);
     EXPECT_FALSE(stored(first.id).completedAt);
@@ -165,7 +165,7 @@ TEST_F(TodoDetailEditorTest, ClosingOrSwitchingSavesPendingTitleAndNotes)
 
 TEST_F(TodoDetailEditorTest, AnEditModeCompletionAloneIsNotSavedOnSwitching)
 {
-    const double updated = stored(first.id).updatedAt;
+    const Date updated = stored(first.id).updatedAt;
     editor.flipCompletion();
     open(second);
     open(first);

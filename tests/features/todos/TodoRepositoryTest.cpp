@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using TodoTest::todo;
 
 namespace {
@@ -45,15 +47,15 @@ TEST_F(TodoRepositoryTest, RoundTripsEveryFieldExactly)
     item.listId = QStringLiteral("list-work");
     item.notes = QStringLiteral("# 标题\n\n- 列表");
     item.isCompleted = true;
-    item.completedAt = 1710001234.987654321;
+    item.completedAt = Date { 1710001234.987654321 };
     item.isAllDay = false;
     item.priority = TodoPriority::medium;
     item.tags = { QStringLiteral("重要"), QStringLiteral("Kelo"), QStringLiteral("重要") };
     item.subtasks = { TodoSubtask {
-        QStringLiteral("S1"), QStringLiteral("第一步 \"quoted\""), true, 1709999999.5 } };
+        QStringLiteral("S1"), QStringLiteral("第一步 \"quoted\""), true, Date { 1709999999.5 } } };
     item.sortOrder = 7;
-    item.createdAt = 1709990000.25;
-    item.updatedAt = 1709995000.75;
+    item.createdAt = Date { 1709990000.25 };
+    item.updatedAt = Date { 1709995000.75 };
     ASSERT_TRUE(repository.saveTodo(item));
     EXPECT_EQ(stored(item.id), item);
 
@@ -95,13 +97,13 @@ TEST_F(TodoRepositoryTest, UpsertsKeepCreationTimeAndOrderReads)
     TodoList list = TodoTest::list(QStringLiteral("L"), QStringLiteral("旧名"));
     ASSERT_TRUE(repository.saveTodoList(list));
     list.name = QStringLiteral("新名");
-    list.createdAt = 999;
-    list.updatedAt = 500;
+    list.createdAt = Date { 999 };
+    list.updatedAt = Date { 500 };
     ASSERT_TRUE(repository.saveTodoList(list));
     const TodoList read = repository.fetchTodoLists().value(0);
     EXPECT_EQ(read.name, QStringLiteral("新名"));
-    EXPECT_EQ(read.createdAt, 100) << "an update keeps created_at";
-    EXPECT_EQ(read.updatedAt, 500);
+    EXPECT_EQ(read.createdAt, Date { 100 }) << "an update keeps created_at";
+    EXPECT_EQ(read.updatedAt, Date { 500 });
 
     TodoItem done = todo(QStringLiteral("done"), std::nullopt, true, 50);
     TodoItem older = todo(QStringLiteral("older"), std::nullopt, false, 10);
@@ -124,8 +126,8 @@ TEST_F(TodoRepositoryTest, TogglingSetsAndClearsTheCompletionTime)
     ASSERT_TRUE(completed);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(stored(item.id)->isCompleted);
-    EXPECT_EQ(stored(item.id)->completedAt, 2000.5);
-    EXPECT_EQ(stored(item.id)->updatedAt, 2000.5);
+    EXPECT_EQ(stored(item.id)->completedAt, Date { 2000.5 });
+    EXPECT_EQ(stored(item.id)->updatedAt, Date { 2000.5 });
 
     repository.toggleTodoCompletion(item.id, Date { 3000 }, &failed);
     EXPECT_FALSE(stored(item.id)->isCompleted);
@@ -195,6 +197,37 @@ TEST_F(TodoRepositoryTest, EveryWriteReportsFailure)
     EXPECT_TRUE(failed);
     EXPECT_FALSE(repository.seedDemoData(Date::now()));
     EXPECT_EQ(repository.fetchTodos(), QList<TodoItem> { item });
+}
+
+TEST_F(TodoRepositoryTest, FailureLogLinesReadInChinese)
+{
+    const TodoItem item = todo(QStringLiteral("t"), std::nullopt, true);
+    ASSERT_TRUE(repository.saveTodo(item));
+    ASSERT_TRUE(
+        repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
+    for (const char *operation : { "INSERT", "UPDATE", "DELETE" }) {
+        TodoTest::failWrites("todo_items", operation);
+        TodoTest::failWrites("todo_lists", operation);
+    }
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        { "保存待办失败: write refused", [&] { repository.saveTodo(item); } },
+        { "删除待办失败: write refused", [&] { repository.deleteTodo(item.id); } },
+        { "清空已完成待办失败: write refused", [&] { repository.deleteCompletedTodos(); } },
+        { "保存清单失败: write refused",
+            [&] {
+                repository.saveTodoList(TodoTest::list(QStringLiteral("N"), QStringLiteral("新")));
+            } },
+        { "删除清单失败: write refused", [&] { repository.deleteTodoList(QStringLiteral("L")); } },
+        { "清空待办失败: write refused", [&] { repository.deleteAll(); } },
+    };
+    for (const auto &[expected, write] : cases) {
+        testing::internal::CaptureStdout();
+        write();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("❌ [TodoRepository] ") + QString::fromUtf8(expected)))
+            << log.toStdString();
+    }
 }
 
 TEST_F(TodoRepositoryTest, SeedsSampleDataAndClearsEverything)

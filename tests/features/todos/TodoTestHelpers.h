@@ -68,15 +68,15 @@ inline TodoItem todo(const QString &title, std::optional<Date> due = std::nullop
     item.title = title;
     item.dueDate = due;
     item.isCompleted = completed;
-    item.createdAt = createdAt;
-    item.updatedAt = createdAt;
+    item.createdAt = Date { createdAt };
+    item.updatedAt = Date { createdAt };
     return item;
 }
 
 inline TodoList list(const QString &id, const QString &name, int sortOrder = 1)
 {
     return TodoList { id, name, QStringLiteral("D97B29"), QStringLiteral("folder.fill"), sortOrder,
-        false, 100, 100 };
+        false, Date { 100 }, Date { 100 } };
 }
 
 inline QStringList titles(const QList<TodoItem> &todos)

@@ -72,7 +72,8 @@ TEST_F(TodosViewModelTest, SearchTrimsAndFindsTitlesNotesTagsAndSubtasks)
     TodoItem item = todo(QStringLiteral("Plan"));
     item.notes = QStringLiteral("Budget DETAILS");
     item.tags = { QStringLiteral("Kelo") };
-    item.subtasks = { TodoSubtask { QStringLiteral("S"), QStringLiteral("call back"), false, 1 } };
+    item.subtasks
+        = { TodoSubtask { QStringLiteral("S"), QStringLiteral("call back"), false, Date { 1 } } };
     for (const char *query : { "  CALL Back \n", "plan", "details", "KELO", "  " })
         EXPECT_TRUE(TodosViewModel::matchesSearch(item, QString::fromUtf8(query))) << query;
     EXPECT_FALSE(TodosViewModel::matchesSearch(item, QStringLiteral("zzz")));
@@ -92,7 +93,7 @@ TEST_F(TodosViewModelTest, CountsTagsAndProgress)
     inList.tags = { QStringLiteral("work"), QStringLiteral("Alpha") };
     saved(inList);
     TodoItem doneToday = todo(QStringLiteral("done today"), local(2024, 3, 22), true);
-    doneToday.completedAt = local(2024, 3, 14, 8).secondsSince1970;
+    doneToday.completedAt = local(2024, 3, 14, 8);
     doneToday.listId = QStringLiteral("L");
     saved(doneToday);
     viewModel.loadData();
@@ -155,7 +156,7 @@ TEST_F(TodosViewModelTest, EditingSubtasksAndTodos)
     TodoItem current = *viewModel.selectedTodo();
     ASSERT_EQ(current.subtasks.size(), 1);
     EXPECT_EQ(current.subtasks.first().title, QStringLiteral("Call back"));
-    EXPECT_EQ(current.updatedAt, now.secondsSince1970);
+    EXPECT_EQ(current.updatedAt, now);
 
     now = now.addingSeconds(60);
     viewModel.toggleSubtask(current, QStringLiteral("missing"));
@@ -163,7 +164,7 @@ TEST_F(TodosViewModelTest, EditingSubtasksAndTodos)
     viewModel.toggleSubtask(current, current.subtasks.first().id);
     EXPECT_TRUE(viewModel.selectedTodo()->subtasks.first().isCompleted);
     viewModel.deleteSubtask(*viewModel.selectedTodo(), QStringLiteral("missing"));
-    EXPECT_EQ(viewModel.selectedTodo()->updatedAt, now.secondsSince1970);
+    EXPECT_EQ(viewModel.selectedTodo()->updatedAt, now);
     EXPECT_TRUE(toasts.isEmpty()) << "checklist edits show no toast";
 
     viewModel.deleteTodo(other);

@@ -282,7 +282,7 @@ void TodoDetailDrawerView::setDrawerWidth(int width)
 
 QString TodoDetailDrawerView::createdAtText() const
 {
-    return QStringLiteral("创建于 ") + TodoDates::createdAtText(Date { m_editor.todo().createdAt });
+    return QStringLiteral("创建于 ") + TodoDates::createdAtText(m_editor.todo().createdAt);
 }
 
 void TodoDetailDrawerView::refresh()
