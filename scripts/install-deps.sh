@@ -9,6 +9,8 @@ packages=(
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
+    # Qt's own texts (file dialogs, text fields' context menus) in Chinese
+    qt6-translations-l10n
     # storage, JSON, archives, images
     libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libheif-dev
     # kelo_host: image downloads, Unicode

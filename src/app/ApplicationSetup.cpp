@@ -4,7 +4,10 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/HoverReset.h"
+#include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 
@@ -21,12 +24,13 @@ void prepare()
     QApplication::setOrganizationName(QStringLiteral("Kelo"));
     QApplication::setWindowIcon(AppIcon::icon());
     Fonts::install();
+    QtTranslations::installChinese();
+    HoverReset::install();
 
     // The theme exists, with the saved appearance applied, before any feature state.
-    ThemeManager &theme = ThemeManager::shared();
+    ThemeManager::shared();
     applyThemePalette();
-    QObject::connect(&theme, &ThemeManager::changed, qApp, [] { applyThemePalette(); });
-    QObject::connect(&theme, &ThemeManager::appearanceChanged, qApp, [] { applyThemePalette(); });
+    Painting::onThemeChange(qApp, [] { applyThemePalette(); });
 }
 
 } // namespace ApplicationSetup

@@ -3,58 +3,29 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
-#include <QPainter>
-
 namespace {
 
-constexpr qreal kIconSize = 40;
-constexpr qreal kSpacing = 12;
-
-QFont titleFont()
+EmptyStateView::Look placeholderLook(NavSection section)
 {
-    return Painting::font(16, QFont::Bold);
-}
-QFont descriptionFont()
-{
-    return Painting::font(13);
+    EmptyStateView::Look look;
+    look.symbol = iconName(section);
+    look.symbolSize = 40;
+    look.symbolColor = Theme::textTertiary();
+    look.title = title(section);
+    look.titleFont = Painting::font(16, QFont::Bold);
+    look.titleColor = Theme::textPrimary();
+    look.subtitle = description(section);
+    look.subtitleFont = Painting::font(13);
+    look.subtitleColor = Theme::textSecondary();
+    return look;
 }
 
 } // namespace
 
 PlaceholderPage::PlaceholderPage(NavSection section, QWidget *parent)
-    : QWidget(parent)
+    : EmptyStateView([section] { return placeholderLook(section); }, parent)
     , m_section(section)
 {
     setObjectName(QStringLiteral("placeholderPage"));
-    Painting::repaintOnThemeChange(this);
-}
-
-void PlaceholderPage::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Theme::panelBackground());
-
-    const QString titleText = title(m_section);
-    const QString descriptionText = description(m_section);
-    const QSizeF titleSize = Painting::textSize(titleText, titleFont());
-    const QSizeF descriptionSize = Painting::textSize(descriptionText, descriptionFont());
-    const qreal total
-        = kIconSize + kSpacing + titleSize.height() + kSpacing + descriptionSize.height();
-    qreal y = (height() - total) / 2.0;
-
-    Painting::paintSymbol(painter, QRectF((width() - kIconSize) / 2.0, y, kIconSize, kIconSize),
-        iconName(m_section), Theme::textTertiary());
-    y += kIconSize + kSpacing;
-
-    painter.setFont(titleFont());
-    painter.setPen(Theme::textPrimary());
-    painter.drawText(
-        QRectF(0, y, width(), titleSize.height()), Qt::AlignHCenter | Qt::AlignVCenter, titleText);
-    y += titleSize.height() + kSpacing;
-
-    painter.setFont(descriptionFont());
-    painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(0, y, width(), descriptionSize.height()),
-        Qt::AlignHCenter | Qt::AlignVCenter, descriptionText);
+    setBackground([] { return Theme::panelBackground(); });
 }

@@ -103,7 +103,7 @@ void RootView::rebuildPageIfThemeChanged()
 
 void RootView::updateToast()
 {
-    m_toast->setState(m_state->toastMessage(), m_state->isToastVisible());
+    m_toast->setState(m_state->toastMessage(), m_state->isToastVisible(), m_state->toastKind());
     m_toast->raise();
 }
 

@@ -130,7 +130,7 @@ void TopBarView::setThemePickerPresented(bool presented)
     connect(picker, &ThemePickerPopover::settingsRequested, this,
         [this] { m_state.setSelectedNav(NavSection::settings); });
     m_themePicker = picker;
-    picker->showBelow(m_themeButton);
+    picker->showFor(m_themeButton);
 }
 
 void TopBarView::refresh()

@@ -5,6 +5,8 @@
 
 #include "state/KeloState.h"
 
+#include "platform/StartupTrace.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
     // The state outlives the window and every page that reads it.
     KeloState state(FeatureList::models());
     MainWindow window(state);
+    StartupTrace::watch(&window, [&window] { window.close(); });
     window.show();
     return app.exec();
 }

@@ -12,10 +12,23 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // kelo_host and the quick view write the same file from their own connections.
 constexpr int kBusyTimeoutMs = 3000;
+
+// The busy handler of the set-up: every statement waits for another program's lock only as long
+// as is left of one deadline, so the whole set-up waits one busy timeout at most.
+int waitForSetUp(void *deadline, int)
+{
+    const qint64 left = static_cast<const QDeadlineTimer *>(deadline)->remainingTime();
+    if (left == 0)
+        return 0;
+    sqlite3_sleep(int(std::clamp<qint64>(left, 1, 10)));
+    return 1;
+}
 
 bool exists(const QString &path)
 {
@@ -36,8 +49,7 @@ DatabaseManager &DatabaseManager::shared()
 
 DatabaseManager::DatabaseManager()
 {
-    openDatabase();
-    createTables();
+    open(kBusyTimeoutMs);
 }
 
 DatabaseManager::~DatabaseManager()
@@ -129,20 +141,106 @@ qint64 DatabaseManager::storageSize() const
 
 // MARK: Connection
 
+void DatabaseManager::open(int waitMs)
+{
+    {
+        std::lock_guard lock(m_problemMutex);
+        m_problem.reset();
+    }
+    m_setUpDeadline = QDeadlineTimer(waitMs);
+    openDatabase();
+    createTables();
+    const std::optional<DatabaseProblem> found = problem();
+    if (m_opening) {
+        if (found) {
+            // A retry that meets the same problem again says nothing new.
+            if (found != m_reported)
+                Log::failure(found->summary());
+            // Nothing is written to a file that failed: the connection goes, db() stays null.
+            sqlite3_close(m_opening);
+        } else {
+            dbQueue.sync([this] { sqlite3_busy_timeout(m_opening, kBusyTimeoutMs); });
+            m_db = m_opening.load();
+        }
+        m_opening = nullptr;
+    }
+    m_reported = found;
+}
+
+std::optional<DatabaseProblem> DatabaseManager::problem() const
+{
+    std::lock_guard lock(m_problemMutex);
+    return m_problem;
+}
+
+bool DatabaseManager::hasProblem() const
+{
+    std::lock_guard lock(m_problemMutex);
+    return m_problem.has_value();
+}
+
+bool DatabaseManager::reopen(int waitMs)
+{
+    if (!m_db)
+        open(waitMs);
+    return m_db != nullptr;
+}
+
+void DatabaseManager::noteProblem(DatabaseProblem::Kind kind, const QString &detail)
+{
+    const QString path = databaseURL();
+    std::lock_guard lock(m_problemMutex);
+    if (!m_problem)
+        m_problem = DatabaseProblem { kind, path, detail };
+}
+
 void DatabaseManager::openDatabase()
 {
     const QString path = databaseURL();
     sqlite3 *handle = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &handle) != SQLITE_OK) {
-        Log::failure(QStringLiteral("无法打开 SQLite 数据库: ") + path);
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString detail
+            = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));
         // A failed open still allocates a handle; leave none behind, so repositories see null.
         sqlite3_close(handle);
+        noteProblem(DatabaseProblem::kindOf(opened).value_or(DatabaseProblem::Kind::unreadable),
+            detail);
+        if (problem() != m_reported)
+            Log::failure(QStringLiteral("无法打开 SQLite 数据库: ") + path);
         return;
     }
-    m_db = handle;
-    dbQueue.sync([this] { sqlite3_busy_timeout(m_db, kBusyTimeoutMs); });
-    dbQueue.sync([this] { execute(QStringLiteral("PRAGMA foreign_keys = ON;")); });
-    dbQueue.sync([this] { execute(QStringLiteral("PRAGMA journal_mode = WAL;")); });
+    m_opening = handle;
+    dbQueue.sync([this] { sqlite3_busy_handler(m_opening, waitForSetUp, &m_setUpDeadline); });
+    // The file is read before anything is written to it: a damaged, unreadable or locked file
+    // ends the set-up here.
+    if (!setUp("SELECT count(*) FROM sqlite_master;"))
+        return;
+    setUp("PRAGMA foreign_keys = ON;");
+    setUp("PRAGMA journal_mode = WAL;");
+}
+
+bool DatabaseManager::setUp(const char *sql)
+{
+    if (!m_opening || hasProblem())
+        return false;
+    dbQueue.sync([&] {
+        char *error = nullptr;
+        const int result = sqlite3_exec(m_opening, sql, nullptr, nullptr, &error);
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        if (result == SQLITE_OK)
+            return;
+        if (const auto kind = DatabaseProblem::kindOf(result)) {
+            noteProblem(*kind,
+                message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result)) : message);
+        } else if (!message.isEmpty()) {
+            Log::warning(QStringLiteral("SQL 执行错误: ") + message + QStringLiteral("\nSQL: ")
+                + QString::fromUtf8(sql));
+        }
+    });
+    return !hasProblem();
 }
 
 bool DatabaseManager::execute(const QString &sql)
@@ -165,9 +263,12 @@ bool DatabaseManager::execute(const QString &sql)
 
 void DatabaseManager::createTables()
 {
-    // One block per text: a failing text is logged and the next one still runs.
-    for (const QString &text : DatabaseSchema::texts())
-        dbQueue.sync([this, &text] { execute(text); });
+    // One block per text: a failing text is logged and the next one still runs, unless the
+    // file itself failed.
+    for (const QString &text : DatabaseSchema::texts()) {
+        if (!setUp(text.toUtf8().constData()))
+            return;
+    }
     migrateMemosSourceUrl();
     migrateTimeEntriesNotes();
 }
@@ -187,20 +288,20 @@ void DatabaseManager::migrateMemosSourceUrl()
 void DatabaseManager::addColumnIfMissing(
     const char *tableInfo, const char *column, const char *addColumn)
 {
+    if (!m_opening || hasProblem())
+        return;
     bool found = false;
-    if (m_db) {
-        dbQueue.sync([&] {
-            SqlStatement info(m_db, tableInfo);
-            const QString wanted = QString::fromUtf8(column);
-            while (!found && info.step()) {
-                // Column 1 of PRAGMA table_info is the column name.
-                const std::optional<QString> name = info.optionalText(1);
-                found = name && *name == wanted;
-            }
-        });
-    }
+    dbQueue.sync([&] {
+        SqlStatement info(m_opening, tableInfo);
+        const QString wanted = QString::fromUtf8(column);
+        while (!found && info.step()) {
+            // Column 1 of PRAGMA table_info is the column name.
+            const std::optional<QString> name = info.optionalText(1);
+            found = name && *name == wanted;
+        }
+    });
     if (!found)
-        dbQueue.sync([&] { execute(QString::fromUtf8(addColumn)); });
+        setUp(addColumn);
 }
 
 // MARK: Requirements demonstration data

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/DatabaseProblem.h"
 #include "platform/SerialQueue.h"
 
+#include <QDeadlineTimer>
 #include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
 
 struct sqlite3;
 
@@ -38,6 +44,14 @@ public:
     static qint64 storageSizeOf(const QString &folder);
 
     sqlite3 *db() const { return m_db; } // null when the open failed
+
+    // Why the database cannot be used (damaged, unreadable, busy), while db() is null for that
+    // reason: the window and kelo-probe say so instead of showing it empty. The connection is
+    // left closed then, so nothing is written to the file.
+    std::optional<DatabaseProblem> problem() const;
+    // Opens the database again after a problem (the window retries while another program holds
+    // a lock, and when the user asks); waits at most waitMs for a lock. True when it is usable.
+    bool reopen(int waitMs);
     SerialQueue dbQueue { QStringLiteral("com.qzj.kelo.database") };
 
     // Runs one or more statements; call only from inside dbQueue. Logs and returns false on
@@ -53,11 +67,25 @@ public:
 
 private:
     DatabaseManager();
+    // Opening and the schema wait at most waitMs in all for locks that other programs hold;
+    // the connection is published in db() only once all of it went through.
+    void open(int waitMs);
     void openDatabase();
     void createTables();
+    // One statement of the set-up on the connection being opened, in its own block on the
+    // queue; false once the file itself failed (busy, damaged, unreadable), which ends it.
+    bool setUp(const char *sql);
+    void noteProblem(DatabaseProblem::Kind kind, const QString &detail);
+    bool hasProblem() const;
     void migrateTimeEntriesNotes();
     void migrateMemosSourceUrl();
     void addColumnIfMissing(const char *tableInfo, const char *column, const char *addColumn);
 
-    sqlite3 *m_db = nullptr;
+    // Written on the thread that opens; read from any thread.
+    std::atomic<sqlite3 *> m_db = nullptr;
+    std::atomic<sqlite3 *> m_opening = nullptr; // the connection while it is being set up
+    mutable std::mutex m_problemMutex;
+    std::optional<DatabaseProblem> m_problem;
+    std::optional<DatabaseProblem> m_reported; // the problem last written to the log
+    QDeadlineTimer m_setUpDeadline;
 };

@@ -12,8 +12,8 @@
 // demonstration data. It uses no widget, so kelo-probe and the tests build the same view models
 // as the window. KeloState makes the view model once, owns it for the life of the window and keeps
 // it by type, sets its toast callback, forwards its changed() signal, calls load() on every full
-// reload and, with reloadsOnActivation, whenever the application becomes active again. A feature
-// without a view model of its own leaves makeViewModel empty.
+// reload and reloadOnActivation(), when set, whenever the application becomes active again. A
+// feature without a view model of its own leaves makeViewModel empty.
 struct FeatureModel
 {
     // Shows a toast in the window: the message and its kind as a number (0: a success).
@@ -32,7 +32,8 @@ struct FeatureModel
     std::function<void(QObject &viewModel, QObject *context, std::function<void()> onChanged)>
         connectChanged;
     std::function<void(QObject &viewModel)> load;
-    bool reloadsOnActivation = false;
+    // What coming back to the application does: load again, or only what changed meanwhile.
+    std::function<void(QObject &viewModel)> reloadOnActivation;
     QList<DemoSeeder> demoSeeders;
 
     // A feature whose view model is ViewModel: made with its default constructor, with a

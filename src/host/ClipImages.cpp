@@ -218,23 +218,23 @@ std::optional<std::string> saveImageFromDataUrl(std::string_view imageData)
         icu::UnicodeString::fromUTF8(R"(^data:image/(\w+);base64,)"), 0, status));
     if (header) {
         status = U_ZERO_ERROR;
-        const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(imageData.data(), static_cast<int32_t>(imageData.size())));
-        std::unique_ptr<icu::RegexMatcher> matcher(header->matcher(input, status));
-        if (matcher && U_SUCCESS(status) && matcher->lookingAt(status) && U_SUCCESS(status)) {
-            std::string subtype;
-            matcher->group(1, status).toLower().toUTF8String(subtype);
-            std::string headerText;
-            input.tempSubString(0, matcher->end(status)).toUTF8String(headerText);
-            base64 = imageData.substr(headerText.size());
-            // The subtype names a file type only when it is one of the image types we store.
-            if (subtype == "jpeg")
-                subtype = "jpg";
-            extension = isImageExtension(subtype) ? subtype : std::string("png");
+        const Utf8Text input(imageData, status);
+        std::unique_ptr<icu::RegexMatcher> matcher(header->matcher(status));
+        if (matcher && U_SUCCESS(status)) {
+            matcher->reset(input.get());
+            if (matcher->lookingAt(status) && U_SUCCESS(status)) {
+                std::string subtype;
+                matcher->group(1, status).toLower().toUTF8String(subtype);
+                base64 = imageData.substr(static_cast<size_t>(matcher->end64(status)));
+                // The subtype names a file type only when it is one of the image types we store.
+                if (subtype == "jpeg")
+                    subtype = "jpg";
+                extension = isImageExtension(subtype) ? subtype : std::string("png");
+            }
         }
     }
 
-    const std::optional<std::string> bytes = decodeBase64(trimmed(base64));
+    const std::optional<std::string> bytes = decodeBase64(trimmedView(base64));
     if (!bytes || bytes->empty())
         return std::nullopt;
     return storeAttachment(*bytes, extension, "保存图片写入失败: ");

@@ -4,14 +4,26 @@
 #include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
-std::string trimmed(std::string_view text)
+Utf8Text::Utf8Text(std::string_view text, UErrorCode &status)
+    : m_text(utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status))
+{ }
+
+Utf8Text::~Utf8Text()
+{
+    utext_close(m_text);
+}
+
+std::string_view trimmedView(std::string_view text)
 {
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    // Messages are bounded far below 2 GiB, the reach of ICU's 32-bit offsets.
     const auto length = static_cast<int32_t>(text.size());
     int32_t start = 0;
     while (start < length) {
@@ -31,7 +43,20 @@ std::string trimmed(std::string_view text)
             break;
         end = previous;
     }
-    return std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+std::string trimmed(std::string_view text)
+{
+    return std::string(trimmedView(text));
+}
+
+void trimInPlace(std::string &text)
+{
+    const std::string_view kept = trimmedView(text);
+    const size_t start = static_cast<size_t>(kept.data() - text.data());
+    text.resize(start + kept.size());
+    text.erase(0, start);
 }
 
 std::vector<std::string> extractTags(std::string_view text)
@@ -43,33 +68,38 @@ std::vector<std::string> extractTags(std::string_view text)
     if (!pattern)
         return tags;
     status = U_ZERO_ERROR;
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    const Utf8Text input(text, status);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(status));
     if (U_FAILURE(status) || !matcher)
         return tags;
+    matcher->reset(input.get());
+    // A text of many hashtags must not cost a scan of the list per tag.
+    std::unordered_set<std::string> seen;
     while (matcher->find(status) && U_SUCCESS(status)) {
-        std::string tag;
-        matcher->group(1, status).toUTF8String(tag);
+        // On UTF-8 text the match positions are byte offsets.
+        const int64_t start = matcher->start64(1, status);
+        const int64_t end = matcher->end64(1, status);
         if (U_FAILURE(status))
             break;
-        tag = trimmed(tag);
-        if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
-            tags.push_back(tag);
+        std::string tag
+            = trimmed(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+        if (!tag.empty() && seen.insert(tag).second)
+            tags.push_back(std::move(tag));
     }
     return tags;
 }
 
 std::string characterPrefix(std::string_view text, int count)
 {
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
+    const Utf8Text input(text, status);
     std::unique_ptr<icu::BreakIterator> characters(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !characters)
         return std::string(text);
-    characters->setText(input);
+    characters->setText(input.get(), status);
+    if (U_FAILURE(status))
+        return std::string(text);
     int32_t end = characters->first();
     for (int i = 0; i < count; ++i) {
         const int32_t next = characters->next();
@@ -77,9 +107,8 @@ std::string characterPrefix(std::string_view text, int count)
             return std::string(text);
         end = next;
     }
-    std::string prefix;
-    input.tempSubString(0, end).toUTF8String(prefix);
-    return prefix;
+    // On UTF-8 text the boundaries are byte offsets.
+    return std::string(text.substr(0, static_cast<size_t>(end)));
 }
 
 size_t utf8PrefixLength(std::string_view text, size_t maxBytes)

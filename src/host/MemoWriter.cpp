@@ -2,48 +2,19 @@
 
 #include "host/ClipImages.h"
 #include "host/ClipText.h"
-#include "host/HostSchema.h"
 #include "host/HostSupport.h"
+#include "host/MemoDatabase.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// The application writes the same file; wait for its write lock instead of losing the clip.
-constexpr int kBusyTimeoutMs = 3000;
 constexpr int kSnippetCharacters = 60;
-
-const char kInsertMemo[]
-    = "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, source_url, created_at, "
-      "updated_at)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-
-// An open connection, closed when it goes out of scope; a failed open leaves no handle.
-struct Connection
-{
-    sqlite3 *db = nullptr;
-    std::string error;
-
-    explicit Connection(int flags)
-    {
-        if (sqlite3_open_v2(hostContext().databasePath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-            error = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            db = nullptr;
-            return;
-        }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    }
-    ~Connection() { sqlite3_close(db); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-};
 
 void makeFolder(const std::string &path)
 {
@@ -54,44 +25,37 @@ void makeFolder(const std::string &path)
     ::mkdir(path.c_str(), 0755);
 }
 
-bool hasColumn(sqlite3 *db, const char *tableInfo, const std::string &column)
-{
-    sqlite3_stmt *statement = nullptr;
-    bool found = false;
-    if (sqlite3_prepare_v2(db, tableInfo, -1, &statement, nullptr) == SQLITE_OK) {
-        while (!found && sqlite3_step(statement) == SQLITE_ROW) {
-            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
-            found = name && column == name;
-        }
-    }
-    sqlite3_finalize(statement);
-    return found;
-}
-
-std::string stringField(const nlohmann::json &payload, const char *key)
+// A text field taken out of the payload; missing when of another type.
+std::string takeString(nlohmann::json &payload, std::string_view key)
 {
     const auto found = payload.find(key);
-    return found != payload.end() && found->is_string() ? found->get<std::string>() : std::string();
+    if (found == payload.end() || !found->is_string())
+        return {};
+    return std::move(found->get_ref<std::string &>());
 }
 
-std::vector<std::string> stringListField(const nlohmann::json &payload, const char *key)
+std::string takeText(nlohmann::json &payload, std::string_view key)
+{
+    std::string text = takeString(payload, key);
+    trimInPlace(text);
+    return text;
+}
+
+// A list of texts taken out of the payload; missing when it holds anything but texts.
+std::vector<std::string> takeTextList(nlohmann::json &payload, std::string_view key)
 {
     const auto found = payload.find(key);
     if (found == payload.end() || !found->is_array())
         return {};
     std::vector<std::string> values;
-    for (const auto &entry : *found) {
+    values.reserve(found->size());
+    for (auto &entry : *found) {
         if (!entry.is_string())
             return {};
-        values.push_back(entry.get<std::string>());
+        values.push_back(std::move(entry.get_ref<std::string &>()));
     }
+    payload.erase(found);
     return values;
-}
-
-void appendTag(std::vector<std::string> &tags, const std::string &tag)
-{
-    if (!tag.empty() && std::find(tags.begin(), tags.end(), tag) == tags.end())
-        tags.push_back(tag);
 }
 
 std::string stripHashes(std::string tag)
@@ -102,50 +66,22 @@ std::string stripHashes(std::string tag)
     return tag.substr(first, tag.find_last_not_of('#') - first + 1);
 }
 
+// A compact JSON array of texts, written entry by entry (a clip may carry very many tags); "[]"
+// when one cannot be encoded.
 std::string jsonArray(const std::vector<std::string> &values)
 {
+    std::string array = "[";
     try {
-        return nlohmann::json(values).dump();
+        for (const std::string &value : values) {
+            if (array.size() > 1)
+                array += ',';
+            array += nlohmann::json(value).dump();
+        }
     } catch (const nlohmann::json::exception &) {
         return "[]";
     }
-}
-
-// Inserts the row; returns the failure's description, or nothing when the row was written.
-std::optional<std::string> insertMemo(const std::string &id, const std::string &content,
-    const std::string &imagesJson, const std::string &tagsJson, const std::string &sourceUrl,
-    double createdAt)
-{
-    Connection connection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!connection.db)
-        return "无法打开数据库: " + connection.error;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(connection.db, kInsertMemo, -1, &statement, nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(connection.db);
-        sqlite3_finalize(statement);
-        return error;
-    }
-    const auto bindText = [&](int index, const std::string &value) {
-        sqlite3_bind_text(
-            statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    };
-    bindText(1, id);
-    bindText(2, content);
-    bindText(3, imagesJson);
-    bindText(4, tagsJson);
-    sqlite3_bind_int(statement, 5, 0);
-    if (sourceUrl.empty())
-        sqlite3_bind_null(statement, 6);
-    else
-        bindText(6, sourceUrl);
-    sqlite3_bind_double(statement, 7, createdAt);
-    sqlite3_bind_double(statement, 8, createdAt);
-    const int result = sqlite3_step(statement);
-    std::optional<std::string> error;
-    if (result != SQLITE_DONE)
-        error = sqlite3_errmsg(connection.db);
-    sqlite3_finalize(statement);
-    return error;
+    array += ']';
+    return array;
 }
 
 } // namespace
@@ -171,91 +107,112 @@ void ensureDirectories()
     }
 }
 
-void initDatabase()
+ClipFields readClipFields(nlohmann::json &&payload)
 {
-    ensureDirectories();
-    Connection connection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!connection.db)
-        return;
-    for (const char *sql : { "PRAGMA journal_mode = WAL;", "PRAGMA foreign_keys = ON;",
-             HostSchema::kMemosTable, HostSchema::kMemosIndex })
-        sqlite3_exec(connection.db, sql, nullptr, nullptr, nullptr);
-    if (!hasColumn(connection.db, HostSchema::kMemosTableInfo, HostSchema::kSourceUrlColumn))
-        sqlite3_exec(connection.db, HostSchema::kAddSourceUrl, nullptr, nullptr, nullptr);
+    ClipFields fields;
+    if (!payload.is_object())
+        return fields;
+    // A missing type is a selection, as is every type without a rule of its own.
+    fields.type = takeString(payload, "type");
+    fields.text = takeText(payload, "text");
+    fields.pageTitle = takeText(payload, "pageTitle");
+    fields.url = takeText(payload, "url");
+    fields.imageUrl = takeText(payload, "imageUrl");
+    fields.imageData = takeText(payload, "imageData");
+    fields.linkUrl = takeText(payload, "linkUrl");
+    fields.linkText = takeText(payload, "linkText");
+    fields.customComment = takeText(payload, "customComment");
+    fields.tags = takeTextList(payload, kClipTagsField);
+    fields.sourceUrl = takeText(payload, "sourceUrl");
+    return fields;
 }
 
-nlohmann::json saveMemoRecord(const nlohmann::json &payload)
+ClipMemo composeClip(ClipFields &&fields)
 {
-    initDatabase();
+    ClipMemo memo;
+    memo.sourceUrl = fields.sourceUrl.empty() ? fields.url : fields.sourceUrl;
 
-    const nlohmann::json fields = payload.is_object() ? payload : nlohmann::json::object();
-    // A missing type is a selection, as is every type without a rule of its own.
-    const std::string type = stringField(fields, "type");
-    std::string text = trimmed(stringField(fields, "text"));
-    const std::string pageTitle = trimmed(stringField(fields, "pageTitle"));
-    const std::string url = trimmed(stringField(fields, "url"));
-    const std::string imageUrl = trimmed(stringField(fields, "imageUrl"));
-    const std::string imageData = trimmed(stringField(fields, "imageData"));
-    const std::string linkUrl = trimmed(stringField(fields, "linkUrl"));
-    const std::string linkText = trimmed(stringField(fields, "linkText"));
-    const std::string customComment = trimmed(stringField(fields, "customComment"));
-    const std::vector<std::string> payloadTags = stringListField(fields, "tags");
-    const std::string explicitSource = trimmed(stringField(fields, "sourceUrl"));
+    std::string &content = memo.content;
+    if (fields.type == "image") {
+        // An image clip keeps only the picture (and a comment).
+    } else if (fields.type == "link") {
+        const std::string &label = fields.linkText.empty() ? fields.linkUrl : fields.linkText;
+        content = "🔗 链接文件: [" + label + "](" + fields.linkUrl + ")";
+        if (!fields.text.empty() && fields.text != fields.linkText)
+            content.append("\n\n").append(fields.text);
+        memo.tags = extractTags(content);
+    } else if (fields.type == "page") {
+        content = "🌐 网页收藏: " + (fields.pageTitle.empty() ? memo.sourceUrl : fields.pageTitle);
+        if (!fields.text.empty())
+            content.append("\n\n").append(fields.text);
+        memo.tags = extractTags(content);
+    } else {
+        content = std::move(fields.text);
+        memo.tags = extractTags(content);
+    }
+
+    if (!fields.customComment.empty()) {
+        if (content.empty()) {
+            content = std::move(fields.customComment);
+        } else {
+            std::string joined;
+            joined.reserve(fields.customComment.size() + 2 + content.size());
+            joined.append(fields.customComment).append("\n\n").append(content);
+            content = std::move(joined);
+            trimInPlace(content);
+        }
+    }
+
+    if (!content.empty() && !fields.tags.empty()) {
+        // Reserved first: the seen set looks into the list's own entries, which must not move.
+        memo.tags.reserve(memo.tags.size() + fields.tags.size());
+        std::unordered_set<std::string_view> seen(memo.tags.begin(), memo.tags.end());
+        for (std::string &entry : fields.tags) {
+            std::string tag = stripHashes(trimmed(entry));
+            entry = std::string();
+            if (!tag.empty() && !seen.count(tag)) {
+                memo.tags.push_back(std::move(tag));
+                seen.insert(memo.tags.back());
+            }
+        }
+    }
+    return memo;
+}
+
+std::string contentSnippet(const std::string &content, size_t imageCount)
+{
+    if (!content.empty())
+        return characterPrefix(content, kSnippetCharacters);
+    if (imageCount > 0)
+        return "[图片 x " + std::to_string(imageCount) + "]";
+    return "空笔记";
+}
+
+nlohmann::json saveMemoRecord(nlohmann::json payload)
+{
+    ClipFields fields = readClipFields(std::move(payload));
 
     std::vector<std::string> images;
-    if (!imageData.empty()) {
-        if (auto name = saveImageFromDataUrl(imageData))
+    if (!fields.imageData.empty()) {
+        if (auto name = saveImageFromDataUrl(fields.imageData))
             images.push_back(*name);
-    } else if (!imageUrl.empty()) {
-        if (auto name = saveImageFromUrl(imageUrl, url))
+        fields.imageData = std::string(); // a decoded image is on disk; its text is done with
+    } else if (!fields.imageUrl.empty()) {
+        if (auto name = saveImageFromUrl(fields.imageUrl, fields.url))
             images.push_back(*name);
-        else if (text.empty())
-            text = "图片链接: " + imageUrl;
+        else if (fields.text.empty())
+            fields.text = "图片链接: " + fields.imageUrl;
     }
 
-    const std::string sourceUrl = explicitSource.empty() ? url : explicitSource;
-
-    std::string content;
-    std::vector<std::string> tags;
-    if (type == "image") {
-        // An image clip keeps only the picture (and a comment).
-    } else if (type == "link") {
-        const std::string label = linkText.empty() ? linkUrl : linkText;
-        content = "🔗 链接文件: [" + label + "](" + linkUrl + ")";
-        if (!text.empty() && text != linkText)
-            content += "\n\n" + text;
-        tags = extractTags(content);
-    } else if (type == "page") {
-        const std::string title = pageTitle.empty() ? sourceUrl : pageTitle;
-        content = "🌐 网页收藏: " + title;
-        if (!text.empty())
-            content += "\n\n" + text;
-        tags = extractTags(content);
-    } else {
-        content = text;
-        tags = extractTags(text);
-    }
-
-    if (!customComment.empty())
-        content = content.empty() ? customComment : trimmed(customComment + "\n\n" + content);
-
-    if (!content.empty()) {
-        for (const std::string &entry : payloadTags)
-            appendTag(tags, stripHashes(trimmed(entry)));
-    }
-
-    const std::string id = newUuid();
-    const double createdAt = nowSeconds();
-    const std::optional<std::string> failure
-        = insertMemo(id, content, jsonArray(images), jsonArray(tags), sourceUrl, createdAt);
-
-    std::string snippet;
-    if (!content.empty())
-        snippet = characterPrefix(content, kSnippetCharacters);
-    else if (!images.empty())
-        snippet = "[图片 x " + std::to_string(images.size()) + "]";
-    else
-        snippet = "空笔记";
+    ClipMemo memo = composeClip(std::move(fields));
+    MemoRowValues row;
+    row.id = newUuid();
+    row.createdAt = nowSeconds();
+    row.imagesJson = jsonArray(images);
+    row.tagsJson = jsonArray(memo.tags);
+    row.sourceUrl = memo.sourceUrl;
+    row.content = std::move(memo.content);
+    const std::optional<std::string> failure = MemoDatabase::session().insert(row);
 
     nlohmann::json reply = nlohmann::json::object();
     if (failure) {
@@ -263,14 +220,18 @@ nlohmann::json saveMemoRecord(const nlohmann::json &payload)
         reply["error"] = "笔记保存失败: " + *failure;
     } else {
         reply["success"] = true;
-        reply["memoId"] = id;
+        reply["memoId"] = row.id;
     }
-    reply["contentSnippet"] = snippet;
+    reply["contentSnippet"] = contentSnippet(row.content, images.size());
     reply["imagesCount"] = static_cast<int>(images.size());
-    reply["sourceUrl"] = sourceUrl;
-    reply["tags"] = tags;
+    reply["sourceUrl"] = memo.sourceUrl;
+    nlohmann::json tags = nlohmann::json::array();
+    tags.get_ref<nlohmann::json::array_t &>().reserve(memo.tags.size());
+    for (std::string &tag : memo.tags)
+        tags.push_back(std::move(tag));
+    reply["tags"] = std::move(tags);
     if (!failure) {
-        reply["createdAt"] = createdAt;
+        reply["createdAt"] = row.createdAt;
         reply["message"] = "笔记记录已成功保存至 Kelo";
     }
     return reply;

@@ -2,17 +2,18 @@
 
 #include "host/ClipText.h"
 #include "host/HostSupport.h"
+#include "host/MemoDatabase.h"
 #include "host/MemoWriter.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // Cuts applied to a reply that came out too large: strings and lists are shortened to these.
 constexpr std::size_t kCutStringBytes = 4096;
 constexpr std::size_t kCutListEntries = 64;
@@ -20,7 +21,6 @@ constexpr std::size_t kEchoedActionBytes = 256;
 
 const char kVersion[] = "1.0.0";
 const char kPingMessage[] = "Kelo Native Host (C++ 原生版) 运行正常";
-constexpr int kBusyTimeoutMs = 3000;
 
 // Reads exactly size bytes unless the input ends first; returns how many arrived.
 std::size_t readFully(int fd, char *buffer, std::size_t size)
@@ -84,7 +84,7 @@ int countMemos()
     // Read-only and without creating anything: a missing database simply counts 0.
     if (sqlite3_open_v2(hostContext().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, MemoDatabase::kBusyTimeoutMs);
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM memos;", -1, &statement, nullptr)
                 == SQLITE_OK
@@ -96,36 +96,28 @@ int countMemos()
     return count;
 }
 
-std::string actionOf(const nlohmann::json &message)
+// Waits until fd has input (or has ended) or the time is over; false when the time ran out.
+bool waitForInput(int fd, std::chrono::milliseconds timeout)
 {
-    const auto found = message.find("action");
-    return found != message.end() && found->is_string() ? found->get<std::string>() : "saveMemo";
+    pollfd entry { fd, POLLIN, 0 };
+    for (;;) {
+        const int ready = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready != 0;
+    }
 }
 
 } // namespace
 
-std::optional<nlohmann::json> readNativeMessage(int fd)
+std::optional<IncomingMessage> readNativeMessage(int fd)
 {
     uint32_t length = 0;
     if (readFully(fd, reinterpret_cast<char *>(&length), sizeof length) != sizeof length)
         return std::nullopt;
     if (length == 0 || length > kMaxIncomingMessageBytes)
         return std::nullopt;
-    // Grow with what really arrives, never by what the length claims.
-    std::string body;
-    while (body.size() < length) {
-        const std::size_t want = std::min<std::size_t>(kReadChunkBytes, length - body.size());
-        const std::size_t offset = body.size();
-        body.resize(offset + want);
-        const std::size_t got = readFully(fd, body.data() + offset, want);
-        body.resize(offset + got);
-        if (got < want)
-            return std::nullopt;
-    }
-    nlohmann::json message = nlohmann::json::parse(body, nullptr, false);
-    if (message.is_discarded() || !message.is_object())
-        return std::nullopt;
-    return message;
+    return readNativeMessageBody(fd, length);
 }
 
 std::string encodeReply(const nlohmann::json &reply)
@@ -154,20 +146,21 @@ void sendNativeMessage(const nlohmann::json &reply, int fd)
     writeFully(fd, frame.data(), frame.size());
 }
 
-nlohmann::json handleMessage(const nlohmann::json &message)
+nlohmann::json handleMessage(IncomingMessage &&message)
 {
     const HostContext &context = hostContext();
-    const std::string action = actionOf(message);
+    const std::string &action = message.action;
+    if (message.tooDeep) {
+        return { { "success", false },
+            { "error", "消息嵌套超过 " + std::to_string(kMaxMessageDepth) + " 层，未处理" } };
+    }
     if (action == "ping") {
         return { { "success", true }, { "version", kVersion },
             { "databasePath", context.databasePath }, { "attachmentsPath", context.attachmentsDir },
             { "message", kPingMessage } };
     }
-    if (action == "saveMemo") {
-        const auto payload = message.find("payload");
-        return saveMemoRecord(
-            payload != message.end() && payload->is_object() ? *payload : nlohmann::json::object());
-    }
+    if (action == "saveMemo")
+        return saveMemoRecord(std::move(message.payload));
     if (action == "getStats")
         return { { "success", true }, { "memosCount", countMemos() },
             { "databasePath", context.databasePath } };
@@ -179,20 +172,62 @@ nlohmann::json handleMessage(const nlohmann::json &message)
     return { { "success", false }, { "error", "未知指令: " + shown } };
 }
 
-void recordHeartbeat(const std::string &action)
+bool recordHeartbeat(const std::string &action)
 {
     const HostContext &context = hostContext();
     if (!pathExists(context.keloDir))
-        return;
+        return false;
     const nlohmann::json heartbeat = { { "lastActive", nowSeconds() }, { "action", action },
         { "timestamp", isoTimestampUtc() } };
     writeFileAtomically(joinPath(context.keloDir, ".extension_active"), dump(heartbeat));
+    return true;
+}
+
+void HeartbeatPacer::record(const std::string &action, Clock::time_point now)
+{
+    if (m_lastWrite && now - *m_lastWrite < kInterval) {
+        m_pending = action;
+        return;
+    }
+    write(action, now);
+}
+
+std::optional<std::chrono::milliseconds> HeartbeatPacer::pendingIn(Clock::time_point now) const
+{
+    if (!m_pending)
+        return std::nullopt;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_lastWrite + kInterval - now);
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+void HeartbeatPacer::flush(Clock::time_point now)
+{
+    if (m_pending)
+        write(*m_pending, now);
+}
+
+void HeartbeatPacer::write(const std::string &action, Clock::time_point now)
+{
+    m_pending.reset();
+    // Without the data folder nothing is written, and the next message tries again.
+    if (recordHeartbeat(action))
+        m_lastWrite = now;
 }
 
 void runNativeMessagingLoop()
 {
-    while (const std::optional<nlohmann::json> message = readNativeMessage()) {
-        recordHeartbeat(actionOf(*message));
-        sendNativeMessage(handleMessage(*message));
+    HeartbeatPacer heartbeat;
+    for (;;) {
+        // A heartbeat held back is written as soon as its second is over, also while the
+        // browser sends nothing.
+        if (const auto pending = heartbeat.pendingIn(); pending && !waitForInput(0, *pending))
+            heartbeat.flush();
+        std::optional<IncomingMessage> message = readNativeMessage();
+        if (!message)
+            break;
+        heartbeat.record(message->action);
+        sendNativeMessage(handleMessage(std::move(*message)));
     }
+    heartbeat.flush();
+    MemoDatabase::session().close();
 }

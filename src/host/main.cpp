@@ -1,6 +1,7 @@
 // kelo_host: the native messaging host of Kelo's browser extension. The browser starts it for
 // each connection; it turns clips into memos in ~/Kelo and answers status requests.
 #include "host/HostSupport.h"
+#include "host/MemoDatabase.h"
 #include "host/MemoWriter.h"
 #include "host/MessageChannel.h"
 
@@ -29,6 +30,7 @@ void runTestMode()
         { "text", "这是一条来自 Kelo Chrome 扩展原生宿主的测试笔记！#测试 #CPP原生" },
         { "pageTitle", "Kelo 测试页面" }, { "url", kTestUrl }, { "tags", { "测试", "插件" } } };
     const nlohmann::json result = saveMemoRecord(payload);
+    MemoDatabase::session().close();
     try {
         std::cout << "写入测试结果:\n" << result.dump(2) << std::endl;
     } catch (const nlohmann::json::exception &) { }

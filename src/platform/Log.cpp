@@ -1,19 +1,23 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace Log {
 namespace {
 
+std::atomic<bool> g_standardError = false;
+
 void write(const QString &text)
 {
     static std::mutex mutex;
     const QByteArray bytes = text.toUtf8();
     std::lock_guard lock(mutex);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    FILE *stream = g_standardError ? stderr : stdout;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
 QString tagged(const QString &component, const QString &message)
@@ -28,5 +32,6 @@ void failure(const QString &component, const QString &message) { failure(tagged(
 void warning(const QString &message) { write(QStringLiteral("⚠️ ") + message); }
 void warning(const QString &component, const QString &message) { warning(tagged(component, message)); }
 void line(const QString &text) { write(text); }
+void useStandardError() { g_standardError = true; }
 
 } // namespace Log

@@ -12,4 +12,8 @@ void warning(const QString &message);                          // "⚠️ messag
 void warning(const QString &component, const QString &message); // "⚠️ [component] message"
 void line(const QString &text);                                // text as it stands
 
+// Sends the lines to standard error from now on, for a program whose standard output carries
+// data (kelo-probe's JSON).
+void useStandardError();
+
 } // namespace Log

@@ -23,7 +23,7 @@ bool handOffProceeds(KeloState &state, FileHandOff::Receiver receiver, const QLi
     if (plan.ignored)
         return false;
     if (!plan.proceeds()) {
-        state.showToast(plan.toast);
+        state.showToast(plan.toast, ToastKind::warning);
         return false;
     }
     return true;
@@ -82,9 +82,9 @@ void KeloState::wireChildren()
     for (OwnedFeature &feature : m_features) {
         if (feature.viewModel && feature.model.setToast) {
             feature.model.setToast(
-                *feature.viewModel, [self](const QString &message, int) {
+                *feature.viewModel, [self](const QString &message, int kind) {
                     if (self)
-                        self->showToast(message);
+                        self->showToast(message, ToastKind(kind));
                 });
         }
     }
@@ -128,10 +128,11 @@ void KeloState::setSelectedNav(NavSection section)
     emit changed();
 }
 
-void KeloState::showToast(const QString &message)
+void KeloState::showToast(const QString &message, ToastKind kind)
 {
     m_toastWorkItem.cancel();
     m_toastMessage = message;
+    m_toastKind = kind;
     m_isToastVisible = true;
     m_toastWorkItem.schedule(toastDurationMs, [self = QPointer<KeloState>(this)] {
         if (self)
@@ -159,16 +160,14 @@ void KeloState::reloadAllData()
 void KeloState::reloadOnActivation()
 {
     for (OwnedFeature &feature : m_features) {
-        if (feature.viewModel && feature.model.load && feature.model.reloadsOnActivation)
-            feature.model.load(*feature.viewModel);
+        if (feature.viewModel && feature.model.reloadOnActivation)
+            feature.model.reloadOnActivation(*feature.viewModel);
     }
 }
 
 MemoStatistics KeloState::memoStatistics() const
 {
-    const MemosViewModel &memos = viewModel<MemosViewModel>();
-    return MemoStatistics::compute(
-        memos.allMemos(), int(memos.memoTags().size()), memoMiniHeatmapDays);
+    return viewModel<MemosViewModel>().statistics().current();
 }
 
 void KeloState::openMemoAttachmentsFolder()
@@ -182,25 +181,25 @@ void KeloState::openImageInEditor(const QUrl &file)
 {
     Q_UNUSED(file);
     // Without the image editor there is nothing to open the file in: say so and stay.
-    showToast(QStringLiteral("图片工具尚未就绪"));
+    showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
 }
 
 void KeloState::sendFilesToBatchStudio(const QList<QUrl> &files)
 {
     if (handOffProceeds(*this, FileHandOff::Receiver::batchStudio, files))
-        showToast(QStringLiteral("图片工具尚未就绪"));
+        showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
 }
 
 void KeloState::sendFilesToStitchStudio(const QList<QUrl> &files)
 {
     if (handOffProceeds(*this, FileHandOff::Receiver::stitchStudio, files))
-        showToast(QStringLiteral("图片工具尚未就绪"));
+        showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
 }
 
 void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
 {
     if (handOffProceeds(*this, FileHandOff::Receiver::imageToPdf, files))
-        showToast(QStringLiteral("PDF 工具尚未就绪"));
+        showToast(QStringLiteral("PDF 工具尚未就绪"), ToastKind::warning);
 }
 
 void KeloState::notifyNavSections()
@@ -237,7 +236,7 @@ void KeloState::toggleNavSectionVisibility(NavSection section, bool visible)
 {
     const auto result = m_navSections.setVisible(section, visible);
     if (result == NavigationSections::VisibilityChange::refusedLastVisible) {
-        showToast(NavigationSections::keepOneVisibleMessage());
+        showToast(NavigationSections::keepOneVisibleMessage(), ToastKind::warning);
         return;
     }
     if (!visible && m_selectedNav == section) {

@@ -3,7 +3,10 @@
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
 
+#include "features/memos/MemoStatisticsModel.h"
+
 #include "core/FeatureModel.h"
+#include "core/ToastKind.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -15,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-struct MemoStatistics;
 struct TodoItem;
 
 // The one state object of a window: the selected section, the toast, the saved navigation
@@ -31,7 +33,7 @@ class KeloState final : public QObject
 public:
     static constexpr int toastDurationMs = 2400;
     // The days of the memo statistics' small heatmap.
-    static constexpr int memoMiniHeatmapDays = 90;
+    static constexpr int memoMiniHeatmapDays = MemoStatisticsModel::kMiniHeatmapLength;
 
     explicit KeloState(const QList<FeatureModel> &features, QObject *parent = nullptr);
     ~KeloState() override;
@@ -51,12 +53,15 @@ public:
     void setSelectedNav(NavSection section);
 
     QString toastMessage() const { return m_toastMessage; }
+    ToastKind toastKind() const { return m_toastKind; }
     bool isToastVisible() const { return m_isToastVisible; }
     // Shows the message for 2.4 s; a new toast replaces the text at once and restarts the count.
-    void showToast(const QString &message);
+    // Failures and things not done are warnings.
+    void showToast(const QString &message, ToastKind kind = ToastKind::success);
 
-    // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays; computed on
-    // every call.
+    // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays: the latest
+    // count, or counted now when the memos changed since (pages show the count made off the main
+    // thread, MemosViewModel::statistics()).
     MemoStatistics memoStatistics() const;
     // Shows the attachments folder in the file manager.
     void openMemoAttachmentsFolder();
@@ -111,6 +116,7 @@ private:
 
     NavSection m_selectedNav = NavSection::memos;
     QString m_toastMessage;
+    ToastKind m_toastKind = ToastKind::success;
     bool m_isToastVisible = false;
     DelayedWork m_toastWorkItem;
     NavigationSections m_navSections;

@@ -2,6 +2,7 @@
 // added since, rows still in the write-ahead log after a crash) beside ~/DorvaneLumtra.
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "support/FileEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +80,8 @@ public:
     }
 };
 
-[[maybe_unused]] auto *const g_environment
-    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] const bool g_environment
+    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
 std::vector<QStringList> rows(const char *sql)
 {

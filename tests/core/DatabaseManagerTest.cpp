@@ -1,6 +1,7 @@
 // The data folder, its earlier names and the shared connection on a fresh home.
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "support/FileEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +51,8 @@ public:
     }
 };
 
-[[maybe_unused]] auto *const g_environment
-    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] const bool g_environment
+    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A plain file named "Kelo" in the home directory: the data folder cannot exist, the open fails,
 // and the program carries on without a connection.
 #include "core/DatabaseManager.h"
+#include "support/FileEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,8 @@ public:
     }
 };
 
-[[maybe_unused]] auto *const g_environment
-    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] const bool g_environment
+    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "support/FileEnvironment.h"
 
 #include <QStringList>
 
@@ -237,8 +238,8 @@ public:
     }
 };
 
-[[maybe_unused]] auto *const g_environment
-    = ::testing::AddGlobalTestEnvironment(new StartupEnvironment);
+[[maybe_unused]] const bool g_environment
+    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
 std::map<std::string, std::string> storedSchema()
 {

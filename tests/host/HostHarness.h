@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -128,6 +130,68 @@ inline HostRun runHost(const QString &home, const QByteArray &input, RunOptions 
     run.replies = parseReplies(run.out, run.framesComplete);
     return run;
 }
+
+// kelo_host kept running as during a browser session: messages sent one at a time, each reply
+// awaited, standard input open until finish().
+class HostSession
+{
+public:
+    explicit HostSession(const QString &home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(hostPath(), {});
+        m_process.waitForStarted(10000);
+    }
+    ~HostSession()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    // Sends one message and waits for its reply; nothing when none came in time.
+    std::optional<nlohmann::json> request(const nlohmann::json &message, int timeoutMs = 30000)
+    {
+        m_process.write(frame(message));
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            if (m_buffer.size() >= 4) {
+                uint32_t length = 0;
+                std::memcpy(&length, m_buffer.constData(), 4);
+                if (m_buffer.size() >= 4 + static_cast<qsizetype>(length)) {
+                    nlohmann::json reply = nlohmann::json::parse(m_buffer.constData() + 4,
+                        m_buffer.constData() + 4 + length, nullptr, false);
+                    m_buffer.remove(0, 4 + length);
+                    return reply;
+                }
+            }
+            const qint64 left = timeoutMs - timer.elapsed();
+            if (left <= 0 || m_process.state() == QProcess::NotRunning)
+                return std::nullopt;
+            m_process.waitForReadyRead(static_cast<int>(std::min<qint64>(left, 100)));
+            m_buffer += m_process.readAllStandardOutput();
+        }
+    }
+
+    // Closes standard input as the browser does when the connection ends; true when the host
+    // then exited by itself with status 0.
+    bool finish(int timeoutMs = 30000)
+    {
+        m_process.closeWriteChannel();
+        return waitWithEvents(m_process, timeoutMs)
+            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_buffer;
+};
 
 // A fresh home folder below the test's own HOME.
 inline QString freshHome(const QString &name)

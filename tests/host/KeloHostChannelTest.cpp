@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace HostHarness;
 using nlohmann::json;
 
@@ -23,6 +26,18 @@ json readHeartbeat(const QString &home)
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     return json::parse(file.readAll().toStdString(), nullptr, false);
+}
+
+std::string nested(const char *open, const char *inner, const char *close, int depth)
+{
+    std::string text;
+    text.reserve((std::strlen(open) + std::strlen(close)) * depth + std::strlen(inner));
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
 }
 
 QString homeWithDataFolder(const QString &name)
@@ -287,4 +302,107 @@ TEST(KeloHostChannel, TestModeWritesOneMemoAndPrintsTheReply)
     EXPECT_TRUE(rows[0].sourceUrl.has_value());
     // The test mode is no browser contact.
     EXPECT_FALSE(QFile::exists(home + QStringLiteral("/Kelo/.extension_active")));
+}
+
+TEST(KeloHostChannel, DeeplyNestedMessageIsRefusedAndTheChannelGoesOn)
+{
+    constexpr int kDepth = 100000;
+    struct Case
+    {
+        const char *name;
+        std::string body;
+        const char *action; // as the heartbeat records it
+    };
+    const Case cases[] = {
+        { "objects in a clip field",
+            R"({"action":"saveMemo","payload":{"text":)" + nested(R"({"a":)", "1", "}", kDepth)
+                + "}}",
+            "saveMemo" },
+        { "lists in the tags",
+            R"({"action":"saveMemo","payload":{"tags":)" + nested("[", "", "]", kDepth)
+                + R"(,"text":"x"}})",
+            "saveMemo" },
+        { "objects in a key nobody reads, the action after them",
+            R"({"extra":)" + nested(R"({"a":[)", "", "]}", kDepth / 2) + R"(,"action":"ping"})",
+            "ping" },
+    };
+    const QString home = homeWithDataFolder(QStringLiteral("nested"));
+    QByteArray input;
+    for (const Case &c : cases)
+        input += frame(QByteArray::fromStdString(c.body)) + frame(kPing);
+    const HostRun run = runHost(home, input);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.framesComplete);
+    ASSERT_EQ(run.replies.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const json &refusal = run.replies[2 * i];
+        EXPECT_EQ(refusal["success"], false);
+        EXPECT_TRUE(refusal["error"].get<std::string>().starts_with("消息嵌套超过")) << refusal;
+        EXPECT_EQ(run.replies[2 * i + 1]["success"], true);
+    }
+    // Nothing of a refused clip was stored.
+    EXPECT_TRUE(readMemos(databasePath(home)).empty());
+
+    // A message of the extension's own depth, with unused data beside it, is a clip as usual.
+    const HostRun shallow = runHost(home,
+        frame(json { { "action", "saveMemo" },
+            { "payload",
+                { { "text", "kept #t" }, { "tags", { "a" } },
+                    { "extra", json::parse(nested("[", "1", "]", 40)) } } },
+            { "meta", json::parse(nested(R"({"a":)", "2", "}", 40)) } }));
+    ASSERT_EQ(shallow.replies.size(), 1u);
+    EXPECT_EQ(shallow.replies[0]["success"], true) << shallow.replies[0];
+    EXPECT_EQ(shallow.replies[0]["tags"], (json { "t", "a" }));
+}
+
+TEST(KeloHostChannel, HeartbeatIsWrittenAtMostOnceASecondAndNamesTheLatestAction)
+{
+    const QString home = homeWithDataFolder(QStringLiteral("heartbeat-burst"));
+    const QString folder = home + QStringLiteral("/Kelo");
+    // Each heartbeat is written to a new temporary file beside it, then renamed over it: one
+    // file created per write (counted by name, as equal events in a row would be merged).
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.toUtf8().constData(), IN_CREATE), 0);
+
+    constexpr int kMessages = 300;
+    QByteArray input;
+    for (int i = 0; i < kMessages - 1; ++i)
+        input += frame(kPing);
+    input += frame(json { { "action", "getStats" } });
+    QElapsedTimer timer;
+    timer.start();
+    const HostRun run = runHost(home, input);
+    const qint64 elapsedMs = timer.elapsed();
+    ASSERT_EQ(run.replies.size(), static_cast<size_t>(kMessages));
+
+    int writes = 0;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (char *at = events; at < events + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && std::string(event->name).starts_with(".extension_active."))
+                ++writes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    // The first message at once, then at most one write per second, and the last one at the end.
+    EXPECT_GE(writes, 1);
+    EXPECT_LE(writes, 2 + elapsedMs / 1000) << "in " << elapsedMs << " ms";
+    EXPECT_EQ(readHeartbeat(home)["action"], "getStats");
+}
+
+TEST(KeloHostChannel, HeldBackHeartbeatIsWrittenWhileTheBrowserIsQuiet)
+{
+    const QString home = homeWithDataFolder(QStringLiteral("heartbeat-quiet"));
+    HostSession session(home);
+    ASSERT_TRUE(session.request(kPing).has_value());
+    EXPECT_EQ(readHeartbeat(home)["action"], "ping");
+    ASSERT_TRUE(session.request(json { { "action", "getStats" } }).has_value());
+    // The input stays open: the held-back action is written once its second is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readHeartbeat(home)["action"] == "getStats"; }, 5000));
+    EXPECT_TRUE(session.finish());
 }

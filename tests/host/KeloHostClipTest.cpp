@@ -77,6 +77,15 @@ TEST(KeloHostClip, ComposesContentTagsAndSourceByKind)
             "x #work", { "work", "other", "deep" }, std::nullopt },
         { "tags holding a number are ignored", { { "text", "x" }, { "tags", { "a", 1 } } }, "x",
             json::array(), std::nullopt },
+        { "tags holding a list are ignored",
+            { { "text", "x" }, { "tags", json { "a", json { "b" } } } }, "x", json::array(),
+            std::nullopt },
+        { "tags given as one text are ignored", { { "text", "x" }, { "tags", "a" } }, "x",
+            json::array(), std::nullopt },
+        { "fields nobody reads are dropped",
+            { { "text", "x #t" }, { "extra", { { "k", json { 1, "two", { { "z", "#no" } } } } } },
+                { "comment", "not a field" } },
+            "x #t", { "t" }, std::nullopt },
         { "explicit source wins",
             { { "text", "x" }, { "url", "https://a.test/" }, { "sourceUrl", "https://b.test/" } },
             "x", json::array(), "https://b.test/" },
@@ -351,4 +360,58 @@ TEST(KeloHostClip, TheApplicationReadsWhatTheHostWrote)
                    QStringLiteral("插件") };
     });
     EXPECT_NE(test, memos.end());
+}
+
+TEST(KeloHostClip, RepeatedKeysCountOnceTheLastAsInAnObject)
+{
+    const QString home = freshHome(QStringLiteral("repeated-keys"));
+    const QByteArray body = R"({"action":"ping","action":"saveMemo",)"
+                            R"("payload":{"text":"first"},)"
+                            R"("payload":{"text":"second #a","tags":["b"],"text":"third #c",)"
+                            R"("tags":["d","d",5],"url":7,"url":"https://u.test/"}})";
+    const HostRun run = runHost(home, frame(body));
+    ASSERT_EQ(run.replies.size(), 1u);
+    EXPECT_EQ(run.replies[0]["success"], true);
+    EXPECT_EQ(run.replies[0]["tags"], json { "c" }); // the last tags held a number: none
+    const auto rows = readMemos(databasePath(home));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].content, "third #c");
+    EXPECT_EQ(rows[0].sourceUrl, "https://u.test/");
+}
+
+TEST(KeloHostClip, OneConnectionKeepsTheLogAcrossClips)
+{
+    const QString home = freshHome(QStringLiteral("session"));
+    const QString wal = databasePath(home) + QStringLiteral("-wal");
+    HostSession session(home);
+    for (int i = 0; i < 3; ++i) {
+        const auto reply = session.request(saveMemo({ { "text", "clip " + std::to_string(i) } }));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ((*reply)["success"], true);
+        // The connection stays open between clips, and with it the write-ahead log.
+        EXPECT_TRUE(QFile::exists(wal)) << i;
+    }
+    ASSERT_TRUE(session.finish());
+    // Closed when the browser went away: the log is checkpointed into the file and removed.
+    EXPECT_FALSE(QFile::exists(wal));
+    EXPECT_EQ(readMemos(databasePath(home)).size(), 3u);
+}
+
+TEST(KeloHostClip, ClipAfterTheDataFolderWasRemovedLandsInANewDatabase)
+{
+    const QString home = freshHome(QStringLiteral("removed"));
+    HostSession session(home);
+    ASSERT_EQ((*session.request(saveMemo({ { "text", "first" } })))["success"], true);
+
+    // The data folder removed while the host holds its connection to the file in it.
+    ASSERT_TRUE(QDir(home + QStringLiteral("/Kelo")).removeRecursively());
+    const auto reply
+        = session.request(saveMemo({ { "text", "second" }, { "url", "https://s.test/" } }));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)["success"], true);
+    ASSERT_TRUE(session.finish());
+    const auto rows = readMemos(databasePath(home));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].content, "second");
+    EXPECT_EQ(rows[0].sourceUrl, "https://s.test/");
 }

@@ -59,7 +59,8 @@ template<typename ViewModel> FeatureModel fakeFeature(const QString &name, bool 
 {
     FeatureModel model = FeatureModel::withViewModel<ViewModel>(name);
     model.load = FeatureModel::calling<ViewModel>(&ViewModel::load);
-    model.reloadsOnActivation = onActivation;
+    if (onActivation)
+        model.reloadOnActivation = model.load;
     return model;
 }
 

@@ -4,12 +4,14 @@
 #include "state/NavigationSections.h"
 
 #include "features/memos/MemoRepository.h"
+#include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/todos/TodoRepository.h"
 #include "features/todos/TodosFeature.h"
 #include "features/todos/TodosViewModel.h"
 #include "platform/Preferences.h"
+#include "support/Waiting.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -228,23 +230,29 @@ TEST(KeloStateTest, ViewModelToastsAndChangesReachTheState)
 TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
 {
     KeloState state(features());
-    const qsizetype memos = state.viewModel<MemosViewModel>().allMemos().size();
+    MemosViewModel &memos = state.viewModel<MemosViewModel>();
+    // The first activation comes while the memos are read at start: it reads nothing more.
+    state.reloadOnActivation();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return memos.hasLoadedMemos(); }));
+    QSignalSpy reads(&memos, &MemosViewModel::memosChanged);
+    TestSupport::settle();
+    EXPECT_EQ(reads.count(), 0);
+    const qsizetype before = memos.allMemos().size();
     const qsizetype todos = state.viewModel<TodosViewModel>().allTodos().size();
 
-    // As the browser extension's host does: straight into the database, behind the state.
-    KeloMemo memo;
-    memo.id = QStringLiteral("CLIP-1");
-    memo.content = QStringLiteral("剪藏的网页");
-    memo.createdAt = memo.updatedAt = Date::now();
-    ASSERT_TRUE(MemoRepository::shared().insertMemo(memo));
+    // As the browser extension's host does: its own process, straight into the database.
+    ASSERT_TRUE(MemoTest::otherProgram(
+        QStringLiteral("INSERT INTO memos (id, content, images_json, tags_json, is_pinned, "
+                       "created_at, updated_at) VALUES ('CLIP-1', '剪藏的网页', '[]', '[]', 0, "
+                       "strftime('%s','now'), strftime('%s','now'));")));
     TodoItem todo;
     todo.id = TodoItem::newId();
     todo.title = QStringLiteral("别处添加的待办");
     todo.createdAt = todo.updatedAt = Date::now();
     ASSERT_TRUE(TodoRepository::shared().saveTodo(todo));
-    EXPECT_EQ(state.viewModel<MemosViewModel>().allMemos().size(), memos);
+    EXPECT_EQ(memos.allMemos().size(), before);
 
     state.reloadOnActivation();
-    EXPECT_EQ(state.viewModel<MemosViewModel>().allMemos().size(), memos + 1);
+    EXPECT_EQ(memos.allMemos().size(), before + 1);
     EXPECT_EQ(state.viewModel<TodosViewModel>().allTodos().size(), todos + 1);
 }

@@ -1,6 +1,14 @@
-// Shared main() of every test executable: a fresh temporary HOME (so ~/Kelo and the preferences
-// start empty and nothing of the real user is touched), the offscreen platform, then GoogleTest.
+// Shared main() of every test executable. An executable holds the tests of one folder of tests/,
+// and each test file of it runs in a process of its own with a fresh temporary HOME, as if it were
+// an executable of its own: ~/Kelo, the shared database connection and the preferences start
+// empty, and nothing of the real user is touched.
+//
+//   kelo_tests_<folder> --kelo_file=MemoRepositoryTest   the tests of that file (a CTest entry)
+//   kelo_tests_<folder> [--gtest_filter=...]             runs itself once per test file, in turn
+#include "support/FileEnvironment.h"
+
 #include "core/Fonts.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,9 +17,162 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
-int main(int argc, char **argv)
+extern char **environ;
+
+namespace {
+
+constexpr char kFileFlag[] = "--kelo_file=";
+// Set for the processes a whole-folder run starts: a file none of whose tests the filter selects
+// prints nothing and says so by its exit code.
+constexpr char kSpawnedVariable[] = "KELO_TEST_SPAWNED";
+constexpr int kNothingRan = 77;
+
+std::string fileOf(const ::testing::TestInfo &test)
+{
+    return TestSupport::testFileName(test.file());
+}
+
+template<typename Visit> void forEachTest(Visit visit)
+{
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite &suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t)
+            visit(*suite.GetTestInfo(t));
+    }
+}
+
+// The test files of this executable, in the order their tests run.
+std::vector<std::string> testFiles()
+{
+    std::vector<std::string> files;
+    forEachTest([&](const ::testing::TestInfo &test) {
+        const std::string file = fileOf(test);
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    });
+    return files;
+}
+
+// Narrows the filter of the command line to the tests of one file by excluding every other test
+// by its full name. False when the file holds no test.
+bool selectFile(const std::string &file)
+{
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const size_t dash = filter.find('-');
+    std::string excluded = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    bool found = false;
+    forEachTest([&](const ::testing::TestInfo &test) {
+        if (fileOf(test) == file) {
+            found = true;
+            return;
+        }
+        if (!excluded.empty())
+            excluded += ':';
+        excluded += std::string(test.test_suite_name()) + '.' + test.name();
+    });
+    GTEST_FLAG_SET(filter, filter.substr(0, dash) + '-' + excluded);
+    return found;
+}
+
+// Forwards to the default printer only when there is something to run.
+class QuietWhenNothingRuns final : public ::testing::TestEventListener
+{
+public:
+    explicit QuietWhenNothingRuns(::testing::TestEventListener *printer) : m_printer(printer) { }
+    ~QuietWhenNothingRuns() override { delete m_printer; }
+
+    void OnTestProgramStart(const ::testing::UnitTest &unit) override
+    {
+        m_on = unit.test_to_run_count() > 0;
+        if (m_on)
+            m_printer->OnTestProgramStart(unit);
+    }
+    void OnTestIterationStart(const ::testing::UnitTest &unit, int iteration) override
+    {
+        if (m_on)
+            m_printer->OnTestIterationStart(unit, iteration);
+    }
+    void OnEnvironmentsSetUpStart(const ::testing::UnitTest &unit) override
+    {
+        if (m_on)
+            m_printer->OnEnvironmentsSetUpStart(unit);
+    }
+    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest &unit) override
+    {
+        if (m_on)
+            m_printer->OnEnvironmentsSetUpEnd(unit);
+    }
+    void OnTestSuiteStart(const ::testing::TestSuite &suite) override
+    {
+        if (m_on)
+            m_printer->OnTestSuiteStart(suite);
+    }
+    void OnTestStart(const ::testing::TestInfo &test) override
+    {
+        if (m_on)
+            m_printer->OnTestStart(test);
+    }
+    void OnTestDisabled(const ::testing::TestInfo &test) override
+    {
+        if (m_on)
+            m_printer->OnTestDisabled(test);
+    }
+    void OnTestPartResult(const ::testing::TestPartResult &result) override
+    {
+        if (m_on)
+            m_printer->OnTestPartResult(result);
+    }
+    void OnTestEnd(const ::testing::TestInfo &test) override
+    {
+        if (m_on)
+            m_printer->OnTestEnd(test);
+    }
+    void OnTestSuiteEnd(const ::testing::TestSuite &suite) override
+    {
+        if (m_on)
+            m_printer->OnTestSuiteEnd(suite);
+    }
+    void OnEnvironmentsTearDownStart(const ::testing::UnitTest &unit) override
+    {
+        if (m_on)
+            m_printer->OnEnvironmentsTearDownStart(unit);
+    }
+    void OnEnvironmentsTearDownEnd(const ::testing::UnitTest &unit) override
+    {
+        if (m_on)
+            m_printer->OnEnvironmentsTearDownEnd(unit);
+    }
+    void OnTestIterationEnd(const ::testing::UnitTest &unit, int iteration) override
+    {
+        if (m_on)
+            m_printer->OnTestIterationEnd(unit, iteration);
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest &unit) override
+    {
+        if (m_on)
+            m_printer->OnTestProgramEnd(unit);
+    }
+
+private:
+    ::testing::TestEventListener *m_printer;
+    bool m_on = true;
+};
+
+// Runs the selected tests in this process, on a fresh temporary HOME, with the set-up of the
+// test files given.
+int runHere(int argc, char **argv, const std::vector<std::string> &files)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-test-home-XXXXXX"));
     if (!home.isValid())
@@ -24,8 +185,104 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    for (const std::string &file : files) {
+        for (::testing::Environment *environment : TestSupport::fileEnvironments(file))
+            ::testing::AddGlobalTestEnvironment(environment);
+    }
+
+    const bool spawned = qEnvironmentVariableIsSet(kSpawnedVariable);
+    if (spawned) {
+        ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+        listeners.Append(
+            new QuietWhenNothingRuns(listeners.Release(listeners.default_result_printer())));
+    }
+
     QApplication app(argc, argv);
     Fonts::install();
+    // As the application: Qt's own dialogs and menus in Chinese, so tests see what users see.
+    QtTranslations::installChinese();
+    const int result = RUN_ALL_TESTS();
+    if (spawned && result == 0 && ::testing::UnitTest::GetInstance()->test_to_run_count() == 0)
+        return kNothingRan;
+    return result;
+}
+
+// Runs this executable once per test file with the same arguments, one after another.
+int runEachFile(const std::vector<std::string> &files, const std::vector<std::string> &arguments)
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return 2;
+    self[length] = '\0';
+    setenv(kSpawnedVariable, "1", 1);
+
+    std::vector<std::string> failed;
+    int ran = 0;
+    for (const std::string &file : files) {
+        std::vector<std::string> childArguments { self };
+        childArguments.insert(childArguments.end(), arguments.begin(), arguments.end());
+        childArguments.push_back(kFileFlag + file);
+        std::vector<char *> childArgv;
+        for (std::string &argument : childArguments)
+            childArgv.push_back(argument.data());
+        childArgv.push_back(nullptr);
+
+        std::fflush(stdout);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, self, nullptr, nullptr, childArgv.data(), environ) != 0
+            || waitpid(child, &status, 0) != child) {
+            failed.push_back(file);
+            continue;
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (code == kNothingRan)
+            continue;
+        ++ran;
+        if (code != 0)
+            failed.push_back(file);
+    }
+
+    std::printf("\n[ files    ] %d of %zu test files ran, each in its own process and HOME.\n", ran,
+        files.size());
+    for (const std::string &file : failed)
+        std::printf("[  FAILED  ] %s\n", file.c_str());
+    return failed.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+
+    // The file to run here, taken out of the arguments left for Qt.
+    std::string file;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFileFlag, std::strlen(kFileFlag)) == 0)
+            file = argv[i] + std::strlen(kFileFlag);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+
+    if (!file.empty()) {
+        if (!selectFile(file)) {
+            std::fprintf(stderr, "No test file %s in this executable.\n", file.c_str());
+            return 2;
+        }
+        return runHere(argc, argv, { file });
+    }
+
+    const std::vector<std::string> files = testFiles();
+    const bool onlyListing = GTEST_FLAG_GET(list_tests)
+        || std::any_of(arguments.begin(), arguments.end(),
+            [](const std::string &a) { return a == "--help" || a == "-h" || a == "-?"; });
+    if (onlyListing || files.size() <= 1)
+        return runHere(argc, argv, files);
+    return runEachFile(files, arguments);
 }

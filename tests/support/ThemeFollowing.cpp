@@ -1,6 +1,9 @@
 #include "support/ThemeFollowing.h"
 
+#include "support/Waiting.h"
+
 #include "core/Theme.h"
+#include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
 
 #include <QApplication>
@@ -14,9 +17,13 @@ void followThemeLikeTheApplication()
     if (following)
         return;
     following = true;
-    ThemeManager &theme = ThemeManager::shared();
-    QObject::connect(&theme, &ThemeManager::changed, qApp, [] { applyThemePalette(); });
-    QObject::connect(&theme, &ThemeManager::appearanceChanged, qApp, [] { applyThemePalette(); });
+    Painting::onThemeChange(qApp, [] { applyThemePalette(); });
+}
+
+void useAppearance(AppearanceMode mode)
+{
+    ThemeManager::shared().setAppearanceMode(mode);
+    settle();
 }
 
 } // namespace TestSupport

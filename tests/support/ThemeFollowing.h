@@ -1,10 +1,16 @@
 #pragma once
 
+enum class AppearanceMode;
+
 namespace TestSupport {
 
 // Makes the stock widgets (scroll bars, line edits, menus) follow the theme as they do in the
 // application: the theme palette now and again after every palette or appearance change.
 // Screenshots taken in the dark appearance then show what a user sees. Safe to call repeatedly.
 void followThemeLikeTheApplication();
+
+// Switches the appearance and waits until what follows it is done: coalesced redraws, and the
+// stock widgets' palette once followThemeLikeTheApplication() was called.
+void useAppearance(AppearanceMode mode);
 
 } // namespace TestSupport

@@ -46,6 +46,8 @@ const ProbeVerb kInit { "init", "init",
         out["tables"] = names(manager, "table");
         out["indexes"] = names(manager, "index");
         out["storageSize"] = manager.storageSize();
+        if (const auto problem = manager.problem())
+            out["error"] = Probe::utf8(problem->summary());
         Probe::print(out);
         return manager.db() ? 0 : 1;
     } };

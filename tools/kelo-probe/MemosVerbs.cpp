@@ -5,6 +5,7 @@
 
 #include "state/KeloState.h"
 
+#include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
@@ -12,15 +13,16 @@
 #include <QEventLoop>
 #include <QSet>
 
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace {
 
-nlohmann::ordered_json memosJson(const QList<KeloMemo> &memos)
-{
-    auto list = nlohmann::ordered_json::array();
-    for (const KeloMemo &memo : memos)
-        list.push_back(memo.toJson());
-    return list;
-}
+constexpr size_t kListBufferBytes = 1 << 20;
 
 nlohmann::ordered_json daysJson(const QList<DailyActivity> &days)
 {
@@ -43,22 +45,119 @@ struct Session
             if (state.isToastVisible())
                 toasts.append(state.toastMessage());
         });
+        // The state reads the memos off the main thread, as in the window: wait for them (they
+        // arrive through this thread's event loop, not before it runs).
+        if (!viewModel.hasLoadedMemos()) {
+            QEventLoop loading;
+            QObject::connect(&viewModel, &MemosViewModel::memosChanged, &loading, [&] {
+                if (viewModel.hasLoadedMemos())
+                    loading.quit();
+            });
+            loading.exec();
+        }
     }
     KeloState state { QList<FeatureModel> { MemosFeature::model() } };
     MemosViewModel &viewModel = state.viewModel<MemosViewModel>();
     QStringList toasts;
 };
 
+// Memos read on one thread and printed on another, a few hundred at most in between.
+class MemoPipe
+{
+public:
+    void put(KeloMemo &&memo)
+    {
+        std::unique_lock lock(m_mutex);
+        m_space.wait(lock, [this] { return m_memos.size() < kPipeMemos; });
+        m_memos.push_back(std::move(memo));
+        m_ready.notify_one();
+    }
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        m_ready.notify_one();
+    }
+    // The next memo, or nothing once the pipe is closed and empty.
+    std::optional<KeloMemo> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_memos.empty() || m_closed; });
+        if (m_memos.empty())
+            return std::nullopt;
+        KeloMemo memo = std::move(m_memos.front());
+        m_memos.pop_front();
+        m_space.notify_one();
+        return memo;
+    }
+
+private:
+    static constexpr size_t kPipeMemos = 256;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_space;
+    std::deque<KeloMemo> m_memos;
+    bool m_closed = false;
+};
+
+// {"count": N, "memos": [...]} in the layout of Probe::print, written memo by memo as the rows
+// are read: the memos are never all held at once. The rows are read and turned into memos on
+// one thread while this one prints them.
 int list(const QStringList &args)
 {
-    Session session;
-    MemosViewModel &vm = session.viewModel;
-    if (const auto search = Probe::option(args, QStringLiteral("search")))
-        vm.setMemoSearchText(*search);
-    if (const auto tag = Probe::option(args, QStringLiteral("tag")))
-        vm.setSelectedMemoTag(*tag);
-    vm.loadMemos();
-    Probe::print({ { "count", vm.memos().size() }, { "memos", memosJson(vm.memos()) } });
+    const auto search = Probe::option(args, QStringLiteral("search"));
+    const auto tag = Probe::option(args, QStringLiteral("tag"));
+    MemoPipe pipe;
+    std::optional<qsizetype> count;
+    std::mutex countMutex;
+    std::condition_variable counted;
+    std::thread reader([&] {
+        MemoRepository::shared().readMemos(
+            search, tag,
+            [&](KeloMemo &&memo) {
+                pipe.put(std::move(memo));
+                return true;
+            },
+            [&](qsizetype total) {
+                std::lock_guard lock(countMutex);
+                count = total;
+                counted.notify_one();
+            });
+        {
+            std::lock_guard lock(countMutex);
+            if (!count)
+                count = 0;
+            counted.notify_one();
+        }
+        pipe.close();
+    });
+
+    std::string buffer;
+    {
+        std::unique_lock lock(countMutex);
+        counted.wait(lock, [&] { return count.has_value(); });
+        buffer = "{\n  \"count\": " + std::to_string(*count) + ",\n  \"memos\": [";
+    }
+    // The library's own printer, started two levels deep, prints each memo as the whole answer
+    // printed at once would show it.
+    nlohmann::detail::serializer<nlohmann::ordered_json> printer(
+        nlohmann::detail::output_adapter<char>(buffer), ' ',
+        nlohmann::json::error_handler_t::replace);
+    const auto flush = [&] {
+        std::cout.write(buffer.data(), std::streamsize(buffer.size()));
+        buffer.clear();
+    };
+    qsizetype written = 0;
+    while (std::optional<KeloMemo> memo = pipe.take()) {
+        buffer += written++ == 0 ? "\n    " : ",\n    ";
+        printer.dump(memo->toJson(), true, false, 2, 4);
+        if (buffer.size() > kListBufferBytes)
+            flush();
+    }
+    reader.join();
+    buffer += written == 0 ? "]\n}" : "\n  ]\n}";
+    flush();
+    std::cout << std::endl;
     return 0;
 }
 

@@ -16,6 +16,10 @@ using Handler = std::function<int(const QStringList &args)>;
 
 void print(const nlohmann::ordered_json &value);
 int fail(const QString &message);
+// Opens the application database as the window does. When it cannot be used (damaged,
+// unreadable, held by another program) prints the error and gives the exit code: every verb
+// that reads or writes stored data starts with it, so a bad file never reads as an empty one.
+std::optional<int> failOnDatabaseProblem();
 std::string utf8(const QString &text);
 
 // The value after --name in args (every occurrence for values()).

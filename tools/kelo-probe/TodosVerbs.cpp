@@ -85,6 +85,8 @@ int seed()
 
 int todos(const QStringList &args)
 {
+    if (const auto failed = Probe::failOnDatabaseProblem())
+        return *failed;
     const QString sub = args.value(0);
     if (sub == QLatin1String("list"))
         return list(args.mid(1));

@@ -1,6 +1,9 @@
 // kelo-probe: drives the core services without a window and prints JSON.
 #include "Probe.h"
 
+#include "core/DatabaseManager.h"
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -52,6 +55,13 @@ int fail(const QString &message)
 
 std::string utf8(const QString &text) { return text.toStdString(); }
 
+std::optional<int> failOnDatabaseProblem()
+{
+    if (const auto problem = DatabaseManager::shared().problem())
+        return fail(problem->summary());
+    return std::nullopt;
+}
+
 std::optional<QString> option(const QStringList &args, const QString &name)
 {
     const QString flag = QStringLiteral("--") + name;
@@ -76,6 +86,8 @@ QStringList options(const QStringList &args, const QString &name)
 
 int main(int argc, char *argv[])
 {
+    // Standard output carries the JSON alone.
+    Log::useStandardError();
     // The services paint images and measure fonts, so a GUI application without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QLibrary>
 
 #include <libheif/heif.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -24,28 +26,88 @@ QSize fitted(const QSize &size, const QSize &maxPixelSize)
     return size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// libheif, and the codecs it pulls in (x265, aom, dav1d, de265), are loaded on the first file
+// that needs them rather than at every start of the program. Without the library no file reads
+// as HEIF.
+struct HeifLibrary
+{
+    decltype(&heif_check_filetype) checkFiletype = nullptr;
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_read_from_file) readFromFile = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+
+    bool isLoaded() const { return imageHeight != nullptr; }
+
+    static const HeifLibrary &shared()
+    {
+        static const HeifLibrary library = load();
+        return library;
+    }
+
+private:
+    static HeifLibrary load()
+    {
+        QLibrary library(QStringLiteral("heif"), 1);
+        HeifLibrary heif;
+        if (!library.load())
+            return heif;
+        const auto resolve = [&](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
+            return function != nullptr;
+        };
+        // The library stays loaded for the rest of the program (QLibrary does not unload it).
+        const bool complete = resolve(heif.checkFiletype, "heif_check_filetype")
+            && resolve(heif.contextAlloc, "heif_context_alloc")
+            && resolve(heif.contextFree, "heif_context_free")
+            && resolve(heif.readFromFile, "heif_context_read_from_file")
+            && resolve(heif.primaryImageHandle, "heif_context_get_primary_image_handle")
+            && resolve(heif.handleRelease, "heif_image_handle_release")
+            && resolve(heif.handleWidth, "heif_image_handle_get_width")
+            && resolve(heif.handleHeight, "heif_image_handle_get_height")
+            && resolve(heif.decodeImage, "heif_decode_image")
+            && resolve(heif.imageRelease, "heif_image_release")
+            && resolve(heif.planeReadonly, "heif_image_get_plane_readonly")
+            && resolve(heif.imageWidth, "heif_image_get_width")
+            && resolve(heif.imageHeight, "heif_image_get_height");
+        return complete ? heif : HeifLibrary();
+    }
+};
+
 struct HeifContext
 {
-    heif_context *context = heif_context_alloc();
+    const HeifLibrary &heif = HeifLibrary::shared();
+    heif_context *context = heif.isLoaded() ? heif.contextAlloc() : nullptr;
     heif_image_handle *handle = nullptr;
     heif_image *image = nullptr;
     ~HeifContext()
     {
         if (image)
-            heif_image_release(image);
+            heif.imageRelease(image);
         if (handle)
-            heif_image_handle_release(handle);
-        heif_context_free(context);
+            heif.handleRelease(handle);
+        if (context)
+            heif.contextFree(context);
     }
     bool open(const QString &path)
     {
         if (!context)
             return false;
         const QByteArray name = QFile::encodeName(path);
-        if (heif_context_read_from_file(context, name.constData(), nullptr).code != heif_error_Ok)
+        if (heif.readFromFile(context, name.constData(), nullptr).code != heif_error_Ok)
             return false;
-        return heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok;
+        return heif.primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
+    QSize handleSize() const { return QSize(heif.handleWidth(handle), heif.handleHeight(handle)); }
 };
 
 QSize heifSize(const QString &path)
@@ -53,8 +115,7 @@ QSize heifSize(const QString &path)
     HeifContext heif;
     if (!heif.open(path))
         return {};
-    return QSize(
-        heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle));
+    return heif.handleSize();
 }
 
 QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
@@ -62,20 +123,20 @@ QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
     HeifContext heif;
     if (!heif.open(path))
         return {};
-    const QSize size(
-        heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle));
+    const QSize size = heif.handleSize();
     if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > allocationLimitBytes())
         return {};
-    if (heif_decode_image(
-            heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+    const HeifLibrary &library = heif.heif;
+    if (library
+            .decodeImage(heif.handle, &heif.image, heif_colorspace_RGB,
+                heif_chroma_interleaved_RGBA, nullptr)
             .code
         != heif_error_Ok)
         return {};
     int stride = 0;
-    const uint8_t *data
-        = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(heif.image, heif_channel_interleaved);
-    const int height = heif_image_get_height(heif.image, heif_channel_interleaved);
+    const uint8_t *data = library.planeReadonly(heif.image, heif_channel_interleaved, &stride);
+    const int width = library.imageWidth(heif.image, heif_channel_interleaved);
+    const int height = library.imageHeight(heif.image, heif_channel_interleaved);
     if (!data || width <= 0 || height <= 0)
         return {};
     // Wraps libheif's buffer only while copying it out.
@@ -103,7 +164,10 @@ bool isHeif(const QString &path)
     const QByteArray head = file.read(64);
     if (head.size() < 12)
         return false;
-    const auto result = heif_check_filetype(
+    const HeifLibrary &heif = HeifLibrary::shared();
+    if (!heif.isLoaded())
+        return false;
+    const auto result = heif.checkFiletype(
         reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
     return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
 }

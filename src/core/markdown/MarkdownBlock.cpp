@@ -15,6 +15,8 @@ template<class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+// Spelled out: Clang before 17 does not deduce an aggregate's template arguments by itself.
+template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 

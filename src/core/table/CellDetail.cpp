@@ -13,6 +13,8 @@ namespace {
 // Deeper documents are shown as plain text: the printer recurses once per level.
 constexpr size_t kMaxDepth = 512;
 
+struct JsonMember;
+
 // A parsed JSON value that keeps each scalar as the text it is printed with, so numbers keep
 // their stored spelling (1.50 stays 1.50, big integers stay exact).
 struct JsonNode
@@ -20,8 +22,15 @@ struct JsonNode
     enum class Kind { scalar, object, array };
     Kind kind = Kind::scalar;
     std::string scalar;
-    std::vector<std::pair<std::string, JsonNode>> members;
+    // Not std::pair: a pair of the still incomplete JsonNode is undefined, and Clang rejects it.
+    std::vector<JsonMember> members;
     std::vector<JsonNode> elements;
+};
+
+struct JsonMember
+{
+    std::string key;
+    JsonNode value;
 };
 
 void appendEscaped(std::string &out, const std::string &text)
@@ -85,7 +94,7 @@ public:
     bool start_object(std::size_t) override { return open(JsonNode::Kind::object); }
     bool key(string_t &value) override
     {
-        m_stack.back()->members.emplace_back(value, JsonNode {});
+        m_stack.back()->members.push_back(JsonMember { value, {} });
         return true;
     }
     bool end_object() override
@@ -94,12 +103,12 @@ public:
         // Ascending byte order of the UTF-8 keys, which is code point order; a repeated key
         // keeps its last value, as the common parsers do.
         std::stable_sort(object->members.begin(), object->members.end(),
-            [](const auto &a, const auto &b) { return a.first < b.first; });
+            [](const auto &a, const auto &b) { return a.key < b.key; });
         auto &members = object->members;
-        std::vector<std::pair<std::string, JsonNode>> unique;
+        std::vector<JsonMember> unique;
         unique.reserve(members.size());
         for (size_t i = 0; i < members.size(); ++i) {
-            if (i + 1 < members.size() && members[i + 1].first == members[i].first)
+            if (i + 1 < members.size() && members[i + 1].key == members[i].key)
                 continue;
             unique.push_back(std::move(members[i]));
         }
@@ -128,7 +137,7 @@ private:
             parent->elements.emplace_back();
             return &parent->elements.back();
         }
-        return &parent->members.back().second;
+        return &parent->members.back().value;
     }
     bool scalar(std::string text)
     {
@@ -186,9 +195,9 @@ void print(std::string &out, const JsonNode &node, int depth)
             if (i > 0)
                 out += ',';
             newline(depth + 1);
-            appendEscaped(out, node.members[i].first);
+            appendEscaped(out, node.members[i].key);
             out += ": ";
-            print(out, node.members[i].second, depth + 1);
+            print(out, node.members[i].value, depth + 1);
         }
         newline(depth);
         out += '}';

@@ -198,14 +198,19 @@ QColor legibleOn(const QColor &preferred, const QColor &background)
     return ratio < 2.0 ? textColorOn(background) : preferred;
 }
 
-void repaintOnThemeChange(QWidget *widget)
+void onThemeChange(QObject *context, std::function<void()> fn)
 {
-    if (!widget)
+    if (!context || !fn)
         return;
     ThemeManager &manager = ThemeManager::shared();
-    QObject::connect(&manager, &ThemeManager::changed, widget, [widget] { widget->update(); });
-    QObject::connect(
-        &manager, &ThemeManager::appearanceChanged, widget, [widget] { widget->update(); });
+    QObject::connect(&manager, &ThemeManager::changed, context, fn);
+    QObject::connect(&manager, &ThemeManager::appearanceChanged, context, std::move(fn));
+}
+
+void repaintOnThemeChange(QWidget *widget)
+{
+    if (widget)
+        onThemeChange(widget, [widget] { widget->update(); });
 }
 
 void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow)

@@ -8,6 +8,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QPainter;
 class QWidget;
 
@@ -43,6 +46,10 @@ QColor textColorOn(const QColor &fill);
 // preferred, unless it is hard to read on background (contrast ratio below 2:1, as a light
 // theme colour on a white card in the dark appearance); then textColorOn(background).
 QColor legibleOn(const QColor &preferred, const QColor &background);
+
+// Runs fn whenever the palette or the effective appearance changes, for as long as context
+// lives: colours set on widgets (palettes of text fields and labels) follow at once.
+void onThemeChange(QObject *context, std::function<void()> fn);
 
 // Repaints widget whenever the palette or the effective appearance changes, so colours read at
 // paint time follow at once.

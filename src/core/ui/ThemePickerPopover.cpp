@@ -6,11 +6,8 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +40,12 @@ constexpr qreal kSwatchRadius = 4;
 constexpr qreal kSwatchFontSize = 11;
 constexpr qreal kDotSide = 8;
 constexpr qreal kDotSpacing = 4;
+constexpr qreal kDotEdgeWidth = 1;
+constexpr qreal kDotEdgeOpacity = 0.6;
 constexpr qreal kCheckWidth = 14;
 constexpr qreal kCheckSymbolSide = 13;
 constexpr qreal kSelectedTintOpacity = 0.12;
 constexpr qreal kHoverTintOpacity = 0.4;
-constexpr int kAnchorGap = 6;
 
 ThemeManager &manager()
 {
@@ -264,10 +262,19 @@ protected:
         qreal dotX = checkLeft - kRowLabelSpacing - dotsWidth;
         const QColor dots[]
             = { Theme::panelBackground(m_item), Theme::accent(m_item), Theme::textPrimary(m_item) };
-        painter.setPen(Qt::NoPen);
-        for (const QColor &dot : dots) {
-            painter.setBrush(dot);
-            painter.drawEllipse(QRectF(dotX, centerY - kDotSide / 2, kDotSide, kDotSide));
+        for (int i = 0; i < 3; ++i) {
+            QRectF dot(dotX, centerY - kDotSide / 2, kDotSide, kDotSide);
+            painter.setBrush(dots[i]);
+            painter.setPen(Qt::NoPen);
+            if (i == 0) {
+                // The panel colour is close to the card's in both appearances: a hairline edge
+                // keeps that dot in sight.
+                painter.setPen(QPen(Painting::withOpacity(Theme::textTertiary(), kDotEdgeOpacity),
+                    kDotEdgeWidth));
+                dot.adjust(kDotEdgeWidth / 2, kDotEdgeWidth / 2, -kDotEdgeWidth / 2,
+                    -kDotEdgeWidth / 2);
+            }
+            painter.drawEllipse(dot);
             dotX += kDotSide + kDotSpacing;
         }
 
@@ -310,11 +317,9 @@ QVBoxLayout *captionedSection(const QString &caption, QWidget *parent, QVBoxLayo
 } // namespace
 
 ThemePickerPopover::ThemePickerPopover(QWidget *parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    : Popover(parent)
 {
-    setFixedWidth(kWidth);
-    // A click on the presenter's button while the panel is open only closes it, as a popover.
-    setAttribute(Qt::WA_NoMouseReplay);
+    setCardWidth(kWidth);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSectionSpacing);
@@ -365,8 +370,7 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     }
     palettes->addLayout(rows);
 
-    connect(&manager(), &ThemeManager::changed, this, [this] { refresh(); });
-    connect(&manager(), &ThemeManager::appearanceChanged, this, [this] { refresh(); });
+    Painting::repaintOnThemeChange(this);
     adjustSize();
 }
 
@@ -387,58 +391,4 @@ QString ThemePickerPopover::swatchCharacter(AppThemeType theme)
         return QStringLiteral("蒲");
     }
     return {};
-}
-
-void ThemePickerPopover::showBelow(QWidget *anchor)
-{
-    adjustSize();
-    QPoint position;
-    QRect available;
-    if (anchor) {
-        const QPoint anchorBottom
-            = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-        position = QPoint(anchorBottom.x() - width() / 2, anchorBottom.y() + kAnchorGap);
-        if (QScreen *screen = anchor->screen())
-            available = screen->availableGeometry();
-    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        available = screen->availableGeometry();
-        position = available.center() - QPoint(width() / 2, height() / 2);
-    }
-    if (available.isValid()) {
-        position.setX(std::clamp(position.x(), available.left(),
-            std::max(available.left(), available.right() - width() + 1)));
-        position.setY(std::clamp(position.y(), available.top(),
-            std::max(available.top(), available.bottom() - height() + 1)));
-    }
-    move(position);
-    show();
-}
-
-void ThemePickerPopover::refresh()
-{
-    update();
-}
-
-void ThemePickerPopover::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::cardBackground());
-    // A popup has no frame of its own: draw its edge.
-    painter.setPen(QPen(Theme::strongBorder(), 1));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void ThemePickerPopover::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ThemePickerPopover::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    emit closed();
 }

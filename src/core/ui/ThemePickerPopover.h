@@ -1,26 +1,23 @@
 #pragma once
 
 #include "core/Theme.h"
+#include "core/ui/Popover.h"
 
 #include <QList>
-#include <QWidget>
 
 class QAbstractButton;
 class QLabel;
 
 // The top bar's panel for choosing the appearance mode and the palette. Choices go straight to
 // ThemeManager (which saves and applies them) and keep the panel open; "更多设置" closes the panel
-// and emits settingsRequested() so the presenter switches to the settings page. A frameless
-// Qt::Popup: a click outside closes it, like a popover.
-class ThemePickerPopover final : public QWidget
+// and emits settingsRequested() so the presenter switches to the settings page. A popover: a
+// click outside or Escape closes it.
+class ThemePickerPopover final : public Popover
 {
     Q_OBJECT
 
 public:
     explicit ThemePickerPopover(QWidget *parent = nullptr);
-
-    // Shows the panel centred below anchor, kept on anchor's screen.
-    void showBelow(QWidget *anchor);
 
     // For tests and the presenter: the buttons in display order.
     QList<QAbstractButton *> modeButtons() const { return m_modeButtons; }
@@ -32,16 +29,8 @@ public:
 
 signals:
     void settingsRequested();
-    void closed();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void refresh();
-
     QList<QAbstractButton *> m_modeButtons;
     QList<QAbstractButton *> m_paletteRows;
     QAbstractButton *m_moreSettings = nullptr;

@@ -1,11 +1,16 @@
 #include "core/ui/ThemeStyle.h"
 
 #include "core/Theme.h"
+#include "core/ui/MenuLook.h"
 #include "core/ui/Painting.h"
+#include "core/ui/PopupLook.h"
 
+#include <QEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -35,6 +40,14 @@ int ThemeStyle::pixelMetric(
         return kExtent;
     case PM_ScrollBarSliderMin:
         return kSliderMin;
+    case PM_MenuPanelWidth:
+        return 0;
+    case PM_MenuHMargin:
+    case PM_MenuVMargin:
+        return MenuLook::kPadding;
+    case PM_SubMenuOverlap:
+        // Past the parent's padding: the submenu's card starts just inside the parent's edge.
+        return MenuLook::kPadding - 2;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -131,11 +144,47 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
     QPainter *painter, const QWidget *widget) const
 {
-    if (element == PE_PanelScrollAreaCorner) {
+    switch (element) {
+    case PE_PanelScrollAreaCorner:
         painter->fillRect(option->rect, Theme::panelBackground());
         return;
+    case PE_PanelMenu:
+        PopupLook::paintCard(*painter, option->rect);
+        return;
+    case PE_FrameMenu:
+        return; // the card has its edge
+    default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeStyle::drawControl(
+    ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    switch (element) {
+    case CE_MenuItem:
+        if (item) {
+            MenuLook::paintItem(*painter, *item);
+            return;
+        }
+        break;
+    case CE_MenuEmptyArea:
+        return; // the card shows through
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize ThemeStyle::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
+{
+    if (type == CT_MenuItem) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
+            return MenuLook::itemSize(*item);
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
 void ThemeStyle::polish(QWidget *widget)
@@ -144,4 +193,28 @@ void ThemeStyle::polish(QWidget *widget)
     // The thumb darkens under the pointer.
     if (qobject_cast<QScrollBar *>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    if (auto *menu = qobject_cast<QMenu *>(widget)) {
+        // A rounded card with its own shadow: the window around it is transparent, and the
+        // window system adds no shadow of its own.
+        if (!menu->testAttribute(Qt::WA_WState_Created)) {
+            menu->setAttribute(Qt::WA_TranslucentBackground);
+            menu->setWindowFlag(Qt::NoDropShadowWindowHint);
+        }
+        menu->setContentsMargins(PopupLook::margins());
+        menu->setFont(MenuLook::font());
+        menu->removeEventFilter(this);
+        menu->installEventFilter(this);
+    }
+}
+
+bool ThemeStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    // A menu opens with its card, not its transparent shadow room, where it was asked to.
+    if (event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow()) {
+            const QMargins margins = PopupLook::margins();
+            menu->move(menu->pos() - QPoint(margins.left(), margins.top()));
+        }
+    }
+    return QProxyStyle::eventFilter(watched, event);
 }

@@ -2,9 +2,12 @@
 
 #include <QProxyStyle>
 
-// The application's widget style: Fusion, with scroll bars drawn from the theme roles at paint
-// time (a slim rounded thumb on a quiet track, no arrow buttons), so they follow the palette and
-// the light or dark appearance everywhere, whatever palette a widget holds.
+// The application's widget style: Fusion, with scroll bars and menus drawn from the theme roles at
+// paint time, so they follow the palette and the light or dark appearance everywhere, whatever
+// palette a widget holds. Scroll bars: a slim rounded thumb on a quiet track, no arrow buttons.
+// Menus, every one of them (ours and the text fields' own): the popup card of PopupLook, rows
+// highlighted with rounded corners, the symbol of an entry before its text and the check mark of
+// the current entry after it.
 class ThemeStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -20,6 +23,13 @@ public:
         QPainter *painter, const QWidget *widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+        const QWidget *widget = nullptr) const override;
     void polish(QWidget *widget) override;
     using QProxyStyle::polish;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

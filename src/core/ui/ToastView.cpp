@@ -23,7 +23,6 @@ constexpr qreal kBorderWidth = 1;
 constexpr int kSideMargin = 16; // keeps a full-width card off the window's edges
 constexpr int kInsertMs = 350;
 constexpr int kRemoveMs = 250;
-const char *const kSymbol = "checkmark.circle.fill";
 
 QFont messageFont()
 {
@@ -79,11 +78,23 @@ void ToastView::setToastVisible(bool visible)
     applyState();
 }
 
-void ToastView::setState(const QString &message, bool visible)
+void ToastView::setState(const QString &message, bool visible, ToastKind kind)
 {
     m_message = message;
     m_isVisible = visible;
+    m_kind = kind;
     applyState();
+}
+
+QString ToastView::symbolName(ToastKind kind)
+{
+    return kind == ToastKind::warning ? QStringLiteral("exclamationmark.triangle.fill")
+                                      : QStringLiteral("checkmark.circle.fill");
+}
+
+QColor ToastView::symbolColor(ToastKind kind)
+{
+    return kind == ToastKind::warning ? Theme::warning() : Theme::accent();
 }
 
 void ToastView::setTopInset(int inset)
@@ -97,6 +108,7 @@ void ToastView::applyState()
     const bool shows = isShowingCard();
     if (shows) {
         m_shownMessage = m_message;
+        m_shownKind = m_kind;
         if (!m_cardShown) {
             m_cardShown = true;
             followParent();
@@ -170,8 +182,8 @@ void ToastView::paintEvent(QPaintEvent *)
     const QRectF content = QRectF(card).adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
     const QRectF symbol(content.left(), content.center().y() - kSymbolSide / 2, kSymbolSide,
                         kSymbolSide);
-    Painting::paintSymbol(painter, symbol, QString::fromLatin1(kSymbol),
-                          Painting::legibleOn(Theme::accent(), cardFill),
+    Painting::paintSymbol(painter, symbol, symbolName(m_shownKind),
+                          Painting::legibleOn(symbolColor(m_shownKind), cardFill),
                           QFont::DemiBold);
     const qreal textLeft = symbol.right() + kSpacing;
     const QSizeF text = Painting::wrappedTextSize(m_shownMessage, messageFont(),

@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 #include "core/ui/UniversalTableCapsule.h"
 #include "core/ui/UniversalTableStyle.h"
 
@@ -213,18 +214,6 @@ template<typename Editor> void configureEditor(Editor *editor)
     editor->setAutoFillBackground(false);
 }
 
-void applyEditorColours(QAbstractScrollArea *editor)
-{
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::Text, Theme::codeText());
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Window, Qt::transparent);
-    palette.setColor(QPalette::Highlight, Painting::withOpacity(Theme::accent(), 0.3));
-    palette.setColor(QPalette::HighlightedText, Theme::codeText());
-    editor->setPalette(palette);
-    editor->viewport()->update();
-}
-
 // The read-only, selectable value text: no wrapping, scrolling both ways, on a translucent
 // panel with a hairline outline.
 class ValueFrame final : public QWidget
@@ -249,13 +238,8 @@ public:
             m_editor = m_plain;
         }
         layout->addWidget(m_editor);
-        applyEditorColours(m_editor);
-        const auto recolour = [this] {
-            applyEditorColours(m_editor);
-            update();
-        };
-        connect(&ThemeManager::shared(), &ThemeManager::changed, this, recolour);
-        connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, recolour);
+        TextFieldLook::follow(m_editor, [] { return Theme::codeText(); });
+        Painting::repaintOnThemeChange(this);
     }
 
     QString text() const { return m_rich ? m_rich->toPlainText() : m_plain->toPlainText(); }

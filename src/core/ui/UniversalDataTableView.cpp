@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/UniversalCellDetailSheet.h"
 #include "core/ui/UniversalTableFooter.h"
@@ -14,43 +15,29 @@
 namespace {
 
 // Shown instead of header, rows and footer when the table has no columns.
-class EmptyColumnsState final : public QWidget
+EmptyStateView *makeEmptyColumnsState(QWidget *parent)
 {
-public:
-    explicit EmptyColumnsState(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("emptyColumnsState"));
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        constexpr qreal symbol = 34;
-        constexpr qreal spacing = 12;
-        const QFont titleFont = Painting::font(14, QFont::DemiBold);
-        const QFont lineFont = Painting::font(12);
-        const QString title = QStringLiteral("暂无数据列结构");
-        const QString line = QStringLiteral("无法解析该表格文件的字段列定义");
-        const qreal titleHeight = Painting::textSize(title, titleFont).height();
-        const qreal lineHeight = Painting::wrappedTextSize(line, lineFont, width() - 32).height();
-        const qreal total = symbol + spacing + titleHeight + spacing + lineHeight;
-        qreal y = (height() - total) / 2;
-        Painting::paintSymbol(painter, QRectF((width() - symbol) / 2, y, symbol, symbol),
-            QStringLiteral("tablecells.badge.ellipsis"), Theme::textTertiary());
-        y += symbol + spacing;
-        painter.setFont(titleFont);
-        painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(0, y, width(), titleHeight), Qt::AlignCenter, title);
-        y += titleHeight + spacing;
-        Painting::paintWrappedText(painter, QRectF(16, y, width() - 32, lineHeight), line, lineFont,
-            Theme::textTertiary(), Qt::AlignHCenter);
-    }
-};
+    auto *state = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("tablecells.badge.ellipsis");
+            look.symbolSize = 34;
+            look.symbolColor = Theme::textTertiary();
+            look.title = QStringLiteral("暂无数据列结构");
+            look.titleFont = Painting::font(14, QFont::DemiBold);
+            look.titleColor = Theme::textSecondary();
+            look.subtitle = QStringLiteral("无法解析该表格文件的字段列定义");
+            look.subtitleFont = Painting::font(12);
+            look.subtitleColor = Theme::textTertiary();
+            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+            look.subtitleInset = 16;
+            return look;
+        },
+        parent);
+    state->setObjectName(QStringLiteral("emptyColumnsState"));
+    state->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return state;
+}
 
 } // namespace
 
@@ -79,7 +66,7 @@ UniversalDataTableView::UniversalDataTableView(const std::optional<QString> &tit
     m_topBar->setVisible(showTopBar);
     m_topDivider->setVisible(showTopBar);
 
-    m_emptyColumns = new EmptyColumnsState(this);
+    m_emptyColumns = makeEmptyColumnsState(this);
     layout->addWidget(m_emptyColumns, 1);
     m_grid = new UniversalTableGrid(m_model, this);
     layout->addWidget(m_grid, 1);

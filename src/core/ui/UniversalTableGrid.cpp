@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "core/table/UniversalTableModel.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/UniversalTableStyle.h"
 
@@ -101,6 +102,26 @@ QColor stripeColor(qint64 rowNumber)
                               : Theme::cardBackground();
 }
 
+// What the grid shows below the header while no row matches, with the model's hint.
+EmptyStateView::Look noMatchLook(const QString &hint)
+{
+    EmptyStateView::Look look;
+    look.symbol = QStringLiteral("tray");
+    look.symbolSize = kNoMatchSymbol;
+    look.symbolColor = Theme::textTertiary();
+    look.symbolSpacing = kNoMatchSpacing;
+    look.title = QStringLiteral("当前无匹配数据记录");
+    look.titleFont = noMatchTitleFont();
+    look.titleColor = Theme::textSecondary();
+    look.titleSpacing = kNoMatchSpacing;
+    look.subtitle = hint;
+    look.subtitleFont = noMatchHintFont();
+    look.subtitleColor = Theme::textTertiary();
+    look.subtitleFit = EmptyStateView::Look::Fit::elide;
+    look.subtitleInset = kCellPadding;
+    return look;
+}
+
 } // namespace
 
 UniversalTableGrid::UniversalTableGrid(UniversalTableModel &model, QWidget *parent)
@@ -152,11 +173,8 @@ void UniversalTableGrid::refresh()
 
 qreal UniversalTableGrid::noMatchHeight() const
 {
-    qreal height = 2 * kNoMatchPadding + kNoMatchSymbol + kNoMatchSpacing
-        + QFontMetricsF(noMatchTitleFont()).height();
-    if (!m_model.noMatchHint().isEmpty())
-        height += kNoMatchSpacing + QFontMetricsF(noMatchHintFont()).height();
-    return std::ceil(height);
+    const qreal width = m_model.tableContentWidth();
+    return std::ceil(2 * kNoMatchPadding + EmptyStateView::blockHeight(noMatchLook(m_model.noMatchHint()), width));
 }
 
 QSize UniversalTableGrid::contentSize() const
@@ -391,32 +409,8 @@ void UniversalTableGrid::paintNoMatch(QPainter &painter) const
     const qreal top = padding + UniversalTableModel::headerRowHeight;
     const QRectF block(padding, top, m_model.tableContentWidth(), noMatchHeight());
     painter.fillRect(block, Painting::withOpacity(Theme::panelBackground(), 0.25));
-
-    qreal y = block.top() + kNoMatchPadding;
-    const qreal centerX = block.center().x();
-    Painting::paintSymbol(painter,
-        QRectF(centerX - kNoMatchSymbol / 2, y, kNoMatchSymbol, kNoMatchSymbol),
-        QStringLiteral("tray"), Theme::textTertiary());
-    y += kNoMatchSymbol + kNoMatchSpacing;
-
-    const QFont titleFont = noMatchTitleFont();
-    const qreal titleHeight = QFontMetricsF(titleFont).height();
-    painter.setFont(titleFont);
-    painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(block.left(), y, block.width(), titleHeight), Qt::AlignCenter,
-        QStringLiteral("当前无匹配数据记录"));
-    y += titleHeight;
-
-    const QString hint = m_model.noMatchHint();
-    if (!hint.isEmpty()) {
-        y += kNoMatchSpacing;
-        const QFont hintFont = noMatchHintFont();
-        painter.setFont(hintFont);
-        painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(block.left(), y, block.width(), QFontMetricsF(hintFont).height()),
-            Qt::AlignCenter | Qt::TextSingleLine,
-            Painting::elided(hint, hintFont, block.width() - 2 * kCellPadding));
-    }
+    EmptyStateView::paintBlock(
+        painter, block.adjusted(0, kNoMatchPadding, 0, -kNoMatchPadding), noMatchLook(m_model.noMatchHint()));
 }
 
 UniversalTableGrid::Hit UniversalTableGrid::hitTest(QPointF viewportPos) const

@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "core/table/UniversalTableModel.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 #include "core/ui/UniversalTableCapsule.h"
 
 #include <QAbstractButton>
@@ -84,17 +85,6 @@ protected:
             painter, QRectF(rect()), 5, Theme::panelBackground(), Theme::border(), 1);
     }
 };
-
-void applySearchColours(QLineEdit *edit)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, Theme::textPrimary());
-    palette.setColor(QPalette::PlaceholderText, Theme::textTertiary());
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Highlight, Painting::withOpacity(Theme::accent(), 0.3));
-    palette.setColor(QPalette::HighlightedText, Theme::textPrimary());
-    edit->setPalette(palette);
-}
 
 Painting::Capsule actionCapsule(const QString &symbol, const QString &text, const QColor &color,
     const QColor &fill, const QColor &border)
@@ -178,18 +168,9 @@ UniversalTableTopBar::UniversalTableTopBar(
         row->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 10, m_search));
         m_searchEdit = new QLineEdit(m_search);
         m_searchEdit->setObjectName(QStringLiteral("tableSearchField"));
-        m_searchEdit->setFrame(false);
-        m_searchEdit->setFont(Painting::font(11));
+        TextFieldLook::plain(m_searchEdit, Painting::font(11));
         m_searchEdit->setPlaceholderText(QStringLiteral("在表格中筛选..."));
         m_searchEdit->setFixedWidth(kSearchWidth);
-        m_searchEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
-        m_searchEdit->setStyleSheet(
-            QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
-        applySearchColours(m_searchEdit);
-        connect(&ThemeManager::shared(), &ThemeManager::changed, m_searchEdit,
-            [edit = m_searchEdit] { applySearchColours(edit); });
-        connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, m_searchEdit,
-            [edit = m_searchEdit] { applySearchColours(edit); });
         connect(m_searchEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_model.setSearchText(text); });
         row->addWidget(m_searchEdit);

@@ -28,10 +28,47 @@ constexpr auto kComponent = "MemoRepository";
 
 const char kSelectColumns[] = "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
                               "created_at, updated_at FROM memos WHERE 1=1";
+const char kOrder[] = " ORDER BY is_pinned DESC, created_at DESC;";
+const char kCountRows[]
+    = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
+const char kCountRowsAll[]
+    = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL;";
+// Every connection waits this long for another program's lock.
+constexpr int kBusyTimeoutMs = 3000;
+const char kSelectIds[] = "SELECT id FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
+const char kInsertMemo[] = "INSERT INTO memos (id, content, images_json, tags_json, "
+                           "is_pinned, source_url, created_at, updated_at)\n"
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
+const char kUpdateMemo[] = "UPDATE memos SET content = ?, images_json = ?, tags_json = ?, "
+                           "is_pinned = ?, source_url = ?, updated_at = ?\n"
+                           "WHERE id = ?;";
+const char kSelectLists[] = "SELECT images_json, tags_json FROM memos WHERE id = ?;";
+const char kTogglePinned[]
+    = "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 ELSE 1 END WHERE id = ?;";
+const char kSelectImages[] = "SELECT images_json FROM memos WHERE id = ?;";
+const char kDeleteMemo[] = "DELETE FROM memos WHERE id = ?;";
+const char kImageNamed[] = "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
+                           "THEN memos.images_json ELSE '[]' END) AS image "
+                           "WHERE image.type = 'text' AND image.value = ? LIMIT 1;";
+// Memos whose stored tag list holds the tag as an element (the exact text).
+const char kTagged[] = " AND EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(tags_json) "
+                       "THEN tags_json ELSE '[]' END) AS tag "
+                       "WHERE tag.type = 'text' AND tag.value = ?)";
 
-QString trimmed(const QString &text)
+bool prepared(const SqlStatement &statement, const char *what)
 {
-    return text.trimmed();
+    if (statement.isValid())
+        return true;
+    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
+    return false;
+}
+
+bool executed(SqlStatement &statement, const char *what)
+{
+    if (statement.execute())
+        return true;
+    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
+    return false;
 }
 
 // A null QString would bind NULL, which the NOT NULL columns refuse.
@@ -52,33 +89,79 @@ std::optional<QString> storedSourceUrl(const std::optional<QString> &sourceUrl)
     return sourceUrl;
 }
 
-QStringList listColumn(sqlite3_stmt *stmt, int column)
+// The conditions that a search text and a tag add, and their values in binding order.
+struct Filter
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+    QByteArray conditions;
+    QStringList values;
+};
+
+Filter filterFor(const std::optional<QString> &searchText, const std::optional<QString> &tag)
+{
+    Filter filter;
+    if (!isBlank(searchText)) {
+        filter.conditions += " AND content LIKE ?";
+        filter.values << QLatin1Char('%') + *searchText + QLatin1Char('%');
+    }
+    if (!isBlank(tag)) {
+        filter.conditions += " AND (tags_json LIKE ? OR content LIKE ?)";
+        filter.values << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
+        filter.values << QStringLiteral("%#") + *tag + QLatin1Char('%');
+    }
+    return filter;
+}
+
+void bindAll(SqlStatement &statement, const QStringList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+}
+
+QByteArrayView columnBytes(const SqlStatement &statement, int column)
+{
+    const auto *text
+        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
+    return QByteArrayView(text, sqlite3_column_bytes(statement.handle(), column));
+}
+
+// The text of a column at its exact size. QString::fromUtf8 reserves one UTF-16 unit per byte,
+// three times what Chinese text needs; a list of many memos gives the rest back.
+QString exactText(const SqlStatement &statement, int column)
+{
+    const QByteArrayView bytes = columnBytes(statement, column);
+    if (!bytes.data())
         return {};
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return MemoRepository::decodeStringList(text, size).value_or(QStringList());
+    QString text = QString::fromUtf8(bytes);
+    text.squeeze();
+    return text;
+}
+
+// A list column as stored: NULL reads as empty, text that is no JSON array of strings as nothing.
+std::optional<QStringList> decodedColumn(const SqlStatement &statement, int column)
+{
+    if (statement.isNull(column))
+        return QStringList();
+    const QByteArrayView raw = columnBytes(statement, column);
+    return MemoRepository::decodeStringList(raw.data() ? raw.data() : "", raw.size());
 }
 
 // Many memos share the same tag list: one decoded copy serves them all (implicitly shared).
 class ListCache
 {
 public:
-    QStringList list(sqlite3_stmt *stmt, int column)
+    std::optional<QStringList> list(const SqlStatement &statement, int column)
     {
-        if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
-            return {};
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        const QByteArrayView raw(text, size);
+        if (statement.isNull(column))
+            return QStringList();
+        const QByteArrayView raw = columnBytes(statement, column);
         if (raw.size() <= 2)
-            return MemoRepository::decodeStringList(text, size).value_or(QStringList());
+            return decodedColumn(statement, column);
         const auto found = m_lists.constFind(raw.toByteArray());
         if (found != m_lists.constEnd())
             return *found;
-        QStringList decoded = MemoRepository::decodeStringList(text, size).value_or(QStringList());
-        m_lists.insert(raw.toByteArray(), decoded);
+        std::optional<QStringList> decoded = decodedColumn(statement, column);
+        if (decoded)
+            m_lists.insert(raw.toByteArray(), *decoded);
         return decoded;
     }
 
@@ -86,24 +169,55 @@ private:
     QHash<QByteArray, QStringList> m_lists;
 };
 
+QStringList listOrWarn(std::optional<QStringList> list, const QString &memoId, const char *column)
+{
+    if (list)
+        return *list;
+    Log::warning(kComponent,
+        QStringLiteral("笔记 %1 的 %2 无法解析，按空列表读取").arg(memoId, QLatin1String(column)));
+    return {};
+}
+
 std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &tags)
 {
     if (statement.isNull(0) || statement.isNull(1))
         return std::nullopt;
     KeloMemo memo;
     memo.id = statement.text(0);
-    memo.content = statement.text(1);
-    memo.images = listColumn(statement.handle(), 2);
-    memo.tags = tags.list(statement.handle(), 3);
+    memo.content = exactText(statement, 1);
+    memo.images = listOrWarn(decodedColumn(statement, 2), memo.id, "images_json");
+    memo.tags = listOrWarn(tags.list(statement, 3), memo.id, "tags_json");
     memo.isPinned = !statement.isNull(4) && statement.integer(4) == 1;
     if (!statement.isNull(5)) {
-        const QString source = trimmed(statement.text(5));
+        const QString source = statement.text(5).trimmed();
         if (!source.isEmpty())
             memo.sourceUrl = source;
     }
     memo.createdAt = Date { statement.real(6) };
     memo.updatedAt = Date { statement.real(7) };
     return memo;
+}
+
+// The image and tag lists to store for a memo. A list column that another writer left
+// unreadable was read as an empty list; saving that empty list back keeps the stored text
+// instead of erasing what could not be read. Runs inside the database queue.
+std::pair<QString, QString> listColumns(sqlite3 *db, const KeloMemo &memo)
+{
+    QString images = MemoRepository::encodeStringList(memo.images);
+    QString tags = MemoRepository::encodeStringList(memo.tags);
+    if (!memo.images.isEmpty() && !memo.tags.isEmpty())
+        return { images, tags };
+    SqlStatement stored(db, kSelectLists);
+    if (!prepared(stored, "读取笔记失败"))
+        return { images, tags };
+    stored.bind(1, nonNull(memo.id));
+    if (!stored.step())
+        return { images, tags };
+    if (memo.images.isEmpty() && !decodedColumn(stored, 0))
+        images = stored.text(0);
+    if (memo.tags.isEmpty() && !decodedColumn(stored, 1))
+        tags = stored.text(1);
+    return { images, tags };
 }
 
 // The fast path reads plain arrays of strings without escapes; anything else goes through the
@@ -199,75 +313,131 @@ std::optional<QStringList> MemoRepository::decodeStringList(const char *utf8, qs
 QList<KeloMemo> MemoRepository::fetchMemos(
     const std::optional<QString> &searchText, const std::optional<QString> &tag) const
 {
+    QList<KeloMemo> memos;
+    readMemos(searchText, tag, [&](KeloMemo &&memo) {
+        memos.append(std::move(memo));
+        return true;
+    });
+    return memos;
+}
+
+bool MemoRepository::readMemos(const std::optional<QString> &searchText,
+    const std::optional<QString> &tag, const std::function<bool(KeloMemo &&memo)> &each,
+    const std::function<void(qsizetype count)> &counted) const
+{
     sqlite3 *db = m_databaseManager.db();
     if (!db)
-        return {};
-    QByteArray sql(kSelectColumns);
-    QStringList parameters;
-    if (!isBlank(searchText)) {
-        sql += " AND content LIKE ?";
-        parameters << QLatin1Char('%') + *searchText + QLatin1Char('%');
-    }
-    if (!isBlank(tag)) {
-        sql += " AND (tags_json LIKE ? OR content LIKE ?)";
-        parameters << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
-        parameters << QStringLiteral("%#") + *tag + QLatin1Char('%');
-    }
-    sql += " ORDER BY is_pinned DESC, created_at DESC;";
+        return false;
+    const Filter filter = filterFor(searchText, tag);
     return m_databaseManager.dbQueue.sync([&] {
-        QList<KeloMemo> memos;
-        SqlStatement statement(db, sql.constData());
-        if (!statement.isValid())
-            return memos;
-        for (int i = 0; i < parameters.size(); ++i)
-            statement.bind(i + 1, parameters.at(i));
-        ListCache tags;
-        while (statement.step()) {
-            if (auto memo = memoFromRow(statement, tags))
-                memos.append(std::move(*memo));
-        }
-        return memos;
+        // The count and the rows come from one snapshot.
+        const bool snapshot = counted && m_databaseManager.execute(QStringLiteral("BEGIN;"));
+        const auto read = [&] {
+            if (counted) {
+                SqlStatement count(db, (QByteArray(kCountRows) + filter.conditions + ';').constData());
+                if (!prepared(count, "读取笔记失败"))
+                    return false;
+                bindAll(count, filter.values);
+                if (!count.step())
+                    return false;
+                counted(qsizetype(count.integer(0)));
+            }
+            SqlStatement statement(
+                db, (QByteArray(kSelectColumns) + filter.conditions + kOrder).constData());
+            if (!prepared(statement, "读取笔记失败"))
+                return false;
+            bindAll(statement, filter.values);
+            ListCache tags;
+            while (statement.step()) {
+                if (auto memo = memoFromRow(statement, tags); memo && !each(std::move(*memo)))
+                    return false;
+            }
+            return true;
+        };
+        const bool complete = read();
+        if (snapshot)
+            m_databaseManager.execute(QStringLiteral("COMMIT;"));
+        return complete;
     });
 }
 
-MemoRepository::FilteredMemos MemoRepository::fetchMemosFiltered(
+bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize,
+    const std::function<bool(qsizetype position, QList<KeloMemo> &&memos, qsizetype total)>
+        &slice) const
+{
+    if (!m_databaseManager.db())
+        return false;
+    // A read-only connection of this thread's own: one snapshot of the table for the whole read,
+    // and the program's connection and its queue stay free for everything else meanwhile.
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(m_databaseManager.databaseURL());
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        Log::failure(kComponent, QStringLiteral("读取笔记失败: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const auto read = [&] {
+        if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        SqlStatement count(db, kCountRowsAll);
+        SqlStatement rows(db, (QByteArray(kSelectColumns) + kOrder).constData());
+        if (!prepared(count, "读取笔记失败") || !prepared(rows, "读取笔记失败") || !count.step())
+            return false;
+        const qsizetype total = qsizetype(count.integer(0));
+        ListCache tags;
+        qsizetype position = 0;
+        QList<KeloMemo> memos;
+        qsizetype limit = firstSlice;
+        while (rows.step()) {
+            if (auto memo = memoFromRow(rows, tags))
+                memos.append(std::move(*memo));
+            if (memos.size() >= limit) {
+                const qsizetype size = memos.size();
+                if (!slice(position, std::move(memos), total))
+                    return false;
+                memos = {};
+                position += size;
+                limit = sliceSize;
+            }
+        }
+        return slice(position, std::move(memos), total);
+    };
+    const bool complete = read();
+    sqlite3_close_v2(db);
+    return complete;
+}
+
+QSet<QString> MemoRepository::fetchMatchingIds(
     const std::optional<QString> &searchText, const std::optional<QString> &tag) const
 {
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return {};
-    // The filter of fetchMemos() as a column, so one read gives both lists.
-    QByteArray condition("1");
-    QStringList parameters;
-    if (!isBlank(searchText)) {
-        condition += " AND content LIKE ?";
-        parameters << QLatin1Char('%') + *searchText + QLatin1Char('%');
-    }
-    if (!isBlank(tag)) {
-        condition += " AND (tags_json LIKE ? OR content LIKE ?)";
-        parameters << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
-        parameters << QStringLiteral("%#") + *tag + QLatin1Char('%');
-    }
-    const QByteArray sql
-        = "SELECT id, content, images_json, tags_json, is_pinned, source_url, created_at, "
-          "updated_at, ("
-        + condition + ") FROM memos ORDER BY is_pinned DESC, created_at DESC;";
+    const Filter filter = filterFor(searchText, tag);
     return m_databaseManager.dbQueue.sync([&] {
-        FilteredMemos result;
-        SqlStatement statement(db, sql.constData());
-        if (!statement.isValid())
-            return result;
-        for (int i = 0; i < parameters.size(); ++i)
-            statement.bind(i + 1, parameters.at(i));
-        ListCache tags;
-        while (statement.step()) {
-            if (auto memo = memoFromRow(statement, tags)) {
-                if (statement.integer(8) == 1)
-                    result.matching.append(*memo);
-                result.all.append(std::move(*memo));
-            }
-        }
-        return result;
+        QSet<QString> ids;
+        SqlStatement statement(db, (QByteArray(kSelectIds) + filter.conditions + ';').constData());
+        if (!prepared(statement, "读取笔记失败"))
+            return ids;
+        bindAll(statement, filter.values);
+        while (statement.step())
+            ids.insert(statement.text(0));
+        return ids;
+    });
+}
+
+std::optional<qint64> MemoRepository::externalChangeCounter() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return std::nullopt;
+    return m_databaseManager.dbQueue.sync([&]() -> std::optional<qint64> {
+        SqlStatement statement(db, "PRAGMA data_version;");
+        if (!prepared(statement, "读取数据版本失败") || !statement.step())
+            return std::nullopt;
+        return statement.integer(0);
     });
 }
 
@@ -302,11 +472,8 @@ bool MemoRepository::insertMemo(const KeloMemo &memo) const
     const QString images = encodeStringList(memo.images);
     const QString tags = encodeStringList(memo.tags);
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db,
-            "INSERT INTO memos (id, content, images_json, tags_json, "
-            "is_pinned, source_url, created_at, updated_at)\n"
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?);");
-        if (!statement.isValid())
+        SqlStatement statement(db, kInsertMemo);
+        if (!prepared(statement, "插入笔记失败"))
             return false;
         statement.bind(1, nonNull(memo.id))
             .bind(2, nonNull(memo.content))
@@ -316,10 +483,7 @@ bool MemoRepository::insertMemo(const KeloMemo &memo) const
             .bind(6, storedSourceUrl(memo.sourceUrl))
             .bind(7, memo.createdAt.secondsSince1970)
             .bind(8, memo.updatedAt.secondsSince1970);
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(kComponent, QStringLiteral("插入笔记失败: ") + statement.errorMessage());
-        return done;
+        return executed(statement, "插入笔记失败");
     });
 }
 
@@ -330,29 +494,24 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return false;
-    const QString images = encodeStringList(memo.images);
-    const QString tags = encodeStringList(memo.tags);
-    const double now = Date::now().secondsSince1970;
+    const Date now = Date::now();
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db,
-            "UPDATE memos SET content = ?, images_json = ?, tags_json = ?, "
-            "is_pinned = ?, source_url = ?, updated_at = ?\n"
-            "WHERE id = ?;");
-        if (!statement.isValid())
+        const auto [images, tags] = listColumns(db, memo);
+        SqlStatement statement(db, kUpdateMemo);
+        if (!prepared(statement, "更新笔记失败"))
             return false;
         statement.bind(1, nonNull(memo.content))
             .bind(2, images)
             .bind(3, tags)
             .bind(4, memo.isPinned)
             .bind(5, storedSourceUrl(memo.sourceUrl))
-            .bind(6, now)
+            .bind(6, now.secondsSince1970)
             .bind(7, nonNull(memo.id));
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(kComponent, QStringLiteral("更新笔记失败: ") + statement.errorMessage());
-        else if (changedRows)
+        if (!executed(statement, "更新笔记失败"))
+            return false;
+        if (changedRows)
             *changedRows = sqlite3_changes(db);
-        return done;
+        return true;
     });
 }
 
@@ -362,16 +521,11 @@ bool MemoRepository::togglePinned(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db,
-            "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 "
-            "ELSE 1 END WHERE id = ?;");
-        if (!statement.isValid())
+        SqlStatement statement(db, kTogglePinned);
+        if (!prepared(statement, "切换置顶失败"))
             return false;
         statement.bind(1, id);
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(kComponent, QStringLiteral("切换置顶失败: ") + statement.errorMessage());
-        return done;
+        return executed(statement, "切换置顶失败");
     });
 }
 
@@ -381,23 +535,20 @@ bool MemoRepository::deleteMemo(const QString &id) const
     if (!db)
         return false;
     const QStringList images = m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, "SELECT images_json FROM memos WHERE id = ?;");
-        if (!statement.isValid())
+        SqlStatement statement(db, kSelectImages);
+        if (!prepared(statement, "读取笔记失败"))
             return QStringList();
         statement.bind(1, id);
         if (!statement.step())
             return QStringList();
-        return listColumn(statement.handle(), 0);
+        return decodedColumn(statement, 0).value_or(QStringList());
     });
     const bool deleted = m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, "DELETE FROM memos WHERE id = ?;");
-        if (!statement.isValid())
+        SqlStatement statement(db, kDeleteMemo);
+        if (!prepared(statement, "删除笔记失败"))
             return false;
         statement.bind(1, id);
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(kComponent, QStringLiteral("删除笔记失败: ") + statement.errorMessage());
-        return done;
+        return executed(statement, "删除笔记失败");
     });
     if (!deleted)
         return false;
@@ -416,12 +567,9 @@ bool MemoRepository::isImageNamedByAnyMemo(const QString &fileName) const
     if (!db)
         return true;
     return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db,
-            "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
-            "THEN memos.images_json ELSE '[]' END) AS image "
-            "WHERE image.type = 'text' AND image.value = ? LIMIT 1;");
+        SqlStatement statement(db, kImageNamed);
         // When the question cannot be answered the file counts as named, so it is kept.
-        if (!statement.isValid())
+        if (!prepared(statement, "读取笔记失败"))
             return true;
         statement.bind(1, fileName);
         const int result = sqlite3_step(statement.handle());
@@ -431,10 +579,25 @@ bool MemoRepository::isImageNamedByAnyMemo(const QString &fileName) const
 
 bool MemoRepository::removeTagFromAllMemos(const QString &tag) const
 {
-    bool allStored = true;
-    for (KeloMemo memo : fetchMemos()) {
-        if (!memo.tags.contains(tag))
-            continue;
+    // Only the memos whose stored list holds the tag are read, not every memo.
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return true;
+    QList<KeloMemo> tagged;
+    const bool read = m_databaseManager.dbQueue.sync([&] {
+        SqlStatement statement(db, (QByteArray(kSelectColumns) + kTagged + ';').constData());
+        if (!prepared(statement, "读取笔记失败"))
+            return false;
+        statement.bind(1, tag);
+        ListCache tags;
+        while (statement.step()) {
+            if (auto memo = memoFromRow(statement, tags); memo && memo->tags.contains(tag))
+                tagged.append(std::move(*memo));
+        }
+        return true;
+    });
+    bool allStored = read;
+    for (KeloMemo &memo : tagged) {
         memo.tags.removeAll(tag);
         if (!updateMemo(memo))
             allStored = false;

@@ -3,9 +3,11 @@
 #include "features/memos/KeloMemo.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DatabaseManager;
@@ -31,28 +33,44 @@ public:
     // against the JSON tag list or as a hashtag in the content.
     QList<KeloMemo> fetchMemos(const std::optional<QString> &searchText = std::nullopt,
         const std::optional<QString> &tag = std::nullopt) const;
-    // Every memo (as fetchMemos() with no filter) and, from the same read, those that the search
-    // text and tag of fetchMemos(searchText, tag) select, in the same order.
-    struct FilteredMemos
-    {
-        QList<KeloMemo> all;
-        QList<KeloMemo> matching;
-    };
-    FilteredMemos fetchMemosFiltered(
+    // The memos of fetchMemos(searchText, tag), in its order, handed over one at a time as they
+    // are read, so no list of them need exist; each returns false to stop the read. counted, when
+    // given, first receives how many memos follow (from the same snapshot). Runs on the database
+    // queue: each and counted must not touch the database. False when the read failed or stopped.
+    bool readMemos(const std::optional<QString> &searchText, const std::optional<QString> &tag,
+        const std::function<bool(KeloMemo &&memo)> &each,
+        const std::function<void(qsizetype count)> &counted = {}) const;
+    // Every memo, as fetchMemos() gives them, read in slices on the calling thread (a worker's):
+    // the first of firstSlice memos, the others of sliceSize. The read has a read-only
+    // connection of its own, so it sees one state of the table throughout and the program's
+    // connection and its queue stay free meanwhile. slice receives each slice with its position
+    // in the list and the number of memos stored, and returns false to stop. False when the read
+    // failed or stopped.
+    bool readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize,
+        const std::function<bool(qsizetype position, QList<KeloMemo> &&memos, qsizetype total)>
+            &slice) const;
+    // The ids of the memos that fetchMemos(searchText, tag) would give, without reading them.
+    QSet<QString> fetchMatchingIds(
         const std::optional<QString> &searchText, const std::optional<QString> &tag) const;
     // Every distinct tag of every memo, trimmed, non-empty, sorted by code point.
     QStringList fetchAllTags() const;
     static QStringList distinctTags(const QList<KeloMemo> &memos);
+    // A number that changes whenever another connection (kelo_host, kelo-probe) commits to the
+    // database, and stays the same while only this program writes; nothing without a database.
+    std::optional<qint64> externalChangeCounter() const;
 
     bool insertMemo(const KeloMemo &memo) const;
     // Writes every field but created_at; updated_at becomes now. changedRows, when given, receives
-    // the number of rows the statement changed (0 when no memo has that id).
+    // the number of rows the statement changed (0 when no memo has that id). An image or tag list
+    // stored as text that does not decode was read as empty: an empty list written back keeps
+    // that text.
     bool updateMemo(const KeloMemo &memo, int *changedRows = nullptr) const;
     // Flips the stored pin flag of the memo.
     bool togglePinned(const QString &id) const;
     // Deletes the row and then those of its image files that no other memo names.
     bool deleteMemo(const QString &id) const;
-    // Removes the tag (exact text) from the tag list of every memo; false when a write failed.
+    // Removes the tag (exact text) from the tag list of every memo that has it; false when a
+    // write failed.
     bool removeTagFromAllMemos(const QString &tag) const;
 
     // A copy of the image file in the attachments folder under a new name; the new name.

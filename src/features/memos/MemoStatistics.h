@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 // One day of an activity series: how many memos were written that day and how many characters.
 struct DailyActivity
 {
@@ -16,7 +18,8 @@ struct DailyActivity
 
     bool operator==(const DailyActivity &) const = default;
 
-    // The heatmap cell colour by count (its alpha carries the opacity).
+    // The heatmap cell colour by count (its alpha carries the opacity); an empty day's follows
+    // the appearance.
     QColor heatColor() const;
 };
 
@@ -37,10 +40,14 @@ struct MemoStatistics
 
     static MemoStatistics compute(
         const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength);
-    // The same, with "today" taken from the given moment (local time).
-    static MemoStatistics compute(
-        const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength, const QDateTime &now);
+    // The same, with "today" taken from the given moment (local time). A count that stopped
+    // being wanted (stop, when given, turned true) ends early with an incomplete result.
+    static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount,
+        int miniHeatmapLength, const QDateTime &now, const std::atomic<bool> *stop = nullptr);
 
     // User-perceived characters (an emoji or a Chinese character counts as one).
     static int characterCount(const QString &text);
+    // The same by the full grapheme rules, for any text (characterCount uses them only where
+    // characters may join).
+    static int graphemeCount(const QString &text);
 };

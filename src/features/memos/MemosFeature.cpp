@@ -10,8 +10,11 @@ namespace MemosFeature {
 FeatureModel model()
 {
     FeatureModel model = FeatureModel::withViewModel<MemosViewModel>(QStringLiteral("memos"));
-    model.load = FeatureModel::calling(&MemosViewModel::loadMemos);
-    model.reloadsOnActivation = true;
+    // The window paints before the memos are read: they are read off the main thread, the first
+    // screen of the stream first. Coming back to the window reads again only what another
+    // program (the browser extension's host) changed meanwhile.
+    model.load = FeatureModel::calling(&MemosViewModel::loadMemosInBackground);
+    model.reloadOnActivation = FeatureModel::calling(&MemosViewModel::reloadIfChangedElsewhere);
     model.demoSeeders = {
         { QStringLiteral("memos-history"),
             [] { return MemoDemoHistory::seed(MemoRepository::shared()); } },

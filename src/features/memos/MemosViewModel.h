@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
+#include "core/ToastKind.h"
 
 #include <QHash>
 #include <QList>
@@ -10,11 +11,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DatabaseManager;
 class MemoRepository;
+class MemoStatisticsModel;
 class QImage;
 
 // What the memos page shows: the memo stream, the statistics or the image gallery.
@@ -48,7 +52,7 @@ public:
     static constexpr auto legacyPinnedTagsKey = "lumtra_pinned_memo_tags";
     static const QStringList &imageExtensions(); // the nine extensions taken as images
 
-    std::function<void(const QString &)> onShowToast;
+    ToastCallback onShowToast;
     // Set by the application state: opens an image file in the image tools' editor.
     std::function<void(const QUrl &)> onOpenImageInEditor;
 
@@ -87,7 +91,26 @@ public:
     void setMemoGalleryImageFilter(const QString &filter);
 
     // Loading and filtering.
+    // Reads every memo again, now. A memo that did not change keeps its texts (shared with the
+    // list read before), so a reload never holds two copies of them.
     void loadMemos();
+    // The read at start, off the main thread: the first screen of the stream is published as
+    // soon as it is read, then every memo. Any loadMemos() meanwhile wins over it.
+    void loadMemosInBackground();
+    // Reads again only when another program (the browser extension's host, kelo-probe) changed
+    // the database since the last read; used when the application becomes active.
+    void reloadIfChangedElsewhere();
+    // Whether every memo has been read at least once; before, the stream may show a first screen.
+    bool hasLoadedMemos() const { return m_hasLoadedMemos; }
+    // How many memos are stored: allMemos' size, or while the first read goes on the number
+    // counted with the first screen.
+    qsizetype storedMemoCount() const;
+    // Increases whenever a read finds the memos changed; what is derived from them is counted
+    // again only then.
+    quint64 memosRevision() const { return m_memosRevision; }
+    // The stream's list for the tag filter and search text, from the memos already read.
+    void applyMemoFilter();
+    MemoStatisticsModel &statistics() const { return *m_statistics; }
     void toggleTagFilter(const QString &tag);
     void showAllMemos();
     void togglePinnedTag(const QString &tag);
@@ -154,7 +177,7 @@ public:
     void openImageInEditor(const QString &fileName);
     void revealImageInFileManager(const QString &fileName);
 
-    void showToast(const QString &message) const;
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
 
 signals:
     void changed();
@@ -165,8 +188,9 @@ signals:
     void previewChanged(); // previewingImageURL, isImagePreviewModalOpen
 
 private:
-    void setMemoLists(
-        QList<KeloMemo> all, QList<KeloMemo> shown, QStringList tags, QHash<QString, int> counts);
+    struct LoadedMemos;
+    void applyLoadedMemos(LoadedMemos loaded, quint64 generation);
+    QList<KeloMemo> filteredMemos() const;
     void storePinnedTags();
     KeloMemo newMemo(const QString &content, const QStringList &images) const;
     // Runs save off the main thread and adds the stored file to the draft, with its toast.
@@ -175,6 +199,16 @@ private:
     void stepPreview(int delta);
 
     MemoRepository &m_repository;
+    // Counts the reads started; a read finding a newer number stops and is dropped.
+    std::shared_ptr<std::atomic<quint64>> m_loadGeneration
+        = std::make_shared<std::atomic<quint64>>(0);
+    bool m_hasLoadedMemos = false;
+    bool m_isLoadingInBackground = false;
+    bool m_reloadWhenLoaded = false;
+    qsizetype m_countWhileLoading = 0;
+    quint64 m_memosRevision = 0;
+    std::optional<qint64> m_externalChangeCounter;
+    MemoStatisticsModel *m_statistics = nullptr;
 
     QList<KeloMemo> m_allMemos;
     QList<KeloMemo> m_memos;

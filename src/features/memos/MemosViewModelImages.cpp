@@ -148,13 +148,13 @@ void MemosViewModel::copyImageToClipboard(const QUrl &url)
 {
     const QString path = url.toLocalFile();
     if (!url.isLocalFile() || !QFileInfo(path).isFile()) {
-        showToast(QStringLiteral("复制失败：图片文件不存在"));
+        showToast(QStringLiteral("复制失败：图片文件不存在"), ToastKind::warning);
         return;
     }
     // Decoded off the main thread; the clipboard is filled when the picture is ready.
     ImageLoader::shared().request(path, QSize(), this, [this, url](const QImage &image) {
         if (image.isNull()) {
-            showToast(QStringLiteral("复制失败：图片文件不存在"));
+            showToast(QStringLiteral("复制失败：图片文件不存在"), ToastKind::warning);
             return;
         }
         auto *mime = new QMimeData;
@@ -186,19 +186,19 @@ void MemosViewModel::saveImageToDownloads(const QUrl &url)
 {
     const QString source = url.toLocalFile();
     if (!url.isLocalFile() || !QFileInfo(source).isFile()) {
-        showToast(QStringLiteral("保存失败：原图文件不存在"));
+        showToast(QStringLiteral("保存失败：原图文件不存在"), ToastKind::warning);
         return;
     }
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty() || !QDir().mkpath(downloads)) {
-        showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"));
+        showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"), ToastKind::warning);
         return;
     }
     const QString target
         = QDir(downloads).filePath(freeFileName(downloads, QFileInfo(source).fileName()));
     QFile file(source);
     if (!file.copy(target)) {
-        showToast(QStringLiteral("保存图片失败: ") + file.errorString());
+        showToast(QStringLiteral("保存图片失败: ") + file.errorString(), ToastKind::warning);
         return;
     }
     showToast(QStringLiteral("已保存图片至「下载」文件夹"));

@@ -4,6 +4,7 @@
 
 #include "features/memos/MemoRepository.h"
 
+#include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
 
 #include <QClipboard>
@@ -101,18 +102,17 @@ void MemosViewModel::createMemo()
 {
     const QString text = m_newMemoText.trimmed();
     if (text.isEmpty() && m_newMemoImages.isEmpty()) {
-        showToast(QStringLiteral("请输入笔记内容或插入图片"));
+        showToast(QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning);
         return;
     }
     if (!m_repository.insertMemo(newMemo(text, m_newMemoImages))) {
-        showToast(QStringLiteral("保存笔记失败"));
+        showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
         return;
     }
     m_newMemoText.clear();
     m_newMemoImages.clear();
     m_newMemoSelectedTags.clear();
-    emit draftChanged();
-    emit changed();
+    ViewModelProperty::announce(this, &MemosViewModel::draftChanged);
     loadMemos();
     showToast(QStringLiteral("已保存笔记"));
 }
@@ -135,7 +135,7 @@ void MemosViewModel::removeNewMemoTag(const QString &tag)
 void MemosViewModel::pasteImageIntoNewMemo(const QImage &image)
 {
     if (image.isNull()) {
-        showToast(QStringLiteral("粘贴图片失败"));
+        showToast(QStringLiteral("粘贴图片失败"), ToastKind::warning);
         return;
     }
     const QString directory = m_repository.attachmentsDirectory();
@@ -154,7 +154,7 @@ void MemosViewModel::pasteClipboardImageIntoNewMemo()
     // A copied image file gives its picture, as an image pasted from an application does.
     const QStringList files = clipboardImageFiles(mime);
     if (files.isEmpty()) {
-        showToast(QStringLiteral("剪贴板中未找到图片数据"));
+        showToast(QStringLiteral("剪贴板中未找到图片数据"), ToastKind::warning);
         return;
     }
     const QString directory = m_repository.attachmentsDirectory();
@@ -169,7 +169,7 @@ void MemosViewModel::storePastedImage(std::function<std::optional<QString>()> sa
     runInBackground<std::optional<QString>>(
         this, std::move(save), [this](std::optional<QString> name) {
             if (!name) {
-                showToast(QStringLiteral("粘贴图片失败"));
+                showToast(QStringLiteral("粘贴图片失败"), ToastKind::warning);
                 return;
             }
             setNewMemoImages(m_newMemoImages + QStringList { *name });
@@ -189,7 +189,7 @@ void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths, std::funct
                     setNewMemoImages(m_newMemoImages + QStringList { *name });
                     showToast(QStringLiteral("图片已安全集中存储至 ~/Kelo"));
                 } else {
-                    showToast(QStringLiteral("图片保存失败"));
+                    showToast(QStringLiteral("图片保存失败"), ToastKind::warning);
                 }
             }
             if (done)
@@ -287,14 +287,15 @@ bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFai
     }
     // A source that was there but could not be stored is a failed save, not an empty clipboard.
     showToast(insertFailed ? QStringLiteral("保存笔记失败")
-                           : QStringLiteral("剪贴板中未找到可用图片或文本"));
+                           : QStringLiteral("剪贴板中未找到可用图片或文本"),
+        ToastKind::warning);
     return false;
 }
 
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
 {
     if (!m_repository.togglePinned(memo.id)) {
-        showToast(QStringLiteral("更新置顶状态失败"));
+        showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
         return;
     }
     loadMemos();
@@ -317,7 +318,7 @@ void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
     int changedRows = 0;
     // A memo deleted meanwhile has no row to change: that is no success either.
     if (!m_repository.updateMemo(updated, &changedRows) || changedRows == 0) {
-        showToast(QStringLiteral("更新标签失败"));
+        showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
         return;
     }
     loadMemos();
@@ -338,7 +339,7 @@ void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
     updated.content = lines.join(QLatin1Char('\n'));
     updated.updatedAt = Date::now();
     if (!m_repository.updateMemo(updated)) {
-        showToast(QStringLiteral("更新待办状态失败"));
+        showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
         return;
     }
     loadMemos();
@@ -384,7 +385,7 @@ QString MemosViewModel::toggledChecklistLine(const QString &line)
 void MemosViewModel::deleteMemo(const KeloMemo &memo)
 {
     if (!m_repository.deleteMemo(memo.id)) {
-        showToast(QStringLiteral("删除笔记失败"));
+        showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
         return;
     }
     loadMemos();
@@ -420,7 +421,7 @@ void MemosViewModel::openSourceUrl(const KeloMemo &memo)
         return;
     const auto url = sourceAddress(*memo.sourceUrl);
     if (!url) {
-        showToast(QStringLiteral("无法打开来源网址: ") + *memo.sourceUrl);
+        showToast(QStringLiteral("无法打开来源网址: ") + *memo.sourceUrl, ToastKind::warning);
         return;
     }
     QDesktopServices::openUrl(*url);
@@ -445,7 +446,7 @@ void MemosViewModel::copyImagesForEditing(
                 if (name)
                     names.append(*name);
                 else
-                    showToast(QStringLiteral("图片保存失败"));
+                    showToast(QStringLiteral("图片保存失败"), ToastKind::warning);
             }
             if (alive && done)
                 done(names);
@@ -477,7 +478,7 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
     }
     int changedRows = 0;
     if (!m_repository.updateMemo(memo, &changedRows) || changedRows == 0) {
-        showToast(QStringLiteral("更新笔记失败"));
+        showToast(QStringLiteral("更新笔记失败"), ToastKind::warning);
         return false;
     }
     setEditingMemoSheetOpen(false);

@@ -10,7 +10,7 @@ FeatureModel model()
 {
     FeatureModel model = FeatureModel::withViewModel<TodosViewModel>(QStringLiteral("todos"));
     model.load = FeatureModel::calling(&TodosViewModel::loadData);
-    model.reloadsOnActivation = true;
+    model.reloadOnActivation = model.load;
     model.demoSeeders = {
         { QStringLiteral("todos"),
             [] { return TodoDemoData::seed(TodoRepository::shared(), Date::now()); } },

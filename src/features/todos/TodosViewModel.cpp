@@ -3,6 +3,8 @@
 #include "features/todos/TodoDates.h"
 #include "features/todos/TodoRepository.h"
 
+#include "core/ViewModelProperty.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -26,87 +28,64 @@ void TodosViewModel::setClock(Clock clock)
 
 void TodosViewModel::setSelectedSmartFilter(const TodoSmartFilter &filter)
 {
-    m_selectedSmartFilter = filter;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_selectedSmartFilter, filter, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setSelectedCustomListId(const std::optional<QString> &id)
 {
-    m_selectedCustomListId = id;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_selectedCustomListId, id, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setSelectedTodoTag(const std::optional<QString> &tag)
 {
-    m_selectedTodoTag = tag;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_selectedTodoTag, tag, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setSelectedTodo(const std::optional<TodoItem> &todo)
 {
-    m_selectedTodo = todo;
-    emit selectionChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_selectedTodo, todo, &TodosViewModel::selectionChanged);
 }
 
 void TodosViewModel::setTodoDetailDrawerOpen(bool open)
 {
-    m_isTodoDetailDrawerOpen = open;
-    emit selectionChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_isTodoDetailDrawerOpen, open, &TodosViewModel::selectionChanged);
 }
 
 void TodosViewModel::setTodoSearchText(const QString &text)
 {
-    m_todoSearchText = text;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_todoSearchText, text, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setTodoSortMode(TodoSortMode mode)
 {
-    m_todoSortMode = mode;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_todoSortMode, mode, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setCompletedSectionExpanded(bool expanded)
 {
-    m_isCompletedSectionExpanded = expanded;
-    emit filterChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_isCompletedSectionExpanded, expanded, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setNewTodoListSheetOpen(bool open)
 {
-    m_isNewTodoListSheetOpen = open;
-    emit sheetsChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_isNewTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
 }
 
 void TodosViewModel::setEditingTodoListSheetOpen(bool open)
 {
-    m_isEditingTodoListSheetOpen = open;
-    emit sheetsChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_isEditingTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
 }
 
 void TodosViewModel::setEditingTodoList(const std::optional<TodoList> &list)
 {
-    m_editingTodoList = list;
-    emit sheetsChanged();
-    emit changed();
+    ViewModelProperty::set(this, m_editingTodoList, list, &TodosViewModel::sheetsChanged);
 }
 
 void TodosViewModel::loadData()
 {
     m_todoLists = m_repository.fetchTodoLists();
     m_allTodos = m_repository.fetchTodos();
-    emit dataChanged();
-    emit changed();
+    ViewModelProperty::announce(this, &TodosViewModel::dataChanged);
     if (m_selectedTodo) {
         const QString id = m_selectedTodo->id;
         const auto found = std::find_if(m_allTodos.begin(), m_allTodos.end(),
@@ -329,8 +308,8 @@ bool TodosViewModel::containsTodo(const QString &id) const
         m_allTodos.begin(), m_allTodos.end(), [&](const TodoItem &todo) { return todo.id == id; });
 }
 
-void TodosViewModel::showToast(const QString &message) const
+void TodosViewModel::showToast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)
-        onShowToast(message);
+        onShowToast(message, kind);
 }

@@ -4,6 +4,7 @@
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoSmartFilter.h"
 #include "features/todos/TodoSortMode.h"
+#include "core/ToastKind.h"
 
 #include <QList>
 #include <QObject>
@@ -32,7 +33,7 @@ public:
     TodosViewModel(TodoRepository &repository, QObject *parent = nullptr);
     ~TodosViewModel() override;
 
-    std::function<void(const QString &)> onShowToast;
+    ToastCallback onShowToast;
 
     TodoRepository &todoRepo() const { return m_repository; }
 
@@ -124,7 +125,7 @@ public:
     void setPriority(const TodoItem &todo, TodoPriority priority);
     void moveToList(const TodoItem &todo, const std::optional<QString> &listId);
 
-    void showToast(const QString &message) const;
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
 
 signals:
     void changed();

@@ -18,7 +18,7 @@ bool TodosViewModel::saveEditedCopy(const TodoItem &todo)
     const bool saved = m_repository.saveTodo(todo);
     loadData();
     if (!saved)
-        showToast(kSaveFailed);
+        showToast(kSaveFailed, ToastKind::warning);
     return saved;
 }
 
@@ -31,7 +31,10 @@ bool TodosViewModel::addTodo(const TodoItem &todo)
 {
     const bool saved = m_repository.saveTodo(todo);
     loadData();
-    showToast(saved ? QStringLiteral("已创建待办: ") + todo.title : QStringLiteral("创建待办失败"));
+    if (saved)
+        showToast(QStringLiteral("已创建待办: ") + todo.title);
+    else
+        showToast(QStringLiteral("创建待办失败"), ToastKind::warning);
     return saved;
 }
 
@@ -41,7 +44,7 @@ void TodosViewModel::toggleTodoCompletion(const QString &id)
     m_repository.toggleTodoCompletion(id, now(), &failed);
     loadData();
     if (failed)
-        showToast(kSaveFailed);
+        showToast(kSaveFailed, ToastKind::warning);
 }
 
 void TodosViewModel::setDueToday(const TodoItem &todo)
@@ -76,8 +79,10 @@ void TodosViewModel::deleteTodo(const TodoItem &todo)
     }
     const bool deleted = m_repository.deleteTodo(todo.id);
     loadData();
-    showToast(
-        deleted ? QStringLiteral("已删除待办: ") + todo.title : QStringLiteral("删除待办失败"));
+    if (deleted)
+        showToast(QStringLiteral("已删除待办: ") + todo.title);
+    else
+        showToast(QStringLiteral("删除待办失败"), ToastKind::warning);
 }
 
 void TodosViewModel::addSubtask(const TodoItem &todo, const QString &title)
@@ -132,7 +137,7 @@ bool TodosViewModel::createTodoList(
     const bool saved = m_repository.saveTodoList(list);
     loadData();
     if (!saved) {
-        showToast(QStringLiteral("创建清单失败"));
+        showToast(QStringLiteral("创建清单失败"), ToastKind::warning);
         return false;
     }
     setSelectedSmartFilter(TodoSmartFilter::customList(list.id));
@@ -146,7 +151,10 @@ bool TodosViewModel::updateTodoList(const TodoList &list)
     copy.updatedAt = now();
     const bool saved = m_repository.saveTodoList(copy);
     loadData();
-    showToast(saved ? QStringLiteral("已更新清单: ") + copy.name : QStringLiteral("更新清单失败"));
+    if (saved)
+        showToast(QStringLiteral("已更新清单: ") + copy.name);
+    else
+        showToast(QStringLiteral("更新清单失败"), ToastKind::warning);
     return saved;
 }
 
@@ -157,13 +165,18 @@ void TodosViewModel::deleteTodoList(const QString &id)
     if (deleted && m_selectedSmartFilter.isCustomList(id))
         setSelectedSmartFilter(TodoSmartFilter::today());
     loadData();
-    showToast(deleted ? QStringLiteral("已删除清单") : QStringLiteral("删除清单失败"));
+    if (deleted)
+        showToast(QStringLiteral("已删除清单"));
+    else
+        showToast(QStringLiteral("删除清单失败"), ToastKind::warning);
 }
 
 void TodosViewModel::clearCompletedTodos()
 {
     const bool cleared = m_repository.deleteCompletedTodos();
     loadData();
-    showToast(
-        cleared ? QStringLiteral("已清空已完成的待办事项") : QStringLiteral("清空已完成待办失败"));
+    if (cleared)
+        showToast(QStringLiteral("已清空已完成的待办事项"));
+    else
+        showToast(QStringLiteral("清空已完成待办失败"), ToastKind::warning);
 }

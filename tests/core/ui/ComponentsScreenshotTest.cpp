@@ -474,7 +474,7 @@ TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
     ThemePickerPopover popover;
     popover.show();
     QApplication::processEvents();
-    EXPECT_EQ(popover.width(), 280);
+    EXPECT_EQ(popover.cardRect().width(), 280);
     ASSERT_EQ(popover.modeButtons().size(), 3);
     ASSERT_EQ(popover.paletteRows().size(), 6);
 
@@ -515,7 +515,7 @@ TEST(ThemePickerPopover, EscapeClosesIt)
 {
     ThemePickerPopover popover;
     QSignalSpy closed(&popover, &ThemePickerPopover::closed);
-    popover.showBelow(nullptr);
+    popover.showFor(nullptr);
     ASSERT_TRUE(popover.isVisible());
     QTest::keyClick(&popover, Qt::Key_Escape);
     EXPECT_FALSE(popover.isVisible());

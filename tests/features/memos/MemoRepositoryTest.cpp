@@ -78,7 +78,7 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     EXPECT_EQ(repository.fetchMemos(QStringLiteral("notes"), QStringLiteral("work")).size(), 1)
         << "search and tag combine";
 
-    // One read with the filter as a column gives the same lists as the two queries.
+    // The ids of the matching memos, without reading them, are those the filtered read gives.
     const struct
     {
         std::optional<QString> search;
@@ -88,9 +88,10 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
         { QStringLiteral(" "), QStringLiteral("读书") },
         { QStringLiteral("%"), QStringLiteral("_") } };
     for (const auto &filter : filters) {
-        const auto both = repository.fetchMemosFiltered(filter.search, filter.tag);
-        EXPECT_EQ(both.all, repository.fetchMemos());
-        EXPECT_EQ(both.matching, repository.fetchMemos(filter.search, filter.tag));
+        QSet<QString> ids;
+        for (const KeloMemo &memo : repository.fetchMemos(filter.search, filter.tag))
+            ids.insert(memo.id);
+        EXPECT_EQ(repository.fetchMatchingIds(filter.search, filter.tag), ids);
     }
 }
 

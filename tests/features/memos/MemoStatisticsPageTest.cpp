@@ -9,6 +9,7 @@
 #include "features/memos/views/MemoHeatmapView.h"
 #include "features/memos/views/MemoStatsView.h"
 #include "support/Screenshots.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
@@ -140,7 +141,9 @@ TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
     MemoStatsView view(state);
     view.resize(980, 760);
     view.show();
-    QTest::qWait(50);
+    // The statistics are counted on a worker thread.
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return view.statistics().totalMemos == int(viewModel.allMemos().size()); }));
     const MemoStatistics &shown = view.statistics();
     EXPECT_EQ(shown.totalMemos, int(viewModel.allMemos().size()));
     EXPECT_EQ(shown.totalTags, 5);
@@ -156,12 +159,12 @@ TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
     TestSupport::saveScreenshot(&view, QStringLiteral("memos-statistics-dark"));
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 
-    // A new memo counts at once.
+    // A new memo counts as soon as it is counted.
     const int before = shown.totalMemos;
     MemoTest::stored(QStringLiteral("new"));
     viewModel.loadMemos();
-    QTest::qWait(20);
-    EXPECT_EQ(view.statistics().totalMemos, before + 1);
+    EXPECT_TRUE(
+        TestSupport::waitFor([&] { return view.statistics().totalMemos == before + 1; }));
 }
 
 } // namespace

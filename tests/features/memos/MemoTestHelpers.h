@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QUuid>
 
+#include <optional>
 #include <ostream>
 
 // Readable QString values in test failure messages.
@@ -27,6 +29,20 @@ inline bool sql(const QString &statement)
 {
     auto &database = DatabaseManager::shared();
     return database.dbQueue.sync([&] { return database.execute(statement); });
+}
+
+// Runs sql with the sqlite3 command-line tool on the application's database, as another program
+// would (its own connection and process); the tool's output, or nothing when it failed.
+inline std::optional<QString> otherProgram(const QString &sql)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+        { QStringLiteral("-cmd"), QStringLiteral(".timeout 3000"),
+            DatabaseManager::shared().databaseURL(), sql });
+    if (!sqlite.waitForFinished(30000) || sqlite.exitStatus() != QProcess::NormalExit
+        || sqlite.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }
 
 inline QString attachments()

@@ -10,6 +10,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -97,10 +98,11 @@ EditMemoSheet::EditMemoSheet(MemosViewModel &viewModel, QWidget *parent)
     setContent(buildContent());
     setFooter(new StandardModalFooter(
         QStringLiteral("取消"), QStringLiteral("保存修改"), false, false, {}, [this] { save(); }));
+    for (QWidget *field : { static_cast<QWidget *>(m_contentEditor),
+             static_cast<QWidget *>(m_tagField), static_cast<QWidget *>(m_sourceField) })
+        TextFieldLook::follow(field);
     refreshColors();
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] { refreshColors(); });
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
-        [this] { refreshColors(); });
+    Painting::onThemeChange(this, [this] { refreshColors(); });
     connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] { refreshTags(); });
     loadEditingMemo();
 }
@@ -254,16 +256,6 @@ void EditMemoSheet::refreshColors()
         colour(label, QPalette::WindowText, Theme::textSecondary());
     for (QLabel *label : std::as_const(m_tertiaryLabels))
         colour(label, QPalette::WindowText, Theme::textTertiary());
-    for (QWidget *field : { static_cast<QWidget *>(m_contentEditor),
-             static_cast<QWidget *>(m_tagField), static_cast<QWidget *>(m_sourceField) }) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, Theme::textPrimary());
-        palette.setColor(QPalette::PlaceholderText, Theme::textTertiary());
-        palette.setColor(QPalette::Highlight, Painting::withOpacity(Theme::accent(), 0.35));
-        palette.setColor(QPalette::HighlightedText, Theme::textPrimary());
-        field->setPalette(palette);
-    }
     colour(m_pinBox, QPalette::WindowText, Theme::textPrimary());
     update();
 }

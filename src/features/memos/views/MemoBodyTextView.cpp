@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -57,9 +58,7 @@ MemoBodyTextView::MemoBodyTextView(QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     applyFormat();
-    const auto refresh = [this] { applyFormat(); };
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, refresh);
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, refresh);
+    Painting::onThemeChange(this, [this] { applyFormat(); });
 }
 
 void MemoBodyTextView::setText(const QString &text, bool isDone)
@@ -75,13 +74,8 @@ void MemoBodyTextView::setText(const QString &text, bool isDone)
 
 void MemoBodyTextView::applyFormat()
 {
-    QPalette palette = this->palette();
     const QColor text = m_isDone ? Theme::textTertiary() : Theme::textPrimary();
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Highlight, Painting::withOpacity(Theme::accent(), 0.3));
-    palette.setColor(QPalette::HighlightedText, Theme::textPrimary());
-    setPalette(palette);
+    setPalette(TextFieldLook::palette(palette(), text));
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextCharFormat format;

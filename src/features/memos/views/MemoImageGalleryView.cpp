@@ -4,6 +4,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoGalleryTexts.h"
 #include "features/memos/MemoImageListing.h"
@@ -261,79 +262,31 @@ private:
     MemoTextLabel *m_count = nullptr;
 };
 
-// What the gallery shows when no image passes: icon, title, explanation and the reset button.
-class EmptyState final : public QWidget
+// What the gallery shows when no image passes: icon, title, explanation and (given later) the
+// reset button, centred on the panel.
+EmptyStateView *makeEmptyState(QWidget *parent)
 {
-public:
-    explicit EmptyState(QWidget *parent)
-        : QWidget(parent)
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-    MemoCapsuleButton *reset = nullptr;
-
-    // The top of the reset button, below the texts (the block is centred vertically).
-    void placeReset()
-    {
-        if (!reset)
-            return;
-        const QSize size = reset->sizeHint();
-        reset->setGeometry(
-            (width() - size.width()) / 2, int(textBottom()) + 14, size.width(), size.height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { placeReset(); }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), Theme::panelBackground());
-        qreal y = top();
-        const qreal centre = width() / 2.0;
-        Painting::paintSymbol(painter, QRectF(centre - 23, y, 46, 46),
-            QStringLiteral("photo.on.rectangle.angled"),
-            Painting::withOpacity(Theme::textTertiary(), 0.8));
-        y += 46 + 14;
-        painter.setFont(titleFont());
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(
-            QRectF(0, y, width(), titleHeight()), Qt::AlignCenter, QStringLiteral("暂无笔记图片"));
-        y += titleHeight() + 14;
-        painter.setFont(noteFont());
-        painter.setPen(Theme::textSecondary());
-        painter.drawText(
-            QRectF(0, y, width(), noteHeight()), Qt::AlignHCenter | Qt::AlignTop, note());
-    }
-
-private:
-    static QFont titleFont() { return Painting::font(15, QFont::DemiBold); }
-    static QFont noteFont() { return Painting::font(12); }
-    static QString note()
-    {
-        return QStringLiteral("所有在笔记中粘贴或上传的图片均会集中在此处呈现。\n"
-                              "当前暂无图片，或当前筛选条件下无匹配图片。");
-    }
-    static qreal titleHeight()
-    {
-        return Painting::textSize(QStringLiteral("暂"), titleFont()).height();
-    }
-    static qreal noteHeight()
-    {
-        return 2 * Painting::textSize(QStringLiteral("暂"), noteFont()).height();
-    }
-    qreal blockHeight() const
-    {
-        qreal height = 46 + 14 + titleHeight() + 14 + noteHeight();
-        if (reset && reset->isVisible())
-            height += 14 + reset->sizeHint().height();
-        return height;
-    }
-    qreal top() const { return std::max<qreal>(0, (height() - blockHeight()) / 2); }
-    qreal textBottom() const { return top() + 46 + 14 + titleHeight() + 14 + noteHeight(); }
-};
+    auto *state = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("photo.on.rectangle.angled");
+            look.symbolSize = 46;
+            look.symbolColor = Painting::withOpacity(Theme::textTertiary(), 0.8);
+            look.symbolSpacing = 14;
+            look.title = QStringLiteral("暂无笔记图片");
+            look.titleFont = Painting::font(15, QFont::DemiBold);
+            look.titleColor = Theme::textPrimary();
+            look.titleSpacing = 14;
+            look.subtitle = QStringLiteral("所有在笔记中粘贴或上传的图片均会集中在此处呈现。\n"
+                                           "当前暂无图片，或当前筛选条件下无匹配图片。");
+            look.subtitleFont = Painting::font(12);
+            look.subtitleColor = Theme::textSecondary();
+            return look;
+        },
+        parent);
+    state->setBackground([] { return Theme::panelBackground(); });
+    return state;
+}
 
 Painting::Capsule chipLook(const QString &text, bool chosen)
 {
@@ -513,7 +466,7 @@ MemoImageGalleryView::MemoImageGalleryView(
     });
     m_gridArea->installEventFilter(this);
     m_content->addWidget(m_gridArea);
-    auto *empty = new EmptyState(contentHost);
+    auto *empty = makeEmptyState(contentHost);
     m_empty = empty;
     m_resetButton = new MemoCapsuleButton(
         [](const MemoCapsuleButton::State &) {
@@ -527,7 +480,7 @@ MemoImageGalleryView::MemoImageGalleryView(
             return look;
         },
         empty);
-    empty->reset = m_resetButton;
+    empty->setAccessory(m_resetButton, 14);
     connect(
         m_resetButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::resetGalleryFilters);
     m_content->addWidget(m_empty);
@@ -597,8 +550,7 @@ void MemoImageGalleryView::refresh()
     m_content->setCurrentWidget(empty ? m_empty : m_gridArea);
     m_resetButton->setVisible(m_viewModel.memoGalleryImageFilter() != QLatin1String("ALL")
         || !m_viewModel.memoSearchText().isEmpty());
-    static_cast<EmptyState *>(m_empty)->placeReset();
-    m_empty->update();
+    static_cast<EmptyStateView *>(m_empty)->refresh();
     selectionChanged(false);
     emit refreshed();
 }

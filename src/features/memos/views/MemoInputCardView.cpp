@@ -12,6 +12,7 @@
 #include "core/ui/EditableTextField.h"
 #include "core/ui/MemoNativeEditor.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -198,16 +199,14 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
         QPalette palette = hint->palette();
         palette.setColor(QPalette::WindowText, Theme::textTertiary());
         hint->setPalette(palette);
-        // The editor's fixed dark text would vanish on the dark card: keep it legible.
-        QPalette text = m_editor->textView()->palette();
-        text.setColor(QPalette::Text,
-            Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground()));
-        m_editor->textView()->setPalette(text);
         update();
     };
     recolour();
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, recolour);
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this, recolour);
+    Painting::onThemeChange(this, recolour);
+    // The editor's fixed dark text would vanish on the dark card: keep it legible.
+    TextFieldLook::follow(m_editor->textView(), [] {
+        return Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground());
+    });
     connect(&m_viewModel, &MemosViewModel::draftChanged, this, &MemoInputCardView::refreshDraft);
     connect(
         &m_viewModel, &MemosViewModel::memosChanged, this, &MemoInputCardView::refreshTagPopover);
@@ -332,10 +331,8 @@ void MemoInputCardView::insertChecklistItem()
 
 void MemoInputCardView::pickImageFiles()
 {
-    QFileDialog *dialog = createMemoImageFileDialog(
-        window(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选取图片"));
+    QFileDialog *dialog = createMemoImageFileDialog(window(), QStringLiteral("选取图片"),
+        QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
     connect(dialog, &QFileDialog::filesSelected, this,
         [this](const QStringList &files) { m_viewModel.addImageFilesToNewMemo(files); });
     dialog->open();

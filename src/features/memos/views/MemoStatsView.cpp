@@ -8,6 +8,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "features/memos/MemoStatsSummary.h"
+#include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoFiguresRow.h"
 #include "features/memos/views/MemoHeatmapView.h"
@@ -366,8 +367,9 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
 
     // Only the memos and tags count here; typing a draft changes nothing on this page.
     connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemoStatsView::scheduleRefresh);
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
-        [this] { viewport()->update(); });
+    connect(&m_viewModel.statistics(), &MemoStatisticsModel::changed, this,
+        &MemoStatsView::scheduleRefresh);
+    Painting::repaintOnThemeChange(viewport());
     refresh();
 }
 
@@ -388,7 +390,9 @@ void MemoStatsView::showEvent(QShowEvent *event)
 
 void MemoStatsView::refresh()
 {
-    m_statistics = m_state.memoStatistics();
+    // Counted off the main thread: the latest count shows now, a newer one when it is done.
+    m_viewModel.statistics().refresh();
+    m_statistics = m_viewModel.statistics().statistics();
     static_cast<MemoFiguresRow *>(m_figures)->setFigures(
         MemoStatsSummary::dashboardFigures(m_statistics));
     static_cast<TrendChart *>(m_trend)->setBars(

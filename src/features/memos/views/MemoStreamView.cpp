@@ -309,7 +309,8 @@ void MemoStreamView::layoutNow()
             width + margins.left() + margins.right(),
             headerHeight() + margins.top() + margins.bottom());
     if (m_emptyState) {
-        const bool visible = m_heights.empty();
+        // Before the first read there is nothing to say "empty" about yet.
+        const bool visible = m_heights.empty() && m_viewModel.hasLoadedMemos();
         m_emptyState->setVisible(visible);
         if (visible) {
             const int height = m_emptyState->hasHeightForWidth()

@@ -8,6 +8,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
+#include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemoStatsSummary.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoFiguresRow.h"
@@ -443,9 +444,10 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
     m_tagContent->setAutoFillBackground(false);
     column->addWidget(m_tagScroll, 1);
 
-    // The statistics are a pass over every memo: only a change of the memos recomputes them,
-    // not every keystroke of a draft.
-    connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] {
+    // The statistics are counted off the main thread when the memos change, not on every
+    // keystroke of a draft; a new count redraws the totals and the heatmap.
+    connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemoSubSidebarView::scheduleRefresh);
+    connect(&m_viewModel.statistics(), &MemoStatisticsModel::changed, this, [this] {
         m_statisticsDirty = true;
         scheduleRefresh();
     });
@@ -467,7 +469,7 @@ void MemoSubSidebarView::refresh()
 {
     if (m_statisticsDirty) {
         m_statisticsDirty = false;
-        const MemoStatistics statistics = m_state.memoStatistics();
+        const MemoStatistics &statistics = m_viewModel.statistics().statistics();
         static_cast<MemoFiguresRow *>(m_totals)->setFigures(
             MemoStatsSummary::sidebarFigures(statistics));
         m_heatmap->setActivities(statistics.miniHeatmapDays);
@@ -481,6 +483,9 @@ void MemoSubSidebarView::refresh()
 
 void MemoSubSidebarView::rebuildTagRows()
 {
+    // Until the memos are read there is no tag list to show, not even "暂无标签".
+    if (!m_viewModel.hasLoadedMemos())
+        return;
     const QStringList tags = m_viewModel.memoTags();
     if (tags == m_shownTags && (!tags.isEmpty() || m_tagLayout->count() > 0)) {
         for (QWidget *row : std::as_const(m_tagRows))

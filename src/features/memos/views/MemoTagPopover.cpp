@@ -6,15 +6,14 @@
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -71,10 +70,10 @@ private:
 } // namespace
 
 MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    : Popover(parent)
     , m_options(options)
 {
-    setFixedWidth(options.width);
+    setCardWidth(options.width);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(options.padding, options.padding, options.padding, options.padding);
     layout->setSpacing(10);
@@ -145,10 +144,9 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
     m_scroll->setWidget(m_grid);
     layout->addWidget(m_scroll);
 
+    TextFieldLook::follow(m_field);
     refreshColors();
-    connect(&ThemeManager::shared(), &ThemeManager::changed, this, [this] { refreshColors(); });
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
-        [this] { refreshColors(); });
+    Painting::onThemeChange(this, [this] { refreshColors(); });
     rebuild();
 }
 
@@ -162,12 +160,6 @@ void MemoTagPopover::refreshColors()
     colour(m_title, Theme::textSecondary());
     colour(m_hint, Theme::textTertiary());
     colour(m_caption, Theme::textTertiary());
-    QPalette field = m_field->palette();
-    field.setColor(QPalette::Base, Theme::cardBackground());
-    field.setColor(QPalette::Text, Theme::textPrimary());
-    field.setColor(QPalette::PlaceholderText, Theme::textTertiary());
-    field.setColor(QPalette::Highlight, Theme::accent());
-    m_field->setPalette(field);
     QPalette scroll = m_scroll->palette();
     scroll.setColor(QPalette::Window, Theme::cardBackground());
     m_scroll->setPalette(scroll);
@@ -212,27 +204,8 @@ void MemoTagPopover::rebuild()
 
 void MemoTagPopover::showBelow(QWidget *anchor)
 {
-    adjustSize();
-    QPoint position
-        = anchor->mapToGlobal(QPoint(anchor->width() / 2 - width() / 2, anchor->height() + 4));
-    if (const QScreen *screen = anchor->screen()) {
-        const QRect available = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), available.left(),
-            std::max(available.left(), available.right() - width())));
-        if (position.y() + height() > available.bottom())
-            position.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height() - 4);
-    }
-    move(position);
-    show();
+    showFor(anchor);
     m_field->setFocus();
-}
-
-void MemoTagPopover::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Theme::cardBackground());
-    Painting::paintRoundedRect(painter, QRectF(rect()), 0, QColor(), Theme::border(), 1);
 }
 
 bool MemoTagPopover::wasJustClosed() const
@@ -254,6 +227,5 @@ bool MemoTagPopover::clickShouldOpen(MemoTagPopover *popover)
 void MemoTagPopover::hideEvent(QHideEvent *event)
 {
     m_sinceClosed.start();
-    QWidget::hideEvent(event);
-    emit closed();
+    Popover::hideEvent(event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/Popover.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
-#include <QWidget>
 
 class MemoCapsuleButton;
 class QLabel;
@@ -13,8 +14,9 @@ class MemoTagGrid;
 // The small tag picker that opens below a tag button: a header with a close button, a field for
 // a new tag with an "添加" button, and a grid of existing tags that can be switched on and off.
 // The memo card and the input card each configure their own texts and sizes. It only emits
-// requests; the owner decides what a click changes and feeds the new selection back.
-class MemoTagPopover final : public QWidget
+// requests; the owner decides what a click changes and feeds the new selection back. closed()
+// reports the close button or a click outside.
+class MemoTagPopover final : public Popover
 {
     Q_OBJECT
 
@@ -45,7 +47,7 @@ public:
     // The cell of a tag (tests click it).
     QWidget *cell(const QString &tag) const;
 
-    // Shows the popover below anchor, centred on it and kept on its screen.
+    // Shows the popover at anchor (see Popover) with the focus in the new-tag field.
     void showBelow(QWidget *anchor);
     // Closed a moment ago (the press that closes a popup is also delivered where it landed).
     bool wasJustClosed() const;
@@ -57,10 +59,8 @@ public:
 signals:
     void tagClicked(const QString &tag);
     void submitted(const QString &text); // Return in the field or "添加"
-    void closed(); // the close button or a click outside
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

@@ -21,7 +21,7 @@ QWidget *page(KeloState &state, QWidget *parent)
 
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
-    return SidebarBadge::count(state.viewModel<MemosViewModel>().allMemos().size());
+    return SidebarBadge::count(state.viewModel<MemosViewModel>().storedMemoCount());
 }
 
 // The edit sheet, for the memo in editingMemo.

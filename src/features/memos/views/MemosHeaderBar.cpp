@@ -3,6 +3,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
@@ -198,27 +199,12 @@ MemosHeaderBar::MemosHeaderBar(MemosViewModel &viewModel, QWidget *parent)
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_viewModel.loadMemos(); });
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
 
-    connect(
-        &ThemeManager::shared(), &ThemeManager::changed, this, &MemosHeaderBar::applyFieldPalette);
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, this,
-        &MemosHeaderBar::applyFieldPalette);
-    applyFieldPalette();
+    TextFieldLook::follow(m_searchField);
     Painting::repaintOnThemeChange(this);
     refresh();
 }
 
 MemosHeaderBar::~MemosHeaderBar() = default;
-
-void MemosHeaderBar::applyFieldPalette()
-{
-    QPalette palette = m_searchField->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Theme::textPrimary());
-    palette.setColor(QPalette::PlaceholderText, Theme::textTertiary());
-    palette.setColor(QPalette::Highlight, Theme::accent());
-    palette.setColor(QPalette::HighlightedText, Painting::textColorOn(Theme::accent()));
-    m_searchField->setPalette(palette);
-}
 
 void MemosHeaderBar::setGalleryCount(int count)
 {

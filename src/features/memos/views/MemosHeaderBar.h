@@ -44,8 +44,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void applyFieldPalette();
-
     MemosViewModel &m_viewModel;
     int m_galleryCount = 0;
     MemoTextLabel *m_title = nullptr;

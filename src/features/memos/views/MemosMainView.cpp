@@ -3,6 +3,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemosViewModel.h"
@@ -39,104 +40,43 @@ QFont noteFont()
 
 // What the stream shows below the input card while no memo matches: the icon, the heading (with
 // the tag filter's name), the note, and the way back to all memos when a filter or search is on.
-class StreamEmptyState final : public QWidget
+EmptyStateView *makeStreamEmptyState(MemosViewModel &viewModel)
 {
-public:
-    explicit StreamEmptyState(MemosViewModel &viewModel)
-        : m_viewModel(viewModel)
-    {
-        m_showAll = new MemoCapsuleButton(
-            [](const MemoCapsuleButton::State &) {
-                Painting::Capsule look;
-                look.text = QStringLiteral("查看全部笔记");
-                look.font = Painting::font(12, QFont::DemiBold);
-                look.padding = QMarginsF(14, 6, 14, 6);
-                look.radius = 6;
-                look.textColor = Theme::accent();
-                look.fill = Theme::accentSoft();
-                return look;
-            },
-            this);
-        connect(m_showAll, &QAbstractButton::clicked, this, [this] { m_viewModel.showAllMemos(); });
-        Painting::repaintOnThemeChange(this);
-        refresh();
-    }
-
-    void refresh()
-    {
-        m_showAll->setVisible(
-            m_viewModel.selectedMemoTag().has_value() || !m_viewModel.memoSearchText().isEmpty());
-        placeButton();
-        updateGeometry();
-        update();
-    }
-
-    QString heading() const
-    {
-        const auto &tag = m_viewModel.selectedMemoTag();
-        return tag ? QStringLiteral("未找到含有 #") + *tag + QStringLiteral(" 的笔记")
-                   : QStringLiteral("暂无笔记内容");
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int) const override
-    {
-        qreal height = 100 + textBottom();
-        if (m_showAll->isVisibleTo(this))
-            height += 12 + 4 + m_showAll->sizeHint().height();
-        return qCeil(height + 60);
-    }
-    QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { placeButton(); }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        qreal y = 100;
-        const qreal centre = width() / 2.0;
-        Painting::paintSymbol(painter, QRectF(centre - kIconSize / 2, y, kIconSize, kIconSize),
-            QStringLiteral("square.and.pencil"), Painting::withOpacity(Theme::textTertiary(), 0.7));
-        y += kIconSize + 12;
-        painter.setFont(headingFont());
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(0, y, width(), headingHeight()), Qt::AlignCenter, heading());
-        y += headingHeight() + 12;
-        painter.setFont(noteFont());
-        painter.setPen(Theme::textSecondary());
-        const qreal line = noteLineHeight();
-        painter.drawText(QRectF(0, y, width(), line), Qt::AlignCenter,
-            QStringLiteral("记录开发中的每一个微小灵感、方案取舍或调试笔记。"));
-        painter.drawText(QRectF(0, y + line + kNoteLineSpacing, width(), line), Qt::AlignCenter,
-            QStringLiteral("所有文本与图片将集中保存在 ~/Kelo 目录中。"));
-    }
-
-private:
-    static qreal headingHeight()
-    {
-        return Painting::textSize(QStringLiteral("暂"), headingFont()).height();
-    }
-    static qreal noteLineHeight()
-    {
-        return Painting::textSize(QStringLiteral("记"), noteFont()).height();
-    }
-    // Below the top padding: icon, heading and note.
-    static qreal textBottom()
-    {
-        return kIconSize + 12 + headingHeight() + 12 + 2 * noteLineHeight() + kNoteLineSpacing;
-    }
-    void placeButton()
-    {
-        const QSize size = m_showAll->sizeHint();
-        m_showAll->setGeometry((width() - size.width()) / 2, qRound(100 + textBottom() + 12 + 4),
-            size.width(), size.height());
-    }
-
-    MemosViewModel &m_viewModel;
-    MemoCapsuleButton *m_showAll = nullptr;
-};
+    auto *state = new EmptyStateView([&viewModel] {
+        EmptyStateView::Look look;
+        look.symbol = QStringLiteral("square.and.pencil");
+        look.symbolSize = kIconSize;
+        look.symbolColor = Painting::withOpacity(Theme::textTertiary(), 0.7);
+        const auto &tag = viewModel.selectedMemoTag();
+        look.title = tag ? QStringLiteral("未找到含有 #") + *tag + QStringLiteral(" 的笔记")
+                         : QStringLiteral("暂无笔记内容");
+        look.titleFont = headingFont();
+        look.titleColor = Theme::textPrimary();
+        look.subtitle = QStringLiteral("记录开发中的每一个微小灵感、方案取舍或调试笔记。\n"
+                                       "所有文本与图片将集中保存在 ~/Kelo 目录中。");
+        look.subtitleFont = noteFont();
+        look.subtitleColor = Theme::textSecondary();
+        look.lineSpacing = kNoteLineSpacing;
+        return look;
+    });
+    auto *showAll = new MemoCapsuleButton(
+        [](const MemoCapsuleButton::State &) {
+            Painting::Capsule look;
+            look.text = QStringLiteral("查看全部笔记");
+            look.font = Painting::font(12, QFont::DemiBold);
+            look.padding = QMarginsF(14, 6, 14, 6);
+            look.radius = 6;
+            look.textColor = Theme::accent();
+            look.fill = Theme::accentSoft();
+            return look;
+        },
+        state);
+    QObject::connect(
+        showAll, &QAbstractButton::clicked, state, [&viewModel] { viewModel.showAllMemos(); });
+    state->setAccessory(showAll, 16);
+    state->setInsets(100, 60);
+    return state;
+}
 
 } // namespace
 
@@ -164,7 +104,7 @@ MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
     m_stream = new MemoStreamView(m_viewModel, contentHost);
     m_inputCard = new MemoInputCardView(m_viewModel);
     m_stream->setHeader(m_inputCard);
-    m_emptyState = new StreamEmptyState(m_viewModel);
+    m_emptyState = makeStreamEmptyState(m_viewModel);
     m_stream->setEmptyState(m_emptyState);
     m_content->addWidget(m_stream);
     // A click on the stream's background (not on a card or control) leaves the search field.
@@ -223,7 +163,10 @@ void MemosMainView::refresh()
     if (mode == MemoSubViewMode::gallery)
         m_header->setGalleryCount(int(m_images->filtered().size()));
     m_header->refresh();
-    static_cast<StreamEmptyState *>(m_emptyState)->refresh();
+    auto *empty = static_cast<EmptyStateView *>(m_emptyState);
+    empty->accessory()->setVisible(
+        m_viewModel.selectedMemoTag().has_value() || !m_viewModel.memoSearchText().isEmpty());
+    empty->refresh();
     updatePasteMonitor();
 }
 

@@ -3,13 +3,13 @@
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoLabel.h"
-#include "features/todos/views/TodoViewStyle.h"
 
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -143,7 +143,7 @@ NewTodoListSheet::NewTodoListSheet(
             .isScrollable = true,
             .contentPadding = 20 },
         parent)
-    , m_state(state)
+    , m_viewModel(state.viewModel<TodosViewModel>())
     , m_existingList(existingList)
 {
     // The existing list's values, as the sheet shows itself.
@@ -172,7 +172,7 @@ QWidget *NewTodoListSheet::buildContent()
     auto *frameRow = new QHBoxLayout(frame);
     frameRow->setContentsMargins(10, 8, 10, 8);
     m_nameField = new QLineEdit(frame);
-    TodoViewStyle::styleLineEdit(m_nameField, 13);
+    TextFieldLook::plain(m_nameField, Painting::font(13));
     m_nameField->setPlaceholderText(QStringLiteral("例如: 工作协同、日常备忘、读书计划"));
     m_nameField->setText(m_name);
     connect(m_nameField, &QLineEdit::textChanged, this, &NewTodoListSheet::setName);
@@ -257,7 +257,7 @@ void NewTodoListSheet::saveList()
     const QString trimmed = m_name.trimmed();
     if (trimmed.isEmpty())
         return;
-    TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
+    TodosViewModel &vm = m_viewModel;
     bool saved = false;
     if (m_existingList) {
         TodoList copy = *m_existingList;

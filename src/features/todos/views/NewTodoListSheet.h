@@ -11,6 +11,7 @@
 class KeloState;
 class QLineEdit;
 class StandardModalFooter;
+class TodosViewModel;
 
 // The sheet that creates a to-do list ("新建分类清单") or edits the name, colour and icon of an
 // existing one ("编辑分类清单"). Nothing is written until the confirm button; a failed write
@@ -44,7 +45,7 @@ private:
     QWidget *buildContent();
     void refresh();
 
-    KeloState &m_state;
+    TodosViewModel &m_viewModel;
     std::optional<TodoList> m_existingList;
     QString m_name;
     QString m_selectedColorHex = QStringLiteral("D97B29");

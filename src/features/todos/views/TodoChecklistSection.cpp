@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -77,7 +78,7 @@ TodoChecklistSection::TodoChecklistSection(
     plus->setAttribute(Qt::WA_TransparentForMouseEvents);
     inputLayout->addWidget(plus);
     m_input = new QLineEdit(inputRow);
-    TodoViewStyle::styleLineEdit(m_input, 12);
+    TextFieldLook::plain(m_input, Painting::font(12));
     m_input->setPlaceholderText(QStringLiteral("添加检查项，回车创建..."));
     connect(m_input, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_editor.newSubtaskInput = text; });
@@ -147,7 +148,8 @@ void TodoChecklistSection::rebuildRows()
                 look.symbol
                     = done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
                 look.symbolSize = 13;
-                look.symbolColor = done ? Theme::success() : Theme::border();
+                look.symbolColor
+                    = done ? Theme::success() : TodoViewStyle::openCompletionRingColor();
                 return look;
             },
             row);

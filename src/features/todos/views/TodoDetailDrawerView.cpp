@@ -16,6 +16,7 @@
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,14 +29,14 @@ using Painting::withOpacity;
 
 namespace {
 
-// The colour of the completion circles: green when done, else the priority's (the border
+// The colour of the completion circles: green when done, else the priority's (the open ring's
 // colour for no priority).
 QColor completionColor(const TodoDetailEditor &editor)
 {
     if (editor.isCompleted)
         return Theme::success();
     if (editor.priority == TodoPriority::none)
-        return Theme::border();
+        return TodoViewStyle::openCompletionRingColor();
     return priorityColor(editor.priority);
 }
 
@@ -61,7 +62,8 @@ protected:
 TodoDetailDrawerView::TodoDetailDrawerView(KeloState &state, int drawerWidth, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_editor(state.viewModel<TodosViewModel>())
+    , m_viewModel(state.viewModel<TodosViewModel>())
+    , m_editor(m_viewModel)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +218,7 @@ QWidget *TodoDetailDrawerView::buildTitleBlock(QWidget *parent)
     });
     frameRow->addWidget(m_editCircle);
     m_titleField = new QLineEdit(frame);
-    TodoViewStyle::styleLineEdit(m_titleField, 14, QFont::Bold);
+    TextFieldLook::plain(m_titleField, Painting::font(14, QFont::Bold));
     m_titleField->setPlaceholderText(QStringLiteral("待办标题..."));
     connect(m_titleField, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_editor.title = text; });
@@ -287,7 +289,7 @@ QString TodoDetailDrawerView::createdAtText() const
 
 void TodoDetailDrawerView::refresh()
 {
-    if (const auto &selected = m_state.viewModel<TodosViewModel>().selectedTodo())
+    if (const auto &selected = m_viewModel.selectedTodo())
         m_editor.receive(*selected);
     if (m_modeSwitch->isPreviewMode() != m_editor.isPreviewMode)
         m_modeSwitch->setPreviewMode(m_editor.isPreviewMode);

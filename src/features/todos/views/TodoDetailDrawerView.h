@@ -18,6 +18,7 @@ class TodoChipButton;
 class TodoLabel;
 class TodoNotesSection;
 class TodoPropertyRows;
+class TodosViewModel;
 
 // The panel at the right of the to-do page that shows the selected to-do in full: header with the
 // status badge and the preview/edit switch, the title, the property card, the checklist, the notes
@@ -66,6 +67,7 @@ private:
     void refreshTitle();
 
     KeloState &m_state;
+    TodosViewModel &m_viewModel;
     TodoDetailEditor m_editor;
     int m_drawerWidth = 420;
 

@@ -81,7 +81,7 @@ protected:
         }
         QColor ring = priority;
         if (m_todo->priority == TodoPriority::none)
-            ring = isHovered() ? Theme::textTertiary() : Theme::border();
+            ring = isHovered() ? Theme::textSecondary() : TodoViewStyle::openCompletionRingColor();
         painter.setPen(QPen(ring, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
@@ -101,10 +101,10 @@ private:
 class TodoRowContent final : public QWidget
 {
 public:
-    TodoRowContent(const TodoItem *todo, KeloState &state, QWidget *parent)
+    TodoRowContent(const TodoItem *todo, const TodosViewModel &viewModel, QWidget *parent)
         : QWidget(parent)
         , m_todo(todo)
-        , m_state(state)
+        , m_viewModel(viewModel)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -120,8 +120,7 @@ public:
 
     QList<TodoChipLook> chips() const
     {
-        const TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
-        return TodoRowChips::chips(*m_todo, vm.list(m_todo->listId), vm.now());
+        return TodoRowChips::chips(*m_todo, m_viewModel.list(m_todo->listId), m_viewModel.now());
     }
 
     QSize sizeHint() const override
@@ -169,12 +168,13 @@ protected:
 
 private:
     const TodoItem *m_todo;
-    KeloState &m_state;
+    const TodosViewModel &m_viewModel;
 };
 
 TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_viewModel(state.viewModel<TodosViewModel>())
     , m_todo(todo)
 {
     setAttribute(Qt::WA_Hover);
@@ -187,7 +187,7 @@ TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget
     m_circle = new TodoCompletionCircle(&m_todo, this);
     connect(m_circle, &QAbstractButton::clicked, this, &TodoItemRowView::toggleCompletion);
     row->addWidget(m_circle);
-    m_content = new TodoRowContent(&m_todo, m_state, this);
+    m_content = new TodoRowContent(&m_todo, m_viewModel, this);
     row->addWidget(m_content, 1);
     row->addSpacing(4); // the flexible space before the actions, at least 4
 
@@ -231,11 +231,6 @@ TodoItemRowView::TodoItemRowView(KeloState &state, const TodoItem &todo, QWidget
     setTodo(todo);
 }
 
-TodosViewModel &TodoItemRowView::viewModel() const
-{
-    return m_state.viewModel<TodosViewModel>();
-}
-
 void TodoItemRowView::setTodo(const TodoItem &todo)
 {
     m_todo = todo;
@@ -248,7 +243,7 @@ void TodoItemRowView::setTodo(const TodoItem &todo)
 
 bool TodoItemRowView::isSelected() const
 {
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     return vm.selectedTodo() && vm.selectedTodo()->id == m_todo.id && vm.isTodoDetailDrawerOpen();
 }
 
@@ -265,7 +260,7 @@ QStringList TodoItemRowView::visibleActions() const
 
 void TodoItemRowView::updateActions()
 {
-    const bool dueToday = m_todo.dueDate && TodoDates::isToday(*m_todo.dueDate, viewModel().now());
+    const bool dueToday = m_todo.dueDate && TodoDates::isToday(*m_todo.dueDate, m_viewModel.now());
     m_todayAction->setVisible(!m_todo.isCompleted && !dueToday);
     // Hidden actions keep their room, so the title does not jump when the pointer enters.
     QSizePolicy policy = m_actions->sizePolicy();
@@ -287,12 +282,12 @@ QSize TodoItemRowView::minimumSizeHint() const
 
 void TodoItemRowView::toggleCompletion()
 {
-    viewModel().toggleTodoCompletion(m_todo.id);
+    m_viewModel.toggleTodoCompletion(m_todo.id);
 }
 
 void TodoItemRowView::setDueToday()
 {
-    viewModel().setDueToday(m_todo);
+    m_viewModel.setDueToday(m_todo);
 }
 
 void TodoItemRowView::openDetail()
@@ -302,7 +297,7 @@ void TodoItemRowView::openDetail()
 
 void TodoItemRowView::deleteTodo()
 {
-    viewModel().deleteTodo(m_todo);
+    m_viewModel.deleteTodo(m_todo);
 }
 
 QMenu *TodoItemRowView::createContextMenu()
@@ -319,16 +314,16 @@ QMenu *TodoItemRowView::createContextMenu()
         QAction *action = TodoViewStyle::addMenuAction(
             *priorities, displayName(priority), QString(), priority == todo.priority);
         connect(action, &QAction::triggered, this,
-            [this, todo, priority] { viewModel().setPriority(todo, priority); });
+            [this, todo, priority] { m_viewModel.setPriority(todo, priority); });
     }
 
     QMenu *lists = menu->addMenu(QStringLiteral("移动到清单"));
     connect(lists->addAction(QStringLiteral("收集箱")), &QAction::triggered, this,
-        [this, todo] { viewModel().moveToList(todo, std::nullopt); });
-    for (const TodoList &list : viewModel().todoLists()) {
+        [this, todo] { m_viewModel.moveToList(todo, std::nullopt); });
+    for (const TodoList &list : m_viewModel.todoLists()) {
         const QString id = list.id;
         connect(lists->addAction(list.name), &QAction::triggered, this,
-            [this, todo, id] { viewModel().moveToList(todo, id); });
+            [this, todo, id] { m_viewModel.moveToList(todo, id); });
     }
 
     menu->addSeparator();

@@ -48,10 +48,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    TodosViewModel &viewModel() const;
     void updateActions();
 
     KeloState &m_state;
+    TodosViewModel &m_viewModel;
     TodoItem m_todo;
     bool m_hovered = false;
     TodoCompletionCircle *m_circle = nullptr;

@@ -3,7 +3,6 @@
 #include "features/todos/TodoDetailEditor.h"
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoLabel.h"
-#include "features/todos/views/TodoViewStyle.h"
 
 #include "state/KeloState.h"
 #include "core/Fonts.h"
@@ -11,6 +10,7 @@
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -72,7 +72,7 @@ TodoNotesSection::TodoNotesSection(KeloState &state, TodoDetailEditor &editor, Q
     m_edit = new QPlainTextEdit(editCard);
     QFont mono = Fonts::monospaced(12);
     mono.setPixelSize(13); // 12.5 points
-    TodoViewStyle::stylePlainTextEdit(m_edit, mono);
+    TextFieldLook::plain(m_edit, mono);
     m_edit->setMinimumHeight(200 - 20);
     connect(m_edit, &QPlainTextEdit::textChanged, this,
         [this] { m_editor.notes = m_edit->toPlainText(); });

@@ -12,6 +12,7 @@
 #include "core/ui/FlowLayout.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -130,6 +131,7 @@ QColor TodoPropertyRows::cardColor()
 TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_viewModel(state.viewModel<TodosViewModel>())
     , m_editor(editor)
 {
     auto *stack = new QVBoxLayout(this);
@@ -185,7 +187,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     m_list = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
-            if (const auto list = m_state.viewModel<TodosViewModel>().list(m_editor.listId)) {
+            if (const auto list = m_viewModel.list(m_editor.listId)) {
                 look.dotSize = 8;
                 look.dotColor = colorFromHex(list->colorHex);
                 look.text = list->name;
@@ -201,7 +203,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
         connect(TodoViewStyle::addMenuAction(
                     menu, QStringLiteral("收集箱"), QString(), !m_editor.listId),
             &QAction::triggered, this, [this] { m_editor.setList(std::nullopt); });
-        const QList<TodoList> &lists = m_state.viewModel<TodosViewModel>().todoLists();
+        const QList<TodoList> &lists = m_viewModel.todoLists();
         if (!lists.isEmpty())
             menu.addSeparator();
         for (const TodoList &list : lists) {
@@ -222,7 +224,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
             look.symbol = set ? QStringLiteral("calendar.badge.clock") : QStringLiteral("calendar");
             look.symbolColor = set ? Theme::accent() : Theme::textTertiary();
             look.text = TodoDates::dueDateText(
-                m_editor.dueDate, m_state.viewModel<TodosViewModel>().now());
+                m_editor.dueDate, m_viewModel.now());
             look.font = Painting::font(12, set ? QFont::Medium : QFont::Normal);
             look.textColor = set ? Theme::textPrimary() : Theme::textTertiary();
             return look;
@@ -284,7 +286,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     plus->setAttribute(Qt::WA_TransparentForMouseEvents);
     inputRow->addWidget(plus);
     m_tagInput = new QLineEdit(input);
-    TodoViewStyle::styleLineEdit(m_tagInput, 11.5);
+    TextFieldLook::plain(m_tagInput, Painting::font(11.5));
     m_tagInput->setPlaceholderText(QStringLiteral("回车新增标签..."));
     connect(m_tagInput, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_editor.newTagInput = text; });

@@ -7,6 +7,7 @@ class KeloState;
 class QLineEdit;
 class TodoChipButton;
 class TodoDetailEditor;
+class TodosViewModel;
 
 // The drawer's property card: status, priority, list, due date and tags. Every pick changes the
 // drawer's buffer and saves it at once, silently.
@@ -36,6 +37,7 @@ private:
     void rebuildTags();
 
     KeloState &m_state;
+    TodosViewModel &m_viewModel;
     TodoDetailEditor &m_editor;
     TodoChipButton *m_status = nullptr;
     TodoChipButton *m_priority = nullptr;

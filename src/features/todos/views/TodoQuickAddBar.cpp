@@ -7,6 +7,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,7 +38,8 @@ TodoChipLook chipLook()
 TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_model(state.viewModel<TodosViewModel>())
+    , m_viewModel(state.viewModel<TodosViewModel>())
+    , m_model(m_viewModel)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
@@ -57,7 +59,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
     row->addWidget(m_icon);
 
     m_field = new QLineEdit(this);
-    TodoViewStyle::styleLineEdit(m_field, 13);
+    TextFieldLook::plain(m_field, Painting::font(13));
     m_field->setPlaceholderText(QStringLiteral("添加任务，按回车快速创建..."));
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -157,7 +159,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         [this](const TodoChipButton &) {
             TodoChipLook look = chipLook();
             look.trailingColor = Theme::textSecondary();
-            const auto list = m_state.viewModel<TodosViewModel>().list(m_model.selectedListId);
+            const auto list = m_viewModel.list(m_model.selectedListId);
             if (!list) {
                 look.symbol = QStringLiteral("tray.and.arrow.down");
                 look.symbolColor = Theme::textTertiary();
@@ -171,7 +173,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
         },
         this);
     m_listChip->setMenuBuilder([this](QMenu &menu) {
-        const TodosViewModel &vm = m_state.viewModel<TodosViewModel>();
+        const TodosViewModel &vm = m_viewModel;
         QAction *inbox = TodoViewStyle::addMenuAction(
             menu, QStringLiteral("收集箱"), QString(), !m_model.selectedListId);
         connect(inbox, &QAction::triggered, this, [this] {
@@ -220,7 +222,7 @@ void TodoQuickAddBar::createTodo()
     const bool created = m_model.createTodo();
     if (created) {
         m_field->setText(m_model.inputTitle);
-        m_filterId = m_state.viewModel<TodosViewModel>().selectedSmartFilter().id();
+        m_filterId = m_viewModel.selectedSmartFilter().id();
     }
     m_field->setFocus();
     updateChips();
@@ -228,7 +230,7 @@ void TodoQuickAddBar::createTodo()
 
 void TodoQuickAddBar::refresh()
 {
-    const QString filterId = m_state.viewModel<TodosViewModel>().selectedSmartFilter().id();
+    const QString filterId = m_viewModel.selectedSmartFilter().id();
     if (filterId != m_filterId) {
         m_filterId = filterId;
         m_model.applyFilterDefaults();

@@ -7,6 +7,7 @@
 class KeloState;
 class QLineEdit;
 class TodoChipButton;
+class TodosViewModel;
 
 // The one-line input at the top of the to-do list: type a title and press Return (or the submit
 // arrow) to store a to-do at once. The due-date, priority and list chips choose its fields; their
@@ -38,6 +39,7 @@ private:
     void updateChips();
 
     KeloState &m_state;
+    TodosViewModel &m_viewModel;
     TodoQuickAddModel m_model;
     QString m_filterId; // the filter whose defaults the chips hold
     QLineEdit *m_field = nullptr;

@@ -47,8 +47,7 @@ QWidget *sectionHeader(const QString &title, QWidget *trailing, QWidget *parent)
         label->setPalette(palette);
     };
     applyColour();
-    QObject::connect(&ThemeManager::shared(), &ThemeManager::changed, label, applyColour);
-    QObject::connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, label, applyColour);
+    Painting::onThemeChange(label, applyColour);
     row->addWidget(label);
     row->addStretch();
     if (trailing)
@@ -84,7 +83,7 @@ QColor textPrimaryColour()
 
 TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     : QWidget(parent)
-    , m_state(state)
+    , m_viewModel(state.viewModel<TodosViewModel>())
 {
     setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
@@ -121,7 +120,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
         QColor (*colour)() = entry.colour;
         auto *row = new TodoSidebarRow(
             [this, filter, title, symbol, colour](const TodoSidebarRow &) {
-                const TodosViewModel &vm = viewModel();
+                const TodosViewModel &vm = m_viewModel;
                 const bool selected = vm.selectedSmartFilter() == filter;
                 TodoSidebarRow::Look look = baseLook(selected);
                 look.symbol = symbol;
@@ -192,8 +191,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
         hint->setPalette(palette);
     };
     hintColour();
-    connect(&ThemeManager::shared(), &ThemeManager::changed, hint, hintColour);
-    connect(&ThemeManager::shared(), &ThemeManager::appearanceChanged, hint, hintColour);
+    Painting::onThemeChange(hint, hintColour);
     m_listHint = hint;
     lists->addWidget(hint);
     m_listLayout = new QVBoxLayout;
@@ -231,14 +229,9 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     refresh();
 }
 
-TodosViewModel &TodoSubSidebarView::viewModel() const
-{
-    return m_state.viewModel<TodosViewModel>();
-}
-
 void TodoSubSidebarView::refresh()
 {
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     for (TodoSidebarRow *row : std::as_const(m_smartRows))
         row->update();
     if (vm.todoLists() != m_shownLists)
@@ -249,6 +242,9 @@ void TodoSubSidebarView::refresh()
         rebuildTags();
     for (TodoSidebarRow *row : std::as_const(m_tagRows))
         row->update();
+    // The divider and "标签分类" only while some to-do has a tag (also before the first rebuild).
+    m_tagSection->setVisible(!m_shownTags.isEmpty());
+    m_tagDivider->setVisible(!m_shownTags.isEmpty());
     m_progress->setProgress(vm.todayProgress(), !vm.allTodos().isEmpty());
 }
 
@@ -256,8 +252,8 @@ void TodoSubSidebarView::rebuildLists()
 {
     qDeleteAll(m_listRows);
     m_listRows.clear();
-    m_shownLists = viewModel().todoLists();
-    if (m_hoveredListId && !viewModel().list(m_hoveredListId))
+    m_shownLists = m_viewModel.todoLists();
+    if (m_hoveredListId && !m_viewModel.list(m_hoveredListId))
         m_hoveredListId.reset();
     for (const TodoList &list : std::as_const(m_shownLists)) {
         TodoSidebarRow *row = listRow(list);
@@ -272,7 +268,7 @@ TodoSidebarRow *TodoSubSidebarView::listRow(const TodoList &list)
     const QString id = list.id;
     auto *row = new TodoSidebarRow(
         [this, id](const TodoSidebarRow &) {
-            const TodosViewModel &vm = viewModel();
+            const TodosViewModel &vm = m_viewModel;
             TodoList shown;
             shown.id = id;
             if (const auto list = vm.list(id))
@@ -298,7 +294,7 @@ TodoSidebarRow *TodoSubSidebarView::listRow(const TodoList &list)
     row->setContextMenuPolicy(Qt::CustomContextMenu);
 
     const auto fillMenu = [this, id](QMenu &menu) {
-        const auto list = viewModel().list(id);
+        const auto list = m_viewModel.list(id);
         if (!list)
             return;
         const TodoList chosen = *list;
@@ -326,7 +322,7 @@ TodoSidebarRow *TodoSubSidebarView::listRow(const TodoList &list)
     more->move(kWidth - 16 - 10 - 20, 5);
 
     connect(row, &QAbstractButton::clicked, this, [this, id] {
-        if (const auto list = viewModel().list(id))
+        if (const auto list = m_viewModel.list(id))
             selectList(*list);
     });
     connect(row, &QWidget::customContextMenuRequested, this, [row, fillMenu](const QPoint &pos) {
@@ -347,7 +343,7 @@ TodoSidebarRow *TodoSubSidebarView::listRow(const TodoList &list)
 void TodoSubSidebarView::setHoveredListId(const std::optional<QString> &id)
 {
     m_hoveredListId = id;
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     for (TodoSidebarRow *row : std::as_const(m_listRows)) {
         const QString rowId = row->objectName().mid(5);
         if (auto *more = row->findChild<TodoChipButton *>(QStringLiteral("listMenuButton"))) {
@@ -363,11 +359,11 @@ void TodoSubSidebarView::rebuildTags()
 {
     qDeleteAll(m_tagRows);
     m_tagRows.clear();
-    m_shownTags = viewModel().allTags();
+    m_shownTags = m_viewModel.allTags();
     for (const QString &tag : std::as_const(m_shownTags)) {
         auto *row = new TodoSidebarRow(
             [this, tag](const TodoSidebarRow &) {
-                const TodosViewModel &vm = viewModel();
+                const TodosViewModel &vm = m_viewModel;
                 const bool selected = vm.selectedSmartFilter().isTag(tag);
                 TodoSidebarRow::Look look = baseLook(selected);
                 look.height = 28;
@@ -391,37 +387,40 @@ void TodoSubSidebarView::rebuildTags()
         m_tagLayout->addWidget(row);
         m_tagRows << row;
     }
-    m_tagSection->setVisible(!m_shownTags.isEmpty());
-    m_tagDivider->setVisible(!m_shownTags.isEmpty());
+}
+
+bool TodoSubSidebarView::isTagSectionShown() const
+{
+    return !m_tagSection->isHidden() && !m_tagDivider->isHidden();
 }
 
 void TodoSubSidebarView::selectSmartFilter(const TodoSmartFilter &filter)
 {
-    viewModel().setSelectedSmartFilter(filter);
-    viewModel().setSelectedTodoTag(std::nullopt);
+    m_viewModel.setSelectedSmartFilter(filter);
+    m_viewModel.setSelectedTodoTag(std::nullopt);
 }
 
 void TodoSubSidebarView::selectList(const TodoList &list)
 {
-    viewModel().setSelectedSmartFilter(TodoSmartFilter::customList(list.id));
-    viewModel().setSelectedTodoTag(std::nullopt);
+    m_viewModel.setSelectedSmartFilter(TodoSmartFilter::customList(list.id));
+    m_viewModel.setSelectedTodoTag(std::nullopt);
 }
 
 void TodoSubSidebarView::selectTag(const QString &tag)
 {
-    viewModel().setSelectedSmartFilter(TodoSmartFilter::tag(tag));
+    m_viewModel.setSelectedSmartFilter(TodoSmartFilter::tag(tag));
 }
 
 void TodoSubSidebarView::editList(const TodoList &list)
 {
-    viewModel().setEditingTodoList(list);
-    viewModel().setEditingTodoListSheetOpen(true);
+    m_viewModel.setEditingTodoList(list);
+    m_viewModel.setEditingTodoListSheetOpen(true);
 }
 
 void TodoSubSidebarView::openNewListSheet()
 {
-    viewModel().setEditingTodoList(std::nullopt);
-    viewModel().setNewTodoListSheetOpen(true);
+    m_viewModel.setEditingTodoList(std::nullopt);
+    m_viewModel.setNewTodoListSheetOpen(true);
 }
 
 void TodoSubSidebarView::requestDeleteList(const TodoList &list)
@@ -443,7 +442,7 @@ void TodoSubSidebarView::requestDeleteList(const TodoList &list)
 void TodoSubSidebarView::confirmDeleteList()
 {
     if (m_listToDelete)
-        viewModel().deleteTodoList(m_listToDelete->id);
+        m_viewModel.deleteTodoList(m_listToDelete->id);
 }
 
 void TodoSubSidebarView::paintEvent(QPaintEvent *)

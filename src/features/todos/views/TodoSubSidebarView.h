@@ -47,18 +47,19 @@ public:
     QList<TodoSidebarRow *> smartRows() const { return m_smartRows; }
     QList<TodoSidebarRow *> listRows() const { return m_listRows; }
     QList<TodoSidebarRow *> tagRows() const { return m_tagRows; }
+    // Whether the divider and the "标签分类" section are shown.
+    bool isTagSectionShown() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    TodosViewModel &viewModel() const;
     void rebuildLists();
     void rebuildTags();
     TodoSidebarRow *listRow(const TodoList &list);
     void setHoveredListId(const std::optional<QString> &id);
 
-    KeloState &m_state;
+    TodosViewModel &m_viewModel;
     std::optional<QString> m_hoveredListId;
     std::optional<TodoList> m_listToDelete;
     QPointer<ConfirmationSheet> m_deleteAlert;

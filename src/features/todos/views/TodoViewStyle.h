@@ -1,23 +1,14 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QIcon>
 #include <QString>
 
 class QAction;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QWidget;
 
 // Small shared pieces of the to-do views.
 namespace TodoViewStyle {
-
-// A frameless, transparent one-line field in the interface font; its text and placeholder
-// colours follow the theme.
-void styleLineEdit(QLineEdit *edit, qreal pixelSize, QFont::Weight weight = QFont::Normal);
-void stylePlainTextEdit(QPlainTextEdit *edit, const QFont &font);
 
 // A menu entry with a tinted symbol; checked entries show the menu's check mark.
 QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol = QString(),
@@ -26,5 +17,9 @@ QIcon symbolIcon(const QString &symbol, const QColor &color);
 
 // The drawer's width on a page area of this width: 240 less, within 420 to 580.
 int drawerWidth(int pageAreaWidth);
+
+// The ring of an open to-do without a priority and of an open subtask. The border colour would
+// all but vanish on the card in both appearances; the tertiary text colour reads as an empty ring.
+QColor openCompletionRingColor();
 
 } // namespace TodoViewStyle

@@ -11,8 +11,10 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -137,46 +139,27 @@ private:
 };
 
 // "没有待办事项" with its seal, the same for every filter and search.
-class EmptyState final : public QWidget
+EmptyStateView *makeEmptyState(QWidget *parent)
 {
-public:
-    explicit EmptyState(QWidget *parent)
-        : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override
-    {
-        return QSize(300,
-            int(80 + 42 + 12 + QFontMetricsF(titleFont()).height() + 12
-                + QFontMetricsF(hintFont()).height() + 80));
-    }
-
-protected:
-    static QFont titleFont() { return Painting::font(14, QFont::Bold); }
-    static QFont hintFont() { return Painting::font(12); }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        qreal y = 80;
-        Painting::paintSymbol(painter, QRectF((width() - 42) / 2.0, y, 42, 42),
-            QStringLiteral("checkmark.seal.fill"), withOpacity(Theme::accent(), 0.35));
-        y += 42 + 12;
-        const qreal titleHeight = QFontMetricsF(titleFont()).height();
-        painter.setFont(titleFont());
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(
-            QRectF(0, y, width(), titleHeight), Qt::AlignCenter, QStringLiteral("没有待办事项"));
-        y += titleHeight + 12;
-        painter.setFont(hintFont());
-        painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(0, y, width(), QFontMetricsF(hintFont()).height()), Qt::AlignCenter,
-            QStringLiteral("在上方输入框键入任务名称，回车即可极速创建！"));
-    }
-};
+    auto *state = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("checkmark.seal.fill");
+            look.symbolSize = 42;
+            look.symbolColor = withOpacity(Theme::accent(), 0.35);
+            look.title = QStringLiteral("没有待办事项");
+            look.titleFont = Painting::font(14, QFont::Bold);
+            look.titleColor = Theme::textPrimary();
+            look.subtitle = QStringLiteral("在上方输入框键入任务名称，回车即可极速创建！");
+            look.subtitleFont = Painting::font(12);
+            look.subtitleColor = Theme::textTertiary();
+            return look;
+        },
+        parent);
+    state->setInsets(80, 80);
+    state->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return state;
+}
 
 // The black layer under the open drawer; it also carries the drawer's shadow. A click on it
 // closes the drawer.
@@ -219,6 +202,7 @@ private:
 TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
+    , m_viewModel(state.viewModel<TodosViewModel>())
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -248,7 +232,7 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     list->setSpacing(14);
     m_quickAdd = new TodoQuickAddBar(m_state, content);
     list->addWidget(m_quickAdd);
-    m_empty = new EmptyState(content);
+    m_empty = makeEmptyState(content);
     list->addWidget(m_empty);
     m_pendingBox = new QWidget(content);
     m_pendingLayout = new QVBoxLayout(m_pendingBox);
@@ -262,7 +246,7 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     completed->setSpacing(8);
     m_completedHeader = new TodoChipButton(
         [this](const TodoChipButton &) {
-            const TodosViewModel &vm = viewModel();
+            const TodosViewModel &vm = m_viewModel;
             TodoChipLook look;
             look.symbol = vm.isCompletedSectionExpanded() ? QStringLiteral("chevron.down")
                                                           : QStringLiteral("chevron.right");
@@ -281,7 +265,7 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     m_completedHeader->setObjectName(QStringLiteral("completedSectionHeader"));
     m_completedHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_completedHeader, &QAbstractButton::clicked, this, [this] {
-        viewModel().setCompletedSectionExpanded(!viewModel().isCompletedSectionExpanded());
+        m_viewModel.setCompletedSectionExpanded(!m_viewModel.isCompletedSectionExpanded());
     });
     completed->addWidget(m_completedHeader);
     m_completedBox = new QWidget(m_completedSection);
@@ -318,7 +302,11 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
         }
     });
 
-    connect(&m_state, &KeloState::changed, this, &TodosMainView::scheduleRefresh);
+    // What the page shows: the lists and to-dos, the filter, search and sort, the open to-do. The
+    // sheets' flags and other features' changes leave it alone.
+    for (const auto signal : { &TodosViewModel::dataChanged, &TodosViewModel::filterChanged,
+             &TodosViewModel::selectionChanged })
+        connect(&m_viewModel, signal, this, &TodosMainView::scheduleRefresh);
     Painting::repaintOnThemeChange(this);
     refresh();
 }
@@ -326,14 +314,9 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
 TodosMainView::~TodosMainView()
 {
     // Leaving the page must not lose text typed into the drawer.
-    disconnect(&m_state, nullptr, this, nullptr);
+    disconnect(&m_viewModel, nullptr, this, nullptr);
     if (m_drawer && m_drawerShown)
         m_drawer->commitPendingEdits();
-}
-
-TodosViewModel &TodosMainView::viewModel() const
-{
-    return m_state.viewModel<TodosViewModel>();
 }
 
 QWidget *TodosMainView::buildHeader(QWidget *parent)
@@ -344,7 +327,7 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
     m_headerTitle = new HeaderTitle(
-        [this] { return headerLook(viewModel()); }, [this] { return headerSubtitle(); }, header);
+        [this] { return headerLook(m_viewModel); }, [this] { return headerSubtitle(); }, header);
     row->addWidget(m_headerTitle, 1);
 
     auto *search = RoundedPanel::card(5, header);
@@ -362,12 +345,12 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     glass->setAttribute(Qt::WA_TransparentForMouseEvents);
     searchRow->addWidget(glass);
     m_search = new QLineEdit(search);
-    TodoViewStyle::styleLineEdit(m_search, 12);
+    TextFieldLook::plain(m_search, Painting::font(12));
     m_search->setPlaceholderText(QStringLiteral("搜索待办、备注或标签..."));
     m_search->setFixedWidth(150);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (viewModel().todoSearchText() != text)
-            viewModel().setTodoSearchText(text);
+        if (m_viewModel.todoSearchText() != text)
+            m_viewModel.setTodoSearchText(text);
     });
     searchRow->addWidget(m_search);
     m_searchClear = new TodoChipButton(
@@ -379,7 +362,7 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
         },
         search);
     connect(m_searchClear, &QAbstractButton::clicked, this,
-        [this] { viewModel().setTodoSearchText(QString()); });
+        [this] { m_viewModel.setTodoSearchText(QString()); });
     searchRow->addWidget(m_searchClear);
     search->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(search, 0, Qt::AlignVCenter);
@@ -405,15 +388,15 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     };
     m_sortMenu = new TodoChipButton(
         [this, menuLook](const TodoChipButton &) {
-            const TodoSortMode mode = viewModel().todoSortMode();
+            const TodoSortMode mode = m_viewModel.todoSortMode();
             return menuLook(iconName(mode), 11, displayName(mode), 8);
         },
         header);
     m_sortMenu->setMenuBuilder([this](QMenu &menu) {
         for (TodoSortMode mode : allTodoSortModes()) {
             connect(TodoViewStyle::addMenuAction(menu, displayName(mode), iconName(mode),
-                        mode == viewModel().todoSortMode()),
-                &QAction::triggered, this, [this, mode] { viewModel().setTodoSortMode(mode); });
+                        mode == m_viewModel.todoSortMode()),
+                &QAction::triggered, this, [this, mode] { m_viewModel.setTodoSortMode(mode); });
         }
     });
     row->addWidget(m_sortMenu);
@@ -425,7 +408,7 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     m_manageMenu->setMenuBuilder([this](QMenu &menu) {
         connect(TodoViewStyle::addMenuAction(menu, QStringLiteral("清空所有已完成任务"),
                     QStringLiteral("trash"), false, Theme::danger()),
-            &QAction::triggered, this, [this] { viewModel().clearCompletedTodos(); });
+            &QAction::triggered, this, [this] { m_viewModel.clearCompletedTodos(); });
     });
     row->addWidget(m_manageMenu);
     return header;
@@ -438,7 +421,7 @@ void TodosMainView::scheduleRefresh()
 
 void TodosMainView::refresh()
 {
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     if (m_search->text() != vm.todoSearchText())
         m_search->setText(vm.todoSearchText());
     m_searchClear->setVisible(!vm.todoSearchText().isEmpty());
@@ -454,7 +437,7 @@ void TodosMainView::refresh()
 
 void TodosMainView::refreshRows()
 {
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     const QList<TodoItem> filtered = vm.filteredTodos();
     QList<TodoItem> pending;
     QList<TodoItem> completed;
@@ -507,7 +490,7 @@ void TodosMainView::refreshRows()
 
 void TodosMainView::refreshDrawer()
 {
-    const TodosViewModel &vm = viewModel();
+    const TodosViewModel &vm = m_viewModel;
     const bool shown = vm.isDetailDrawerShown();
     if (shown) {
         if (!m_drawer || !m_drawerShown) {
@@ -542,8 +525,8 @@ void TodosMainView::closeDetailDrawer()
     if (m_drawer && m_drawerShown)
         m_drawer->closeDrawer(); // saves pending text first
     else {
-        viewModel().setTodoDetailDrawerOpen(false);
-        viewModel().setSelectedTodo(std::nullopt);
+        m_viewModel.setTodoDetailDrawerOpen(false);
+        m_viewModel.setSelectedTodo(std::nullopt);
     }
 }
 
@@ -614,7 +597,7 @@ bool TodosMainView::isEmptyStateShown() const
 
 QString TodosMainView::headerTitle() const
 {
-    return headerLook(viewModel()).title;
+    return headerLook(m_viewModel).title;
 }
 
 QString TodosMainView::headerSubtitle() const

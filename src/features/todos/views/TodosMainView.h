@@ -57,7 +57,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TodosViewModel &viewModel() const;
     QWidget *buildHeader(QWidget *parent);
     void scheduleRefresh();
     void refreshRows();
@@ -67,6 +66,7 @@ private:
     void layoutOverlay();
 
     KeloState &m_state;
+    TodosViewModel &m_viewModel;
     CoalescedWork m_refresh { [this] { refresh(); } };
     TodoSubSidebarView *m_sidebar = nullptr;
     QWidget *m_area = nullptr;

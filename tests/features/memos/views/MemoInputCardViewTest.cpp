@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -184,6 +186,60 @@ TEST_F(MemoInputCardViewTest, TagsThroughThePopoverAndTheStrip)
     QTest::mouseClick(popover->cell(QStringLiteral("生活")), Qt::LeftButton);
     EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("阅读") });
     popover->hide();
+}
+
+TEST_F(MemoInputCardViewTest, TheTagPopoverFollowsItsButtonAsTheCardGrows)
+{
+    // The card at the top of a page, as the memos page places it.
+    QWidget page;
+    page.resize(760, 640);
+    auto *layout = new QVBoxLayout(&page);
+    MemoInputCardView inPage(*vm);
+    layout->addWidget(&inPage);
+    layout->addStretch(1);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto global = [](QWidget *widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+
+    inPage.toggleTagPopover();
+    MemoTagPopover *popover = inPage.tagPopover();
+    ASSERT_TRUE(popover && QTest::qWaitForWindowExposed(popover));
+    const int buttonTop = global(inPage.tagButton()).top();
+    EXPECT_GT(popover->globalCardRect().top(), global(inPage.tagButton()).bottom());
+
+    // The first tag shows the strip of pending tags: the toolbar moves down, the popover too.
+    popover->field()->setText(QStringLiteral("工作"));
+    QTest::keyClick(popover->field(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return global(inPage.tagButton()).top() > buttonTop; }));
+    ASSERT_TRUE(waitFor([&] {
+        return popover->globalCardRect().top() > global(inPage.tagButton()).bottom();
+    })) << "the popover covers the toolbar";
+    EXPECT_TRUE(global(&page).contains(popover->globalCardRect()));
+    popover->hide();
+}
+
+TEST_F(MemoInputCardViewTest, TheImagePickerSaysWhereImagesGoInChinese)
+{
+    QWidget window;
+    window.resize(760, 400);
+    MemoInputCardView inWindow(*vm, &window);
+    window.show();
+    QTest::mouseClick(inWindow.imageButton(), Qt::LeftButton);
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = window.findChild<QFileDialog *>()); }));
+    auto *message = dialog->findChild<QLabel *>(QStringLiteral("imageDialogMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("选取图片"));
+    // Qt's own parts of the dialog read Chinese too.
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    EXPECT_EQ(dialog->labelText(QFileDialog::FileType), QStringLiteral("文件类型："));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    TestSupport::saveScreenshot(dialog, QStringLiteral("memo-input-image-picker"));
+    dialog->reject();
 }
 
 TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)

@@ -1,0 +1,255 @@
+// Start-up to the first painted frame, resident memory once idle, and exit after the window is
+// closed: the application with an empty database, 10,000 and 100,000 realistic memos
+// (RealisticMemos.h), against a bare Qt window of the same size (BareWindow), every one started
+// as a process the same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h).
+// Run: build/bench/StartupBench, under `xvfb-run -a` where there is no display (without any, the
+// offscreen platform is used). The ratios the application is held to are printed at the end.
+#include "RealisticMemos.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace {
+
+struct Run
+{
+    double firstPaintSeconds = 0;
+    double residentMiB = 0; // once idle
+    double exitSeconds = 0; // from the close request to the end of the process
+};
+
+std::map<std::string, std::vector<Run>> g_runs;
+QTemporaryDir *g_homes = nullptr;
+
+QString binary(const QString &name)
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return QFileInfo::exists(here + QLatin1Char('/') + name) ? here + QLatin1Char('/') + name
+                                                             : here + QStringLiteral("/../") + name;
+}
+
+QProcessEnvironment environmentFor(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("KELO_STARTUP_TRACE"), QStringLiteral("1"));
+    if (!environment.contains(QStringLiteral("DISPLAY"))
+        && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+// A home whose database holds count memos (created by kelo-probe, as the application would).
+QString homeWith(int count)
+{
+    const QString home = g_homes->path() + QStringLiteral("/home-%1").arg(count);
+    if (QFileInfo::exists(home))
+        return home;
+    QDir().mkpath(home);
+    QProcess init;
+    init.setProcessEnvironment(environmentFor(home));
+    init.setStandardOutputFile(QProcess::nullDevice());
+    init.start(binary(QStringLiteral("kelo-probe")), { QStringLiteral("init") });
+    if (!init.waitForFinished(60000) || init.exitCode() != 0) {
+        std::fprintf(stderr, "kelo-probe init failed\n");
+        std::exit(1);
+    }
+    if (count > 0) {
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(home + QStringLiteral("/Kelo/kelo.sqlite"));
+        const bool seeded = sqlite3_open(path.constData(), &db) == SQLITE_OK
+            && RealisticMemos::seed(db, count, home + QStringLiteral("/Kelo/attachments"));
+        sqlite3_close(db);
+        if (!seeded) {
+            std::fprintf(stderr, "seeding %d memos failed\n", count);
+            std::exit(1);
+        }
+    }
+    return home;
+}
+
+std::optional<qint64> procField(qint64 pid, const char *file, const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// User and system CPU ticks of the process.
+std::optional<qint64> cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+}
+
+bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            if (process.readLine().trimmed() == line)
+                return true;
+        }
+        if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    return false;
+}
+
+Run runOnce(const QString &program, const QString &home)
+{
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(home));
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    if (!waitForLine(process, "first-paint", 120000)) {
+        std::fprintf(stderr, "%s never painted\n", qPrintable(program));
+        process.kill();
+        process.waitForFinished();
+        std::exit(1);
+    }
+    run.firstPaintSeconds = double(timer.nsecsElapsed()) / 1e9;
+
+    // Idle: no CPU time spent for half a second (loading, counting, thumbnails done).
+    const qint64 pid = process.processId();
+    std::optional<qint64> ticks = cpuTicks(pid);
+    QDeadlineTimer patience(60000);
+    int quiet = 0;
+    while (quiet < 5 && !patience.hasExpired()) {
+        QThread::msleep(100);
+        const std::optional<qint64> now = cpuTicks(pid);
+        quiet = now == ticks ? quiet + 1 : 0;
+        ticks = now;
+    }
+    run.residentMiB = double(procField(pid, "status", "VmRSS:").value_or(0)) / 1024;
+
+    timer.restart();
+    process.write("close\n");
+    if (!process.waitForFinished(30000)) {
+        std::fprintf(stderr, "%s did not end after close\n", qPrintable(program));
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitSeconds = double(timer.nsecsElapsed()) / 1e9;
+    return run;
+}
+
+void measure(benchmark::State &state, const std::string &name, const QString &program, int memos)
+{
+    const QString home = homeWith(memos);
+    for (auto _ : state) {
+        const Run run = runOnce(program, home);
+        state.SetIterationTime(run.firstPaintSeconds);
+        g_runs[name].push_back(run);
+    }
+    const std::vector<Run> &runs = g_runs[name];
+    double resident = 0, exit = 0;
+    for (const Run &run : runs) {
+        resident += run.residentMiB;
+        exit += run.exitSeconds;
+    }
+    state.counters["rss_MiB"] = resident / double(runs.size());
+    state.counters["exit_ms"] = exit * 1000 / double(runs.size());
+}
+
+void BM_BareWindow(benchmark::State &state)
+{
+    measure(state, "bare window", binary(QStringLiteral("BareWindow")), 0);
+}
+
+void BM_Kelo(benchmark::State &state)
+{
+    const int memos = int(state.range(0));
+    measure(state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), memos);
+}
+
+BENCHMARK(BM_BareWindow)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Kelo)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+double median(const std::vector<Run> &runs, double Run::*field)
+{
+    std::vector<double> values;
+    for (const Run &run : runs)
+        values.push_back(run.*field);
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printRatios()
+{
+    const auto value = [](const char *name, double Run::*field) {
+        return median(g_runs[name], field);
+    };
+    const auto line = [](const char *what, double a, double b, const char *unit) {
+        if (a > 0 && b > 0)
+            std::printf("  %-52s %8.3f %s / %8.3f %s = %5.2fx\n", what, a, unit, b, unit, a / b);
+    };
+    const auto first = &Run::firstPaintSeconds;
+    std::printf("\nMedians of one run:\n");
+    line("first paint, 100,000 memos / empty (held to 1.5x)", value("kelo 100000", first),
+        value("kelo 0", first), "s");
+    line("first paint, 10,000 memos / empty", value("kelo 10000", first), value("kelo 0", first),
+        "s");
+    line("first paint, empty / bare window (held to 1.5x)", value("kelo 0", first),
+        value("bare window", first), "s");
+    line("resident, 10,000 memos / empty (held to 2x)", value("kelo 10000", &Run::residentMiB),
+        value("kelo 0", &Run::residentMiB), "MiB");
+    line("resident, empty / bare window", value("kelo 0", &Run::residentMiB),
+        value("bare window", &Run::residentMiB), "MiB");
+    line("exit after close, empty / bare window", value("kelo 0", &Run::exitSeconds),
+        value("bare window", &Run::exitSeconds), "s");
+    std::printf("  exit after close (held to 0.25 s): empty %.3f s, 10,000 %.3f s, 100,000 %.3f s\n",
+        value("kelo 0", &Run::exitSeconds), value("kelo 10000", &Run::exitSeconds),
+        value("kelo 100000", &Run::exitSeconds));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir homes(QDir::tempPath() + QStringLiteral("/kelo-startup-bench-XXXXXX"));
+    g_homes = &homes;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    return 0;
+}

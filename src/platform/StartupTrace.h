@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+// For the start-up benchmark: with KELO_STARTUP_TRACE=1 in the environment, a window writes the
+// line "first-paint" to standard output once its first frame is painted, and on a line "close"
+// from standard input writes "closing" and closes itself. Without the variable nothing happens,
+// so the program and a bare Qt window can be timed the same way from outside.
+namespace StartupTrace {
+
+bool isEnabled();
+// Watches window (a top-level widget) for its first paint; close closes it.
+void watch(QObject *window, std::function<void()> close);
+
+} // namespace StartupTrace

@@ -1,0 +1,171 @@
+// Every menu has the one look: a rounded card with a shadow, symbols before the texts and the
+// current entry's check mark after its text. Pictures land in build/screenshots/menu-*.png.
+#include "core/ui/MenuLook.h"
+
+#include "core/Theme.h"
+#include "core/ui/PopupLook.h"
+#include "platform/Symbols.h"
+#include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <memory>
+
+namespace {
+
+// Runs the event loop until done() holds, for at most five seconds.
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+void useAppearance(AppearanceMode mode)
+{
+    TestSupport::followThemeLikeTheApplication();
+    ThemeManager::shared().setAppearanceMode(mode);
+    QTest::qWait(20);
+}
+
+QIcon symbolIcon(const QString &symbol)
+{
+    return QIcon(Symbols::pixmap(symbol, 14, Theme::textPrimary(), QFont::Normal, 2.0));
+}
+
+// A menu as the to-do page builds them: symbols, one current entry, a separator, a submenu.
+std::unique_ptr<QMenu> sortMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction(symbolIcon(QStringLiteral("clock")), QStringLiteral("按创建时间"));
+    QAction *current
+        = menu->addAction(symbolIcon(QStringLiteral("calendar")), QStringLiteral("按截止日期"));
+    current->setCheckable(true);
+    current->setChecked(true);
+    menu->addAction(symbolIcon(QStringLiteral("flag")), QStringLiteral("按优先级"));
+    menu->addSeparator();
+    QMenu *more = menu->addMenu(QStringLiteral("移动到清单"));
+    more->addAction(QStringLiteral("收集箱"));
+    return menu;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+        + std::abs(a.blue() - b.blue())
+        < 60;
+}
+
+void show(QMenu *menu)
+{
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::qWait(30);
+}
+
+} // namespace
+
+TEST(MenuLook, TheCurrentEntryHasItsCheckMarkAfterItsText)
+{
+    TestSupport::followThemeLikeTheApplication();
+    useAppearance(AppearanceMode::light);
+    auto menu = sortMenu();
+    show(menu.get());
+    const QImage picture = menu->grab().toImage();
+    const qreal dpr = menu->devicePixelRatioF();
+    QAction *current = menu->actions().at(1);
+    const QRect row = menu->actionGeometry(current);
+    const qreal textWidth
+        = QFontMetricsF(menu->font()).horizontalAdvance(QStringLiteral("按截止日期"));
+
+    // Accent pixels in the row: the check mark, right of the symbol and the text.
+    int firstAccent = -1;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (near(picture.pixelColor(QPoint(x, y) * dpr), Theme::accent())) {
+                firstAccent = x;
+                break;
+            }
+        }
+        if (firstAccent >= 0)
+            break;
+    }
+    ASSERT_GE(firstAccent, 0) << "no check mark";
+    EXPECT_GT(firstAccent, row.left() + 16 + textWidth) << "the check mark sits after the text";
+    EXPECT_LT(firstAccent, row.left() + 16 + textWidth + 60);
+
+    // The other entries carry none.
+    const QRect other = menu->actionGeometry(menu->actions().at(0));
+    for (int x = other.left(); x <= other.right(); ++x) {
+        for (int y = other.top(); y <= other.bottom(); ++y)
+            ASSERT_FALSE(near(picture.pixelColor(QPoint(x, y) * dpr), Theme::accent()));
+    }
+}
+
+TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)
+{
+    TestSupport::followThemeLikeTheApplication();
+    useAppearance(AppearanceMode::light);
+    auto ours = sortMenu();
+    // A text field's own menu, made by Qt, looks the same.
+    QLineEdit field;
+    std::unique_ptr<QMenu> theirs(field.createStandardContextMenu());
+    for (QMenu *menu : { ours.get(), theirs.get() }) {
+        show(menu);
+        EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage picture = menu->grab().toImage();
+        const qreal dpr = menu->devicePixelRatioF();
+        const QRect card = PopupLook::cardRect(menu->rect());
+        EXPECT_EQ(picture.pixelColor(QPoint(0, 0)).alpha(), 0) << "shadow room, not a frame";
+        EXPECT_LT(picture.pixelColor(card.topLeft() * dpr).alpha(), 200) << "a rounded corner";
+        const QColor middle
+            = picture.pixelColor(QPoint(card.center().x(), card.top() + 2) * dpr);
+        EXPECT_TRUE(near(middle, Theme::cardBackground())) << middle.name().toStdString();
+        // Every entry lies on the card.
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible())
+                EXPECT_TRUE(card.contains(menu->actionGeometry(action)));
+        }
+        menu->close();
+    }
+}
+
+TEST(MenuLook, OpensWithItsCardWhereItWasAsked)
+{
+    TestSupport::followThemeLikeTheApplication();
+    auto menu = sortMenu();
+    menu->popup(QPoint(200, 150));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    const QRect card = PopupLook::cardRect(menu->rect()).translated(menu->pos());
+    EXPECT_EQ(card.topLeft(), QPoint(200, 150));
+}
+
+TEST(MenuLook, Screenshots)
+{
+    for (const auto &[mode, suffix] : { std::pair { AppearanceMode::light, "light" },
+             std::pair { AppearanceMode::dark, "dark" } }) {
+        useAppearance(mode);
+        auto menu = sortMenu();
+        show(menu.get());
+        // The pointer on the first entry.
+        menu->setActiveAction(menu->actions().at(0));
+        QTest::qWait(30);
+        TestSupport::saveScreenshot(menu.get(), QStringLiteral("menu-%1").arg(QLatin1String(suffix)));
+        QLineEdit field;
+        std::unique_ptr<QMenu> standard(field.createStandardContextMenu());
+        show(standard.get());
+        TestSupport::saveScreenshot(
+            standard.get(), QStringLiteral("menu-text-field-%1").arg(QLatin1String(suffix)));
+    }
+    useAppearance(AppearanceMode::light);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace TestSupport {
+
+// Runs the event loop until done() holds, for at most timeoutMs; returns done().
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Runs the event loop until nothing more would change what the widgets show: every posted event,
+// zero-delay timer and deferred deletion handled, no image decoding or other pool work left whose
+// result would still arrive, no animation running. Timers with a delay (a toast's display time, a
+// debounce) are not waited for: wait for what they do with waitFor. False when timeoutMs ran out
+// first.
+bool settle(int timeoutMs = 5000);
+
+} // namespace TestSupport
