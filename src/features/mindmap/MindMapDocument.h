@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/mindmap/MindMapNode.h"
+#include "features/mindmap/MindMapTheme.h"
+#include "platform/Date.h"
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+
+// One mind map: its title, its tree and its theme. The document list is ordered by updatedAt,
+// newest first. The document title and the root's title are independent after creation.
+//
+// JSON form (the JSON export): "id", "title", "rootNode", "themeId", "nodeCount", "createdAt",
+// "updatedAt", all required when reading; dates are seconds since 2001-01-01 00:00:00 UTC.
+struct MindMapDocument
+{
+    // Seconds from 1970-01-01 to 2001-01-01 UTC.
+    static constexpr double referenceDateOffset = 978307200;
+
+    QString id;
+    QString title;
+    MindMapNode rootNode;
+    QString themeId = QStringLiteral("warmOrange");
+    int nodeCount = 1; // as of the last save
+    Date createdAt;
+    Date updatedAt;
+    // Not stored: set by the store when the stored tree did not decode. Such a document shows a
+    // one-node tree titled like the document and is never written back.
+    bool isReadOnly = false;
+
+    bool operator==(const MindMapDocument &) const = default;
+
+    MindMapThemeType theme() const { return mindMapThemeOrDefault(themeId); }
+
+    nlohmann::ordered_json toJson() const;
+    static std::optional<MindMapDocument> fromJson(const nlohmann::json &json);
+    // Pretty-printed; "{}" when it cannot be encoded.
+    std::string toJSONString() const;
+
+    static QString newId() { return MindMapNode::newId(); }
+};

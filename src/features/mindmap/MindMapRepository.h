@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/mindmap/MindMapDocument.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseManager;
+
+// The store of mind maps: one row of mindmap_documents per document, its tree as pretty-printed
+// JSON. It keeps nothing between calls; every statement binds its values and runs inside
+// DatabaseManager::dbQueue.sync. Without an open connection reads are empty and writes false;
+// a failed statement logs a line and returns false.
+//
+// A row whose tree does not decode is listed with a one-node tree titled like the document and
+// marked read-only: upsert() refuses it and duplicate() will not copy it, so the stored text is
+// never replaced by the stand-in.
+class MindMapRepository final
+{
+public:
+    static MindMapRepository &shared();
+    explicit MindMapRepository(DatabaseManager &databaseManager);
+
+    DatabaseManager &databaseManager() const { return m_databaseManager; }
+
+    // Newest updatedAt first; a search that is not blank keeps titles LIKE "%" + text + "%"
+    // (untrimmed; "%" and "_" act as wildcards). A stored node count below 1 reads as the tree's.
+    QList<MindMapDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
+    // The stored count as it stands.
+    std::optional<MindMapDocument> fetch(const QString &id) const;
+    // Inserts, or updates every column but id and created_at; the node count stored is the
+    // tree's, whatever the record says.
+    bool upsert(const MindMapDocument &document) const;
+    // A stored copy: new ids for the document and every node, the title followed by " (副本)",
+    // both dates now. Nothing when the document is not stored, is read-only or the copy failed.
+    std::optional<MindMapDocument> duplicateDocument(const QString &id) const;
+    bool deleteDocument(const QString &id) const;
+    // Adds the two sample mind maps (new ids every call); true when both were stored.
+    bool seedDemoDocuments() const;
+
+    static MindMapDocument efficiencySample(Date now); // 21 nodes
+    static MindMapDocument growthSample(Date now); // 13 nodes
+
+private:
+    DatabaseManager &m_databaseManager;
+};

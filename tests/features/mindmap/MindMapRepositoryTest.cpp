@@ -1,0 +1,161 @@
+// The mind-map store: order and search, the exact upsert, stored node counts, duplicates with
+// new ids, the two samples, rows whose tree does not decode, and a database held by another
+// writer.
+#include "features/mindmap/MindMapRepository.h"
+
+#include "MindMapTestHelpers.h"
+#include "support/WriteFailures.h"
+
+#include <sqlite3.h>
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace MindMapTest;
+
+namespace {
+
+class MindMapRepositoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+    MindMapRepository &repository = MindMapRepository::shared();
+};
+
+void collectIds(const MindMapNode &node, QSet<QString> &ids)
+{
+    ids.insert(node.id);
+    for (const MindMapNode &child : node.children)
+        collectIds(child, ids);
+}
+
+} // namespace
+
+TEST_F(MindMapRepositoryTest, ListsNewestFirstAndFiltersTitles)
+{
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("十"), 10)));
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("三十 导图"), 30)));
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("二十"), 20)));
+    EXPECT_EQ(titles(repository.fetchAll()),
+        QStringList({ QStringLiteral("三十 导图"), QStringLiteral("二十"), QStringLiteral("十") }));
+    EXPECT_EQ(repository.fetchAll(QStringLiteral("   ")).size(), 3);
+    EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("导图"))), QStringList { QStringLiteral("三十 导图") });
+    EXPECT_EQ(repository.fetchAll(QStringLiteral("%")).size(), 3);
+}
+
+TEST_F(MindMapRepositoryTest, UpsertKeepsOneRowTheCreationTimeAndTheTreesCount)
+{
+    MindMapDocument doc = document(QStringLiteral("A"), 100);
+    doc.nodeCount = 99;
+    doc.rootNode.children = { tree(QStringLiteral("x")), tree(QStringLiteral("y")) };
+    ASSERT_TRUE(repository.upsert(doc));
+    EXPECT_EQ(rawRow(doc.id).at(4), QStringLiteral("3"));
+
+    doc.title = QStringLiteral("B");
+    doc.themeId = QStringLiteral("classicBlue");
+    doc.rootNode.children.pop_back();
+    doc.createdAt = Date { 500 };
+    doc.updatedAt = Date { 600 };
+    ASSERT_TRUE(repository.upsert(doc));
+    EXPECT_EQ(rowCount(), 1);
+    const QStringList row = rawRow(doc.id);
+    EXPECT_EQ(row.at(1), QStringLiteral("B"));
+    EXPECT_EQ(row.at(3), QStringLiteral("classicBlue"));
+    EXPECT_EQ(row.at(4), QStringLiteral("2"));
+    EXPECT_EQ(row.at(5), QStringLiteral("100.0"));
+    EXPECT_EQ(row.at(6), QStringLiteral("600.0"));
+    EXPECT_EQ(MindMapNode::fromJSONString(row.at(2).toStdString()), doc.rootNode);
+    EXPECT_TRUE(row.at(2).contains(QLatin1Char('\n')));
+}
+
+TEST_F(MindMapRepositoryTest, StoredCountsBelowOneReadAsTheTrees)
+{
+    const std::string json = tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }).toJSONString();
+    ASSERT_TRUE(insertRaw(QStringLiteral("low"), QStringLiteral("low"), QString::fromStdString(json), 1, 0));
+    EXPECT_EQ(repository.fetchAll().first().nodeCount, 2);
+    EXPECT_EQ(repository.fetch(QStringLiteral("low"))->nodeCount, 0);
+}
+
+TEST_F(MindMapRepositoryTest, DuplicatesGetNewIdsEverywhere)
+{
+    MindMapDocument doc = document(QStringLiteral("A"), 100,
+        tree(QStringLiteral("R"), { tree(QStringLiteral("a"), { tree(QStringLiteral("b")) }) }));
+    doc.themeId = QStringLiteral("purpleDream");
+    ASSERT_TRUE(repository.upsert(doc));
+    const std::optional<MindMapDocument> copy = repository.duplicateDocument(doc.id);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->title, QStringLiteral("A (副本)"));
+    EXPECT_EQ(copy->themeId, QStringLiteral("purpleDream"));
+    EXPECT_EQ(shape(copy->rootNode), shape(doc.rootNode));
+    QSet<QString> before;
+    QSet<QString> after;
+    collectIds(doc.rootNode, before);
+    collectIds(copy->rootNode, after);
+    EXPECT_EQ(after.size(), 3);
+    EXPECT_FALSE(after.intersects(before));
+    EXPECT_EQ(rowCount(), 2);
+
+    EXPECT_FALSE(repository.duplicateDocument(QStringLiteral("missing")));
+    EXPECT_EQ(rowCount(), 2);
+}
+
+TEST_F(MindMapRepositoryTest, SeedingTwiceStoresFourSamples)
+{
+    ASSERT_TRUE(repository.seedDemoDocuments());
+    ASSERT_TRUE(repository.seedDemoDocuments());
+    const QList<MindMapDocument> all = repository.fetchAll();
+    ASSERT_EQ(all.size(), 4);
+    QMap<QString, int> counts;
+    for (const MindMapDocument &doc : all)
+        counts[doc.title] = doc.nodeCount;
+    EXPECT_EQ(counts.value(QStringLiteral("个人效能与工作管理全景图")), 21);
+    EXPECT_EQ(counts.value(QStringLiteral("个人成长与技能进阶规划")), 13);
+}
+
+TEST_F(MindMapRepositoryTest, AnUnreadableTreeIsListedReadOnlyAndNeverWrittenOver)
+{
+    for (const char *json : { "{}", "{\"id\":1}", "[broken" }) {
+        reset();
+        ASSERT_TRUE(insertRaw(QStringLiteral("bad"), QStringLiteral("坏的"), QString::fromUtf8(json), 5, -3));
+        const QStringList stored = rawRow(QStringLiteral("bad"));
+        const QList<MindMapDocument> all = repository.fetchAll();
+        ASSERT_EQ(all.size(), 1) << json;
+        const MindMapDocument &doc = all.first();
+        EXPECT_TRUE(doc.isReadOnly);
+        EXPECT_EQ(doc.rootNode.title, QStringLiteral("坏的"));
+        EXPECT_TRUE(doc.rootNode.children.empty());
+        EXPECT_EQ(doc.nodeCount, 1);
+
+        MindMapDocument edited = doc;
+        edited.rootNode.children.push_back(tree(QStringLiteral("x")));
+        EXPECT_FALSE(repository.upsert(edited));
+        EXPECT_FALSE(repository.duplicateDocument(doc.id));
+        EXPECT_EQ(rawRow(QStringLiteral("bad")), stored);
+        EXPECT_EQ(rowCount(), 1);
+    }
+}
+
+TEST_F(MindMapRepositoryTest, AWriterHoldingTheDatabaseMakesWritesFail)
+{
+    const MindMapDocument doc = document(QStringLiteral("A"), 100);
+    ASSERT_TRUE(repository.upsert(doc));
+    auto &database = DatabaseManager::shared();
+    database.dbQueue.sync([&] { sqlite3_busy_timeout(database.db(), 100); });
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(database.databaseURL().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    MindMapDocument changed = doc;
+    changed.title = QStringLiteral("B");
+    EXPECT_FALSE(repository.upsert(changed));
+    EXPECT_FALSE(repository.deleteDocument(doc.id));
+
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    database.dbQueue.sync([&] { sqlite3_busy_timeout(database.db(), 3000); });
+    EXPECT_EQ(repository.fetch(doc.id)->title, QStringLiteral("A"));
+    EXPECT_TRUE(repository.upsert(changed));
+    EXPECT_TRUE(repository.deleteDocument(doc.id));
+    EXPECT_EQ(rowCount(), 0);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+#include "features/mindmap/MindMapDocument.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Shared set-up of the mind-map tests: trees written compactly, an empty table, rows written as
+// another program would write them.
+namespace MindMapTest {
+
+// A node with a readable id (its title) and children.
+inline MindMapNode tree(const QString &title, const std::vector<MindMapNode> &children = {})
+{
+    MindMapNode node;
+    node.id = title;
+    node.title = title;
+    node.children = children;
+    return node;
+}
+
+// The tree's shape as text: "Plan(a(b),c,d)"; notes as [notes] after the title.
+inline QString shape(const MindMapNode &node)
+{
+    QString text = node.title;
+    if (node.notes)
+        text += QStringLiteral("[") + *node.notes + QStringLiteral("]");
+    if (!node.children.empty()) {
+        QStringList parts;
+        for (const MindMapNode &child : node.children)
+            parts << shape(child);
+        text += QStringLiteral("(") + parts.join(QLatin1Char(',')) + QStringLiteral(")");
+    }
+    return text;
+}
+
+inline bool sql(const QString &statement)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] { return database.execute(statement); });
+}
+
+inline void reset()
+{
+    sql(QStringLiteral("DELETE FROM mindmap_documents;"));
+}
+
+inline int rowCount()
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        SqlStatement statement(database.db(), "SELECT COUNT(*) FROM mindmap_documents;");
+        return statement.step() ? int(statement.integer(0)) : -1;
+    });
+}
+
+// Every column of the row as SQLite holds it, so a comparison shows a row written again.
+inline QStringList rawRow(const QString &id)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        QStringList row;
+        SqlStatement statement(database.db(),
+            "SELECT id, title, root_node_json, theme_id, quote(node_count), quote(created_at), "
+            "quote(updated_at) FROM mindmap_documents WHERE id = ?;");
+        statement.bind(1, id);
+        if (statement.step()) {
+            for (int column = 0; column < 7; ++column)
+                row << statement.text(column);
+        }
+        return row;
+    });
+}
+
+inline bool insertRaw(const QString &id, const QString &title, const QString &json,
+    double updatedAt, int nodeCount = 1)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        SqlStatement statement(database.db(),
+            "INSERT INTO mindmap_documents (id, title, root_node_json, theme_id, node_count, "
+            "created_at, updated_at) VALUES (?, ?, ?, 'warmOrange', ?, ?, ?);");
+        statement.bind(1, id).bind(2, title).bind(3, json).bind(4, nodeCount);
+        statement.bind(5, updatedAt).bind(6, updatedAt);
+        return statement.execute();
+    });
+}
+
+inline MindMapDocument document(const QString &title, double updatedAt,
+    const MindMapNode &root = {})
+{
+    MindMapDocument document;
+    document.id = MindMapDocument::newId();
+    document.title = title;
+    document.rootNode = root.id.isEmpty() ? MindMapNode::make(title) : root;
+    document.nodeCount = document.rootNode.nodeCount();
+    document.createdAt = Date { updatedAt };
+    document.updatedAt = Date { updatedAt };
+    return document;
+}
+
+inline QStringList titles(const QList<MindMapDocument> &documents)
+{
+    QStringList list;
+    for (const MindMapDocument &document : documents)
+        list << document.title;
+    return list;
+}
+
+} // namespace MindMapTest
