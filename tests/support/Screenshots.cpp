@@ -1,6 +1,9 @@
 #include "support/Screenshots.h"
 
+#include "support/Paths.h"
+
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -8,16 +11,16 @@ namespace TestSupport {
 
 QString saveScreenshot(QWidget *widget, const QString &name)
 {
-    const QString folder = QStringLiteral(KELO_BINARY_DIR "/screenshots");
+    const QString folder = buildPath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);
     return path;
 }
 
-QString fixturePath(const QString &relative)
+QColor pixel(QWidget *widget, QPoint point)
 {
-    return QStringLiteral(KELO_FIXTURES_DIR "/") + relative;
+    return widget->grab().toImage().pixelColor(point * widget->devicePixelRatioF());
 }
 
 } // namespace TestSupport

@@ -26,4 +26,10 @@ void useAppearance(AppearanceMode mode)
     settle();
 }
 
+void useAppearanceLikeTheApplication(AppearanceMode mode)
+{
+    followThemeLikeTheApplication();
+    useAppearance(mode);
+}
+
 } // namespace TestSupport

@@ -13,4 +13,7 @@ void followThemeLikeTheApplication();
 // stock widgets' palette once followThemeLikeTheApplication() was called.
 void useAppearance(AppearanceMode mode);
 
+// Switches the appearance as the application does, the stock widgets following the theme.
+void useAppearanceLikeTheApplication(AppearanceMode mode);
+
 } // namespace TestSupport
