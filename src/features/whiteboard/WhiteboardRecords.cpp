@@ -1,0 +1,292 @@
+#include "features/whiteboard/WhiteboardRecords.h"
+
+#include <QUuid>
+
+#include <cmath>
+
+namespace WhiteboardEnums {
+
+namespace {
+
+template<typename Enum> struct Case
+{
+    Enum value;
+    const char *raw;
+};
+
+const Case<WhiteboardAnchor> kAnchors[] = {
+    { WhiteboardAnchor::top, "top" },
+    { WhiteboardAnchor::bottom, "bottom" },
+    { WhiteboardAnchor::left, "left" },
+    { WhiteboardAnchor::right, "right" },
+};
+const Case<WhiteboardLineStyle> kLineStyles[] = {
+    { WhiteboardLineStyle::curved, "curved" },
+    { WhiteboardLineStyle::straight, "straight" },
+    { WhiteboardLineStyle::orthogonal, "orthogonal" },
+};
+const Case<WhiteboardArrowType> kArrowTypes[] = {
+    { WhiteboardArrowType::none, "none" },
+    { WhiteboardArrowType::end, "end" },
+    { WhiteboardArrowType::both, "both" },
+};
+const Case<WhiteboardToolMode> kToolModes[] = {
+    { WhiteboardToolMode::select, "select" },
+    { WhiteboardToolMode::hand, "hand" },
+    { WhiteboardToolMode::card, "card" },
+    { WhiteboardToolMode::section, "section" },
+    { WhiteboardToolMode::connector, "connector" },
+};
+
+template<typename Enum, size_t N> QList<Enum> all(const Case<Enum> (&cases)[N])
+{
+    QList<Enum> list;
+    for (const Case<Enum> &c : cases)
+        list.append(c.value);
+    return list;
+}
+
+template<typename Enum, size_t N> QString raw(const Case<Enum> (&cases)[N], Enum value)
+{
+    for (const Case<Enum> &c : cases) {
+        if (c.value == value)
+            return QString::fromLatin1(c.raw);
+    }
+    return {};
+}
+
+template<typename Enum, size_t N>
+std::optional<Enum> fromRaw(const Case<Enum> (&cases)[N], const QString &text)
+{
+    for (const Case<Enum> &c : cases) {
+        if (text == QLatin1String(c.raw))
+            return c.value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<WhiteboardAnchor> allAnchors() { return all(kAnchors); }
+QList<WhiteboardLineStyle> allLineStyles() { return all(kLineStyles); }
+QList<WhiteboardArrowType> allArrowTypes() { return all(kArrowTypes); }
+QList<WhiteboardToolMode> allToolModes() { return all(kToolModes); }
+
+QString rawValue(WhiteboardAnchor anchor) { return raw(kAnchors, anchor); }
+QString rawValue(WhiteboardLineStyle style) { return raw(kLineStyles, style); }
+QString rawValue(WhiteboardArrowType arrow) { return raw(kArrowTypes, arrow); }
+QString rawValue(WhiteboardToolMode mode) { return raw(kToolModes, mode); }
+
+std::optional<WhiteboardAnchor> anchorFromRaw(const QString &text)
+{
+    return fromRaw(kAnchors, text);
+}
+std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &text)
+{
+    return fromRaw(kLineStyles, text);
+}
+std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &text)
+{
+    return fromRaw(kArrowTypes, text);
+}
+std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &text)
+{
+    return fromRaw(kToolModes, text);
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a == b
+        || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace WhiteboardEnums
+
+namespace {
+
+using WhiteboardEnums::sameText;
+
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
+}
+
+bool sameTexts(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameText(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+bool finite(std::initializer_list<double> values)
+{
+    for (double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WhiteboardCard::operator==(const WhiteboardCard &o) const
+{
+    return sameText(id, o.id) && sameText(title, o.title) && sameText(content, o.content)
+        && x == o.x && y == o.y && width == o.width && height == o.height
+        && sameText(colorHex, o.colorHex)
+        && sameTexts(attachedResourceFileNames, o.attachedResourceFileNames)
+        && zIndex == o.zIndex && isExpanded == o.isExpanded && sameText(sectionId, o.sectionId)
+        && createdAt == o.createdAt && updatedAt == o.updatedAt;
+}
+
+QPointF WhiteboardCard::anchorPoint(WhiteboardAnchor anchor) const
+{
+    switch (anchor) {
+    case WhiteboardAnchor::top:
+        return { x + width * 0.5, y };
+    case WhiteboardAnchor::bottom:
+        return { x + width * 0.5, y + height };
+    case WhiteboardAnchor::left:
+        return { x, y + height * 0.5 };
+    case WhiteboardAnchor::right:
+        return { x + width, y + height * 0.5 };
+    }
+    return { x, y };
+}
+
+bool WhiteboardSection::operator==(const WhiteboardSection &o) const
+{
+    return sameText(id, o.id) && sameText(title, o.title) && x == o.x && y == o.y
+        && width == o.width && height == o.height && sameText(colorHex, o.colorHex);
+}
+
+bool WhiteboardSection::contains(QPointF point) const
+{
+    return x <= point.x() && point.x() < x + width && y <= point.y() && point.y() < y + height;
+}
+
+bool WhiteboardConnector::operator==(const WhiteboardConnector &o) const
+{
+    return sameText(id, o.id) && sameText(fromCardId, o.fromCardId) && fromAnchor == o.fromAnchor
+        && sameText(toCardId, o.toCardId) && toAnchor == o.toAnchor && sameText(label, o.label)
+        && sameText(colorHex, o.colorHex) && style == o.style && arrow == o.arrow
+        && createdAt == o.createdAt;
+}
+
+bool WhiteboardResource::operator==(const WhiteboardResource &o) const
+{
+    return sameText(id, o.id) && sameText(fileName, o.fileName)
+        && sameText(originalName, o.originalName) && sameText(fileType, o.fileType)
+        && fileSize == o.fileSize && createdAt == o.createdAt;
+}
+
+bool WhiteboardDocument::operator==(const WhiteboardDocument &o) const
+{
+    return sameText(id, o.id) && sameText(name, o.name) && sameText(description, o.description)
+        && viewport == o.viewport && cards == o.cards && connectors == o.connectors
+        && sections == o.sections && resources == o.resources && createdAt == o.createdAt
+        && updatedAt == o.updatedAt;
+}
+
+WhiteboardCard *WhiteboardDocument::card(const QString &cardId)
+{
+    for (WhiteboardCard &c : cards) {
+        if (c.id == cardId)
+            return &c;
+    }
+    return nullptr;
+}
+
+const WhiteboardCard *WhiteboardDocument::card(const QString &cardId) const
+{
+    for (const WhiteboardCard &c : cards) {
+        if (c.id == cardId)
+            return &c;
+    }
+    return nullptr;
+}
+
+WhiteboardSection *WhiteboardDocument::section(const QString &sectionId)
+{
+    for (WhiteboardSection &s : sections) {
+        if (s.id == sectionId)
+            return &s;
+    }
+    return nullptr;
+}
+
+const WhiteboardSection *WhiteboardDocument::section(const QString &sectionId) const
+{
+    for (const WhiteboardSection &s : sections) {
+        if (s.id == sectionId)
+            return &s;
+    }
+    return nullptr;
+}
+
+WhiteboardConnector *WhiteboardDocument::connector(const QString &connectorId)
+{
+    for (WhiteboardConnector &c : connectors) {
+        if (c.id == connectorId)
+            return &c;
+    }
+    return nullptr;
+}
+
+bool WhiteboardDocument::hasFiniteNumbers() const
+{
+    if (!finite({ viewport.zoom, viewport.panX, viewport.panY, createdAt.secondsSince1970,
+            updatedAt.secondsSince1970 }))
+        return false;
+    for (const WhiteboardCard &c : cards) {
+        if (!finite({ c.x, c.y, c.width, c.height, c.createdAt.secondsSince1970,
+                c.updatedAt.secondsSince1970 }))
+            return false;
+    }
+    for (const WhiteboardSection &s : sections) {
+        if (!finite({ s.x, s.y, s.width, s.height }))
+            return false;
+    }
+    for (const WhiteboardConnector &c : connectors) {
+        if (!finite({ c.createdAt.secondsSince1970 }))
+            return false;
+    }
+    for (const WhiteboardResource &r : resources) {
+        if (!finite({ r.createdAt.secondsSince1970 }))
+            return false;
+    }
+    return true;
+}
+
+bool WhiteboardProjectMeta::operator==(const WhiteboardProjectMeta &o) const
+{
+    return sameText(id, o.id) && sameText(name, o.name) && sameText(description, o.description)
+        && sameText(folderName, o.folderName) && cardCount == o.cardCount
+        && connectorCount == o.connectorCount && sectionCount == o.sectionCount
+        && resourceCount == o.resourceCount && createdAt == o.createdAt
+        && updatedAt == o.updatedAt && sameText(coverImageFileName, o.coverImageFileName);
+}
+
+bool WhiteboardManifest::operator==(const WhiteboardManifest &o) const
+{
+    return sameText(version, o.version) && updatedAt == o.updatedAt && projects == o.projects;
+}
+
+const WhiteboardProjectMeta *WhiteboardManifest::project(const QString &projectId) const
+{
+    for (const WhiteboardProjectMeta &entry : projects) {
+        if (entry.id == projectId)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString newWhiteboardId(const QString &prefix, int length)
+{
+    return prefix
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).left(length).toLower();
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/Date.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The records of the card whiteboard: one board (WhiteboardDocument) with its cards, sections,
+// connectors and stored files, and the index of all boards (WhiteboardManifest). Geometry is in
+// canvas points, origin top left, y downwards; colours are hex texts with "#", never parsed here.
+// Records are plain values; two records are equal when every field is, texts compared after
+// canonical (NFC) normalisation and dates by the instant. Their JSON form is WhiteboardJson.
+
+enum class WhiteboardAnchor { top, bottom, left, right };
+enum class WhiteboardLineStyle { curved, straight, orthogonal };
+enum class WhiteboardArrowType { none, end, both };
+// The canvas tool in use; held by the view model, never stored.
+enum class WhiteboardToolMode { select, hand, card, section, connector };
+
+// Every case in order, a case's raw value, and the case of a raw value (none for other texts).
+namespace WhiteboardEnums {
+
+QList<WhiteboardAnchor> allAnchors();
+QList<WhiteboardLineStyle> allLineStyles();
+QList<WhiteboardArrowType> allArrowTypes();
+QList<WhiteboardToolMode> allToolModes();
+
+QString rawValue(WhiteboardAnchor anchor);
+QString rawValue(WhiteboardLineStyle style);
+QString rawValue(WhiteboardArrowType arrow);
+QString rawValue(WhiteboardToolMode mode);
+
+std::optional<WhiteboardAnchor> anchorFromRaw(const QString &raw);
+std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &raw);
+std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &raw);
+std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &raw);
+
+// Equal texts under Unicode canonical equivalence.
+bool sameText(const QString &a, const QString &b);
+
+} // namespace WhiteboardEnums
+
+// The zoom and pan at which a board was last shown.
+struct CanvasViewport
+{
+    double zoom = 1.0;
+    double panX = 0;
+    double panY = 0;
+
+    bool operator==(const CanvasViewport &) const = default;
+};
+
+struct WhiteboardCard
+{
+    QString id;
+    QString title;
+    QString content;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    QString colorHex;
+    QStringList attachedResourceFileNames;
+    qint64 zIndex = 0;
+    bool isExpanded = false;
+    std::optional<QString> sectionId;
+    Date createdAt;
+    Date updatedAt;
+
+    bool operator==(const WhiteboardCard &other) const;
+
+    QRectF frame() const { return { x, y, width, height }; }
+    // The middle of that side of the card.
+    QPointF anchorPoint(WhiteboardAnchor anchor) const;
+};
+
+// A titled frame; the cards name the section they belong to.
+struct WhiteboardSection
+{
+    QString id;
+    QString title;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    QString colorHex;
+
+    bool operator==(const WhiteboardSection &other) const;
+
+    QRectF frame() const { return { x, y, width, height }; }
+    // x ≤ px < x + width and y ≤ py < y + height: the right and bottom edges lie outside.
+    bool contains(QPointF point) const;
+};
+
+struct WhiteboardConnector
+{
+    QString id;
+    QString fromCardId;
+    WhiteboardAnchor fromAnchor = WhiteboardAnchor::right;
+    QString toCardId;
+    WhiteboardAnchor toAnchor = WhiteboardAnchor::left;
+    QString label;
+    QString colorHex;
+    WhiteboardLineStyle style = WhiteboardLineStyle::curved;
+    WhiteboardArrowType arrow = WhiteboardArrowType::end;
+    Date createdAt;
+
+    bool operator==(const WhiteboardConnector &other) const;
+};
+
+// One file in the board's assets folder.
+struct WhiteboardResource
+{
+    QString id;
+    QString fileName;
+    QString originalName;
+    QString fileType;
+    qint64 fileSize = 0;
+    Date createdAt;
+
+    bool operator==(const WhiteboardResource &other) const;
+};
+
+struct WhiteboardDocument
+{
+    QString id;
+    QString name;
+    QString description;
+    CanvasViewport viewport;
+    QList<WhiteboardCard> cards;
+    QList<WhiteboardConnector> connectors;
+    QList<WhiteboardSection> sections;
+    QList<WhiteboardResource> resources;
+    Date createdAt;
+    Date updatedAt;
+
+    bool operator==(const WhiteboardDocument &other) const;
+
+    // The first card, section or connector with the id; null when there is none.
+    WhiteboardCard *card(const QString &cardId);
+    const WhiteboardCard *card(const QString &cardId) const;
+    WhiteboardSection *section(const QString &sectionId);
+    const WhiteboardSection *section(const QString &sectionId) const;
+    WhiteboardConnector *connector(const QString &connectorId);
+    // Whether every number is finite (JSON has no form for the others).
+    bool hasFiniteNumbers() const;
+};
+
+// One board's entry in the index.
+struct WhiteboardProjectMeta
+{
+    QString id;
+    QString name;
+    QString description;
+    QString folderName;
+    qint64 cardCount = 0;
+    qint64 connectorCount = 0;
+    qint64 sectionCount = 0;
+    qint64 resourceCount = 0;
+    Date createdAt;
+    Date updatedAt;
+    std::optional<QString> coverImageFileName;
+
+    bool operator==(const WhiteboardProjectMeta &other) const;
+};
+
+// The index of all boards (projects.json), in list order, newest created first.
+struct WhiteboardManifest
+{
+    QString version = QStringLiteral("1.0");
+    Date updatedAt = Date::now();
+    QList<WhiteboardProjectMeta> projects;
+
+    bool operator==(const WhiteboardManifest &other) const;
+
+    const WhiteboardProjectMeta *project(const QString &projectId) const;
+};
+
+// "prefix" and the first 8 characters of a new UUID in lower case ("card_1a2b3c4d").
+QString newWhiteboardId(const QString &prefix, int length = 8);
