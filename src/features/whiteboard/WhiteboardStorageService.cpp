@@ -1,0 +1,570 @@
+#include "features/whiteboard/WhiteboardStorageService.h"
+
+#include "features/whiteboard/WhiteboardJson.h"
+
+#include "core/DatabaseManager.h"
+#include "platform/Log.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString kBaseFolder = QStringLiteral("base");
+const QString kIndexFile = QStringLiteral("projects.json");
+const QString kBoardFile = QStringLiteral("project.json");
+const QString kAssetsFolder = QStringLiteral("assets");
+constexpr int kIdAttempts = 16;
+
+QByteArray bytesOf(const std::string &text)
+{
+    return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+WhiteboardStorageService &WhiteboardStorageService::shared()
+{
+    static WhiteboardStorageService store(DatabaseManager::shared().baseDirectory());
+    return store;
+}
+
+WhiteboardStorageService::WhiteboardStorageService(const QString &dataFolder)
+    : m_dataFolder(dataFolder)
+{
+    ensureStorage();
+}
+
+QString WhiteboardStorageService::logTag()
+{
+    return QStringLiteral("WhiteboardStorage");
+}
+
+bool WhiteboardStorageService::isSafeComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
+
+QString WhiteboardStorageService::fileTypeForExtension(const QString &fileName)
+{
+    const QString name = fileName.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (extension == QLatin1String("png"))
+        return QStringLiteral("image/png");
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return QStringLiteral("image/jpeg");
+    if (extension == QLatin1String("gif"))
+        return QStringLiteral("image/gif");
+    if (extension == QLatin1String("webp"))
+        return QStringLiteral("image/webp");
+    if (extension == QLatin1String("svg"))
+        return QStringLiteral("image/svg+xml");
+    return QStringLiteral("application/octet-stream");
+}
+
+QString WhiteboardStorageService::baseURL() const
+{
+    const QString base = m_dataFolder + QLatin1Char('/') + kBaseFolder;
+    if (!QFileInfo::exists(base))
+        QDir().mkpath(base);
+    return base;
+}
+
+QString WhiteboardStorageService::indexPath() const
+{
+    return baseURL() + QLatin1Char('/') + kIndexFile;
+}
+
+void WhiteboardStorageService::ensureStorage()
+{
+    const QString index = indexPath();
+    if (!QFileInfo::exists(index) && !QFileInfo(index).isSymLink())
+        saveManifest(WhiteboardManifest());
+}
+
+bool WhiteboardStorageService::writeAtomically(
+    const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+// MARK: The index
+
+WhiteboardManifest WhiteboardStorageService::loadManifest()
+{
+    const QString path = indexPath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        m_indexWritesRefused = false;
+        return WhiteboardManifest();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return recoverIndex(QStringLiteral("无法读取: ") + file.errorString());
+    const QByteArray bytes = file.readAll();
+    QString error;
+    std::optional<WhiteboardManifest> manifest
+        = WhiteboardJson::decodeManifest(std::string_view(bytes.constData(), bytes.size()), &error);
+    if (!manifest) {
+        Log::warning(logTag(), QStringLiteral("解析 projects.json 失败: ") + error);
+        return recoverIndex(error);
+    }
+    m_indexWritesRefused = false;
+    return *manifest;
+}
+
+bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
+{
+    if (m_indexWritesRefused) {
+        Log::failure(logTag(),
+            QStringLiteral("写入 projects.json 失败: 无法读取的索引未能备份，不覆盖它"));
+        return false;
+    }
+    WhiteboardManifest copy = manifest;
+    copy.updatedAt = Date::now();
+    QString error;
+    const std::optional<std::string> json = WhiteboardJson::encode(copy, &error);
+    if (!json || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
+        Log::failure(logTag(), QStringLiteral("写入 projects.json 失败: ") + error);
+        return false;
+    }
+    return true;
+}
+
+WhiteboardManifest WhiteboardStorageService::recoverIndex(const QString &reason)
+{
+    const QString base = baseURL();
+    const QString stem = kIndexFile + QStringLiteral(".bad-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = stem;
+    for (int n = 1; QFileInfo::exists(base + QLatin1Char('/') + backup)
+         || QFileInfo(base + QLatin1Char('/') + backup).isSymLink();
+         ++n)
+        backup = stem + QLatin1Char('_') + QString::number(n);
+
+    WhiteboardManifest rebuilt = rebuiltIndex();
+    if (!QFile::rename(indexPath(), base + QLatin1Char('/') + backup)) {
+        // Writing now would replace the only copy of the user's index.
+        m_indexWritesRefused = true;
+        Log::failure(logTag(),
+            QStringLiteral("projects.json 无法读取 (%1)，也无法备份为 %2: 索引不会被写入")
+                .arg(reason, backup));
+        return rebuilt;
+    }
+    m_indexWritesRefused = false;
+    Log::warning(logTag(),
+        QStringLiteral("projects.json 无法读取 (%1)，已备份为 %2 并按工程目录重建")
+            .arg(reason, backup));
+    m_recoveredBackup = backup;
+    rebuilt.updatedAt = Date::now();
+    saveManifest(rebuilt);
+    return rebuilt;
+}
+
+WhiteboardManifest WhiteboardStorageService::rebuiltIndex() const
+{
+    WhiteboardManifest manifest;
+    const QFileInfoList folders
+        = QDir(baseURL()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &folder : folders) {
+        if (folder.isSymLink() || !isSafeComponent(folder.fileName()))
+            continue;
+        const std::optional<WhiteboardDocument> document = readDocumentFile(
+            folder.filePath() + QLatin1Char('/') + kBoardFile, false, QString(), nullptr);
+        if (!document)
+            continue;
+        WhiteboardProjectMeta entry;
+        entry.id = document->id;
+        entry.name = document->name;
+        entry.description = document->description;
+        entry.folderName = folder.fileName();
+        entry.cardCount = document->cards.size();
+        entry.connectorCount = document->connectors.size();
+        entry.sectionCount = document->sections.size();
+        entry.resourceCount = document->resources.size();
+        entry.createdAt = document->createdAt;
+        entry.updatedAt = document->updatedAt;
+        manifest.projects.append(entry);
+    }
+    // An id found in two folders keeps the folder named like it, else the newer board.
+    QList<WhiteboardProjectMeta> unique;
+    for (const WhiteboardProjectMeta &entry : std::as_const(manifest.projects)) {
+        auto same = std::find_if(unique.begin(), unique.end(),
+            [&](const WhiteboardProjectMeta &kept) { return kept.id == entry.id; });
+        if (same == unique.end())
+            unique.append(entry);
+        else if (same->folderName != same->id
+            && (entry.folderName == entry.id || entry.updatedAt > same->updatedAt))
+            *same = entry;
+    }
+    std::stable_sort(unique.begin(), unique.end(),
+        [](const WhiteboardProjectMeta &a, const WhiteboardProjectMeta &b) {
+            return a.updatedAt > b.updatedAt;
+        });
+    manifest.projects = unique;
+    return manifest;
+}
+
+std::optional<QString> WhiteboardStorageService::takeRecoveredIndexBackup()
+{
+    return std::exchange(m_recoveredBackup, std::nullopt);
+}
+
+// MARK: Folders
+
+std::optional<QString> WhiteboardStorageService::folderPath(
+    const QString &folderName, const QString &what) const
+{
+    if (!isSafeComponent(folderName)) {
+        Log::warning(logTag(),
+            QStringLiteral("工程 %1 的目录名「%2」不是 base 中的一个目录名，已忽略")
+                .arg(what, folderName));
+        return std::nullopt;
+    }
+    const QString path = baseURL() + QLatin1Char('/') + folderName;
+    if (QFileInfo(path).isSymLink()) {
+        Log::warning(logTag(),
+            QStringLiteral("工程 %1 的目录「%2」是符号链接，已忽略").arg(what, folderName));
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> WhiteboardStorageService::projectFolder(const QString &id)
+{
+    const WhiteboardManifest manifest = loadManifest();
+    const WhiteboardProjectMeta *entry = manifest.project(id);
+    return folderPath(entry ? entry->folderName : id, id);
+}
+
+std::optional<QString> WhiteboardStorageService::assetsURL(const QString &folderName) const
+{
+    const std::optional<QString> folder = folderPath(folderName, folderName);
+    if (!folder)
+        return std::nullopt;
+    const QString assets = *folder + QLatin1Char('/') + kAssetsFolder;
+    if (QFileInfo(assets).isSymLink())
+        return std::nullopt;
+    if (!QFileInfo::exists(assets))
+        QDir().mkpath(assets);
+    return assets;
+}
+
+// MARK: Boards
+
+std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(const QString &path,
+    bool logFailure, const QString &id, LoadFailure *failure) const
+{
+    auto failWith = [&](LoadFailure why) -> std::optional<WhiteboardDocument> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    if (!QFileInfo::exists(path))
+        return failWith(LoadFailure::missing);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(LoadFailure::unreadable);
+    const QByteArray bytes = file.readAll();
+    QString error;
+    std::optional<WhiteboardDocument> document
+        = WhiteboardJson::decodeDocument(std::string_view(bytes.constData(), bytes.size()), &error);
+    if (!document) {
+        if (logFailure) {
+            Log::warning(logTag(),
+                QStringLiteral("解析工程 ") + id + QStringLiteral(" project.json 失败: ") + error);
+        }
+        return failWith(LoadFailure::unreadable);
+    }
+    if (failure)
+        *failure = LoadFailure::none;
+    return document;
+}
+
+std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
+    const QString &id, LoadFailure *failure)
+{
+    const WhiteboardManifest manifest = loadManifest();
+    const WhiteboardProjectMeta *entry = manifest.project(id);
+    const std::optional<QString> folder = folderPath(entry ? entry->folderName : id, id);
+    if (!folder) {
+        if (failure)
+            *failure = LoadFailure::noFolder;
+        return std::nullopt;
+    }
+    return readDocumentFile(*folder + QLatin1Char('/') + kBoardFile, entry != nullptr, id, failure);
+}
+
+bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
+{
+    const std::optional<QString> folder = projectFolder(document.id);
+    QString error = QStringLiteral("工程目录不可用");
+    WhiteboardDocument copy = document;
+    copy.updatedAt = Date::now();
+    std::optional<std::string> json;
+    if (folder)
+        json = WhiteboardJson::encode(copy, &error);
+    if (!json
+        || !writeAtomically(*folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
+        Log::failure(logTag(),
+            QStringLiteral("保存工程 ") + document.id + QStringLiteral(" 失败: ") + error);
+        return false;
+    }
+    WhiteboardManifest manifest = loadManifest();
+    for (WhiteboardProjectMeta &entry : manifest.projects) {
+        if (entry.id != document.id)
+            continue;
+        entry.name = document.name;
+        entry.description = document.description;
+        entry.cardCount = document.cards.size();
+        entry.connectorCount = document.connectors.size();
+        entry.sectionCount = document.sections.size();
+        entry.resourceCount = document.resources.size();
+        entry.updatedAt = copy.updatedAt;
+        saveManifest(manifest);
+        break;
+    }
+    return true;
+}
+
+std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
+    const QString &name, const QString &description)
+{
+    QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        trimmed = QStringLiteral("未命名白板");
+    WhiteboardManifest manifest = loadManifest();
+    if (m_indexWritesRefused) {
+        Log::failure(logTag(), QStringLiteral("创建工程失败: 索引无法写入"));
+        return std::nullopt;
+    }
+    const QString base = baseURL();
+    // Ids are drawn again while one is taken by a folder or an entry.
+    QString id;
+    for (int attempt = 0; attempt < kIdAttempts; ++attempt) {
+        id = newWhiteboardId(QStringLiteral("proj_"));
+        const QFileInfo folder(base + QLatin1Char('/') + id);
+        if (!folder.exists() && !folder.isSymLink() && !manifest.project(id))
+            break;
+    }
+    const QString folder = base + QLatin1Char('/') + id;
+    const Date now = Date::now();
+
+    WhiteboardCard starter;
+    starter.id = newWhiteboardId(QStringLiteral("card_"));
+    starter.title = QStringLiteral("核心思考起点");
+    starter.content = QStringLiteral("点击或双击即可修改卡片内容。\n悬浮卡片四周锚点可直接拉出连线。");
+    starter.x = 200;
+    starter.y = 180;
+    starter.width = 280;
+    starter.height = 180;
+    starter.colorHex = QStringLiteral("#FFFFFF");
+    starter.zIndex = 1;
+    starter.createdAt = now;
+    starter.updatedAt = now;
+
+    WhiteboardDocument document;
+    document.id = id;
+    document.name = trimmed;
+    document.description = description;
+    document.cards = { starter };
+    document.createdAt = now;
+    document.updatedAt = now;
+
+    QString error = QStringLiteral("无法创建目录 ") + folder;
+    std::optional<std::string> json;
+    if (QDir().mkpath(folder + QLatin1Char('/') + kAssetsFolder))
+        json = WhiteboardJson::encode(document, &error);
+    if (!json
+        || !writeAtomically(folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
+        Log::failure(logTag(), QStringLiteral("创建工程失败: ") + error);
+        return std::nullopt;
+    }
+
+    WhiteboardProjectMeta entry;
+    entry.id = id;
+    entry.name = trimmed;
+    entry.description = description;
+    entry.folderName = id;
+    entry.cardCount = 1;
+    entry.createdAt = now;
+    entry.updatedAt = now;
+    manifest = loadManifest();
+    manifest.projects.prepend(entry);
+    if (!saveManifest(manifest))
+        return std::nullopt; // the board folder stays; a rebuilt index finds it
+    return entry;
+}
+
+bool WhiteboardStorageService::removeBoardFolder(const WhiteboardProjectMeta &entry)
+{
+    const std::optional<QString> folder = folderPath(entry.folderName, entry.id);
+    if (!folder) {
+        Log::warning(logTag(), QStringLiteral("只移除工程 %1 的索引条目").arg(entry.id));
+        return false;
+    }
+    QDir(*folder).removeRecursively();
+    return true;
+}
+
+bool WhiteboardStorageService::deleteProject(const QString &id)
+{
+    WhiteboardManifest manifest = loadManifest();
+    if (m_indexWritesRefused)
+        return false;
+    const auto found = std::find_if(manifest.projects.begin(), manifest.projects.end(),
+        [&](const WhiteboardProjectMeta &entry) { return entry.id == id; });
+    if (found == manifest.projects.end())
+        return false;
+    removeBoardFolder(*found);
+    manifest.projects.erase(found);
+    return saveManifest(manifest);
+}
+
+bool WhiteboardStorageService::renameProject(const QString &id, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    WhiteboardManifest manifest = loadManifest();
+    if (m_indexWritesRefused)
+        return false;
+    const Date now = Date::now();
+    bool found = false;
+    for (WhiteboardProjectMeta &entry : manifest.projects) {
+        if (entry.id == id) {
+            entry.name = trimmed;
+            entry.updatedAt = now;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    if (std::optional<WhiteboardDocument> document = loadProject(id)) {
+        document->name = trimmed;
+        document->updatedAt = now;
+        saveProject(*document);
+    }
+    return saveManifest(manifest);
+}
+
+std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(const QString &id)
+{
+    const std::optional<WhiteboardDocument> source = loadProject(id);
+    if (!source)
+        return std::nullopt;
+    const QString name = source->name + QStringLiteral(" 的副本");
+    const std::optional<WhiteboardProjectMeta> entry = createProject(name, source->description);
+    if (!entry)
+        return std::nullopt;
+    WhiteboardDocument copy = *source;
+    copy.id = entry->id;
+    copy.name = name;
+    copy.updatedAt = Date::now();
+    saveProject(copy);
+
+    // The stored files come along, so that the copy's cards show their images.
+    const std::optional<QString> sourceFolder = projectFolder(id);
+    const std::optional<QString> targetAssets = assetsURL(entry->folderName);
+    if (sourceFolder && targetAssets) {
+        const QString sourceAssets = *sourceFolder + QLatin1Char('/') + kAssetsFolder;
+        if (!QFileInfo(sourceAssets).isSymLink()) {
+            const QFileInfoList files
+                = QDir(sourceAssets).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+            for (const QFileInfo &file : files) {
+                if (!QFile::copy(file.filePath(), *targetAssets + QLatin1Char('/') + file.fileName()))
+                    Log::warning(logTag(), QStringLiteral("复制资源文件失败: ") + file.fileName());
+            }
+        }
+    }
+    return entry;
+}
+
+// MARK: Stored files
+
+std::optional<WhiteboardResource> WhiteboardStorageService::writeResource(
+    const QString &assetsFolder, const QByteArray &bytes, const QString &originalName,
+    const QString &fileType)
+{
+    const QString name = originalName.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (extension.isEmpty())
+        extension = QStringLiteral("png");
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString fileName = uuid + QLatin1Char('.') + extension;
+    QString error = QStringLiteral("文件名不可用: ") + fileName;
+    if (!isSafeComponent(fileName)
+        || !writeAtomically(assetsFolder + QLatin1Char('/') + fileName, bytes, &error)) {
+        Log::failure(logTag(), QStringLiteral("写入资源文件失败: ") + error);
+        return std::nullopt;
+    }
+    return WhiteboardResource { uuid, fileName, originalName, fileType, bytes.size(), Date::now() };
+}
+
+std::optional<WhiteboardResource> WhiteboardStorageService::saveResource(const QString &projectId,
+    const QByteArray &bytes, const QString &originalName, const QString &fileType)
+{
+    const std::optional<QString> folder = projectFolder(projectId);
+    const std::optional<QString> assets = folder ? assetsURL(QFileInfo(*folder).fileName())
+                                                 : std::nullopt;
+    if (!assets) {
+        Log::failure(logTag(), QStringLiteral("写入资源文件失败: 工程目录不可用"));
+        return std::nullopt;
+    }
+    return writeResource(*assets, bytes, originalName, fileType);
+}
+
+std::optional<QString> WhiteboardStorageService::resourceURL(
+    const QString &projectId, const QString &fileName)
+{
+    if (!isSafeComponent(fileName))
+        return std::nullopt;
+    const std::optional<QString> folder = projectFolder(projectId);
+    const std::optional<QString> assets = folder ? assetsURL(QFileInfo(*folder).fileName())
+                                                 : std::nullopt;
+    if (!assets)
+        return std::nullopt;
+    const QString path = *assets + QLatin1Char('/') + fileName;
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+bool WhiteboardStorageService::revealInFinder(const QString &projectId)
+{
+    const std::optional<QString> folder = projectFolder(projectId);
+    return folder && QDesktopServices::openUrl(QUrl::fromLocalFile(*folder));
+}
+
+bool WhiteboardStorageService::resetAll()
+{
+    const WhiteboardManifest manifest = loadManifest();
+    if (m_indexWritesRefused)
+        return false;
+    for (const WhiteboardProjectMeta &entry : manifest.projects)
+        removeBoardFolder(entry);
+    return saveManifest(WhiteboardManifest());
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "features/whiteboard/WhiteboardRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The board store: the folder base inside the data folder, its index projects.json (one
+// WhiteboardManifest) and one folder per board with project.json (one WhiteboardDocument) and
+// assets/ for the board's files. Nothing is cached: every operation reads what it needs from disk.
+// Every write goes through QSaveFile, so a reader never sees half a file.
+//
+// Names read from files stay inside base: a board's folder (its folderName, or its id where the
+// index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no
+// symbolic link, and a stored file name one component inside assets. A board whose folder is not
+// such a name has no folder: it does not load or save, and deleting it drops only its entry.
+//
+// An index that exists but does not read is never taken as empty nor written over: the read that
+// meets it renames it to projects.json.bad-<yyyyMMdd-HHmmss> (then _1, _2, ...), rebuilds the index
+// from every board folder whose project.json decodes (newest updatedAt first) and writes that.
+// When the rename fails nothing is written and every index write fails until the index reads.
+class WhiteboardStorageService final
+{
+public:
+    // Why loadProject gave no board.
+    enum class LoadFailure { none, noFolder, missing, unreadable };
+
+    // The store of the application's data folder (DatabaseManager's).
+    static WhiteboardStorageService &shared();
+    // The store of dataFolder (its base folder is dataFolder/base); ensures the storage.
+    explicit WhiteboardStorageService(const QString &dataFolder);
+
+    WhiteboardStorageService(const WhiteboardStorageService &) = delete;
+    WhiteboardStorageService &operator=(const WhiteboardStorageService &) = delete;
+
+    // dataFolder/base, created when missing (a failure is ignored).
+    QString baseURL() const;
+    void ensureStorage();
+
+    WhiteboardManifest loadManifest();
+    bool saveManifest(const WhiteboardManifest &manifest);
+
+    std::optional<WhiteboardProjectMeta> createProject(
+        const QString &name, const QString &description);
+    bool deleteProject(const QString &id);
+    bool renameProject(const QString &id, const QString &name);
+    // A new board holding the board's content and a copy of its stored files.
+    std::optional<WhiteboardProjectMeta> duplicateProject(const QString &id);
+
+    // base/folderName/assets, created when missing; nothing when the name is not a safe folder.
+    std::optional<QString> assetsURL(const QString &folderName) const;
+    // The folder of a board id (its entry's folderName, else the id), when it is a safe one.
+    std::optional<QString> projectFolder(const QString &id);
+
+    std::optional<WhiteboardDocument> loadProject(
+        const QString &id, LoadFailure *failure = nullptr);
+    bool saveProject(const WhiteboardDocument &document);
+
+    std::optional<WhiteboardResource> saveResource(const QString &projectId,
+        const QByteArray &bytes, const QString &originalName, const QString &fileType);
+    // Writes bytes as a new file "<UUID>.<extension>" in assetsFolder; usable off the main thread.
+    static std::optional<WhiteboardResource> writeResource(const QString &assetsFolder,
+        const QByteArray &bytes, const QString &originalName, const QString &fileType);
+    // The path of that stored file when the name is one component and the file exists.
+    std::optional<QString> resourceURL(const QString &projectId, const QString &fileName);
+    // Opens the board's folder in the file manager; false when it has no folder or it did not open.
+    bool revealInFinder(const QString &projectId);
+
+    // The demonstration board in base/id, unless that folder already holds a board file; true
+    // when a board file is there afterwards.
+    bool writeDemoDocument(const QString &id);
+    // A new demonstration board first in the index; nothing when its board file was not written.
+    std::optional<WhiteboardProjectMeta> createDemoProject();
+    // Removes every listed board's folder and writes an empty index; false when that write failed.
+    bool resetAll();
+
+    // The backup name of the index the last read found unreadable and rebuilt, taken once.
+    std::optional<QString> takeRecoveredIndexBackup();
+    // True while the unreadable index could not be set aside, so that no index write happens.
+    bool indexWritesRefused() const { return m_indexWritesRefused; }
+
+    static QString logTag();
+    // One path component: not empty, ".", ".."; no "/", "\\" or NUL.
+    static bool isSafeComponent(const QString &name);
+    static QString fileTypeForExtension(const QString &fileName);
+
+private:
+    QString indexPath() const;
+    // The folder path of a folder name inside base, when it is safe; logs a warning when not.
+    std::optional<QString> folderPath(const QString &folderName, const QString &what) const;
+    std::optional<WhiteboardDocument> readDocumentFile(const QString &path, bool logFailure,
+        const QString &id, LoadFailure *failure) const;
+    // Sets the unreadable index aside and writes the one rebuilt from the board folders.
+    WhiteboardManifest recoverIndex(const QString &reason);
+    WhiteboardManifest rebuiltIndex() const;
+    bool removeBoardFolder(const WhiteboardProjectMeta &entry);
+    static bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
+    QString m_dataFolder;
+    bool m_indexWritesRefused = false;
+    std::optional<QString> m_recoveredBackup;
+};
