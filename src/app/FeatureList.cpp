@@ -4,6 +4,7 @@
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
+#include "features/whiteboard/views/WhiteboardFeatureViews.h"
 
 namespace FeatureList {
 
@@ -18,6 +19,7 @@ const QList<Feature> &all()
         MemosFeatureViews::feature(),
         TodosFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
+        WhiteboardFeatureViews::feature(),
     };
     return features;
 }

@@ -1,0 +1,22 @@
+#include "features/whiteboard/WhiteboardFeature.h"
+
+#include "features/whiteboard/WhiteboardStorageService.h"
+#include "features/whiteboard/WhiteboardViewModel.h"
+
+namespace WhiteboardFeature {
+
+FeatureModel model()
+{
+    FeatureModel model
+        = FeatureModel::withViewModel<WhiteboardViewModel>(QStringLiteral("whiteboard"));
+    model.setToast = nullptr;
+    model.connectChanged = nullptr;
+    model.load = FeatureModel::calling(&WhiteboardViewModel::reloadProjects);
+    model.demoSeeders = {
+        { QStringLiteral("whiteboard"),
+            [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); } },
+    };
+    return model;
+}
+
+} // namespace WhiteboardFeature

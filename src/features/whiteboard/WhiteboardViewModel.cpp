@@ -1,0 +1,507 @@
+#include "features/whiteboard/WhiteboardViewModel.h"
+
+#include "features/whiteboard/WhiteboardJson.h"
+#include "features/whiteboard/WhiteboardStorageService.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+WhiteboardViewModel::WhiteboardViewModel(QObject *parent)
+    : WhiteboardViewModel(WhiteboardStorageService::shared(), parent)
+{ }
+
+WhiteboardViewModel::WhiteboardViewModel(WhiteboardStorageService &storage, QObject *parent)
+    : QObject(parent)
+    , m_storage(storage)
+{
+    m_projects = m_storage.loadManifest().projects;
+    // The debounce would drop the last edits with the process: they are written on the way out.
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this,
+            &WhiteboardViewModel::flushPendingSave);
+    }
+}
+
+WhiteboardViewModel::~WhiteboardViewModel()
+{
+    const QSignalBlocker blocker(this);
+    flushPendingSave();
+}
+
+// MARK: Publishing
+
+void WhiteboardViewModel::publish(unsigned aspects)
+{
+    m_pendingAspects |= aspects;
+    if (m_batchDepth == 0)
+        flush();
+}
+
+void WhiteboardViewModel::flush()
+{
+    const unsigned aspects = std::exchange(m_pendingAspects, 0);
+    if (aspects == 0)
+        return;
+    if (aspects & Projects)
+        emit projectsChanged();
+    if (aspects & Document)
+        emit documentChanged();
+    if (aspects & Viewport)
+        emit viewportChanged();
+    if (aspects & Selection)
+        emit selectionChanged();
+    if (aspects & Drag)
+        emit dragChanged();
+    if (aspects & Connecting)
+        emit connectingChanged();
+    if (aspects & Panels)
+        emit panelsChanged();
+    if (aspects & SaveStatus)
+        emit saveStatusChanged();
+    emit changed();
+}
+
+void WhiteboardViewModel::showToast(const QString &message, ToastKind kind) const
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+void WhiteboardViewModel::markChanged()
+{
+    m_hasUnsavedChanges = true;
+    publish(SaveStatus);
+    m_autoSave.schedule(autoSaveDelayMs, [this] { autoSave(); });
+}
+
+void WhiteboardViewModel::autoSave()
+{
+    if (!m_currentDocument || saveNow())
+        return;
+    // One toast for a run of failed autosaves; the next success ends the run.
+    if (!m_autoSaveFailureReported) {
+        m_autoSaveFailureReported = true;
+        showToast(QStringLiteral("卡片白板自动保存失败"), ToastKind::warning);
+    }
+}
+
+// MARK: Published fields
+
+void WhiteboardViewModel::setProjects(const QList<WhiteboardProjectMeta> &projects)
+{
+    m_projects = projects;
+    publish(Projects);
+}
+
+void WhiteboardViewModel::reloadProjects()
+{
+    setProjects(m_storage.loadManifest().projects);
+}
+
+void WhiteboardViewModel::setProjectsSidebarOpen(bool open)
+{
+    m_isProjectsSidebarOpen = open;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setProjectSearchText(const QString &text)
+{
+    m_projectSearchText = text;
+    publish(Panels);
+}
+
+QString WhiteboardViewModel::lastSavedText() const
+{
+    return lastSavedText(Date::now());
+}
+
+QString WhiteboardViewModel::lastSavedText(Date now) const
+{
+    const double elapsed = std::floor(now.secondsSince(m_lastSavedDate));
+    if (elapsed < 60)
+        return QStringLiteral("已保存");
+    return m_lastSavedDate.toDateTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("保存");
+}
+
+void WhiteboardViewModel::setActiveTool(WhiteboardToolMode tool)
+{
+    m_activeTool = tool;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setSelectedCardIds(const QSet<QString> &ids)
+{
+    m_selectedCardIds = ids;
+    publish(Selection);
+}
+
+std::optional<QString> WhiteboardViewModel::selectedCardId() const
+{
+    if (m_selectedCardIds.size() != 1)
+        return std::nullopt;
+    return *m_selectedCardIds.begin();
+}
+
+void WhiteboardViewModel::endMarquee()
+{
+    m_marqueeRect.reset();
+    m_marqueeInitialSelectedIds.clear();
+    publish(Selection);
+}
+
+void WhiteboardViewModel::setDetailDrawerOpen(bool open)
+{
+    m_isDetailDrawerOpen = open;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::closeCardDetail()
+{
+    m_isCardDetailModalOpen = false;
+    m_editingCard.reset();
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setNewProjectSheetOpen(bool open)
+{
+    m_isNewProjectSheetOpen = open;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setNewProjectName(const QString &name)
+{
+    m_newProjectName = name;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setNewProjectDescription(const QString &description)
+{
+    m_newProjectDescription = description;
+    publish(Panels);
+}
+
+void WhiteboardViewModel::cancelDelete()
+{
+    m_deleteTarget.reset();
+    publish(Panels);
+}
+
+void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
+{
+    m_hoveredCardId = id;
+    publish(Panels);
+}
+
+// MARK: Boards
+
+void WhiteboardViewModel::ensureProjectOpen()
+{
+    const Batch batch(*this);
+    reloadProjects();
+    if (const std::optional<QString> backup = m_storage.takeRecoveredIndexBackup()) {
+        showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *backup
+                + QStringLiteral("」并按工程目录重建"),
+            ToastKind::warning);
+    }
+    if (m_currentDocument)
+        return;
+    if (m_projects.isEmpty()) {
+        const std::optional<WhiteboardProjectMeta> entry = m_storage.createProject(
+            QStringLiteral("未命名卡片白板"), QStringLiteral("原子卡片自由布局与概念连线"));
+        if (!entry)
+            return;
+        reloadProjects();
+        openProject(entry->id);
+        return;
+    }
+    openProject(m_projects.first().id);
+}
+
+bool WhiteboardViewModel::openProject(const QString &id)
+{
+    const Batch batch(*this);
+    if (m_hasUnsavedChanges && m_currentDocument && !saveNow()) {
+        showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
+        return false;
+    }
+    WhiteboardStorageService::LoadFailure failure = WhiteboardStorageService::LoadFailure::none;
+    std::optional<WhiteboardDocument> document = m_storage.loadProject(id, &failure);
+    if (!document) {
+        if (failure == WhiteboardStorageService::LoadFailure::unreadable) {
+            QString name = id;
+            for (const WhiteboardProjectMeta &entry : std::as_const(m_projects)) {
+                if (entry.id == id) {
+                    name = entry.name;
+                    break;
+                }
+            }
+            showToast(QStringLiteral("无法读取白板「") + name + QStringLiteral("」，文件已保留"),
+                ToastKind::warning);
+        }
+        return false;
+    }
+    m_currentDocument = std::move(document);
+    // A stored zoom outside the range (0 divides by zero in canvasPoint) opens at its nearest end.
+    m_zoom = std::clamp(m_currentDocument->viewport.zoom, minZoom, maxZoom);
+    m_panOffset = QSizeF(m_currentDocument->viewport.panX, m_currentDocument->viewport.panY);
+    m_selectedCardIds.clear();
+    m_selectedConnectorId.reset();
+    m_selectedSectionId.reset();
+    m_drawerCard.reset();
+    m_isDetailDrawerOpen = false;
+    m_editingCard.reset();
+    m_isCardDetailModalOpen = false;
+    m_undoStack.clear();
+    m_redoStack.clear();
+    m_isWhiteboardActive = true;
+    m_hasUnsavedChanges = false;
+    m_lastSavedDate = m_currentDocument->updatedAt;
+    publish(Document | Viewport | Selection | Panels | SaveStatus);
+    return true;
+}
+
+void WhiteboardViewModel::createProjectFromSheet(
+    const std::optional<QString> &name, const std::optional<QString> &description)
+{
+    const Batch batch(*this);
+    const QString trimmed = name.value_or(m_newProjectName).trimmed();
+    const QString text = description.value_or(m_newProjectDescription);
+    if (trimmed.isEmpty())
+        return;
+    const std::optional<WhiteboardProjectMeta> entry = m_storage.createProject(trimmed, text);
+    if (!entry) {
+        showToast(QStringLiteral("创建白板失败"), ToastKind::warning);
+        return;
+    }
+    m_newProjectName.clear();
+    m_newProjectDescription.clear();
+    m_isNewProjectSheetOpen = false;
+    publish(Panels);
+    reloadProjects();
+    if (openProject(entry->id))
+        showToast(QStringLiteral("已创建并打开白板「") + entry->name + QStringLiteral("」"));
+}
+
+void WhiteboardViewModel::renameCurrentProject(const QString &name)
+{
+    const Batch batch(*this);
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !m_currentDocument || m_currentDocument->name == trimmed)
+        return;
+    m_currentDocument->name = trimmed;
+    publish(Document);
+    renameProject(m_currentDocument->id, trimmed);
+}
+
+void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
+{
+    const Batch batch(*this);
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (!m_storage.renameProject(id, trimmed)) {
+        showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
+        return;
+    }
+    if (m_currentDocument && m_currentDocument->id == id) {
+        m_currentDocument->name = trimmed;
+        publish(Document);
+    }
+    reloadProjects();
+    showToast(QStringLiteral("白板已重命名为「") + trimmed + QStringLiteral("」"));
+}
+
+void WhiteboardViewModel::duplicateProject(const QString &id)
+{
+    const Batch batch(*this);
+    const std::optional<WhiteboardProjectMeta> entry = m_storage.duplicateProject(id);
+    if (!entry) {
+        showToast(QStringLiteral("创建白板副本失败"), ToastKind::warning);
+        return;
+    }
+    reloadProjects();
+    if (openProject(entry->id))
+        showToast(QStringLiteral("已创建副本「") + entry->name + QStringLiteral("」"));
+}
+
+void WhiteboardViewModel::deleteProject(const QString &id)
+{
+    const Batch batch(*this);
+    if (!m_storage.deleteProject(id)) {
+        showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
+        return;
+    }
+    reloadProjects();
+    if (m_currentDocument && m_currentDocument->id == id) {
+        // The deleted board's unsaved changes go with it.
+        m_currentDocument.reset();
+        m_hasUnsavedChanges = false;
+        m_autoSave.cancel();
+        publish(Document | SaveStatus);
+        ensureProjectOpen();
+    }
+    showToast(QStringLiteral("工程已删除"));
+}
+
+QString WhiteboardViewModel::exportJSONString() const
+{
+    if (!m_currentDocument)
+        return QStringLiteral("{}");
+    const std::optional<std::string> json = WhiteboardJson::encode(*m_currentDocument);
+    return json ? QString::fromStdString(*json) : QStringLiteral("{}");
+}
+
+QString WhiteboardViewModel::suggestedExportFileName(const QString &boardName)
+{
+    QString name = boardName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("未命名");
+    return name + QStringLiteral(".json");
+}
+
+std::optional<WhiteboardViewModel::JsonExport> WhiteboardViewModel::prepareJSONFileExport() const
+{
+    if (!m_currentDocument)
+        return std::nullopt;
+    return JsonExport { exportJSONString(), suggestedExportFileName(m_currentDocument->name) };
+}
+
+bool WhiteboardViewModel::exportJSONFile(const JsonExport &exported, const QString &path)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = exported.text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showToast(QStringLiteral("导出 JSON 文件失败: ") + file.errorString(), ToastKind::warning);
+        return false;
+    }
+    showToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
+    return true;
+}
+
+// MARK: Saving and history
+
+bool WhiteboardViewModel::saveNow()
+{
+    if (!m_currentDocument)
+        return false;
+    WhiteboardDocument copy = *m_currentDocument;
+    copy.viewport = CanvasViewport { m_zoom, m_panOffset.width(), m_panOffset.height() };
+    if (!m_storage.saveProject(copy))
+        return false;
+    const Batch batch(*this);
+    ++m_writeCount;
+    m_autoSaveFailureReported = false;
+    m_hasUnsavedChanges = false;
+    m_lastSavedDate = Date::now();
+    publish(SaveStatus);
+    reloadProjects();
+    return true;
+}
+
+void WhiteboardViewModel::flushPendingSave()
+{
+    if (!m_autoSave.isPending())
+        return;
+    m_autoSave.cancel();
+    saveNow();
+}
+
+void WhiteboardViewModel::pushUndo()
+{
+    if (!m_currentDocument)
+        return;
+    m_undoStack.append(*m_currentDocument);
+    while (m_undoStack.size() > maxUndoSteps)
+        m_undoStack.removeFirst();
+    m_redoStack.clear();
+}
+
+void WhiteboardViewModel::undo()
+{
+    if (m_undoStack.isEmpty())
+        return;
+    const Batch batch(*this);
+    WhiteboardDocument snapshot = m_undoStack.takeLast();
+    if (!m_currentDocument)
+        return;
+    m_redoStack.append(*m_currentDocument);
+    m_currentDocument = std::move(snapshot);
+    publish(Document);
+    markChanged();
+}
+
+void WhiteboardViewModel::redo()
+{
+    if (m_redoStack.isEmpty())
+        return;
+    const Batch batch(*this);
+    WhiteboardDocument snapshot = m_redoStack.takeLast();
+    if (!m_currentDocument)
+        return;
+    m_undoStack.append(*m_currentDocument);
+    m_currentDocument = std::move(snapshot);
+    publish(Document);
+    markChanged();
+}
+
+// MARK: Viewport
+
+void WhiteboardViewModel::setZoom(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return;
+    const Batch batch(*this);
+    m_zoom = zoom <= minZoom ? minZoom : (zoom > maxZoom ? maxZoom : zoom);
+    publish(Viewport);
+    markChanged();
+}
+
+void WhiteboardViewModel::setZoomAround(double zoom, QPointF viewPoint)
+{
+    if (!std::isfinite(zoom))
+        return;
+    const double z1 = zoom <= minZoom ? minZoom : (zoom > maxZoom ? maxZoom : zoom);
+    const double z0 = m_zoom;
+    if (std::fabs(z1 - z0) <= 0.0001)
+        return;
+    const Batch batch(*this);
+    const double k = z1 / z0;
+    const QSizeF pan(viewPoint.x() - k * (viewPoint.x() - m_panOffset.width()),
+        viewPoint.y() - k * (viewPoint.y() - m_panOffset.height()));
+    m_zoom = z1;
+    m_panOffset = pan;
+    publish(Viewport);
+    markChanged();
+}
+
+void WhiteboardViewModel::resetZoom()
+{
+    m_zoom = 1.0;
+    m_panOffset = QSizeF(0, 0);
+    publish(Viewport);
+}
+
+void WhiteboardViewModel::pan(QSizeF delta)
+{
+    setPanOffset(m_panOffset + delta);
+}
+
+void WhiteboardViewModel::setPanOffset(QSizeF offset)
+{
+    const Batch batch(*this);
+    m_panOffset = offset;
+    publish(Viewport);
+    markChanged();
+}
+
+QPointF WhiteboardViewModel::canvasPoint(QPointF viewPoint) const
+{
+    return { (viewPoint.x() - m_panOffset.width()) / m_zoom,
+        (viewPoint.y() - m_panOffset.height()) / m_zoom };
+}
