@@ -2,6 +2,7 @@
 
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
+#include "features/mindmap/views/MindMapFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
 #include "features/whiteboard/views/WhiteboardFeatureViews.h"
@@ -18,6 +19,7 @@ const QList<Feature> &all()
         RequirementsFeatureViews::feature(),
         MemosFeatureViews::feature(),
         TodosFeatureViews::feature(),
+        MindMapFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
         WhiteboardFeatureViews::feature(),
     };

@@ -1,0 +1,18 @@
+#include "features/mindmap/MindMapFeature.h"
+
+#include "features/mindmap/MindMapRepository.h"
+#include "features/mindmap/MindMapViewModel.h"
+
+namespace MindMapFeature {
+
+FeatureModel model()
+{
+    FeatureModel model = FeatureModel::withViewModel<MindMapViewModel>(QStringLiteral("mindmap"));
+    model.load = FeatureModel::calling(&MindMapViewModel::loadDocuments);
+    model.demoSeeders = {
+        { QStringLiteral("mindmap"), [] { return MindMapRepository::shared().seedDemoDocuments(); } },
+    };
+    return model;
+}
+
+} // namespace MindMapFeature

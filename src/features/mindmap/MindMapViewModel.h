@@ -1,0 +1,227 @@
+#pragma once
+
+#include "core/ToastKind.h"
+#include "features/mindmap/MindMapDocument.h"
+#include "platform/DelayedWork.h"
+
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class MindMapRepository;
+
+enum class MindMapInspectorTab { properties, outline };
+enum class MindMapDirection { up, down, left, right };
+
+// The state and operations behind the mind-map page: the stored mind maps, the open document
+// with every edit applied in memory, the node selection and in-place editor, zoom and pan, the
+// panels, the undo history (30 snapshots of the root, taken before the change is tried by the
+// tree-changing node operations only) and the autosave (1000 ms after the last change).
+//
+// Failures are reported as warnings, never as success: a failed save keeps the changes pending
+// and the status as it was and says "保存导图失败"; a document whose stored tree could not be
+// read opens read-only and every change of it is refused with readOnlyMessage().
+class MindMapViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
+    // the path once the user confirmed one, never when the dialog was cancelled.
+    using SavePathRequest = std::function<void(
+        const QString &suggestedName, std::function<void(const QString &path)> chosen)>;
+
+    static constexpr int autoSaveDelayMs = 1000;
+    static constexpr int maxHistoryCount = 30;
+    static constexpr double exportScale = 2.0;
+
+    explicit MindMapViewModel(QObject *parent = nullptr);
+    explicit MindMapViewModel(
+        MindMapRepository &repository, ToastCallback toast = {}, QObject *parent = nullptr);
+    ~MindMapViewModel() override;
+
+    static QString readOnlyMessage();
+
+    ToastCallback onShowToast;
+    SavePathRequest onChooseSavePath;
+
+    MindMapRepository &repository() const { return m_repository; }
+
+    // Published state. The setters are for the fields the views write.
+    const QList<MindMapDocument> &documents() const { return m_documents; }
+    const std::optional<MindMapDocument> &selectedDocument() const { return m_selectedDocument; }
+    const QString &documentSearchText() const { return m_documentSearchText; }
+    void setDocumentSearchText(const QString &text);
+    bool isDocumentsSidebarOpen() const { return m_isDocumentsSidebarOpen; }
+    void setDocumentsSidebarOpen(bool open);
+    const std::optional<QString> &selectedNodeId() const { return m_selectedNodeId; }
+    void setSelectedNodeId(const std::optional<QString> &id);
+    const std::optional<QString> &editingNodeId() const { return m_editingNodeId; }
+    const QString &editingNodeText() const { return m_editingNodeText; }
+    void setEditingNodeText(const QString &text);
+    double scale() const { return m_scale; }
+    void setScale(double scale);
+    QSizeF offset() const { return m_offset; }
+    void setOffset(QSizeF offset);
+    bool isInspectorOpen() const { return m_isInspectorOpen; }
+    void setInspectorOpen(bool open);
+    MindMapInspectorTab inspectorTab() const { return m_inspectorTab; }
+    void setInspectorTab(MindMapInspectorTab tab);
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
+    bool isNewDocumentSheetOpen() const { return m_isNewDocumentSheetOpen; }
+    void setNewDocumentSheetOpen(bool open);
+    bool isExportSheetOpen() const { return m_isExportSheetOpen; }
+    void setExportSheetOpen(bool open);
+    bool isImportSheetOpen() const { return m_isImportSheetOpen; }
+    void setImportSheetOpen(bool open);
+    const QString &importTextContent() const { return m_importTextContent; }
+    void setImportTextContent(const QString &text);
+    bool isDeleteNodeConfirmOpen() const { return m_isDeleteNodeConfirmOpen; }
+    void setDeleteNodeConfirmOpen(bool open);
+    const std::optional<MindMapNode> &nodeToDelete() const { return m_nodeToDelete; }
+
+    int undoCount() const { return int(m_undoStack.size()); }
+    int redoCount() const { return int(m_redoStack.size()); }
+    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+
+    // Derived values.
+    MindMapThemeType currentTheme() const;
+    std::optional<MindMapNode> selectedNode() const;
+
+    // Documents.
+    // Lists the stored mind maps for the search text, then keeps, picks or closes the open one
+    // (pending changes are saved before it is closed for an empty list, and it stays open when
+    // that fails).
+    void loadDocuments();
+    // Opens the document, saving pending changes of the open one first; stays (false) when that
+    // save failed. Cancels the pending autosave.
+    bool selectDocument(const MindMapDocument &document);
+    void createDocument(const QString &title);
+    void duplicateDocument(const QString &id);
+    void deleteDocument(const QString &id);
+    void renameCurrentDocument(const QString &title);
+    void applyTheme(MindMapThemeType theme);
+    // Stamps updatedAt and the node count and stores the open document; true when stored.
+    bool saveCurrentDocument(bool isAutoSave);
+
+    // History.
+    void pushUndoSnapshot();
+    void undo();
+    void redo();
+
+    // Nodes.
+    void startEditing(const QString &nodeId, const std::optional<QString> &initialText = {});
+    void commitEditing();
+    void clearSelection();
+    void renameNode(const QString &nodeId, const QString &title);
+    void addChildNode(const std::optional<QString> &to = {});
+    void addSiblingNode(const std::optional<QString> &after = {});
+    void requestDeleteSelectedNode();
+    void deleteNode(const QString &nodeId);
+    void toggleCollapse(const QString &nodeId);
+    void setNodeColor(const QString &nodeId, const std::optional<QString> &colorHex);
+    void setNodeNotes(const QString &nodeId, const QString &notes);
+    void navigateSelection(MindMapDirection direction);
+    void resetZoom();
+    void resetViewport();
+
+    // Import and export.
+    // A new document from an outline (nesting kept); nothing for blank text. The title is the
+    // given one whenever given, else the root's, else "导入的思维导图".
+    void importMarkdown(const QString &text, const std::optional<QString> &title = {});
+    // Renders the open map light on a worker, then asks for a file (onChooseSavePath) and writes
+    // it atomically; the outcome is a toast.
+    void exportPNG();
+    // Renders likewise and puts the picture on the clipboard as image/png.
+    void copyImageToClipboard();
+    QString markdownOutline() const;
+    QString documentJSON() const;
+
+signals:
+    void changed();
+    void documentsChanged(); // documents
+    void documentChanged(); // selectedDocument
+    void selectionChanged(); // selected and edited node, the editor's text, the delete request
+    void viewportChanged(); // scale, offset
+    void panelsChanged(); // sidebar, inspector and its tab, sheets, search and import text
+    void saveStatusChanged(); // hasUnsavedChanges, lastSavedTimeString
+    void exportFinished(); // a picture export or copy reported its outcome
+
+private:
+    enum Aspect : unsigned {
+        Documents = 1 << 0,
+        Document = 1 << 1,
+        Selection = 1 << 2,
+        Viewport = 1 << 3,
+        Panels = 1 << 4,
+        SaveStatus = 1 << 5,
+    };
+    class Batch final
+    {
+    public:
+        explicit Batch(MindMapViewModel &viewModel)
+            : m_viewModel(viewModel)
+        {
+            ++m_viewModel.m_batchDepth;
+        }
+        ~Batch()
+        {
+            if (--m_viewModel.m_batchDepth == 0)
+                m_viewModel.flush();
+        }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        MindMapViewModel &m_viewModel;
+    };
+    enum class PictureUse { file, clipboard };
+
+    void publish(unsigned aspects);
+    void flush();
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
+    bool refuseReadOnly() const;
+    void commit(MindMapDocument document);
+    void markChanged();
+    // Snapshot, then the change of the node with the id (the root included); commits when a node
+    // had the id. False when nothing was changed.
+    bool editNode(const QString &nodeId, const std::function<void(MindMapNode &)> &change);
+    void restore(QList<MindMapNode> &from, QList<MindMapNode> &to);
+    void insertNewNode(const std::function<bool(MindMapNode &root, const MindMapNode &node)> &insert);
+    void renderPicture(PictureUse use);
+    void finishExport(const QString &message, ToastKind kind);
+
+    MindMapRepository &m_repository;
+
+    QList<MindMapDocument> m_documents;
+    std::optional<MindMapDocument> m_selectedDocument;
+    QString m_documentSearchText;
+    bool m_isDocumentsSidebarOpen = true;
+    std::optional<QString> m_selectedNodeId;
+    std::optional<QString> m_editingNodeId;
+    QString m_editingNodeText;
+    double m_scale = 1.0;
+    QSizeF m_offset { 0, 0 };
+    bool m_isInspectorOpen = false;
+    MindMapInspectorTab m_inspectorTab = MindMapInspectorTab::properties;
+    bool m_hasUnsavedChanges = false;
+    QString m_lastSavedTimeString = QStringLiteral("刚刚已保存");
+    bool m_isNewDocumentSheetOpen = false;
+    bool m_isExportSheetOpen = false;
+    bool m_isImportSheetOpen = false;
+    QString m_importTextContent;
+    bool m_isDeleteNodeConfirmOpen = false;
+    std::optional<MindMapNode> m_nodeToDelete;
+    QList<MindMapNode> m_undoStack;
+    QList<MindMapNode> m_redoStack;
+    DelayedWork m_autoSave;
+    quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
+
+    unsigned m_pendingAspects = 0;
+    int m_batchDepth = 0;
+};
