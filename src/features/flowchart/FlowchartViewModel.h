@@ -32,6 +32,10 @@ class FlowchartViewModel final : public QObject
 
 public:
     using ToastCallback = std::function<void(const QString &)>;
+    // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
+    // the path once the user confirmed one, never when the dialog was cancelled.
+    using SavePathRequest = std::function<void(
+        const QString &suggestedName, std::function<void(const QString &path)> chosen)>;
 
     static constexpr int autoSaveDelayMs = 1000;
     static constexpr int maxHistoryCount = 30;
@@ -51,6 +55,7 @@ public:
     static double snapped(double value);
 
     ToastCallback onShowToast;
+    SavePathRequest onChooseSavePath;
 
     FlowchartRepository &repository() const { return m_repository; }
 
@@ -173,6 +178,17 @@ public:
     void setEdgeLineStyle(const QString &edgeId, FlowchartLineStyle style);
     void setEdgeLabel(const QString &edgeId, const std::optional<QString> &label);
 
+    // Exports. The picture is taken from the open document at the call, rendered light on a
+    // worker at scale 2 and applied only while it is the latest request for the same document:
+    // exportPNG asks for a file (onChooseSavePath) and writes it atomically, copyImageToPasteboard
+    // puts it on the clipboard as image/png; the outcome is a toast.
+    void exportPNG();
+    void copyImageToPasteboard();
+    // The open document as pretty-printed JSON; "{}" without one.
+    QString exportJSONString() const;
+    // A Markdown description of the nodes and connections; empty without an open document.
+    QString markdownDescription() const;
+
 signals:
     void changed();
     void documentsChanged(); // documents
@@ -183,6 +199,7 @@ signals:
     void viewportCentred(); // centerOnContent set the viewport: animate to it
     void panelsChanged(); // sidebar, its tab, inspector, search text, snapping
     void saveStatusChanged(); // hasUnsavedChanges, lastSavedTimeString
+    void exportFinished(); // a picture export or copy reported its outcome
 
 private:
     struct Snapshot
@@ -235,6 +252,8 @@ private:
     // Records a snapshot and commits the change of the edge, likewise.
     void editEdge(const QString &edgeId, const std::function<void(FlowchartEdge &)> &change);
     void restore(QList<Snapshot> &from, QList<Snapshot> &to);
+    void renderPicture(bool toClipboard);
+    void finishExport(const QString &message);
 
     FlowchartRepository &m_repository;
 
@@ -264,6 +283,7 @@ private:
     QList<Snapshot> m_undoStack;
     QList<Snapshot> m_redoStack;
     DelayedWork m_autoSave;
+    quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
     unsigned m_pendingAspects = 0;
     int m_batchDepth = 0;

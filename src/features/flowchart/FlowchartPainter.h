@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/diagrams/DiagramExportService.h"
+#include "features/flowchart/FlowchartDocument.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// Draws a flowchart in its export look: the theme's background, every edge (line, arrowhead,
+// label box) under every node (shape with its soft shadow, up to three centred lines of text).
+// Geometry comes from FlowchartGeometry and FlowchartShapes, so the canvas and the picture show
+// the same lines and outlines; the canvas adds its own screen look (selection, handles, grid).
+// Everything here works on copies and may run on a worker thread.
+namespace FlowchartPainter {
+
+constexpr double exportMargin = 40;
+constexpr double labelBoxWidth = 80; // room the bounds keep for a label
+constexpr double labelBoxHeight = 32;
+
+// The box of the content: every node frame, every point of every drawable edge's route and an
+// 80 × 32 box around each non-empty label, grown by the margin on every side and at least
+// 120 × 80. Nothing without nodes or when a coordinate is not finite.
+std::optional<QRectF> contentBounds(const FlowchartDocument &document, double margin = exportMargin);
+
+// The text box of an edge label centred on position: the text in 11-point demi-bold with 6 and 2
+// points of inset.
+QRectF labelRect(const QString &label, QPointF position);
+
+// The text of a node: its text, or "步骤" when empty; the rectangle it is laid out in (10 points
+// in from the sides, 18 for decisions, 6 from top and bottom).
+QString nodeText(const FlowchartNode &node);
+QRectF nodeTextRect(const FlowchartNode &node, const QRectF &frame);
+
+// One node in the export look, in the given frame.
+void paintExportNode(QPainter &painter, const FlowchartNode &node, FlowchartThemeType theme,
+    const QRectF &frame);
+// One edge between its two nodes, moved by −shift.
+void paintExportEdge(QPainter &painter, const FlowchartEdge &edge, const FlowchartNode &fromNode,
+    const FlowchartNode &toNode, FlowchartThemeType theme, QPointF shift);
+// The whole picture of the bounds' area in picture coordinates.
+void paintPicture(QPainter &painter, const FlowchartDocument &document, FlowchartThemeType theme,
+    const QRectF &bounds);
+
+// The export picture of a document sized to its content bounds; nothing when there are none.
+std::optional<DiagramPicture> exportPicture(
+    const FlowchartDocument &document, FlowchartThemeType theme);
+
+} // namespace FlowchartPainter

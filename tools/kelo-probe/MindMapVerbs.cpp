@@ -1,0 +1,292 @@
+// Verbs of the mind-map feature, through the same store, view model, layout and picture export
+// as the window: list, show, seed and outline stored mind maps, read or import an outline file,
+// add a node, read a layout, and export a map's picture, outline and JSON to files.
+#include "Probe.h"
+
+#include "core/diagrams/DiagramExportService.h"
+#include "features/mindmap/MindMapLayout.h"
+#include "features/mindmap/MindMapPainter.h"
+#include "features/mindmap/MindMapRepository.h"
+#include "features/mindmap/MindMapViewModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char kUsage[] = "mindmap list [--search TEXT] | mindmap show ID | mindmap seed | "
+                      "mindmap outline ID | mindmap parse-outline FILE | "
+                      "mindmap import FILE [--title T] | "
+                      "mindmap add-child ID [--parent NODE] --title T | "
+                      "mindmap layout ID [--origin X,Y] | "
+                      "mindmap export ID [--png F] [--md F] [--json F]";
+
+Json number(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return Json(static_cast<std::int64_t>(value));
+    return Json(value);
+}
+
+Json rect(const QRectF &r)
+{
+    return Json::array({ number(r.x()), number(r.y()), number(r.width()), number(r.height()) });
+}
+
+Json entry(const MindMapDocument &document)
+{
+    return Json {
+        { "id", Probe::utf8(document.id) },
+        { "title", Probe::utf8(document.title) },
+        { "themeId", Probe::utf8(document.themeId) },
+        { "nodeCount", document.nodeCount },
+        { "createdAt", document.createdAt.secondsSince1970 },
+        { "updatedAt", document.updatedAt.secondsSince1970 },
+        { "readOnly", document.isReadOnly },
+    };
+}
+
+// A view model over the stored mind maps whose toasts are kept, with a document open.
+struct OpenMap
+{
+    QStringList toasts;
+    MindMapViewModel viewModel { MindMapRepository::shared(),
+        [this](const QString &text) { toasts << text; } };
+
+    bool open(const QString &id)
+    {
+        for (const MindMapDocument &document : viewModel.documents()) {
+            if (document.id == id)
+                return viewModel.selectDocument(document);
+        }
+        return false;
+    }
+    int failWithToast(const QString &fallback) const
+    {
+        return Probe::fail(toasts.isEmpty() ? fallback : toasts.last());
+    }
+};
+
+int noMap(const QString &id)
+{
+    return Probe::fail(QStringLiteral("no mind map with id ") + id);
+}
+
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+int list(const QStringList &args)
+{
+    MindMapViewModel viewModel;
+    viewModel.setDocumentSearchText(Probe::option(args, QStringLiteral("search")).value_or(QString()));
+    viewModel.loadDocuments();
+    Json documents = Json::array();
+    for (const MindMapDocument &document : viewModel.documents())
+        documents.push_back(entry(document));
+    Probe::print(Json { { "count", documents.size() }, { "documents", documents } });
+    return 0;
+}
+
+int show(const QString &id)
+{
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    Probe::print(Json::parse(map.viewModel.documentJSON().toStdString()));
+    return 0;
+}
+
+int seed()
+{
+    if (!MindMapRepository::shared().seedDemoDocuments())
+        return Probe::fail(QStringLiteral("seeding the sample mind maps failed"));
+    return list({});
+}
+
+int outline(const QString &id)
+{
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    Probe::print(Json { { "markdown", Probe::utf8(map.viewModel.markdownOutline()) } });
+    return 0;
+}
+
+int parseOutline(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return Probe::fail(QStringLiteral("cannot read ") + path);
+    if (text->trimmed().isEmpty())
+        return Probe::fail(QStringLiteral("the outline is blank"));
+    Probe::print(MindMapNode::fromMarkdown(text->trimmed()).toJson());
+    return 0;
+}
+
+int import(const QStringList &args)
+{
+    const QString path = args.value(0);
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return Probe::fail(QStringLiteral("cannot read ") + path);
+    if (text->trimmed().isEmpty())
+        return Probe::fail(QStringLiteral("the outline is blank"));
+    OpenMap map;
+    map.viewModel.importMarkdown(*text, Probe::option(args, QStringLiteral("title")));
+    if (map.toasts.isEmpty() || map.toasts.last() != QStringLiteral("已成功导入思维导图"))
+        return map.failWithToast(QStringLiteral("import failed"));
+    const MindMapDocument &document = *map.viewModel.selectedDocument();
+    Probe::print(Json { { "id", Probe::utf8(document.id) }, { "title", Probe::utf8(document.title) },
+        { "nodeCount", document.nodeCount } });
+    return 0;
+}
+
+int addChild(const QStringList &args)
+{
+    const QString id = args.value(0);
+    const std::optional<QString> title = Probe::option(args, QStringLiteral("title"));
+    if (!title)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    const std::optional<QString> parent = Probe::option(args, QStringLiteral("parent"));
+    const int before = map.viewModel.selectedDocument()->rootNode.nodeCount();
+    map.toasts.clear();
+    map.viewModel.addChildNode(parent);
+    if (map.viewModel.selectedDocument()->rootNode.nodeCount() == before)
+        return map.failWithToast(QStringLiteral("no node with id ") + parent.value_or(QString()));
+    const QString nodeId = *map.viewModel.selectedNodeId();
+    map.viewModel.setEditingNodeText(*title);
+    map.viewModel.commitEditing();
+    if (!map.viewModel.saveCurrentDocument(true))
+        return map.failWithToast(QStringLiteral("saving failed"));
+    Probe::print(map.viewModel.selectedDocument()->rootNode.findNode(nodeId)->toJson());
+    return 0;
+}
+
+int layout(const QStringList &args)
+{
+    const QString id = args.value(0);
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    QPointF origin(MindMapPainter::exportOriginX, MindMapPainter::exportCenterY);
+    if (const auto text = Probe::option(args, QStringLiteral("origin"))) {
+        const QStringList parts = text->split(QLatin1Char(','));
+        bool okX = false;
+        bool okY = false;
+        if (parts.size() == 2) {
+            origin = QPointF(parts.at(0).toDouble(&okX), parts.at(1).toDouble(&okY));
+        }
+        if (!okX || !okY)
+            return Probe::fail(QStringLiteral("--origin takes X,Y"));
+    }
+    const MindMapDocument &document = *map.viewModel.selectedDocument();
+    const MindMapLayoutResult result = MindMapLayoutEngine::layout(
+        document.rootNode, map.viewModel.currentTheme(), origin.x(), origin.y());
+    Json nodes = Json::array();
+    for (const MindMapLayoutNode &node : result.nodes) {
+        nodes.push_back(Json { { "id", Probe::utf8(node.id) }, { "depth", node.depth },
+            { "branchIndex", node.branchIndex }, { "frame", rect(node.frame) },
+            { "color", Probe::utf8(node.branchColor.name(QColor::HexRgb).toUpper()) },
+            { "childrenCount", node.childrenCount } });
+    }
+    Json lines = Json::array();
+    for (const MindMapConnectionLine &line : result.lines) {
+        lines.push_back(Json { { "id", Probe::utf8(line.id) },
+            { "from", Json::array({ number(line.fromPoint.x()), number(line.fromPoint.y()) }) },
+            { "to", Json::array({ number(line.toPoint.x()), number(line.toPoint.y()) }) },
+            { "color", Probe::utf8(line.color.name(QColor::HexArgb).toUpper()) },
+            { "width", line.lineWidth } });
+    }
+    Probe::print(Json { { "nodes", nodes }, { "lines", lines }, { "bounds", rect(result.bounds) } });
+    return 0;
+}
+
+// Writes text to path atomically; the file entry, or nothing with the error in error.
+std::optional<Json> writeText(const QString &text, const QString &path, QString &error)
+{
+    if (!DiagramExportService::writeFile(text.toUtf8(), path, &error))
+        return std::nullopt;
+    return Json { { "file", Probe::utf8(QFileInfo(path).absoluteFilePath()) } };
+}
+
+int exportMap(const QStringList &args)
+{
+    const QString id = args.value(0);
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    Json result = Json::object();
+    QString error;
+    if (const auto path = Probe::option(args, QStringLiteral("png"))) {
+        const std::optional<DiagramPicture> picture = MindMapPainter::exportPicture(
+            *map.viewModel.selectedDocument(), map.viewModel.currentTheme());
+        if (!picture)
+            return Probe::fail(QStringLiteral("导出图片失败: 思维导图为空或渲染失败"));
+        const DiagramRender render
+            = DiagramExportService::renderPNG(*picture, MindMapViewModel::exportScale);
+        if (!render.ok())
+            return Probe::fail(QStringLiteral("导出图片失败: ") + render.error);
+        if (!DiagramExportService::writeFile(render.png, *path, &error))
+            return Probe::fail(QStringLiteral("导出图片失败: ") + error);
+        result["png"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) },
+            { "width", render.pixelSize.width() }, { "height", render.pixelSize.height() },
+            { "scale", number(render.scale) } };
+    }
+    if (const auto path = Probe::option(args, QStringLiteral("md"))) {
+        const auto written = writeText(map.viewModel.markdownOutline(), *path, error);
+        if (!written)
+            return Probe::fail(error);
+        result["md"] = *written;
+    }
+    if (const auto path = Probe::option(args, QStringLiteral("json"))) {
+        const auto written = writeText(map.viewModel.documentJSON(), *path, error);
+        if (!written)
+            return Probe::fail(error);
+        result["json"] = *written;
+    }
+    Probe::print(result);
+    return 0;
+}
+
+int mindmap(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("parse-outline") && args.size() == 2)
+        return parseOutline(args.at(1));
+    if (const auto failed = Probe::failOnDatabaseProblem())
+        return *failed;
+    if (sub == QLatin1String("list"))
+        return list(args.mid(1));
+    if (sub == QLatin1String("show") && args.size() == 2)
+        return show(args.at(1));
+    if (sub == QLatin1String("seed") && args.size() == 1)
+        return seed();
+    if (sub == QLatin1String("outline") && args.size() == 2)
+        return outline(args.at(1));
+    if (sub == QLatin1String("import") && args.size() >= 2)
+        return import(args.mid(1));
+    if (sub == QLatin1String("add-child") && args.size() >= 2)
+        return addChild(args.mid(1));
+    if (sub == QLatin1String("layout") && args.size() >= 2)
+        return layout(args.mid(1));
+    if (sub == QLatin1String("export") && args.size() >= 2)
+        return exportMap(args.mid(1));
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+const ProbeVerb kMindMap { "mindmap", kUsage, mindmap };
+
+} // namespace
