@@ -1,7 +1,8 @@
 // Start-up to the first painted frame, resident memory once idle, and exit after the window is
 // closed: the application with an empty database, 10,000 and 100,000 realistic memos
-// (RealisticMemos.h), against a bare Qt window of the same size (BareWindow), every one started
-// as a process the same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h).
+// (RealisticMemos.h) and one memo of a 2 MB line with a 2 MB tag, against a bare Qt window of the
+// same size (BareWindow), every one started as a process the same way (KELO_STARTUP_TRACE=1, see
+// platform/StartupTrace.h).
 // Run: build/bench/StartupBench, under `xvfb-run -a` where there is no display (without any, the
 // offscreen platform is used). The ratios the application is held to are printed at the end.
 #include "RealisticMemos.h"
@@ -78,6 +79,42 @@ QString homeWith(int count)
             std::fprintf(stderr, "seeding %d memos failed\n", count);
             std::exit(1);
         }
+    }
+    return home;
+}
+
+// A home whose one memo is a browser clip of 2 MB without a line break or a space, with a tag of
+// 2 MB: the first frame must not wait for laying either out.
+QString homeWithLongClip()
+{
+    const QString home = homeWith(0) + QStringLiteral("-long-clip");
+    if (QFileInfo::exists(home))
+        return home;
+    QDir().mkpath(home + QStringLiteral("/Kelo"));
+    QFile::copy(homeWith(0) + QStringLiteral("/Kelo/kelo.sqlite"),
+        home + QStringLiteral("/Kelo/kelo.sqlite"));
+    constexpr qsizetype kLength = 2 * 1024 * 1024;
+    QString line(kLength, QLatin1Char('x'));
+    for (qsizetype i = 0; i < kLength; i += 7)
+        line[i] = QChar(char16_t(u'a' + i % 26));
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(home + QStringLiteral("/Kelo/kelo.sqlite"));
+    bool stored = sqlite3_open(path.constData(), &db) == SQLITE_OK;
+    if (stored) {
+        SqlStatement insert(db,
+            "INSERT INTO memos (id, content, images_json, tags_json, is_pinned, created_at, "
+            "updated_at) VALUES ('LONG-CLIP', ?, '[]', ?, 0, ?, ?);");
+        const double now = Date::now().secondsSince1970;
+        stored = insert.bind(1, line)
+                     .bind(2, MemoRepository::encodeStringList({ QString(kLength, QChar(u'标')) }))
+                     .bind(3, now)
+                     .bind(4, now)
+                     .execute();
+    }
+    sqlite3_close(db);
+    if (!stored) {
+        std::fprintf(stderr, "storing the long clip failed\n");
+        std::exit(1);
     }
     return home;
 }
@@ -163,9 +200,9 @@ Run runOnce(const QString &program, const QString &home)
     return run;
 }
 
-void measure(benchmark::State &state, const std::string &name, const QString &program, int memos)
+void measure(benchmark::State &state, const std::string &name, const QString &program,
+    const QString &home)
 {
-    const QString home = homeWith(memos);
     for (auto _ : state) {
         const Run run = runOnce(program, home);
         state.SetIterationTime(run.firstPaintSeconds);
@@ -183,13 +220,18 @@ void measure(benchmark::State &state, const std::string &name, const QString &pr
 
 void BM_BareWindow(benchmark::State &state)
 {
-    measure(state, "bare window", binary(QStringLiteral("BareWindow")), 0);
+    measure(state, "bare window", binary(QStringLiteral("BareWindow")), homeWith(0));
 }
 
 void BM_Kelo(benchmark::State &state)
 {
     const int memos = int(state.range(0));
-    measure(state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), memos);
+    measure(state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), homeWith(memos));
+}
+
+void BM_KeloLongClip(benchmark::State &state)
+{
+    measure(state, "kelo long clip", binary(QStringLiteral("kelo")), homeWithLongClip());
 }
 
 BENCHMARK(BM_BareWindow)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -200,6 +242,7 @@ BENCHMARK(BM_Kelo)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_KeloLongClip)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 double median(const std::vector<Run> &runs, double Run::*field)
 {
@@ -227,6 +270,8 @@ void printRatios()
         value("kelo 0", first), "s");
     line("first paint, 10,000 memos / empty", value("kelo 10000", first), value("kelo 0", first),
         "s");
+    line("first paint, a 2 MB line and a 2 MB tag / empty (held to 1.5x)",
+        value("kelo long clip", first), value("kelo 0", first), "s");
     line("first paint, empty / bare window (held to 1.5x)", value("kelo 0", first),
         value("bare window", first), "s");
     line("resident, 10,000 memos / empty (held to 2x)", value("kelo 10000", &Run::residentMiB),

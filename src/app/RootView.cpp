@@ -1,5 +1,6 @@
 #include "app/RootView.h"
 
+#include "app/DatabaseProblemView.h"
 #include "app/GlobalSheets.h"
 #include "app/LeftSidebarView.h"
 #include "app/PageFactory.h"
@@ -7,6 +8,7 @@
 
 #include "state/KeloState.h"
 
+#include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/ToastView.h"
@@ -20,6 +22,13 @@ namespace {
 
 // The toast's card hangs this far below the window's top edge, under the top bar.
 constexpr int kToastTopInset = 56;
+
+// While another program holds the database's lock, the window tries again this often, waiting
+// only briefly each time so it stays responsive; a click on the retry button waits a full
+// busy timeout.
+constexpr int kBusyRetryIntervalMs = 2000;
+constexpr int kBusyRetryWaitMs = 100;
+constexpr int kRetryWaitMs = 3000;
 
 } // namespace
 
@@ -45,7 +54,16 @@ RootView::RootView(KeloState &state, QWidget *parent)
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
     row->addWidget(m_pageHost, 1);
+    // In place of the sidebar and the page while the database cannot be used.
+    m_databaseProblem = new DatabaseProblemView(this);
+    m_databaseProblem->hide();
+    row->addWidget(m_databaseProblem, 1);
     column->addLayout(row, 1);
+    m_databaseRetry = new QTimer(this);
+    m_databaseRetry->setInterval(kBusyRetryIntervalMs);
+    connect(m_databaseRetry, &QTimer::timeout, this, [this] { retryDatabase(kBusyRetryWaitMs); });
+    connect(m_databaseProblem, &DatabaseProblemView::retryRequested, this,
+        [this] { retryDatabase(kRetryWaitMs); });
 
     m_toast = new ToastView(this);
     m_toast->setTopInset(kToastTopInset);
@@ -68,6 +86,7 @@ RootView::RootView(KeloState &state, QWidget *parent)
                 m_state->reloadOnActivation();
         });
     Painting::repaintOnThemeChange(this);
+    showDatabaseProblem();
 }
 
 QString RootView::pageIdentity()
@@ -105,6 +124,31 @@ void RootView::updateToast()
 {
     m_toast->setState(m_state->toastMessage(), m_state->isToastVisible(), m_state->toastKind());
     m_toast->raise();
+}
+
+void RootView::showDatabaseProblem()
+{
+    const std::optional<DatabaseProblem> problem = DatabaseManager::shared().problem();
+    m_sidebar->setVisible(!problem);
+    m_pageHost->setVisible(!problem);
+    m_databaseProblem->setVisible(problem.has_value());
+    if (problem)
+        m_databaseProblem->setProblem(*problem);
+    if (problem && problem->kind == DatabaseProblem::Kind::busy)
+        m_databaseRetry->start();
+    else
+        m_databaseRetry->stop();
+}
+
+void RootView::retryDatabase(int waitMs)
+{
+    if (!DatabaseManager::shared().reopen(waitMs)) {
+        showDatabaseProblem();
+        return;
+    }
+    showDatabaseProblem();
+    // Everything was read from no database at all: read it again from the real one.
+    m_state->reloadAllData();
 }
 
 void RootView::paintEvent(QPaintEvent *)

@@ -4,9 +4,11 @@
 #include "platform/CoalescedWork.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 
+class DatabaseProblemView;
 class GlobalSheets;
 class KeloState;
 class LeftSidebarView;
@@ -32,6 +34,8 @@ public:
     LeftSidebarView *sidebar() const { return m_sidebar; }
     ToastView *toast() const { return m_toast; }
     GlobalSheets *sheets() const { return m_sheets; }
+    // Shown in place of the sidebar and the page while the database cannot be used.
+    DatabaseProblemView *databaseProblemView() const { return m_databaseProblem; }
 
     QWidget *currentPage() const { return m_page; }
     NavSection currentPageSection() const { return m_pageSection; }
@@ -45,6 +49,8 @@ private:
     void showPage(NavSection section);
     void rebuildPageIfThemeChanged();
     void updateToast();
+    void showDatabaseProblem();
+    void retryDatabase(int waitMs);
 
     KeloState *m_state = nullptr;
     TopBarView *m_topBar = nullptr;
@@ -55,5 +61,7 @@ private:
     QString m_pageIdentity;
     ToastView *m_toast = nullptr;
     GlobalSheets *m_sheets = nullptr;
+    DatabaseProblemView *m_databaseProblem = nullptr;
+    QTimer *m_databaseRetry = nullptr;
     CoalescedWork m_themeRebuild { [this] { rebuildPageIfThemeChanged(); } };
 };

@@ -11,7 +11,6 @@
 #include "features/memos/MemosViewModel.h"
 
 #include <QEventLoop>
-#include <QSet>
 
 #include <condition_variable>
 #include <deque>
@@ -208,13 +207,13 @@ int add(const QStringList &args)
         vm.addNewMemoTag(tag);
     vm.setNewMemoText(Probe::option(args, QStringLiteral("content")).value_or(QString()));
 
-    QSet<QString> before;
-    for (const KeloMemo &memo : vm.allMemos())
-        before.insert(memo.id);
     session.toasts.clear();
-    vm.createMemo();
-    for (const KeloMemo &memo : vm.allMemos()) {
-        if (!before.contains(memo.id)) {
+    // The memo this call inserted, by its id: other programs may add memos at the same time.
+    const std::optional<QString> id = vm.createMemo();
+    if (id) {
+        for (const KeloMemo &memo : vm.allMemos()) {
+            if (memo.id != *id)
+                continue;
             Probe::print(
                 { { "toast", Probe::utf8(session.toasts.value(session.toasts.size() - 1)) },
                     { "memo", memo.toJson() } });
@@ -234,23 +233,28 @@ int remove(const QStringList &args)
         return Probe::fail(QStringLiteral("usage: memos delete ID"));
     Session session;
     MemosViewModel &vm = session.viewModel;
+    std::optional<KeloMemo> found;
     for (const KeloMemo &memo : vm.allMemos()) {
-        if (memo.id != args.first())
-            continue;
-        vm.deleteMemo(memo);
-        const QString toast = session.toasts.value(session.toasts.size() - 1);
-        if (toast != QStringLiteral("已删除笔记"))
-            return Probe::fail(toast);
-        Probe::print({ { "id", Probe::utf8(memo.id) }, { "toast", Probe::utf8(toast) } });
-        return 0;
+        if (memo.id == args.first())
+            found = memo;
     }
-    return Probe::fail(QStringLiteral("没有这条笔记: ") + args.first());
+    if (!found)
+        return Probe::fail(QStringLiteral("没有这条笔记: ") + args.first());
+    // A copy: deleting reloads the list the memo was found in.
+    vm.deleteMemo(*found);
+    const QString toast = session.toasts.value(session.toasts.size() - 1);
+    if (toast != QStringLiteral("已删除笔记"))
+        return Probe::fail(toast);
+    Probe::print({ { "id", Probe::utf8(found->id) }, { "toast", Probe::utf8(toast) } });
+    return 0;
 }
 
 const ProbeVerb kMemos { "memos",
     "memos list [--search TEXT] [--tag TAG] | tags | stats | add --content TEXT [--image FILE]... "
     "[--tag TAG]... | delete ID",
     [](const QStringList &args) {
+        if (const auto failed = Probe::failOnDatabaseProblem())
+            return *failed;
         const QString command = args.value(0);
         const QStringList rest = args.mid(1);
         if (command == QLatin1String("list"))

@@ -10,28 +10,8 @@
 
 namespace {
 
-// Deeper documents are shown as plain text: the printer recurses once per level.
+// Deeper documents are shown as plain text.
 constexpr size_t kMaxDepth = 512;
-
-struct JsonMember;
-
-// A parsed JSON value that keeps each scalar as the text it is printed with, so numbers keep
-// their stored spelling (1.50 stays 1.50, big integers stay exact).
-struct JsonNode
-{
-    enum class Kind { scalar, object, array };
-    Kind kind = Kind::scalar;
-    std::string scalar;
-    // Not std::pair: a pair of the still incomplete JsonNode is undefined, and Clang rejects it.
-    std::vector<JsonMember> members;
-    std::vector<JsonNode> elements;
-};
-
-struct JsonMember
-{
-    std::string key;
-    JsonNode value;
-};
 
 void appendEscaped(std::string &out, const std::string &text)
 {
@@ -74,10 +54,16 @@ void appendEscaped(std::string &out, const std::string &text)
     out += '"';
 }
 
-class TreeBuilder final : public nlohmann::json_sax<nlohmann::json>
+// Prints the document as it is read, one member or element per line, into one text. Scalars keep
+// the text they are printed with, so numbers keep their stored spelling (1.50 stays 1.50, big
+// integers stay exact). No tree of the document is built: only the members of the objects still
+// open are remembered (their keys and where they were printed), and an object whose keys did not
+// come in order has its printed members put in order when it closes. So a value of many megabytes
+// costs a few copies of its text, not a node per scalar.
+class StreamingPrinter final : public nlohmann::json_sax<nlohmann::json>
 {
 public:
-    JsonNode root;
+    std::string out;
 
     bool null() override { return scalar("null"); }
     bool boolean(bool value) override { return scalar(value ? "true" : "false"); }
@@ -86,39 +72,45 @@ public:
     bool number_float(number_float_t, const string_t &text) override { return scalar(text); }
     bool string(string_t &value) override
     {
-        std::string text;
-        appendEscaped(text, value);
-        return scalar(std::move(text));
+        beginValue();
+        appendEscaped(out, value);
+        return true;
     }
     bool binary(binary_t &) override { return false; }
-    bool start_object(std::size_t) override { return open(JsonNode::Kind::object); }
+    bool start_object(std::size_t) override { return open(Container::Kind::object); }
     bool key(string_t &value) override
     {
-        m_stack.back()->members.push_back(JsonMember { value, {} });
+        Container &object = m_stack.back();
+        if (!object.members.empty() && !(object.members.back().key < value))
+            object.inOrder = false;
+        object.members.push_back(Member { value, out.size(), 0 });
+        if (object.members.size() > 1)
+            out += ',';
+        newline(m_stack.size());
+        appendEscaped(out, value);
+        out += ": ";
         return true;
     }
     bool end_object() override
     {
-        JsonNode *object = m_stack.back();
-        // Ascending byte order of the UTF-8 keys, which is code point order; a repeated key
-        // keeps its last value, as the common parsers do.
-        std::stable_sort(object->members.begin(), object->members.end(),
-            [](const auto &a, const auto &b) { return a.key < b.key; });
-        auto &members = object->members;
-        std::vector<JsonMember> unique;
-        unique.reserve(members.size());
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (i + 1 < members.size() && members[i + 1].key == members[i].key)
-                continue;
-            unique.push_back(std::move(members[i]));
+        Container &object = m_stack.back();
+        if (object.members.empty()) {
+            out += '}';
+        } else {
+            if (!object.inOrder)
+                putMembersInOrder(object);
+            newline(m_stack.size() - 1);
+            out += '}';
         }
-        members = std::move(unique);
         m_stack.pop_back();
         return true;
     }
-    bool start_array(std::size_t) override { return open(JsonNode::Kind::array); }
+    bool start_array(std::size_t) override { return open(Container::Kind::array); }
     bool end_array() override
     {
+        if (m_stack.back().count > 0)
+            newline(m_stack.size() - 1);
+        out += ']';
         m_stack.pop_back();
         return true;
     }
@@ -128,82 +120,83 @@ public:
     }
 
 private:
-    JsonNode *slot()
+    struct Member
     {
-        if (m_stack.empty())
-            return &root;
-        JsonNode *parent = m_stack.back();
-        if (parent->kind == JsonNode::Kind::array) {
-            parent->elements.emplace_back();
-            return &parent->elements.back();
-        }
-        return &parent->members.back().value;
+        std::string key; // as read (not escaped): the order is that of its UTF-8 bytes
+        size_t start; // where its text begins in out: its "," (but the first's line break)
+        size_t end; // where its value ends (known once the next member starts or the object ends)
+    };
+    struct Container
+    {
+        enum class Kind { object, array };
+        Kind kind;
+        qsizetype count = 0; // elements of an array
+        std::vector<Member> members; // of an object, as read
+        bool inOrder = true; // every key greater than the one before it
+    };
+
+    void newline(size_t level)
+    {
+        out += '\n';
+        out.append(level * 2, ' ');
     }
-    bool scalar(std::string text)
+    // Starts a value where it belongs: after "key: " in an object, on a line of its own in an
+    // array.
+    void beginValue()
     {
-        JsonNode *node = slot();
-        node->kind = JsonNode::Kind::scalar;
-        node->scalar = std::move(text);
+        if (m_stack.empty() || m_stack.back().kind == Container::Kind::object)
+            return;
+        Container &array = m_stack.back();
+        if (array.count++ > 0)
+            out += ',';
+        newline(m_stack.size());
+    }
+    bool scalar(const std::string &text)
+    {
+        beginValue();
+        out += text;
         return true;
     }
-    bool open(JsonNode::Kind kind)
+    bool open(Container::Kind kind)
     {
         if (m_stack.size() >= kMaxDepth)
             return false;
-        JsonNode *node = slot();
-        node->kind = kind;
-        m_stack.push_back(node);
+        beginValue();
+        out += kind == Container::Kind::object ? '{' : '[';
+        m_stack.push_back(Container { kind });
         return true;
     }
-
-    // Pointers stay valid: a container only grows while it is the innermost open one.
-    std::vector<JsonNode *> m_stack;
-};
-
-void print(std::string &out, const JsonNode &node, int depth)
-{
-    const auto newline = [&out](int level) {
-        out += '\n';
-        out.append(size_t(level) * 2, ' ');
-    };
-    switch (node.kind) {
-    case JsonNode::Kind::scalar:
-        out += node.scalar;
-        return;
-    case JsonNode::Kind::array:
-        if (node.elements.empty()) {
-            out += "[]";
-            return;
+    // Ascending byte order of the UTF-8 keys, which is code point order; a repeated key keeps its
+    // last value, as the common parsers do. The members' printed text is rewritten once.
+    void putMembersInOrder(Container &object)
+    {
+        std::vector<Member> &members = object.members;
+        for (size_t i = 0; i + 1 < members.size(); ++i)
+            members[i].end = members[i + 1].start;
+        members.back().end = out.size();
+        const size_t begin = members.front().start;
+        std::stable_sort(members.begin(), members.end(),
+            [](const Member &a, const Member &b) { return a.key < b.key; });
+        std::string ordered;
+        ordered.reserve(out.size() - begin);
+        bool firstWritten = false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && members[i + 1].key == members[i].key)
+                continue;
+            // Every member's text but the one printed first starts with its ",".
+            size_t from = members[i].start;
+            if (from != begin)
+                ++from;
+            if (firstWritten)
+                ordered += ',';
+            ordered.append(out, from, members[i].end - from);
+            firstWritten = true;
         }
-        out += '[';
-        for (size_t i = 0; i < node.elements.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            newline(depth + 1);
-            print(out, node.elements[i], depth + 1);
-        }
-        newline(depth);
-        out += ']';
-        return;
-    case JsonNode::Kind::object:
-        if (node.members.empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        for (size_t i = 0; i < node.members.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            newline(depth + 1);
-            appendEscaped(out, node.members[i].key);
-            out += ": ";
-            print(out, node.members[i].value, depth + 1);
-        }
-        newline(depth);
-        out += '}';
-        return;
+        out.replace(begin, out.size() - begin, ordered);
     }
-}
+
+    std::vector<Container> m_stack;
+};
 
 bool isCandidate(QStringView text)
 {
@@ -239,15 +232,12 @@ CellDetail::Format CellDetail::formattedValue(const std::optional<QString> &valu
     if (trimmed.isEmpty() || !isCandidate(trimmed))
         return {};
     const QByteArray utf8 = trimmed.toUtf8();
-    TreeBuilder builder;
+    StreamingPrinter printer;
     const bool parsed = nlohmann::json::sax_parse(
-        utf8.constBegin(), utf8.constEnd(), &builder, nlohmann::json::input_format_t::json, true);
+        utf8.constBegin(), utf8.constEnd(), &printer, nlohmann::json::input_format_t::json, true);
     if (!parsed)
         return {};
-    std::string out;
-    out.reserve(size_t(utf8.size()) * 2);
-    print(out, builder.root, 0);
-    return { true, QString::fromStdString(out) };
+    return { true, QString::fromStdString(printer.out) };
 }
 
 qsizetype CellDetail::characterCount(QStringView text)

@@ -264,70 +264,139 @@ void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, con
     Symbols::paint(&painter, rect, name, color, weight);
 }
 
+namespace {
+
+// No character of the interface fonts is narrower than this (zero-width ones aside): a line of
+// width w holds at most w / kNarrowestCharacter of them.
+constexpr qreal kNarrowestCharacter = 2;
+
+qsizetype charactersThatFit(qreal width)
+{
+    return qsizetype(std::ceil(std::max<qreal>(0, width) / kNarrowestCharacter)) + 2;
+}
+
+QString measuredPart(const QString &text)
+{
+    return text.size() > kMaxLineLength ? text.left(kMaxLineLength) : text;
+}
+
+} // namespace
+
 QSizeF textSize(const QString &text, const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+    return QSizeF(metrics.horizontalAdvance(measuredPart(text)), metrics.height());
 }
 
 QString elided(const QString &text, const QFont &font, qreal width, Qt::TextElideMode mode)
 {
-    return QFontMetricsF(font).elidedText(text, mode, width);
+    const qsizetype fit = charactersThatFit(width);
+    if (text.size() <= 2 * fit || mode == Qt::ElideNone)
+        return QFontMetricsF(font).elidedText(text, mode, width);
+    // Only the ends that can show are measured.
+    const QString ellipsis(QChar(0x2026));
+    switch (mode) {
+    case Qt::ElideLeft:
+        return QFontMetricsF(font).elidedText(ellipsis + text.right(fit), mode, width);
+    case Qt::ElideMiddle:
+        return QFontMetricsF(font).elidedText(text.left(fit) + ellipsis + text.right(fit), mode, width);
+    default:
+        return QFontMetricsF(font).elidedText(text.left(fit) + ellipsis, mode, width);
+    }
 }
 
 namespace {
 
-// Lays text out in lines of at most maxWidth; returns the lines' bounding size.
-QSizeF layoutWrapped(QTextLayout &layout, qreal maxWidth)
+// Text wrapped in lines of at most maxWidth, laid out no further than kMaxWrappedLines lines
+// can show; the last line ends in "…" when text goes on beyond them.
+class WrappedText
 {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(layout.font()).leading();
-    qreal height = 0;
-    qreal width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max<qreal>(1, maxWidth));
-        if (height > 0)
-            height += std::max<qreal>(0, leading);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        width = std::max(width, line.naturalTextWidth());
+public:
+    WrappedText(const QString &text, const QFont &font, qreal maxWidth)
+        : m_font(font)
+        , m_maxWidth(std::max<qreal>(1, maxWidth))
+    {
+        const qsizetype limit = kMaxWrappedLines * charactersThatFit(m_maxWidth);
+        QString display = text.size() > limit ? text.left(limit) : text;
+        display.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        m_layout.setText(display);
+        m_layout.setFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal height = 0;
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(m_maxWidth);
+            if (height > 0)
+                height += std::max<qreal>(0, leading);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            m_size.setWidth(std::max(m_size.width(), line.naturalTextWidth()));
+            if (m_layout.lineCount() == kMaxWrappedLines) {
+                const qsizetype end = line.textStart() + line.textLength();
+                if (end < text.size()) {
+                    m_lastLine = QFontMetricsF(font).elidedText(
+                        display.mid(line.textStart()).replace(QChar::LineSeparator, u' ')
+                            + QChar(0x2026),
+                        Qt::ElideRight, m_maxWidth);
+                }
+                break;
+            }
+        }
+        m_layout.endLayout();
+        m_size.setHeight(height);
     }
-    layout.endLayout();
-    return QSizeF(width, height);
-}
+
+    QSizeF size() const { return m_size; }
+
+    void paint(QPainter &painter, const QRectF &rect, Qt::Alignment alignment)
+    {
+        const int count = m_layout.lineCount();
+        for (int i = 0; i < count; ++i) {
+            QTextLine line = m_layout.lineAt(i);
+            const bool elidedLine = i == count - 1 && !m_lastLine.isNull();
+            const qreal width = elidedLine
+                ? QFontMetricsF(m_font).horizontalAdvance(m_lastLine)
+                : line.naturalTextWidth();
+            qreal x = 0;
+            if (alignment & Qt::AlignHCenter)
+                x = (rect.width() - width) / 2.0;
+            else if (alignment & Qt::AlignRight)
+                x = rect.width() - width;
+            if (elidedLine) {
+                painter.setFont(m_font);
+                painter.drawText(QPointF(rect.left() + x, rect.top() + line.y() + line.ascent()),
+                    m_lastLine);
+            } else {
+                line.draw(&painter, rect.topLeft() + QPointF(x - line.x(), 0));
+            }
+        }
+    }
+
+private:
+    QFont m_font;
+    qreal m_maxWidth;
+    QTextLayout m_layout;
+    QSizeF m_size;
+    QString m_lastLine; // the last line shortened with "…", when the text goes on
+};
 
 } // namespace
 
 QSizeF wrappedTextSize(const QString &text, const QFont &font, qreal maxWidth)
 {
-    QString display = text;
-    display.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(display, font);
-    return layoutWrapped(layout, maxWidth);
+    return WrappedText(text, font, maxWidth).size();
 }
 
 void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
     const QColor &color, Qt::Alignment alignment)
 {
-    QString display = text;
-    display.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(display, font);
-    layoutWrapped(layout, rect.width());
+    WrappedText wrapped(text, font, rect.width());
     painter.save();
     painter.setPen(color);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        qreal x = 0;
-        if (alignment & Qt::AlignHCenter)
-            x = (rect.width() - line.naturalTextWidth()) / 2.0;
-        else if (alignment & Qt::AlignRight)
-            x = rect.width() - line.naturalTextWidth();
-        line.setPosition(QPointF(x, line.position().y()));
-    }
-    layout.draw(&painter, rect.topLeft());
+    wrapped.paint(painter, rect, alignment);
     painter.restore();
 }
 
@@ -368,13 +437,16 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule)
     const qreal radius = capsule.radius < 0 ? rect.height() / 2.0 : capsule.radius;
     paintRoundedRect(painter, rect, radius, capsule.fill, capsule.border, capsule.borderWidth);
 
-    // Centre the content (symbol + spacing + text) in the rect.
+    // Centre the content (symbol + spacing + text) in the rect; content too wide for it starts
+    // at the left padding and its text is shortened.
     const qreal textWidth
         = capsule.text.isEmpty() ? 0 : textSize(capsule.text, capsule.font).width();
     const bool hasSymbol = !capsule.symbol.isEmpty();
     const qreal contentWidth = textWidth
         + (hasSymbol ? capsule.symbolSize + (capsule.text.isEmpty() ? 0 : capsule.spacing) : 0);
-    qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
+    const qreal room = rect.width() - capsule.padding.left() - capsule.padding.right();
+    qreal x = contentWidth > room ? rect.left() + capsule.padding.left()
+                                  : rect.left() + (rect.width() - contentWidth) / 2.0;
     if (hasSymbol) {
         const QRectF symbolRect(x, rect.center().y() - capsule.symbolSize / 2.0, capsule.symbolSize,
             capsule.symbolSize);
@@ -388,8 +460,10 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule)
         painter.setFont(capsule.font);
         painter.setPen(capsule.textColor);
         const QRectF textRect(x, rect.top(), rect.right() - x + 1, rect.height());
-        painter.drawText(
-            textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, capsule.text);
+        const QString text = contentWidth > room
+            ? elided(capsule.text, capsule.font, rect.right() - capsule.padding.right() - x)
+            : capsule.text;
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         painter.restore();
     }
 }

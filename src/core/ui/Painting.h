@@ -68,6 +68,12 @@ void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shad
 void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, const QColor &color,
     QFont::Weight weight = QFont::Normal);
 
+// Texts of any length cost no more to measure or draw than what a screen can show of them: a
+// single line is measured up to kMaxLineLength characters (wider than any screen), and a wrapped
+// text shows at most kMaxWrappedLines lines, the last one ending in "…" when more would follow.
+inline constexpr qsizetype kMaxLineLength = 8192;
+inline constexpr int kMaxWrappedLines = 12;
+
 // The size of a one-line text in font (advance width, line height).
 QSizeF textSize(const QString &text, const QFont &font);
 
@@ -105,7 +111,8 @@ Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)
 QSizeF capsuleSize(const Capsule &capsule);
 QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding);
 
-// Paints the capsule filling rect; the content is centred in it.
+// Paints the capsule filling rect; the content is centred in it, its text shortened with an
+// ellipsis when rect is too narrow for it.
 void paintCapsule(QPainter &painter, const QRectF &rect, const Capsule &capsule);
 
 } // namespace Painting

@@ -121,7 +121,8 @@ public:
     // Writing memos.
     // A typed tag without the white space, line breaks and "#" at either end.
     static QString trimmedTag(const QString &tag);
-    void createMemo();
+    // The id of the memo it stored, or nothing when it stored none (a toast says why).
+    std::optional<QString> createMemo();
     void addNewMemoTag(const QString &tag);
     void removeNewMemoTag(const QString &tag);
     // Stores the image (PNG, encoded off the main thread) and adds it to the draft.

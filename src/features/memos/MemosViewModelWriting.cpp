@@ -98,16 +98,17 @@ KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &imag
     return memo;
 }
 
-void MemosViewModel::createMemo()
+std::optional<QString> MemosViewModel::createMemo()
 {
     const QString text = m_newMemoText.trimmed();
     if (text.isEmpty() && m_newMemoImages.isEmpty()) {
         showToast(QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning);
-        return;
+        return std::nullopt;
     }
-    if (!m_repository.insertMemo(newMemo(text, m_newMemoImages))) {
+    const KeloMemo memo = newMemo(text, m_newMemoImages);
+    if (!m_repository.insertMemo(memo)) {
         showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
-        return;
+        return std::nullopt;
     }
     m_newMemoText.clear();
     m_newMemoImages.clear();
@@ -115,6 +116,7 @@ void MemosViewModel::createMemo()
     ViewModelProperty::announce(this, &MemosViewModel::draftChanged);
     loadMemos();
     showToast(QStringLiteral("已保存笔记"));
+    return memo.id;
 }
 
 void MemosViewModel::addNewMemoTag(const QString &tag)

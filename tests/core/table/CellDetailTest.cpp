@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <sys/resource.h>
+
 // Readable failure messages for texts.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -75,6 +79,14 @@ TEST(CellDetail, PrettyPrintingKeepsTextsAndNumbersAsStored)
         // Keys in code point order; a repeated key keeps its last value.
         { "{\"b\":1,\"B\":2,\"a\":3,\"b\":4,\"é\":5,\"z\":6}",
             "{\n  \"B\": 2,\n  \"a\": 3,\n  \"b\": 4,\n  \"z\": 6,\n  \"é\": 5\n}" },
+        // Objects put in order inside objects put in order, repeated keys at every level.
+        { "{\"b\":{\"y\":1,\"x\":{\"q\":[2],\"p\":{}},\"y\":3},\"a\":[{\"d\":1,\"c\":2,\"d\":4}],"
+          "\"b\":{\"k\":[]}}",
+            "{\n  \"a\": [\n    {\n      \"c\": 2,\n      \"d\": 4\n    }\n  ],\n  \"b\": {\n"
+            "    \"k\": []\n  }\n}" },
+        { "[{\"y\":{\"b\":1,\"a\":2},\"x\":0},{}]",
+            "[\n  {\n    \"x\": 0,\n    \"y\": {\n      \"a\": 2,\n      \"b\": 1\n    }\n  },\n"
+            "  {}\n]" },
     };
     for (const auto &c : cases) {
         const CellDetail::Format format = CellDetail::formattedValue(c.value);
@@ -89,6 +101,33 @@ TEST(CellDetail, VeryDeepNestingIsPlainTextInsteadOfACrash)
     EXPECT_FALSE(CellDetail::formattedValue(deep).isJSON);
     const QString fine = QString(200, u'[') + QString(200, u']');
     EXPECT_TRUE(CellDetail::formattedValue(fine).isJSON);
+}
+
+// A value of tens of megabytes costs a few copies of its text, not a node per scalar (such a
+// value took about 3 GB).
+TEST(CellDetail, LargeJSONCostsAFewCopiesOfItsText)
+{
+    const auto peakBytes = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss) * 1024;
+    };
+    QString value;
+    {
+        std::string text = "[";
+        for (int i = 0; i < 1000000; ++i)
+            text += (i ? ",{\"b\":" : "{\"b\":") + std::to_string(i) + ",\"a\":[1.5,null]}";
+        text += ']';
+        value = QString::fromStdString(text);
+    }
+    const qint64 valueBytes = value.size() * qint64(sizeof(QChar));
+    const qint64 before = peakBytes();
+    const CellDetail detail(value);
+    ASSERT_TRUE(detail.isJSON());
+    EXPECT_TRUE(detail.formattedText().startsWith(
+        "[\n  {\n    \"a\": [\n      1.5,\n      null\n    ],\n    \"b\": 0\n  },"));
+    EXPECT_LT(peakBytes() - before, 6 * valueBytes)
+        << "the value's text holds " << valueBytes << " bytes";
 }
 
 TEST(CellDetail, CountsFollowTheRules)

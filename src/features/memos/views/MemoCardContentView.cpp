@@ -97,12 +97,16 @@ void MemoCardContentView::rebuild()
     if (!m_memo.content.trimmed().isEmpty()) {
         if (!MemoContentBlock::hasChecklistLines(m_memo.content)) {
             auto *text = new MemoBodyTextView(this);
+            connect(text, &MemoBodyTextView::wholeTextShown, this,
+                &MemoCardContentView::scheduleRelayout);
             text->setText(m_memo.content);
             m_texts.append(text);
             m_rows.append(TextRow { nullptr, text });
         } else {
             for (const MemoContentBlock &block : MemoContentBlock::blocks(m_memo)) {
                 auto *text = new MemoBodyTextView(this);
+                connect(text, &MemoBodyTextView::wholeTextShown, this,
+                    &MemoCardContentView::scheduleRelayout);
                 text->setText(
                     block.text, block.kind == MemoContentBlock::Kind::todo && block.isDone);
                 m_texts.append(text);

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the window tests of an unusable database share: the window in place of the sidebar and
+// the page shows what failed and the file's path, and nothing it does writes to the file.
+#include "app/DatabaseProblemView.h"
+#include "app/FeatureList.h"
+#include "app/LeftSidebarView.h"
+#include "app/RootView.h"
+#include "core/DatabaseManager.h"
+#include "core/DatabaseProblem.h"
+#include "core/ui/UniversalTableCapsule.h"
+#include "features/memos/MemosViewModel.h"
+#include "state/KeloState.h"
+#include "support/BadDatabases.h"
+#include "support/FileEnvironment.h"
+#include "support/Screenshots.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace DatabaseProblemWindow {
+
+inline void expectShown(RootView &root, DatabaseProblem::Kind kind)
+{
+    const std::optional<DatabaseProblem> problem = DatabaseManager::shared().problem();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, kind);
+    EXPECT_EQ(problem->path, BadDatabases::databasePath(QDir::homePath()));
+    EXPECT_EQ(DatabaseManager::shared().db(), nullptr);
+
+    DatabaseProblemView *view = root.databaseProblemView();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
+    EXPECT_FALSE(root.sidebar()->isVisible());
+    EXPECT_EQ(view->problem(), *problem);
+    EXPECT_EQ(view->look().title, problem->title());
+    EXPECT_TRUE(view->look().subtitle.contains(problem->path));
+    EXPECT_TRUE(view->retryButton()->isVisible());
+}
+
+// Writing through the window's state fails and leaves the file as it was.
+inline void expectNothingWritten(RootView &root, const QString &path, const QByteArray &before)
+{
+    MemosViewModel &memos = root.state().viewModel<MemosViewModel>();
+    memos.setNewMemoText(QStringLiteral("typed while the database is unusable"));
+    EXPECT_EQ(memos.createMemo(), std::nullopt);
+    EXPECT_TRUE(memos.allMemos().isEmpty());
+    EXPECT_EQ(BadDatabases::snapshot(path), before);
+}
+
+} // namespace DatabaseProblemWindow
