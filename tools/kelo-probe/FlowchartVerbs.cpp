@@ -3,10 +3,13 @@
 // simplify lines given as JSON lines on standard input.
 #include "Probe.h"
 
+#include "core/diagrams/DiagramExportService.h"
 #include "features/flowchart/FlowchartGeometry.h"
+#include "features/flowchart/FlowchartPainter.h"
 #include "features/flowchart/FlowchartRepository.h"
 #include "features/flowchart/FlowchartViewModel.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <cmath>
@@ -23,6 +26,7 @@ const char kUsage[]
       "flowchart duplicate ID | "
       "flowchart add-node ID --shape TYPE [--at X,Y] [--scale S --offset DX,DY] | "
       "flowchart connect ID FROM TO [--from-anchor A --to-anchor B] | "
+      "flowchart markdown ID | flowchart export ID [--png F] [--json F] | "
       "flowchart route < {\"from\":[x,y,w,h],\"fromAnchor\",\"to\":[x,y,w,h],\"toAnchor\","
       "\"style\"} lines | flowchart simplify < {\"points\":[[x,y],...]} lines";
 
@@ -343,6 +347,51 @@ int eachLine(Json (*answer)(const nlohmann::json &))
     return status;
 }
 
+int markdown(const QString &id)
+{
+    OpenChart chart;
+    if (!chart.open(id))
+        return Probe::fail(QStringLiteral("no flowchart with id ") + id);
+    Probe::print(Json { { "markdown", Probe::utf8(chart.viewModel.markdownDescription()) } });
+    return 0;
+}
+
+// The picture and the JSON text of a stored chart, rendered and written as the window does.
+int exportChart(const QStringList &args)
+{
+    const QString id = args.value(0);
+    OpenChart chart;
+    if (!chart.open(id))
+        return Probe::fail(QStringLiteral("no flowchart with id ") + id);
+    Json result = Json::object();
+    QString error;
+    if (const auto path = Probe::option(args, QStringLiteral("png"))) {
+        const FlowchartDocument &document = *chart.viewModel.selectedDocument();
+        if (document.nodes.isEmpty())
+            return Probe::fail(QStringLiteral("当前流程图为空，无法导出图片"));
+        const std::optional<DiagramPicture> picture
+            = FlowchartPainter::exportPicture(document, chart.viewModel.currentTheme());
+        if (!picture)
+            return Probe::fail(QStringLiteral("导出图片失败: 流程图为空或渲染失败"));
+        const DiagramRender render = DiagramExportService::renderPNG(*picture, 2.0);
+        if (!render.ok())
+            return Probe::fail(QStringLiteral("导出图片失败: ") + render.error);
+        if (!DiagramExportService::writeFile(render.png, *path, &error))
+            return Probe::fail(QStringLiteral("导出图片失败: ") + error);
+        result["png"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) },
+            { "width", render.pixelSize.width() }, { "height", render.pixelSize.height() },
+            { "scale", number(render.scale) } };
+    }
+    if (const auto path = Probe::option(args, QStringLiteral("json"))) {
+        if (!DiagramExportService::writeFile(
+                chart.viewModel.exportJSONString().toUtf8(), *path, &error))
+            return Probe::fail(error);
+        result["json"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) } };
+    }
+    Probe::print(result);
+    return 0;
+}
+
 int flowchart(const QStringList &args)
 {
     const QString sub = args.value(0);
@@ -363,6 +412,10 @@ int flowchart(const QStringList &args)
         return addNode(args.mid(1));
     if (sub == QLatin1String("connect"))
         return connect(args.mid(1));
+    if (sub == QLatin1String("markdown") && args.size() == 2)
+        return markdown(args.at(1));
+    if (sub == QLatin1String("export") && args.size() >= 2)
+        return exportChart(args.mid(1));
     if (sub == QLatin1String("route") && args.size() == 1)
         return eachLine(&routeLine);
     if (sub == QLatin1String("simplify") && args.size() == 1)
