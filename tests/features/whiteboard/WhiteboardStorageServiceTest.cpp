@@ -4,9 +4,11 @@
 #include "WhiteboardTestHelpers.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 
 using namespace WhiteboardTest;
 
@@ -226,6 +228,42 @@ TEST(WhiteboardStorage, AnUnreadableIndexIsKeptAndRebuiltFromTheBoardFolders)
     ASSERT_TRUE(second);
     EXPECT_NE(*second, *backup);
     EXPECT_EQ(store.read(*second), QByteArray("not json"));
+}
+
+// An unreadable index that cannot be set aside (an immutable file: the rename is refused) is
+// neither written over nor built on: the boards are still listed, every change of the index fails.
+TEST(WhiteboardStorage, AnUnreadableIndexThatCannotBeSetAsideIsNeverWritten)
+{
+    Store store;
+    store.writeBoard(QStringLiteral("proj_a"), document(QStringLiteral("proj_a"), QStringLiteral("甲"), 1));
+    store.write(QStringLiteral("projects.json"), "{broken");
+    const QString index = store.path(QStringLiteral("projects.json"));
+    auto chattr = [&](const char *flag) {
+        return QProcess::execute(QStringLiteral("chattr"), { QString::fromLatin1(flag), index }) == 0;
+    };
+    if (!chattr("+i"))
+        GTEST_SKIP() << "chattr +i is not available here";
+    struct Unlock
+    {
+        std::function<bool(const char *)> chattr;
+        ~Unlock() { chattr("-i"); }
+    } unlock { chattr };
+
+    const QStringList before = store.entries();
+    EXPECT_EQ(store->loadManifest().projects.size(), 1); // rebuilt, in memory only
+    EXPECT_TRUE(store->indexWritesRefused());
+    EXPECT_FALSE(store->takeRecoveredIndexBackup());
+    EXPECT_FALSE(store->createProject(QStringLiteral("新"), QString()));
+    EXPECT_FALSE(store->deleteProject(QStringLiteral("proj_a")));
+    EXPECT_FALSE(store->resetAll());
+    EXPECT_FALSE(store->saveManifest(WhiteboardManifest()));
+    EXPECT_EQ(store.entries(), before); // no board folder made, none removed, no backup
+    EXPECT_EQ(store.read(QStringLiteral("projects.json")), QByteArray("{broken"));
+
+    chattr("-i");
+    EXPECT_EQ(store->loadManifest().projects.size(), 1);
+    EXPECT_FALSE(store->indexWritesRefused());
+    EXPECT_TRUE(store->takeRecoveredIndexBackup());
 }
 
 TEST(WhiteboardStorage, NamesFromFilesNeverLeadOutsideTheStore)
