@@ -53,6 +53,37 @@ bool hasNotes(const MindMapNode &node)
     return node.notes && !node.notes->isEmpty();
 }
 
+// Writes the shortest round-trip text of value at out, with ".0" when it has no fraction; returns
+// the end. out must have room for 32 characters more than the longest fixed form.
+char *writeCoordinate(char *out, char *limit, double value)
+{
+    const auto [end, error] = std::to_chars(out, limit, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return std::to_chars(out, limit, value).ptr;
+    if (std::isfinite(value) && std::find(out, end, '.') == end && end + 2 <= limit) {
+        end[0] = '.';
+        end[1] = '0';
+        return end + 2;
+    }
+    return end;
+}
+
+// "fromX_fromY->toX_toY", built in one buffer: the layout makes one per line.
+QString connectorId(QPointF from, QPointF to)
+{
+    char buffer[4 * 400];
+    char *const limit = buffer + sizeof buffer;
+    char *p = writeCoordinate(buffer, limit, from.x());
+    *p++ = '_';
+    p = writeCoordinate(p, limit, from.y());
+    *p++ = '-';
+    *p++ = '>';
+    p = writeCoordinate(p, limit, to.x());
+    *p++ = '_';
+    p = writeCoordinate(p, limit, to.y());
+    return QString::fromLatin1(buffer, qsizetype(p - buffer));
+}
+
 QSizeF sizeWith(const QFontMetricsF &fontMetrics, const QString &title, int depth, bool notes)
 {
     const QSizeF text = fontMetrics.size(0, title.isEmpty() ? kPlaceholderTitle : title);
@@ -75,8 +106,11 @@ public:
 
     MindMapLayoutResult run(const MindMapNode &root, double originX, double centerY)
     {
+        m_measures.reserve(std::size_t(visibleCount(root)));
         measure(root, 0);
         MindMapLayoutResult result;
+        result.nodes.reserve(qsizetype(m_measures.size()));
+        result.lines.reserve(qsizetype(m_measures.size()) - 1);
         const Measure &rootMeasure = m_measures.front();
         const QRectF rootFrame(originX, centerY - rootMeasure.size.height() / 2,
             rootMeasure.size.width(), rootMeasure.size.height());
@@ -108,6 +142,16 @@ private:
         double subtreeHeight = 0;
         std::size_t subtreeEnd = 0; // index after the last measure of its visible subtree
     };
+
+    static int visibleCount(const MindMapNode &node)
+    {
+        int count = 1;
+        if (!node.isCollapsed) {
+            for (const MindMapNode &child : node.children)
+                count += visibleCount(child);
+        }
+        return count;
+    }
 
     const QFontMetricsF &fontMetrics(int depth)
     {
@@ -169,11 +213,8 @@ private:
         const QPointF end(frame.left(), frame.center().y());
         QColor lineColor = color;
         lineColor.setAlphaF(lineColor.alphaF() * (depth == 1 ? 0.88 : 0.75));
-        result.lines.append({ MindMapLayoutEngine::coordinateText(anchor.x()) + u'_'
-                + MindMapLayoutEngine::coordinateText(anchor.y()) + QStringLiteral("->")
-                + MindMapLayoutEngine::coordinateText(end.x()) + u'_'
-                + MindMapLayoutEngine::coordinateText(end.y()),
-            anchor, end, lineColor, depth == 1 ? 2.5 : 2.0 });
+        result.lines.append({ connectorId(anchor, end), anchor, end, lineColor,
+            depth == 1 ? 2.5 : 2.0 });
 
         if (node.isCollapsed || node.children.empty())
             return;
@@ -239,16 +280,9 @@ QSizeF nodeSize(const QString &title, int depth, bool notes)
 
 QString coordinateText(double value)
 {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 3, value,
-        std::chars_format::fixed);
-    if (error != std::errc())
-        return QString::number(value);
-    std::string_view text(buffer, std::size_t(end - buffer));
-    QString result = QString::fromLatin1(text.data(), qsizetype(text.size()));
-    if (std::isfinite(value) && text.find('.') == std::string_view::npos)
-        result += QStringLiteral(".0");
-    return result;
+    char buffer[400];
+    const char *end = writeCoordinate(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, qsizetype(end - buffer));
 }
 
 } // namespace MindMapLayoutEngine
