@@ -67,17 +67,17 @@ void FlowchartViewModel::flush()
     emit changed();
 }
 
-void FlowchartViewModel::showToast(const QString &message) const
+void FlowchartViewModel::showToast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)
-        onShowToast(message);
+        onShowToast(message, kind);
 }
 
 bool FlowchartViewModel::refuseReadOnly() const
 {
     if (!m_selectedDocument || !m_selectedDocument->isReadOnly)
         return false;
-    showToast(readOnlyMessage());
+    showToast(readOnlyMessage(), ToastKind::warning);
     return true;
 }
 
@@ -261,7 +261,7 @@ bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
     m_lastSavedTimeString = QStringLiteral("已加载");
     publish(Document | Selection | Interaction | Viewport | SaveStatus);
     if (document.isReadOnly)
-        showToast(readOnlyMessage());
+        showToast(readOnlyMessage(), ToastKind::warning);
     return true;
 }
 
@@ -307,7 +307,7 @@ void FlowchartViewModel::createDocument(const QString &title)
     document.updatedAt = now;
 
     if (!m_repository.save(document)) {
-        showToast(QStringLiteral("创建流程图失败"));
+        showToast(QStringLiteral("创建流程图失败"), ToastKind::warning);
         return;
     }
     loadDocuments();
@@ -320,7 +320,7 @@ void FlowchartViewModel::duplicateDocument(const QString &id)
     const Batch batch(*this);
     const std::optional<FlowchartDocument> copy = m_repository.duplicate(id);
     if (!copy) {
-        showToast(QStringLiteral("复制流程图失败"));
+        showToast(QStringLiteral("复制流程图失败"), ToastKind::warning);
         return;
     }
     loadDocuments();
@@ -343,7 +343,7 @@ void FlowchartViewModel::deleteDocument(const QString &id)
     if (!listed)
         return;
     if (!m_repository.deleteDocument(id)) {
-        showToast(QStringLiteral("删除流程图失败"));
+        showToast(QStringLiteral("删除流程图失败"), ToastKind::warning);
         return;
     }
     if (m_selectedDocument && m_selectedDocument->id == id) {
@@ -389,7 +389,7 @@ bool FlowchartViewModel::saveDocument(bool isAutoSave)
     FlowchartDocument document = *m_selectedDocument;
     document.updatedAt = now;
     if (!m_repository.save(document)) {
-        showToast(QStringLiteral("保存流程图失败"));
+        showToast(QStringLiteral("保存流程图失败"), ToastKind::warning);
         return false;
     }
     m_selectedDocument = document;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/flowchart/FlowchartDocument.h"
+#include "core/ToastKind.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -31,7 +32,6 @@ class FlowchartViewModel final : public QObject
     Q_OBJECT
 
 public:
-    using ToastCallback = std::function<void(const QString &)>;
     // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
     // the path once the user confirmed one, never when the dialog was cancelled.
     using SavePathRequest = std::function<void(
@@ -240,7 +240,7 @@ private:
 
     void publish(unsigned aspects);
     void flush();
-    void showToast(const QString &message) const;
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     // True (and the read-only toast shown) when the open document may not be changed.
     bool refuseReadOnly() const;
     // Assigns the changed copy as the open document and marks it changed.
@@ -253,7 +253,7 @@ private:
     void editEdge(const QString &edgeId, const std::function<void(FlowchartEdge &)> &change);
     void restore(QList<Snapshot> &from, QList<Snapshot> &to);
     void renderPicture(bool toClipboard);
-    void finishExport(const QString &message);
+    void finishExport(const QString &message, ToastKind kind = ToastKind::success);
 
     FlowchartRepository &m_repository;
 

@@ -17,9 +17,9 @@ constexpr double kExportScale = 2.0;
 
 } // namespace
 
-void FlowchartViewModel::finishExport(const QString &message)
+void FlowchartViewModel::finishExport(const QString &message, ToastKind kind)
 {
-    showToast(message);
+    showToast(message, kind);
     emit exportFinished();
 }
 
@@ -39,7 +39,8 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
         return;
     if (m_selectedDocument->nodes.isEmpty()) {
         finishExport(toClipboard ? QStringLiteral("当前流程图为空，无法复制图片")
-                                 : QStringLiteral("当前流程图为空，无法导出图片"));
+                                 : QStringLiteral("当前流程图为空，无法导出图片"),
+            ToastKind::warning);
         return;
     }
     const quint64 request = ++m_pictureRequest;
@@ -48,7 +49,8 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
         = FlowchartPainter::exportPicture(document, currentTheme());
     if (!picture) {
         finishExport(toClipboard ? QStringLiteral("生成图片失败")
-                                 : kExportFailed + QStringLiteral("流程图为空或渲染失败"));
+                                 : kExportFailed + QStringLiteral("流程图为空或渲染失败"),
+            ToastKind::warning);
         return;
     }
     DiagramExportService::renderPNGAsync(std::move(*picture), kExportScale, this,
@@ -59,16 +61,18 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
             if (!render.ok()) {
                 const bool tooLarge = render.error == DiagramExportService::tooLargeMessage();
                 if (toClipboard && !tooLarge)
-                    finishExport(QStringLiteral("生成图片失败"));
+                    finishExport(QStringLiteral("生成图片失败"), ToastKind::warning);
                 else
                     finishExport(kExportFailed
-                        + (tooLarge ? render.error : QStringLiteral("流程图为空或渲染失败")));
+                            + (tooLarge ? render.error : QStringLiteral("流程图为空或渲染失败")),
+                        ToastKind::warning);
                 return;
             }
             if (toClipboard) {
-                finishExport(DiagramExportService::copyPNGToClipboard(render.png)
-                        ? QStringLiteral("已复制流程图高清图片至剪贴板")
-                        : QStringLiteral("生成图片失败"));
+                if (DiagramExportService::copyPNGToClipboard(render.png))
+                    finishExport(QStringLiteral("已复制流程图高清图片至剪贴板"));
+                else
+                    finishExport(QStringLiteral("生成图片失败"), ToastKind::warning);
                 return;
             }
             if (!onChooseSavePath) {
@@ -86,7 +90,7 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
                         self->finishExport(
                             QStringLiteral("已成功导出图片至: ") + QFileInfo(path).fileName());
                     else
-                        self->finishExport(kExportFailed + error);
+                        self->finishExport(kExportFailed + error, ToastKind::warning);
                 });
         });
 }

@@ -238,9 +238,22 @@ OrderedJson MindMapNode::toJson() const
     return json;
 }
 
+namespace {
+
+std::optional<MindMapNode> nodeFromJson(const Json &json, int depth);
+
+} // namespace
+
 std::optional<MindMapNode> MindMapNode::fromJson(const Json &json)
 {
-    if (!json.is_object())
+    return nodeFromJson(json, 0);
+}
+
+namespace {
+
+std::optional<MindMapNode> nodeFromJson(const Json &json, int depth)
+{
+    if (!json.is_object() || depth > MindMapNode::maxDepth)
         return std::nullopt;
     const auto id = json.find("id");
     const auto title = json.find("title");
@@ -259,13 +272,15 @@ std::optional<MindMapNode> MindMapNode::fromJson(const Json &json)
         return std::nullopt;
     node.children.reserve(children->size());
     for (const Json &element : *children) {
-        std::optional<MindMapNode> child = fromJson(element);
+        std::optional<MindMapNode> child = nodeFromJson(element, depth + 1);
         if (!child)
             return std::nullopt;
         node.children.push_back(std::move(*child));
     }
     return node;
 }
+
+} // namespace
 
 std::string MindMapNode::toJSONString() const
 {
@@ -332,7 +347,8 @@ MindMapNode MindMapNode::fromMarkdown(const QString &text)
         if (title.isEmpty())
             continue;
         const int indent = indentation(raw);
-        while (!open.isEmpty() && items.at(open.last()).indent >= indent)
+        while (!open.isEmpty()
+            && (items.at(open.last()).indent >= indent || open.size() >= maxDepth))
             open.removeLast();
         items.append({ indent, open.isEmpty() ? -1 : open.last(), title, {} });
         open.append(int(items.size() - 1));

@@ -31,6 +31,10 @@ struct MindMapNode
 
     bool operator==(const MindMapNode &) const = default;
 
+    // The deepest nesting a tree read from JSON or an outline may have (the root is level 0):
+    // every tree operation recurses, so a deeper stored or imported tree would exhaust the stack.
+    static constexpr int maxDepth = 256;
+
     // A new expanded leaf with a fresh id.
     static MindMapNode make(const QString &title);
     static QString newId(); // upper-case UUID text
@@ -54,6 +58,7 @@ struct MindMapNode
     void regenerateIds();
 
     nlohmann::ordered_json toJson() const;
+    // Nothing for a tree nested deeper than maxDepth.
     static std::optional<MindMapNode> fromJson(const nlohmann::json &json);
     // Pretty-printed JSON; "{}" when the tree cannot be encoded.
     std::string toJSONString() const;
@@ -68,7 +73,8 @@ struct MindMapNode
     // "* ". A later line starting with ">" is a note line of the node made last (">" and one
     // space dropped; lines joined by "\n", trimmed, absent when empty). Any other line loses a
     // leading "- " or "* ", is skipped when empty, and hangs under the nearest earlier item with
-    // a smaller indentation, else under the root. No line at all gives one node "中心主题".
+    // a smaller indentation, else under the root; past maxDepth it hangs beside the deepest item
+    // instead. No line at all gives one node "中心主题".
     static MindMapNode fromMarkdown(const QString &text);
 };
 

@@ -189,3 +189,29 @@ TEST(MindMapOutline, BothSamplesComeBackAsTheSameTree)
     EXPECT_EQ(MindMapRepository::efficiencySample(Date::now()).rootNode.nodeCount(), 21);
     EXPECT_EQ(MindMapRepository::growthSample(Date::now()).rootNode.nodeCount(), 13);
 }
+
+TEST(MindMapTree, TreesDeeperThanTheLimitAreRefusedOrFlattened)
+{
+    // Stored JSON nested 5,000 deep does not read (the store then opens it read-only).
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += R"({"id":"n","title":"t","isCollapsed":false,"children":[)";
+    for (int i = 0; i < 5000; ++i)
+        deep += "]}";
+    EXPECT_FALSE(MindMapNode::fromJSONString(deep));
+
+    // An outline indented one step further on every line keeps its nodes, at most 256 deep.
+    QString outline = QStringLiteral("R\n");
+    for (int i = 0; i < 5000; ++i)
+        outline += QString(i, u' ') + QStringLiteral("- n\n");
+    const MindMapNode root = MindMapNode::fromMarkdown(outline);
+    EXPECT_EQ(root.nodeCount(), 5001);
+    int depth = 0;
+    const MindMapNode *node = &root;
+    while (!node->children.empty()) {
+        node = &node->children.back();
+        ++depth;
+    }
+    EXPECT_EQ(depth, MindMapNode::maxDepth);
+    EXPECT_EQ(MindMapNode::fromJSONString(root.toJSONString()), root);
+}
