@@ -88,7 +88,8 @@ struct Fixture
         const auto entry = store->createProject(QStringLiteral("大型白板"), QString());
         board = largeBoard(entry->id);
         store->saveProject(board);
-        path = folder.path() + QStringLiteral("/base/") + entry->id + QStringLiteral("/project.json");
+        path = folder.path() + QStringLiteral("/base/") + entry->id
+            + QStringLiteral("/project.json");
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         bytes = file.readAll();

@@ -169,7 +169,8 @@ bool openBoard(Session &session, const std::optional<QString> &id)
         session.viewModel.openProject(*id);
     else
         session.viewModel.ensureProjectOpen();
-    return session.viewModel.currentDocument() && (!id || session.viewModel.currentDocument()->id == *id);
+    return session.viewModel.currentDocument()
+        && (!id || session.viewModel.currentDocument()->id == *id);
 }
 
 Json resourcePathsJson(const WhiteboardViewModel &vm)
@@ -380,7 +381,8 @@ int apply(const QStringList &args)
     QFile file(args.at(1));
     if (!file.open(QIODevice::ReadOnly))
         return Probe::fail(QStringLiteral("cannot read ") + args.at(1));
-    const nlohmann::json steps = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    const nlohmann::json steps
+        = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
     if (!steps.is_array())
         return Probe::fail(QStringLiteral("the steps are not a JSON array"));
 
@@ -394,7 +396,8 @@ int apply(const QStringList &args)
                 throw StepError { "not an object" };
             run(vm, Step { steps[i] });
         } catch (const StepError &e) {
-            return Probe::fail(QStringLiteral("step %1: %2").arg(i).arg(QString::fromStdString(e.message)));
+            return Probe::fail(
+                QStringLiteral("step %1: %2").arg(i).arg(QString::fromStdString(e.message)));
         }
     }
     const int saves = vm.writeCount();

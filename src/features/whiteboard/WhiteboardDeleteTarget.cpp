@@ -97,8 +97,7 @@ QString WhiteboardDeleteTarget::confirmMessage() const
             + QString::number(memberCount) + QStringLiteral(" 张卡片将保留在画布原位置。");
     case Kind::deleteSectionAndMembers:
         return QStringLiteral("此操作将同时删除分组「") + title + QStringLiteral("」以及其内部的 ")
-            + QString::number(memberCount)
-            + QStringLiteral(" 张卡片和相关连线，操作不可撤销。");
+            + QString::number(memberCount) + QStringLiteral(" 张卡片和相关连线，操作不可撤销。");
     case Kind::project:
         return QStringLiteral(
             "将永久删除该工程目录及其所有卡片、连线和绑定的图片资源，此操作无法撤销。");

@@ -272,7 +272,8 @@ std::string documentText(const WhiteboardDocument &d)
     size_t expected = 4096;
     for (const WhiteboardCard &c : d.cards)
         expected += 600 + size_t(c.content.size() + c.title.size()) * 3;
-    expected += size_t(d.connectors.size()) * 400 + size_t(d.sections.size() + d.resources.size()) * 300;
+    expected
+        += size_t(d.connectors.size()) * 400 + size_t(d.sections.size() + d.resources.size()) * 300;
     Writer w(expected);
     w.beginObject();
     w.key("cards");
@@ -705,7 +706,8 @@ std::optional<Date> dateFromText(std::string_view text)
 {
     // yyyy-MM-ddTHH:mm:ss then Z or ±HH:MM; nothing else (no fraction, no zone-less time).
     const bool utc = text.size() == 20 && text[19] == 'Z';
-    const bool offset = text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':';
+    const bool offset
+        = text.size() == 25 && (text[19] == '+' || text[19] == '-') && text[22] == ':';
     if (!utc && !offset)
         return std::nullopt;
     auto digits = [&](size_t from, size_t count) -> int {
@@ -741,8 +743,7 @@ std::optional<Date> dateFromText(std::string_view text)
         offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60) * (text[19] == '-' ? -1 : 1);
     }
     const std::int64_t days = daysFromCivil(year, unsigned(month), unsigned(day));
-    const std::int64_t seconds
-        = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
     return Date { double(seconds) };
 }
 

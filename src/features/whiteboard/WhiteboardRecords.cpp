@@ -67,15 +67,39 @@ std::optional<Enum> fromRaw(const Case<Enum> (&cases)[N], const QString &text)
 
 } // namespace
 
-QList<WhiteboardAnchor> allAnchors() { return all(kAnchors); }
-QList<WhiteboardLineStyle> allLineStyles() { return all(kLineStyles); }
-QList<WhiteboardArrowType> allArrowTypes() { return all(kArrowTypes); }
-QList<WhiteboardToolMode> allToolModes() { return all(kToolModes); }
+QList<WhiteboardAnchor> allAnchors()
+{
+    return all(kAnchors);
+}
+QList<WhiteboardLineStyle> allLineStyles()
+{
+    return all(kLineStyles);
+}
+QList<WhiteboardArrowType> allArrowTypes()
+{
+    return all(kArrowTypes);
+}
+QList<WhiteboardToolMode> allToolModes()
+{
+    return all(kToolModes);
+}
 
-QString rawValue(WhiteboardAnchor anchor) { return raw(kAnchors, anchor); }
-QString rawValue(WhiteboardLineStyle style) { return raw(kLineStyles, style); }
-QString rawValue(WhiteboardArrowType arrow) { return raw(kArrowTypes, arrow); }
-QString rawValue(WhiteboardToolMode mode) { return raw(kToolModes, mode); }
+QString rawValue(WhiteboardAnchor anchor)
+{
+    return raw(kAnchors, anchor);
+}
+QString rawValue(WhiteboardLineStyle style)
+{
+    return raw(kLineStyles, style);
+}
+QString rawValue(WhiteboardArrowType arrow)
+{
+    return raw(kArrowTypes, arrow);
+}
+QString rawValue(WhiteboardToolMode mode)
+{
+    return raw(kToolModes, mode);
+}
 
 std::optional<WhiteboardAnchor> anchorFromRaw(const QString &text)
 {
@@ -138,8 +162,8 @@ bool WhiteboardCard::operator==(const WhiteboardCard &o) const
     return sameText(id, o.id) && sameText(title, o.title) && sameText(content, o.content)
         && x == o.x && y == o.y && width == o.width && height == o.height
         && sameText(colorHex, o.colorHex)
-        && sameTexts(attachedResourceFileNames, o.attachedResourceFileNames)
-        && zIndex == o.zIndex && isExpanded == o.isExpanded && sameText(sectionId, o.sectionId)
+        && sameTexts(attachedResourceFileNames, o.attachedResourceFileNames) && zIndex == o.zIndex
+        && isExpanded == o.isExpanded && sameText(sectionId, o.sectionId)
         && createdAt == o.createdAt && updatedAt == o.updatedAt;
 }
 
@@ -267,8 +291,8 @@ bool WhiteboardProjectMeta::operator==(const WhiteboardProjectMeta &o) const
     return sameText(id, o.id) && sameText(name, o.name) && sameText(description, o.description)
         && sameText(folderName, o.folderName) && cardCount == o.cardCount
         && connectorCount == o.connectorCount && sectionCount == o.sectionCount
-        && resourceCount == o.resourceCount && createdAt == o.createdAt
-        && updatedAt == o.updatedAt && sameText(coverImageFileName, o.coverImageFileName);
+        && resourceCount == o.resourceCount && createdAt == o.createdAt && updatedAt == o.updatedAt
+        && sameText(coverImageFileName, o.coverImageFileName);
 }
 
 bool WhiteboardManifest::operator==(const WhiteboardManifest &o) const
@@ -287,6 +311,5 @@ const WhiteboardProjectMeta *WhiteboardManifest::project(const QString &projectI
 
 QString newWhiteboardId(const QString &prefix, int length)
 {
-    return prefix
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).left(length).toLower();
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).left(length).toLower();
 }

@@ -33,9 +33,9 @@ WhiteboardCard demoCard(const QString &id, const QString &title, const QString &
     return card;
 }
 
-WhiteboardConnector demoConnector(const QString &id, const QString &from, WhiteboardAnchor fromAnchor,
-    const QString &to, WhiteboardAnchor toAnchor, const QString &label, const QString &color,
-    Date now)
+WhiteboardConnector demoConnector(const QString &id, const QString &from,
+    WhiteboardAnchor fromAnchor, const QString &to, WhiteboardAnchor toAnchor, const QString &label,
+    const QString &color, Date now)
 {
     return WhiteboardConnector { id, from, fromAnchor, to, toAnchor, label, color,
         WhiteboardLineStyle::curved, WhiteboardArrowType::end, now };

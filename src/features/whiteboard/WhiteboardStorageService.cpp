@@ -137,8 +137,8 @@ WhiteboardManifest WhiteboardStorageService::loadManifest()
 bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
 {
     if (m_indexWritesRefused) {
-        Log::failure(logTag(),
-            QStringLiteral("写入 projects.json 失败: 无法读取的索引未能备份，不覆盖它"));
+        Log::failure(
+            logTag(), QStringLiteral("写入 projects.json 失败: 无法读取的索引未能备份，不覆盖它"));
         return false;
     }
     WhiteboardManifest copy = manifest;
@@ -273,8 +273,8 @@ std::optional<QString> WhiteboardStorageService::assetsURL(const QString &folder
 
 // MARK: Boards
 
-std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(const QString &path,
-    bool logFailure, const QString &id, LoadFailure *failure) const
+std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
+    const QString &path, bool logFailure, const QString &id, LoadFailure *failure) const
 {
     auto failWith = [&](LoadFailure why) -> std::optional<WhiteboardDocument> {
         if (failure)
@@ -374,7 +374,8 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     WhiteboardCard starter;
     starter.id = newWhiteboardId(QStringLiteral("card_"));
     starter.title = QStringLiteral("核心思考起点");
-    starter.content = QStringLiteral("点击或双击即可修改卡片内容。\n悬浮卡片四周锚点可直接拉出连线。");
+    starter.content
+        = QStringLiteral("点击或双击即可修改卡片内容。\n悬浮卡片四周锚点可直接拉出连线。");
     starter.x = 200;
     starter.y = 180;
     starter.width = 280;
@@ -396,8 +397,7 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     std::optional<std::string> json;
     if (QDir().mkpath(folder + QLatin1Char('/') + kAssetsFolder))
         json = WhiteboardJson::encode(document, &error);
-    if (!json
-        || !writeAtomically(folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
+    if (!json || !writeAtomically(folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
         Log::failure(logTag(), QStringLiteral("创建工程失败: ") + error);
         return std::nullopt;
     }
@@ -494,7 +494,8 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(
             const QFileInfoList files
                 = QDir(sourceAssets).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
             for (const QFileInfo &file : files) {
-                if (!QFile::copy(file.filePath(), *targetAssets + QLatin1Char('/') + file.fileName()))
+                if (!QFile::copy(
+                        file.filePath(), *targetAssets + QLatin1Char('/') + file.fileName()))
                     Log::warning(logTag(), QStringLiteral("复制资源文件失败: ") + file.fileName());
             }
         }
@@ -528,8 +529,8 @@ std::optional<WhiteboardResource> WhiteboardStorageService::saveResource(const Q
     const QByteArray &bytes, const QString &originalName, const QString &fileType)
 {
     const std::optional<QString> folder = projectFolder(projectId);
-    const std::optional<QString> assets = folder ? assetsURL(QFileInfo(*folder).fileName())
-                                                 : std::nullopt;
+    const std::optional<QString> assets
+        = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
     if (!assets) {
         Log::failure(logTag(), QStringLiteral("写入资源文件失败: 工程目录不可用"));
         return std::nullopt;
@@ -543,8 +544,8 @@ std::optional<QString> WhiteboardStorageService::resourceURL(
     if (!isSafeComponent(fileName))
         return std::nullopt;
     const std::optional<QString> folder = projectFolder(projectId);
-    const std::optional<QString> assets = folder ? assetsURL(QFileInfo(*folder).fileName())
-                                                 : std::nullopt;
+    const std::optional<QString> assets
+        = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
     if (!assets)
         return std::nullopt;
     const QString path = *assets + QLatin1Char('/') + fileName;

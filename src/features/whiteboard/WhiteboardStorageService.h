@@ -90,8 +90,8 @@ private:
     QString indexPath() const;
     // The folder path of a folder name inside base, when it is safe; logs a warning when not.
     std::optional<QString> folderPath(const QString &folderName, const QString &what) const;
-    std::optional<WhiteboardDocument> readDocumentFile(const QString &path, bool logFailure,
-        const QString &id, LoadFailure *failure) const;
+    std::optional<WhiteboardDocument> readDocumentFile(
+        const QString &path, bool logFailure, const QString &id, LoadFailure *failure) const;
     // Sets the unreadable index aside and writes the one rebuilt from the board folders.
     WhiteboardManifest recoverIndex(const QString &reason);
     WhiteboardManifest rebuiltIndex() const;

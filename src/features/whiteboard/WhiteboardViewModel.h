@@ -113,7 +113,10 @@ public:
     // The board's cards as a running card or section drag shows them.
     QList<WhiteboardCard> liveCards() const;
     bool isConnecting() const { return m_isConnecting; }
-    const std::optional<QString> &connectingSourceCardId() const { return m_connectingSourceCardId; }
+    const std::optional<QString> &connectingSourceCardId() const
+    {
+        return m_connectingSourceCardId;
+    }
     const std::optional<WhiteboardAnchor> &connectingSourceAnchor() const
     {
         return m_connectingSourceAnchor;
@@ -155,6 +158,9 @@ public:
     // MARK: Saving and history
     // Writes the open board with the current viewport; true when written.
     bool saveNow();
+    // The user's save (Ctrl+S, the toolbar's button): toasts whether it wrote; nothing without
+    // an open board.
+    void saveNowAndReport();
     // Writes the save the debounce still holds, once (the application is quitting).
     void flushPendingSave();
     void pushUndo();
@@ -210,6 +216,8 @@ public:
     void renameSection(const QString &sectionId, const QString &title);
     void setSectionColor(const QString &sectionId, const QString &color);
     void selectSection(const QString &sectionId);
+    // A click on a section: it alone is selected, without its cards or any connector.
+    void selectOnlySection(const QString &sectionId);
     void dissolveSection(const QString &sectionId);
     void deleteSectionAndMembers(const QString &sectionId);
 

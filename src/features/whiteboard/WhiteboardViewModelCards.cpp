@@ -87,8 +87,8 @@ void WhiteboardViewModel::addCard(std::optional<QPointF> point)
         return;
     const Batch batch(*this);
     pushUndo();
-    const QPointF place = point.value_or(QPointF(260 - m_panOffset.width() / m_zoom,
-        180 - m_panOffset.height() / m_zoom));
+    const QPointF place = point.value_or(
+        QPointF(260 - m_panOffset.width() / m_zoom, 180 - m_panOffset.height() / m_zoom));
     const Date now = Date::now();
     WhiteboardCard c;
     c.id = newCardId();
@@ -256,7 +256,8 @@ void WhiteboardViewModel::duplicateSelectedCards()
     m_selectedCardIds = copies;
     publish(Document | Selection);
     markChanged();
-    showToast(QStringLiteral("已复制 ") + QString::number(copies.size()) + QStringLiteral(" 张卡片"));
+    showToast(
+        QStringLiteral("已复制 ") + QString::number(copies.size()) + QStringLiteral(" 张卡片"));
 }
 
 void WhiteboardViewModel::bringCardToFront(const QString &cardId)
@@ -506,9 +507,9 @@ void WhiteboardViewModel::requestDissolveSection(const QString &sectionId)
     const WhiteboardSection *s = section(sectionId);
     if (!s)
         return;
-    const qint64 members = std::count_if(m_currentDocument->cards.cbegin(),
-        m_currentDocument->cards.cend(),
-        [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
+    const qint64 members
+        = std::count_if(m_currentDocument->cards.cbegin(), m_currentDocument->cards.cend(),
+            [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
     m_deleteTarget = WhiteboardDeleteTarget::forDissolveSection(*s, members);
     publish(Panels);
 }
@@ -518,9 +519,9 @@ void WhiteboardViewModel::requestDeleteSectionAndMembers(const QString &sectionI
     const WhiteboardSection *s = section(sectionId);
     if (!s)
         return;
-    const qint64 members = std::count_if(m_currentDocument->cards.cbegin(),
-        m_currentDocument->cards.cend(),
-        [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
+    const qint64 members
+        = std::count_if(m_currentDocument->cards.cbegin(), m_currentDocument->cards.cend(),
+            [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
     m_deleteTarget = WhiteboardDeleteTarget::forDeleteSectionAndMembers(*s, members);
     publish(Panels);
 }

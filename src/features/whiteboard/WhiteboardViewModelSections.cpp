@@ -255,6 +255,14 @@ void WhiteboardViewModel::selectSection(const QString &sectionId)
     publish(Selection);
 }
 
+void WhiteboardViewModel::selectOnlySection(const QString &sectionId)
+{
+    m_selectedSectionId = sectionId;
+    m_selectedCardIds.clear();
+    m_selectedConnectorId.reset();
+    publish(Selection);
+}
+
 void WhiteboardViewModel::dissolveSection(const QString &sectionId)
 {
     if (!m_currentDocument)
@@ -420,7 +428,8 @@ void WhiteboardViewModel::deleteConnector(const QString &connectorId)
 
 void WhiteboardViewModel::setConnectorStyle(const QString &connectorId, WhiteboardLineStyle style)
 {
-    WhiteboardConnector *c = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
+    WhiteboardConnector *c
+        = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
     if (!c)
         return;
     const Batch batch(*this);
@@ -431,7 +440,8 @@ void WhiteboardViewModel::setConnectorStyle(const QString &connectorId, Whiteboa
 
 void WhiteboardViewModel::setConnectorArrow(const QString &connectorId, WhiteboardArrowType arrow)
 {
-    WhiteboardConnector *c = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
+    WhiteboardConnector *c
+        = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
     if (!c)
         return;
     const Batch batch(*this);
@@ -473,17 +483,16 @@ void WhiteboardViewModel::attachImage(const QString &cardId, const QString &file
             applyImage(cardId, *resource);
         emit imageAttachFinished(resource && stillOpen);
     });
-    watcher->setFuture(QtConcurrent::run(
-        [filePath, assetsFolder, originalName, fileType]() -> std::optional<WhiteboardResource> {
-            QFile file(filePath);
-            if (!file.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return std::nullopt;
-            return WhiteboardStorageService::writeResource(
-                assetsFolder, bytes, originalName, fileType);
-        }));
+    watcher->setFuture(QtConcurrent::run([filePath, assetsFolder, originalName,
+                                             fileType]() -> std::optional<WhiteboardResource> {
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return WhiteboardStorageService::writeResource(assetsFolder, bytes, originalName, fileType);
+    }));
 }
 
 void WhiteboardViewModel::applyImage(const QString &cardId, const WhiteboardResource &resource)

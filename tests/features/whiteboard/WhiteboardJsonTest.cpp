@@ -111,7 +111,8 @@ TEST(WhiteboardJson, WrittenTextIsNlohmannsOwnLayout)
     EXPECT_EQ(index, Json::parse(index).dump(2));
     EXPECT_EQ(WhiteboardJson::decodeManifest(index)->projects, manifest.projects);
     EXPECT_EQ(*WhiteboardJson::encode(WhiteboardManifest { QStringLiteral("1.0"), Date { 0 }, {} }),
-        "{\n  \"projects\": [],\n  \"updatedAt\": \"1970-01-01T00:00:00Z\",\n  \"version\": \"1.0\"\n}");
+        "{\n  \"projects\": [],\n  \"updatedAt\": \"1970-01-01T00:00:00Z\",\n  \"version\": "
+        "\"1.0\"\n}");
 }
 
 TEST(WhiteboardJson, DatesAreWholeUtcSecondsAndReadOnlyInTheirExactShape)
@@ -161,18 +162,20 @@ TEST(WhiteboardJson, ReadingIsStrictAndAllOrNothing)
         { "missing sections", [](Json &j) { j.erase("sections"); }, false },
         { "null name", [](Json &j) { j["name"] = nullptr; }, false },
         { "number as text", [](Json &j) { j["cards"][0]["x"] = "100"; }, false },
-        { "unknown arrow", [](Json &j) {
-             j["connectors"] = Json::array({ Json::parse(R"({"id":"c","fromCardId":"a",
+        { "unknown arrow",
+            [](Json &j) {
+                j["connectors"] = Json::array({ Json::parse(R"({"id":"c","fromCardId":"a",
                  "fromAnchor":"top","toCardId":"b","toAnchor":"left","label":"","colorHex":"#000",
                  "style":"curved","arrow":"start","createdAt":"2023-11-14T22:13:20Z"})") });
-         },
+            },
             false },
-        { "unknown anchor", [](Json &j) {
-             j["connectors"] = Json::array({ Json::parse(R"({"id":"c","fromCardId":"a",
+        { "unknown anchor",
+            [](Json &j) {
+                j["connectors"] = Json::array({ Json::parse(R"({"id":"c","fromCardId":"a",
                  "fromAnchor":"middle","toCardId":"b","toAnchor":"left","label":"",
                  "colorHex":"#000","style":"curved","arrow":"end",
                  "createdAt":"2023-11-14T22:13:20Z"})") });
-         },
+            },
             false },
         { "fraction in an Int", [](Json &j) { j["cards"][0]["zIndex"] = 1.5; }, false },
         { "Int beyond 64 bits", [](Json &j) { j["cards"][0]["zIndex"] = 9223372036854775808u; },
@@ -185,13 +188,18 @@ TEST(WhiteboardJson, ReadingIsStrictAndAllOrNothing)
             false },
         { "card not an object", [](Json &j) { j["cards"][0] = "card"; }, false },
         { "null sectionId", [](Json &j) { j["cards"][0]["sectionId"] = nullptr; }, true },
-        { "unknown key", [](Json &j) { j["cards"][0]["later"] = { 1, 2 }; }, true },
+        { "unknown key",
+            [](Json &j) {
+                j["cards"][0]["later"] = { 1, 2 };
+            },
+            true },
     };
     for (const auto &c : cases) {
         Json json = valid;
         c.change(json);
         QString error;
-        EXPECT_EQ(decoded(json, &error).has_value(), c.reads) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(decoded(json, &error).has_value(), c.reads)
+            << c.what << ": " << error.toStdString();
         if (!c.reads) {
             EXPECT_FALSE(error.isEmpty()) << c.what;
         }

@@ -37,7 +37,8 @@ TEST(WhiteboardStorage, CreatingABoardWritesItsStarterCardAndPutsItFirst)
     ASSERT_TRUE(older && entry);
     EXPECT_EQ(entry->name, QStringLiteral("未命名白板"));
     EXPECT_EQ(entry->description, QStringLiteral(" 描述 "));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^proj_[0-9a-f]{8}$")).match(entry->id).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^proj_[0-9a-f]{8}$")).match(entry->id).hasMatch());
     EXPECT_EQ(entry->folderName, entry->id);
     EXPECT_TRUE(store.exists(entry->id + QStringLiteral("/assets")));
 
@@ -106,8 +107,8 @@ TEST(WhiteboardStorage, RenamingDuplicatingDeletingAndResetting)
     EXPECT_EQ(store->loadProject(source->id)->name, QStringLiteral("甲 乙"));
 
     // The copy carries the content and the stored files.
-    const auto resource = store->saveResource(
-        source->id, QByteArrayLiteral("PNGDATA"), QStringLiteral("图.PNG"), QStringLiteral("image/png"));
+    const auto resource = store->saveResource(source->id, QByteArrayLiteral("PNGDATA"),
+        QStringLiteral("图.PNG"), QStringLiteral("image/png"));
     ASSERT_TRUE(resource);
     WhiteboardDocument board = *store->loadProject(source->id);
     board.resources.append(*resource);
@@ -197,10 +198,13 @@ TEST(WhiteboardStorage, TheDemonstrationBoardIsAddedFirstEachTime)
 TEST(WhiteboardStorage, AnUnreadableIndexIsKeptAndRebuiltFromTheBoardFolders)
 {
     Store store;
-    store.writeBoard(QStringLiteral("proj_old"), document(QStringLiteral("proj_old"), QStringLiteral("旧"), 100));
-    store.writeBoard(QStringLiteral("proj_new"), document(QStringLiteral("proj_new"), QStringLiteral("新"), 300));
+    store.writeBoard(QStringLiteral("proj_old"),
+        document(QStringLiteral("proj_old"), QStringLiteral("旧"), 100));
+    store.writeBoard(QStringLiteral("proj_new"),
+        document(QStringLiteral("proj_new"), QStringLiteral("新"), 300));
     // The same id twice: the folder named like the id wins, although the other is newer.
-    store.writeBoard(QStringLiteral("copy_of_old"), document(QStringLiteral("proj_old"), QStringLiteral("旧副本"), 500));
+    store.writeBoard(QStringLiteral("copy_of_old"),
+        document(QStringLiteral("proj_old"), QStringLiteral("旧副本"), 500));
     store.write(QStringLiteral("proj_bad/project.json"), "{");
     const QByteArray damaged = "{\"version\": \"1.0\", \"projects\": [";
     store.write(QStringLiteral("projects.json"), damaged);
@@ -217,8 +221,9 @@ TEST(WhiteboardStorage, AnUnreadableIndexIsKeptAndRebuiltFromTheBoardFolders)
     EXPECT_EQ(store.read(*backup), damaged);
     EXPECT_FALSE(store->takeRecoveredIndexBackup()); // told once
     // The rebuilt index is on disk and reads.
-    EXPECT_EQ(WhiteboardJson::decodeManifest(store.read(QStringLiteral("projects.json")).toStdString())
-                  ->projects.size(),
+    EXPECT_EQ(
+        WhiteboardJson::decodeManifest(store.read(QStringLiteral("projects.json")).toStdString())
+            ->projects.size(),
         2);
 
     // Damaged again within the same second: the next free backup name.
@@ -235,11 +240,13 @@ TEST(WhiteboardStorage, AnUnreadableIndexIsKeptAndRebuiltFromTheBoardFolders)
 TEST(WhiteboardStorage, AnUnreadableIndexThatCannotBeSetAsideIsNeverWritten)
 {
     Store store;
-    store.writeBoard(QStringLiteral("proj_a"), document(QStringLiteral("proj_a"), QStringLiteral("甲"), 1));
+    store.writeBoard(
+        QStringLiteral("proj_a"), document(QStringLiteral("proj_a"), QStringLiteral("甲"), 1));
     store.write(QStringLiteral("projects.json"), "{broken");
     const QString index = store.path(QStringLiteral("projects.json"));
     auto chattr = [&](const char *flag) {
-        return QProcess::execute(QStringLiteral("chattr"), { QString::fromLatin1(flag), index }) == 0;
+        return QProcess::execute(QStringLiteral("chattr"), { QString::fromLatin1(flag), index })
+            == 0;
     };
     if (!chattr("+i"))
         GTEST_SKIP() << "chattr +i is not available here";
@@ -274,7 +281,8 @@ TEST(WhiteboardStorage, NamesFromFilesNeverLeadOutsideTheStore)
     QDir().mkpath(outside);
     QFile marker(outside + QStringLiteral("/project.json"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.write(WhiteboardJson::encode(document(QStringLiteral("x"), QStringLiteral("外"), 1))->c_str());
+    marker.write(
+        WhiteboardJson::encode(document(QStringLiteral("x"), QStringLiteral("外"), 1))->c_str());
     marker.close();
     ASSERT_TRUE(QFile::link(outside, store.path(QStringLiteral("linked"))));
 

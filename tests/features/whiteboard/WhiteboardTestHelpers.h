@@ -52,8 +52,8 @@ public:
     bool exists(const QString &relative) const { return QFileInfo::exists(path(relative)); }
     QStringList entries() const
     {
-        return QDir(base()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-            QDir::Name);
+        return QDir(base()).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     }
 
 private:

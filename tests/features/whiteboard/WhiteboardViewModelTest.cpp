@@ -32,7 +32,8 @@ protected:
         };
     }
     // A board holding cards (and sections) as given, open in the view model.
-    void openBoard(const QList<WhiteboardCard> &cards, const QList<WhiteboardSection> &sections = {})
+    void openBoard(
+        const QList<WhiteboardCard> &cards, const QList<WhiteboardSection> &sections = {})
     {
         const auto entry = store->createProject(QStringLiteral("板"), QString());
         WhiteboardDocument board = *store->loadProject(entry->id);
@@ -96,13 +97,15 @@ TEST_F(WhiteboardViewModelTest, TheFirstAppearanceCreatesTheDefaultBoardOrOpensT
 
 TEST_F(WhiteboardViewModelTest, ARebuiltIndexIsToldOnTheNextAppearance)
 {
-    store.writeBoard(QStringLiteral("proj_kept"), document(QStringLiteral("proj_kept"), QStringLiteral("留"), 5));
+    store.writeBoard(QStringLiteral("proj_kept"),
+        document(QStringLiteral("proj_kept"), QStringLiteral("留"), 5));
     store.write(QStringLiteral("projects.json"), "garbage");
     makeViewModel(); // its first read rebuilds the index
     EXPECT_TRUE(toasts.isEmpty());
     vm->ensureProjectOpen();
     ASSERT_EQ(toasts.size(), 1);
-    EXPECT_TRUE(toasts.first().startsWith(QStringLiteral("白板工程索引无法读取，已备份为「projects.json.bad-")));
+    EXPECT_TRUE(toasts.first().startsWith(
+        QStringLiteral("白板工程索引无法读取，已备份为「projects.json.bad-")));
     EXPECT_TRUE(toasts.first().endsWith(QStringLiteral("」并按工程目录重建")));
     EXPECT_EQ(kinds.first(), ToastKind::warning);
     EXPECT_EQ(doc().id, QStringLiteral("proj_kept")); // no board was made over it
@@ -122,7 +125,8 @@ TEST_F(WhiteboardViewModelTest, OpeningStaysWhenTheBoardDoesNotReadOrTheOpenOneC
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_EQ(doc().id, first);
     EXPECT_FALSE(vm->hasUnsavedChanges()); // its changes were written first
-    EXPECT_EQ(store.read(other->id + QStringLiteral("/project.json")), QByteArray("{\"id\": \"x\"}"));
+    EXPECT_EQ(
+        store.read(other->id + QStringLiteral("/project.json")), QByteArray("{\"id\": \"x\"}"));
 
     // The open board cannot be written: no switch, the changes stay pending.
     const auto good = store->createProject(QStringLiteral("好板"), QString());
@@ -174,7 +178,8 @@ TEST_F(WhiteboardViewModelTest, ABurstOfChangesIsWrittenOnceASecondAfterTheLast)
     EXPECT_EQ(store->loadProject(doc().id)->cards.size(), 6);
     EXPECT_EQ(vm->lastSavedText(), QStringLiteral("已保存"));
     EXPECT_EQ(vm->lastSavedText(vm->lastSavedDate().addingSeconds(59.9)), QStringLiteral("已保存"));
-    EXPECT_TRUE(vm->lastSavedText(vm->lastSavedDate().addingSeconds(60)).endsWith(QStringLiteral("保存")));
+    EXPECT_TRUE(
+        vm->lastSavedText(vm->lastSavedDate().addingSeconds(60)).endsWith(QStringLiteral("保存")));
     EXPECT_NE(vm->lastSavedText(vm->lastSavedDate().addingSeconds(60)), QStringLiteral("已保存"));
 }
 
@@ -262,7 +267,8 @@ TEST_F(WhiteboardViewModelTest, BoardOperationsToastTheirOutcome)
     // Deleting the open board opens the first remaining one.
     vm->requestDeleteProject(doc().id);
     ASSERT_TRUE(vm->deleteTarget());
-    EXPECT_EQ(vm->deleteTarget()->confirmTitle(), QStringLiteral("确定删除白板工程「未命名卡片白板 的副本」吗？"));
+    EXPECT_EQ(vm->deleteTarget()->confirmTitle(),
+        QStringLiteral("确定删除白板工程「未命名卡片白板 的副本」吗？"));
     vm->confirmDelete();
     EXPECT_EQ(lastToast(), QStringLiteral("工程已删除"));
     EXPECT_FALSE(vm->deleteTarget());
@@ -317,7 +323,8 @@ TEST_F(WhiteboardViewModelTest, TheHandWrittenBoardIsSavedWithOnlyTheIntendedCha
 
     using Json = nlohmann::json;
     Json expected = Json::parse(fixture("project.json").toStdString());
-    const Json saved = Json::parse(store.read(QStringLiteral("proj_1a2b3c4d/project.json")).toStdString());
+    const Json saved
+        = Json::parse(store.read(QStringLiteral("proj_1a2b3c4d/project.json")).toStdString());
     expected["cards"][1].erase("futureField");
     expected["cards"][1].erase("sectionId");
     expected["cards"][1]["createdAt"] = "2025-03-01T00:05:00Z";
@@ -374,7 +381,8 @@ TEST_F(WhiteboardViewModelTest, ZoomStaysInRangeAndKeepsThePointUnderTheCursor)
 
 TEST_F(WhiteboardViewModelTest, AddedCardsGoToTheDefaultPlaceAboveTheOthers)
 {
-    openBoard({ card(QStringLiteral("a"), 0, 0, 260, 180, 1), card(QStringLiteral("b"), 0, 0, 260, 180, 7),
+    openBoard({ card(QStringLiteral("a"), 0, 0, 260, 180, 1),
+        card(QStringLiteral("b"), 0, 0, 260, 180, 7),
         card(QStringLiteral("c"), 0, 0, 260, 180, 3) });
     vm->setZoom(2);
     vm->setPanOffset(QSizeF(100, -40));
@@ -403,8 +411,8 @@ TEST_F(WhiteboardViewModelTest, AddedCardsGoToTheDefaultPlaceAboveTheOthers)
 TEST_F(WhiteboardViewModelTest, ADroppedCardJoinsTheSectionUnderItsCentreByTheHalfOpenRule)
 {
     // Sections A (0..400) and B (300..700) overlap; B is later, so drawn on top.
-    const QList<WhiteboardSection> sections
-        = { section(QStringLiteral("A"), 0, 0, 400, 400), section(QStringLiteral("B"), 300, 0, 400, 400) };
+    const QList<WhiteboardSection> sections = { section(QStringLiteral("A"), 0, 0, 400, 400),
+        section(QStringLiteral("B"), 300, 0, 400, 400) };
     const struct
     {
         const char *what;
@@ -459,7 +467,8 @@ TEST_F(WhiteboardViewModelTest, DraggingASelectedCardMovesTheWholeSelection)
 
 TEST_F(WhiteboardViewModelTest, ResizingDuplicatingAndDeletingCards)
 {
-    openBoard({ card(QStringLiteral("a"), 0, 0, 260, 180, 4), card(QStringLiteral("b"), 0, 0, 160, 100, 2) });
+    openBoard({ card(QStringLiteral("a"), 0, 0, 260, 180, 4),
+        card(QStringLiteral("b"), 0, 0, 160, 100, 2) });
     vm->resizeCard(QStringLiteral("a"), QSizeF(-200, -200));
     EXPECT_EQ(QSizeF(cardAt(0).width, cardAt(0).height), QSizeF(160, 100));
     vm->resizeCard(QStringLiteral("b"), QSizeF(-10, 0.3));
@@ -518,8 +527,8 @@ TEST_F(WhiteboardViewModelTest, DeletingCardsTakesTheirConnectorsAndClosesTheirD
 
 TEST_F(WhiteboardViewModelTest, TheMarqueeSelectsWhatItMeetsOnTopOfAnAdditiveStart)
 {
-    openBoard({ card(QStringLiteral("A"), 0, 0, 100, 100), card(QStringLiteral("B"), 200, 0, 100, 100),
-        card(QStringLiteral("C"), 400, 0, 100, 100) });
+    openBoard({ card(QStringLiteral("A"), 0, 0, 100, 100),
+        card(QStringLiteral("B"), 200, 0, 100, 100), card(QStringLiteral("C"), 400, 0, 100, 100) });
     vm->selectConnector(QStringLiteral("x"));
     vm->beginMarquee(false);
     vm->updateMarquee(QPointF(500, 400), QPointF(350, 50), false);
@@ -638,8 +647,8 @@ TEST_F(WhiteboardViewModelTest, DissolvingKeepsTheCardsAndDeletingTakesThemWithT
 TEST_F(WhiteboardViewModelTest, ConnectingFindsTheFirstCardAndTheNearestSideTiesToTheEarlier)
 {
     // B and C overlap once grown by 48; B comes first in the board.
-    openBoard({ card(QStringLiteral("A"), 0, 0, 100, 100), card(QStringLiteral("B"), 300, 0, 100, 100),
-        card(QStringLiteral("C"), 420, 0, 100, 100) });
+    openBoard({ card(QStringLiteral("A"), 0, 0, 100, 100),
+        card(QStringLiteral("B"), 300, 0, 100, 100), card(QStringLiteral("C"), 420, 0, 100, 100) });
     const auto target = [&](QPointF p) { return vm->connectionTarget(QStringLiteral("A"), p); };
     EXPECT_EQ(target(QPointF(410, 50))->first, QStringLiteral("B"));
     EXPECT_EQ(target(QPointF(300, 0))->second, WhiteboardAnchor::top); // top and left tie
@@ -697,7 +706,8 @@ TEST_F(WhiteboardViewModelTest, AnAttachedImageIsCopiedAsideAndShownOnlyOnItsBoa
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("jpegbytes");
     }
-    openBoard({ card(QStringLiteral("A"), 0, 0, 260, 180), card(QStringLiteral("T"), 0, 0, 260, 300) });
+    openBoard(
+        { card(QStringLiteral("A"), 0, 0, 260, 180), card(QStringLiteral("T"), 0, 0, 260, 300) });
     vm->openCardDetail(QStringLiteral("A"));
     vm->attachImage(QStringLiteral("A"), file);
     EXPECT_EQ(vm->pendingImageCopies(), 1);
@@ -770,10 +780,12 @@ TEST_F(WhiteboardViewModelTest, DeleteTargetsCarryTheirTexts)
             QStringLiteral("分组「s1」将被解散，内部的 0 张卡片将保留在画布原位置。") },
         { WhiteboardDeleteTarget::forDeleteSectionAndMembers(s, 4), QStringLiteral("del_sec_s1"),
             QStringLiteral("确定删除分组及内部所有卡片吗？"),
-            QStringLiteral("此操作将同时删除分组「s1」以及其内部的 4 张卡片和相关连线，操作不可撤销。") },
+            QStringLiteral(
+                "此操作将同时删除分组「s1」以及其内部的 4 张卡片和相关连线，操作不可撤销。") },
         { WhiteboardDeleteTarget::forProject(project), QStringLiteral("project_proj_1"),
             QStringLiteral("确定删除白板工程「 板 」吗？"),
-            QStringLiteral("将永久删除该工程目录及其所有卡片、连线和绑定的图片资源，此操作无法撤销。") },
+            QStringLiteral(
+                "将永久删除该工程目录及其所有卡片、连线和绑定的图片资源，此操作无法撤销。") },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.target.id(), c.id);
