@@ -3,6 +3,7 @@
 #include "app/FeatureList.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/ScreenshotScenes.h"
 
 #include "state/DemoData.h"
 #include "state/KeloState.h"
@@ -122,27 +123,42 @@ int run(const QString &folder)
         AppearanceMode mode;
         const char *suffix;
     } appearances[] = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
+    const QList<ScreenshotScenes::Scene> scenes = ScreenshotScenes::all(window);
+    int pictures = 0;
     for (const auto &appearance : appearances) {
         ThemeManager::shared().setAppearanceMode(appearance.mode);
-        for (NavSection section : allNavSections()) {
-            state.setSelectedNav(section);
+        const auto picture = [&](QWidget &subject, const QString &name) {
             if (!settle())
                 Log::warning(QStringLiteral("Screenshots"),
-                    QStringLiteral("页面未在 %1 秒内静止: ").arg(kSettleLimitMs / 1000)
-                        + rawValue(section));
+                    QStringLiteral("页面未在 %1 秒内静止: ").arg(kSettleLimitMs / 1000) + name);
             toast.finishTransition();
-            const QString path = QDir(folder).filePath(rawValue(section) + QLatin1Char('-')
+            const QString path = QDir(folder).filePath(name + QLatin1Char('-')
                 + QLatin1String(appearance.suffix) + QStringLiteral(".png"));
-            if (!window.grab().save(path)) {
+            ++pictures;
+            if (!subject.grab().save(path)) {
                 Log::failure(QStringLiteral("Screenshots"), QStringLiteral("保存失败: ") + path);
                 ++failures;
             }
+        };
+        for (NavSection section : allNavSections()) {
+            state.setSelectedNav(section);
+            picture(window, rawValue(section));
+        }
+        // States reached by acting on a page.
+        for (const ScreenshotScenes::Scene &scene : scenes) {
+            for (const auto &step : scene.steps) {
+                step();
+                settle();
+            }
+            picture(*scene.subject(), scene.name);
+            scene.leave();
+            settle();
         }
     }
     window.close();
     if (failures == 0)
         Log::line(QStringLiteral("Saved %1 screenshots to %2 in %3 s")
-                      .arg(allNavSections().size() * 2)
+                      .arg(pictures)
                       .arg(folder)
                       .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
     return failures == 0 ? 0 : 1;

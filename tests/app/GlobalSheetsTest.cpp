@@ -1,5 +1,6 @@
 #include "app/GlobalSheets.h"
 #include "state/KeloState.h"
+#include "support/Waiting.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -8,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A flag sheet and a record sheet over plain test values instead of view models.
 struct Forms
@@ -57,7 +50,7 @@ TEST(GlobalSheetsTest, SheetsFollowTheirFlagsAndClearThemWhenDismissed)
 
     // Dismissed by the user: the flag is cleared and the sheet is gone.
     first->reject();
-    settle();
+    TestSupport::settle();
     EXPECT_FALSE(forms.flagOpen);
     EXPECT_TRUE(sheets.presentedSheets().isEmpty());
     EXPECT_TRUE(first.isNull());
@@ -70,7 +63,7 @@ TEST(GlobalSheetsTest, SheetsFollowTheirFlagsAndClearThemWhenDismissed)
     // Cleared from code: the sheet closes without touching the flag again.
     forms.flagOpen = false;
     sheets.sync();
-    settle();
+    TestSupport::settle();
     EXPECT_TRUE(sheets.presentedSheets().isEmpty());
 }
 
@@ -91,7 +84,7 @@ TEST(GlobalSheetsTest, AnotherRecordRebuildsTheRecordSheet)
 
     forms.record = QStringLiteral("B");
     sheets.sync();
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(forms.built, 2);
     EXPECT_TRUE(sheetA.isNull());
     EXPECT_EQ(forms.record, QStringLiteral("B")); // replacing is no dismissal
@@ -108,6 +101,6 @@ TEST(GlobalSheetsTest, AChangeOfTheStateSyncsOnTheNextTurn)
     forms.flagOpen = true;
     state.showToast(QStringLiteral("任何变化"));
     EXPECT_TRUE(sheets.presentedSheets().isEmpty());
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(sheets.presentedSheets().size(), 1);
 }

@@ -15,9 +15,10 @@
 #include "core/Theme.h"
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
-#include "state/NavigationSections.h"
 #include "platform/Preferences.h"
+#include "state/NavigationSections.h"
 #include "support/Screenshots.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,14 +31,6 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -49,7 +42,7 @@ protected:
             Preferences::shared().remove(QString::fromLatin1(key));
         ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        settle();
+        TestSupport::settle();
     }
 };
 
@@ -102,7 +95,7 @@ TEST_F(MainWindowTest, SectionSwitchBuildsAFreshPage)
 
     state.setSelectedNav(NavSection::memos);
     EXPECT_NE(root.currentPage(), first.data());
-    settle();
+    TestSupport::settle();
     EXPECT_TRUE(first.isNull()); // the old page is gone once control left it
 }
 
@@ -116,20 +109,20 @@ TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)
     EXPECT_EQ(RootView::pageIdentity(), QStringLiteral("暖橙曜岩_日间模式"));
 
     ThemeManager::shared().setCurrentTheme(AppThemeType::cyberBlue);
-    settle();
+    TestSupport::settle();
     EXPECT_NE(root.currentPage(), page.data());
     EXPECT_EQ(root.topBar(), bar);
     EXPECT_EQ(root.sidebar(), sidebar);
 
     page = root.currentPage();
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    settle();
+    TestSupport::settle();
     EXPECT_NE(root.currentPage(), page.data());
 
     // Assigning the same values changes no identity and keeps the page.
     page = root.currentPage();
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(root.currentPage(), page.data());
 }
 
@@ -147,20 +140,20 @@ TEST_F(MainWindowTest, SidebarListsVisibleSectionsAndSwitchesOnClick)
 
     QTest::mouseClick(sidebar->rowFor(NavSection::calendar), Qt::LeftButton);
     EXPECT_EQ(state.selectedNav(), NavSection::calendar);
-    settle();
+    TestSupport::settle();
     EXPECT_TRUE(sidebar->rowFor(NavSection::calendar)->isSelected());
     EXPECT_FALSE(sidebar->rowFor(NavSection::memos)->isSelected());
 
     QTest::mouseClick(sidebar->settingsRow(), Qt::LeftButton);
     EXPECT_EQ(state.selectedNav(), NavSection::settings);
-    settle();
+    TestSupport::settle();
     EXPECT_TRUE(sidebar->settingsRow()->isSelected());
     for (NavSection section : sidebar->listedSections())
         EXPECT_FALSE(sidebar->rowFor(section)->isSelected());
 
     state.toggleNavSectionVisibility(NavSection::todos, false);
     state.moveNavSection(NavSection::allApps, NavSection::memos, false);
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(sidebar->rowFor(NavSection::todos), nullptr);
     EXPECT_EQ(sidebar->listedSections().first(), NavSection::allApps);
     EXPECT_EQ(sidebar->listedSections().size(), 17);
@@ -179,7 +172,7 @@ TEST_F(MainWindowTest, ToastShowsOverThePage)
     EXPECT_EQ(root.toast()->topInset(), 56);
     // Centred at the top, 56 points down, above the page and the sidebar.
     root.toast()->finishTransition();
-    settle();
+    TestSupport::settle();
     const QRect card = root.toast()->cardRect().translated(root.toast()->pos());
     EXPECT_NEAR(card.center().x(), root.width() / 2, 1);
     EXPECT_EQ(card.top(), 56);
@@ -238,7 +231,7 @@ TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
     EXPECT_EQ(bar->themeButton()->symbolName(), QStringLiteral("moon.stars.fill"));
     bar->setThemePickerPresented(false);
-    settle();
+    TestSupport::settle();
     EXPECT_FALSE(bar->isThemePickerPresented());
 
     // The picker's link to the settings page closes it and shows the settings page.
@@ -246,7 +239,7 @@ TEST_F(MainWindowTest, ThemeButtonOpensAndClosesThePicker)
     auto *picker = window.findChild<ThemePickerPopover *>();
     ASSERT_NE(picker, nullptr);
     QTest::mouseClick(picker->moreSettingsButton(), Qt::LeftButton);
-    settle();
+    TestSupport::settle();
     EXPECT_FALSE(bar->isThemePickerPresented());
     EXPECT_EQ(window.rootView()->state().selectedNav(), NavSection::settings);
     ThemeManager::shared().setAppearanceMode(AppearanceMode::system);
@@ -285,13 +278,13 @@ TEST_F(MainWindowTest, WindowPictures)
 {
     for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
-        settle();
+        TestSupport::settle();
         KeloState windowState(FeatureList::models());
         MainWindow window(windowState);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.rootView()->state().setSelectedNav(NavSection::apis);
-        settle();
+        TestSupport::settle();
         const QString name = mode == AppearanceMode::light ? QStringLiteral("main-window-light")
                                                            : QStringLiteral("main-window-dark");
         TestSupport::saveScreenshot(&window, name);

@@ -3,13 +3,18 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -262,6 +267,59 @@ MemoNativeEditor::MemoNativeEditor(QWidget *parent)
             Qt::QueuedConnection);
     };
     connect(m_textView, &QPlainTextEdit::textChanged, this, &MemoNativeEditor::textDidChange);
+    m_textView->viewport()->installEventFilter(this);
+}
+
+void MemoNativeEditor::setGrowthRange(int minimumHeight, int maximumHeight)
+{
+    m_minimumHeight = minimumHeight;
+    m_maximumHeight = maximumHeight;
+    fitHeight();
+}
+
+int MemoNativeEditor::heightForText() const
+{
+    // The document's own layout at the view's width; blocks not laid out yet (after a paste of
+    // several lines) are laid out on the way. The view shows everything without scrolling once
+    // its viewport is one point taller than the text.
+    const QTextDocument *document = m_textView->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const int limit = m_maximumHeight > 0 ? m_maximumHeight : std::numeric_limits<int>::max();
+    qreal text = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && text <= limit;
+         block = block.next())
+        text += layout->blockBoundingRect(block).height();
+    return qCeil(text) + 1 + 2 * kTextInsetV;
+}
+
+void MemoNativeEditor::fitHeight()
+{
+    if (m_maximumHeight <= 0)
+        return;
+    const int needed = heightForText();
+    const bool scrolls = needed > m_maximumHeight;
+    // The scroll bar only past the range: shown early, it would narrow the text and flash while
+    // the editor grows.
+    const Qt::ScrollBarPolicy policy = scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (m_textView->verticalScrollBarPolicy() != policy)
+        m_textView->setVerticalScrollBarPolicy(policy);
+    const int height = std::clamp(needed, m_minimumHeight, m_maximumHeight);
+    if (scrolls)
+        m_textView->ensureCursorVisible();
+    else
+        m_textView->verticalScrollBar()->setValue(0); // all of it fits: from the first line
+    if (minimumHeight() == height && maximumHeight() == height)
+        return;
+    setFixedHeight(height);
+    emit heightFitted();
+}
+
+bool MemoNativeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A new width wraps the text anew; a new height may scroll it.
+    if (watched == m_textView->viewport() && event->type() == QEvent::Resize)
+        fitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString MemoNativeEditor::text() const
@@ -301,6 +359,7 @@ void MemoNativeEditor::setText(const QString &text)
     cursor.setPosition(int(position));
     m_textView->setTextCursor(cursor);
     m_textView->viewport()->update();
+    fitHeight();
 }
 
 void MemoNativeEditor::setFocused(bool focused)
@@ -328,4 +387,5 @@ void MemoNativeEditor::textDidChange()
     }
     m_isInternalUpdate = false;
     m_textView->viewport()->update();
+    fitHeight();
 }

@@ -46,7 +46,9 @@ private:
 // A multi-line plain-text editor for memo text: 14-point text in fixed colours with no background
 // of its own (the surface behind shows through), a placeholder, Ctrl+Return to commit, Escape
 // to leave, and focus reported both ways. The text is set from outside with setText() and comes
-// back through textEdited() after every keystroke; the two never feed each other.
+// back through textEdited() after every keystroke; the two never feed each other. Given a growth
+// range, it takes the height its text needs within the range, and scrolls (showing its scroll
+// bar) only when the text needs more than the range allows.
 class MemoNativeEditor final : public QWidget
 {
     Q_OBJECT
@@ -67,17 +69,30 @@ public:
 
     MemoInnerTextView *textView() const { return m_textView; }
 
+    // Grows and shrinks with the text between the two heights, at every change of the text or
+    // of the width.
+    void setGrowthRange(int minimumHeight, int maximumHeight);
+    // The height that shows all of the text at the current width, its insets included.
+    int heightForText() const;
+
 signals:
     void textEdited(const QString &text);
     void focusChanged(bool focused); // on the turn of the event loop after the change
     void commitRequested(); // Ctrl+Return
+    void heightFitted(); // the growth range gave the editor a new height
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void textDidChange();
+    void fitHeight();
 
     MemoInnerTextView *m_textView = nullptr;
     QString m_text;
     bool m_focused = false;
     bool m_isInternalUpdate = false; // while typed text is being reported
     bool m_isApplyingText = false; // while setText() replaces the view's text
+    int m_minimumHeight = 0;
+    int m_maximumHeight = 0; // 0: no growth range
 };

@@ -172,9 +172,9 @@ TEST_F(MemoRepositoryTest, InsertRefusesAnExistingIdAndUpdateKeepsTheCreationTim
 TEST_F(MemoRepositoryTest, WritesReportFailure)
 {
     KeloMemo memo = MemoTest::stored(QStringLiteral("kept"));
-    MemoTest::failWrites("INSERT");
-    MemoTest::failWrites("UPDATE");
-    MemoTest::failWrites("DELETE");
+    TestSupport::failWrites("memos", "INSERT");
+    TestSupport::failWrites("memos", "UPDATE");
+    TestSupport::failWrites("memos", "DELETE");
     EXPECT_FALSE(repository.insertMemo(MemoTest::memo(QStringLiteral("new"))));
     EXPECT_FALSE(repository.updateMemo(memo));
     EXPECT_FALSE(repository.togglePinned(memo.id));
@@ -182,7 +182,7 @@ TEST_F(MemoRepositoryTest, WritesReportFailure)
     memo.tags = { QStringLiteral("t") };
     MemoTest::reset();
     MemoTest::stored(QStringLiteral("tagged"), { QStringLiteral("t") });
-    MemoTest::failWrites("UPDATE");
+    TestSupport::failWrites("memos", "UPDATE");
     EXPECT_FALSE(repository.removeTagFromAllMemos(QStringLiteral("t")));
 }
 
@@ -310,7 +310,7 @@ TEST_F(MemoRepositoryTest, AFailedDeleteKeepsTheFiles)
 {
     MemoTest::attachment(QStringLiteral("own.png"));
     const KeloMemo memo = MemoTest::stored(QStringLiteral("x"), {}, { QStringLiteral("own.png") });
-    MemoTest::failWrites("DELETE");
+    TestSupport::failWrites("memos", "DELETE");
     EXPECT_FALSE(repository.deleteMemo(memo.id));
     EXPECT_TRUE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/own.png")));
 }

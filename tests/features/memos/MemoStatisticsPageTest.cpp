@@ -9,6 +9,7 @@
 #include "features/memos/views/MemoHeatmapView.h"
 #include "features/memos/views/MemoStatsView.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 
 #include <QTest>
@@ -154,8 +155,7 @@ TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
     EXPECT_EQ(view.heatmap()->sizeHint(), QSize(548, 98));
 
     TestSupport::saveScreenshot(&view, QStringLiteral("memos-statistics-light"));
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    QTest::qWait(50);
+    TestSupport::useAppearance(AppearanceMode::dark);
     TestSupport::saveScreenshot(&view, QStringLiteral("memos-statistics-dark"));
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 

@@ -5,6 +5,8 @@
 
 #include "core/DatabaseManager.h"
 
+#include "support/WriteFailures.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -22,7 +24,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 // Shared set-up of the memos tests: an empty memos table and attachments folder, memos with
-// chosen fields, raw rows and writes that fail.
+// chosen fields and raw rows (writes that fail: TestSupport::failWrites).
 namespace MemoTest {
 
 inline bool sql(const QString &statement)
@@ -52,21 +54,11 @@ inline QString attachments()
 
 inline void reset()
 {
-    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_insert;"));
-    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_update;"));
-    sql(QStringLiteral("DROP TRIGGER IF EXISTS memos_fail_delete;"));
+    TestSupport::allowWrites("memos");
     sql(QStringLiteral("DELETE FROM memos;"));
     QDir folder(attachments());
     folder.removeRecursively();
     QDir().mkpath(attachments());
-}
-
-// Makes every INSERT, UPDATE or DELETE on memos fail, as a full disk or a locked file would.
-inline void failWrites(const char *operation)
-{
-    sql(QStringLiteral("CREATE TRIGGER memos_fail_%1 BEFORE %2 ON memos BEGIN "
-                       "SELECT RAISE(ABORT, 'write refused'); END;")
-            .arg(QString::fromLatin1(operation).toLower(), QString::fromLatin1(operation)));
 }
 
 inline KeloMemo memo(const QString &content, const QStringList &tags = {},

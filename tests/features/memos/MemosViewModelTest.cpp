@@ -3,9 +3,9 @@
 #include "features/memos/MemoTestHelpers.h"
 
 #include "platform/Preferences.h"
+#include "support/Waiting.h"
 
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -16,14 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 class MemosViewModelTest : public ::testing::Test
 {
@@ -141,7 +133,7 @@ TEST_F(MemosViewModelTest, DeletingTheSelectedPinnedTagClearsEverything)
     EXPECT_EQ(vm->memoTags(), QStringList { QStringLiteral("u") });
     EXPECT_EQ(lastToast(), QStringLiteral("已删除标签: #t"));
 
-    MemoTest::failWrites("UPDATE");
+    TestSupport::failWrites("memos", "UPDATE");
     vm->deleteTag(QStringLiteral("u"));
     EXPECT_EQ(lastToast(), QStringLiteral("删除标签失败"));
     EXPECT_EQ(vm->memoTags(), QStringList { QStringLiteral("u") });
@@ -181,7 +173,7 @@ TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
 
 TEST_F(MemosViewModelTest, AFailedSaveKeepsTheDraftAndSaysSo)
 {
-    MemoTest::failWrites("INSERT");
+    TestSupport::failWrites("memos", "INSERT");
     vm->setNewMemoText(QStringLiteral("重要"));
     vm->addNewMemoTag(QStringLiteral("t"));
     vm->createMemo();
@@ -232,7 +224,7 @@ TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
     EXPECT_FALSE(vm->createMemoFromClipboard());
     EXPECT_EQ(lastToast(), QStringLiteral("剪贴板中未找到可用图片或文本"));
 
-    MemoTest::failWrites("INSERT");
+    TestSupport::failWrites("memos", "INSERT");
     QGuiApplication::clipboard()->setText(QStringLiteral("会失败"));
     EXPECT_FALSE(vm->createMemoFromClipboard());
     EXPECT_EQ(lastToast(), QStringLiteral("保存笔记失败"));
@@ -245,7 +237,7 @@ TEST_F(MemosViewModelTest, ClipboardImageDataIsStoredOffTheMainThread)
     QGuiApplication::clipboard()->setImage(image);
     EXPECT_TRUE(vm->pasteboardHasImageFiles());
     EXPECT_TRUE(vm->createMemoFromClipboard());
-    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(lastToast(), QStringLiteral("已通过剪贴板图片自动创建笔记"));
     ASSERT_EQ(vm->allMemos().size(), 1);
     const auto path = vm->imagePath(vm->allMemos().first().images.value(0));
@@ -254,7 +246,7 @@ TEST_F(MemosViewModelTest, ClipboardImageDataIsStoredOffTheMainThread)
 
     toasts.clear();
     vm->pasteImageIntoNewMemo(image);
-    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
     EXPECT_EQ(vm->newMemoImages().size(), 1);
     vm->pasteImageIntoNewMemo(QImage());
@@ -269,13 +261,13 @@ TEST_F(MemosViewModelTest, PickedFilesJoinTheDraftAndCanBeRemoved)
     vm->addImageFilesToNewMemo(
         { a, files.filePath(QStringLiteral("missing.png")), c }, [&] { copied = true; });
     EXPECT_TRUE(vm->newMemoImages().isEmpty()) << "copied off the main thread";
-    ASSERT_TRUE(waitFor([&] { return copied; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return copied; }));
     EXPECT_EQ(toasts,
         (QStringList { QStringLiteral("图片已安全集中存储至 ~/Kelo"),
             QStringLiteral("图片保存失败"), QStringLiteral("图片已安全集中存储至 ~/Kelo") }));
     ASSERT_EQ(vm->newMemoImages().size(), 2);
     vm->addImageFilesToNewMemo({ a });
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->newMemoImages().size() == 3; }));
     const QStringList names = vm->newMemoImages();
     vm->removeNewMemoImage(1);
     EXPECT_EQ(vm->newMemoImages(), (QStringList { names.at(0), names.at(2) }));
@@ -323,8 +315,8 @@ TEST_F(MemosViewModelTest, FailedWritesOnCardsAreReportedAsFailures)
 {
     const KeloMemo memo = MemoTest::stored(QStringLiteral("- [ ] x"));
     vm->loadMemos();
-    MemoTest::failWrites("UPDATE");
-    MemoTest::failWrites("DELETE");
+    TestSupport::failWrites("memos", "UPDATE");
+    TestSupport::failWrites("memos", "DELETE");
     vm->toggleMemoPin(memo);
     vm->toggleMemoTag(memo, QStringLiteral("t"));
     vm->toggleChecklistLine(memo, 0);
@@ -358,12 +350,12 @@ TEST_F(MemosViewModelTest, SavingTheEditSheet)
     EXPECT_EQ(vm->editingMemo(), memo);
 
     MemoEdit edit { QStringLiteral(""), {}, { QStringLiteral("b") }, QStringLiteral("   "), false };
-    MemoTest::failWrites("UPDATE");
+    TestSupport::failWrites("memos", "UPDATE");
     EXPECT_FALSE(vm->saveEditingMemo(edit));
     EXPECT_EQ(lastToast(), QStringLiteral("更新笔记失败"));
     EXPECT_TRUE(vm->isEditingMemoSheetOpen());
     EXPECT_TRUE(vm->editingMemo());
-    MemoTest::sql(QStringLiteral("DROP TRIGGER memos_fail_update;"));
+    TestSupport::allowWrites("memos");
 
     EXPECT_TRUE(vm->saveEditingMemo(edit));
     EXPECT_EQ(lastToast(), QStringLiteral("已更新笔记"));
@@ -499,7 +491,8 @@ TEST_F(MemosViewModelTest, CopyingAnImageFillsTheClipboardWhenDecoded)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("unchanged"));
 
     vm->copyImageToClipboard(QUrl::fromLocalFile(source));
-    ASSERT_TRUE(waitFor([&] { return lastToast() == QStringLiteral("已复制图片到剪贴板"); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return lastToast() == QStringLiteral("已复制图片到剪贴板"); }));
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
     EXPECT_TRUE(mime->hasImage());

@@ -185,7 +185,7 @@ TEST_F(TodoDetailEditorTest, ADeletedTodoIsNotBroughtBackByPendingEdits)
 
 TEST_F(TodoDetailEditorTest, AFailedSaveKeepsTheBufferAndSaysSo)
 {
-    TodoTest::failWrites("todo_items", "UPDATE");
+    TestSupport::failWrites("todo_items", "UPDATE");
     editor.title = QStringLiteral("kept");
     EXPECT_FALSE(editor.saveChanges(false));
     EXPECT_EQ(toasts, QStringList { "保存待办失败" });

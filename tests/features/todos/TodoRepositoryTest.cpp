@@ -159,7 +159,7 @@ TEST_F(TodoRepositoryTest, AFailedListDeletionChangesNothing)
     TodoItem inList = todo(QStringLiteral("in list"));
     inList.listId = QStringLiteral("L");
     ASSERT_TRUE(repository.saveTodo(inList));
-    TodoTest::failWrites("todo_lists", "DELETE");
+    TestSupport::failWrites("todo_lists", "DELETE");
 
     EXPECT_FALSE(repository.deleteTodoList(QStringLiteral("L")));
     EXPECT_EQ(repository.fetchTodoLists().size(), 1);
@@ -179,11 +179,11 @@ TEST_F(TodoRepositoryTest, EveryWriteReportsFailure)
     ASSERT_TRUE(repository.saveTodo(item));
     ASSERT_TRUE(
         repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
-    TodoTest::failWrites("todo_items", "INSERT");
-    TodoTest::failWrites("todo_items", "UPDATE");
-    TodoTest::failWrites("todo_items", "DELETE");
-    TodoTest::failWrites("todo_lists", "INSERT");
-    TodoTest::failWrites("todo_lists", "UPDATE");
+    TestSupport::failWrites("todo_items", "INSERT");
+    TestSupport::failWrites("todo_items", "UPDATE");
+    TestSupport::failWrites("todo_items", "DELETE");
+    TestSupport::failWrites("todo_lists", "INSERT");
+    TestSupport::failWrites("todo_lists", "UPDATE");
 
     EXPECT_FALSE(repository.saveTodo(todo(QStringLiteral("new"))));
     EXPECT_FALSE(repository.saveTodo(item));
@@ -206,8 +206,8 @@ TEST_F(TodoRepositoryTest, FailureLogLinesReadInChinese)
     ASSERT_TRUE(
         repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作"))));
     for (const char *operation : { "INSERT", "UPDATE", "DELETE" }) {
-        TodoTest::failWrites("todo_items", operation);
-        TodoTest::failWrites("todo_lists", operation);
+        TestSupport::failWrites("todo_items", operation);
+        TestSupport::failWrites("todo_lists", operation);
     }
     const std::pair<const char *, std::function<void()>> cases[] = {
         { "保存待办失败: write refused", [&] { repository.saveTodo(item); } },

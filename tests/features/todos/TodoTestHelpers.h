@@ -5,6 +5,8 @@
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoRepository.h"
 
+#include "support/WriteFailures.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -44,20 +46,15 @@ inline bool sql(const QString &statement)
 inline void reset()
 {
     for (const char *table : { "todo_items", "todo_lists" }) {
-        for (const char *operation : { "insert", "update", "delete" })
-            sql(QStringLiteral("DROP TRIGGER IF EXISTS %1_fail_%2;")
-                    .arg(QLatin1String(table), QLatin1String(operation)));
+        TestSupport::allowWrites(table);
         sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
     }
 }
 
-// Makes every INSERT, UPDATE or DELETE on the table fail, as a full disk or a locked file would.
+// Makes every INSERT, UPDATE or DELETE on the table fail until the next reset().
 inline void failWrites(const char *table, const char *operation)
 {
-    sql(QStringLiteral("CREATE TRIGGER %1_fail_%2 BEFORE %3 ON %1 BEGIN "
-                       "SELECT RAISE(ABORT, 'write refused'); END;")
-            .arg(QLatin1String(table), QString::fromLatin1(operation).toLower(),
-                QLatin1String(operation)));
+    TestSupport::failWrites(table, operation);
 }
 
 inline TodoItem todo(const QString &title, std::optional<Date> due = std::nullopt,

@@ -210,12 +210,12 @@ TEST_F(TodosViewModelTest, FailedWritesAreReportedAsFailures)
     repository.saveTodoList(TodoTest::list(QStringLiteral("L"), QStringLiteral("工作")));
     viewModel.loadData();
     viewModel.setSelectedSmartFilter(TodoSmartFilter::customList(QStringLiteral("L")));
-    TodoTest::failWrites("todo_items", "INSERT");
-    TodoTest::failWrites("todo_items", "UPDATE");
-    TodoTest::failWrites("todo_items", "DELETE");
-    TodoTest::failWrites("todo_lists", "INSERT");
-    TodoTest::failWrites("todo_lists", "UPDATE");
-    TodoTest::failWrites("todo_lists", "DELETE");
+    TestSupport::failWrites("todo_items", "INSERT");
+    TestSupport::failWrites("todo_items", "UPDATE");
+    TestSupport::failWrites("todo_items", "DELETE");
+    TestSupport::failWrites("todo_lists", "INSERT");
+    TestSupport::failWrites("todo_lists", "UPDATE");
+    TestSupport::failWrites("todo_lists", "DELETE");
 
     viewModel.deleteTodo(item);
     viewModel.clearCompletedTodos();
@@ -282,7 +282,7 @@ TEST_F(TodosViewModelTest, QuickAddTakesItsDefaultsFromTheFilter)
     ASSERT_TRUE(undated);
     EXPECT_FALSE(undated->dueDate) << "next 7 days gives no date once the chip is cleared";
 
-    TodoTest::failWrites("todo_items", "INSERT");
+    TestSupport::failWrites("todo_items", "INSERT");
     bar.inputTitle = QStringLiteral("kept on failure");
     EXPECT_FALSE(bar.createTodo());
     EXPECT_EQ(bar.inputTitle, QStringLiteral("kept on failure"));

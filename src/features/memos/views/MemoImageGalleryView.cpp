@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QSlider>
@@ -96,11 +97,18 @@ public:
         place();
     }
 
+    // Chooses how much the parts give up for a width, before they are placed.
+    void setFitter(std::function<void(int width)> fit) { m_fit = std::move(fit); }
+
+    // The width one row needs for parts of these widths.
+    static int oneRowWidth(int leading, int trailing)
+    {
+        return kPadding + leading + kSpacing + trailing + kPadding;
+    }
+
     bool isOneRow(int width) const
     {
-        return kPadding + m_leading->sizeHint().width() + kSpacing + m_trailing->sizeHint().width()
-            + kPadding
-            <= width;
+        return oneRowWidth(m_leading->sizeHint().width(), m_trailing->sizeHint().width()) <= width;
     }
 
     bool hasHeightForWidth() const override { return true; }
@@ -134,7 +142,12 @@ protected:
         }
         return QWidget::event(event);
     }
-    void resizeEvent(QResizeEvent *) override { place(); }
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_fit)
+            m_fit(width());
+        place();
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), Theme::cardBackground());
@@ -167,6 +180,7 @@ private:
 
     QPointer<QWidget> m_leading;
     QPointer<QWidget> m_trailing;
+    std::function<void(int width)> m_fit;
 };
 
 // The floating bar of the selection: a dark capsule with the count and the hand-off buttons.
@@ -288,6 +302,47 @@ EmptyStateView *makeEmptyState(QWidget *parent)
     return state;
 }
 
+// How much the header gives up where it is narrow, so that it keeps one row: nothing; the folder
+// button's text and the slider's end icons; also the format chips, folded into one chip with a
+// menu.
+enum HeaderTier { kFullHeader, kLeanControls, kFoldedChips };
+constexpr int kSelectionControlsSpacing = 8;
+
+Painting::Capsule selectAllLook(bool allSelected, int shownCount)
+{
+    Painting::Capsule look;
+    look.text = MemoGalleryTexts::selectAllLabel(allSelected, shownCount);
+    look.font = Painting::font(11, QFont::Medium);
+    look.padding = QMarginsF(8, 3, 8, 3);
+    look.symbol = allSelected ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+    look.symbolSize = 11;
+    look.spacing = 4;
+    look.radius = 6;
+    look.textColor = Theme::accent();
+    look.fill = Theme::accentSoft();
+    return look;
+}
+
+Painting::Capsule selectionModeLook(bool on)
+{
+    Painting::Capsule look;
+    look.text = on ? QStringLiteral("退出多选") : QStringLiteral("批量多选");
+    look.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
+    look.padding = QMarginsF(8, 3, 8, 3);
+    look.symbol = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
+    look.symbolSize = 11;
+    look.spacing = 4;
+    look.radius = 6;
+    look.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
+    look.fill = on ? Theme::accent() : Theme::mutedSurface();
+    return look;
+}
+
+int capsuleWidth(const Painting::Capsule &look)
+{
+    return qCeil(Painting::capsuleSize(look).width());
+}
+
 Painting::Capsule chipLook(const QString &text, bool chosen)
 {
     Painting::Capsule look;
@@ -323,7 +378,9 @@ MemoImageGalleryView::MemoImageGalleryView(
 
     // Header.
     auto *header = new HeaderStrip(this);
+    m_header = header;
     auto *chipsBox = new QWidget(header);
+    m_chipsBox = chipsBox;
     auto *chips = new QHBoxLayout(chipsBox);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(6);
@@ -339,46 +396,39 @@ MemoImageGalleryView::MemoImageGalleryView(
         chips->addWidget(chip);
         m_chips.append(chip);
     }
+    m_formatMenuButton = new MemoCapsuleButton(
+        [this](const MemoCapsuleButton::State &) {
+            Painting::Capsule look = chipLook(
+                MemoGalleryTexts::formatChipLabel(m_viewModel.memoGalleryImageFilter()), true);
+            look.symbol = QStringLiteral("chevron.down");
+            look.symbolSize = 9;
+            look.symbolWeight = QFont::Bold;
+            look.spacing = 4;
+            return look;
+        },
+        header);
+    connect(
+        m_formatMenuButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::openFormatMenu);
+    chips->addWidget(m_formatMenuButton);
+    m_formatMenuButton->hide();
     auto *controlsBox = new QWidget(header);
+    m_controlsBox = controlsBox;
     auto *row = new QHBoxLayout(controlsBox);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *selectionControls = new QHBoxLayout;
-    selectionControls->setSpacing(8);
+    selectionControls->setSpacing(kSelectionControlsSpacing);
     m_selectAll = new MemoCapsuleButton(
         [this](const MemoCapsuleButton::State &) {
             const QList<QUrl> shown = shownURLs();
-            const bool all = m_selection.isAllSelected(shown);
-            Painting::Capsule look;
-            look.text = MemoGalleryTexts::selectAllLabel(all, int(shown.size()));
-            look.font = Painting::font(11, QFont::Medium);
-            look.padding = QMarginsF(8, 3, 8, 3);
-            look.symbol = all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-            look.symbolSize = 11;
-            look.spacing = 4;
-            look.radius = 6;
-            look.textColor = Theme::accent();
-            look.fill = Theme::accentSoft();
-            return look;
+            return selectAllLook(m_selection.isAllSelected(shown), int(shown.size()));
         },
         header);
     connect(m_selectAll, &QAbstractButton::clicked, this, &MemoImageGalleryView::toggleSelectAll);
     selectionControls->addWidget(m_selectAll);
     m_modeButton = new MemoCapsuleButton(
         [this](const MemoCapsuleButton::State &) {
-            const bool on = m_selection.isSelectionMode();
-            Painting::Capsule look;
-            look.text = on ? QStringLiteral("退出多选") : QStringLiteral("批量多选");
-            look.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            look.padding = QMarginsF(8, 3, 8, 3);
-            look.symbol
-                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
-            look.symbolSize = 11;
-            look.spacing = 4;
-            look.radius = 6;
-            look.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
-            look.fill = on ? Theme::accent() : Theme::mutedSurface();
-            return look;
+            return selectionModeLook(m_selection.isSelectionMode());
         },
         header);
     connect(
@@ -396,8 +446,9 @@ MemoImageGalleryView::MemoImageGalleryView(
     auto *sizeRow = new QHBoxLayout(sizeGroup);
     sizeRow->setContentsMargins(0, 0, 0, 0);
     sizeRow->setSpacing(6);
-    sizeRow->addWidget(new SymbolLabel(
-        QStringLiteral("photo"), 10, [] { return Theme::textTertiary(); }, sizeGroup));
+    m_sizeIcons << new SymbolLabel(
+        QStringLiteral("photo"), 10, [] { return Theme::textTertiary(); }, sizeGroup);
+    sizeRow->addWidget(m_sizeIcons.last());
     m_slider = new QSlider(Qt::Horizontal, sizeGroup);
     m_slider->setRange(kSliderMinimum / kSliderStep, kSliderMaximum / kSliderStep);
     m_slider->setSingleStep(1);
@@ -408,14 +459,16 @@ MemoImageGalleryView::MemoImageGalleryView(
     connect(m_slider, &QSlider::valueChanged, this,
         [this](int value) { m_viewModel.setMemoGalleryThumbnailSize(value * kSliderStep); });
     sizeRow->addWidget(m_slider);
-    sizeRow->addWidget(new SymbolLabel(
-        QStringLiteral("photo.fill"), 12, [] { return Theme::textTertiary(); }, sizeGroup));
+    m_sizeIcons << new SymbolLabel(
+        QStringLiteral("photo.fill"), 12, [] { return Theme::textTertiary(); }, sizeGroup);
+    sizeRow->addWidget(m_sizeIcons.last());
     row->addWidget(sizeGroup);
     row->addWidget(verticalDivider([] { return Theme::border(); }, header));
     auto *folder = new MemoCapsuleButton(
-        [](const MemoCapsuleButton::State &) {
+        [this](const MemoCapsuleButton::State &) {
             Painting::Capsule look;
-            look.text = QStringLiteral("打开文件夹");
+            if (m_headerTier == kFullHeader)
+                look.text = QStringLiteral("打开文件夹");
             look.font = Painting::font(11);
             look.padding = QMarginsF(8, 3, 8, 3);
             look.symbol = QStringLiteral("folder");
@@ -431,7 +484,9 @@ MemoImageGalleryView::MemoImageGalleryView(
         QStringLiteral("在文件管理器中打开集中保存的图片与附件目录: ~/Kelo/attachments/"));
     connect(folder, &QAbstractButton::clicked, this, &MemoImageGalleryView::openAttachmentsFolder);
     row->addWidget(folder);
+    m_folderButton = folder;
     header->setParts(chipsBox, controlsBox);
+    header->setFitter([this](int width) { fitHeader(width); });
     column->addWidget(header);
     column->addWidget(new DividerLine(this));
 
@@ -501,6 +556,81 @@ MemoCapsuleButton *MemoImageGalleryView::formatChip(const QString &format) const
     return index >= 0 ? m_chips.at(index) : nullptr;
 }
 
+bool MemoImageGalleryView::areFormatChipsFolded() const
+{
+    return m_headerTier >= kFoldedChips;
+}
+
+bool MemoImageGalleryView::isFolderButtonLabelled() const
+{
+    return m_headerTier == kFullHeader;
+}
+
+QMenu *MemoImageGalleryView::openFormatMenu()
+{
+    if (m_formatMenu)
+        m_formatMenu->close();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &format : imageFormats()) {
+        QAction *action = menu->addAction(MemoGalleryTexts::formatChipLabel(format));
+        action->setCheckable(true);
+        action->setChecked(m_viewModel.memoGalleryImageFilter() == format);
+        connect(action, &QAction::triggered, this,
+            [this, format] { m_viewModel.setMemoGalleryImageFilter(format); });
+    }
+    m_formatMenu = menu;
+    menu->popup(m_formatMenuButton->mapToGlobal(QPoint(0, m_formatMenuButton->height() + 4)));
+    return menu;
+}
+
+void MemoImageGalleryView::fitHeader(int width)
+{
+    // The least the header must give up to keep one row. It is chosen for the widest state, the
+    // selection mode's, so switching the mode never changes the header.
+    for (int tier = kFullHeader; tier <= kFoldedChips; ++tier) {
+        setHeaderTier(tier);
+        if (tier == kFoldedChips || widestHeaderWidth() <= width)
+            return;
+    }
+}
+
+void MemoImageGalleryView::setHeaderTier(int tier)
+{
+    if (tier == m_headerTier)
+        return;
+    m_headerTier = tier;
+    const bool folded = tier >= kFoldedChips;
+    for (MemoCapsuleButton *chip : std::as_const(m_chips))
+        chip->setVisible(!folded);
+    m_formatMenuButton->setVisible(folded);
+    for (QWidget *icon : std::as_const(m_sizeIcons))
+        icon->setVisible(tier == kFullHeader);
+    m_sizeIcons.first()->parentWidget()->updateGeometry();
+    m_folderButton->updateGeometry();
+    m_folderButton->update();
+}
+
+int MemoImageGalleryView::widestHeaderWidth() const
+{
+    // The boxes' layouts keep their nested layouts' sizes until they are laid out again: redo
+    // them now, for what changed in this turn.
+    for (QWidget *box : { m_chipsBox, m_controlsBox }) {
+        box->layout()->invalidate();
+        box->layout()->activate();
+    }
+    // The controls with the selection mode's buttons at their widest labels.
+    const int shown = int(m_shown.size());
+    const int selectAll = std::max(
+        capsuleWidth(selectAllLook(true, shown)), capsuleWidth(selectAllLook(false, shown)));
+    const int mode
+        = std::max(capsuleWidth(selectionModeLook(true)), capsuleWidth(selectionModeLook(false)));
+    int controls = m_controlsBox->sizeHint().width() - m_modeButton->sizeHint().width() + mode;
+    controls += m_selectAll->isHidden() ? selectAll + kSelectionControlsSpacing
+                                        : selectAll - m_selectAll->sizeHint().width();
+    return HeaderStrip::oneRowWidth(m_chipsBox->sizeHint().width(), controls);
+}
+
 QList<QUrl> MemoImageGalleryView::shownURLs() const
 {
     QList<QUrl> urls;
@@ -538,6 +668,9 @@ void MemoImageGalleryView::refresh()
         chip->updateGeometry();
         chip->update();
     }
+    m_formatMenuButton->updateGeometry();
+    m_formatMenuButton->update();
+    fitHeader(m_header->width()); // the count and the select-all label may have grown
     const int size = qRound(m_viewModel.memoGalleryThumbnailSize() / kSliderStep);
     if (m_slider->value() != size) {
         const QSignalBlocker blocker(m_slider);

@@ -6,6 +6,7 @@
 #include "platform/CoalescedWork.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -16,6 +17,7 @@ class MemoGalleryGridView;
 class MemoImageListing;
 class MemoTextLabel;
 class MemosViewModel;
+class QMenu;
 class QSlider;
 class QStackedLayout;
 class QVariantAnimation;
@@ -57,7 +59,14 @@ public:
 
     // The parts, for tests.
     MemoGalleryGridView *grid() const { return m_grid; }
+    QWidget *header() const { return m_header; }
     MemoCapsuleButton *formatChip(const QString &format) const;
+    // Where the header is narrow the format chips fold into this one chip and its menu.
+    bool areFormatChipsFolded() const;
+    MemoCapsuleButton *formatMenuButton() const { return m_formatMenuButton; }
+    QMenu *openFormatMenu();
+    // Whether the folder button shows its text (it gives it up where the header is narrow).
+    bool isFolderButtonLabelled() const;
     MemoCapsuleButton *selectAllButton() const { return m_selectAll; }
     MemoCapsuleButton *selectionModeButton() const { return m_modeButton; }
     MemoCapsuleButton *resetButton() const { return m_resetButton; }
@@ -80,6 +89,9 @@ private:
     void selectionChanged(bool animated);
     void placeSelectionBar();
     void finishStitchHandOff();
+    void fitHeader(int width);
+    void setHeaderTier(int tier);
+    int widestHeaderWidth() const;
 
     KeloState &m_state;
     MemosViewModel &m_viewModel;
@@ -88,12 +100,20 @@ private:
     QList<MemoImageItem> m_shown;
 
     QList<MemoCapsuleButton *> m_chips;
+    QWidget *m_chipsBox = nullptr;
+    QWidget *m_controlsBox = nullptr;
+    MemoCapsuleButton *m_formatMenuButton = nullptr;
+    QPointer<QMenu> m_formatMenu;
+    MemoCapsuleButton *m_folderButton = nullptr;
+    QList<QWidget *> m_sizeIcons;
+    int m_headerTier = 0;
     MemoCapsuleButton *m_selectAll = nullptr;
     MemoCapsuleButton *m_modeButton = nullptr;
     MemoTextLabel *m_count = nullptr;
     QSlider *m_slider = nullptr;
     QStackedLayout *m_content = nullptr;
     QWidget *m_gridArea = nullptr;
+    QWidget *m_header = nullptr;
     MemoGalleryGridView *m_grid = nullptr;
     QWidget *m_bar = nullptr;
     QVariantAnimation *m_barAnimation = nullptr;

@@ -14,7 +14,6 @@
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -24,7 +23,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 
 namespace {
@@ -32,6 +30,8 @@ namespace {
 constexpr qreal kRadius = 10;
 constexpr int kEditorMinHeight = 88;
 constexpr int kEditorMaxHeight = 180;
+constexpr int kEditorPaddingH = 10;
+constexpr int kEditorPaddingV = 8;
 
 Painting::Shadow cardShadow()
 {
@@ -98,15 +98,19 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     m_editor = new MemoNativeEditor(this);
     m_editor->setPlaceholder(placeholderText());
     m_editor->setText(m_viewModel.newMemoText());
-    auto *editorHolder = new QWidget(this);
-    auto *editorLayout = new QVBoxLayout(editorHolder);
-    editorLayout->setContentsMargins(10, 8, 10, 8);
+    m_editorFrame = new QWidget(this);
+    auto *editorLayout = new QVBoxLayout(m_editorFrame);
+    editorLayout->setContentsMargins(
+        kEditorPaddingH, kEditorPaddingV, kEditorPaddingH, kEditorPaddingV);
     editorLayout->addWidget(m_editor);
-    layout->addWidget(editorHolder);
-    connect(m_editor, &MemoNativeEditor::textEdited, this, [this](const QString &text) {
-        m_viewModel.setNewMemoText(text);
-        updateEditorHeight();
-    });
+    layout->addWidget(m_editorFrame);
+    // The frame, padding included, grows with the text from its smallest to its largest height
+    // and only then scrolls.
+    m_editor->setGrowthRange(
+        kEditorMinHeight - 2 * kEditorPaddingV, kEditorMaxHeight - 2 * kEditorPaddingV);
+    connect(m_editor, &MemoNativeEditor::heightFitted, this, [this] { updateGeometry(); });
+    connect(m_editor, &MemoNativeEditor::textEdited, this,
+        [this](const QString &text) { m_viewModel.setNewMemoText(text); });
     connect(m_editor, &MemoNativeEditor::focusChanged, this, [this](bool focused) {
         m_editorFocused = focused;
         update();
@@ -238,24 +242,10 @@ QWidget *MemoInputCardView::imageStrip() const
     return m_imageScroll;
 }
 
-void MemoInputCardView::updateEditorHeight()
-{
-    // Grows with the text between the two heights, then scrolls inside.
-    QPlainTextEdit *view = m_editor->textView();
-    const qreal lines = view->document()->documentLayout()->documentSize().height();
-    const int textHeight = qCeil(lines * view->fontMetrics().lineSpacing()) + 8;
-    const int height = std::clamp(textHeight, kEditorMinHeight - 16, kEditorMaxHeight - 16);
-    if (m_editor->minimumHeight() != height) {
-        m_editor->setFixedHeight(height);
-        updateGeometry();
-    }
-}
-
 void MemoInputCardView::refreshDraft()
 {
     if (m_editor->text() != m_viewModel.newMemoText())
         m_editor->setText(m_viewModel.newMemoText());
-    updateEditorHeight();
 
     const QStringList tags = m_viewModel.newMemoSelectedTags();
     if (tags != m_shownTags) {

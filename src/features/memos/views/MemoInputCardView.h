@@ -38,6 +38,8 @@ public:
 
     // The parts, for tests.
     MemoNativeEditor *editor() const { return m_editor; }
+    // The editor with its padding: 88 to 180 points high.
+    QWidget *editorFrame() const { return m_editorFrame; }
     MemoCapsuleButton *tagButton() const { return m_tagButton; }
     MemoCapsuleButton *checklistButton() const { return m_checklistButton; }
     MemoCapsuleButton *imageButton() const { return m_imageButton; }
@@ -55,12 +57,12 @@ protected:
 private:
     void refreshDraft();
     void refreshTagPopover();
-    void updateEditorHeight();
     void addTypedTag(const QString &text);
 
     MemosViewModel &m_viewModel;
     bool m_editorFocused = false;
     MemoNativeEditor *m_editor = nullptr;
+    QWidget *m_editorFrame = nullptr;
     QScrollArea *m_tagScroll = nullptr;
     QHBoxLayout *m_tagRow = nullptr;
     QScrollArea *m_imageScroll = nullptr;

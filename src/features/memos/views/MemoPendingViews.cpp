@@ -18,6 +18,9 @@ constexpr int kRemoveSide = 16;
 constexpr int kThumbnail = 64;
 constexpr int kThumbnailRadius = 6;
 constexpr int kCornerShift = 4;
+constexpr int kChipButtonSide = 12;
+constexpr int kChipButtonGap = 4;
+constexpr int kChipMinimumText = 40; // "#" and a character or two before the ellipsis
 
 QFont chipFont()
 {
@@ -34,27 +37,45 @@ MemoPendingTagChip::MemoPendingTagChip(
     , m_paddingY(verticalPadding)
 {
     m_remove = new MemoIconButton(
-        QSize(12, 12),
+        QSize(kChipButtonSide, kChipButtonSide),
         [] {
             return MemoIconButton::Look { QStringLiteral("xmark"), 9,
                 Painting::withOpacity(Theme::accent(), 0.8), QFont::Bold };
         },
         this);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(m_tag); });
-    setFixedSize(sizeHint());
+    // As wide as its text, unless the strip is too narrow for all its chips: a long one then
+    // gives up width (down to a few characters) before the strip has to scroll.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
+    resize(sizeHint());
     Painting::repaintOnThemeChange(this);
+}
+
+QString MemoPendingTagChip::shownText() const
+{
+    return Painting::elided(QStringLiteral("#") + m_tag, chipFont(),
+        width() - 2 * m_paddingX - kChipButtonGap - kChipButtonSide);
 }
 
 QSize MemoPendingTagChip::sizeHint() const
 {
     const QSizeF text = Painting::textSize(QStringLiteral("#") + m_tag, chipFont());
-    return QSize(qCeil(m_paddingX + text.width() + 4 + 12 + m_paddingX),
-        qCeil(std::max<qreal>(text.height(), 12) + 2 * m_paddingY));
+    return QSize(qCeil(m_paddingX + text.width() + kChipButtonGap + kChipButtonSide + m_paddingX),
+        qCeil(std::max<qreal>(text.height(), kChipButtonSide) + 2 * m_paddingY));
+}
+
+QSize MemoPendingTagChip::minimumSizeHint() const
+{
+    const QSize natural = sizeHint();
+    return QSize(std::min(natural.width(),
+                     2 * m_paddingX + kChipMinimumText + kChipButtonGap + kChipButtonSide),
+        natural.height());
 }
 
 void MemoPendingTagChip::resizeEvent(QResizeEvent *)
 {
-    m_remove->move(width() - m_paddingX - 12, (height() - 12) / 2);
+    m_remove->move(width() - m_paddingX - kChipButtonSide, (height() - kChipButtonSide) / 2);
 }
 
 void MemoPendingTagChip::paintEvent(QPaintEvent *)
@@ -64,8 +85,9 @@ void MemoPendingTagChip::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, QRectF(rect()), 4, Theme::accentSoft());
     painter.setFont(chipFont());
     painter.setPen(Theme::accent());
-    painter.drawText(QRectF(m_paddingX, 0, width() - 2 * m_paddingX - 16, height()),
-        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("#") + m_tag);
+    painter.drawText(QRectF(m_paddingX, 0,
+                         width() - 2 * m_paddingX - kChipButtonGap - kChipButtonSide, height()),
+        Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 MemoPendingImage::MemoPendingImage(

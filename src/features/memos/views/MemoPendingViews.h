@@ -13,7 +13,8 @@ class QBoxLayout;
 class QHBoxLayout;
 class QScrollArea;
 
-// A tag waiting in a draft: "#tag" with a remove button, on the soft accent.
+// A tag waiting in a draft: "#tag" with a remove button, on the soft accent. Given less width
+// than its text needs (a long tag in a narrow strip), it elides the text and keeps the button.
 class MemoPendingTagChip final : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,10 @@ public:
 
     QString tag() const { return m_tag; }
     MemoIconButton *removeButton() const { return m_remove; }
+    // The text as drawn at the chip's width.
+    QString shownText() const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void removeRequested(const QString &tag);

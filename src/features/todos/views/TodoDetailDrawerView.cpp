@@ -107,27 +107,30 @@ TodoDetailDrawerView::~TodoDetailDrawerView() = default;
 QWidget *TodoDetailDrawerView::buildHeader()
 {
     auto *header = new HeaderStrip(this);
+    m_header = header;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(24, 12, 24, 12);
     row->setSpacing(8);
-    auto *icon = new TodoChipButton(
-        [](const TodoChipButton &) {
+    m_headerTitle = new TodoChipButton(
+        [this](const TodoChipButton &) {
             TodoChipLook look;
             look.symbol = QStringLiteral("sidebar.right");
             look.symbolSize = 13;
             look.symbolWeight = QFont::DemiBold;
             look.symbolColor = Theme::accent();
-            look.text = QStringLiteral("待办详情");
+            if (!m_headerCompact)
+                look.text = QStringLiteral("待办详情");
             look.font = Painting::font(13, QFont::Bold);
             look.textColor = Theme::textPrimary();
             look.spacing = 8;
             return look;
         },
         header);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(icon);
-    row->addWidget(new TodoLabel(
-        QStringLiteral("•"), Painting::font(13), [] { return Theme::textTertiary(); }, header));
+    m_headerTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_headerTitle);
+    m_headerBullet = new TodoLabel(
+        QStringLiteral("•"), Painting::font(13), [] { return Theme::textTertiary(); }, header);
+    row->addWidget(m_headerBullet);
     m_statusBadge = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look;
@@ -280,6 +283,21 @@ void TodoDetailDrawerView::setDrawerWidth(int width)
     m_drawerWidth = width;
     setFixedWidth(width);
     m_column->setFixedWidth(int(TodoDetailEditor::columnWidth(width)));
+    fitHeader();
+}
+
+void TodoDetailDrawerView::fitHeader()
+{
+    // The narrowest drawer (the smallest window) has no room for the whole header: the title
+    // "待办详情" and its bullet give way there, so the mode switch keeps "编辑模式" whole and
+    // stays clear of the close button.
+    const auto setCompact = [this](bool compact) {
+        m_headerCompact = compact;
+        m_headerBullet->setVisible(!compact);
+        m_headerTitle->refresh();
+    };
+    setCompact(false);
+    setCompact(m_header->layout()->sizeHint().width() > m_drawerWidth);
 }
 
 QString TodoDetailDrawerView::createdAtText() const

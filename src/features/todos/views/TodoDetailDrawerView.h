@@ -49,6 +49,9 @@ public:
     QLineEdit *titleField() const { return m_titleField; }
     TodoLabel *titleLabel() const { return m_titleLabel; }
     DetailModeSwitchPicker *modeSwitch() const { return m_modeSwitch; }
+    CloseButton *closeButton() const { return m_close; }
+    // Whether the header shows "待办详情 •"; it gives way where the header is too narrow for it.
+    bool isHeaderTitleShown() const { return !m_headerCompact; }
     TodoPropertyRows *propertyRows() const { return m_properties; }
     TodoChecklistSection *checklist() const { return m_checklist; }
     TodoNotesSection *notes() const { return m_notes; }
@@ -64,6 +67,7 @@ private:
     QWidget *buildTitleBlock(QWidget *parent);
     QWidget *buildFooter(QWidget *parent);
     void setPreviewMode(bool preview);
+    void fitHeader();
     void refreshTitle();
 
     KeloState &m_state;
@@ -71,6 +75,10 @@ private:
     TodoDetailEditor m_editor;
     int m_drawerWidth = 420;
 
+    QWidget *m_header = nullptr;
+    TodoChipButton *m_headerTitle = nullptr;
+    QWidget *m_headerBullet = nullptr;
+    bool m_headerCompact = false;
     TodoChipButton *m_statusBadge = nullptr;
     DetailModeSwitchPicker *m_modeSwitch = nullptr;
     CloseButton *m_close = nullptr;

@@ -319,6 +319,17 @@ TodosMainView::~TodosMainView()
         m_drawer->commitPendingEdits();
 }
 
+void TodosMainView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Every way off the page hides it first: another section, a palette or appearance change
+    // (which builds the page anew), the window closing. Text typed into the drawer is saved then,
+    // as closing the drawer saves it, and not only once the page is destroyed, which may come
+    // too late at exit. The drawer stays open for the way back.
+    if (m_drawer && m_drawerShown)
+        m_drawer->commitPendingEdits();
+}
+
 QWidget *TodosMainView::buildHeader(QWidget *parent)
 {
     auto *header

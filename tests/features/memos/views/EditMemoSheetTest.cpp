@@ -2,17 +2,20 @@
 
 #include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/memos/views/MemoIconButton.h"
+#include "features/memos/views/MemoPendingViews.h"
 #include "features/memos/views/MemoTagGrid.h"
 
 #include "core/Theme.h"
-#include "core/images/ImageLoader.h"
 #include "core/ui/StandardModalFooter.h"
 
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,22 +27,13 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
 class EditMemoSheetTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         MemoTest::reset();
-        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        QTest::qWait(10);
+        TestSupport::useAppearance(AppearanceMode::light);
         vm = std::make_unique<MemosViewModel>();
         vm->onShowToast = [this](const QString &message) { toasts << message; };
     }
@@ -75,7 +69,7 @@ TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
     openSheetFor(memo);
     EditMemoSheet sheet(*vm);
     sheet.show();
-    QTest::qWait(20);
+    TestSupport::settle();
 
     EXPECT_EQ(sheet.contentEditor()->toPlainText(), QStringLiteral("原文"));
     EXPECT_EQ(sheet.sourceField()->text(), QStringLiteral("https://example.com"));
@@ -110,7 +104,7 @@ TEST_F(EditMemoSheetTest, FillsFromTheMemoAndEditsLocally)
     // Picked files are copied off the main thread; one that cannot be copied is left out.
     sheet.addImageFiles({ MemoTest::attachments() + QStringLiteral("/keep.png"),
         MemoTest::attachments() + QStringLiteral("/missing.png") });
-    ASSERT_TRUE(waitFor([&] { return sheet.images().size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sheet.images().size() == 1; }));
     EXPECT_TRUE(sheet.images().first().startsWith(QStringLiteral("memo_")));
     EXPECT_EQ(sheet.thumbnails().size(), 1);
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("图片保存失败"));
@@ -122,11 +116,11 @@ TEST_F(EditMemoSheetTest, AFailedSaveKeepsTheSheetAndTheEdits)
     openSheetFor(memo);
     EditMemoSheet sheet(*vm);
     sheet.show();
-    QTest::qWait(20);
+    TestSupport::settle();
     sheet.contentEditor()->setPlainText(QStringLiteral("改过的正文"));
     sheet.pinBox()->setChecked(true);
 
-    MemoTest::failWrites("UPDATE");
+    TestSupport::failWrites("memos", "UPDATE");
     auto *footer = static_cast<StandardModalFooter *>(sheet.footer());
     QTest::mouseClick(footer->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(lastToast(), QStringLiteral("更新笔记失败"));
@@ -134,7 +128,7 @@ TEST_F(EditMemoSheetTest, AFailedSaveKeepsTheSheetAndTheEdits)
     EXPECT_EQ(sheet.contentEditor()->toPlainText(), QStringLiteral("改过的正文"));
     EXPECT_TRUE(vm->isEditingMemoSheetOpen());
 
-    MemoTest::sql(QStringLiteral("DROP TRIGGER memos_fail_update;"));
+    TestSupport::allowWrites("memos");
     QTest::mouseClick(footer->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(lastToast(), QStringLiteral("已更新笔记"));
     EXPECT_FALSE(sheet.isVisible());
@@ -152,13 +146,42 @@ TEST_F(EditMemoSheetTest, CancellingStoresNothing)
     openSheetFor(memo);
     EditMemoSheet sheet(*vm);
     sheet.show();
-    QTest::qWait(20);
+    TestSupport::settle();
     sheet.contentEditor()->setPlainText(QStringLiteral("不会保存"));
     auto *footer = static_cast<StandardModalFooter *>(sheet.footer());
     QTest::mouseClick(footer->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_EQ(MemoRepository::shared().fetchMemos().first().content, QStringLiteral("原文"));
     EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(EditMemoSheetTest, ALongTagElidesAndKeepsItsRemoveButtonInSight)
+{
+    const QString longTag
+        = QStringLiteral("一个非常非常长的标签名字长到标签条里放不下它的全部文字还要更长一些");
+    const KeloMemo memo
+        = MemoTest::stored(QStringLiteral("原文"), { QStringLiteral("短"), longTag });
+    openSheetFor(memo);
+    EditMemoSheet sheet(*vm);
+    sheet.show();
+    TestSupport::settle();
+
+    MemoPendingTagChip *chip = nullptr;
+    for (MemoPendingTagChip *shown : sheet.findChildren<MemoPendingTagChip *>()) {
+        if (shown->isVisible() && shown->tag() == longTag)
+            chip = shown;
+    }
+    ASSERT_TRUE(chip);
+    QWidget *strip = chip->parentWidget()->parentWidget(); // the strip's viewport
+    const QRect button(
+        chip->removeButton()->mapTo(strip, QPoint(0, 0)), chip->removeButton()->size());
+    EXPECT_TRUE(strip->rect().contains(button)) << "the × is inside the strip";
+    EXPECT_LT(chip->width(), chip->sizeHint().width());
+    EXPECT_TRUE(chip->shownText().endsWith(QChar(0x2026))) << chip->shownText().toStdString();
+    TestSupport::saveScreenshot(&sheet, QStringLiteral("edit-memo-sheet-long-tag-light"));
+
+    QTest::mouseClick(chip->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet.tags(), QStringList { QStringLiteral("短") });
 }
 
 TEST_F(EditMemoSheetTest, Screenshots)
@@ -175,17 +198,25 @@ TEST_F(EditMemoSheetTest, Screenshots)
     MemoRepository::shared().insertMemo(memo);
     openSheetFor(memo);
     for (const bool dark : { false, true }) {
-        ThemeManager::shared().setAppearanceMode(
-            dark ? AppearanceMode::dark : AppearanceMode::light);
-        QTest::qWait(20);
+        TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
         EditMemoSheet sheet(*vm);
         sheet.show();
-        QTest::qWait(30);
-        waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
-        QTest::qWait(30);
+        TestSupport::settle();
         TestSupport::saveScreenshot(&sheet,
             dark ? QStringLiteral("edit-memo-sheet-dark")
                  : QStringLiteral("edit-memo-sheet-light"));
+
+        // The sheet's card in the appearance's colour; the picture shown, the missing file as
+        // an empty card.
+        EXPECT_EQ(sheet.size(), QSize(480, 560));
+        EXPECT_EQ(
+            TestSupport::pixel(&sheet, QPoint(4, sheet.height() / 2)), Theme::cardBackground());
+        const QList<QWidget *> thumbnails = sheet.thumbnails();
+        ASSERT_EQ(thumbnails.size(), 2);
+        EXPECT_EQ(TestSupport::pixel(thumbnails.at(0), thumbnails.at(0)->rect().center()),
+            QColor(0xE0, 0x8A, 0x3C));
+        EXPECT_EQ(TestSupport::pixel(thumbnails.at(1), thumbnails.at(1)->rect().center()),
+            Theme::cardBackground());
     }
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
 }

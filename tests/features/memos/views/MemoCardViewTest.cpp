@@ -11,13 +11,13 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
-#include "core/images/ImageLoader.h"
 
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -29,20 +29,6 @@
 namespace {
 
 constexpr int kWidth = 640;
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
-void setDark(bool dark)
-{
-    ThemeManager::shared().setAppearanceMode(dark ? AppearanceMode::dark : AppearanceMode::light);
-    QTest::qWait(20);
-}
 
 // Cards on the panel colour, as the stream shows them.
 class Board final : public QWidget
@@ -86,7 +72,7 @@ protected:
     void SetUp() override
     {
         MemoTest::reset();
-        setDark(false);
+        TestSupport::useAppearance(AppearanceMode::light);
         vm = std::make_unique<MemosViewModel>();
         vm->onShowToast = [this](const QString &message) { toasts << message; };
     }
@@ -105,7 +91,7 @@ protected:
         auto view = std::make_unique<MemoCardView>(*vm, memo);
         view->resize(kWidth, view->heightForWidth(kWidth));
         view->show();
-        QTest::qWait(10);
+        TestSupport::settle();
         return view;
     }
 
@@ -188,15 +174,15 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
     QTest::keyClick(popover->field(), Qt::Key_Return);
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已为笔记添加标签: #阅读"));
     EXPECT_TRUE(popover->field()->text().isEmpty());
-    QTest::qWait(10);
+    TestSupport::waitFor([&] { return !reloaded(memo.id).tags.isEmpty(); });
     EXPECT_EQ(reloaded(memo.id).tags, QStringList { QStringLiteral("阅读") });
     view->setMemo(reloaded(memo.id));
     EXPECT_TRUE(popover->isVisible());
     EXPECT_EQ(popover->selectedTags(), QStringList { QStringLiteral("阅读") });
     TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-light"));
-    setDark(true);
+    TestSupport::useAppearance(AppearanceMode::dark);
     TestSupport::saveScreenshot(popover, QStringLiteral("memo-card-tag-popover-dark"));
-    setDark(false);
+    TestSupport::useAppearance(AppearanceMode::light);
 
     QTest::mouseClick(popover->cell(QStringLiteral("阅读")), Qt::LeftButton);
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已移除标签: #阅读"));
@@ -220,7 +206,7 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("删除"));
     // Return answers with the default, cancel: the memo stays.
     QTest::keyClick(sheet, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return view->deleteConfirmation() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return view->deleteConfirmation() == nullptr; }));
     EXPECT_EQ(vm->allMemos().size(), 1);
 
     view->confirmDelete();
@@ -292,10 +278,10 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
     // The shapes are read off the main thread; the card lays itself out again when they are in.
     const auto settled = [](MemoCardView *view) {
         const QList<MemoImageThumbnail *> all = view->content()->thumbnails();
-        const bool known = waitFor([&] {
+        const bool known = TestSupport::waitFor([&] {
             return std::all_of(all.cbegin(), all.cend(), [](auto *t) { return t->isSizeKnown(); });
         });
-        QTest::qWait(10);
+        TestSupport::settle();
         view->resize(kWidth, view->heightForWidth(kWidth));
         return known;
     };
@@ -306,7 +292,7 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
     EXPECT_LE(picture->height(), 380);
     EXPECT_EQ(picture->x(), 0);
     EXPECT_NEAR(double(picture->width()) / picture->height(), 16.0 / 9.0, 0.02);
-    ASSERT_TRUE(waitFor([&] { return picture->hasPicture(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return picture->hasPicture(); }));
 
     auto five = card(reloaded(grid.id));
     const QList<MemoImageThumbnail *> cells = five->content()->thumbnails();
@@ -316,7 +302,7 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
     EXPECT_GT(cells.at(3)->y(), cells.at(0)->y()) << "the fourth starts a row";
     EXPECT_TRUE(cells.at(3)->isOffline());
     EXPECT_EQ(cells.at(3)->height(), 100);
-    ASSERT_TRUE(waitFor([&] { return cells.at(4)->hasPicture(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return cells.at(4)->hasPicture(); }));
 }
 
 TEST_F(MemoCardViewTest, Screenshots)
@@ -339,20 +325,33 @@ TEST_F(MemoCardViewTest, Screenshots)
     vm->loadMemos();
 
     for (const bool dark : { false, true }) {
-        setDark(dark);
+        TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
         Board board;
         board.refresh();
-        for (const QString &id : { pinned.id, checklist.id, clipped.id })
-            board.add(new MemoCardView(*vm, reloaded(id), &board));
+        QList<MemoCardView *> cards;
+        for (const QString &id : { pinned.id, checklist.id, clipped.id }) {
+            cards.append(new MemoCardView(*vm, reloaded(id), &board));
+            board.add(cards.last());
+        }
         board.settle(kWidth);
         board.show();
-        QTest::qWait(50);
-        waitFor([&] { return ImageLoader::shared().pendingCount() == 0; });
+        TestSupport::settle();
         board.settle(kWidth);
-        QTest::qWait(50);
-        waitFor([&] { return ImageLoader::shared().pendingCount() == 0; });
+        TestSupport::settle();
         TestSupport::saveScreenshot(
             &board, dark ? QStringLiteral("memo-cards-dark") : QStringLiteral("memo-cards-light"));
+
+        // The cards one below the other on the panel colour; the photo shown, the lost file as
+        // its placeholder.
+        EXPECT_EQ(TestSupport::pixel(&board, QPoint(4, 4)), Theme::panelBackground());
+        EXPECT_LE(cards.at(0)->geometry().bottom(), cards.at(1)->y());
+        EXPECT_LE(cards.at(1)->geometry().bottom(), cards.at(2)->y());
+        const QList<MemoImageThumbnail *> pictures = cards.at(2)->content()->thumbnails();
+        ASSERT_EQ(pictures.size(), 2);
+        EXPECT_TRUE(pictures.at(0)->hasPicture());
+        EXPECT_EQ(TestSupport::pixel(pictures.at(0), pictures.at(0)->rect().center()),
+            QColor(0x6A, 0x9F, 0xC8));
+        EXPECT_TRUE(pictures.at(1)->isOffline());
     }
-    setDark(false);
+    TestSupport::useAppearance(AppearanceMode::light);
 }

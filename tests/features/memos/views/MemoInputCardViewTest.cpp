@@ -8,10 +8,11 @@
 #include "features/memos/views/MemoTagPopover.h"
 
 #include "core/Theme.h"
-#include "core/images/ImageLoader.h"
 #include "core/ui/MemoNativeEditor.h"
 
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -29,14 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 // Types text, Chinese included, as key presses carrying the text.
 void typeText(QWidget *widget, const QString &text)
@@ -55,14 +50,13 @@ protected:
     void SetUp() override
     {
         MemoTest::reset();
-        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        QTest::qWait(10);
+        TestSupport::useAppearance(AppearanceMode::light);
         vm = std::make_unique<MemosViewModel>();
         vm->onShowToast = [this](const QString &message) { toasts << message; };
         card = std::make_unique<MemoInputCardView>(*vm);
         card->resize(720, card->sizeHint().height());
         card->show();
-        QTest::qWait(20);
+        TestSupport::settle();
     }
 
     QString lastToast() const { return toasts.value(toasts.size() - 1); }
@@ -83,10 +77,10 @@ TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
 
     QWidget *text = card->editor()->textView();
     text->setFocus();
-    QTest::qWait(20);
+    TestSupport::settle();
     typeText(text, QStringLiteral("今天的灵感"));
     EXPECT_EQ(vm->newMemoText(), QStringLiteral("今天的灵感"));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_TRUE(card->isEditorFocused());
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(vm->allMemos().size(), 1) << "one key press commits once";
@@ -94,7 +88,7 @@ TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
     EXPECT_TRUE(vm->newMemoText().isEmpty());
     EXPECT_TRUE(card->editor()->text().isEmpty());
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_FALSE(card->isEditorFocused()) << "the editor gives up the focus";
 }
 
@@ -115,13 +109,13 @@ TEST_F(MemoInputCardViewTest, CtrlReturnCommitsUnlessAnotherTextFieldIsEdited)
 
     vm->setNewMemoText(QStringLiteral("草稿"));
     search->setFocus();
-    QTest::qWait(10);
+    TestSupport::settle();
     QTest::keyClick(search, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(vm->allMemos().isEmpty()) << "the search field keeps its keys";
     EXPECT_EQ(vm->newMemoText(), QStringLiteral("草稿"));
 
     other->setFocus();
-    QTest::qWait(10);
+    TestSupport::settle();
     QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(vm->allMemos().size(), 1) << "no text field edited: the send button's shortcut";
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
@@ -142,7 +136,7 @@ TEST_F(MemoInputCardViewTest, ChecklistLinesStartALineOfTheirOwn)
         EXPECT_EQ(card->editor()->text(), QString::fromUtf8(c.after));
     }
     EXPECT_EQ(card->checklistButton()->toolTip(), QStringLiteral("插入待办项: - [ ] "));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_TRUE(card->isEditorFocused());
 }
 
@@ -212,8 +206,8 @@ TEST_F(MemoInputCardViewTest, TheTagPopoverFollowsItsButtonAsTheCardGrows)
     // The first tag shows the strip of pending tags: the toolbar moves down, the popover too.
     popover->field()->setText(QStringLiteral("工作"));
     QTest::keyClick(popover->field(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return global(inPage.tagButton()).top() > buttonTop; }));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(TestSupport::waitFor([&] { return global(inPage.tagButton()).top() > buttonTop; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] {
         return popover->globalCardRect().top() > global(inPage.tagButton()).bottom();
     })) << "the popover covers the toolbar";
     EXPECT_TRUE(global(&page).contains(popover->globalCardRect()));
@@ -228,7 +222,7 @@ TEST_F(MemoInputCardViewTest, TheImagePickerSaysWhereImagesGoInChinese)
     window.show();
     QTest::mouseClick(inWindow.imageButton(), Qt::LeftButton);
     QFileDialog *dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dialog = window.findChild<QFileDialog *>()); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return (dialog = window.findChild<QFileDialog *>()); }));
     auto *message = dialog->findChild<QLabel *>(QStringLiteral("imageDialogMessage"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), QStringLiteral("所选图片将自动集中存储于 ~/Kelo/attachments/"));
@@ -252,7 +246,7 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
         MemoTest::writeImage(
             files.filePath(QStringLiteral("c.png")), QSize(100, 100), Qt::blue, "PNG") };
     vm->addImageFilesToNewMemo(picked);
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->newMemoImages().size() == 3; }));
     ASSERT_EQ(card->pendingImages().size(), 3);
     EXPECT_FALSE(card->imageStrip()->isHidden());
     const QStringList names = vm->newMemoImages();
@@ -280,7 +274,7 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
     file->setUrls({ QUrl::fromLocalFile(files.filePath(QStringLiteral("c.png"))) });
     QApplication::clipboard()->setMimeData(file);
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 3; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->newMemoImages().size() == 3; }));
     EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
     EXPECT_TRUE(vm->newMemoImages().last().endsWith(QStringLiteral(".png")));
     EXPECT_EQ(QImage(*vm->imagePath(vm->newMemoImages().last())).size(), QSize(100, 100));
@@ -289,8 +283,79 @@ TEST_F(MemoInputCardViewTest, PendingImagesShowAndCanBeRemoved)
     pasted.fill(Qt::yellow);
     QApplication::clipboard()->setImage(pasted);
     QTest::mouseClick(card->pasteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 4; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->newMemoImages().size() == 4; }));
     EXPECT_EQ(lastToast(), QStringLiteral("已从剪贴板粘贴图片至集中存储"));
+}
+
+// The editor's frame (its padding included) grows with the text from 88 to 180 points and only
+// then scrolls; the scroll bar never shows while the text fits.
+TEST_F(MemoInputCardViewTest, TheEditorGrowsWithItsTextAndScrollsOnlyBeyond)
+{
+    QPlainTextEdit *view = card->editor()->textView();
+    QScrollBar *bar = view->verticalScrollBar();
+    const auto lines = [](int count) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << QStringLiteral("第 %1 行").arg(i);
+        return list.join(QLatin1Char('\n'));
+    };
+    // The card as the page holds it: as tall as it asks to be.
+    const auto settleCard = [&] {
+        TestSupport::settle();
+        card->resize(720, card->sizeHint().height());
+        TestSupport::settle();
+    };
+    const auto fits = [&] { return bar->maximum() == 0 && bar->value() == 0 && !bar->isVisible(); };
+
+    settleCard();
+    EXPECT_EQ(card->editorFrame()->height(), 88) << "empty";
+
+    // Typed line by line: the scroll bar never appears on the way to four lines.
+    view->setFocus();
+    for (int i = 1; i <= 4; ++i) {
+        if (i > 1)
+            QTest::keyClick(view, Qt::Key_Return);
+        typeText(view, QStringLiteral("第 %1 行").arg(i));
+        EXPECT_FALSE(bar->isVisible()) << "line " << i;
+        settleCard();
+        EXPECT_TRUE(fits()) << "line " << i;
+    }
+    EXPECT_EQ(vm->newMemoText(), lines(4));
+    const int four = card->editorFrame()->height();
+    EXPECT_GT(four, 88);
+
+    // Pasted at once.
+    const struct
+    {
+        int lines;
+        int minimum;
+        int maximum;
+        bool scrolls;
+    } cases[] = {
+        { 1, 88, 88, false },
+        { 4, four, four, false },
+        { 6, four + 1, 179, false },
+        { 12, 180, 180, true },
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.lines);
+        view->clear();
+        view->insertPlainText(lines(entry.lines));
+        settleCard();
+        EXPECT_GE(card->editorFrame()->height(), entry.minimum);
+        EXPECT_LE(card->editorFrame()->height(), entry.maximum);
+        if (entry.scrolls) {
+            EXPECT_GT(bar->maximum(), 0);
+            EXPECT_TRUE(bar->isVisible());
+        } else {
+            EXPECT_TRUE(fits()) << "the first line stays in view, the last one fits";
+        }
+    }
+    TestSupport::saveScreenshot(card.get(), QStringLiteral("memo-input-card-twelve-lines-light"));
+    view->clear();
+    view->insertPlainText(lines(6));
+    settleCard();
+    TestSupport::saveScreenshot(card.get(), QStringLiteral("memo-input-card-six-lines-light"));
 }
 
 TEST_F(MemoInputCardViewTest, Screenshots)
@@ -301,7 +366,7 @@ TEST_F(MemoInputCardViewTest, Screenshots)
         MemoTest::writeImage(files.filePath(QStringLiteral("b.png")), QSize(200, 300),
             QColor(0x5B, 0x8D, 0xB8), "PNG") };
     vm->addImageFilesToNewMemo(pictures);
-    ASSERT_TRUE(waitFor([&] { return vm->newMemoImages().size() == 2; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->newMemoImages().size() == 2; }));
     const QStringList images = vm->newMemoImages();
     MemoTest::stored(QStringLiteral("x"),
         { QStringLiteral("灵感"), QStringLiteral("阅读"), QStringLiteral("产品设计"),
@@ -323,9 +388,7 @@ TEST_F(MemoInputCardViewTest, Screenshots)
         { "full", text, images, { QStringLiteral("灵感"), QStringLiteral("产品设计") } },
     };
     for (const bool dark : { false, true }) {
-        ThemeManager::shared().setAppearanceMode(
-            dark ? AppearanceMode::dark : AppearanceMode::light);
-        QTest::qWait(20);
+        TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
         const QString appearance = dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const auto &state : states) {
             vm->setNewMemoText(state.text);
@@ -334,14 +397,12 @@ TEST_F(MemoInputCardViewTest, Screenshots)
             MemoInputCardView shown(*vm);
             shown.resize(720, shown.sizeHint().height());
             shown.show();
-            QTest::qWait(30);
-            waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
-            QTest::qWait(30);
+            TestSupport::settle();
             TestSupport::saveScreenshot(&shown,
                 QStringLiteral("memo-input-card-%1-%2").arg(QLatin1String(state.name), appearance));
             if (QLatin1String(state.name) == QLatin1String("tags")) {
                 shown.toggleTagPopover();
-                QTest::qWait(30);
+                TestSupport::settle();
                 ASSERT_TRUE(shown.tagPopover() && shown.tagPopover()->isVisible());
                 TestSupport::saveScreenshot(shown.tagPopover(),
                     QStringLiteral("memo-input-tag-popover-%1").arg(appearance));
@@ -349,7 +410,7 @@ TEST_F(MemoInputCardViewTest, Screenshots)
             }
         }
     }
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
     vm->setNewMemoSelectedTags({});
     MemoTest::reset();
     vm->loadMemos();
@@ -357,7 +418,7 @@ TEST_F(MemoInputCardViewTest, Screenshots)
     empty.resize(720, empty.sizeHint().height());
     empty.show();
     empty.toggleTagPopover();
-    QTest::qWait(30);
+    TestSupport::settle();
     TestSupport::saveScreenshot(
         empty.tagPopover(), QStringLiteral("memo-input-tag-popover-empty-light"));
 }

@@ -12,25 +12,20 @@
 #include "core/images/ImageLoader.h"
 
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 // Many memos in one transaction, as a long-used database holds them.
 void storeMany(int count)
@@ -76,8 +71,7 @@ protected:
     void SetUp() override
     {
         MemoTest::reset();
-        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        QTest::qWait(10);
+        TestSupport::useAppearance(AppearanceMode::light);
         vm = std::make_unique<MemosViewModel>();
     }
 
@@ -97,7 +91,7 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     page->resize(900, 760);
     const qint64 built = timer.elapsed();
     page->show();
-    QTest::qWait(1);
+    TestSupport::settle();
     const qint64 shown = timer.elapsed();
     std::cout << "[ info ] 10000 memos: loaded " << loaded << " ms, page built " << built
               << " ms, shown " << shown << " ms" << std::endl;
@@ -107,7 +101,7 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
         const auto second = streamWithInputCard(*vm);
         second->resize(900, 760);
         second->show();
-        QTest::qWait(1);
+        TestSupport::settle();
         std::cout << "[ info ] a second page: " << again.elapsed() << " ms" << std::endl;
     }
 
@@ -119,9 +113,9 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     // Scrolling to the end builds the last cards and keeps the count small.
     QScrollBar *bar = stream->verticalScrollBar();
     bar->setValue(bar->maximum());
-    QTest::qWait(1);
+    TestSupport::settle();
     bar->setValue(bar->maximum());
-    QTest::qWait(1);
+    TestSupport::settle();
     EXPECT_TRUE(stream->cardFor(QStringLiteral("ID-009999")));
     EXPECT_LE(stream->builtCards().size(), 40);
     const MemoCardView *last = stream->cardFor(QStringLiteral("ID-009999"));
@@ -129,7 +123,7 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
 
     // Filtering narrows the stream to the tag's memos.
     vm->toggleTagFilter(QStringLiteral("工作"));
-    ASSERT_TRUE(waitFor([&] { return stream->memoCount() == 2000; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stream->memoCount() == 2000; }));
     EXPECT_LE(stream->builtCards().size(), 40);
 }
 
@@ -141,11 +135,11 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
     MemoStreamView stream(*vm);
     stream.resize(800, 600);
     stream.show();
-    QTest::qWait(10);
+    TestSupport::settle();
     MemoCardView *card = stream.cardFor(memo.id);
     ASSERT_TRUE(card);
     vm->toggleMemoPin(vm->allMemos().first());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(TestSupport::waitFor(
         [&] { return stream.cardFor(memo.id) && stream.cardFor(memo.id)->memo().isPinned; }));
     EXPECT_EQ(stream.cardFor(memo.id), card);
     EXPECT_LT(card->y(), stream.cardFor(vm->allMemos().at(1).id)->y()) << "pinned moves to the top";
@@ -154,7 +148,7 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
     EXPECT_NEAR(cardRect.center().x(), stream.viewport()->width() / 2, 1);
 
     vm->deleteMemo(vm->allMemos().first());
-    ASSERT_TRUE(waitFor([&] { return stream.memoCount() == 1; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return stream.memoCount() == 1; }));
     EXPECT_FALSE(stream.cardFor(memo.id));
 }
 
@@ -170,28 +164,54 @@ TEST_F(MemoStreamViewTest, Screenshots)
     vm->loadMemos();
     vm->addNewMemoTag(QStringLiteral("灵感"));
     for (const bool dark : { false, true }) {
-        ThemeManager::shared().setAppearanceMode(
-            dark ? AppearanceMode::dark : AppearanceMode::light);
-        QTest::qWait(20);
+        TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
         const auto stream = streamWithInputCard(*vm);
         stream->resize(900, 1100);
         stream->show();
-        QTest::qWait(50);
-        waitFor([] { return ImageLoader::shared().pendingCount() == 0; });
-        QTest::qWait(50);
+        TestSupport::settle();
         TestSupport::saveScreenshot(stream.get(),
             dark ? QStringLiteral("memo-stream-dark") : QStringLiteral("memo-stream-light"));
+
+        // The input card above the newest cards, one below the other in the centred column on
+        // the panel colour. A card's shadow may reach under its neighbour; the cards themselves
+        // do not overlap.
+        EXPECT_EQ(TestSupport::pixel(stream->viewport(), QPoint(4, 4)), Theme::panelBackground());
+        QList<MemoCardView *> cards = stream->builtCards();
+        std::sort(cards.begin(), cards.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+        ASSERT_GE(cards.size(), 3);
+        const auto cardRect = [](const MemoCardView *card) {
+            return card->geometry().marginsRemoved(MemoCardView::shadowMargins());
+        };
+        QWidget *input = stream->header();
+        ASSERT_TRUE(input);
+        EXPECT_LE(input->geometry().bottom(), cardRect(cards.at(0)).top());
+        for (qsizetype i = 1; i < cards.size(); ++i) {
+            EXPECT_LT(cardRect(cards.at(i - 1)).bottom(), cardRect(cards.at(i)).top());
+        }
+        EXPECT_NEAR(cardRect(cards.at(0)).center().x(), stream->viewport()->width() / 2, 1);
+        const MemoCardView *sky = stream->cardFor(clipped.id);
+        ASSERT_TRUE(sky);
+        const QList<MemoImageThumbnail *> pictures = sky->content()->thumbnails();
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(TestSupport::pixel(pictures.at(0), pictures.at(0)->rect().center()),
+            QColor(0x5B, 0x8D, 0xB8));
     }
-    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
 }
 
 TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
 {
+    // One picture written, the others copies of it: the point is how many are decoded.
     QStringList names;
+    const QString first
+        = MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/many_0000.png"),
+            QSize(400, 300), QColor::fromHsv(200, 120, 220), "PNG");
     for (int i = 0; i < 2000; ++i) {
         names << QStringLiteral("many_%1.png").arg(i, 4, 10, QLatin1Char('0'));
-        MemoTest::writeImage(MemoTest::attachments() + QLatin1Char('/') + names.last(),
-            QSize(400, 300), QColor::fromHsv(i % 360, 120, 220), "PNG");
+        if (i > 0) {
+            ASSERT_TRUE(
+                QFile::copy(first, MemoTest::attachments() + QLatin1Char('/') + names.last()));
+        }
     }
     const KeloMemo many = MemoTest::stored(QStringLiteral("两千张图"), {}, names);
     MemoTest::stored(QStringLiteral("较早的一条"), {}, {}, false, 100);
@@ -202,7 +222,7 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     const auto stream = streamWithInputCard(*vm);
     stream->resize(900, 760);
     stream->show();
-    QTest::qWait(1);
+    TestSupport::settle();
     std::cout << "[ info ] a memo of 2000 images shown in " << timer.elapsed() << " ms"
               << std::endl;
 
@@ -211,14 +231,14 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     const QList<MemoImageThumbnail *> thumbnails = card->content()->thumbnails();
     ASSERT_EQ(thumbnails.size(), 2000);
     // Every shape is read (off the main thread), so the card takes its real height.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(TestSupport::waitFor([&] {
         return std::all_of(thumbnails.cbegin(), thumbnails.cend(),
             [](const MemoImageThumbnail *t) { return t->isSizeKnown(); });
     }));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_GT(card->height(), 100000) << "667 rows of pictures";
     // Only the pictures on screen are decoded.
-    ASSERT_TRUE(waitFor([&] { return thumbnails.first()->hasPicture(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return thumbnails.first()->hasPicture(); }));
     const auto requested = std::count_if(thumbnails.cbegin(), thumbnails.cend(),
         [](const MemoImageThumbnail *t) { return t->hasRequestedPicture(); });
     EXPECT_GT(requested, 0);
@@ -228,7 +248,7 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     // Scrolling into the middle decodes what comes into view there.
     QScrollBar *bar = stream->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
-    QTest::qWait(1);
+    TestSupport::settle();
     MemoImageThumbnail *middle = nullptr;
     for (MemoImageThumbnail *thumbnail : thumbnails) {
         const QRect onScreen(thumbnail->mapTo(stream->viewport(), QPoint(0, 0)), thumbnail->size());
@@ -238,6 +258,6 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
         }
     }
     ASSERT_TRUE(middle);
-    EXPECT_TRUE(waitFor([&] { return middle->hasPicture(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return middle->hasPicture(); }));
     EXPECT_FALSE(thumbnails.last()->hasRequestedPicture());
 }

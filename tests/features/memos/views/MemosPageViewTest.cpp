@@ -1,7 +1,6 @@
 #include "features/memos/views/MemosMainView.h"
 
 #include "app/FeatureList.h"
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/ThemePalette.h"
@@ -21,12 +20,14 @@
 #include "features/memos/views/MemoStreamView.h"
 #include "features/memos/views/MemoSubSidebarView.h"
 #include "features/memos/views/MemosHeaderBar.h"
+#include "state/KeloState.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -37,14 +38,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
 
 void click(
     QWidget *widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint position = QPoint())
@@ -92,14 +85,14 @@ protected:
 
     void settle()
     {
-        waitFor([this] { return page->images().isReady(); });
-        QTest::qWait(30);
+        TestSupport::waitFor([this] { return page->images().isReady(); });
+        TestSupport::settle();
     }
 
     MemoImageGalleryView *openGallery()
     {
         viewModel->setMemoSubViewMode(MemoSubViewMode::gallery);
-        waitFor([this] { return page->gallery() != nullptr; });
+        TestSupport::waitFor([this] { return page->gallery() != nullptr; });
         settle();
         return page->gallery();
     }
@@ -153,40 +146,38 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     // Every picture in both appearances.
     const auto shoot = [&](QWidget *widget, const QString &name) {
         for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
-            ThemeManager::shared().setAppearanceMode(mode);
-            QTest::qWait(50);
+            TestSupport::useAppearance(mode);
             TestSupport::saveScreenshot(widget,
                 name
                     + (mode == AppearanceMode::light ? QStringLiteral("-light")
                                                      : QStringLiteral("-dark")));
         }
-        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        QTest::qWait(30);
+        TestSupport::useAppearance(AppearanceMode::light);
     };
     shoot(window, QStringLiteral("memos-page"));
 
     // The sub-sidebar with a tag as the filter and another under the pointer.
     viewModel->toggleTagFilter(QStringLiteral("工作流"));
-    QTest::qWait(30);
+    TestSupport::settle();
     page->sidebar()->setHoveredTag(QStringLiteral("思考"));
     shoot(page->sidebar(), QStringLiteral("memos-sidebar"));
     page->sidebar()->setHoveredTag(std::nullopt);
     viewModel->showAllMemos();
 
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
-    QTest::qWait(50);
+    TestSupport::settle();
     shoot(window, QStringLiteral("memos-page-stats"));
     window->resize(840, 680);
     page->setGeometry(window->rect());
-    QTest::qWait(50);
+    TestSupport::settle();
     shoot(window, QStringLiteral("memos-page-stats-narrow"));
     window->resize(1180, 780);
     page->setGeometry(window->rect());
-    QTest::qWait(50);
+    TestSupport::settle();
 
     MemoImageGalleryView *gallery = openGallery();
     ASSERT_NE(gallery, nullptr);
-    waitFor([&] {
+    TestSupport::waitFor([&] {
         const auto cards = gallery->grid()->builtCards();
         return !cards.isEmpty() && std::all_of(cards.begin(), cards.end(), [](auto *card) {
             return card->hasThumbnail();
@@ -198,33 +189,97 @@ TEST_F(MemosPageViewTest, PageWithDemonstrationDataInBothAppearances)
     ASSERT_GE(cards.size(), 4);
     // Outside the selection mode: a card under the pointer with its action bar.
     cards.at(3)->setHovered(true);
-    QTest::qWait(300);
+    TestSupport::settle();
     shoot(window, QStringLiteral("memos-gallery-hover"));
     // In the selection mode: two selected, the bar at the bottom.
     gallery->handleCardAction(
         cards.at(1)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
     gallery->handleCardAction(
         cards.at(2)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
-    QTest::qWait(300);
+    TestSupport::settle();
     shoot(window, QStringLiteral("memos-gallery"));
     cards.at(3)->setHovered(false);
     // The narrowest page the window allows (its minimum width less the application's sidebar).
     window->resize(840, 680);
     page->setGeometry(window->rect());
-    QTest::qWait(50);
+    TestSupport::settle();
     EXPECT_EQ(page->width(), 840);
     EXPECT_EQ(gallery->width(), 840 - MemoSubSidebarView::kWidth);
     shoot(window, QStringLiteral("memos-gallery-narrow"));
     window->resize(1180, 780);
     page->setGeometry(window->rect());
-    QTest::qWait(50);
+    TestSupport::settle();
 
     gallery->toggleSelectionMode(); // leaving the mode: a click opens the preview again
-    EXPECT_TRUE(waitFor([&] { return !gallery->isSelectionBarShown(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !gallery->isSelectionBarShown(); }));
     gallery->handleCardAction(cards.at(0)->item(), MemoImageGalleryCard::Action::tap, false);
-    ASSERT_TRUE(waitFor([&] { return page->preview() && page->preview()->isImageLoaded(); }));
-    QTest::qWait(30);
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return page->preview() && page->preview()->isImageLoaded(); }));
+    TestSupport::settle();
     shoot(window, QStringLiteral("memos-image-preview"));
+}
+
+// The gallery's header keeps one row whether the selection mode is on or off, at the default and
+// the smallest window, so the grid below it never jumps. Where it is narrow, the folder button
+// gives up its text and, at the smallest window, the format chips fold into a menu.
+TEST_F(MemosPageViewTest, TheGalleryHeaderKeepsOneRowInBothModes)
+{
+    storeImages(3);
+    const struct
+    {
+        QSize page; // the window less the sidebar and the top bar
+        bool folded;
+    } sizes[] = { { QSize(1200 - 220, 780 - 48), false }, { QSize(1060 - 220, 680 - 48), true } };
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.page.width());
+        delete window;
+        window = nullptr;
+        showPage(size.page);
+        MemoImageGalleryView *gallery = openGallery();
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_EQ(gallery->areFormatChipsFolded(), size.folded);
+        EXPECT_FALSE(gallery->isFolderButtonLabelled());
+        QWidget *header = gallery->header();
+        QWidget *leading = size.folded ? static_cast<QWidget *>(gallery->formatMenuButton())
+                                       : gallery->formatChip(QStringLiteral("SVG"));
+        const auto left = [&](QWidget *widget) { return widget->mapTo(header, QPoint(0, 0)).x(); };
+        const auto row
+            = [&](QWidget *widget) { return widget->mapTo(header, widget->rect().center()).y(); };
+        const int height = header->height();
+        const int gridTop = gallery->grid()->mapTo(gallery, QPoint(0, 0)).y();
+        for (const bool selecting : { true, false }) {
+            SCOPED_TRACE(selecting ? "selecting" : "browsing");
+            gallery->toggleSelectionMode();
+            settle();
+            QWidget *firstControl
+                = selecting ? gallery->selectAllButton() : gallery->selectionModeButton();
+            EXPECT_EQ(firstControl->isVisible(), true);
+            EXPECT_EQ(header->height(), height);
+            EXPECT_EQ(gallery->grid()->mapTo(gallery, QPoint(0, 0)).y(), gridTop);
+            EXPECT_EQ(row(leading), row(gallery->selectionModeButton())) << "one row";
+            EXPECT_LT(left(leading) + leading->width(), left(firstControl)) << "no overlap";
+            EXPECT_EQ(gallery->areFormatChipsFolded(), size.folded) << "the same in both modes";
+        }
+        gallery->toggleSelectionMode();
+        settle();
+        TestSupport::saveScreenshot(
+            window, QStringLiteral("memos-gallery-selecting-%1-light").arg(size.page.width()));
+    }
+
+    // The folded chips' menu chooses the format.
+    MemoImageGalleryView *gallery = page->gallery();
+    QMenu *menu = gallery->openFormatMenu();
+    ASSERT_TRUE(menu);
+    QStringList labels;
+    for (QAction *action : menu->actions())
+        labels << action->text();
+    EXPECT_EQ(labels,
+        (QStringList { QStringLiteral("全部格式"), QStringLiteral("PNG"), QStringLiteral("JPG"),
+            QStringLiteral("WEBP"), QStringLiteral("GIF"), QStringLiteral("SVG") }));
+    EXPECT_TRUE(menu->actions().first()->isChecked());
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(viewModel->memoGalleryImageFilter(), QStringLiteral("PNG"));
+    menu->close();
 }
 
 TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
@@ -241,7 +296,7 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
 
     // Tag filter without a match: title, chip and the way back.
     viewModel->toggleTagFilter(QStringLiteral("work"));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(header->titleText(), QStringLiteral("#work"));
     EXPECT_EQ(header->countText(), QStringLiteral("(0)"));
     EXPECT_TRUE(header->clearFilterChip()->isVisible());
@@ -249,7 +304,7 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
     EXPECT_TRUE(showAll->isVisible());
     TestSupport::saveScreenshot(window, QStringLiteral("memos-page-empty-filter"));
     click(showAll);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_FALSE(viewModel->selectedMemoTag());
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::stream);
 
@@ -257,16 +312,16 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
     MemoTest::stored(QStringLiteral("apple pie"));
     MemoTest::stored(QStringLiteral("banana"));
     viewModel->loadMemos();
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(header->countText(), QStringLiteral("(2)"));
     header->searchField()->setFocus();
     QTest::keyClicks(header->searchField(), QStringLiteral("app"));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSearchText(), QStringLiteral("app"));
     EXPECT_EQ(header->countText(), QStringLiteral("(1)"));
     EXPECT_TRUE(header->searchClearButton()->isVisible());
     click(header->searchClearButton());
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_TRUE(viewModel->memoSearchText().isEmpty());
     EXPECT_EQ(header->countText(), QStringLiteral("(2)"));
     EXPECT_FALSE(header->searchField()->hasFocus());
@@ -274,7 +329,7 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
 
     // A click on the stream's bare background leaves the search field.
     header->searchField()->setFocus();
-    QTest::qWait(10);
+    TestSupport::settle();
     ASSERT_TRUE(header->searchField()->hasFocus());
     QWidget *background = page->stream()->viewport();
     click(background, Qt::NoModifier, QPoint(4, background->height() - 4));
@@ -282,13 +337,13 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
 
     // Statistics: no search box, no count; the switch leads to the gallery.
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(header->titleText(), QStringLiteral("记录统计全景"));
     EXPECT_TRUE(header->countText().isEmpty());
     EXPECT_FALSE(header->searchBox()->isVisible());
     EXPECT_EQ(page->currentContent(), page->statsView());
     click(header->gallerySwitch());
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::gallery);
     settle();
     EXPECT_EQ(header->titleText(), QStringLiteral("笔记图片集中浏览"));
@@ -299,7 +354,7 @@ TEST_F(MemosPageViewTest, HeaderAndEmptyStateFollowModeFilterAndSearch)
     EXPECT_FALSE(page->gallery()->resetButton()->isVisible());
     TestSupport::saveScreenshot(window, QStringLiteral("memos-gallery-empty"));
     click(header->gallerySwitch());
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::stream);
     EXPECT_EQ(header->searchField()->placeholderText(), QStringLiteral("搜索笔记内容..."));
 }
@@ -327,17 +382,17 @@ TEST_F(MemosPageViewTest, SidebarTotalsEntriesAndTags)
 
     // Entries switch the page.
     click(sidebar->entryButton(MemoSubSidebarView::statistics));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::stats);
     // A tag row shows the stream filtered by the tag; again clears the filter.
     click(sidebar->tagRow(QStringLiteral("work")));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::stream);
     EXPECT_EQ(viewModel->selectedMemoTag(), QStringLiteral("work"));
     EXPECT_EQ(page->header()->countText(), QStringLiteral("(2)"));
     viewModel->setMemoSubViewMode(MemoSubViewMode::stats);
     click(sidebar->tagRow(QStringLiteral("work")));
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(viewModel->memoSubViewMode(), MemoSubViewMode::stream);
     EXPECT_FALSE(viewModel->selectedMemoTag());
 
@@ -351,7 +406,7 @@ TEST_F(MemosPageViewTest, SidebarTotalsEntriesAndTags)
     EXPECT_EQ(entryTexts(menu), (QStringList { "置顶标签", "-", "删除标签 #work" }));
     menu->actions().first()->trigger();
     delete menu;
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(sidebar->shownTags().first(), QStringLiteral("work"));
     menu = sidebar->createTagMenu(QStringLiteral("work"));
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("取消置顶"));
@@ -369,12 +424,12 @@ TEST_F(MemosPageViewTest, SidebarTotalsEntriesAndTags)
         QStringLiteral("将从所有笔记中解除该标签，笔记正文与附件将被完整保留。"));
     // "取消" changes nothing.
     confirmation->cancelButton()->click();
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_TRUE(viewModel->memoTags().contains(QStringLiteral("work")));
     sidebar->confirmDeleteTag(QStringLiteral("work"));
     EXPECT_EQ(sidebar->deleteConfirmation()->confirmButton()->text(), QStringLiteral("删除"));
     sidebar->deleteConfirmation()->confirmButton()->click();
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(sidebar->shownTags(), QStringList { QStringLiteral("life") });
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已删除标签: #work"));
 }
@@ -408,8 +463,8 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     EXPECT_EQ(gallery->selection().selectedCount(), 1);
     click(cardOf(4), Qt::ShiftModifier, cardOf(4)->squareRect().center().toPoint());
     EXPECT_EQ(gallery->selection().selectedCount(), 4);
-    EXPECT_TRUE(
-        gallery->isSelectionBarShown() || waitFor([&] { return gallery->isSelectionBarShown(); }));
+    EXPECT_TRUE(gallery->isSelectionBarShown()
+        || TestSupport::waitFor([&] { return gallery->isSelectionBarShown(); }));
     EXPECT_TRUE(cardOf(2)->isSelected());
     EXPECT_TRUE(gallery->selectAllButton()->isVisible());
 
@@ -433,7 +488,7 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     EXPECT_FALSE(gallery->selection().isSelectionMode());
     EXPECT_EQ(gallery->selection().selectedCount(), 0);
     EXPECT_FALSE(state.toastMessage().isEmpty());
-    waitFor([&] { return !gallery->isSelectionBarShown(); });
+    TestSupport::waitFor([&] { return !gallery->isSelectionBarShown(); });
     EXPECT_FALSE(gallery->isSelectionBarShown());
 
     // A search that matches nothing: the empty state with the reset button.
@@ -458,7 +513,7 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     // Leaving the gallery drops the selection; coming back starts afresh.
     gallery->handleCardAction(cardOf(0)->item(), MemoImageGalleryCard::Action::toggleSelect, false);
     viewModel->setMemoSubViewMode(MemoSubViewMode::stream);
-    QTest::qWait(20);
+    TestSupport::settle();
     gallery = openGallery();
     EXPECT_EQ(gallery->selection(), MemoGallerySelection());
 }
@@ -479,20 +534,21 @@ TEST_F(MemosPageViewTest, CardClickOpensThePreviewThatStepsThroughTheFilteredLis
     EXPECT_EQ(gallery->selection().lastAnchorURL(), urlOf(QStringLiteral("1.png")));
     MemoImagePreviewModal *preview = page->preview();
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(waitFor([&] { return preview->isVisible() && preview->isImageLoaded(); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return preview->isVisible() && preview->isImageLoaded(); }));
     EXPECT_EQ(preview->fileNameText(), QStringLiteral("1.png"));
     EXPECT_EQ(preview->positionText(), QStringLiteral("2 / 3"));
     EXPECT_TRUE(preview->areArrowsShown());
     EXPECT_EQ(preview->geometry(), window->rect());
 
     QTest::keyClick(preview, Qt::Key_Right);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(preview->positionText(), QStringLiteral("3 / 3"));
     QTest::keyClick(preview, Qt::Key_Right); // wraps around
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(preview->positionText(), QStringLiteral("1 / 3"));
     click(preview->previousButton());
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_EQ(preview->fileNameText(), QStringLiteral("2.png"));
 
     QMenu *menu = preview->createImageMenu();
@@ -504,14 +560,14 @@ TEST_F(MemosPageViewTest, CardClickOpensThePreviewThatStepsThroughTheFilteredLis
     // A deleted file turns into the missing state; saving it reports the missing file.
     QFile::remove(MemoTest::attachments() + QStringLiteral("/2.png"));
     viewModel->setPreviewingImageURL(urlOf(QStringLiteral("2.png")));
-    QTest::qWait(30);
+    TestSupport::settle();
     EXPECT_TRUE(preview->isMissingStateShown());
     click(preview->toolbarButton(2));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("保存失败：原图文件不存在"));
 
     // Escape closes; the URL stays.
     QTest::keyClick(preview, Qt::Key_Escape);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_FALSE(viewModel->isImagePreviewModalOpen());
     EXPECT_FALSE(preview->isVisible());
     EXPECT_TRUE(viewModel->previewingImageURL().has_value());
@@ -519,7 +575,8 @@ TEST_F(MemosPageViewTest, CardClickOpensThePreviewThatStepsThroughTheFilteredLis
     // A click on the backdrop closes too, one on the picture does not.
     viewModel->setPreviewingImageURL(urlOf(QStringLiteral("0.png")));
     viewModel->setImagePreviewModalOpen(true);
-    ASSERT_TRUE(waitFor([&] { return preview->isVisible() && preview->isImageLoaded(); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return preview->isVisible() && preview->isImageLoaded(); }));
     click(preview, Qt::NoModifier, preview->imageRect().center().toPoint());
     EXPECT_TRUE(viewModel->isImagePreviewModalOpen());
     click(preview, Qt::NoModifier, QPoint(5, preview->height() - 5));
@@ -536,7 +593,7 @@ TEST_F(MemosPageViewTest, CtrlVMakesAMemoOnlyFromTheStreamWithNothingFocused)
     // A focused text field pastes as usual.
     QLineEdit *search = page->header()->searchField();
     search->setFocus();
-    QTest::qWait(10);
+    TestSupport::settle();
     QTest::keyClick(search, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(viewModel->allMemos().isEmpty());
     EXPECT_EQ(search->text(), QStringLiteral("来自剪贴板的文字"));
@@ -545,7 +602,7 @@ TEST_F(MemosPageViewTest, CtrlVMakesAMemoOnlyFromTheStreamWithNothingFocused)
 
     // Nothing focused: a memo from the clipboard's text.
     page->dismissSearchFocus();
-    QTest::qWait(10);
+    TestSupport::settle();
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(viewModel->allMemos().size(), 1);
     EXPECT_EQ(viewModel->allMemos().first().content, QStringLiteral("来自剪贴板的文字"));
@@ -560,20 +617,21 @@ TEST_F(MemosPageViewTest, CtrlVMakesAMemoOnlyFromTheStreamWithNothingFocused)
     // The image preview open over the stream: nothing made, whatever has the focus.
     QGuiApplication::clipboard()->setText(QStringLiteral("again"));
     viewModel->setImagePreviewModalOpen(true);
-    ASSERT_TRUE(waitFor([&] { return page->preview() && page->preview()->isVisible(); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return page->preview() && page->preview()->isVisible(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(viewModel->allMemos().size(), 1);
     viewModel->setImagePreviewModalOpen(false);
-    QTest::qWait(20);
+    TestSupport::settle();
 
     // The gallery shown: no monitor, nothing made.
     viewModel->setMemoSubViewMode(MemoSubViewMode::gallery);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_FALSE(page->isPasteMonitorInstalled());
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(viewModel->allMemos().size(), 1);
     viewModel->setMemoSubViewMode(MemoSubViewMode::stream);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_TRUE(page->isPasteMonitorInstalled());
     // Another window active: nothing.
     QWidget other;
@@ -614,7 +672,7 @@ TEST_F(MemosPageViewTest, GalleryOfTwoThousandImagesBuildsOnlyTheVisibleCards)
     EXPECT_LT(built, 120);
     // Scrolling to the end keeps the number of cards bounded.
     gallery->grid()->scrollToItem(1999);
-    QTest::qWait(20);
+    TestSupport::settle();
     EXPECT_NE(gallery->grid()->cardFor(gallery->shownItems().last().id), nullptr);
     EXPECT_EQ(gallery->grid()->cardFor(gallery->shownItems().first().id), nullptr);
     EXPECT_LT(gallery->grid()->builtCards().size(), 120);

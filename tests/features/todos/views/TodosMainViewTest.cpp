@@ -2,6 +2,7 @@
 
 #include "app/FeatureList.h"
 #include "features/todos/TodoDemoData.h"
+#include "features/todos/TodoSortMode.h"
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/NewTodoListSheet.h"
 #include "features/todos/views/TodoChecklistSection.h"
@@ -17,9 +18,11 @@
 
 #include "features/todos/TodoTestHelpers.h"
 #include "support/Screenshots.h"
+#include "support/Waiting.h"
 
 #include "state/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/StandardModalFooter.h"
@@ -27,6 +30,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,12 +64,9 @@ protected:
     void settle()
     {
         applyThemePalette();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
         if (page)
             page->finishAnimations();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestSupport::settle();
     }
 
     TodosViewModel &vm() { return state->viewModel<TodosViewModel>(); }
@@ -186,6 +187,120 @@ TEST_F(TodosMainViewTest, RowsOpenTheDrawerWhichSavesTypedNotesWhenClosed)
           });
     ASSERT_NE(stored, vm().allTodos().end());
     EXPECT_EQ(stored->notes, QStringLiteral("## 新备注"));
+}
+
+// At the smallest window the drawer is 420 points wide; its header still shows the whole switch,
+// ahead of the close button, in both modes.
+TEST_F(TodosMainViewTest, TheDrawerHeaderFitsAtTheSmallestWindow)
+{
+    page->resize(1060 - 220, 680 - 48); // the smallest window less the sidebar and the top bar
+    settle();
+    TodoItemRowView *first = row(QStringLiteral("完成 Kelo 待办清单模块体验验证"));
+    ASSERT_TRUE(first);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 10));
+    settle();
+    TodoDetailDrawerView *drawer = page->drawer();
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->width(), 420);
+    EXPECT_FALSE(drawer->isHeaderTitleShown()) << "\"待办详情 •\" gives way";
+    for (const bool preview : { true, false }) {
+        SCOPED_TRACE(preview ? "preview" : "edit");
+        DetailModeSwitchPicker *modes = drawer->modeSwitch();
+        if (modes->isPreviewMode() != preview) {
+            QTest::mouseClick(
+                modes, Qt::LeftButton, {}, modes->segmentRect(preview ? 0 : 1).center());
+            settle();
+        }
+        const QWidget *header = modes->parentWidget();
+        const QRect switchRect = modes->geometry();
+        const QRect closeRect = drawer->closeButton()->geometry();
+        const QRect badgeRect = drawer->statusBadge()->geometry();
+        EXPECT_GE(switchRect.width(), modes->sizeHint().width()) << "\"编辑模式\" is not cut";
+        EXPECT_LT(badgeRect.right(), switchRect.left());
+        EXPECT_LT(switchRect.right(), closeRect.left())
+            << "the switch ends before the close button";
+        EXPECT_LE(closeRect.right(), header->width() - 1);
+        EXPECT_EQ(drawer->closeButton()->parentWidget(), header);
+    }
+    screenshot(QStringLiteral("todos-drawer-minimum"));
+    page->resize(1180, 760);
+    settle();
+    EXPECT_EQ(drawer->width(), 580);
+    EXPECT_TRUE(drawer->isHeaderTitleShown()) << "where the header has room, all of it";
+}
+
+TEST_F(TodosMainViewTest, TheTagSectionShowsOnlyWhileSomeTodoHasATag)
+{
+    EXPECT_TRUE(page->subSidebar()->isTagSectionShown()) << "the demonstration to-dos have tags";
+
+    page.reset();
+    TodoTest::reset();
+    TodoItem plain = TodoTest::todo(QStringLiteral("没有标签的待办"));
+    ASSERT_TRUE(TodoRepository::shared().saveTodo(plain));
+    vm().loadData();
+    page = std::make_unique<TodosMainView>(*state);
+    page->resize(1180, 760);
+    page->show();
+    settle();
+    EXPECT_FALSE(page->subSidebar()->isTagSectionShown());
+    EXPECT_TRUE(page->subSidebar()->tagRows().isEmpty());
+    screenshot(QStringLiteral("todos-no-tags"));
+
+    plain.tags = { QStringLiteral("家务") };
+    ASSERT_TRUE(vm().saveTodo(plain));
+    settle();
+    EXPECT_TRUE(page->subSidebar()->isTagSectionShown());
+    EXPECT_EQ(page->subSidebar()->tagRows().size(), 1);
+    plain.tags.clear();
+    ASSERT_TRUE(vm().saveTodo(plain));
+    settle();
+    EXPECT_FALSE(page->subSidebar()->isTagSectionShown());
+}
+
+// The to-do menus mark the current entry with the check mark after its text, as every menu does:
+// no sunken frame and no leading check box.
+TEST_F(TodosMainViewTest, TheSortMenuMarksTheCurrentModeAfterItsText)
+{
+    vm().setTodoSortMode(TodoSortMode::priority);
+    settle();
+    QMenu *menu = page->sortMenu()->openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    settle();
+    const QImage picture = menu->grab().toImage();
+    const qreal ratio = menu->devicePixelRatioF();
+    const auto accentColumns = [&](QAction *action) {
+        QList<int> columns;
+        const QRect row = menu->actionGeometry(action);
+        for (int x = row.left(); x <= row.right(); ++x) {
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                const QColor pixel = picture.pixelColor(QPoint(x, y) * ratio);
+                const QColor accent = Theme::accent();
+                if (std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                        + std::abs(pixel.blue() - accent.blue())
+                    < 60) {
+                    columns << x;
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    for (QAction *action : menu->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QList<int> columns = accentColumns(action);
+        if (action->text() != displayName(TodoSortMode::priority)) {
+            EXPECT_TRUE(columns.isEmpty()) << "only the current entry is marked";
+            continue;
+        }
+        ASSERT_FALSE(columns.isEmpty()) << "the current entry is marked";
+        const QRect row = menu->actionGeometry(action);
+        const int textRight = row.left() + 16
+            + QFontMetrics(menu->font()).horizontalAdvance(action->text());
+        EXPECT_GT(columns.first(), textRight) << "the mark follows the text";
+    }
+    TestSupport::saveScreenshot(menu, QStringLiteral("todos-sort-menu-light"));
+    menu->close();
 }
 
 TEST_F(TodosMainViewTest, RowActionsAndChips)

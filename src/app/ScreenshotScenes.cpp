@@ -1,0 +1,190 @@
+#include "app/ScreenshotScenes.h"
+
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/TopBarView.h"
+
+#include "features/memos/MemosViewModel.h"
+#include "features/memos/views/EditMemoSheet.h"
+#include "features/memos/views/MemoImageGalleryView.h"
+#include "features/memos/views/MemosMainView.h"
+#include "features/todos/TodosViewModel.h"
+#include "features/todos/views/TodosMainView.h"
+#include "state/KeloState.h"
+
+#include "core/ui/ThemePickerPopover.h"
+#include "core/ui/ToastView.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+
+namespace ScreenshotScenes {
+
+namespace {
+
+KeloState &stateOf(MainWindow &window)
+{
+    return window.rootView()->state();
+}
+
+template<typename Page> Page *pageOf(MainWindow &window)
+{
+    return qobject_cast<Page *>(window.rootView()->currentPage());
+}
+
+// Long enough for the pages' slides and fades (at most a quarter of a second) to end.
+constexpr int kAnimationsMs = 400;
+
+// Runs the event loop while the animations end: waiting for a quiet page does not wait for them.
+void letAnimationsEnd()
+{
+    QEventLoop loop;
+    QTimer::singleShot(kAnimationsMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString draftOfLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("第 %1 行：粘贴进来的一段文字").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QList<Scene> all(MainWindow &window)
+{
+    const QSize defaultSize = window.size();
+    const QSize kMinimumSize(RootView::minimumWidth, RootView::minimumHeight);
+    const auto showWindow = [&window] { return static_cast<QWidget *>(&window); };
+    const auto showSection = [&window](NavSection section) {
+        return [&window, section] { stateOf(window).setSelectedNav(section); };
+    };
+    const auto memoMode = [&window](MemoSubViewMode mode) {
+        return [&window, mode] { stateOf(window).viewModel<MemosViewModel>().setMemoSubViewMode(mode); };
+    };
+    const auto resizeTo
+        = [&window](QSize size) { return [&window, size] { window.resize(size); }; };
+
+    QList<Scene> scenes;
+
+    // The to-do drawer at the smallest window: its header keeps "编辑模式" and the close button.
+    scenes.append({ QStringLiteral("todos-drawer-minimum"),
+        { resizeTo(kMinimumSize), showSection(NavSection::todos),
+            [&window] {
+                KeloState &state = stateOf(window);
+                for (const TodoItem &todo : state.viewModel<TodosViewModel>().allTodos()) {
+                    if (!todo.subtasks.isEmpty()) {
+                        state.openTodoDetail(todo);
+                        return;
+                    }
+                }
+            },
+            letAnimationsEnd },
+        showWindow, [&window, defaultSize] {
+            if (auto *page = pageOf<TodosMainView>(window))
+                page->closeDetailDrawer();
+            letAnimationsEnd();
+            window.resize(defaultSize);
+        } });
+
+    // Every to-do: the rings of open ones without a priority.
+    scenes.append({ QStringLiteral("todos-all"),
+        { showSection(NavSection::todos),
+            [&window] {
+                stateOf(window).viewModel<TodosViewModel>().setSelectedSmartFilter(TodoSmartFilter::all());
+            } },
+        showWindow, [&window] {
+            stateOf(window).viewModel<TodosViewModel>().setSelectedSmartFilter(TodoSmartFilter::today());
+        } });
+
+    // The gallery in its selection mode, at the default and the smallest window: one header row.
+    for (const bool minimum : { false, true }) {
+        scenes.append({ minimum ? QStringLiteral("memos-gallery-selecting-minimum")
+                                : QStringLiteral("memos-gallery-selecting"),
+            { resizeTo(minimum ? kMinimumSize : defaultSize), showSection(NavSection::memos),
+                memoMode(MemoSubViewMode::gallery),
+                [&window] {
+                    auto *page = pageOf<MemosMainView>(window);
+                    MemoImageGalleryView *gallery = page ? page->gallery() : nullptr;
+                    if (!gallery)
+                        return;
+                    if (gallery->shownItems().isEmpty())
+                        gallery->toggleSelectionMode();
+                    else
+                        gallery->handleCardAction(gallery->shownItems().first(),
+                            MemoImageGalleryCard::Action::toggleSelect, false);
+                },
+                letAnimationsEnd },
+            showWindow, [&window, defaultSize, memoMode] {
+                memoMode(MemoSubViewMode::stream)();
+                window.resize(defaultSize);
+            } });
+    }
+
+    // The statistics page: the heatmap's empty days on the card.
+    scenes.append({ QStringLiteral("memos-statistics"),
+        { showSection(NavSection::memos), memoMode(MemoSubViewMode::stats) }, showWindow,
+        memoMode(MemoSubViewMode::stream) });
+
+    // A pasted draft of six lines: the input card has grown to show them all.
+    scenes.append({ QStringLiteral("memos-input-six-lines"),
+        { showSection(NavSection::memos),
+            [&window] { stateOf(window).viewModel<MemosViewModel>().setNewMemoText(draftOfLines(6)); } },
+        showWindow, [&window] { stateOf(window).viewModel<MemosViewModel>().setNewMemoText(QString()); } });
+
+    // The edit sheet with a tag too long for its strip: elided, its "×" in sight.
+    scenes.append({ QStringLiteral("memos-edit-sheet-long-tag"),
+        { showSection(NavSection::memos),
+            [&window] {
+                MemosViewModel &memos = stateOf(window).viewModel<MemosViewModel>();
+                if (!memos.allMemos().isEmpty())
+                    memos.editMemo(memos.allMemos().first());
+            },
+            [&window] {
+                if (auto *sheet = window.findChild<EditMemoSheet *>()) {
+                    sheet->tagField()->setText(
+                        QStringLiteral("一个很长很长的标签名称用来看看标签条放不下时的样子"));
+                    sheet->addNewTag();
+                }
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<EditMemoSheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] {
+            if (auto *sheet = window.findChild<EditMemoSheet *>())
+                sheet->reject();
+        } });
+
+    // A toast that reports a failure carries the warning symbol.
+    scenes.append({ QStringLiteral("toast-warning"),
+        { showSection(NavSection::memos),
+            [&window] {
+                stateOf(window).showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
+            },
+            [&window] { window.rootView()->toast()->finishTransition(); } },
+        showWindow, [&window] {
+            ToastView *toast = window.rootView()->toast();
+            toast->setState(QString(), false);
+            toast->finishTransition();
+        } });
+
+    // The palette picker: every row's three dots, the first one edged.
+    scenes.append({ QStringLiteral("theme-picker"),
+        { [&window] { window.rootView()->topBar()->setThemePickerPresented(true); } },
+        [&window]() -> QWidget * {
+            if (auto *picker = window.findChild<ThemePickerPopover *>())
+                return picker;
+            return &window;
+        },
+        [&window] { window.rootView()->topBar()->setThemePickerPresented(false); } });
+
+    return scenes;
+}
+
+} // namespace ScreenshotScenes
