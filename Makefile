@@ -2,6 +2,8 @@
 # make test  installs what is missing, builds and runs every test offscreen
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# More CMake options for the build folder, e.g. CMAKE_FLAGS=-DKELO_WERROR=ON (what CI uses).
+CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test screenshots clean
 
@@ -10,10 +12,9 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-configure: $(BUILD_DIR)/build.ninja
+# Runs every time (a second or two once configured), so CMAKE_FLAGS reach an existing folder.
+configure:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -10,6 +10,8 @@
 //   host              -> host
 //   the probe         -> state, features (not views), core, platform
 // and nothing outside app includes app.
+#include "support/Paths.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -110,7 +112,7 @@ struct Include
 QList<Include> quotedIncludes(const QString &folder)
 {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
-    const QString root = QStringLiteral(KELO_SOURCE_DIR) + QLatin1Char('/');
+    const QString root = TestSupport::sourcePath(QString());
     QList<Include> found;
     QDirIterator files(root + folder, { QStringLiteral("*.h"), QStringLiteral("*.cpp") },
         QDir::Files, QDirIterator::Subdirectories);
@@ -183,7 +185,8 @@ TEST(IncludeRules, TableOfLayers)
 TEST(IncludeRules, EveryIncludeOfTheSourcesPointsDown)
 {
     const QList<Include> includes = quotedIncludes(QStringLiteral("src"));
-    ASSERT_GT(includes.size(), 100) << "the sources were not found under " << KELO_SOURCE_DIR;
+    ASSERT_GT(includes.size(), 100) << "the sources were not found under "
+                                     << TestSupport::sourcePath(QString()).toStdString();
     for (const Include &include : includes) {
         const QString from = include.file.mid(QStringLiteral("src/").size());
         EXPECT_TRUE(allowedPaths(from, include.target))

@@ -2,6 +2,8 @@
 
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -23,18 +25,6 @@ void clearThemeKeys()
         Preferences::shared().remove(key);
 }
 
-void runPendingWork()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-void useAppearance(AppearanceMode mode)
-{
-    ThemeManager::shared().setAppearanceMode(mode);
-    runPendingWork();
-}
-
 QString hex(const QColor &color) { return color.name(QColor::HexRgb).mid(1).toUpper(); }
 
 // Runs first: the process-wide manager is created here, from preferences a user upgrading from
@@ -48,7 +38,7 @@ TEST(ThemeManagerStartUp, ReadsLegacyKeysWithoutCopyingThemAndAppliesTheModeDefe
     ThemeManager &manager = ThemeManager::shared();
     EXPECT_EQ(manager.currentTheme(), AppThemeType::cyberBlue);
     EXPECT_EQ(manager.appearanceMode(), AppearanceMode::dark);
-    runPendingWork();
+    TestSupport::settle();
     EXPECT_TRUE(manager.isDark());
 
     EXPECT_FALSE(Preferences::shared().contains(kTheme));
@@ -127,32 +117,32 @@ TEST(ThemeManager, SettersStoreRawValuesAndNotifyAlsoForAnEqualValue)
 TEST(ThemeManager, AppearanceChangesOnTheNextTurnWithTheLatestMode)
 {
     ThemeManager &manager = ThemeManager::shared();
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
     ASSERT_FALSE(manager.isDark());
 
     QSignalSpy appearance(&manager, &ThemeManager::appearanceChanged);
     manager.setAppearanceMode(AppearanceMode::dark);
     EXPECT_FALSE(manager.isDark()) << "applied only on the next turn of the event loop";
     EXPECT_EQ(appearance.count(), 0);
-    runPendingWork();
+    TestSupport::settle();
     EXPECT_TRUE(manager.isDark());
     EXPECT_EQ(appearance.count(), 1);
 
     // Two quick changes: both deferred applications read the latest mode.
     manager.setAppearanceMode(AppearanceMode::light);
     manager.setAppearanceMode(AppearanceMode::dark);
-    runPendingWork();
+    TestSupport::settle();
     EXPECT_TRUE(manager.isDark());
     EXPECT_EQ(appearance.count(), 1);
 
     // A palette change leaves the appearance alone.
     manager.setCurrentTheme(AppThemeType::auroraGreen);
-    runPendingWork();
+    TestSupport::settle();
     EXPECT_TRUE(manager.isDark());
     EXPECT_EQ(appearance.count(), 1);
 
     // Following the system: the portal's answer, light where no portal answers.
-    useAppearance(AppearanceMode::system);
+    TestSupport::useAppearance(AppearanceMode::system);
     EXPECT_EQ(manager.isDark(), SystemAppearance::shared().prefersDark());
 }
 
@@ -181,7 +171,7 @@ TEST(ThemeEnums, RawValuesCaseNamesAndIconsInDeclarationOrder)
 TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
 {
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
-    useAppearance(AppearanceMode::dark);
+    TestSupport::useAppearance(AppearanceMode::dark);
     EXPECT_EQ(hex(Theme::accent()), u"E88C3A");
     EXPECT_EQ(hex(Theme::accent(AppThemeType::monochromeInk)), u"E2E5EA");
     EXPECT_EQ(hex(Theme::chromeBackground()), u"181614");
@@ -192,7 +182,7 @@ TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
     EXPECT_EQ(hex(Theme::statusInReview()), u"BA68C8");
     EXPECT_EQ(hex(Theme::codeText()), u"E6EDF3");
 
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
     EXPECT_EQ(hex(Theme::accent()), u"D97B29");
     EXPECT_EQ(hex(Theme::accent(AppThemeType::monochromeInk)), u"2B313A");
     EXPECT_EQ(hex(Theme::editorBackground()), u"FFFFFF");
@@ -215,7 +205,7 @@ TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
 
 TEST(ThemeColours, AppearanceScopeDrawsOneAppearanceInItsThreadOnly)
 {
-    useAppearance(AppearanceMode::dark);
+    TestSupport::useAppearance(AppearanceMode::dark);
     {
         const Theme::AppearanceScope light(false);
         EXPECT_FALSE(Theme::isDark());
@@ -233,7 +223,7 @@ TEST(ThemeColours, AppearanceScopeDrawsOneAppearanceInItsThreadOnly)
         EXPECT_TRUE(ThemeManager::shared().isDark());
     }
     EXPECT_TRUE(Theme::isDark());
-    useAppearance(AppearanceMode::system);
+    TestSupport::useAppearance(AppearanceMode::system);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // its framed replies read back from standard output. The wait runs the event loop, so servers
 // of the test (a local image server) keep answering meanwhile.
 
+#include "support/Paths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +30,7 @@ namespace HostHarness {
 
 inline QString hostPath()
 {
-    return QStringLiteral(KELO_BINARY_DIR "/kelo_host");
+    return TestSupport::buildPath(QStringLiteral("kelo_host"));
 }
 
 inline QByteArray lengthPrefix(uint32_t length)

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace HostHarness;
@@ -38,6 +40,21 @@ std::string nested(const char *open, const char *inner, const char *close, int d
     for (int i = 0; i < depth; ++i)
         text += close;
     return text;
+}
+
+// Bytes written to the process's standard input that it has not read yet (-1: unknown), read
+// from the pipe itself.
+int unreadInput(const QProcess &process)
+{
+    const QByteArray path = "/proc/" + QByteArray::number(process.processId()) + "/fd/0";
+    const int pipe = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    if (pipe < 0)
+        return -1;
+    int bytes = -1;
+    if (::ioctl(pipe, FIONREAD, &bytes) != 0)
+        bytes = -1;
+    ::close(pipe);
+    return bytes;
 }
 
 QString homeWithDataFolder(const QString &name)
@@ -171,7 +188,8 @@ TEST(KeloHostChannel, FrameArrivingInPiecesIsReadWhole)
     for (const QByteArray &piece : { message.left(2), message.mid(2, 5), message.mid(7) }) {
         process.write(piece);
         process.waitForBytesWritten();
-        QTest::qWait(150);
+        // The host takes each piece before the next is written, so it reads the frame in parts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unreadInput(process) == 0; }, 5000));
     }
     process.closeWriteChannel();
     ASSERT_TRUE(waitWithEvents(process, 10000));

@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 
+#include "support/Paths.h"
 #include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(Symbols, EveryTableEntryHasIconsThatLoad)
         }
     }
     EXPECT_EQ(Symbols::names().size(), seen.size());
-    EXPECT_TRUE(QFile::exists(QStringLiteral(KELO_SOURCE_DIR "/resources/icons/LICENSE-phosphor.txt")));
+    EXPECT_TRUE(QFile::exists(TestSupport::sourcePath(u"resources/icons/LICENSE-phosphor.txt"_qs)));
 }
 
 TEST(Symbols, FillAndWeightChooseTheIconVariant)
@@ -295,8 +296,8 @@ TEST(Symbols, EverySymbolNameInTheSourcesIsInTheTable)
     for (const QString &name : Symbols::names())
         scan.families.insert(name.section(u'.', 0, 0));
 
-    QDirIterator it(QStringLiteral(KELO_SOURCE_DIR "/src"), {u"*.cpp"_qs, u"*.h"_qs}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(TestSupport::sourcePath(u"src"_qs), { u"*.cpp"_qs, u"*.h"_qs }, QDir::Files,
+        QDirIterator::Subdirectories);
     int files = 0;
     while (it.hasNext()) {
         const QString path = it.next();

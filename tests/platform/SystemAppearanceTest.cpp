@@ -1,6 +1,7 @@
 #include "platform/SystemAppearance.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
@@ -33,6 +34,19 @@ public slots:
             return QDBusVariant(QVariant::fromValue(colorScheme));
         return QDBusVariant(QVariant());
     }
+};
+
+// Counts a marker signal of the test's own. The messages of one connection arrive in order, so once
+// the marker has come, every portal signal sent before it has been handled.
+class Marker final : public QObject
+{
+    Q_OBJECT
+
+public:
+    int received = 0;
+
+public slots:
+    void mark() { ++received; }
 };
 
 TEST(SystemAppearance, ReadsThePortalColourScheme)
@@ -88,8 +102,16 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
         QDBusMessage other = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
         other << u"org.freedesktop.appearance"_qs << u"accent-color"_qs
               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(1u)));
+        Marker marker;
+        QDBusConnection session = QDBusConnection::sessionBus();
+        ASSERT_TRUE(session.connect(
+            QString(), kPath, u"org.kelo.Test"_qs, u"Marker"_qs, &marker, SLOT(mark())));
+        // A call answered by the bus: the marker's match rule is in place before anything is sent.
+        session.interface()->isServiceRegistered(u"org.freedesktop.portal.Desktop"_qs);
         ASSERT_TRUE(portalBus.send(other));
-        QTest::qWait(200);
+        ASSERT_TRUE(
+            portalBus.send(QDBusMessage::createSignal(kPath, u"org.kelo.Test"_qs, u"Marker"_qs)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return marker.received == 1; }, 5000));
         EXPECT_FALSE(appearance.prefersDark());
         EXPECT_EQ(changed.count(), 1);
     }

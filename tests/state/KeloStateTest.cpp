@@ -61,19 +61,22 @@ TEST(KeloStateTest, ToastReplacesTextAndHidesTwoPointFourSecondsAfterTheLastCall
 {
     KeloState state(features());
     QSignalSpy changes(&state, &KeloState::changed);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     state.showToast(QStringLiteral("第一条"));
     EXPECT_TRUE(state.isToastVisible());
     EXPECT_EQ(state.toastMessage(), QStringLiteral("第一条"));
     EXPECT_GE(changes.count(), 1);
 
-    QTest::qWait(1500);
+    // The time that passes is what this test is about: the clock is the condition.
+    TestSupport::waitFor([&] { return sinceFirst.elapsed() >= 1500; });
     state.showToast(QStringLiteral("第二条"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("第二条"));
     QElapsedTimer sinceSecond;
     sinceSecond.start();
 
     // Past the first toast's 2.4 s the second one still shows...
-    QTest::qWait(1500);
+    TestSupport::waitFor([&] { return sinceFirst.elapsed() >= KeloState::toastDurationMs + 600; });
     EXPECT_TRUE(state.isToastVisible());
     // ...and it goes 2.4 s after the second call, keeping its text.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !state.isToastVisible(); }, 2000));

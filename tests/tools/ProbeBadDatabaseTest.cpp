@@ -5,6 +5,7 @@
 #include "support/BadDatabases.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -125,7 +126,11 @@ TEST(ProbeBadDatabase, WaitsOneBusyTimeoutForALockedFileThenSaysSo)
     const QString path = BadDatabases::databasePath(home.path());
     const QByteArray before = BadDatabases::snapshot(path);
 
+    QElapsedTimer timer;
+    timer.start();
     const ProbeRun run = runProbe(home.path(), { "memos", "list" });
+    // One busy timeout of 3 s in all, not one per set-up statement.
+    EXPECT_LT(timer.elapsed(), 10000);
     expectTheProblem(run, path, titleOf(DatabaseProblem::Kind::busy),
         { "memos", "list" });
     // One wait, then one line: no set-up statement waited on its own after the first.

@@ -1,12 +1,11 @@
 #include "core/images/ImageLoader.h"
 
 #include "core/images/ImageDecoder.h"
+#include "support/Waiting.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
 
 #include <libheif/heif.h>
@@ -56,14 +55,6 @@ bool writeHeic(const QString &path, QSize size, QColor color)
     }
     heif_context_free(context);
     return written;
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(5);
-    return done();
 }
 
 } // namespace
@@ -126,7 +117,7 @@ TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
         delivered = image;
         thread = QThread::currentThread();
     });
-    ASSERT_TRUE(waitFor([&] { return !delivered.isNull(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !delivered.isNull(); }));
     EXPECT_EQ(thread, QThread::currentThread());
     EXPECT_EQ(delivered.size(), QSize(50, 25));
     ASSERT_TRUE(loader.cached(path, QSize(50, 50)));
@@ -135,7 +126,6 @@ TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
     EXPECT_EQ(loader.imageSize(path), QSize(200, 100));
 
     // A rewritten file is decoded again.
-    QTest::qWait(20);
     writePicture(path, QSize(100, 100));
     QFile(path).setFileTime(
         QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
@@ -145,7 +135,7 @@ TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
     bool missingAnswered = false;
     loader.request(folder.filePath(QStringLiteral("none.png")), QSize(50, 50), &context,
         [&](const QImage &image) { missingAnswered = image.isNull(); });
-    ASSERT_TRUE(waitFor([&] { return missingAnswered; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return missingAnswered; }));
     ASSERT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50)));
     EXPECT_TRUE(
         loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50))->isNull());
@@ -166,7 +156,8 @@ TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)
         delete context;
         loader.request(path, QSize(32, 32), &survivor, [&](const QImage &) { ++liveAnswers; });
     }
-    ASSERT_TRUE(waitFor([&] { return liveAnswers == 20 && loader.pendingCount() == 0; }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return liveAnswers == 20 && loader.pendingCount() == 0; }));
     EXPECT_EQ(answers, 0);
 }
 
@@ -198,7 +189,7 @@ TEST(ImageLoaderTest, ReadsHeaderSizesOffTheMainThreadOnceForManyAsks)
     loader.requestImageSize(broken, &context, [&](const QSize &size) { brokenSize = size; });
     delete gone;
     EXPECT_GT(loader.pendingCount(), 0);
-    ASSERT_TRUE(waitFor([&] { return sizes.size() == 3 && !brokenSize.isValid(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sizes.size() == 3 && !brokenSize.isValid(); }));
     EXPECT_EQ(sizes, QList<QSize>(3, QSize(320, 180)));
     EXPECT_EQ(thread, QThread::currentThread());
     EXPECT_FALSE(goneAnswered);

@@ -74,7 +74,8 @@ TEST(MarkdownInlineTextTest, ReadsStylesLinksAndKeepsTheRestLiteral)
 
 TEST(MarkdownInlineTextTest, StaysLinearOnPathologicalDelimiters)
 {
-    // Thousands of unmatched openers must not make every closer search all of them.
+    // Thousands of unmatched openers must not make every closer search all of them. This checks
+    // what such text reads as; how the time grows with it is measured by bench/MarkdownInlineBench.
     QString markdown;
     for (int i = 0; i < 20000; ++i)
         markdown += QStringLiteral("*a _b ");

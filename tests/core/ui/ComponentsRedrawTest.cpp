@@ -15,6 +15,7 @@
 #include "core/ui/UniversalCellDetailSheet.h"
 #include "core/ui/UniversalDataTableView.h"
 #include "core/ui/UniversalTableGrid.h"
+#include "support/ThemeFollowing.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -25,13 +26,6 @@
 #include <memory>
 
 namespace {
-
-void useAppearance(AppearanceMode mode)
-{
-    ThemeManager::shared().setAppearanceMode(mode);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject
@@ -55,7 +49,7 @@ protected:
 // page rebuilding it, so colours read at paint time show at once.
 TEST(ComponentsRedraw, OnPaletteAndAppearanceChanges)
 {
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
     QWidget window;
     window.resize(900, 700);
     auto *layout = new QVBoxLayout(&window);
@@ -94,7 +88,7 @@ TEST(ComponentsRedraw, OnPaletteAndAppearanceChanges)
     for (const auto &change :
         std::initializer_list<std::pair<const char *, std::function<void()>>> {
             { "palette", [] { ThemeManager::shared().setCurrentTheme(AppThemeType::cyberBlue); } },
-            { "appearance", [] { useAppearance(AppearanceMode::dark); } },
+            { "appearance", [] { TestSupport::useAppearance(AppearanceMode::dark); } },
         }) {
         SCOPED_TRACE(change.first);
         std::vector<std::unique_ptr<PaintCounter>> counters;
@@ -108,5 +102,5 @@ TEST(ComponentsRedraw, OnPaletteAndAppearanceChanges)
     }
     delete picker;
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
 }

@@ -13,6 +13,7 @@
 #include "core/ui/ToastView.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,15 +39,6 @@ struct Appearance
 };
 const Appearance kAppearances[]
     = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
-
-// As the application does: the mode, then the stock widgets' palette of it.
-void useAppearance(AppearanceMode mode)
-{
-    TestSupport::followThemeLikeTheApplication();
-    ThemeManager::shared().setAppearanceMode(mode);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 QString shotName(const char *component, const Appearance &appearance)
 {
@@ -75,11 +67,6 @@ protected:
         QPainter(this).fillRect(rect(), Theme::contentBackground());
     }
 };
-
-QColor pixel(QWidget *widget, QPoint point)
-{
-    return widget->grab().toImage().pixelColor(point * widget->devicePixelRatioF());
-}
 
 QStringList actionTexts(QMenu *menu)
 {
@@ -133,7 +120,7 @@ TEST(ToastView, LongMessagesWrapInsideTheSameCard)
 TEST(ToastView, Screenshots)
 {
     for (const Appearance &appearance : kAppearances) {
-        useAppearance(appearance.mode);
+        TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         Stage window;
         window.resize(520, 220);
         auto *toast = new ToastView(&window);
@@ -143,7 +130,8 @@ TEST(ToastView, Screenshots)
         QApplication::processEvents();
         // The card is white in both appearances.
         const QRect card = toast->cardRect();
-        EXPECT_EQ(pixel(&window, QPoint(card.right() - 8, card.center().y())), QColor(Qt::white));
+        EXPECT_EQ(TestSupport::pixel(&window, QPoint(card.right() - 8, card.center().y())),
+            QColor(Qt::white));
         TestSupport::saveScreenshot(&window, shotName("toast", appearance));
 
         toast->setState(
@@ -171,7 +159,7 @@ TEST(CloseButton, IsA28PointTileClickableEverywhereWithTooltip)
 TEST(CloseButton, Screenshots)
 {
     for (const Appearance &appearance : kAppearances) {
-        useAppearance(appearance.mode);
+        TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         Stage stage;
         auto *normal = new CloseButton;
         auto *hovered = new CloseButton;
@@ -195,7 +183,8 @@ TEST(CloseButton, Screenshots)
 
         // The selected chip is white in both appearances.
         const QRect chip = picker->segmentRect(0);
-        EXPECT_EQ(pixel(picker, QPoint(chip.left() + 3, chip.center().y())), QColor(Qt::white));
+        EXPECT_EQ(TestSupport::pixel(picker, QPoint(chip.left() + 3, chip.center().y())),
+            QColor(Qt::white));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(hovered, &leave);
         EXPECT_FALSE(hovered->isHovered());
@@ -369,7 +358,7 @@ TEST(StandardModalFooter, KeysAndButtonsRunTheirActions)
 TEST(SheetModalTemplate, Screenshots)
 {
     for (const Appearance &appearance : kAppearances) {
-        useAppearance(appearance.mode);
+        TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         QWidget parent;
         parent.show();
         SheetModalTemplate sheet({ .title = QStringLiteral("新建项目"),
@@ -381,8 +370,14 @@ TEST(SheetModalTemplate, Screenshots)
         sheet.setFooter(
             new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改")));
         sheet.show();
-        QApplication::processEvents();
+        TestSupport::settle();
         TestSupport::saveScreenshot(&sheet, shotName("sheet", appearance));
+        // The card in the appearance's colour, its prominent button in the accent colour.
+        EXPECT_EQ(sheet.size(), QSize(480, 360));
+        EXPECT_EQ(
+            TestSupport::pixel(&sheet, QPoint(sheet.width() / 2, 4)), Theme::cardBackground());
+        QAbstractButton *save = static_cast<StandardModalFooter *>(sheet.footer())->confirmButton();
+        EXPECT_EQ(TestSupport::pixel(save, QPoint(8, save->height() / 2)), Theme::accent());
 
         SheetModalTemplate plain({ .title = QStringLiteral("删除分类"),
                                      .width = 440,
@@ -393,8 +388,14 @@ TEST(SheetModalTemplate, Screenshots)
         plain.setFooter(
             new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("删除"), false, true));
         plain.show();
-        QApplication::processEvents();
+        TestSupport::settle();
         TestSupport::saveScreenshot(&plain, shotName("sheet-destructive", appearance));
+        // The destructive button in the danger colour, the footer at the card's bottom.
+        EXPECT_EQ(plain.size(), QSize(440, 200));
+        QAbstractButton *remove
+            = static_cast<StandardModalFooter *>(plain.footer())->confirmButton();
+        EXPECT_EQ(TestSupport::pixel(remove, QPoint(8, remove->height() / 2)), Theme::danger());
+        EXPECT_GT(remove->mapTo(&plain, QPoint(0, 0)).y(), plain.height() / 2);
     }
 }
 
@@ -451,15 +452,38 @@ TEST(StatusBadge, WidthFollowsTitleAndMenuListsEveryStatus)
 TEST(Badges, Screenshots)
 {
     for (const Appearance &appearance : kAppearances) {
-        useAppearance(appearance.mode);
+        TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         Stage stage;
-        for (IssuePriority priority : allIssuePriorities())
-            stage.add(new PriorityBadge(priority));
-        for (IssueStatus status : allIssueStatuses())
-            stage.add(new StatusBadge(status));
+        QList<QWidget *> badges;
+        for (IssuePriority priority : allIssuePriorities()) {
+            badges.append(new PriorityBadge(priority));
+            stage.add(badges.last());
+        }
+        for (IssueStatus status : allIssueStatuses()) {
+            badges.append(new StatusBadge(status));
+            stage.add(badges.last());
+        }
         stage.show();
-        QApplication::processEvents();
+        TestSupport::settle();
         TestSupport::saveScreenshot(&stage, shotName("badges", appearance));
+
+        // One row at their own sizes, centred on one line, each tinted in a colour of its own.
+        const QColor backdrop = Theme::contentBackground();
+        QList<QColor> tints;
+        for (qsizetype i = 0; i < badges.size(); ++i) {
+            QWidget *badge = badges.at(i);
+            EXPECT_EQ(badge->size(), badge->sizeHint());
+            EXPECT_EQ(badge->geometry().center().y(), badges.first()->geometry().center().y());
+            if (i > 0) {
+                EXPECT_GT(badge->x(), badges.at(i - 1)->geometry().right());
+            }
+            const QColor tint
+                = TestSupport::pixel(&stage, badge->geometry().topLeft() + QPoint(3, 3));
+            EXPECT_NE(tint, backdrop) << "badge " << i;
+            tints.append(tint);
+        }
+        for (qsizetype i = 1; i < allIssuePriorities().size(); ++i)
+            EXPECT_NE(tints.at(i), tints.at(i - 1)) << "priority " << i;
     }
 }
 
@@ -467,7 +491,7 @@ TEST(Badges, Screenshots)
 
 TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
 {
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     ThemeManager &manager = ThemeManager::shared();
     manager.setCurrentTheme(AppThemeType::classicAmber);
 
@@ -508,7 +532,7 @@ TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
     EXPECT_EQ(closed.count(), 1);
 
     manager.setCurrentTheme(AppThemeType::classicAmber);
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
 
 TEST(ThemePickerPopover, EscapeClosesIt)
@@ -533,7 +557,7 @@ TEST(ThemePickerPopover, SwatchCharacters)
 TEST(ThemePickerPopover, Screenshots)
 {
     for (const Appearance &appearance : kAppearances) {
-        useAppearance(appearance.mode);
+        TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         ThemePickerPopover popover;
         popover.show();
         QApplication::processEvents();
@@ -541,8 +565,22 @@ TEST(ThemePickerPopover, Screenshots)
         QWidget *row = popover.paletteRows().at(2);
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(row, &enter);
-        QApplication::processEvents();
+        TestSupport::settle();
         TestSupport::saveScreenshot(&popover, shotName("theme-picker", appearance));
+
+        // A plain row on the card; the hovered and the selected row each tinted; the current
+        // mode filled with the accent colour.
+        const auto rowColour = [&](int index) {
+            const QRect area = popover.paletteRows().at(index)->geometry();
+            return TestSupport::pixel(&popover, QPoint(area.left() + 2, area.center().y()));
+        };
+        ASSERT_EQ(ThemeManager::shared().currentTheme(), AppThemeType::classicAmber);
+        EXPECT_EQ(rowColour(4), Theme::cardBackground());
+        EXPECT_NE(rowColour(2), Theme::cardBackground());
+        EXPECT_NE(rowColour(0), Theme::cardBackground());
+        EXPECT_NE(rowColour(0), rowColour(2));
+        QWidget *mode = popover.modeButtons().at(allAppearanceModes().indexOf(appearance.mode));
+        EXPECT_EQ(TestSupport::pixel(mode, QPoint(mode->width() / 2, 2)), Theme::accent());
     }
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }

@@ -5,9 +5,9 @@
 #include "core/Theme.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,22 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the event loop until done() holds, for at most five seconds.
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
-void useAppearance(AppearanceMode mode)
-{
-    TestSupport::followThemeLikeTheApplication();
-    ThemeManager::shared().setAppearanceMode(mode);
-    QTest::qWait(20);
-}
 
 ConfirmationSheet::Options deleteMemo()
 {
@@ -68,7 +52,10 @@ struct OpenSheet
         QTest::keyClick(target ? target : sheet.data(), key);
     }
 
-    bool closed() { return waitFor([&] { return sheet.isNull(); }); }
+    bool closed()
+    {
+        return TestSupport::waitFor([&] { return sheet.isNull(); });
+    }
 };
 
 } // namespace
@@ -156,11 +143,16 @@ TEST(ConfirmationSheet, Screenshots)
 {
     for (const auto &[mode, suffix] : { std::pair { AppearanceMode::light, "light" },
              std::pair { AppearanceMode::dark, "dark" } }) {
-        useAppearance(mode);
+        TestSupport::useAppearanceLikeTheApplication(mode);
         OpenSheet open;
-        QTest::qWait(30);
+        TestSupport::settle();
         TestSupport::saveScreenshot(
             open.sheet, QStringLiteral("confirmation-sheet-%1").arg(QLatin1String(suffix)));
+        // The card in the appearance's colour, the destructive button in the danger colour.
+        EXPECT_EQ(TestSupport::pixel(open.sheet, QPoint(open.sheet->width() / 2, 4)),
+            Theme::cardBackground());
+        QPushButton *confirm = open.sheet->confirmButton();
+        EXPECT_EQ(TestSupport::pixel(confirm, QPoint(8, confirm->height() / 2)), Theme::danger());
         open.sheet->reject();
     }
 }

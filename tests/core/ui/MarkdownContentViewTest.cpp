@@ -63,14 +63,6 @@ let greeting = "Hello, **world**"
 #### 小标题四级
 )");
 
-void useAppearance(AppearanceMode mode)
-{
-    TestSupport::followThemeLikeTheApplication();
-    ThemeManager::shared().setAppearanceMode(mode);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 // The page behind the view: the content background with a margin.
 class Page final : public QWidget
 {
@@ -144,7 +136,7 @@ TEST(MarkdownContentViewTest, RendersEveryBlockKindInLightAndDark)
 {
     for (const auto &[mode, name] : { std::pair { AppearanceMode::light, "light" },
              std::pair { AppearanceMode::dark, "dark" } }) {
-        useAppearance(mode);
+        TestSupport::useAppearanceLikeTheApplication(mode);
         Page page(kSample);
         page.showAtWidth(560);
         TestSupport::saveScreenshot(&page, QStringLiteral("markdown-%1").arg(name));
@@ -175,12 +167,12 @@ TEST(MarkdownContentViewTest, RendersEveryBlockKindInLightAndDark)
             EXPECT_DOUBLE_EQ(blocks[i].top(), blocks[i - 1].bottom() + 12) << i;
         EXPECT_LE(blocks.last().bottom(), view->height());
     }
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
 
 TEST(MarkdownContentViewTest, NarrowViewWrapsTextAndScrollsWideBlocksSideways)
 {
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     Page page(kSample);
     page.showAtWidth(320);
     TestSupport::saveScreenshot(&page, QStringLiteral("markdown-narrow"));

@@ -7,9 +7,9 @@
 #include "platform/Symbols.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -21,22 +21,6 @@
 #include <memory>
 
 namespace {
-
-// Runs the event loop until done() holds, for at most five seconds.
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
-void useAppearance(AppearanceMode mode)
-{
-    TestSupport::followThemeLikeTheApplication();
-    ThemeManager::shared().setAppearanceMode(mode);
-    QTest::qWait(20);
-}
 
 QIcon symbolIcon(const QString &symbol)
 {
@@ -70,15 +54,14 @@ void show(QMenu *menu)
 {
     menu->popup(QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QTest::qWait(30);
+    TestSupport::settle();
 }
 
 } // namespace
 
 TEST(MenuLook, TheCurrentEntryHasItsCheckMarkAfterItsText)
 {
-    TestSupport::followThemeLikeTheApplication();
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     auto menu = sortMenu();
     show(menu.get());
     const QImage picture = menu->grab().toImage();
@@ -114,8 +97,7 @@ TEST(MenuLook, TheCurrentEntryHasItsCheckMarkAfterItsText)
 
 TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)
 {
-    TestSupport::followThemeLikeTheApplication();
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     auto ours = sortMenu();
     // A text field's own menu, made by Qt, looks the same.
     QLineEdit field;
@@ -154,18 +136,29 @@ TEST(MenuLook, Screenshots)
 {
     for (const auto &[mode, suffix] : { std::pair { AppearanceMode::light, "light" },
              std::pair { AppearanceMode::dark, "dark" } }) {
-        useAppearance(mode);
+        TestSupport::useAppearanceLikeTheApplication(mode);
         auto menu = sortMenu();
         show(menu.get());
         // The pointer on the first entry.
         menu->setActiveAction(menu->actions().at(0));
-        QTest::qWait(30);
+        TestSupport::settle();
         TestSupport::saveScreenshot(menu.get(), QStringLiteral("menu-%1").arg(QLatin1String(suffix)));
+        // The card in the appearance's colour; only the entry under the pointer is tinted.
+        const auto rowColour = [&](QMenu *shown, int index) {
+            const QRect row = shown->actionGeometry(shown->actions().at(index));
+            return TestSupport::pixel(shown, QPoint(row.left() + 3, row.center().y()));
+        };
+        EXPECT_TRUE(near(rowColour(menu.get(), 2), Theme::cardBackground()))
+            << rowColour(menu.get(), 2).name().toStdString();
+        EXPECT_NE(rowColour(menu.get(), 0), rowColour(menu.get(), 2));
+
         QLineEdit field;
         std::unique_ptr<QMenu> standard(field.createStandardContextMenu());
         show(standard.get());
         TestSupport::saveScreenshot(
             standard.get(), QStringLiteral("menu-text-field-%1").arg(QLatin1String(suffix)));
+        EXPECT_TRUE(near(rowColour(standard.get(), 0), Theme::cardBackground()))
+            << rowColour(standard.get(), 0).name().toStdString();
     }
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }

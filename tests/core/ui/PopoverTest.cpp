@@ -10,9 +10,9 @@
 #include "core/ui/ThemePickerPopover.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QBoxLayout>
 #include <QCursor>
 #include <QLabel>
@@ -25,22 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Runs the event loop until done() holds, for at most five seconds.
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
-}
-
-void useAppearance(AppearanceMode mode)
-{
-    TestSupport::followThemeLikeTheApplication();
-    ThemeManager::shared().setAppearanceMode(mode);
-    QTest::qWait(20);
-}
 
 // A popover with a fixed card, as a subclass lays one out.
 class SamplePopover final : public Popover
@@ -145,7 +129,7 @@ TEST(Popover, OpensInsideTheWindowAndFollowsItsButton)
 
     // The button moves down (its owner grew): the popover goes with it, never over it.
     host.button->move(400, 120);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(TestSupport::waitFor([&] {
         return popover.globalCardRect().top() == globalRect(host.button).bottom() + 1 + 6;
     }));
     EXPECT_FALSE(popover.globalCardRect().intersects(globalRect(host.button)));
@@ -153,17 +137,17 @@ TEST(Popover, OpensInsideTheWindowAndFollowsItsButton)
     // The window moves: so does the popover.
     const QPoint before = popover.globalCardRect().topLeft();
     host.move(host.pos() + QPoint(30, 20));
-    ASSERT_TRUE(waitFor([&] { return popover.globalCardRect().topLeft() == before + QPoint(30, 20); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return popover.globalCardRect().topLeft() == before + QPoint(30, 20); }));
 
     // Near the bottom of the window it opens above the button.
     host.button->move(400, 560);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(TestSupport::waitFor([&] {
         return popover.globalCardRect().bottom() + 1 + 6 == globalRect(host.button).top();
     }));
 
     // The button goes away (another page): the popover closes.
     host.button->hide();
-    EXPECT_TRUE(waitFor([&] { return !popover.isVisible(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !popover.isVisible(); }));
 }
 
 TEST(Popover, TheThemePickerStaysInsideTheWindow)
@@ -191,7 +175,7 @@ TEST(HoverReset, AHoveredButtonForgetsThePointerWhenAMenuOrPopoverClosesElsewher
     const auto hover = [&] {
         QCursor::setPos(host.button->mapToGlobal(QPoint(10, 10)));
         QTest::mouseMove(host.button, QPoint(10, 10));
-        return waitFor([&] { return host.button->isHovered(); });
+        return TestSupport::waitFor([&] { return host.button->isHovered(); });
     };
 
     ASSERT_TRUE(hover());
@@ -203,7 +187,7 @@ TEST(HoverReset, AHoveredButtonForgetsThePointerWhenAMenuOrPopoverClosesElsewher
     // The pointer moved on while the menu held it; the menu closes.
     QCursor::setPos(host.mapToGlobal(QPoint(400, 300)));
     menu->close();
-    EXPECT_TRUE(waitFor([&] { return !host.button->isHovered(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !host.button->isHovered(); }));
     EXPECT_FALSE(host.button->underMouse());
 
     ASSERT_TRUE(hover());
@@ -212,14 +196,14 @@ TEST(HoverReset, AHoveredButtonForgetsThePointerWhenAMenuOrPopoverClosesElsewher
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     QCursor::setPos(host.mapToGlobal(QPoint(400, 300)));
     popover.close();
-    EXPECT_TRUE(waitFor([&] { return !host.button->isHovered(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !host.button->isHovered(); }));
 
     // Still under the pointer when the popup closes: still hovered.
     ASSERT_TRUE(hover());
     popover.showFor(host.button);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     popover.close();
-    QTest::qWait(30);
+    TestSupport::settle();
     EXPECT_TRUE(host.button->isHovered());
 }
 
@@ -227,7 +211,7 @@ TEST(Popover, Screenshots)
 {
     for (const auto &[mode, suffix] : { std::pair { AppearanceMode::light, "light" },
              std::pair { AppearanceMode::dark, "dark" } }) {
-        useAppearance(mode);
+        TestSupport::useAppearanceLikeTheApplication(mode);
         Host host(QSize(900, 600));
         host.show();
         host.button->move(840, 10);
@@ -235,10 +219,17 @@ TEST(Popover, Screenshots)
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->showFor(host.button);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
-        QTest::qWait(30);
+        TestSupport::settle();
         TestSupport::saveScreenshot(
             picker, QStringLiteral("popover-theme-picker-%1").arg(QLatin1String(suffix)));
+        // Below its button at the window's right edge, inside the window, in the card colour.
+        const QRect card = picker->globalCardRect();
+        EXPECT_TRUE(windowRect(&host).contains(card));
+        EXPECT_GE(card.top(), host.button->mapToGlobal(QPoint(0, host.button->height())).y());
+        const QRect local = picker->cardRect();
+        EXPECT_EQ(TestSupport::pixel(picker, QPoint(local.center().x(), local.top() + 2)),
+            Theme::cardBackground());
         picker->close();
     }
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }

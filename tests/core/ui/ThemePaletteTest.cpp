@@ -12,22 +12,16 @@
 #include <QTest>
 
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void useAppearance(AppearanceMode mode)
-{
-    ThemeManager::shared().setAppearanceMode(mode);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 TEST(ThemePalette, StockWidgetsFollowTheAppearance)
 {
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
-    useAppearance(AppearanceMode::light);
+    TestSupport::useAppearance(AppearanceMode::light);
     applyThemePalette();
     QLineEdit light;
     light.setText(u"日间 Light"_qs);
@@ -35,7 +29,7 @@ TEST(ThemePalette, StockWidgetsFollowTheAppearance)
     EXPECT_EQ(light.palette().color(QPalette::Text), colorFromHex(u"2D261E"_qs));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), colorFromHex(u"D97B29"_qs));
 
-    useAppearance(AppearanceMode::dark);
+    TestSupport::useAppearance(AppearanceMode::dark);
     applyThemePalette();
     QLineEdit dark;
     dark.setText(u"夜间 Dark"_qs);
@@ -50,7 +44,7 @@ TEST(ThemePalette, StockWidgetsFollowTheAppearance)
     EXPECT_LT(ink.color(QPalette::HighlightedText).lightness(), 60);
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
     EXPECT_EQ(themePalette().color(QPalette::HighlightedText), QColor(Qt::white));
-    useAppearance(AppearanceMode::system);
+    TestSupport::useAppearance(AppearanceMode::system);
 }
 
 // Scroll bars are drawn from the theme at paint time: the track follows the appearance, the
@@ -61,7 +55,7 @@ TEST(ThemePalette, ScrollBarsFollowTheAppearance)
     ASSERT_NE(qobject_cast<ThemeStyle *>(QApplication::style()), nullptr);
 
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
-        useAppearance(mode);
+        TestSupport::useAppearance(mode);
         applyThemePalette();
         QScrollBar bar(Qt::Vertical);
         bar.setRange(0, 300);
@@ -96,7 +90,7 @@ TEST(ThemePalette, ScrollBarsFollowTheAppearance)
         QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(6, 150));
         EXPECT_EQ(bar.value(), 100);
     }
-    useAppearance(AppearanceMode::system);
+    TestSupport::useAppearance(AppearanceMode::system);
 }
 
 } // namespace

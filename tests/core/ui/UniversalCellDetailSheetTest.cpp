@@ -4,6 +4,7 @@
 #include "core/ui/UniversalTableCapsule.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,10 @@ void saveDarkScreenshot(QWidget *sheet, const QString &name)
     QApplication::processEvents();
 }
 
+// The copied state's timing is what these tests are about: the clock is the condition.
 void waitUntil(const QElapsedTimer &start, int ms)
 {
-    while (start.elapsed() < ms)
-        QTest::qWait(10);
+    TestSupport::waitFor([&] { return start.elapsed() >= ms; }, ms + 1000);
 }
 
 } // namespace

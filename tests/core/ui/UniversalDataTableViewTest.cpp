@@ -9,6 +9,7 @@
 #include "core/ui/UniversalTableTopBar.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,6 @@ QList<UniversalTableRow> sampleRows(int count)
     return rows;
 }
 
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 struct Fixture
 {
     QStringList toasts;
@@ -76,7 +71,7 @@ struct Fixture
             true, defaultPageSize, [this](const QString &text) { toasts.append(text); });
         view->resize(1100, 620);
         view->show();
-        settle();
+        TestSupport::settle();
     }
     UniversalTableTopBar *top() const { return view->topBar(); }
     UniversalTableFooter *footer() const { return view->footer(); }
@@ -86,7 +81,7 @@ struct Fixture
     void click(QWidget *widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        settle();
+        TestSupport::settle();
     }
     void sendMouse(QEvent::Type type, QPointF contentPoint, Qt::MouseButtons buttons)
     {
@@ -144,7 +139,7 @@ TEST(UniversalDataTableView, TypingFiltersReturnsToPageOneAndShowsTheNoMatchStat
     f.click(f.footer()->lastPageButton());
     QLineEdit *search = f.top()->searchField();
     QTest::keyClicks(search, "  SECRET-11");
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.model().currentPage(), 1);
     // Matches the value of a key that is not a column: rows 11 and 110-119.
     EXPECT_EQ(f.model().filteredCount(), 11);
@@ -158,7 +153,7 @@ TEST(UniversalDataTableView, TypingFiltersReturnsToPageOneAndShowsTheNoMatchStat
 
     search->clear();
     search->insert(QStringLiteral("不存在的内容")); // keyClicks types ASCII only
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.model().filteredCount(), 0);
     EXPECT_EQ(f.top()->countsLabel()->text(), "共 0 行 · 显示第 0-0 行");
     EXPECT_TRUE(f.top()->loadAllButton()->isVisible());
@@ -197,12 +192,12 @@ TEST(UniversalDataTableView, LoadAllAndRestoreFromBothBars)
     QAction *all = f.footer()->pageSizeMenu()->actions().last();
     ASSERT_EQ(all->text(), "全部加载");
     all->trigger();
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.toasts.size(), 2);
     f.click(f.footer()->restoreButton());
     EXPECT_EQ(f.model().pageSize(), 50);
     f.footer()->pageSizeMenu()->actions().at(0)->trigger();
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.footer()->pageIndicatorText(), "1 / 6");
     EXPECT_EQ(UniversalTableFooter::pageSizeTitle(20), "20 条");
     EXPECT_EQ(UniversalTableFooter::pageSizeTitle(-5), "全部加载");
@@ -228,12 +223,12 @@ TEST(UniversalDataTableView, DraggingAHeaderHandleResizesTheColumn)
     f.sendMouse(QEvent::MouseMove, start - QPointF(400, 0), Qt::LeftButton);
     EXPECT_EQ(f.model().effectiveColumnWidth("name"), 55);
     f.sendMouse(QEvent::MouseMove, start + QPointF(60, 0), Qt::LeftButton);
-    settle();
+    TestSupport::settle();
     TestSupport::saveScreenshot(f.view.get(), "universal_table_dragging");
     f.sendMouse(QEvent::MouseButtonRelease, start + QPointF(60, 0), Qt::NoButton);
     EXPECT_FALSE(f.model().draggingColName());
     EXPECT_EQ(f.model().effectiveColumnWidth("name"), 240);
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.grid()->contentSize().width(), 24 + 50 + 90 + 240 + 280 + 110 + 160 + 120 + 140);
 
     const QPointF moved = f.grid()->handleRect(1).center();
@@ -245,10 +240,10 @@ TEST(UniversalDataTableView, DoubleClickingACellOpensItsDetailSheet)
 {
     Fixture f(12, std::nullopt);
     f.model().setSearchText("项目 5 row"); // row 5 only
-    settle();
+    TestSupport::settle();
     ASSERT_EQ(f.model().filteredCount(), 1);
     f.sendMouse(QEvent::MouseButtonDblClick, f.grid()->cellRect(0, 6).center(), Qt::LeftButton);
-    settle();
+    TestSupport::settle();
     UniversalCellDetailSheet *sheet = f.view->detailSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->cellInfo().tableName, "表格数据");
@@ -259,20 +254,20 @@ TEST(UniversalDataTableView, DoubleClickingACellOpensItsDetailSheet)
     EXPECT_EQ(
         f.toasts, QStringList { "已复制单元格数据至剪贴板" }); // passed on to the table's callback
     sheet->reject();
-    settle();
+    TestSupport::settle();
     EXPECT_FALSE(f.model().activeDetailCell());
 
     // Index cells do nothing; an absent value opens with no value.
     f.sendMouse(QEvent::MouseButtonDblClick, f.grid()->cellRect(0, -1).center(), Qt::LeftButton);
     EXPECT_FALSE(f.model().activeDetailCell());
     f.model().setSearchText("");
-    settle();
+    TestSupport::settle();
     f.sendMouse(
         QEvent::MouseButtonDblClick, f.grid()->cellRect(2, 6).center(), Qt::LeftButton); // row 3
     ASSERT_TRUE(f.model().activeDetailCell());
     EXPECT_EQ(f.model().activeDetailCell()->value, std::nullopt);
     f.view->detailSheet()->reject();
-    settle();
+    TestSupport::settle();
 }
 
 TEST(UniversalDataTableView, CellTextsAndStates)
@@ -298,7 +293,7 @@ TEST(UniversalDataTableView, CellTextsAndStates)
     Fixture f(300);
     f.click(f.footer()->lastPageButton());
     f.view->setRows(sampleRows(120));
-    settle();
+    TestSupport::settle();
     EXPECT_EQ(f.model().currentPage(), 6);
     EXPECT_EQ(f.firstShownRowNumber(), -1);
     EXPECT_TRUE(f.footer()->previousPageButton()->isEnabled());
@@ -311,13 +306,13 @@ TEST(UniversalDataTableView, DarkAppearance)
 {
     Fixture f(120);
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    settle();
+    TestSupport::settle();
     ASSERT_TRUE(Theme::isDark());
     f.sendMouse(QEvent::MouseMove, f.grid()->handleRect(2).center(), Qt::NoButton);
-    settle();
+    TestSupport::settle();
     TestSupport::saveScreenshot(f.view.get(), "universal_table_dark");
     f.click(f.top()->loadAllButton());
     TestSupport::saveScreenshot(f.view.get(), "universal_table_dark_all_rows");
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-    settle();
+    TestSupport::settle();
 }
