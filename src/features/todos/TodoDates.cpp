@@ -1,5 +1,7 @@
 #include "features/todos/TodoDates.h"
 
+#include "platform/CalendarDays.h"
+
 #include <QDateTime>
 
 namespace TodoDates {
@@ -15,18 +17,17 @@ QString monthDay(QDate day)
 
 QDate day(Date moment)
 {
-    return moment.toDateTime().date();
+    return CalendarDays::day(moment);
 }
 
 Date startOfDay(QDate day)
 {
-    // Seconds, not milliseconds: QDateTime would round a REAL read back from the database.
-    return Date { double(day.startOfDay().toSecsSinceEpoch()) };
+    return CalendarDays::startOfDay(day);
 }
 
 Date startOfToday(Date now)
 {
-    return startOfDay(day(now));
+    return CalendarDays::startOfToday(now);
 }
 
 Date startOfDayFromToday(Date now, int days)
@@ -36,12 +37,12 @@ Date startOfDayFromToday(Date now, int days)
 
 bool isInDay(Date moment, QDate day)
 {
-    return startOfDay(day) <= moment && moment < startOfDay(day.addDays(1));
+    return CalendarDays::isInDay(moment, day);
 }
 
 bool isToday(Date moment, Date now)
 {
-    return isInDay(moment, day(now));
+    return CalendarDays::isToday(moment, now);
 }
 
 bool isTomorrow(Date moment, Date now)
@@ -51,7 +52,7 @@ bool isTomorrow(Date moment, Date now)
 
 bool isYesterday(Date moment, Date now)
 {
-    return isInDay(moment, day(now).addDays(-1));
+    return CalendarDays::isYesterday(moment, now);
 }
 
 bool isBeforeToday(Date moment, Date now)

@@ -1,0 +1,410 @@
+#include "features/timetracker/TimeTrackerRepository.h"
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr auto kComponent = "TimeTrackerRepository";
+
+const char kSelectProjects[] = "SELECT id, name, client, color_hex, sort_order, created_at, "
+                               "updated_at FROM time_projects ORDER BY sort_order ASC, created_at "
+                               "ASC;";
+
+const char kSelectEntries[]
+    = "SELECT e.id, e.project_id, e.description, e.tags_json, e.is_billable,\n"
+      "       e.start_time, e.end_time, e.duration, e.created_at, e.updated_at,\n"
+      "       p.name, p.color_hex, p.client, e.notes\n"
+      "FROM time_entries e\n"
+      "LEFT JOIN time_projects p ON e.project_id = p.id\n"
+      "ORDER BY e.start_time DESC;";
+
+const char kUpsertProject[]
+    = "INSERT INTO time_projects (id, name, client, color_hex, sort_order, created_at, "
+      "updated_at)\n"
+      "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
+      "ON CONFLICT(id) DO UPDATE SET\n"
+      "    name = excluded.name,\n"
+      "    client = excluded.client,\n"
+      "    color_hex = excluded.color_hex,\n"
+      "    sort_order = excluded.sort_order,\n"
+      "    updated_at = excluded.updated_at;";
+
+// project_id names a stored project or is NULL: an id of a deleted project would make the foreign
+// key refuse the whole row.
+const char kUpsertEntry[]
+    = "INSERT INTO time_entries (id, project_id, description, notes, tags_json, is_billable, "
+      "start_time, end_time, duration, created_at, updated_at)\n"
+      "VALUES (?, (SELECT id FROM time_projects WHERE id = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+      "ON CONFLICT(id) DO UPDATE SET\n"
+      "    project_id = excluded.project_id,\n"
+      "    description = excluded.description,\n"
+      "    notes = excluded.notes,\n"
+      "    tags_json = excluded.tags_json,\n"
+      "    is_billable = excluded.is_billable,\n"
+      "    start_time = excluded.start_time,\n"
+      "    end_time = excluded.end_time,\n"
+      "    duration = excluded.duration,\n"
+      "    updated_at = excluded.updated_at;";
+
+const char kDeleteProject[] = "DELETE FROM time_projects WHERE id = ?;";
+const char kDeleteEntry[] = "DELETE FROM time_entries WHERE id = ?;";
+const char kDeleteAllEntries[] = "DELETE FROM time_entries;";
+const char kDeleteAllProjects[] = "DELETE FROM time_projects;";
+
+const char kBegin[] = "BEGIN IMMEDIATE;";
+const char kCommit[] = "COMMIT;";
+const char kRollback[] = "ROLLBACK;";
+
+// A null QString binds NULL, which the NOT NULL columns refuse.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QByteArray columnBytes(const SqlStatement &statement, int column)
+{
+    const auto *text
+        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
+    return QByteArray(text, sqlite3_column_bytes(statement.handle(), column));
+}
+
+void logFailure(const SqlStatement &statement, const char *what)
+{
+    Log::failure(
+        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
+}
+
+bool prepared(const SqlStatement &statement, const char *what)
+{
+    if (statement.isValid())
+        return true;
+    logFailure(statement, what);
+    return false;
+}
+
+bool executed(SqlStatement &statement, const char *what)
+{
+    if (statement.execute())
+        return true;
+    logFailure(statement, what);
+    return false;
+}
+
+// One statement with at most one text parameter (none when it is null). Call inside dbQueue.
+bool runStatement(sqlite3 *db, const char *sql, const QString &parameter, const char *what)
+{
+    SqlStatement statement(db, sql);
+    if (!prepared(statement, what))
+        return false;
+    if (!parameter.isNull())
+        statement.bind(1, parameter);
+    return executed(statement, what);
+}
+
+// Runs body between BEGIN IMMEDIATE and COMMIT, rolling back when any of it failed.
+template<typename Body> bool inTransaction(sqlite3 *db, const char *what, Body &&body)
+{
+    if (!runStatement(db, kBegin, QString(), what))
+        return false;
+    if (body() && runStatement(db, kCommit, QString(), what))
+        return true;
+    runStatement(db, kRollback, QString(), what);
+    return false;
+}
+
+TimeProject projectFromRow(const SqlStatement &statement)
+{
+    TimeProject project;
+    project.id = statement.text(0);
+    project.name = statement.text(1);
+    project.client = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
+    project.colorHex = statement.isNull(3) ? QStringLiteral("D97B29") : statement.text(3);
+    project.sortOrder = int(statement.integer(4));
+    project.createdAt = statement.real(5);
+    project.updatedAt = statement.real(6);
+    return project;
+}
+
+TimeEntry entryFromRow(const SqlStatement &statement)
+{
+    TimeEntry entry;
+    entry.id = statement.text(0);
+    entry.projectId = statement.optionalText(1);
+    entry.description = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
+    if (!statement.isNull(3)) {
+        if (auto tags = TimeTrackerRepository::decodeTags(columnBytes(statement, 3)))
+            entry.tags = *tags;
+    }
+    entry.isBillable = statement.integer(4) == 1;
+    entry.startTime = statement.real(5);
+    if (!statement.isNull(6))
+        entry.endTime = statement.real(6);
+    entry.duration = statement.real(7);
+    entry.createdAt = statement.real(8);
+    entry.updatedAt = statement.real(9);
+    entry.projectName = statement.optionalText(10);
+    entry.projectColorHex = statement.optionalText(11);
+    entry.clientName = statement.optionalText(12);
+    entry.notes = statement.isNull(13) ? QStringLiteral("") : statement.text(13);
+    return entry;
+}
+
+bool upsertProject(sqlite3 *db, const TimeProject &project)
+{
+    SqlStatement statement(db, kUpsertProject);
+    if (!prepared(statement, "保存项目失败"))
+        return false;
+    statement.bind(1, nonNull(project.id))
+        .bind(2, nonNull(project.name))
+        .bind(3, nonNull(project.client))
+        .bind(4, nonNull(project.colorHex))
+        .bind(5, project.sortOrder)
+        .bind(6, project.createdAt)
+        .bind(7, project.updatedAt);
+    return executed(statement, "保存项目失败");
+}
+
+bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
+{
+    statement.bind(1, nonNull(entry.id));
+    if (entry.projectId)
+        statement.bind(2, *entry.projectId);
+    else
+        statement.bindNull(2);
+    statement.bind(3, nonNull(entry.description))
+        .bind(4, nonNull(entry.notes))
+        .bind(5, TimeTrackerRepository::encodeTags(entry.tags))
+        .bind(6, entry.isBillable)
+        .bind(7, entry.startTime)
+        .bind(8, entry.endTime)
+        .bind(9, entry.duration)
+        .bind(10, entry.createdAt)
+        .bind(11, entry.updatedAt);
+    const bool ok = executed(statement, "保存工时条目失败");
+    statement.reset();
+    return ok;
+}
+
+} // namespace
+
+TimeTrackerRepository &TimeTrackerRepository::shared()
+{
+    static TimeTrackerRepository repository(DatabaseManager::shared());
+    return repository;
+}
+
+TimeTrackerRepository::TimeTrackerRepository(DatabaseManager &databaseManager)
+    : m_databaseManager(databaseManager)
+{ }
+
+QString TimeTrackerRepository::encodeTags(const QStringList &tags)
+{
+    auto array = nlohmann::json::array();
+    for (const QString &tag : tags)
+        array.push_back(tag.toStdString());
+    return QString::fromStdString(
+        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::optional<QStringList> TimeTrackerRepository::decodeTags(const QByteArray &utf8)
+{
+    const auto json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_array())
+        return std::nullopt;
+    QStringList tags;
+    for (const auto &element : json) {
+        if (!element.is_string())
+            return std::nullopt;
+        tags.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return tags;
+}
+
+QList<TimeProject> TimeTrackerRepository::fetchProjects() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return {};
+    return m_databaseManager.dbQueue.sync([&] {
+        QList<TimeProject> projects;
+        SqlStatement statement(db, kSelectProjects);
+        if (!prepared(statement, "读取项目失败"))
+            return projects;
+        while (statement.step()) {
+            if (!statement.isNull(0) && !statement.isNull(1))
+                projects.append(projectFromRow(statement));
+        }
+        return projects;
+    });
+}
+
+QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return {};
+    return m_databaseManager.dbQueue.sync([&] {
+        QList<TimeEntry> entries;
+        SqlStatement statement(db, kSelectEntries);
+        if (!prepared(statement, "读取工时条目失败"))
+            return entries;
+        while (statement.step()) {
+            if (!statement.isNull(0))
+                entries.append(entryFromRow(statement));
+        }
+        return entries;
+    });
+}
+
+bool TimeTrackerRepository::saveProject(const TimeProject &project) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] { return upsertProject(db, project); });
+}
+
+bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        SqlStatement statement(db, kUpsertEntry);
+        return prepared(statement, "保存工时条目失败") && upsertEntry(statement, entry);
+    });
+}
+
+bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        return inTransaction(db, "保存工时条目失败", [&] {
+            SqlStatement statement(db, kUpsertEntry);
+            if (!prepared(statement, "保存工时条目失败"))
+                return false;
+            for (const TimeEntry &entry : entries) {
+                if (!upsertEntry(statement, entry))
+                    return false;
+            }
+            return true;
+        });
+    });
+}
+
+bool TimeTrackerRepository::deleteProject(const QString &id) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync(
+        [&] { return runStatement(db, kDeleteProject, nonNull(id), "删除项目失败"); });
+}
+
+bool TimeTrackerRepository::deleteEntry(const QString &id) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync(
+        [&] { return runStatement(db, kDeleteEntry, nonNull(id), "删除工时条目失败"); });
+}
+
+bool TimeTrackerRepository::deleteEntries(const QStringList &ids) const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        return inTransaction(db, "删除工时条目失败", [&] {
+            for (const QString &id : ids) {
+                if (!runStatement(db, kDeleteEntry, nonNull(id), "删除工时条目失败"))
+                    return false;
+            }
+            return true;
+        });
+    });
+}
+
+bool TimeTrackerRepository::deleteAll() const
+{
+    sqlite3 *db = m_databaseManager.db();
+    if (!db)
+        return false;
+    return m_databaseManager.dbQueue.sync([&] {
+        const char what[] = "清空工时数据失败";
+        return inTransaction(db, what, [&] {
+            return runStatement(db, kDeleteAllEntries, QString(), what)
+                && runStatement(db, kDeleteAllProjects, QString(), what);
+        });
+    });
+}
+
+bool TimeTrackerRepository::seedDemoData(double now) const
+{
+    const double created = now - 604800;
+    const struct
+    {
+        const char *name;
+        const char *client;
+        const char *color;
+        int order;
+    } projectRows[] = {
+        { "Kelo 效率工具研发", "工作管理", "D97B29", 0 },
+        { "个人技能进阶与阅读", "自我成长", "1976D2", 1 },
+        { "系统架构与性能优化", "技术沉淀", "9C27B0", 2 },
+        { "团队协同与阶段复盘", "日常对齐", "2E7D32", 3 },
+    };
+    bool ok = true;
+    QList<TimeProject> projects;
+    for (const auto &row : projectRows) {
+        TimeProject project
+            = TimeProject::make(QString::fromUtf8(row.name), QString::fromUtf8(row.color), created);
+        project.client = QString::fromUtf8(row.client);
+        project.sortOrder = row.order;
+        ok = saveProject(project) && ok;
+        projects.append(project);
+    }
+
+    const struct
+    {
+        int project;
+        const char *description;
+        const char *tags[2];
+        bool billable;
+        double start; // seconds before now
+        double end;
+    } entryRows[] = {
+        { 0, "完成本地多维数据持久化与极速查询优化", { "工作", "技术" }, true, 12600, 5400 },
+        { 3, "团队周度敏捷目标对齐与进度站会", { "工作", "协同" }, false, 4320, 1800 },
+        { 1, "精读《现代系统架构设计》与输出学习笔记", { "成长", "阅读" }, true,
+            86400 + 14400, 86400 + 5400 },
+        { 2, "SQLite 覆盖索引与本地异步写入性能评测", { "技术", "调优" }, true,
+            86400 + 25200, 86400 + 19800 },
+    };
+    for (const auto &row : entryRows) {
+        const TimeProject &project = projects[row.project];
+        TimeEntry entry;
+        entry.id = TimeEntry::newId();
+        entry.projectId = project.id;
+        entry.projectName = project.name;
+        entry.projectColorHex = project.colorHex;
+        entry.clientName = project.client;
+        entry.description = QString::fromUtf8(row.description);
+        entry.tags = { QString::fromUtf8(row.tags[0]), QString::fromUtf8(row.tags[1]) };
+        entry.isBillable = row.billable;
+        entry.startTime = now - row.start;
+        entry.endTime = now - row.end;
+        entry.duration = *entry.endTime - entry.startTime;
+        entry.createdAt = *entry.endTime;
+        entry.updatedAt = *entry.endTime;
+        ok = saveEntry(entry) && ok;
+    }
+    return ok;
+}
