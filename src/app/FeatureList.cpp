@@ -4,7 +4,9 @@
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
+#include "features/timetracker/views/TimeTrackerFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
+#include "features/uidesign/views/UIDesignFeatureViews.h"
 #include "features/whiteboard/views/WhiteboardFeatureViews.h"
 
 namespace FeatureList {
@@ -19,8 +21,10 @@ const QList<Feature> &all()
         RequirementsFeatureViews::feature(),
         MemosFeatureViews::feature(),
         TodosFeatureViews::feature(),
+        TimeTrackerFeatureViews::feature(),
         MindMapFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
+        UIDesignFeatureViews::feature(),
         WhiteboardFeatureViews::feature(),
     };
     return features;

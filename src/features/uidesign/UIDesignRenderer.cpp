@@ -1,0 +1,407 @@
+#include "features/uidesign/UIDesignRenderer.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/images/AlphaBlur.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace UIDesignRenderer {
+
+namespace {
+
+constexpr double kDashOn = 6;
+constexpr double kDashOff = 4;
+constexpr double kArrowHeadLength = 12;
+constexpr double kArrowHeadHalfWidth = 6;
+constexpr double kArrowShaftInset = 10;
+constexpr int kLabelFontSize = 11;
+constexpr double kLabelRise = 20;
+constexpr double kLabelHeight = 18;
+constexpr qint64 kImageCacheKilobytes = 512 * 1024;
+// Corners drawn at most: a count stored by another writer must not stall a repaint.
+constexpr std::int64_t kMostCorners = 4096;
+
+const QColor kSelectionBlue = QColor::fromRgbF(0.05f, 0.6f, 1.0f, 1.0f);
+
+// MARK: Picture cache
+
+// Entries are found by the address of the data text: the entry keeps a reference to that text,
+// so the address cannot be reused while it is cached and equal addresses mean equal data.
+struct CachedPicture
+{
+    QString data;
+    QImage image;
+};
+
+QMutex &cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QCache<const void *, CachedPicture> &pictureCache()
+{
+    static QCache<const void *, CachedPicture> cache(kImageCacheKilobytes);
+    return cache;
+}
+
+std::atomic_int g_decodes { 0 };
+
+QImage decode(const QString &base64)
+{
+    ++g_decodes;
+    const QByteArray bytes = QByteArray::fromBase64Encoding(
+        base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
+                                 .decoded;
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// MARK: Painting helpers
+
+QPen strokePen(const UIDesignElement &e, bool dashed, Qt::PenCapStyle cap)
+{
+    const double width = e.strokeWidth > 0 ? e.strokeWidth : 0;
+    QPen pen(color(e.strokeColor, e.strokeOpacity), width, Qt::SolidLine, cap, Qt::MiterJoin);
+    if (dashed) {
+        // QPen counts dashes in pen widths; the design counts them in canvas units.
+        const double unit = width > 0 ? width : 1;
+        pen.setDashPattern({ kDashOn / unit, kDashOff / unit });
+    }
+    return pen;
+}
+
+void fillAndStroke(QPainter &p, const UIDesignElement &e, const QPainterPath &path, bool dashable)
+{
+    if (e.hasFill)
+        p.fillPath(path, color(e.fillColor, e.fillOpacity));
+    if (e.hasStroke && e.strokeWidth > 0) {
+        p.strokePath(path,
+            strokePen(e, dashable && e.strokeStyle == StrokeStyleType::dashed, Qt::FlatCap));
+    }
+}
+
+QPainterPath roundedBox(const UIDesignElement &e)
+{
+    QPainterPath path;
+    const double radius = std::max(0.0, e.cornerRadius);
+    if (radius > 0)
+        path.addRoundedRect(e.box(), radius, radius);
+    else
+        path.addRect(e.box());
+    return path;
+}
+
+QFont::Weight weightNamed(const QString &name)
+{
+    if (name == QLatin1String("Bold"))
+        return QFont::Bold;
+    if (name == QLatin1String("Semibold"))
+        return QFont::DemiBold;
+    if (name == QLatin1String("Medium"))
+        return QFont::Medium;
+    return QFont::Normal;
+}
+
+// Text in the application font at a size that may have a fraction: laid out at the whole pixel
+// size and scaled by what is left, so the size is exact on every device.
+void drawText(QPainter &p, const QRectF &box, const QString &text, double size,
+    QFont::Weight weight, Qt::Alignment alignment, const QColor &colour, bool wrap)
+{
+    if (!(size > 0) || box.width() <= 0 || box.height() <= 0)
+        return;
+    const int pixels = std::max(1, int(std::lround(size)));
+    const double scale = size / pixels;
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.translate(box.topLeft());
+    p.scale(scale, scale);
+    p.setFont(Fonts::font(pixels, weight));
+    p.setPen(colour);
+    QTextOption option(alignment | Qt::AlignTop);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    p.drawText(QRectF(0, 0, box.width() / scale, box.height() / scale), text, option);
+    p.restore();
+}
+
+Qt::Alignment alignmentOf(TextAlignmentType alignment)
+{
+    switch (alignment) {
+    case TextAlignmentType::center:
+        return Qt::AlignHCenter;
+    case TextAlignmentType::right:
+        return Qt::AlignRight;
+    case TextAlignmentType::left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void paintFrameLabel(QPainter &p, const UIDesignElement &e, const Options &options)
+{
+    QColor colour = kSelectionBlue;
+    if (!options.isSelected) {
+        const bool dark = options.canvasBackgroundHex
+            && *options.canvasBackgroundHex == QLatin1String("#1E1E1E");
+        colour = colorFromHex(dark ? QStringLiteral("#94A3B8") : QStringLiteral("#786E64"));
+    }
+    drawText(p, QRectF(e.x, e.y - kLabelRise, e.width, kLabelHeight), e.name, kLabelFontSize,
+        options.isSelected ? QFont::Bold : QFont::DemiBold, Qt::AlignLeft, colour, false);
+}
+
+void paintImage(QPainter &p, const UIDesignElement &e, Mode mode)
+{
+    const QPainterPath clip = roundedBox(e);
+    const QImage image = e.imageData ? decodedImage(*e.imageData) : QImage();
+    if (image.isNull()) {
+        const float grey = mode == Mode::canvas ? 0.5f : 2.0f / 3.0f;
+        p.fillPath(clip, QColor::fromRgbF(grey, grey, grey));
+        return;
+    }
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.drawImage(e.box(), image);
+    p.restore();
+}
+
+// Everything of the element but its shadow.
+void paintBody(QPainter &p, const UIDesignElement &e, const Options &options)
+{
+    const QRectF box = e.box();
+    const double midY = box.center().y();
+    switch (e.type) {
+    case UIElementType::group:
+        return;
+    case UIElementType::frame:
+        fillAndStroke(p, e, roundedBox(e), true);
+        if (options.mode == Mode::canvas)
+            paintFrameLabel(p, e, options);
+        return;
+    case UIElementType::rectangle:
+        fillAndStroke(p, e, roundedBox(e), true);
+        return;
+    case UIElementType::ellipse: {
+        QPainterPath path;
+        path.addEllipse(box);
+        fillAndStroke(p, e, path, true);
+        return;
+    }
+    case UIElementType::line: {
+        const Qt::PenCapStyle cap = e.lineCap == LineCapType::round ? Qt::RoundCap : Qt::SquareCap;
+        p.setPen(strokePen(e, e.strokeStyle == StrokeStyleType::dashed, cap));
+        p.drawLine(QPointF(box.left(), midY), QPointF(box.right(), midY));
+        return;
+    }
+    case UIElementType::arrow: {
+        const QColor colour = color(e.strokeColor, e.strokeOpacity);
+        p.setPen(strokePen(e, false, Qt::FlatCap));
+        p.drawLine(QPointF(box.left(), midY), QPointF(box.right() - kArrowShaftInset, midY));
+        QPainterPath head;
+        head.moveTo(box.right(), midY);
+        head.lineTo(box.right() - kArrowHeadLength, midY - kArrowHeadHalfWidth);
+        head.lineTo(box.right() - kArrowHeadLength, midY + kArrowHeadHalfWidth);
+        head.closeSubpath();
+        p.fillPath(head, colour);
+        return;
+    }
+    case UIElementType::polygon:
+        fillAndStroke(p, e, polygonPath(box, e.pointCount), false);
+        return;
+    case UIElementType::star:
+        fillAndStroke(p, e, starPath(box, e.innerRadiusRatio, e.pointCount), false);
+        return;
+    case UIElementType::text:
+        drawText(p, box, e.text, e.fontSize, weightNamed(e.fontWeight), alignmentOf(e.textAlign),
+            color(e.fillColor, e.fillOpacity), true);
+        return;
+    case UIElementType::image:
+        paintImage(p, e, options.mode);
+        return;
+    }
+}
+
+// What the element may cover, in its own unrotated coordinates.
+QRectF bodyBounds(const UIDesignElement &e, const Options &options)
+{
+    const double pad = std::max(0.0, e.strokeWidth) / 2 + kArrowHeadHalfWidth + 1;
+    QRectF bounds = e.box().adjusted(-pad, -pad, pad, pad);
+    if (e.type == UIElementType::frame && options.mode == Mode::canvas)
+        bounds = bounds.united(QRectF(e.x, e.y - kLabelRise, e.width, kLabelHeight));
+    return bounds;
+}
+
+// The blurred silhouette of the body, painted in device pixels: the shadow does not follow the
+// zoom, the export scale or the element's rotation.
+void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
+{
+    const QColor shadowColour = color(e.shadowColor, e.shadowOpacity);
+    if (shadowColour.alpha() == 0 || !p.device())
+        return;
+    const double blurRadius = std::isfinite(e.shadowBlur) ? std::max(0.0, e.shadowBlur) : 0;
+    const double reach = AlphaBlur::reach(blurRadius);
+    const QPointF offset(std::isfinite(e.shadowX) ? e.shadowX : 0,
+        std::isfinite(e.shadowY) ? e.shadowY : 0);
+    const QTransform toDevice = p.deviceTransform();
+    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    // Only the part that can reach the device is drawn.
+    const QRectF visible = QRectF(device).adjusted(-reach - std::abs(offset.x()),
+        -reach - std::abs(offset.y()), reach + std::abs(offset.x()), reach + std::abs(offset.y()));
+    const QRect layerRect = toDevice.mapRect(bodyBounds(e, options))
+                                .adjusted(-reach, -reach, reach, reach)
+                                .intersected(visible)
+                                .toAlignedRect();
+    if (layerRect.isEmpty())
+        return;
+
+    QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        lp.setTransform(toDevice * QTransform::fromTranslate(-layerRect.x(), -layerRect.y()));
+        lp.setOpacity(p.opacity());
+        paintBody(lp, e, options);
+    }
+    const int width = layer.width();
+    const int height = layer.height();
+    std::vector<uchar> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
+        uchar *out = alpha.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = uchar(qAlpha(line[x]));
+    }
+    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(blurRadius));
+    const QRgb colour = shadowColour.rgba();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(y));
+        const uchar *source = alpha.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const int a = qAlpha(colour) * source[x] / 255;
+            line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+        }
+    }
+    p.save();
+    p.resetTransform();
+    p.setOpacity(1);
+    p.drawImage(QPointF(layerRect.topLeft()) + offset, layer);
+    p.restore();
+}
+
+} // namespace
+
+QColor color(const QString &hex, double opacity)
+{
+    QColor result = colorFromHex(hex);
+    result.setAlphaF(float(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0)));
+    return result;
+}
+
+QImage decodedImage(const QString &base64)
+{
+    if (base64.isEmpty())
+        return {};
+    const void *key = base64.constData();
+    {
+        QMutexLocker locker(&cacheMutex());
+        if (const CachedPicture *cached = pictureCache().object(key)) {
+            if (cached->data.constData() == key && cached->data.size() == base64.size())
+                return cached->image;
+        }
+    }
+    QImage image = decode(base64);
+    // Unreadable data is remembered too, so it is not decoded again at every repaint.
+    const qint64 cost = std::max<qint64>(1, image.sizeInBytes() / 1024);
+    QMutexLocker locker(&cacheMutex());
+    pictureCache().insert(key, new CachedPicture { base64, image }, cost);
+    return image;
+}
+
+int decodeCount()
+{
+    return g_decodes.load();
+}
+
+void paint(QPainter &painter, const UIDesignElement &element, const Options &options)
+{
+    if (element.type == UIElementType::group)
+        return; // a container only: its opacity, rotation and shadow affect nothing
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre = element.box().center();
+    if (element.rotation != 0 && std::isfinite(element.rotation)) {
+        painter.translate(centre);
+        painter.rotate(element.rotation);
+        painter.translate(-centre);
+    }
+    const double opacity
+        = std::isnan(element.opacity) ? 0.0 : std::clamp(element.opacity, 0.0, 1.0);
+    painter.setOpacity(painter.opacity() * opacity);
+    if (element.hasShadow)
+        paintShadow(painter, element, options);
+    paintBody(painter, element, options);
+    painter.restore();
+}
+
+QPainterPath polygonPath(const QRectF &box, std::int64_t pointCount)
+{
+    const std::int64_t n = std::clamp<std::int64_t>(pointCount, 3, kMostCorners);
+    const QPointF c = box.center();
+    const double r = std::min(box.width(), box.height()) / 2;
+    QPainterPath path;
+    for (std::int64_t k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * double(k) / double(n) - std::numbers::pi / 2;
+        const QPointF corner(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (k == 0)
+            path.moveTo(corner);
+        else
+            path.lineTo(corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath starPath(const QRectF &box, double innerRadiusRatio, std::int64_t pointCount)
+{
+    const std::int64_t n = std::clamp<std::int64_t>(pointCount, 3, kMostCorners);
+    const double ratio = std::isnan(innerRadiusRatio) ? 0.1 : std::clamp(innerRadiusRatio, 0.1, 0.9);
+    const QPointF c = box.center();
+    const double outer = std::min(box.width(), box.height()) / 2;
+    const double inner = ratio * outer;
+    QPainterPath path;
+    for (std::int64_t j = 0; j < 2 * n; ++j) {
+        const double a = double(j) * std::numbers::pi / double(n) - std::numbers::pi / 2;
+        const double radius = j % 2 == 0 ? outer : inner;
+        const QPointF vertex(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a));
+        if (j == 0)
+            path.moveTo(vertex);
+        else
+            path.lineTo(vertex);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace UIDesignRenderer

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/uidesign/UIDesignDocument.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseManager;
+
+// The store of UI designs: one row of ui_design_documents per design, its element list and canvas
+// settings as pretty JSON. It keeps nothing between calls; every statement binds its values and
+// runs inside DatabaseManager::dbQueue.sync. Without an open connection reads are empty and
+// writes return false; a failed write logs a line and returns false.
+//
+// A row whose element list does not decode is listed without elements and marked damaged; save()
+// refuses damaged designs, so the stored text is never replaced. A canvas text that does not
+// decode gives the default settings and a warning line.
+class UIDesignRepository final
+{
+public:
+    static UIDesignRepository &shared();
+    explicit UIDesignRepository(DatabaseManager &databaseManager);
+
+    DatabaseManager &databaseManager() const { return m_databaseManager; }
+
+    // Newest updatedAt first. A search text that is not blank keeps the titles LIKE
+    // "%" + text + "%" (the text as typed: "%" and "_" act as wildcards).
+    QList<UIDesignDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
+    // Insert, or update every column but id and created_at; true when the statement completed.
+    // The caller stamps updatedAt. Refuses a damaged design or one holding a number that is not
+    // finite.
+    bool save(const UIDesignDocument &document) const;
+    // True when the statement completed (also when no row had the id).
+    bool deleteDocument(const QString &id) const;
+    bool deleteAll() const;
+
+private:
+    DatabaseManager &m_databaseManager;
+};

@@ -1,0 +1,130 @@
+#include "features/uidesign/views/UIDesignMainView.h"
+
+#include "core/Theme.h"
+#include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignCanvasView.h"
+#include "features/uidesign/views/UIDesignToolbarView.h"
+#include "state/KeloState.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+// MARK: Panel slot
+
+UIDesignPanelSlot::UIDesignPanelSlot(Qt::Edge edge, QWidget *parent)
+    : QWidget(parent)
+    , m_edge(edge)
+{
+    setFixedWidth(0);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_animation = new QPropertyAnimation(this, "maximumWidth", this);
+    m_animation->setDuration(durationMs);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_animation, &QPropertyAnimation::valueChanged, this, [this](const QVariant &value) {
+        setMinimumWidth(value.toInt());
+        if (m_panel && m_panelWidth > 0) {
+            if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_panel->graphicsEffect()))
+                effect->setOpacity(double(value.toInt()) / m_panelWidth);
+        }
+        place();
+    });
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        if (m_panel) {
+            m_panel->setGraphicsEffect(nullptr);
+            m_panel->setVisible(m_open);
+        }
+    });
+}
+
+void UIDesignPanelSlot::setPanel(QWidget *panel, int width)
+{
+    delete m_panel;
+    m_panel = panel;
+    m_panelWidth = width;
+    if (m_panel) {
+        m_panel->setParent(this);
+        m_panel->setFixedWidth(width);
+    }
+    setOpen(m_open, false);
+}
+
+void UIDesignPanelSlot::setOpen(bool open, bool animated)
+{
+    m_open = open;
+    const int target = open && m_panel ? m_panelWidth : 0;
+    m_animation->stop();
+    if (!animated || !m_panel || width() == target) {
+        setFixedWidth(target);
+        if (m_panel) {
+            m_panel->setGraphicsEffect(nullptr);
+            m_panel->setVisible(open);
+        }
+        place();
+        return;
+    }
+    m_panel->setVisible(true);
+    if (!m_panel->graphicsEffect())
+        m_panel->setGraphicsEffect(new QGraphicsOpacityEffect(m_panel));
+    m_animation->setStartValue(width());
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void UIDesignPanelSlot::place()
+{
+    if (!m_panel)
+        return;
+    // The panel keeps its width and slides in from its own edge.
+    const int x = m_edge == Qt::LeftEdge ? width() - m_panelWidth : 0;
+    m_panel->setGeometry(x, 0, m_panelWidth, height());
+}
+
+// MARK: Page
+
+UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(state.viewModel<UIDesignViewModel>())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    auto *workspace = new QHBoxLayout(this);
+    workspace->setContentsMargins(0, 0, 0, 0);
+    workspace->setSpacing(0);
+
+    m_sidebarSlot = new UIDesignPanelSlot(Qt::LeftEdge, this);
+    workspace->addWidget(m_sidebarSlot);
+
+    auto *centre = new QVBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    m_toolbar = new UIDesignToolbarView(m_viewModel, this);
+    centre->addWidget(m_toolbar);
+    auto *below = new QHBoxLayout;
+    below->setContentsMargins(0, 0, 0, 0);
+    below->setSpacing(0);
+    m_canvas = new UIDesignCanvasView(m_viewModel, this);
+    below->addWidget(m_canvas, 1);
+    m_inspectorSlot = new UIDesignPanelSlot(Qt::RightEdge, this);
+    below->addWidget(m_inspectorSlot);
+    centre->addLayout(below, 1);
+    workspace->addLayout(centre, 1);
+
+    m_sidebarSlot->setOpen(m_viewModel.isSidebarOpen(), false);
+    m_inspectorSlot->setOpen(m_viewModel.isInspectorOpen(), false);
+    connect(&m_viewModel, &UIDesignViewModel::panelsChanged, this, [this] {
+        if (m_sidebarSlot->isOpen() != m_viewModel.isSidebarOpen())
+            m_sidebarSlot->setOpen(m_viewModel.isSidebarOpen());
+        if (m_inspectorSlot->isOpen() != m_viewModel.isInspectorOpen())
+            m_inspectorSlot->setOpen(m_viewModel.isInspectorOpen());
+    });
+    connect(&m_viewModel, &UIDesignViewModel::canvasChanged, this, qOverload<>(&QWidget::update));
+}
+
+void UIDesignMainView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colorFromHex(m_viewModel.canvasBackgroundHex()));
+}

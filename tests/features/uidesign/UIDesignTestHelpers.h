@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+#include "features/uidesign/UIDesignDocument.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Shared set-up of the UI design tests: an empty table, designs with chosen elements and rows
+// written the way another program would write them.
+namespace UIDesignTest {
+
+inline bool sql(const QString &statement)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] { return database.execute(statement); });
+}
+
+inline void reset()
+{
+    sql(QStringLiteral("DELETE FROM ui_design_documents;"));
+}
+
+// Every column of the row as SQLite holds it (the REAL columns as their exact text).
+inline QStringList rawRow(const QString &id)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        QStringList row;
+        SqlStatement statement(database.db(),
+            "SELECT id, title, elements_json, canvas_config_json, quote(created_at), "
+            "quote(updated_at) FROM ui_design_documents WHERE id = ?;");
+        statement.bind(1, id);
+        if (statement.step()) {
+            for (int column = 0; column < 6; ++column)
+                row << statement.text(column);
+        }
+        return row;
+    });
+}
+
+inline bool insertRaw(const QString &id, const QString &title, const QString &elementsJson,
+    const QString &canvasJson, double updatedAt)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        SqlStatement statement(database.db(),
+            "INSERT INTO ui_design_documents (id, title, elements_json, canvas_config_json, "
+            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?);");
+        statement.bind(1, id).bind(2, title).bind(3, elementsJson).bind(4, canvasJson);
+        statement.bind(5, updatedAt).bind(6, updatedAt);
+        return statement.execute();
+    });
+}
+
+inline UIDesignElement element(UIElementType type, double x, double y, double width,
+    double height, const QString &id = QString())
+{
+    UIDesignElement e = UIDesignElement::defaultElement(type, x, y);
+    e.width = width;
+    e.height = height;
+    if (!id.isEmpty())
+        e.id = id;
+    return e;
+}
+
+inline UIDesignDocument document(const QString &id, const QString &title,
+    const QList<UIDesignElement> &elements = {}, double updatedAt = 1000)
+{
+    UIDesignDocument d;
+    d.id = id;
+    d.title = title;
+    d.elements = elements;
+    d.createdAt = Date { updatedAt };
+    d.updatedAt = Date { updatedAt };
+    return d;
+}
+
+} // namespace UIDesignTest
