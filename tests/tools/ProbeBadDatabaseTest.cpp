@@ -3,6 +3,7 @@
 // it was. And its memo verbs under other writers.
 #include "core/DatabaseProblem.h"
 #include "support/BadDatabases.h"
+#include "support/Paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +30,7 @@ struct ProbeRun
 
 QString probePath()
 {
-    return QStringLiteral(KELO_BINARY_DIR "/kelo-probe");
+    return TestSupport::buildPath(QStringLiteral("kelo-probe"));
 }
 
 std::unique_ptr<QProcess> startProbe(const QString &home, const QStringList &args)

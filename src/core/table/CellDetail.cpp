@@ -131,7 +131,7 @@ private:
         enum class Kind { object, array };
         Kind kind;
         qsizetype count = 0; // elements of an array
-        std::vector<Member> members; // of an object, as read
+        std::vector<Member> members {}; // of an object, as read
         bool inOrder = true; // every key greater than the one before it
     };
 
