@@ -8,8 +8,14 @@
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "features/timetracker/TimeTrackerViewModel.h"
+#include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/todos/TodosViewModel.h"
+#include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodosMainView.h"
+#include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignCanvasView.h"
+#include "features/uidesign/views/UIDesignMainView.h"
 #include "state/KeloState.h"
 
 #include "core/ui/ThemePickerPopover.h"
@@ -17,8 +23,12 @@
 
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 namespace ScreenshotScenes {
 
@@ -99,6 +109,47 @@ QList<Scene> all(MainWindow &window)
             } },
         showWindow, [&window] {
             stateOf(window).viewModel<TodosViewModel>().setSelectedSmartFilter(TodoSmartFilter::today());
+        } });
+
+    // The sort menu: the current mode carries the check mark after its text.
+    auto sortMenu = std::make_shared<QPointer<QMenu>>();
+    scenes.append({ QStringLiteral("todos-sort-menu"),
+        { showSection(NavSection::todos),
+            [&window, sortMenu] {
+                if (auto *page = pageOf<TodosMainView>(window))
+                    *sortMenu = page->sortMenu()->openMenu();
+            } },
+        [&window, sortMenu]() -> QWidget * {
+            if (*sortMenu)
+                return sortMenu->data();
+            return &window;
+        },
+        [sortMenu] {
+            if (*sortMenu)
+                (*sortMenu)->close();
+        } });
+
+    // To-dos without any tag: the sub-sidebar has no divider and no "标签分类" below the lists.
+    auto taggedTodos = std::make_shared<QList<TodoItem>>();
+    scenes.append({ QStringLiteral("todos-no-tags"),
+        { showSection(NavSection::todos),
+            [&window, taggedTodos] {
+                TodosViewModel &todos = stateOf(window).viewModel<TodosViewModel>();
+                taggedTodos->clear();
+                for (const TodoItem &todo : todos.allTodos()) {
+                    if (!todo.tags.isEmpty())
+                        taggedTodos->append(todo);
+                }
+                for (TodoItem todo : std::as_const(*taggedTodos)) {
+                    todo.tags.clear();
+                    todos.saveTodo(todo);
+                }
+            } },
+        showWindow, [&window, taggedTodos] {
+            TodosViewModel &todos = stateOf(window).viewModel<TodosViewModel>();
+            for (const TodoItem &todo : std::as_const(*taggedTodos))
+                todos.saveTodo(todo);
+            taggedTodos->clear();
         } });
 
     // The gallery in its selection mode, at the default and the smallest window: one header row.
@@ -183,6 +234,81 @@ QList<Scene> all(MainWindow &window)
             return &window;
         },
         [&window] { window.rootView()->topBar()->setThemePickerPresented(false); } });
+
+    // The time tracker: a running timer (the log's card, the top bar's chip), its reports and
+    // projects, and the project sheet.
+    const auto timeMode = [&window](TimeTrackerViewMode mode) {
+        return [&window, mode] { stateOf(window).viewModel<TimeTrackerViewModel>().setTimeTrackerMode(mode); };
+    };
+    const auto startTimer = [&window] {
+        TimeTrackerViewModel &time = stateOf(window).viewModel<TimeTrackerViewModel>();
+        const auto project = time.timeProjects().isEmpty() ? std::nullopt
+                                                           : std::optional<QString>(time.timeProjects().first().id);
+        time.startTimer(QStringLiteral("整理本周的工时报表"), project, { QStringLiteral("Meeting") }, true);
+    };
+    const auto stopTimer = [&window] {
+        TimeTrackerViewModel &time = stateOf(window).viewModel<TimeTrackerViewModel>();
+        if (time.runningTimeEntry())
+            time.discardTimer();
+        time.setTimeTrackerMode(TimeTrackerViewMode::log);
+    };
+    for (const auto &[name, mode] : { std::pair { "timetracker-running", TimeTrackerViewMode::log },
+             std::pair { "timetracker-reports", TimeTrackerViewMode::reports },
+             std::pair { "timetracker-projects", TimeTrackerViewMode::projects } }) {
+        scenes.append({ QString::fromLatin1(name),
+            { showSection(NavSection::timeTracker), startTimer, timeMode(mode) }, showWindow, stopTimer });
+    }
+    scenes.append({ QStringLiteral("timetracker-project-sheet"),
+        { showSection(NavSection::timeTracker),
+            [&window] {
+                TimeTrackerViewModel &time = stateOf(window).viewModel<TimeTrackerViewModel>();
+                time.setEditingTimeProject(std::nullopt);
+                time.setNewTimeProjectSheetOpen(true);
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<NewTimeProjectSheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setNewTimeProjectSheetOpen(false); } });
+
+    // The UI design canvas mid-drag: the demo's button snapped to its frame's left edge (the pink
+    // guide) with Option held over the frame (the spacing measurements).
+    scenes.append({ QStringLiteral("uidesign-drag-measure"),
+        { showSection(NavSection::uiDesign),
+            [&window] {
+                auto *page = pageOf<UIDesignMainView>(window);
+                UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+                if (!page || !vm.selectedDocument())
+                    return;
+                const UIDesignElement *button = nullptr;
+                for (const UIDesignElement &e : vm.selectedDocument()->elements) {
+                    if (e.name == QStringLiteral("CTA 主操作按钮"))
+                        button = &e;
+                }
+                if (!button)
+                    return;
+                const QPointF centre = button->box().center();
+                UIDesignCanvasController &canvas = page->canvas()->controller();
+                vm.setSelectedElementIds({ button->id });
+                canvas.mouseMove(canvas.viewPoint(QPointF(110, 90)), Qt::AltModifier);
+                canvas.mousePress(canvas.viewPoint(centre), Qt::NoModifier);
+                canvas.mouseDrag(canvas.viewPoint(centre - QPointF(27, 0)), Qt::NoModifier);
+            } },
+        showWindow, [&window] {
+            auto *page = pageOf<UIDesignMainView>(window);
+            if (!page)
+                return;
+            UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+            UIDesignCanvasController &canvas = page->canvas()->controller();
+            canvas.mouseRelease();
+            canvas.modifiersChanged(Qt::NoModifier);
+            vm.undo();
+            vm.setSelectedElementIds({});
+            ToastView *toast = window.rootView()->toast();
+            toast->setState(QString(), false);
+            toast->finishTransition();
+        } });
 
     return scenes;
 }

@@ -9,9 +9,9 @@ class MainWindow;
 class QWidget;
 
 // States the screenshot mode pictures beside every page: what a person only reaches by acting
-// on a page (the to-do drawer at the window's minimum size, all to-dos, the gallery's selection
-// mode, the statistics, a growing memo draft, the edit sheet with a long tag, a warning toast,
-// the palette picker).
+// on a page (the to-do drawer at the window's minimum size, all to-dos, the sort menu, to-dos
+// without tags, the gallery's selection mode, the statistics, a growing memo draft, the edit
+// sheet with a long tag, a warning toast, the palette picker).
 namespace ScreenshotScenes {
 
 struct Scene
