@@ -7,6 +7,9 @@
 #include "app/WindowButtons.h"
 #include "app/WindowDragHandle.h"
 
+#include "features/timetracker/TimeTrackerFormat.h"
+#include "features/timetracker/TimeTrackerViewModel.h"
+
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePickerPopover.h"
@@ -135,14 +138,23 @@ void TopBarView::setThemePickerPresented(bool presented)
 
 void TopBarView::refresh()
 {
-    // The chip appears while a time entry runs; without a time tracker nothing runs.
-    m_timerChip->setVisible(false);
+    // The chip appears while a time entry runs: its clock and description.
+    const auto *timeTracker = m_state.findViewModel<TimeTrackerViewModel>();
+    const bool running = timeTracker && timeTracker->runningTimeEntry();
+    if (running) {
+        m_timerChip->setContent(
+            TimeTrackerFormat::formatClockDuration(timeTracker->activeTimerDuration()),
+            timeTracker->runningTimeEntry()->description);
+    }
+    m_timerChip->setVisible(running);
     update();
 }
 
 void TopBarView::openTimeTracker()
 {
     m_state.setSelectedNav(NavSection::timeTracker);
+    if (auto *timeTracker = m_state.findViewModel<TimeTrackerViewModel>())
+        timeTracker->setTimeTrackerMode(TimeTrackerViewMode::log);
 }
 
 void TopBarView::paintEvent(QPaintEvent *)

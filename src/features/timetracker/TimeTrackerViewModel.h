@@ -92,9 +92,11 @@ public:
     void stopTimer(bool showToast);
     void discardTimer();
 
-    // Entries, segments of a task and projects.
-    void updateEntry(const TimeEntry &entry);
-    void deleteEntry(const QString &id);
+    // Entries, segments of a task and projects. The bool ones return whether the write happened.
+    bool updateEntry(const TimeEntry &entry);
+    bool deleteEntry(const QString &id);
+    // A finished entry added by hand: stored, reloaded, "已手动补录工时 (…)" or "补录工时失败".
+    bool saveManualEntry(const TimeEntry &entry);
     // The segments of the entry's task (entries with the same trimmed description and project),
     // latest start first; never empty.
     QList<TimeEntry> punchRecords(const TimeEntry &entry) const;

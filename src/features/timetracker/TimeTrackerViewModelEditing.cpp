@@ -1,6 +1,7 @@
 // The edits of entries, of the segments of a task and of projects.
 #include "features/timetracker/TimeTrackerViewModel.h"
 
+#include "features/timetracker/TimeEntryForms.h"
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 
@@ -14,7 +15,7 @@ bool TimeTrackerViewModel::sameTask(const TimeEntry &a, const TimeEntry &b)
     return sameText(a.description.trimmed(), key) && sameText(a.projectId, b.projectId);
 }
 
-void TimeTrackerViewModel::updateEntry(const TimeEntry &entry)
+bool TimeTrackerViewModel::updateEntry(const TimeEntry &entry)
 {
     TimeEntry copy = entry;
     copy.updatedAt = now();
@@ -26,9 +27,21 @@ void TimeTrackerViewModel::updateEntry(const TimeEntry &entry)
         showToast(QStringLiteral("工时条目已保存更新"));
     else
         showToast(QStringLiteral("保存工时条目失败"), ToastKind::warning);
+    return saved;
 }
 
-void TimeTrackerViewModel::deleteEntry(const QString &id)
+bool TimeTrackerViewModel::saveManualEntry(const TimeEntry &entry)
+{
+    const bool saved = m_repository.saveEntry(entry);
+    loadData();
+    if (saved)
+        showToast(TimeEntryForms::manualEntryToast(entry));
+    else
+        showToast(QStringLiteral("补录工时失败"), ToastKind::warning);
+    return saved;
+}
+
+bool TimeTrackerViewModel::deleteEntry(const QString &id)
 {
     const bool deleted = m_repository.deleteEntry(id);
     if (deleted) {
@@ -42,6 +55,7 @@ void TimeTrackerViewModel::deleteEntry(const QString &id)
         showToast(QStringLiteral("已删除该条工时记录"));
     else
         showToast(QStringLiteral("删除工时记录失败"), ToastKind::warning);
+    return deleted;
 }
 
 QList<TimeEntry> TimeTrackerViewModel::punchRecords(const TimeEntry &entry) const

@@ -1,0 +1,379 @@
+// Verbs of the time tracker: its texts, the running timer, entries, projects and the reports
+// page's figures, read and changed through the window's state with the time tracker feature.
+#include "Probe.h"
+
+#include "state/KeloState.h"
+
+#include "features/timetracker/TimeEntryForms.h"
+#include "features/timetracker/TimeTrackerChart.h"
+#include "features/timetracker/TimeTrackerFeature.h"
+#include "features/timetracker/TimeTrackerFormat.h"
+#include "features/timetracker/TimeTrackerRepository.h"
+#include "features/timetracker/TimeTrackerViewModel.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace {
+
+const char kUsage[]
+    = "time format SECONDS... | status [--now ISO] | entries | seed | clear | "
+      "start [--description T] [--project ID] [--tag T]... [--billable] | stop | discard | "
+      "projects [--now ISO] | project-save --name N [--client C] [--color HEX] [--id ID] | "
+      "project-delete ID | report [--now ISO] [--search T] [--project ID] [--chart-width W] | "
+      "add --description T --start ISO --end ISO [--project ID] [--tag T]... [--billable] | "
+      "edit ID [--description T] [--project ID|none] [--start ISO] [--end ISO] [--tag T]... "
+      "[--billable true|false]";
+
+using Json = nlohmann::ordered_json;
+using Probe::utf8;
+
+// A state of the time tracker alone; --now sets its clock.
+class Session
+{
+public:
+    explicit Session(const QStringList &args)
+        : m_state({ TimeTrackerFeature::model() })
+    {
+        if (const auto iso = Probe::option(args, QStringLiteral("now"))) {
+            QDateTime moment = QDateTime::fromString(*iso, Qt::ISODateWithMs);
+            if (!moment.isValid()) {
+                m_error = QStringLiteral("not an ISO date-time: ") + *iso;
+                return;
+            }
+            const double now = double(moment.toMSecsSinceEpoch()) / 1000.0;
+            viewModel().setClock([now] { return now; });
+            viewModel().loadData();
+        }
+    }
+
+    const QString &error() const { return m_error; }
+    KeloState &state() { return m_state; }
+    TimeTrackerViewModel &viewModel() { return m_state.viewModel<TimeTrackerViewModel>(); }
+
+    Json toast() const
+    {
+        if (!m_state.isToastVisible())
+            return nullptr;
+        return utf8(m_state.toastMessage());
+    }
+
+private:
+    KeloState m_state;
+    QString m_error;
+};
+
+Json runningJson(const TimeTrackerViewModel &viewModel)
+{
+    if (!viewModel.runningTimeEntry())
+        return nullptr;
+    return viewModel.runningTimeEntry()->toJson();
+}
+
+Json entriesJson(const QList<TimeEntry> &entries)
+{
+    Json list = Json::array();
+    for (const TimeEntry &entry : entries)
+        list.push_back(entry.toJson());
+    return list;
+}
+
+Json idsJson(const QList<TimeEntry> &entries)
+{
+    Json list = Json::array();
+    for (const TimeEntry &entry : entries)
+        list.push_back(utf8(entry.id));
+    return list;
+}
+
+int format(const QStringList &args)
+{
+    if (args.isEmpty())
+        return Probe::fail(QStringLiteral("usage: time format SECONDS..."));
+    Json list = Json::array();
+    for (const QString &word : args) {
+        bool ok = false;
+        const double seconds = word.toDouble(&ok);
+        if (!ok)
+            return Probe::fail(QStringLiteral("not a number: ") + word);
+        list.push_back({
+            { "seconds", seconds },
+            { "clock", utf8(TimeTrackerFormat::formatClockDuration(seconds)) },
+            { "text", utf8(TimeTrackerFormat::formatDurationText(seconds)) },
+            { "short", utf8(TimeTrackerFormat::formatDurationShort(seconds)) },
+        });
+    }
+    Probe::print(list);
+    return 0;
+}
+
+int timerResult(Session &session)
+{
+    Probe::print(Json {
+        { "toast", session.toast() },
+        { "running", runningJson(session.viewModel()) },
+    });
+    return 0;
+}
+
+int start(Session &session, const QStringList &args)
+{
+    session.viewModel().startTimer(
+        Probe::option(args, QStringLiteral("description")).value_or(QString()),
+        Probe::option(args, QStringLiteral("project")), Probe::options(args, QStringLiteral("tag")),
+        args.contains(QStringLiteral("--billable")));
+    return timerResult(session);
+}
+
+int projects(Session &session)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    Json list = Json::array();
+    for (const TimeProject &project : viewModel.timeProjects()) {
+        const auto figures = viewModel.projectFigures(project.id);
+        list.push_back({
+            { "id", utf8(project.id) },
+            { "name", utf8(project.name) },
+            { "client", utf8(project.client) },
+            { "colorHex", utf8(project.colorHex) },
+            { "sortOrder", project.sortOrder },
+            { "entryCount", figures.entryCount },
+            { "total", figures.total },
+            { "billable", figures.billable },
+        });
+    }
+    Probe::print(list);
+    return 0;
+}
+
+int projectSave(Session &session, const QStringList &args)
+{
+    const auto name = Probe::option(args, QStringLiteral("name"));
+    if (!name)
+        return Probe::fail(QStringLiteral("usage: time project-save --name N [--client C] "
+                                          "[--color HEX] [--id ID]"));
+    session.viewModel().saveProject(*name,
+        Probe::option(args, QStringLiteral("client")).value_or(QString()),
+        Probe::option(args, QStringLiteral("color")).value_or(QStringLiteral("D97B29")),
+        Probe::option(args, QStringLiteral("id")));
+    Probe::print(Json { { "toast", session.toast() } });
+    return 0;
+}
+
+Json intervalJson(const TimeTrackerAggregates::Interval &interval, double total)
+{
+    return { { "start", interval.start }, { "end", interval.end }, { "total", total } };
+}
+
+int report(Session &session, const QStringList &args)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    if (const auto search = Probe::option(args, QStringLiteral("search")))
+        viewModel.setTimeSearchText(*search);
+    if (const auto project = Probe::option(args, QStringLiteral("project")))
+        viewModel.setTimeProjectFilterId(*project);
+    double chartWidth = 600;
+    if (const auto width = Probe::option(args, QStringLiteral("chart-width"))) {
+        bool ok = false;
+        chartWidth = width->toDouble(&ok);
+        if (!ok || chartWidth < 0)
+            return Probe::fail(QStringLiteral("not a width: ") + *width);
+    }
+    const double now = viewModel.now();
+
+    Json groups = Json::array();
+    for (const TimeEntryDateGroup &group : viewModel.groupedTimeEntries()) {
+        groups.push_back({
+            { "dateKey", utf8(group.dateKey) },
+            { "dayTitle", utf8(group.dayTitle(now)) },
+            { "total", group.totalDuration(now) },
+            { "entryIds", idsJson(group.entries) },
+        });
+    }
+    const QList<DailyDurationBarItem> barItems = viewModel.lastSevenDaysBars();
+    const double scale = TimeTrackerChart::scale(barItems);
+    Json bars = Json::array();
+    for (const DailyDurationBarItem &bar : barItems) {
+        bars.push_back({
+            { "dayString", utf8(bar.dayString) },
+            { "duration", bar.duration },
+            { "isToday", bar.isToday },
+            { "label",
+                bar.duration > 0 ? utf8(TimeTrackerFormat::formatDurationShort(bar.duration))
+                                 : std::string("-") },
+            { "height", TimeTrackerChart::barHeight(bar.duration, scale) },
+        });
+    }
+    const QList<ProjectDurationItem> items = viewModel.projectDurationItems();
+    Json share = Json::array();
+    for (const ProjectDurationItem &item : items) {
+        share.push_back({
+            { "projectId", item.projectId ? Json(utf8(*item.projectId)) : Json(nullptr) },
+            { "projectName", utf8(item.projectName) },
+            { "clientName", utf8(item.clientName) },
+            { "colorHex", utf8(item.colorHex) },
+            { "duration", item.duration },
+            { "percentage", item.percentage },
+            { "entryCount", item.entryCount },
+        });
+    }
+    Json strip = Json::array();
+    for (const TimeTrackerChart::Segment &segment :
+        TimeTrackerChart::stripSegments(items, chartWidth))
+        strip.push_back({ { "x", segment.x }, { "width", segment.width } });
+
+    const auto week = TimeTrackerAggregates::weekInterval(now, viewModel.firstDayOfWeek());
+    const auto month = TimeTrackerAggregates::monthInterval(now);
+    Probe::print(Json {
+        { "timeZone", QTimeZone::systemTimeZoneId().toStdString() },
+        { "firstWeekday", int(viewModel.firstDayOfWeek()) },
+        { "todayTotal", viewModel.todayTotalDuration() },
+        { "week", intervalJson(week, viewModel.thisWeekTotalDuration()) },
+        { "month", intervalJson(month, viewModel.thisMonthTotalDuration()) },
+        { "groups", groups },
+        { "bars", bars },
+        { "projectShare", share },
+        { "strip", strip },
+    });
+    return 0;
+}
+
+std::optional<double> isoSeconds(const QString &text)
+{
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return std::nullopt;
+    return double(moment.toMSecsSinceEpoch()) / 1000.0;
+}
+
+Json storedEntry(const TimeTrackerViewModel &viewModel, const QString &id)
+{
+    for (const TimeEntry &entry : viewModel.timeEntries()) {
+        if (entry.id == id)
+            return entry.toJson();
+    }
+    return nullptr;
+}
+
+// The manual-entry sheet's submit.
+int add(Session &session, const QStringList &args)
+{
+    const auto description = Probe::option(args, QStringLiteral("description"));
+    const auto start = isoSeconds(Probe::option(args, QStringLiteral("start")).value_or(QString()));
+    const auto end = isoSeconds(Probe::option(args, QStringLiteral("end")).value_or(QString()));
+    if (!description || description->trimmed().isEmpty() || !start || !end)
+        return Probe::fail(QStringLiteral("usage: time add --description T --start ISO --end ISO "
+                                          "[--project ID] [--tag T]... [--billable]"));
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    TimeEntryForms::Form form;
+    form.description = *description;
+    form.projectId = Probe::option(args, QStringLiteral("project"));
+    for (QString tag : Probe::options(args, QStringLiteral("tag")))
+        TimeEntryForms::addTag(form.tags, tag);
+    form.isBillable = args.contains(QStringLiteral("--billable"));
+    form.start = *start;
+    form.end = *end;
+    const TimeEntry entry = TimeEntryForms::manualEntry(form, viewModel.timeProjects(), viewModel.now());
+    viewModel.saveManualEntry(entry);
+    Probe::print(Json { { "toast", session.toast() }, { "entry", storedEntry(viewModel, entry.id) } });
+    return 0;
+}
+
+// The edit sheet's save; fields not given keep the entry's.
+int edit(Session &session, const QStringList &args)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    const QString id = args.value(0);
+    const auto found = std::find_if(viewModel.timeEntries().begin(), viewModel.timeEntries().end(),
+        [&](const TimeEntry &entry) { return entry.id == id; });
+    if (found == viewModel.timeEntries().end())
+        return Probe::fail(QStringLiteral("no entry ") + id);
+    const TimeEntry entry = *found;
+    TimeEntryForms::Form form { entry.description, entry.projectId, entry.tags, entry.isBillable,
+        entry.startTime, entry.endTime.value_or(viewModel.now()) };
+    if (const auto description = Probe::option(args, QStringLiteral("description")))
+        form.description = *description;
+    if (const auto project = Probe::option(args, QStringLiteral("project")))
+        form.projectId = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
+    for (const char *name : { "start", "end" }) {
+        if (const auto text = Probe::option(args, QString::fromLatin1(name))) {
+            const auto seconds = isoSeconds(*text);
+            if (!seconds)
+                return Probe::fail(QStringLiteral("not an ISO date-time: ") + *text);
+            (qstrcmp(name, "start") == 0 ? form.start : form.end) = *seconds;
+        }
+    }
+    const QStringList tags = Probe::options(args, QStringLiteral("tag"));
+    if (!tags.isEmpty()) {
+        form.tags.clear();
+        for (QString tag : tags)
+            TimeEntryForms::addTag(form.tags, tag);
+    }
+    if (const auto billable = Probe::option(args, QStringLiteral("billable")))
+        form.isBillable = *billable == QLatin1String("true");
+    viewModel.updateEntry(TimeEntryForms::editedEntry(entry, form, viewModel.timeProjects()));
+    Probe::print(Json { { "toast", session.toast() }, { "entry", storedEntry(viewModel, id) } });
+    return 0;
+}
+
+int timeVerb(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (sub == QLatin1String("format"))
+        return format(rest);
+    if (const auto failed = Probe::failOnDatabaseProblem())
+        return *failed;
+    if (sub == QLatin1String("seed") && rest.isEmpty()) {
+        if (!TimeTrackerRepository::shared().seedDemoData(
+                double(QDateTime::currentMSecsSinceEpoch()) / 1000.0))
+            return Probe::fail(QStringLiteral("seeding the demonstration time entries failed"));
+    } else if (sub == QLatin1String("clear") && rest.isEmpty()) {
+        if (!TimeTrackerRepository::shared().deleteAll())
+            return Probe::fail(QStringLiteral("clearing the time entries failed"));
+    }
+    Session session(rest);
+    if (!session.error().isEmpty())
+        return Probe::fail(session.error());
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    if (sub == QLatin1String("status")) {
+        Probe::print(Json { { "running", runningJson(viewModel) },
+            { "activeTimerDuration", viewModel.activeTimerDuration() } });
+        return 0;
+    }
+    if (sub == QLatin1String("entries") || sub == QLatin1String("seed")
+        || sub == QLatin1String("clear")) {
+        Probe::print(entriesJson(viewModel.timeEntries()));
+        return 0;
+    }
+    if (sub == QLatin1String("start"))
+        return start(session, rest);
+    if (sub == QLatin1String("stop")) {
+        viewModel.stopTimer(true);
+        return timerResult(session);
+    }
+    if (sub == QLatin1String("discard")) {
+        viewModel.discardTimer();
+        return timerResult(session);
+    }
+    if (sub == QLatin1String("projects"))
+        return projects(session);
+    if (sub == QLatin1String("project-save"))
+        return projectSave(session, rest);
+    if (sub == QLatin1String("project-delete") && rest.size() == 1) {
+        viewModel.deleteProject(rest.first());
+        Probe::print(Json { { "toast", session.toast() } });
+        return 0;
+    }
+    if (sub == QLatin1String("report"))
+        return report(session, rest);
+    if (sub == QLatin1String("add"))
+        return add(session, rest);
+    if (sub == QLatin1String("edit") && !rest.isEmpty())
+        return edit(session, rest);
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+const ProbeVerb kTime { "time", kUsage, timeVerb };
+
+} // namespace
