@@ -4,12 +4,18 @@
 #include "Probe.h"
 
 #include "core/diagrams/DiagramExportService.h"
+#include "core/Theme.h"
+#include "features/flowchart/FlowchartCanvasLayout.h"
 #include "features/flowchart/FlowchartGeometry.h"
+#include "features/flowchart/FlowchartKeys.h"
 #include "features/flowchart/FlowchartPainter.h"
 #include "features/flowchart/FlowchartRepository.h"
 #include "features/flowchart/FlowchartViewModel.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QMetaEnum>
+#include <QPainter>
 #include <QSet>
 
 #include <cmath>
@@ -28,7 +34,11 @@ const char kUsage[]
       "flowchart connect ID FROM TO [--from-anchor A --to-anchor B] | "
       "flowchart markdown ID | flowchart export ID [--png F] [--json F] | "
       "flowchart route < {\"from\":[x,y,w,h],\"fromAnchor\",\"to\":[x,y,w,h],\"toAnchor\","
-      "\"style\"} lines | flowchart simplify < {\"points\":[[x,y],...]} lines";
+      "\"style\"} lines | flowchart simplify < {\"points\":[[x,y],...]} lines | "
+      "flowchart paint ID --size WxH [--scale S] [--offset DX,DY] [--select ID] "
+      "[--connect-mode] [--dark] OUT | flowchart hit ID X,Y [--select ID] [--from NODE] | "
+      "flowchart key < {\"key\",\"modifiers\",\"editing\",\"selected\",\"connectMode\","
+      "\"anchorDrag\",\"focus\":\"none|inline|field\"} lines";
 
 Json number(double value)
 {
@@ -392,11 +402,165 @@ int exportChart(const QStringList &args)
     return 0;
 }
 
+// The open chart with the canvas's viewport and selection as the options give them; nothing
+// (and the failure printed) when an option does not read.
+std::optional<int> applyCanvasOptions(OpenChart &chart, const QStringList &args)
+{
+    if (const auto text = Probe::option(args, QStringLiteral("scale"))) {
+        bool ok = false;
+        const double scale = text->toDouble(&ok);
+        if (!ok || !(scale > 0))
+            return Probe::fail(QStringLiteral("--scale takes a positive number"));
+        chart.viewModel.setScale(scale);
+    }
+    if (const auto text = Probe::option(args, QStringLiteral("offset"))) {
+        const auto offset = pair(*text);
+        if (!offset)
+            return Probe::fail(QStringLiteral("--offset takes DX,DY"));
+        chart.viewModel.setOffset(QSizeF(offset->x(), offset->y()));
+    }
+    if (const auto id = Probe::option(args, QStringLiteral("select"))) {
+        const FlowchartDocument &document = *chart.viewModel.selectedDocument();
+        if (document.node(*id))
+            chart.viewModel.setSelectedNodeId(*id);
+        else if (document.edge(*id))
+            chart.viewModel.setSelectedEdgeId(*id);
+        else
+            return Probe::fail(QStringLiteral("no node or edge with id ") + *id);
+    }
+    return std::nullopt;
+}
+
+// What the canvas shows of a stored chart, child widgets aside, at one pixel per point.
+int paint(const QStringList &args)
+{
+    const QString id = args.value(0);
+    // OUT is the last argument unless that is an option or the value of one.
+    const QStringList valued { QStringLiteral("--size"), QStringLiteral("--scale"),
+        QStringLiteral("--offset"), QStringLiteral("--select") };
+    const QString out = args.size() > 1 && !args.last().startsWith(QLatin1String("--"))
+            && !valued.contains(args.value(args.size() - 2))
+        ? args.last()
+        : QString();
+    const auto sizeText = Probe::option(args, QStringLiteral("size"));
+    const QStringList sizeParts = sizeText ? sizeText->split(QLatin1Char('x')) : QStringList();
+    const int width = sizeParts.value(0).toInt();
+    const int height = sizeParts.value(1).toInt();
+    if (out.isEmpty() || sizeParts.size() != 2 || width <= 0 || height <= 0 || width > 8192
+        || height > 8192)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    OpenChart chart;
+    if (!chart.open(id))
+        return Probe::fail(QStringLiteral("no flowchart with id ") + id);
+    if (const auto failed = applyCanvasOptions(chart, args))
+        return *failed;
+    if (args.contains(QStringLiteral("--connect-mode")))
+        chart.viewModel.toggleConnectMode();
+    const Theme::AppearanceScope appearance(args.contains(QStringLiteral("--dark")));
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        FlowchartPainter::paintCanvas(
+            painter, FlowchartCanvas::sceneOf(chart.viewModel), QSizeF(width, height));
+    }
+    if (!image.save(out, "PNG"))
+        return Probe::fail(QStringLiteral("could not write ") + out);
+    Probe::print(Json { { "file", Probe::utf8(QFileInfo(out).absoluteFilePath()) },
+        { "width", width }, { "height", height } });
+    return 0;
+}
+
+// What the canvas's hit test finds at a canvas point, and where an anchor drag from a node
+// dropped there would connect.
+int hit(const QStringList &args)
+{
+    const QString id = args.value(0);
+    const auto at = pair(args.value(1));
+    if (id.isEmpty() || !at)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    OpenChart chart;
+    if (!chart.open(id))
+        return Probe::fail(QStringLiteral("no flowchart with id ") + id);
+    if (const auto failed = applyCanvasOptions(chart, args))
+        return *failed;
+    const FlowchartCanvas::Scene scene = FlowchartCanvas::sceneOf(chart.viewModel);
+    const FlowchartCanvas::Hit found = FlowchartCanvas::hitTest(scene, *at);
+    Json hitJson { { "kind", Probe::utf8(FlowchartCanvas::kindName(found.kind)) },
+        { "id", found.id.isEmpty() ? Json(nullptr) : Json(Probe::utf8(found.id)) },
+        { "anchor", found.anchor ? Json(Probe::utf8(rawValue(*found.anchor))) : Json(nullptr) } };
+    Json drop = nullptr;
+    if (const auto from = Probe::option(args, QStringLiteral("from"))) {
+        if (const auto target = FlowchartCanvas::dropTarget(scene.nodes, *from, *at))
+            drop = Json { { "id", Probe::utf8(target->nodeId) },
+                { "anchor", Probe::utf8(rawValue(target->anchor)) } };
+    }
+    Probe::print(Json { { "hit", hitJson }, { "dropTarget", drop } });
+    return 0;
+}
+
+// One key press of the page's decision table per JSON line.
+Json keyLine(const nlohmann::json &line)
+{
+    if (!line.is_object() || !line.contains("key") || !line["key"].is_string())
+        return Json { { "error", "\"key\" is a Qt key name without Key_ (\"Escape\", \"S\")" } };
+    const std::string name = "Key_" + line["key"].get<std::string>();
+    bool ok = false;
+    const int key = QMetaEnum::fromType<Qt::Key>().keyToValue(name.c_str(), &ok);
+    if (!ok)
+        return Json { { "error", "unknown key " + line["key"].get<std::string>() } };
+    Qt::KeyboardModifiers modifiers;
+    if (line.contains("modifiers")) {
+        const nlohmann::json &list = line["modifiers"];
+        const auto add = [&](const std::string &modifier) {
+            if (modifier == "ctrl")
+                modifiers |= Qt::ControlModifier;
+            else if (modifier == "alt")
+                modifiers |= Qt::AltModifier;
+            else if (modifier == "shift")
+                modifiers |= Qt::ShiftModifier;
+            else
+                return false;
+            return true;
+        };
+        bool known = true;
+        if (list.is_string())
+            known = add(list.get<std::string>());
+        else if (list.is_array())
+            for (const auto &item : list)
+                known = known && item.is_string() && add(item.get<std::string>());
+        else
+            known = false;
+        if (!known)
+            return Json { { "error", "modifiers are \"ctrl\", \"alt\" and \"shift\"" } };
+    }
+    const auto flag = [&](const char *field) {
+        return line.contains(field) && line[field].is_boolean() && line[field].get<bool>();
+    };
+    FlowchartKeys::State state;
+    state.editing = flag("editing");
+    state.nodeSelected = flag("selected");
+    state.connectMode = flag("connectMode");
+    state.anchorDrag = flag("anchorDrag");
+    const std::string focus = line.contains("focus") && line["focus"].is_string()
+        ? line["focus"].get<std::string>()
+        : std::string("none");
+    if (focus == "inline")
+        state.focus = FlowchartKeys::Focus::inlineEditor;
+    else if (focus == "field")
+        state.focus = FlowchartKeys::Focus::field;
+    else if (focus != "none")
+        return Json { { "error", "focus is none, inline or field" } };
+    const FlowchartKeys::Decision decision = FlowchartKeys::decide(state, key, modifiers);
+    return Json { { "action", Probe::utf8(decision.name()) }, { "consumed", decision.consumed() } };
+}
+
 int flowchart(const QStringList &args)
 {
     const QString sub = args.value(0);
     // Routing and simplifying read lines of JSON; every other command reads stored charts.
-    if (sub != QLatin1String("route") && sub != QLatin1String("simplify")) {
+    if (sub != QLatin1String("route") && sub != QLatin1String("simplify")
+        && sub != QLatin1String("key")) {
         if (const auto failed = Probe::failOnDatabaseProblem())
             return *failed;
     }
@@ -420,6 +584,12 @@ int flowchart(const QStringList &args)
         return eachLine(&routeLine);
     if (sub == QLatin1String("simplify") && args.size() == 1)
         return eachLine(&simplifyLine);
+    if (sub == QLatin1String("key") && args.size() == 1)
+        return eachLine(&keyLine);
+    if (sub == QLatin1String("paint") && args.size() >= 2)
+        return paint(args.mid(1));
+    if (sub == QLatin1String("hit") && args.size() >= 3)
+        return hit(args.mid(1));
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/diagrams/DiagramExportService.h"
+#include "features/flowchart/FlowchartCanvasLayout.h"
 #include "features/flowchart/FlowchartDocument.h"
 
 #include <QPointF>
@@ -49,5 +50,22 @@ void paintPicture(QPainter &painter, const FlowchartDocument &document, Flowchar
 // The export picture of a document sized to its content bounds; nothing when there are none.
 std::optional<DiagramPicture> exportPicture(
     const FlowchartDocument &document, FlowchartThemeType theme);
+
+// The canvas as the page shows it, in the viewport's points: the theme's background and grid,
+// then (with a document open) every edge on screen in its screen look (selected: 1.2 wider and in
+// the accent, labels on their white boxes), the dashed preview of an anchor drag, every node on
+// screen with its shadow, outline, label (not while edited in place), ring, start badge and
+// handles, and the quick toolbar. What lies wholly off screen is not painted. Main thread only.
+void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport);
+void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
+    const QList<FlowchartCanvas::SceneEdge> &edges, QSizeF viewport);
+
+// The theme's grid over its background, for a pan at offset and the zoom.
+void paintGrid(QPainter &painter, FlowchartThemeType theme, double scale, QSizeF offset,
+    QSizeF viewport);
+
+// The colour of an edge's line and arrowhead on screen: the accent when selected, else its own
+// colour, else the theme's line colour.
+QColor screenLineColor(const FlowchartEdge &edge, bool selected, FlowchartThemeType theme);
 
 } // namespace FlowchartPainter

@@ -367,6 +367,34 @@ void FlowchartViewModel::renameSelectedDocument(const QString &title)
     commit(std::move(document));
 }
 
+void FlowchartViewModel::renameDocument(const QString &id, const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (m_selectedDocument && m_selectedDocument->id == id) {
+        renameSelectedDocument(trimmed);
+        return;
+    }
+    const Batch batch(*this);
+    std::optional<FlowchartDocument> stored = m_repository.fetch(id);
+    if (!stored || stored->isReadOnly) {
+        showToast(stored ? readOnlyMessage() : QStringLiteral("重命名流程图失败"), ToastKind::warning);
+        return;
+    }
+    stored->title = trimmed;
+    stored->updatedAt = Date::now();
+    if (!m_repository.save(*stored)) {
+        showToast(QStringLiteral("重命名流程图失败"), ToastKind::warning);
+        return;
+    }
+    for (FlowchartDocument &entry : m_documents) {
+        if (entry.id == id)
+            entry = *stored;
+    }
+    publish(Documents);
+}
+
 void FlowchartViewModel::switchTheme(FlowchartThemeType theme)
 {
     if (!m_selectedDocument || refuseReadOnly())

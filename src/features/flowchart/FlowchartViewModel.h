@@ -137,6 +137,10 @@ public:
     void duplicateDocument(const QString &id);
     void deleteDocument(const QString &id);
     void renameSelectedDocument(const QString &title);
+    // Renames any listed chart: the open one as renameSelectedDocument does; another one is
+    // written at once through the repository (updatedAt now) and its list entry replaced, the
+    // open chart untouched. A blank title does nothing; a failed write says so.
+    void renameDocument(const QString &id, const QString &title);
     void switchTheme(FlowchartThemeType theme);
     // Stamps updatedAt and stores the open document; true when it was stored.
     bool saveDocument(bool isAutoSave);
@@ -146,6 +150,8 @@ public:
     void moveNode(const QString &nodeId, double dx, double dy);
     void updateDrag(const QString &nodeId, QSizeF translation);
     void endDrag(const QString &nodeId, QSizeF translation);
+    // Ends a node drag leaving the node where it is stored (a click, or a node edited in place).
+    void cancelDrag();
     void setNodeText(const QString &nodeId, const QString &text);
     void setNodeFillColor(const QString &nodeId, const QString &hex);
     void setNodeStrokeColor(const QString &nodeId, const QString &hex);

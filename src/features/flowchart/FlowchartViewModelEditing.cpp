@@ -118,6 +118,15 @@ void FlowchartViewModel::endDrag(const QString &nodeId, QSizeF translation)
     publish(Interaction);
 }
 
+void FlowchartViewModel::cancelDrag()
+{
+    if (!m_draggingNodeId && m_draggingNodeOffset == kZeroSize)
+        return;
+    m_draggingNodeId.reset();
+    m_draggingNodeOffset = kZeroSize;
+    publish(Interaction);
+}
+
 void FlowchartViewModel::editNode(
     const QString &nodeId, const std::function<void(FlowchartNode &)> &change)
 {

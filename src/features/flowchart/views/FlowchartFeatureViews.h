@@ -2,8 +2,7 @@
 
 #include "state/Feature.h"
 
-// The flowchart feature as the window shows it. Its page is still to come, so the section shows
-// its placeholder page; the view model is made and loaded all the same.
+// The flowchart feature as the window shows it: its section and the 流程图 page.
 namespace FlowchartFeatureViews {
 
 Feature feature();

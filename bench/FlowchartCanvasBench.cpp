@@ -1,0 +1,101 @@
+// One paint of the flowchart canvas for a 300-node, 400-edge chart at 1400 × 900, the lines'
+// geometry recomputed as at every step of a drag: the whole chart in view (target under 16 ms,
+// one 60 Hz frame) and zoomed so a tenth of it shows (target at most a third of that: what is off
+// screen is not painted). Run: build/bench/FlowchartCanvasBench
+#include "features/flowchart/FlowchartCanvasLayout.h"
+#include "features/flowchart/FlowchartPainter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int kNodeCount = 300;
+constexpr int kEdgeCount = 400;
+constexpr int kColumns = 20;
+const QSize kViewport(1400, 900);
+
+// Nodes on a loose grid, edges mostly to near neighbours, every shape and line style, labels on
+// a quarter of the edges and one node selected.
+FlowchartCanvas::Scene makeScene()
+{
+    QRandomGenerator random(20240601);
+    FlowchartCanvas::Scene scene;
+    scene.hasDocument = true;
+    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    for (int i = 0; i < kNodeCount; ++i) {
+        FlowchartNode node;
+        node.id = QStringLiteral("node-%1").arg(i);
+        node.shapeType = shapes.at(i % shapes.size());
+        node.text = QStringLiteral("步骤 %1 处理").arg(i);
+        node.width = 110 + random.bounded(40);
+        node.height = 46 + random.bounded(20);
+        node.x = (i % kColumns) * 200 + random.bounded(30);
+        node.y = (i / kColumns) * 130 + random.bounded(30);
+        scene.nodes.append(node);
+    }
+    const QList<FlowchartAnchor> anchors = allFlowchartAnchors();
+    for (int i = 0; i < kEdgeCount; ++i) {
+        const int from = i % kNodeCount;
+        const int step = 1 + int(random.bounded(kColumns + 1));
+        FlowchartEdge edge;
+        edge.id = QStringLiteral("edge-%1").arg(i);
+        edge.fromNodeId = scene.nodes.at(from).id;
+        edge.toNodeId = scene.nodes.at((from + step) % kNodeCount).id;
+        edge.fromAnchor = anchors.at(i % 4);
+        edge.toAnchor = anchors.at((i / 4) % 4);
+        edge.lineStyle = i % 8 == 0 ? FlowchartLineStyle::curved
+            : i % 8 == 1            ? FlowchartLineStyle::straight
+                                    : FlowchartLineStyle::orthogonal;
+        if (i % 4 == 0)
+            edge.label = QStringLiteral("是");
+        scene.edges.append(edge);
+    }
+    scene.selectedNodeId = scene.nodes.at(5).id;
+    return scene;
+}
+
+void paintOnce(benchmark::State &state, double scale, QSizeF offset)
+{
+    FlowchartCanvas::Scene scene = makeScene();
+    scene.scale = scale;
+    scene.offset = offset;
+    QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter warm(&image); // fills the shadow cache
+        FlowchartPainter::paintCanvas(warm, scene, QSizeF(kViewport));
+    }
+    for (auto _ : state) {
+        QPainter painter(&image);
+        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+    }
+}
+
+// The whole chart (4,000 × 2,000 units) fits at a third of its size.
+void BM_PaintWholeChart(benchmark::State &state)
+{
+    paintOnce(state, 0.33, QSizeF(20, 20));
+}
+BENCHMARK(BM_PaintWholeChart)->Unit(benchmark::kMillisecond);
+
+// A tenth of the chart's area in view.
+void BM_PaintTenthOfChart(benchmark::State &state)
+{
+    paintOnce(state, 1.0, QSizeF(-200, -100));
+}
+BENCHMARK(BM_PaintTenthOfChart)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,290 @@
+#include "features/flowchart/views/FlowchartMainView.h"
+
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/flowchart/views/FlowchartCanvasOverlays.h"
+#include "features/flowchart/views/FlowchartCanvasView.h"
+#include "features/flowchart/views/FlowchartInspectorView.h"
+#include "features/flowchart/views/FlowchartSidebarView.h"
+#include "features/flowchart/views/FlowchartToolbarView.h"
+#include "state/KeloState.h"
+
+#include "core/Theme.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/Painting.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The inspector's panel: header row with its title and close button, a divider, the inspector;
+// the content background with a line along its leading edge.
+class InspectorPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::contentBackground());
+        const QWidget *header = findChild<QWidget *>(QStringLiteral("inspectorHeader"));
+        if (header)
+            painter.fillRect(header->geometry(), Theme::toolbarBackground());
+        painter.fillRect(QRectF(0, 0, 1, height()), Theme::border());
+    }
+};
+
+} // namespace
+
+FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(state.viewModel<FlowchartViewModel>())
+    , m_refresh([this] { refreshPanels(); })
+{
+    m_requestPath = [this](const QString &name, const QString &filter,
+                        std::function<void(const QString &)> chosen) {
+        auto *dialog = new QFileDialog(window(), QString(), QString(), filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(filter.contains(QLatin1String("json")) ? QStringLiteral("json")
+                                                                       : QStringLiteral("png"));
+        dialog->selectFile(name);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QFileDialog::fileSelected, this,
+            [chosen = std::move(chosen)](const QString &path) {
+                if (!path.isEmpty())
+                    chosen(path);
+            });
+        dialog->open();
+    };
+    m_viewModel.onChooseSavePath = [this](const QString &name, std::function<void(const QString &)> chosen) {
+        requestPath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));
+    };
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_sidebar = new FlowchartSidebarView(m_viewModel, this);
+    root->addWidget(m_sidebar);
+
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    m_toolbar = new FlowchartToolbarView(m_viewModel,
+        [this](const QString &name, const QString &filter, std::function<void(const QString &)> chosen) {
+            requestPath(name, filter, std::move(chosen));
+        },
+        this);
+    middle->addWidget(m_toolbar);
+    auto *work = new QHBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    m_canvas = new FlowchartCanvasView(m_viewModel, this);
+    work->addWidget(m_canvas, 1);
+
+    m_inspectorPanel = new InspectorPanel(this);
+    m_inspectorPanel->setFixedWidth(inspectorWidth);
+    auto *panelLayout = new QVBoxLayout(m_inspectorPanel);
+    panelLayout->setContentsMargins(1, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    auto *header = new QWidget(m_inspectorPanel);
+    header->setObjectName(QStringLiteral("inspectorHeader"));
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(14, 12, 14, 10);
+    auto *title = new QLabel(QStringLiteral("属性检查器"), header);
+    title->setFont(Painting::font(12, QFont::Bold));
+    Painting::onThemeChange(title, [title] {
+        QPalette palette = title->palette();
+        palette.setColor(QPalette::WindowText, Theme::textPrimary());
+        title->setPalette(palette);
+    });
+    headerLayout->addWidget(title);
+    headerLayout->addStretch();
+    auto *close = new FlowchartPaintedButton(QSize(20, 20),
+        [](QPainter &painter, const QRectF &rect, bool hovered) {
+            if (hovered)
+                Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
+            Painting::paintSymbol(painter, rect.adjusted(4.5, 4.5, -4.5, -4.5), QStringLiteral("xmark"),
+                Theme::textTertiary());
+        },
+        header);
+    close->setObjectName(QStringLiteral("closeInspector"));
+    connect(close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
+    headerLayout->addWidget(close);
+    panelLayout->addWidget(header);
+    panelLayout->addWidget(new DividerLine(m_inspectorPanel));
+    m_inspector = new FlowchartInspectorView(m_viewModel, m_inspectorPanel);
+    panelLayout->addWidget(m_inspector, 1);
+    work->addWidget(m_inspectorPanel);
+    middle->addLayout(work, 1);
+    root->addLayout(middle, 1);
+
+    connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refreshPanels();
+}
+
+FlowchartMainView::~FlowchartMainView()
+{
+    if (m_filtering)
+        qApp->removeEventFilter(this);
+    m_viewModel.onChooseSavePath = {};
+}
+
+void FlowchartMainView::requestPath(
+    const QString &name, const QString &filter, std::function<void(const QString &)> chosen)
+{
+    if (m_requestPath)
+        m_requestPath(name, filter, std::move(chosen));
+}
+
+void FlowchartMainView::refreshPanels()
+{
+    m_sidebar->setVisible(m_viewModel.isSidebarOpen());
+    if (!m_viewModel.isInspectorOpen() && m_inspectorPanel->isVisible())
+        m_inspector->commitPendingEdits();
+    m_inspectorPanel->setVisible(m_viewModel.isInspectorOpen());
+}
+
+void FlowchartMainView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_viewModel.clearSelection();
+    if (!m_filtering) {
+        qApp->installEventFilter(this);
+        m_filtering = true;
+    }
+}
+
+void FlowchartMainView::hideEvent(QHideEvent *event)
+{
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    m_inspector->commitPendingEdits();
+    QWidget::hideEvent(event);
+}
+
+void FlowchartMainView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::panelBackground());
+}
+
+FlowchartKeys::Focus FlowchartMainView::keyFocus() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return FlowchartKeys::Focus::none;
+    if (focus == m_canvas->inlineEditor())
+        return FlowchartKeys::Focus::inlineEditor;
+    if (auto *edit = qobject_cast<QLineEdit *>(focus); edit && !edit->isReadOnly())
+        return FlowchartKeys::Focus::field;
+    if (auto *edit = qobject_cast<QTextEdit *>(focus); edit && !edit->isReadOnly())
+        return FlowchartKeys::Focus::field;
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(focus); edit && !edit->isReadOnly())
+        return FlowchartKeys::Focus::field;
+    if (qobject_cast<QAbstractSpinBox *>(focus))
+        return FlowchartKeys::Focus::field;
+    if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->isEditable())
+        return FlowchartKeys::Focus::field;
+    return FlowchartKeys::Focus::none;
+}
+
+FlowchartKeys::Decision FlowchartMainView::decideKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    FlowchartKeys::State state;
+    state.editing = m_viewModel.editingNodeId().has_value();
+    state.nodeSelected = m_viewModel.selectedNode().has_value();
+    state.connectMode = m_viewModel.isConnectMode();
+    state.anchorDrag = m_viewModel.connectingStartNodeId().has_value();
+    state.focus = keyFocus();
+    return FlowchartKeys::decide(state, key, modifiers);
+}
+
+void FlowchartMainView::perform(const FlowchartKeys::Decision &decision)
+{
+    using Action = FlowchartKeys::Action;
+    FlowchartViewModel &vm = m_viewModel;
+    switch (decision.action) {
+    case Action::none:
+        break;
+    case Action::saveDocument:
+        vm.saveDocument(false);
+        break;
+    case Action::undo:
+        vm.undo();
+        break;
+    case Action::redo:
+        vm.redo();
+        break;
+    case Action::deleteSelection:
+        vm.deleteSelection();
+        break;
+    case Action::duplicateSelectedNode:
+        vm.duplicateSelectedNode();
+        break;
+    case Action::beginInlineEdit:
+        if (const std::optional<FlowchartNode> node = vm.selectedNode()) {
+            vm.setEditingNodeId(node->id);
+            vm.setEditingNodeText(node->text);
+        }
+        break;
+    case Action::cancelEditing:
+        vm.setEditingNodeId(std::nullopt);
+        break;
+    case Action::cancelConnectMode:
+        vm.cancelConnectMode();
+        break;
+    case Action::resetAnchorDrag:
+        vm.resetAnchorDrag();
+        break;
+    case Action::deselect:
+        vm.setSelectedNodeId(std::nullopt);
+        vm.setSelectedEdgeId(std::nullopt);
+        break;
+    case Action::toggleConnectMode:
+        vm.toggleConnectMode();
+        break;
+    case Action::moveNode:
+        if (const std::optional<QString> id = vm.selectedNodeId())
+            vm.moveNode(*id, decision.step.x(), decision.step.y());
+        break;
+    }
+}
+
+bool FlowchartMainView::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    // One look per press: at the widget that has the focus (or the window without one), in
+    // this page's window only.
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window();
+    if (widget != target || widget->window() != window() || !isVisible())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const FlowchartKeys::Decision decision = decideKey(key->key(), key->modifiers());
+    if (!decision.consumed())
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        event->accept(); // the press is the page's, not a window shortcut's
+        return false;
+    }
+    perform(decision);
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/flowchart/FlowchartKeys.h"
+#include "platform/CoalescedWork.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class KeloState;
+class FlowchartViewModel;
+class FlowchartCanvasView;
+class FlowchartInspectorView;
+class FlowchartSidebarView;
+class FlowchartToolbarView;
+
+// The 流程图 page: the documents and shapes sidebar at the left (while open), the toolbar across
+// the top, the canvas filling the rest and the 250-point inspector panel at the right (while
+// open). Each time the page is shown the selection and any gesture state are cleared.
+//
+// While the page is shown its keyboard commands (FlowchartKeys) run for key presses in its
+// window, unless another text field than a node's inline editor has the focus.
+class FlowchartMainView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int inspectorWidth = 250;
+
+    explicit FlowchartMainView(KeloState &state, QWidget *parent = nullptr);
+    ~FlowchartMainView() override;
+
+    FlowchartViewModel &viewModel() const { return m_viewModel; }
+    FlowchartCanvasView *canvas() const { return m_canvas; }
+    FlowchartSidebarView *sidebar() const { return m_sidebar; }
+    FlowchartToolbarView *toolbar() const { return m_toolbar; }
+    FlowchartInspectorView *inspector() const { return m_inspector; }
+    QWidget *inspectorPanel() const { return m_inspectorPanel; }
+
+    // Where the keyboard focus is, as the key table sees it.
+    FlowchartKeys::Focus keyFocus() const;
+    // The key table's decision for a key now, and carrying one out.
+    FlowchartKeys::Decision decideKey(int key, Qt::KeyboardModifiers modifiers) const;
+    void perform(const FlowchartKeys::Decision &decision);
+
+    // Asks for a file to save to with a non-modal dialog; tests replace it.
+    using SavePathRequest = std::function<void(const QString &suggestedName, const QString &filter,
+        std::function<void(const QString &)> chosen)>;
+    void setSavePathRequest(SavePathRequest request) { m_requestPath = std::move(request); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshPanels();
+    void requestPath(const QString &name, const QString &filter, std::function<void(const QString &)> chosen);
+
+    FlowchartViewModel &m_viewModel;
+    CoalescedWork m_refresh;
+    FlowchartSidebarView *m_sidebar = nullptr;
+    FlowchartToolbarView *m_toolbar = nullptr;
+    FlowchartCanvasView *m_canvas = nullptr;
+    QWidget *m_inspectorPanel = nullptr;
+    FlowchartInspectorView *m_inspector = nullptr;
+    SavePathRequest m_requestPath;
+    bool m_filtering = false;
+};

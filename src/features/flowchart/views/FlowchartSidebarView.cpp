@@ -1,0 +1,441 @@
+#include "features/flowchart/views/FlowchartSidebarView.h"
+
+#include "features/flowchart/FlowchartPalette.h"
+#include "features/flowchart/FlowchartShapes.h"
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/flowchart/views/FlowchartCanvasOverlays.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/HoverButton.h"
+#include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
+#include "core/ui/TextFieldLook.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString tabSymbol(FlowchartSidebarTab tab)
+{
+    return tab == FlowchartSidebarTab::documents ? QStringLiteral("doc.text.magnifyingglass")
+                                                 : QStringLiteral("square.on.circle");
+}
+
+QString tabTitle(FlowchartSidebarTab tab)
+{
+    return tab == FlowchartSidebarTab::documents ? QStringLiteral("文档列表")
+                                                 : QStringLiteral("图形库");
+}
+
+QScrollArea *scrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The outline a palette entry previews (the process shape with a radius of 3 here).
+QPainterPath previewPath(FlowchartShapeType shape, const QRectF &rect)
+{
+    if (shape == FlowchartShapeType::process)
+        return FlowchartShapes::roundedRectangle(rect, 3);
+    return FlowchartShapes::outline(shape, rect);
+}
+
+// One row of the documents list: theme dot, title (or the rename field) and the counts.
+class DocumentRow final : public HoverButton
+{
+public:
+    DocumentRow(FlowchartDocument document, bool selected, FlowchartSidebarView *sidebar)
+        : HoverButton(sidebar)
+        , m_document(std::move(document))
+        , m_selected(selected)
+        , m_sidebar(sidebar)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setFixedHeight(int(std::ceil(titleHeight() + 3 + countHeight() + 16)));
+        setObjectName(QStringLiteral("row:") + m_document.id);
+    }
+
+    const FlowchartDocument &document() const { return m_document; }
+
+    static double titleHeight() { return Painting::textSize(QStringLiteral("流"), Painting::font(12, QFont::DemiBold)).height(); }
+    static double countHeight() { return Painting::textSize(QStringLiteral("0"), countFont()).height(); }
+    static QFont countFont() { return Fonts::monospaced(10); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_selected)
+            Painting::paintRoundedRect(painter, box, 6, Theme::mutedSurface(),
+                Painting::withOpacity(Theme::accent(), 0.35), 1);
+        else if (isHovered())
+            Painting::paintRoundedRect(painter, box, 6, Theme::hoverBackground());
+        const FlowchartThemeType theme = flowchartThemeOrDefault(m_document.themeId);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colorFromHex(FlowchartPalette::defaultLineColorHex(theme)));
+        painter.drawEllipse(QPointF(10 + 4, height() / 2.0), 4, 4);
+        const double x = 10 + 8 + 8;
+        const double width = box.width() - x - 10;
+        const QFont titleFont = Painting::font(12, m_selected ? QFont::DemiBold : QFont::Medium);
+        const double top = 8;
+        if (!m_sidebar->renameField() || m_sidebar->renamingDocumentId() != m_document.id) {
+            painter.setFont(titleFont);
+            painter.setPen(m_selected ? Theme::accent() : Theme::textPrimary());
+            painter.drawText(QRectF(x, top, width, titleHeight()), Qt::AlignVCenter | Qt::AlignLeft,
+                Painting::elided(m_document.title, titleFont, width));
+        }
+        const QFont count = countFont();
+        const QString nodes = QString::number(m_document.nodes.size()) + QStringLiteral(" 节点");
+        const QString edges = QString::number(m_document.edges.size()) + QStringLiteral(" 连线");
+        const double y = top + titleHeight() + 3;
+        const double nodesWidth = Painting::textSize(nodes, count).width();
+        painter.setFont(count);
+        painter.setPen(Theme::textTertiary());
+        painter.drawText(QRectF(x, y, nodesWidth + 1, countHeight()), Qt::AlignVCenter | Qt::AlignLeft, nodes);
+        painter.setFont(Painting::font(8));
+        painter.drawText(QRectF(x + nodesWidth + 6, y, 6, countHeight()), Qt::AlignCenter, QStringLiteral("•"));
+        painter.setFont(count);
+        painter.drawText(QRectF(x + nodesWidth + 18, y, width, countHeight()), Qt::AlignVCenter | Qt::AlignLeft, edges);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        m_sidebar->showRowMenu(m_document, event->globalPos());
+    }
+
+private:
+    FlowchartDocument m_document;
+    bool m_selected = false;
+    FlowchartSidebarView *m_sidebar = nullptr;
+};
+
+} // namespace
+
+FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_refresh([this] { refresh(); })
+{
+    setFixedWidth(panelWidth);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 1, 0);
+    layout->setSpacing(0);
+
+    auto *tabBar = new QWidget(this);
+    tabBar->setAutoFillBackground(false);
+    auto *tabLayout = new QHBoxLayout(tabBar);
+    tabLayout->setContentsMargins(10, 10, 10, 8);
+    tabLayout->setSpacing(4);
+    for (const FlowchartSidebarTab tab : { FlowchartSidebarTab::documents, FlowchartSidebarTab::shapes }) {
+        const QString title = tabTitle(tab);
+        const QFont font = Painting::font(12, QFont::DemiBold);
+        const QSizeF size = Painting::textSize(title, font);
+        auto *button = new FlowchartPaintedButton(
+            QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 12))),
+            [this, tab, title, size](QPainter &painter, const QRectF &rect, bool) {
+                const bool current = m_viewModel.sidebarTab() == tab;
+                if (current)
+                    Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
+                const QColor color = current ? Theme::accent() : Theme::textSecondary();
+                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
+                    tabSymbol(tab), color);
+                painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
+                painter.setPen(color);
+                painter.drawText(QRectF(rect.left() + 26, rect.top(), size.width() + 2, rect.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, title);
+            },
+            tabBar);
+        button->setObjectName(QStringLiteral("tab:") + rawValue(tab));
+        connect(button, &QAbstractButton::clicked, this, [this, tab] { m_viewModel.setSidebarTab(tab); });
+        m_tabs.append(button);
+        tabLayout->addWidget(button);
+    }
+    tabLayout->addStretch();
+    layout->addWidget(tabBar);
+    layout->addWidget(new DividerLine(this));
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildDocumentsTab());
+    m_pages->addWidget(buildShapesTab());
+    layout->addWidget(m_pages, 1);
+
+    connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+QList<FlowchartDocument> FlowchartSidebarView::filteredDocuments(
+    const QList<FlowchartDocument> &documents, const QString &searchText)
+{
+    if (searchText.trimmed().isEmpty())
+        return documents;
+    QList<FlowchartDocument> rows;
+    for (const FlowchartDocument &document : documents) {
+        if (document.title.contains(searchText, Qt::CaseInsensitive))
+            rows.append(document);
+    }
+    return rows;
+}
+
+QWidget *FlowchartSidebarView::buildDocumentsTab()
+{
+    auto *tab = new QWidget(this);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(tab);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(12, 10, 12, 6);
+    auto *caption = new QLabel(QStringLiteral("全部流程图"), header);
+    caption->setFont(Painting::font(11, QFont::Bold));
+    Painting::onThemeChange(caption, [caption] {
+        QPalette palette = caption->palette();
+        palette.setColor(QPalette::WindowText, Theme::textTertiary());
+        caption->setPalette(palette);
+    });
+    headerLayout->addWidget(caption);
+    headerLayout->addStretch();
+    {
+        const QFont font = Painting::font(11, QFont::DemiBold);
+        const QSizeF size = Painting::textSize(QStringLiteral("新建"), font);
+        auto *create = new FlowchartPaintedButton(
+            QSize(int(std::ceil(8 + 10 + 4 + size.width() + 8)), int(std::ceil(size.height() + 6))),
+            [font, size](QPainter &painter, const QRectF &rect, bool hovered) {
+                const QColor fill = Theme::accent();
+                Painting::paintRoundedRect(painter, rect, 5, hovered ? fill.darker(110) : fill);
+                const QColor text = Painting::textColorOn(fill);
+                Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5, 10, 10),
+                    QStringLiteral("plus"), text, QFont::Bold);
+                painter.setFont(font);
+                painter.setPen(text);
+                painter.drawText(QRectF(rect.left() + 22, rect.top(), size.width() + 1, rect.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("新建"));
+            },
+            header);
+        create->setObjectName(QStringLiteral("createDocument"));
+        connect(create, &QAbstractButton::clicked, this,
+            [this] { m_viewModel.createDocument(QStringLiteral("新建流程图")); });
+        headerLayout->addWidget(create);
+    }
+    layout->addWidget(header);
+
+    auto *searchHost = new QWidget(tab);
+    auto *searchHostLayout = new QHBoxLayout(searchHost);
+    searchHostLayout->setContentsMargins(12, 0, 12, 8);
+    auto *box = RoundedPanel::card(6, searchHost);
+    auto *boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(8, 5, 8, 5);
+    boxLayout->setSpacing(6);
+    auto *glass = new FlowchartPaintedButton(QSize(11, 11),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintSymbol(painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
+        },
+        box);
+    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
+    boxLayout->addWidget(glass);
+    m_search = new QLineEdit(box);
+    m_search->setObjectName(QStringLiteral("documentSearch"));
+    TextFieldLook::plain(m_search, Painting::font(12));
+    m_search->setPlaceholderText(QStringLiteral("搜索流程图..."));
+    connect(m_search, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
+    boxLayout->addWidget(m_search, 1);
+    searchHostLayout->addWidget(box);
+    layout->addWidget(searchHost);
+    layout->addWidget(new DividerLine(tab));
+
+    m_list = new QWidget(tab);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(8, 8, 8, 8);
+    m_listLayout->setSpacing(4);
+    m_listLayout->addStretch();
+    layout->addWidget(scrollArea(m_list, tab), 1);
+    return tab;
+}
+
+QWidget *FlowchartSidebarView::buildShapesTab()
+{
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(12, 12 + 8, 12, 12);
+    layout->setSpacing(14);
+    auto *hint = new QLabel(QStringLiteral("点击图形添加到画布"), content);
+    hint->setFont(Painting::font(11, QFont::Bold));
+    Painting::onThemeChange(hint, [hint] {
+        QPalette palette = hint->palette();
+        palette.setColor(QPalette::WindowText, Theme::textTertiary());
+        hint->setPalette(palette);
+    });
+    layout->addWidget(hint);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const FlowchartShapeType shape = shapes.at(i);
+        const QString name = displayName(shape);
+        const QFont font = Painting::font(11, QFont::Medium);
+        const double textHeight = Painting::textSize(name, font).height();
+        auto *cell = new FlowchartPaintedButton(QSize(0, int(std::ceil(10 + 32 + 6 + textHeight + 10))),
+            [shape, name, font, textHeight](QPainter &painter, const QRectF &rect, bool hovered) {
+                Q_UNUSED(hovered);
+                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 8,
+                    Theme::cardBackground(), Theme::strongBorder(), 1);
+                const QRectF preview(rect.center().x() - 27, rect.top() + 10, 54, 32);
+                const QPainterPath path = previewPath(shape, preview);
+                painter.fillPath(FlowchartShapes::fillArea(shape, preview),
+                    Painting::withOpacity(Theme::accentSoft(), 0.4));
+                QPen pen(Theme::accent(), 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                pen.setMiterLimit(10);
+                painter.strokePath(path, pen);
+                painter.setFont(font);
+                painter.setPen(Theme::textPrimary());
+                painter.drawText(QRectF(rect.left() + 4, preview.bottom() + 6, rect.width() - 8, textHeight),
+                    Qt::AlignCenter, Painting::elided(name, font, rect.width() - 8));
+            },
+            content);
+        cell->setObjectName(QStringLiteral("shape:") + rawValue(shape));
+        cell->setToolTip(QStringLiteral("添加「") + name + QStringLiteral("」"));
+        connect(cell, &QAbstractButton::clicked, this, [this, shape] { m_viewModel.addNode(shape); });
+        grid->addWidget(cell, int(i / 2), int(i % 2));
+    }
+    layout->addLayout(grid);
+    layout->addStretch();
+    return scrollArea(content, this);
+}
+
+void FlowchartSidebarView::refresh()
+{
+    m_pages->setCurrentIndex(m_viewModel.sidebarTab() == FlowchartSidebarTab::documents ? 0 : 1);
+    for (FlowchartPaintedButton *tab : std::as_const(m_tabs))
+        tab->update();
+    if (m_search->text() != m_viewModel.documentSearchText())
+        m_search->setText(m_viewModel.documentSearchText());
+    rebuildList();
+}
+
+void FlowchartSidebarView::rebuildList()
+{
+    const QList<FlowchartDocument> rows
+        = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
+    const QString selectedId
+        = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->id : QString();
+    // Rebuilt only when what the rows show has changed (not on every canvas change).
+    QString signature = selectedId + QLatin1Char('|') + m_renamingId.value_or(QString());
+    for (const FlowchartDocument &document : rows)
+        signature += QStringLiteral("|%1:%2:%3:%4:%5")
+                         .arg(document.id, document.title, document.themeId)
+                         .arg(document.nodes.size())
+                         .arg(document.edges.size());
+    if (signature == m_listSignature)
+        return;
+    m_listSignature = signature;
+    if (m_renameField)
+        m_renamingTitle = m_renameField->text();
+    m_renameField = nullptr;
+    while (m_listLayout->count() > 1) {
+        QLayoutItem *item = m_listLayout->takeAt(0);
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_listedIds.clear();
+    for (const FlowchartDocument &document : rows) {
+        auto *row = new DocumentRow(document, document.id == selectedId, this);
+        connect(row, &QAbstractButton::clicked, this, [this, document] {
+            if (m_renamingId == document.id)
+                return;
+            m_viewModel.selectDocument(document);
+        });
+        if (m_renamingId == document.id) {
+            auto *field = new QLineEdit(row);
+            field->setObjectName(QStringLiteral("renameField"));
+            TextFieldLook::plain(field, Painting::font(12, QFont::Bold));
+            field->setPlaceholderText(QStringLiteral("图表名称"));
+            field->setText(m_renamingTitle);
+            field->setGeometry(22, 6, panelWidth - 1 - 16 - 22 - 6,
+                int(std::ceil(DocumentRow::titleHeight())) + 4);
+            field->setTextMargins(4, 0, 4, 0);
+            field->setAutoFillBackground(true);
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::Base, Theme::cardBackground());
+            field->setPalette(palette);
+            connect(field, &QLineEdit::returnPressed, this, &FlowchartSidebarView::commitRename);
+            connect(field, &QLineEdit::textEdited, this, [this](const QString &text) { m_renamingTitle = text; });
+            m_renameField = field;
+        }
+        m_listLayout->insertWidget(m_listLayout->count() - 1, row);
+        m_listedIds.append(document.id);
+    }
+}
+
+void FlowchartSidebarView::startRename(const FlowchartDocument &document)
+{
+    m_renamingTitle = document.title;
+    m_renamingId = document.id;
+    m_listSignature.clear();
+    rebuildList();
+    if (m_renameField) {
+        m_renameField->setFocus(Qt::OtherFocusReason);
+        m_renameField->selectAll();
+    }
+}
+
+void FlowchartSidebarView::commitRename()
+{
+    if (m_renameField)
+        m_renamingTitle = m_renameField->text();
+    const std::optional<QString> id = std::exchange(m_renamingId, std::nullopt);
+    if (id && !m_renamingTitle.trimmed().isEmpty())
+        m_viewModel.renameDocument(*id, m_renamingTitle);
+    m_listSignature.clear();
+    rebuildList();
+}
+
+void FlowchartSidebarView::showRowMenu(const FlowchartDocument &document, const QPoint &globalPos)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("重命名"), this, [this, document] { startRename(document); });
+    menu->addAction(QStringLiteral("制作副本"), this,
+        [this, id = document.id] { m_viewModel.duplicateDocument(id); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("删除流程图"), this,
+        [this, id = document.id] { m_viewModel.deleteDocument(id); });
+    menu->popup(globalPos);
+}
+
+void FlowchartSidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::contentBackground());
+    const double barHeight = m_tabs.isEmpty() ? 0 : m_tabs.first()->geometry().bottom() + 9;
+    painter.fillRect(QRectF(0, 0, width(), barHeight), Theme::toolbarBackground());
+    painter.fillRect(QRectF(width() - 1, 0, 1, height()), Theme::border());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/flowchart/FlowchartDocument.h"
+#include "platform/CoalescedWork.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class FlowchartViewModel;
+class FlowchartPaintedButton;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The 230-point panel at the left of the flowchart page: the tabs "文档列表" (every stored chart
+// with search, creation, opening, renaming in place, copying and deleting) and "图形库" (one
+// entry per shape; a click adds that shape to the open chart).
+class FlowchartSidebarView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 230;
+
+    explicit FlowchartSidebarView(FlowchartViewModel &viewModel, QWidget *parent = nullptr);
+
+    // The rows the list shows: every document for a blank search, else those whose title holds
+    // the search text as typed, ignoring case.
+    static QList<FlowchartDocument> filteredDocuments(
+        const QList<FlowchartDocument> &documents, const QString &searchText);
+
+    QLineEdit *searchField() const { return m_search; }
+    // The rows as listed now, by document id.
+    QStringList listedIds() const { return m_listedIds; }
+    const std::optional<QString> &renamingDocumentId() const { return m_renamingId; }
+    QLineEdit *renameField() const { return m_renameField; }
+    void startRename(const FlowchartDocument &document);
+    void commitRename();
+    // The row's context menu entries.
+    void showRowMenu(const FlowchartDocument &document, const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void rebuildList();
+    QWidget *buildDocumentsTab();
+    QWidget *buildShapesTab();
+
+    FlowchartViewModel &m_viewModel;
+    CoalescedWork m_refresh;
+    QList<FlowchartPaintedButton *> m_tabs;
+    QStackedWidget *m_pages = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QStringList m_listedIds;
+    QString m_listSignature; // what the list was built from
+    std::optional<QString> m_renamingId;
+    QString m_renamingTitle;
+    QLineEdit *m_renameField = nullptr;
+};

@@ -1,0 +1,395 @@
+#include "features/flowchart/views/FlowchartToolbarView.h"
+
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/flowchart/views/FlowchartCanvasOverlays.h"
+
+#include "core/Theme.h"
+#include "core/diagrams/DiagramExportService.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+QString paletteIconHex(FlowchartThemeType theme)
+{
+    switch (theme) {
+    case FlowchartThemeType::classicLight:
+        return QStringLiteral("374151");
+    case FlowchartThemeType::oceanBlue:
+        return QStringLiteral("1976D2");
+    case FlowchartThemeType::freshMint:
+        return QStringLiteral("2E7D32");
+    case FlowchartThemeType::modernOrange:
+        return QStringLiteral("D97B29");
+    case FlowchartThemeType::darkSlate:
+        return QStringLiteral("9CA3AF");
+    }
+    return {};
+}
+
+int ceilOf(double value)
+{
+    return int(std::ceil(value));
+}
+
+// A symbol button in a square: the symbol in its colour, a hover tint.
+FlowchartPaintedButton *iconButton(const QString &symbol, int side, qreal symbolSize,
+    QFont::Weight weight, const QString &tip, QWidget *parent)
+{
+    auto *button = new FlowchartPaintedButton(QSize(side, side),
+        [symbol, symbolSize, weight](QPainter &painter, const QRectF &rect, bool hovered) {
+            if (hovered)
+                Painting::paintRoundedRect(painter, rect, 6, Theme::hoverBackground());
+            const QRectF box(rect.center() - QPointF(symbolSize / 2, symbolSize / 2),
+                QSizeF(symbolSize, symbolSize));
+            Painting::paintSymbol(painter, box, symbol, Theme::textSecondary(), weight);
+        },
+        parent);
+    button->setToolTip(tip);
+    return button;
+}
+
+// A toggle pill: symbol and text, accent on the soft accent when on, the off colour on the
+// toolbar background when off.
+FlowchartPaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
+    const QString &text, qreal textSize, std::function<bool()> isOn, std::function<QColor()> off,
+    QWidget *parent)
+{
+    const QFont font = Painting::font(textSize, QFont::Medium);
+    const QSizeF size = Painting::textSize(text, font);
+    return new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
+        [=](QPainter &painter, const QRectF &rect, bool) {
+            const bool on = isOn();
+            Painting::paintRoundedRect(painter, rect, 6, on ? Theme::accentSoft() : Theme::toolbarBackground());
+            const QColor color = on ? Theme::accent() : off();
+            Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5.5, 11, 11),
+                symbol, color, symbolWeight);
+            painter.setFont(font);
+            painter.setPen(color);
+            painter.drawText(QRectF(rect.left() + 8 + 11 + 4, rect.top(), size.width() + 1, rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, text);
+        },
+        parent);
+}
+
+// The label of the theme and export menus: symbol, word and chevron on a bordered card.
+FlowchartPaintedButton *menuLabel(const QString &symbol, const QString &text,
+    std::function<QColor()> symbolColor, QWidget *parent)
+{
+    const QFont font = Painting::font(12, QFont::Medium);
+    const QSizeF size = Painting::textSize(text, font);
+    return new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 4 + 9 + 8), ceilOf(size.height() + 10)),
+        [=](QPainter &painter, const QRectF &rect, bool hovered) {
+            Painting::paintRoundedRect(painter, rect, 5,
+                hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
+            double x = rect.left() + 8;
+            Painting::paintSymbol(painter, QRectF(x, rect.center().y() - 5.5, 11, 11), symbol, symbolColor());
+            x += 11 + 4;
+            painter.setFont(font);
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(QRectF(x, rect.top(), size.width() + 1, rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, text);
+            x += size.width() + 4;
+            Painting::paintSymbol(painter, QRectF(x, rect.center().y() - 4.5, 9, 9),
+                QStringLiteral("chevron.down"), Theme::textPrimary());
+        },
+        parent);
+}
+
+DividerLine *verticalDivider(int height, QWidget *parent)
+{
+    auto *line = new DividerLine(parent, Qt::Vertical);
+    line->setFixedHeight(height);
+    return line;
+}
+
+} // namespace
+
+FlowchartToolbarView::FlowchartToolbarView(
+    FlowchartViewModel &viewModel, SavePathRequest requestPath, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_requestPath(std::move(requestPath))
+    , m_refresh([this] { refresh(); })
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 16, 11);
+    layout->setSpacing(12);
+
+    // Leading group: sidebar toggle and title.
+    auto *leading = new QHBoxLayout;
+    leading->setSpacing(8);
+    m_sidebarToggle = new FlowchartPaintedButton(QSize(28, 28),
+        [this](QPainter &painter, const QRectF &rect, bool) {
+            const bool open = m_viewModel.isSidebarOpen();
+            if (open)
+                Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
+            Painting::paintSymbol(painter, rect.adjusted(7.5, 7.5, -7.5, -7.5),
+                QStringLiteral("sidebar.left"), open ? Theme::accent() : Theme::textSecondary(),
+                QFont::DemiBold);
+        },
+        this);
+    m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
+    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setSidebarOpen(!m_viewModel.isSidebarOpen()); });
+    leading->addWidget(m_sidebarToggle);
+
+    m_title = new FlowchartPaintedButton(QSize(40, 24),
+        [this](QPainter &painter, const QRectF &rect, bool hovered) {
+            if (hovered)
+                Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
+            const QString title = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->title : QString();
+            const QFont font = Painting::font(14, QFont::Bold);
+            const QRectF text = rect.adjusted(6, 0, -6 - 14, 0);
+            painter.setFont(font);
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                Painting::elided(title, font, text.width()));
+            Painting::paintSymbol(painter, QRectF(rect.right() - 6 - 10, rect.center().y() - 5, 10, 10),
+                QStringLiteral("pencil"), Theme::textTertiary());
+        },
+        this);
+    m_title->setObjectName(QStringLiteral("titleButton"));
+    m_title->setToolTip(QStringLiteral("点击重命名流程图"));
+    connect(m_title, &QAbstractButton::clicked, this, &FlowchartToolbarView::beginTitleEdit);
+    leading->addWidget(m_title);
+    m_titleField = new QLineEdit(this);
+    TextFieldLook::plain(m_titleField, Painting::font(14, QFont::Bold));
+    m_titleField->setPlaceholderText(QStringLiteral("流程图名称"));
+    m_titleField->setFixedWidth(180);
+    m_titleField->setTextMargins(6, 3, 6, 3);
+    m_titleField->hide();
+    m_titleField->installEventFilter(this);
+    connect(m_titleField, &QLineEdit::returnPressed, this, &FlowchartToolbarView::commitTitleEdit);
+    leading->addWidget(m_titleField);
+    layout->addLayout(leading);
+
+    layout->addWidget(verticalDivider(18, this));
+    auto *history = new QHBoxLayout;
+    history->setSpacing(2);
+    auto *undo = iconButton(QStringLiteral("arrow.uturn.backward"), 26, 12, QFont::Normal,
+        QStringLiteral("撤销 (⌘Z)"), this);
+    auto *redo = iconButton(QStringLiteral("arrow.uturn.forward"), 26, 12, QFont::Normal,
+        QStringLiteral("重做 (⇧⌘Z)"), this);
+    undo->setObjectName(QStringLiteral("undo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    connect(undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
+    connect(redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
+    history->addWidget(undo);
+    history->addWidget(redo);
+    layout->addLayout(history);
+    layout->addWidget(verticalDivider(18, this));
+
+    m_snap = togglePill(QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
+        [this] { return m_viewModel.snapToGrid(); }, [] { return Theme::textTertiary(); }, this);
+    m_snap->setObjectName(QStringLiteral("snapToggle"));
+    m_snap->setToolTip(QStringLiteral("网格对齐吸附开关"));
+    connect(m_snap, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setSnapToGrid(!m_viewModel.snapToGrid()); });
+    layout->addWidget(m_snap);
+    layout->addStretch(1);
+
+    auto *trailing = new QHBoxLayout;
+    trailing->setSpacing(8);
+    m_saveStatus = new FlowchartPaintedButton(QSize(150, 20),
+        [this](QPainter &painter, const QRectF &rect, bool) {
+            const bool unsaved = m_viewModel.hasUnsavedChanges();
+            const QString text = unsaved ? QStringLiteral("未保存更改") : m_viewModel.lastSavedTimeString();
+            const QFont font = Painting::font(11);
+            const double width = Painting::textSize(text, font).width();
+            double x = rect.right() - 4 - width - 5 - 6;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(unsaved ? Theme::warning() : Theme::success());
+            painter.drawEllipse(QPointF(x + 3, rect.center().y()), 3, 3);
+            painter.setFont(font);
+            painter.setPen(Theme::textTertiary());
+            painter.drawText(QRectF(x + 11, rect.top(), width + 1, rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, text);
+        },
+        this);
+    m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
+    m_saveStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_saveStatus->setCursor(Qt::ArrowCursor);
+    trailing->addWidget(m_saveStatus);
+
+    {
+        const QFont font = Painting::font(12, QFont::Medium);
+        const QSizeF size = Painting::textSize(QStringLiteral("保存"), font);
+        auto *save = new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
+            [font, size](QPainter &painter, const QRectF &rect, bool hovered) {
+                Painting::paintRoundedRect(painter, rect, 6,
+                    hovered ? Theme::hoverBackground() : Theme::toolbarBackground());
+                Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5.5, 11, 11),
+                    QStringLiteral("tray.and.arrow.down"), Theme::textPrimary(), QFont::DemiBold);
+                painter.setFont(font);
+                painter.setPen(Theme::textPrimary());
+                painter.drawText(QRectF(rect.left() + 23, rect.top(), size.width() + 1, rect.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("保存"));
+            },
+            this);
+        save->setObjectName(QStringLiteral("save"));
+        save->setToolTip(QStringLiteral("立即保存流程图 (⌘S)"));
+        connect(save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveDocument(false); });
+        trailing->addWidget(save);
+    }
+
+    m_themeButton = menuLabel(QStringLiteral("paintpalette.fill"), QStringLiteral("主题"),
+        [this] { return colorFromHex(paletteIconHex(m_viewModel.currentTheme())); }, this);
+    m_themeButton->setObjectName(QStringLiteral("themeMenu"));
+    m_themeButton->setToolTip(QStringLiteral("选择流程图主题与线条配色"));
+    m_themeMenu = new QMenu(this);
+    for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
+        QAction *action = m_themeMenu->addAction(displayName(theme));
+        action->setCheckable(true);
+        action->setData(int(theme));
+        connect(action, &QAction::triggered, this, [this, theme] { m_viewModel.switchTheme(theme); });
+    }
+    connect(m_themeMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction *action : m_themeMenu->actions())
+            action->setChecked(FlowchartThemeType(action->data().toInt()) == m_viewModel.currentTheme());
+    });
+    connect(m_themeButton, &QAbstractButton::clicked, this, [this] {
+        m_themeMenu->popup(m_themeButton->mapToGlobal(QPoint(0, m_themeButton->height() + 4)));
+    });
+    trailing->addWidget(m_themeButton);
+
+    auto *exportButton = menuLabel(QStringLiteral("square.and.arrow.up"), QStringLiteral("导出"),
+        [] { return Theme::textPrimary(); }, this);
+    exportButton->setObjectName(QStringLiteral("exportMenu"));
+    exportButton->setToolTip(QStringLiteral("导出流程图大纲或 JSON 文件"));
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->addAction(QStringLiteral("导出为图片 (.png)"), this, [this] { m_viewModel.exportPNG(); });
+    m_exportMenu->addAction(QStringLiteral("复制图片到剪贴板"), this,
+        [this] { m_viewModel.copyImageToPasteboard(); });
+    m_exportMenu->addSeparator();
+    m_exportMenu->addAction(QStringLiteral("复制流程说明到剪贴板"), this,
+        &FlowchartToolbarView::copyOutlineToPasteboard);
+    m_exportMenu->addAction(QStringLiteral("导出为 JSON 文件 (.json)"), this,
+        &FlowchartToolbarView::exportJSONWithPanel);
+    connect(exportButton, &QAbstractButton::clicked, this, [this, exportButton] {
+        m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height() + 4)));
+    });
+    trailing->addWidget(exportButton);
+    trailing->addSpacing(2);
+    trailing->addWidget(verticalDivider(16, this));
+    trailing->addSpacing(2);
+    m_inspectorToggle = togglePill(QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"),
+        12, [this] { return m_viewModel.isInspectorOpen(); }, [] { return Theme::textPrimary(); }, this);
+    m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
+    connect(m_inspectorToggle, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
+    trailing->addWidget(m_inspectorToggle);
+    layout->addLayout(trailing);
+
+    m_repaintOnChange = { m_sidebarToggle, m_title, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
+    connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+void FlowchartToolbarView::refresh()
+{
+    const bool hasDocument = m_viewModel.selectedDocument().has_value();
+    m_title->setVisible(hasDocument && !m_editingTitle);
+    m_titleField->setVisible(hasDocument && m_editingTitle);
+    if (hasDocument) {
+        const QFont font = Painting::font(14, QFont::Bold);
+        const double width = Painting::textSize(m_viewModel.selectedDocument()->title, font).width();
+        // A long title is shortened rather than pushing the tools away.
+        m_title->setFixedContentSize(QSize(std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320), 24));
+    }
+    m_sidebarToggle->setToolTip(
+        m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板") : QStringLiteral("展开左侧面板"));
+    m_inspectorToggle->setToolTip(m_viewModel.isInspectorOpen() ? QStringLiteral("收起属性检查器")
+                                                                : QStringLiteral("展开属性检查器"));
+    for (QWidget *widget : std::as_const(m_repaintOnChange))
+        widget->update();
+}
+
+void FlowchartToolbarView::beginTitleEdit()
+{
+    if (!m_viewModel.selectedDocument())
+        return;
+    m_titleField->setText(m_viewModel.selectedDocument()->title);
+    m_editingTitle = true;
+    refresh();
+    m_titleField->setFocus(Qt::OtherFocusReason);
+    m_titleField->selectAll();
+}
+
+void FlowchartToolbarView::commitTitleEdit()
+{
+    m_viewModel.renameSelectedDocument(m_titleField->text());
+    m_editingTitle = false;
+    refresh();
+}
+
+bool FlowchartToolbarView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape leaves the title as it was.
+    if (watched == m_titleField && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_editingTitle = false;
+        refresh();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FlowchartToolbarView::copyOutlineToPasteboard()
+{
+    QGuiApplication::clipboard()->setText(m_viewModel.markdownDescription());
+    if (m_viewModel.onShowToast)
+        m_viewModel.onShowToast(QStringLiteral("已复制流程图说明至剪贴板"));
+}
+
+void FlowchartToolbarView::exportJSONWithPanel()
+{
+    if (!m_viewModel.selectedDocument() || !m_requestPath)
+        return;
+    // The file holds the chart as it was at the click, named after the same chart.
+    const QString json = m_viewModel.exportJSONString();
+    QString name = DiagramExportService::suggestedFileName(m_viewModel.selectedDocument()->title);
+    name.chop(4); // ".png"
+    name += QStringLiteral(".json");
+    m_requestPath(name, QStringLiteral("JSON (*.json)"),
+        [this, json](const QString &path) { writeJSON(json, path); });
+}
+
+void FlowchartToolbarView::writeJSON(const QString &json, const QString &path)
+{
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly))
+        error = file.errorString();
+    else if (file.write(json.toUtf8()) < 0)
+        error = file.errorString();
+    else if (!file.commit())
+        error = file.errorString();
+    if (!m_viewModel.onShowToast)
+        return;
+    if (error.isEmpty())
+        m_viewModel.onShowToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
+    else
+        m_viewModel.onShowToast(QStringLiteral("导出 JSON 文件失败: ") + error, ToastKind::warning);
+}
+
+void FlowchartToolbarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::cardBackground());
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/CoalescedWork.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class FlowchartViewModel;
+class FlowchartPaintedButton;
+class QLineEdit;
+class QMenu;
+
+// The strip across the top of the flowchart page: the sidebar toggle, the open chart's title
+// (a click edits it in place, Return renames, Escape leaves it), undo and redo, the snap pill,
+// and at the right the save status, the save button, the theme menu, the export menu and the
+// inspector pill.
+//
+// The export menu saves a PNG (through the view model), copies the picture or the Markdown
+// description, and writes the chart's JSON to a file: the text is taken at the click, written
+// atomically, and a failed write is said.
+class FlowchartToolbarView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks for a file to save to (non-modal); chosen runs with the path once confirmed.
+    using SavePathRequest = std::function<void(const QString &suggestedName, const QString &filter,
+        std::function<void(const QString &)> chosen)>;
+
+    FlowchartToolbarView(FlowchartViewModel &viewModel, SavePathRequest requestPath,
+        QWidget *parent = nullptr);
+
+    QLineEdit *titleField() const { return m_titleField; }
+    bool isEditingTitle() const { return m_editingTitle; }
+    void beginTitleEdit();
+    void commitTitleEdit();
+    QMenu *themeMenu() const { return m_themeMenu; }
+    QMenu *exportMenu() const { return m_exportMenu; }
+    // The export menu's own two entries.
+    void copyOutlineToPasteboard();
+    void exportJSONWithPanel();
+    // Writes the JSON text to path atomically and says how it went.
+    void writeJSON(const QString &json, const QString &path);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+
+    FlowchartViewModel &m_viewModel;
+    SavePathRequest m_requestPath;
+    CoalescedWork m_refresh;
+    FlowchartPaintedButton *m_sidebarToggle = nullptr;
+    FlowchartPaintedButton *m_title = nullptr;
+    QLineEdit *m_titleField = nullptr;
+    FlowchartPaintedButton *m_snap = nullptr;
+    FlowchartPaintedButton *m_saveStatus = nullptr;
+    FlowchartPaintedButton *m_themeButton = nullptr;
+    FlowchartPaintedButton *m_inspectorToggle = nullptr;
+    QMenu *m_themeMenu = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    bool m_editingTitle = false;
+    QList<QWidget *> m_repaintOnChange;
+};

@@ -1,0 +1,165 @@
+#include "features/flowchart/views/FlowchartMainView.h"
+
+#include "features/flowchart/views/FlowchartCanvasView.h"
+#include "features/flowchart/views/FlowchartInspectorView.h"
+#include "features/flowchart/views/FlowchartSidebarView.h"
+#include "features/flowchart/views/FlowchartToolbarView.h"
+#include "FlowchartViewsTestSupport.h"
+#include "support/FileEnvironment.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace FlowchartViewsTest;
+using FlowchartTest::node;
+
+class FlowchartMainViewTest : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        open({ node(QStringLiteral("A"), 100, 100), node(QStringLiteral("B"), 300, 100) });
+        window = new QWidget;
+        window->resize(1200, 800);
+        page = new FlowchartMainView(state, window);
+        page->setGeometry(window->rect());
+        page->setSavePathRequest([this](const QString &name, const QString &,
+                                     std::function<void(const QString &)> chosen) {
+            suggested = name;
+            pendingChoice = std::move(chosen);
+        });
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        TestSupport::settle();
+    }
+
+    void TearDown() override { delete window; }
+
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, Qt::Key(k), modifiers);
+        TestSupport::settle();
+    }
+
+    QWidget *window = nullptr;
+    FlowchartMainView *page = nullptr;
+    QString suggested;
+    std::function<void(const QString &)> pendingChoice;
+};
+
+TEST_F(FlowchartMainViewTest, ShowingThePageClearsTheSelection)
+{
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    vm->beginAnchorDrag(QStringLiteral("A"), FlowchartAnchor::right);
+    vm->setConnectingCurrentPoint(QPointF(10, 10));
+    page->hide();
+    page->show();
+    EXPECT_FALSE(vm->selectedNodeId());
+    EXPECT_FALSE(vm->connectingStartNodeId());
+    EXPECT_FALSE(vm->connectingCurrentPoint());
+}
+
+TEST_F(FlowchartMainViewTest, KeysStepBackOneLevelAndLeaveTextFieldsAlone)
+{
+    page->canvas()->setFocus();
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("A")).x, 110);
+    key(Qt::Key_C);
+    EXPECT_TRUE(vm->isConnectMode());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(vm->isConnectMode());
+    EXPECT_EQ(vm->selectedNodeId(), QStringLiteral("A"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(vm->editingNodeId(), QStringLiteral("A"));
+    EXPECT_EQ(QApplication::focusWidget(), page->canvas()->inlineEditor());
+    key(Qt::Key_Backspace); // the editor's
+    EXPECT_EQ(vm->selectedDocument()->nodes.size(), 2);
+    key(Qt::Key_Escape); // ends the edit unsaved
+    EXPECT_FALSE(vm->editingNodeId());
+    EXPECT_EQ(stored(QStringLiteral("A")).text, QStringLiteral("A"));
+    key(Qt::Key_Escape); // clears the selection
+    EXPECT_FALSE(vm->selectedNodeId());
+
+    // In the inspector's text field Backspace, "c" and "l" are text.
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    TestSupport::settle();
+    QLineEdit *field = page->inspector()->nodeTextField();
+    field->setFocus();
+    field->end(false);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_C);
+    key(Qt::Key_L);
+    EXPECT_EQ(field->text(), QStringLiteral("cl"));
+    EXPECT_FALSE(vm->isConnectMode());
+    EXPECT_EQ(vm->selectedDocument()->nodes.size(), 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stored(QStringLiteral("A")).text, QStringLiteral("cl"));
+
+    // Ctrl+Z undoes from the canvas.
+    page->canvas()->setFocus();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(QStringLiteral("A")).text, QStringLiteral("A"));
+}
+
+TEST_F(FlowchartMainViewTest, KeysActOnlyInThePagesWindow)
+{
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    QWidget elsewhere;
+    elsewhere.show();
+    QTest::keyClick(&elsewhere, Qt::Key_Delete);
+    EXPECT_EQ(vm->selectedDocument()->nodes.size(), 2);
+    page->canvas()->setFocus();
+    key(Qt::Key_Delete);
+    EXPECT_EQ(vm->selectedDocument()->nodes.size(), 1);
+}
+
+TEST_F(FlowchartMainViewTest, JsonExportTakesTheChartAtTheClick)
+{
+    QTemporaryDir dir;
+    const QString json = vm->exportJSONString();
+    page->toolbar()->exportJSONWithPanel();
+    EXPECT_EQ(suggested, QStringLiteral("测试流程图.json"));
+    ASSERT_TRUE(pendingChoice);
+    // Another chart is opened while the dialog is up; the file still holds the first.
+    vm->createDocument(QStringLiteral("另一个"));
+    const QString path = dir.filePath(QStringLiteral("out.json"));
+    pendingChoice(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), json);
+    EXPECT_EQ(toasts.last(), QStringLiteral("已导出 JSON 文件至: out.json"));
+
+    // A write that fails says so.
+    page->toolbar()->writeJSON(json, dir.filePath(QStringLiteral("missing/out.json")));
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出 JSON 文件失败: "))) << toasts.last().toStdString();
+
+    // Names are kept to one file name.
+    vm->renameSelectedDocument(QStringLiteral("../a/b"));
+    page->toolbar()->exportJSONWithPanel();
+    EXPECT_EQ(suggested, QStringLiteral("_a_b.json"));
+}
+
+TEST_F(FlowchartMainViewTest, PanelsFollowTheirFlags)
+{
+    EXPECT_TRUE(page->sidebar()->isVisible());
+    EXPECT_TRUE(page->inspectorPanel()->isVisible());
+    EXPECT_EQ(page->inspectorPanel()->width(), 250);
+    page->findChild<QAbstractButton *>(QStringLiteral("closeInspector"))->click();
+    page->findChild<QAbstractButton *>(QStringLiteral("sidebarToggle"))->click();
+    TestSupport::settle();
+    EXPECT_FALSE(page->inspectorPanel()->isVisible());
+    EXPECT_FALSE(page->sidebar()->isVisible());
+    EXPECT_EQ(page->canvas()->width(), page->width());
+}
+
+} // namespace

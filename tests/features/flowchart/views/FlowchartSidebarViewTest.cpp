@@ -1,0 +1,123 @@
+#include "features/flowchart/views/FlowchartSidebarView.h"
+
+#include "FlowchartViewsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using namespace FlowchartViewsTest;
+
+class FlowchartSidebarViewTest : public Fixture
+{
+protected:
+    void show()
+    {
+        sidebar = new FlowchartSidebarView(*vm);
+        sidebar->resize(230, 700);
+        sidebar->show();
+        TestSupport::settle();
+    }
+
+    void TearDown() override { delete sidebar; }
+
+    QAbstractButton *button(const QString &name) const
+    {
+        return sidebar->findChild<QAbstractButton *>(name);
+    }
+
+    FlowchartSidebarView *sidebar = nullptr;
+};
+
+TEST_F(FlowchartSidebarViewTest, FilterByTitle)
+{
+    QList<FlowchartDocument> documents;
+    for (const QString &title : { QStringLiteral("Alpha Flow"), QStringLiteral("beta"),
+             QStringLiteral("付款 流程"), QStringLiteral("流程") })
+        documents.append(FlowchartTest::document(title, 1));
+    struct Case
+    {
+        QString search;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        { QString(), { "Alpha Flow", "beta", "付款 流程", "流程" } },
+        { QStringLiteral("   "), { "Alpha Flow", "beta", "付款 流程", "流程" } },
+        { QStringLiteral("ALPHA"), { "Alpha Flow" } },
+        { QStringLiteral("flow"), { "Alpha Flow" } },
+        { QStringLiteral("流程"), { "付款 流程", "流程" } },
+        { QStringLiteral(" 流程"), { "付款 流程" } }, // the space as typed
+        { QStringLiteral("无"), {} },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FlowchartTest::titles(FlowchartSidebarView::filteredDocuments(documents, c.search)),
+            c.titles)
+            << c.search.toStdString();
+}
+
+TEST_F(FlowchartSidebarViewTest, RenamesAChartThatIsNotOpen)
+{
+    FlowchartDocument other = FlowchartTest::document(QStringLiteral("旧名字"), 500);
+    ASSERT_TRUE(FlowchartRepository::shared().save(other));
+    open({ FlowchartTest::node(QStringLiteral("A"), 0, 0) }, {}, QStringLiteral("打开的"));
+    vm->setSidebarTab(FlowchartSidebarTab::documents);
+    show();
+    ASSERT_EQ(sidebar->listedIds().size(), 2);
+    const FlowchartDocument open = *vm->selectedDocument();
+
+    sidebar->startRename(*vm->repository().fetch(other.id));
+    ASSERT_NE(sidebar->renameField(), nullptr);
+    EXPECT_EQ(sidebar->renameField()->text(), QStringLiteral("旧名字"));
+    sidebar->renameField()->setText(QStringLiteral("  新名字 "));
+    QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
+    EXPECT_FALSE(sidebar->renamingDocumentId());
+    EXPECT_EQ(vm->repository().fetch(other.id)->title, QStringLiteral("新名字"));
+    EXPECT_EQ(FlowchartTest::titles(vm->documents()),
+        (QStringList { QStringLiteral("打开的"), QStringLiteral("新名字") }));
+    // The open chart is untouched and nothing of it waits to be saved.
+    EXPECT_EQ(*vm->selectedDocument(), open);
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+
+    // A blank name leaves rename mode and the title.
+    sidebar->startRename(*vm->repository().fetch(other.id));
+    sidebar->renameField()->setText(QStringLiteral("   "));
+    sidebar->commitRename();
+    EXPECT_FALSE(sidebar->renamingDocumentId());
+    EXPECT_EQ(vm->repository().fetch(other.id)->title, QStringLiteral("新名字"));
+
+    // Renaming the open chart goes through the open document.
+    sidebar->startRename(open);
+    sidebar->renameField()->setText(QStringLiteral("改名了"));
+    sidebar->commitRename();
+    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("改名了"));
+    EXPECT_TRUE(vm->hasUnsavedChanges());
+}
+
+TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesNearTheVisibleTopLeft)
+{
+    open({});
+    show();
+    for (int i = 0; i < 6; ++i)
+        button(QStringLiteral("shape:process"))->click();
+    QList<QPointF> corners;
+    for (const FlowchartNode &node : vm->selectedDocument()->nodes)
+        corners.append(QPointF(node.x, node.y));
+    EXPECT_EQ(corners,
+        (QList<QPointF> { { 260, 180 }, { 260, 200 }, { 260, 220 }, { 260, 240 }, { 260, 260 },
+            { 260, 180 } }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已添加「处理过程」"));
+    EXPECT_EQ(vm->undoCount(), 6);
+
+    open({});
+    vm->setScale(2);
+    vm->setOffset(QSizeF(100, 40));
+    button(QStringLiteral("shape:io"))->click();
+    const FlowchartNode node = vm->selectedDocument()->nodes.first();
+    EXPECT_EQ(QPointF(node.x, node.y), QPointF(210, 160));
+    EXPECT_EQ(node.text, QStringLiteral("数据输入/输出"));
+    EXPECT_EQ(button(QStringLiteral("shape:io"))->toolTip(), QStringLiteral("添加「数据输入/输出」"));
+}
+
+} // namespace
