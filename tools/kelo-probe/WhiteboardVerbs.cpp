@@ -3,6 +3,8 @@
 // operations on a board step by step from a JSON file.
 #include "Probe.h"
 
+#include "features/whiteboard/WhiteboardCanvasInput.h"
+#include "features/whiteboard/WhiteboardConnectorGeometry.h"
 #include "features/whiteboard/WhiteboardFeature.h"
 #include "features/whiteboard/WhiteboardJson.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
@@ -11,6 +13,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,7 +30,11 @@ const char kUsage[]
     = "whiteboard list | whiteboard create --name N [--description D] | whiteboard demo | "
       "whiteboard rename ID NAME | whiteboard duplicate ID | whiteboard delete ID | "
       "whiteboard reset | whiteboard open [ID] | whiteboard export ID [--out FILE] | "
-      "whiteboard apply ID STEPS.json [--no-save]";
+      "whiteboard apply ID STEPS.json [--no-save] | "
+      "whiteboard route --from X,Y,W,H --from-anchor A --to X,Y,W,H --to-anchor B [--style S] "
+      "[--arrow T] | "
+      "whiteboard wheel --zoom Z --pan X,Y --at X,Y (--precise DX,DY | --line DY | --magnify M) "
+      "[--ctrl]";
 
 // The window's state with the whiteboard feature; the toasts the page would show are kept.
 struct Session
@@ -355,6 +362,16 @@ void run(WhiteboardViewModel &vm, const Step &s)
         { "setZoom", [&] { vm.setZoom(s.number("zoom")); } },
         { "setZoomAround", [&] { vm.setZoomAround(s.number("zoom"), s.point()); } },
         { "resetZoom", [&] { vm.resetZoom(); } },
+        // The zoom panel's buttons.
+        { "zoomIn", [&] { vm.setZoom(vm.zoom() + WhiteboardCanvasInput::kZoomStep); } },
+        { "zoomOut", [&] { vm.setZoom(vm.zoom() - WhiteboardCanvasInput::kZoomStep); } },
+        {
+            "resetView",
+            [&] {
+                vm.resetZoom();
+                vm.pan(QSizeF(0, 0));
+            },
+        },
         { "pan", [&] { vm.pan(s.delta()); } },
         { "undo", [&] { vm.undo(); } },
         { "redo", [&] { vm.redo(); } },
@@ -421,6 +438,7 @@ int apply(const QStringList &args)
         { "saved", saved },
         { "hasUnsavedChanges", vm.hasUnsavedChanges() },
         { "zoom", vm.zoom() },
+        { "zoomPercentText", Probe::utf8(WhiteboardCanvasInput::zoomPercentText(vm.zoom())) },
         { "panOffset", { vm.panOffset().width(), vm.panOffset().height() } },
         { "selectedCardIds", selectedJson },
         { "selectedConnectorId", optionalText(vm.selectedConnectorId()) },
@@ -432,6 +450,137 @@ int apply(const QStringList &args)
         { "document", documentJson(vm) },
     });
     return 0; // the window's state goes down here, writing a pending save as on quitting
+}
+
+// MARK: route and wheel
+
+// "x,y" or "x,y,w,h" as numbers; nothing when the text is not that.
+std::optional<QList<double>> numbers(const std::optional<QString> &text, int count)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList parts = text->split(QLatin1Char(','));
+    if (parts.size() != count)
+        return std::nullopt;
+    QList<double> values;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const double value = part.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return std::nullopt;
+        values << value;
+    }
+    return values;
+}
+
+Json pointJson(QPointF p)
+{
+    return Json::array({ p.x(), p.y() });
+}
+
+Json pathJson(const WhiteboardPath &path)
+{
+    Json commands = Json::array();
+    for (const WhiteboardPathCommand &c : path) {
+        Json command = Json::array();
+        switch (c.kind) {
+        case WhiteboardPathCommand::Kind::move:
+            command.push_back("M");
+            break;
+        case WhiteboardPathCommand::Kind::line:
+            command.push_back("L");
+            break;
+        case WhiteboardPathCommand::Kind::quad:
+            command.push_back("Q");
+            break;
+        case WhiteboardPathCommand::Kind::cubic:
+            command.push_back("C");
+            break;
+        }
+        for (const QPointF &p : c.points) {
+            command.push_back(p.x());
+            command.push_back(p.y());
+        }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+int route(const QStringList &args)
+{
+    const auto from = numbers(Probe::option(args, QStringLiteral("from")), 4);
+    const auto to = numbers(Probe::option(args, QStringLiteral("to")), 4);
+    const auto fromAnchor = WhiteboardEnums::anchorFromRaw(
+        Probe::option(args, QStringLiteral("from-anchor")).value_or(QString()));
+    const auto toAnchor = WhiteboardEnums::anchorFromRaw(
+        Probe::option(args, QStringLiteral("to-anchor")).value_or(QString()));
+    const auto style = WhiteboardEnums::lineStyleFromRaw(
+        Probe::option(args, QStringLiteral("style")).value_or(QStringLiteral("curved")));
+    const auto arrow = WhiteboardEnums::arrowTypeFromRaw(
+        Probe::option(args, QStringLiteral("arrow")).value_or(QStringLiteral("end")));
+    if (!from || !to || !fromAnchor || !toAnchor || !style || !arrow)
+        return Probe::fail(QStringLiteral("usage: whiteboard route --from X,Y,W,H --from-anchor "
+                                          "top|bottom|left|right --to X,Y,W,H --to-anchor A "
+                                          "[--style curved|straight|orthogonal] "
+                                          "[--arrow none|end|both]"));
+    const QRectF source(from->at(0), from->at(1), from->at(2), from->at(3));
+    const QRectF target(to->at(0), to->at(1), to->at(2), to->at(3));
+    const WhiteboardConnectorGeometry::Geometry g = WhiteboardConnectorGeometry::geometry(
+        *fromAnchor, *toAnchor, source, target, *style, *arrow);
+    Json routeJson = Json::array();
+    for (const QPointF &p : g.route)
+        routeJson.push_back(pointJson(p));
+    Json heads = Json::array();
+    for (const auto &head : g.arrowHeads)
+        heads.push_back(Json::array({ pointJson(head[0]), pointJson(head[1]), pointJson(head[2]) }));
+    Probe::print(Json {
+        { "sourcePoint", pointJson(g.sourcePoint) },
+        { "targetPoint", pointJson(g.targetPoint) },
+        { "route", routeJson },
+        { "path", pathJson(g.path) },
+        { "labelPosition", pointJson(g.labelPosition) },
+        { "arrowHeads", heads },
+    });
+    return 0;
+}
+
+int wheel(const QStringList &args)
+{
+    const auto zoom = numbers(Probe::option(args, QStringLiteral("zoom")), 1);
+    const auto pan = numbers(Probe::option(args, QStringLiteral("pan")), 2);
+    const auto at = numbers(Probe::option(args, QStringLiteral("at")), 2);
+    const auto precise = numbers(Probe::option(args, QStringLiteral("precise")), 2);
+    const auto line = numbers(Probe::option(args, QStringLiteral("line")), 1);
+    const auto magnify = numbers(Probe::option(args, QStringLiteral("magnify")), 1);
+    const int kinds = int(precise.has_value()) + int(line.has_value()) + int(magnify.has_value());
+    if (!zoom || !pan || !at || kinds != 1)
+        return Probe::fail(QStringLiteral("usage: whiteboard wheel --zoom Z --pan X,Y --at X,Y "
+                                          "(--precise DX,DY | --line DY | --magnify M) [--ctrl]"));
+    WhiteboardCanvasInput::Wheel input;
+    input.ctrl = args.contains(QStringLiteral("--ctrl"));
+    if (precise) {
+        input.kind = WhiteboardCanvasInput::Wheel::Kind::precise;
+        input.delta = QPointF(precise->at(0), precise->at(1));
+    } else if (line) {
+        input.kind = WhiteboardCanvasInput::Wheel::Kind::line;
+        input.delta = QPointF(0, line->at(0));
+    } else {
+        input.kind = WhiteboardCanvasInput::Wheel::Kind::magnify;
+        input.delta = QPointF(magnify->at(0), 0);
+    }
+    // A view model of its own over a store in a temporary folder: nothing is read or written.
+    QTemporaryDir folder;
+    WhiteboardStorageService storage(folder.path());
+    WhiteboardViewModel vm(storage);
+    vm.setZoom(zoom->at(0));
+    vm.setPanOffset(QSizeF(pan->at(0), pan->at(1)));
+    const auto action = WhiteboardCanvasInput::apply(vm, input, QPointF(at->at(0), at->at(1)));
+    Probe::print(Json {
+        { "action", Probe::utf8(WhiteboardCanvasInput::actionName(action)) },
+        { "zoom", vm.zoom() },
+        { "panOffset", { vm.panOffset().width(), vm.panOffset().height() } },
+    });
+    return 0;
 }
 
 int whiteboard(const QStringList &args)
@@ -455,6 +604,10 @@ int whiteboard(const QStringList &args)
         return exportBoard(rest);
     if (verb == QLatin1String("apply"))
         return apply(rest);
+    if (verb == QLatin1String("route"))
+        return route(rest);
+    if (verb == QLatin1String("wheel"))
+        return wheel(rest);
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

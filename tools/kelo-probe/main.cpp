@@ -91,11 +91,15 @@ int main(int argc, char *argv[])
     // The services paint images and measure fonts, so a GUI application without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The verbs' words as typed: the application takes options it knows out of argv ("--style",
+    // "--platform", ...), and some verbs have options of those names.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kelo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kelo"));
 
-    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const std::string name = args.takeFirst().toStdString();

@@ -404,6 +404,16 @@ bool WhiteboardViewModel::saveNow()
     return true;
 }
 
+void WhiteboardViewModel::saveNowAndReport()
+{
+    if (!m_currentDocument)
+        return;
+    if (saveNow())
+        showToast(QStringLiteral("卡片白板已保存"));
+    else
+        showToast(QStringLiteral("卡片白板保存失败"), ToastKind::warning);
+}
+
 void WhiteboardViewModel::flushPendingSave()
 {
     if (!m_autoSave.isPending())

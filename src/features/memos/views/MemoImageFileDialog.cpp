@@ -1,60 +1,9 @@
 #include "features/memos/views/MemoImageFileDialog.h"
 
-#include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
-
-namespace {
-
-// Puts label in a row of its own above everything the dialog's grid holds.
-void placeOnTop(QFileDialog *dialog, QLabel *label)
-{
-    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
-    if (!grid) {
-        delete label;
-        return;
-    }
-    struct Cell
-    {
-        QLayoutItem *item;
-        int row, column, rowSpan, columnSpan;
-    };
-    QList<Cell> cells;
-    for (int i = grid->count() - 1; i >= 0; --i) {
-        Cell cell {};
-        grid->getItemPosition(i, &cell.row, &cell.column, &cell.rowSpan, &cell.columnSpan);
-        cell.item = grid->takeAt(i);
-        cells.append(cell);
-    }
-    for (const Cell &cell : std::as_const(cells))
-        grid->addItem(cell.item, cell.row + 1, cell.column, cell.rowSpan, cell.columnSpan);
-    grid->addWidget(label, 0, 0, 1, grid->columnCount());
-}
-
-} // namespace
+#include "core/ui/ImageFileDialog.h"
 
 QFileDialog *createMemoImageFileDialog(
     QWidget *parent, const QString &prompt, const QString &message)
 {
-    auto *dialog = new QFileDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Qt's own dialog everywhere: it shows the message, and its texts are the application's
-    // Chinese ones whatever the desktop.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(QStringLiteral(
-        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
-    if (!prompt.isEmpty()) {
-        dialog->setWindowTitle(prompt);
-        dialog->setLabelText(QFileDialog::Accept, prompt);
-    }
-    if (!message.isEmpty()) {
-        auto *label = new QLabel(message, dialog);
-        label->setObjectName(QStringLiteral("imageDialogMessage"));
-        label->setWordWrap(true);
-        placeOnTop(dialog, label);
-    }
-    return dialog;
+    return createImageFileDialog(parent, ImageFileDialogFiles::several, prompt, message);
 }

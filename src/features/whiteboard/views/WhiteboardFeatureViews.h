@@ -2,8 +2,8 @@
 
 #include "state/Feature.h"
 
-// The whiteboard feature as the window shows it. Its page is still to come, so the section shows
-// its placeholder page; the view model is made and its list of boards loaded all the same.
+// The whiteboard feature as the window shows it: its section, its model and its page (the
+// canvas of the open board); the view model is made and its list of boards loaded at start.
 namespace WhiteboardFeatureViews {
 
 Feature feature();

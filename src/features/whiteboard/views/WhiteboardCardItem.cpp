@@ -1,0 +1,564 @@
+#include "features/whiteboard/views/WhiteboardCardItem.h"
+
+#include "features/whiteboard/WhiteboardPresets.h"
+#include "features/whiteboard/views/WhiteboardCanvasLook.h"
+
+#include "core/Theme.h"
+#include "core/images/ImageLoader.h"
+#include "core/ui/MarkdownPainter.h"
+#include "core/ui/Painting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kSpacing = 6;
+constexpr qreal kButtonSide = 16;
+constexpr qreal kButtonSpacing = 3;
+constexpr qreal kDotSide = 11;
+constexpr qreal kDotSpacing = 5;
+constexpr qreal kIndicatorWidth = 6;
+
+QFont titleFont()
+{
+    return Painting::font(13, QFont::Bold);
+}
+
+QFont placeholderFont()
+{
+    return Painting::font(12);
+}
+
+const WhiteboardCardItem::Part kButtons[] = { WhiteboardCardItem::Part::expandButton,
+    WhiteboardCardItem::Part::editButton, WhiteboardCardItem::Part::imageButton,
+    WhiteboardCardItem::Part::deleteButton };
+
+} // namespace
+
+// MARK: Handles
+
+WhiteboardResizeHandleItem::WhiteboardResizeHandleItem(WhiteboardCardItem *card)
+    : QGraphicsItem(card)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+WhiteboardCardItem *WhiteboardResizeHandleItem::card() const
+{
+    return static_cast<WhiteboardCardItem *>(parentItem());
+}
+
+QRectF WhiteboardResizeHandleItem::boundingRect() const
+{
+    return { 0, 0, kSide, kSide };
+}
+
+void WhiteboardResizeHandleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const QColor color = card()->isSelected()
+        ? WhiteboardCanvasLook::blue()
+        : Painting::withOpacity(WhiteboardCanvasLook::gray(), 0.6);
+    WhiteboardCanvasLook::paintSymbol(
+        *painter, boundingRect(), QStringLiteral("arrow.down.right"), 9, color, QFont::Bold);
+}
+
+WhiteboardAnchorHandleItem::WhiteboardAnchorHandleItem(
+    WhiteboardCardItem *card, WhiteboardAnchor anchor)
+    : QGraphicsItem(card)
+    , m_anchor(anchor)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+WhiteboardCardItem *WhiteboardAnchorHandleItem::card() const
+{
+    return static_cast<WhiteboardCardItem *>(parentItem());
+}
+
+void WhiteboardAnchorHandleItem::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
+void WhiteboardAnchorHandleItem::setTarget(bool target)
+{
+    if (m_target == target)
+        return;
+    m_target = target;
+    update();
+}
+
+QRectF WhiteboardAnchorHandleItem::boundingRect() const
+{
+    return { -kHitArea / 2, -kHitArea / 2, kHitArea, kHitArea };
+}
+
+void WhiteboardAnchorHandleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QPainter &p = *painter;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue = WhiteboardCanvasLook::blue();
+    const QColor green = WhiteboardCanvasLook::green();
+    if (m_target || m_hovered) {
+        const qreal halo = m_target ? 28 : 24;
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_target ? Painting::withOpacity(green, 0.25) : Painting::withOpacity(blue, 0.18));
+        p.drawEllipse(QPointF(0, 0), halo / 2, halo / 2);
+    }
+    qreal diameter = 11;
+    QColor fill = Qt::white;
+    QColor outline = blue;
+    qreal outlineWidth = 2;
+    if (m_target) {
+        diameter = 16;
+        fill = green;
+        outline = Qt::white;
+        outlineWidth = 2.5;
+    } else if (m_hovered) {
+        diameter = 14;
+        fill = blue;
+        outline = Qt::white;
+    }
+    const QRectF dot(-diameter / 2, -diameter / 2, diameter, diameter);
+    const Painting::Shadow shadow { QColor(0, 0, 0, m_hovered ? 89 : 46), m_hovered ? 3.5 : 2.0,
+        QPointF(0, 1) };
+    Painting::paintShadow(p, dot, diameter / 2, shadow);
+    p.setBrush(fill);
+    p.setPen(QPen(outline, outlineWidth));
+    p.drawEllipse(dot);
+}
+
+// MARK: Card
+
+WhiteboardCardItem::WhiteboardCardItem(const WhiteboardCard &card)
+    : m_card(card)
+    , m_markdown(std::make_unique<MarkdownPainter>(card.content))
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    m_resizeHandle = new WhiteboardResizeHandleItem(this);
+    for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
+        m_anchorHandles[size_t(anchor)] = new WhiteboardAnchorHandleItem(this, anchor);
+    relayout();
+}
+
+WhiteboardCardItem::~WhiteboardCardItem() = default;
+
+void WhiteboardCardItem::setCard(const WhiteboardCard &card)
+{
+    const bool contentChanged = card.content != m_card.content;
+    prepareGeometryChange();
+    m_card = card;
+    if (contentChanged) {
+        m_markdown->setMarkdown(card.content);
+        m_contentOffset = 0;
+    }
+    relayout();
+}
+
+void WhiteboardCardItem::setThumbnailPaths(const QStringList &paths)
+{
+    if (paths == m_thumbnailPaths)
+        return;
+    m_thumbnailPaths = paths;
+    update();
+}
+
+QSize WhiteboardCardItem::thumbnailPixelSize()
+{
+    // Twice the expanded frame: sharp up to 200 % zoom on a 1× screen.
+    return { 440, 320 };
+}
+
+void WhiteboardCardItem::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    relayout();
+}
+
+void WhiteboardCardItem::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    relayout();
+}
+
+void WhiteboardCardItem::setConnectTarget(bool target)
+{
+    if (m_connectTarget == target)
+        return;
+    m_connectTarget = target;
+    update();
+}
+
+void WhiteboardCardItem::setConnecting(bool connecting)
+{
+    if (m_connecting == connecting)
+        return;
+    m_connecting = connecting;
+    updateHandles();
+}
+
+void WhiteboardCardItem::setDragged(bool dragged)
+{
+    if (m_dragged == dragged)
+        return;
+    m_dragged = dragged;
+    setZValue(stackingValue());
+}
+
+void WhiteboardCardItem::setResizeDelta(QSizeF delta)
+{
+    if (delta == m_resizeDelta)
+        return;
+    prepareGeometryChange();
+    m_resizeDelta = delta;
+    relayout();
+}
+
+QSizeF WhiteboardCardItem::displaySize() const
+{
+    return { std::max(m_card.width + m_resizeDelta.width(), kMinWidth),
+        std::max(m_card.height + m_resizeDelta.height(), kMinHeight) };
+}
+
+qreal WhiteboardCardItem::stackingValue() const
+{
+    return qreal(m_card.zIndex) + (m_dragged ? 100 : (m_selected ? 10 : 1));
+}
+
+WhiteboardAnchorHandleItem *WhiteboardCardItem::anchorHandle(WhiteboardAnchor anchor) const
+{
+    return m_anchorHandles[size_t(anchor)];
+}
+
+QPointF WhiteboardCardItem::localAnchorPoint(WhiteboardAnchor anchor) const
+{
+    const QSizeF size = displaySize();
+    switch (anchor) {
+    case WhiteboardAnchor::top:
+        return { size.width() / 2, 0 };
+    case WhiteboardAnchor::bottom:
+        return { size.width() / 2, size.height() };
+    case WhiteboardAnchor::left:
+        return { 0, size.height() / 2 };
+    case WhiteboardAnchor::right:
+        return { size.width(), size.height() / 2 };
+    }
+    return {};
+}
+
+void WhiteboardCardItem::relayout()
+{
+    setZValue(stackingValue());
+    updateHandles();
+    update();
+}
+
+void WhiteboardCardItem::updateHandles()
+{
+    const QSizeF size = displaySize();
+    m_resizeHandle->setPos(size.width() - WhiteboardResizeHandleItem::kSide,
+        size.height() - WhiteboardResizeHandleItem::kSide);
+    m_resizeHandle->setVisible(showsControls());
+    for (WhiteboardAnchorHandleItem *handle : m_anchorHandles) {
+        handle->setPos(localAnchorPoint(handle->anchor()));
+        handle->setVisible(showsControls() || m_connecting);
+    }
+}
+
+qreal WhiteboardCardItem::titleHeight() const
+{
+    const qreal line = QFontMetricsF(titleFont()).height();
+    return std::max(kButtonSide, m_card.isExpanded ? 2 * line : line);
+}
+
+qreal WhiteboardCardItem::stripHeight() const
+{
+    return m_card.attachedResourceFileNames.isEmpty() ? 0 : (m_card.isExpanded ? 84 : 54);
+}
+
+QSizeF WhiteboardCardItem::thumbnailSize() const
+{
+    return m_card.isExpanded ? QSizeF(110, 80) : QSizeF(70, 50);
+}
+
+qreal WhiteboardCardItem::colorRowHeight() const
+{
+    return showsControls() ? 2 + kDotSide : 0;
+}
+
+QColor WhiteboardCardItem::fill() const
+{
+    return colorFromHex(m_card.colorHex);
+}
+
+QRectF WhiteboardCardItem::buttonRect(Part button) const
+{
+    if (!showsControls())
+        return {};
+    const QSizeF size = displaySize();
+    const qreal rowCenter = kPadding + titleHeight() / 2;
+    int index = 0;
+    for (const Part part : kButtons) {
+        if (part == button) {
+            const qreal right = size.width() - kPadding - (3 - index) * (kButtonSide + kButtonSpacing);
+            return { right - kButtonSide, rowCenter - kButtonSide / 2, kButtonSide, kButtonSide };
+        }
+        ++index;
+    }
+    return {};
+}
+
+QRectF WhiteboardCardItem::colorDotRect(int index) const
+{
+    if (!showsControls() || index < 0 || index >= WhiteboardPresets::cardColors().size())
+        return {};
+    const QSizeF size = displaySize();
+    return { kPadding + index * (kDotSide + kDotSpacing), size.height() - kPadding - kDotSide,
+        kDotSide, kDotSide };
+}
+
+QRectF WhiteboardCardItem::contentRect() const
+{
+    const QSizeF size = displaySize();
+    qreal top = kPadding + titleHeight() + kSpacing;
+    if (stripHeight() > 0)
+        top += stripHeight() + kSpacing;
+    qreal bottom = size.height() - kPadding;
+    if (showsControls())
+        bottom -= colorRowHeight() + 2 * kSpacing;
+    return { kPadding, top, size.width() - 2 * kPadding, std::max<qreal>(0, bottom - top) };
+}
+
+qreal WhiteboardCardItem::contentScrollRange() const
+{
+    if (!m_card.isExpanded || m_card.content.trimmed().isEmpty())
+        return 0;
+    const QRectF content = contentRect();
+    const Theme::AppearanceScope scope(WhiteboardCanvasLook::isDarkFill(fill()));
+    const qreal height = m_markdown->layout(content.width() - kIndicatorWidth - 2).height();
+    return std::max<qreal>(0, height - content.height());
+}
+
+void WhiteboardCardItem::setContentOffset(qreal offset)
+{
+    const qreal clamped = std::clamp<qreal>(offset, 0, contentScrollRange());
+    if (clamped == m_contentOffset)
+        return;
+    m_contentOffset = clamped;
+    update();
+}
+
+QRectF WhiteboardCardItem::scrollIndicatorRect() const
+{
+    const qreal range = contentScrollRange();
+    if (range <= 0)
+        return {};
+    const QRectF content = contentRect();
+    const qreal total = content.height() + range;
+    const qreal thumb = std::max<qreal>(20, content.height() * content.height() / total);
+    const qreal y = content.top() + (content.height() - thumb) * (m_contentOffset / range);
+    return { content.right() - kIndicatorWidth, y, kIndicatorWidth, thumb };
+}
+
+WhiteboardCardItem::Hit WhiteboardCardItem::hitAt(QPointF local) const
+{
+    const QSizeF size = displaySize();
+    if (!QRectF(QPointF(0, 0), size).contains(local))
+        return {};
+    for (const Part part : kButtons) {
+        if (buttonRect(part).contains(local))
+            return { part, -1 };
+    }
+    for (int i = 0; i < WhiteboardPresets::cardColors().size(); ++i) {
+        if (colorDotRect(i).adjusted(-2, -2, 2, 2).contains(local))
+            return { Part::colorDot, i };
+    }
+    if (scrollIndicatorRect().adjusted(-3, 0, 3, 0).contains(local))
+        return { Part::scrollIndicator, -1 };
+    return { Part::body, -1 };
+}
+
+QRectF WhiteboardCardItem::boundingRect() const
+{
+    // The body and its deepest shadow.
+    return QRectF(QPointF(0, 0), displaySize()).adjusted(-10, -10, 10, 14);
+}
+
+QPainterPath WhiteboardCardItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(QPointF(0, 0), displaySize()));
+    return path;
+}
+
+void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    QPainter &p = *painter;
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBody(p);
+    paintTitleRow(p);
+    paintStrip(p);
+    paintContent(p);
+    paintColorRow(p);
+}
+
+void WhiteboardCardItem::paintBody(QPainter &p) const
+{
+    const QRectF body(QPointF(0, 0), displaySize());
+    QColor border(0, 0, 0, 20);
+    qreal borderWidth = 1;
+    if (m_connectTarget) {
+        border = WhiteboardCanvasLook::green();
+        borderWidth = 2.5;
+    } else if (m_selected) {
+        border = WhiteboardCanvasLook::blue();
+        borderWidth = 2;
+    } else if (m_hovered) {
+        border = Painting::withOpacity(WhiteboardCanvasLook::blue(), 0.5);
+    }
+    Painting::Shadow shadow { QColor(0, 0, 0, 10), 2, QPointF(0, 2) };
+    if (m_selected)
+        shadow = { QColor(0, 0, 0, 41), 8, QPointF(0, 4) };
+    else if (m_hovered)
+        shadow = { QColor(0, 0, 0, 26), 5, QPointF(0, 2) };
+    Painting::paintRoundedRect(p, body, kRadius, fill(), border, borderWidth, shadow);
+}
+
+void WhiteboardCardItem::paintTitleRow(QPainter &p) const
+{
+    const QSizeF size = displaySize();
+    const QColor background = fill();
+    qreal titleWidth = size.width() - 2 * kPadding;
+    if (showsControls())
+        titleWidth -= 4 * kButtonSide + 3 * kButtonSpacing + kSpacing;
+    const QString title = m_card.title.isEmpty() ? QStringLiteral("未命名卡片") : m_card.title;
+    const QFont font = titleFont();
+    const QRectF titleRect(kPadding, kPadding, std::max<qreal>(0, titleWidth), titleHeight());
+    p.setFont(font);
+    p.setPen(WhiteboardCanvasLook::labelOn(background));
+    if (m_card.isExpanded) {
+        const qreal line = QFontMetricsF(font).height();
+        const QSizeF textSize = Painting::wrappedTextSize(title, font, titleRect.width());
+        const qreal height = std::min(textSize.height(), 2 * line);
+        p.save();
+        p.setClipRect(QRectF(titleRect.left(), titleRect.top(), titleRect.width(), 2 * line));
+        Painting::paintWrappedText(p,
+            QRectF(titleRect.left(), titleRect.center().y() - height / 2, titleRect.width(),
+                textSize.height()),
+            title, font, WhiteboardCanvasLook::labelOn(background));
+        p.restore();
+    } else {
+        const QString shown = Painting::elided(title, font, titleRect.width());
+        p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    }
+    if (!showsControls())
+        return;
+    const QColor secondary = WhiteboardCanvasLook::secondaryLabelOn(background);
+    const QString expandSymbol = m_card.isExpanded
+        ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+        : QStringLiteral("arrow.up.left.and.arrow.down.right");
+    WhiteboardCanvasLook::paintSymbol(p, buttonRect(Part::expandButton), expandSymbol, 10, secondary);
+    WhiteboardCanvasLook::paintSymbol(
+        p, buttonRect(Part::editButton), QStringLiteral("square.and.pencil"), 10, secondary);
+    WhiteboardCanvasLook::paintSymbol(
+        p, buttonRect(Part::imageButton), QStringLiteral("photo"), 10, secondary);
+    WhiteboardCanvasLook::paintSymbol(p, buttonRect(Part::deleteButton), QStringLiteral("trash"),
+        10, Painting::withOpacity(WhiteboardCanvasLook::red(), 0.8));
+}
+
+void WhiteboardCardItem::paintStrip(QPainter &p) const
+{
+    if (stripHeight() <= 0)
+        return;
+    const QSizeF size = displaySize();
+    const QSizeF thumb = thumbnailSize();
+    const qreal top = kPadding + titleHeight() + kSpacing;
+    const QRectF strip(kPadding, top, size.width() - 2 * kPadding, stripHeight());
+    p.save();
+    p.setClipRect(strip);
+    qreal x = strip.left();
+    for (const QString &path : m_thumbnailPaths) {
+        const std::optional<QImage> image
+            = ImageLoader::shared().cached(path, thumbnailPixelSize());
+        if (!image || image->isNull())
+            continue; // not decoded yet, or unreadable: no placeholder, no gap
+        const QRectF frame(x, strip.center().y() - thumb.height() / 2, thumb.width(), thumb.height());
+        // Fill the frame keeping the aspect ratio, cropping the excess.
+        const QSizeF source = image->size();
+        const qreal scale = std::max(frame.width() / source.width(), frame.height() / source.height());
+        const QSizeF cropped(frame.width() / scale, frame.height() / scale);
+        const QRectF sourceRect(QPointF((source.width() - cropped.width()) / 2,
+                                    (source.height() - cropped.height()) / 2),
+            cropped);
+        QPainterPath clip;
+        clip.addRoundedRect(frame, 6, 6);
+        p.save();
+        p.setClipPath(clip, Qt::IntersectClip);
+        p.drawImage(frame, *image, sourceRect);
+        p.restore();
+        p.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame, 6, 6);
+        x += thumb.width() + kSpacing;
+    }
+    p.restore();
+}
+
+void WhiteboardCardItem::paintContent(QPainter &p)
+{
+    const QRectF content = contentRect();
+    if (content.height() <= 0)
+        return;
+    const QColor background = fill();
+    if (m_card.content.trimmed().isEmpty()) {
+        const QFont font = placeholderFont();
+        const QColor color
+            = Painting::withOpacity(WhiteboardCanvasLook::secondaryLabelOn(background), 0.75);
+        p.save();
+        p.setClipRect(content);
+        Painting::paintWrappedText(p, content.adjusted(0, 2, 0, 0),
+            QStringLiteral("双击查看或编辑详情..."), font, color);
+        p.restore();
+        return;
+    }
+    // Markdown is laid out in the colours of the card's own fill: light cards read like paper in
+    // both appearances.
+    const Theme::AppearanceScope scope(WhiteboardCanvasLook::isDarkFill(background));
+    const bool scrolls = contentScrollRange() > 0;
+    const qreal width = m_card.isExpanded ? content.width() - kIndicatorWidth - 2 : content.width();
+    const qreal height = m_markdown->layout(width).height();
+    p.save();
+    p.setClipRect(content);
+    const QRectF painted(content.left(), content.top() - m_contentOffset, width, height);
+    m_markdown->paint(p, painted, content);
+    p.restore();
+    if (scrolls) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 60));
+        p.drawRoundedRect(scrollIndicatorRect().adjusted(1, 0, -1, 0), 2, 2);
+    }
+}
+
+void WhiteboardCardItem::paintColorRow(QPainter &p) const
+{
+    if (!showsControls())
+        return;
+    const QList<WhiteboardPresets::NamedColor> &colors = WhiteboardPresets::cardColors();
+    for (int i = 0; i < colors.size(); ++i) {
+        const QRectF dot = colorDotRect(i);
+        p.setBrush(colorFromHex(colors.at(i).hex));
+        p.setPen(QPen(Painting::withOpacity(WhiteboardCanvasLook::gray(), 0.35), 0.8));
+        p.drawEllipse(dot);
+    }
+}

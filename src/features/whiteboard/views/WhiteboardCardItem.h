@@ -1,0 +1,162 @@
+#pragma once
+
+#include "features/whiteboard/WhiteboardRecords.h"
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QSizeF>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class MarkdownPainter;
+class WhiteboardCardItem;
+
+// The drag handle in a card's bottom-right corner (a child of the card item).
+class WhiteboardResizeHandleItem final : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 111 };
+    static constexpr qreal kSide = 24;
+
+    explicit WhiteboardResizeHandleItem(WhiteboardCardItem *card);
+    int type() const override { return Type; }
+    WhiteboardCardItem *card() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+};
+
+// The round handle at the middle of one side of a card, out of which a connector is dragged (a
+// child of the card item, its 48-point hit square centred on the side's middle).
+class WhiteboardAnchorHandleItem final : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 112 };
+    static constexpr qreal kHitArea = 48;
+
+    WhiteboardAnchorHandleItem(WhiteboardCardItem *card, WhiteboardAnchor anchor);
+    int type() const override { return Type; }
+    WhiteboardCardItem *card() const;
+    WhiteboardAnchor anchor() const { return m_anchor; }
+
+    bool isHovered() const { return m_hovered; }
+    void setHovered(bool hovered);
+    // The connector being drawn snaps to this side.
+    bool isTarget() const { return m_target; }
+    void setTarget(bool target);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    WhiteboardAnchor m_anchor;
+    bool m_hovered = false;
+    bool m_target = false;
+};
+
+// One card of the board, in world points: its coloured rounded body with the title, the strip
+// of attached pictures, the Markdown content (a placeholder when there is none), and while it is
+// hovered or selected its four buttons, the colour dots, the resize handle and the anchor
+// handles. It only draws: the canvas positions it (the stored place plus any running drag),
+// tells it its state, and turns pointer input into view-model operations through hitAt().
+class WhiteboardCardItem final : public QGraphicsItem
+{
+public:
+    enum { Type = UserType + 101 };
+    static constexpr qreal kMinWidth = 160;
+    static constexpr qreal kMinHeight = 100;
+    static constexpr qreal kPadding = 12;
+    static constexpr qreal kRadius = 12;
+
+    enum class Part { none, body, expandButton, editButton, imageButton, deleteButton, colorDot,
+        scrollIndicator };
+    struct Hit
+    {
+        Part part = Part::none;
+        int index = -1; // the colour dot
+    };
+
+    explicit WhiteboardCardItem(const WhiteboardCard &card);
+    ~WhiteboardCardItem() override;
+    int type() const override { return Type; }
+
+    const WhiteboardCard &card() const { return m_card; }
+    // A fresh copy of the record; the layout is redone only for what changed.
+    void setCard(const WhiteboardCard &card);
+
+    // The pictures of the strip: the checked paths of the attachments that exist.
+    const QStringList &thumbnailPaths() const { return m_thumbnailPaths; }
+    void setThumbnailPaths(const QStringList &paths);
+    // The pixel size thumbnails are decoded to.
+    static QSize thumbnailPixelSize();
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool isHovered() const { return m_hovered; }
+    void setHovered(bool hovered);
+    bool isConnectTarget() const { return m_connectTarget; }
+    void setConnectTarget(bool target);
+    // A connector is being drawn: every card shows its anchor handles.
+    void setConnecting(bool connecting);
+    bool isDragged() const { return m_dragged; }
+    void setDragged(bool dragged);
+    QSizeF resizeDelta() const { return m_resizeDelta; }
+    void setResizeDelta(QSizeF delta);
+
+    // Width and height as drawn: the stored size plus a running resize, at least 160 × 100.
+    QSizeF displaySize() const;
+    // zIndex + 100 while dragged, + 10 while selected, + 1 otherwise.
+    qreal stackingValue() const;
+
+    WhiteboardResizeHandleItem *resizeHandle() const { return m_resizeHandle; }
+    WhiteboardAnchorHandleItem *anchorHandle(WhiteboardAnchor anchor) const;
+    // The side's middle as drawn, in the card's coordinates.
+    QPointF localAnchorPoint(WhiteboardAnchor anchor) const;
+
+    // What lies at a point of the card (its own coordinates).
+    Hit hitAt(QPointF local) const;
+    // Where the parts are, in the card's coordinates (empty while hidden).
+    QRectF buttonRect(Part button) const;
+    QRectF colorDotRect(int index) const;
+    QRectF contentRect() const;
+
+    // Scrolling of an expanded card's content, by its indicator.
+    qreal contentOffset() const { return m_contentOffset; }
+    qreal contentScrollRange() const;
+    void setContentOffset(qreal offset);
+    QRectF scrollIndicatorRect() const;
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    bool showsControls() const { return m_selected || m_hovered; }
+    void relayout();
+    void updateHandles();
+    qreal titleHeight() const;
+    qreal stripHeight() const;
+    QSizeF thumbnailSize() const;
+    qreal colorRowHeight() const;
+    QColor fill() const;
+    void paintBody(QPainter &painter) const;
+    void paintTitleRow(QPainter &painter) const;
+    void paintStrip(QPainter &painter) const;
+    void paintContent(QPainter &painter);
+    void paintColorRow(QPainter &painter) const;
+
+    WhiteboardCard m_card;
+    QStringList m_thumbnailPaths;
+    bool m_selected = false;
+    bool m_hovered = false;
+    bool m_connectTarget = false;
+    bool m_connecting = false;
+    bool m_dragged = false;
+    QSizeF m_resizeDelta { 0, 0 };
+    qreal m_contentOffset = 0;
+    std::unique_ptr<MarkdownPainter> m_markdown;
+    WhiteboardResizeHandleItem *m_resizeHandle = nullptr;
+    std::array<WhiteboardAnchorHandleItem *, 4> m_anchorHandles {};
+};
