@@ -23,7 +23,10 @@ const char kUsage[]
       "project-delete ID | report [--now ISO] [--search T] [--project ID] [--chart-width W] | "
       "add --description T --start ISO --end ISO [--project ID] [--tag T]... [--billable] | "
       "edit ID [--description T] [--project ID|none] [--start ISO] [--end ISO] [--tag T]... "
-      "[--billable true|false]";
+      "[--billable true|false] | task ID [--now ISO] | task-save ID [--description T] "
+      "[--project ID|none] [--tag T]... [--billable true|false] [--notes TEXT] | task-delete ID | "
+      "segment-edit ID --start ISO --end ISO | segment-add ID --start ISO --end ISO | "
+      "segment-delete ID";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -316,6 +319,103 @@ int edit(Session &session, const QStringList &args)
     return 0;
 }
 
+std::optional<TimeEntry> findEntry(const TimeTrackerViewModel &viewModel, const QString &id)
+{
+    for (const TimeEntry &entry : viewModel.timeEntries()) {
+        if (entry.id == id)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+Json segmentsJson(const TimeTrackerViewModel &viewModel, const TimeEntry &entry)
+{
+    return entriesJson(viewModel.punchRecords(entry));
+}
+
+// The drawer's segments of the task of ID, its total (the running segment with its live
+// seconds) and whether it runs.
+int task(Session &session, const QString &id)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    const auto entry = findEntry(viewModel, id);
+    if (!entry)
+        return Probe::fail(QStringLiteral("no entry ") + id);
+    const QList<TimeEntry> segments = viewModel.punchRecords(*entry);
+    double total = 0;
+    bool running = false;
+    for (const TimeEntry &segment : segments) {
+        if (segment.endTime) {
+            total += std::max(0.0, *segment.endTime - segment.startTime);
+        } else {
+            running = running || (viewModel.runningTimeEntry() && viewModel.runningTimeEntry()->id == segment.id);
+            total += viewModel.runningTimeEntry() && viewModel.runningTimeEntry()->id == segment.id
+                ? viewModel.activeTimerDuration()
+                : 0;
+        }
+    }
+    Probe::print(Json { { "segments", entriesJson(segments) }, { "count", segments.size() },
+        { "total", total }, { "running", running } });
+    return 0;
+}
+
+int taskSave(Session &session, const QStringList &args)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    const auto entry = findEntry(viewModel, args.value(0));
+    if (!entry)
+        return Probe::fail(QStringLiteral("no entry ") + args.value(0));
+    TimeTrackerViewModel::TaskFields fields { entry->description, entry->projectId, entry->tags,
+        entry->isBillable, entry->notes };
+    if (const auto description = Probe::option(args, QStringLiteral("description")))
+        fields.description = *description;
+    if (const auto project = Probe::option(args, QStringLiteral("project")))
+        fields.projectId = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
+    const QStringList tags = Probe::options(args, QStringLiteral("tag"));
+    if (!tags.isEmpty()) {
+        fields.tags.clear();
+        for (QString tag : tags)
+            TimeEntryForms::addTag(fields.tags, tag);
+    }
+    if (const auto billable = Probe::option(args, QStringLiteral("billable")))
+        fields.isBillable = *billable == QLatin1String("true");
+    if (const auto notes = Probe::option(args, QStringLiteral("notes")))
+        fields.notes = *notes;
+    viewModel.saveTask(*entry, fields, false);
+    const auto stored = findEntry(viewModel, entry->id);
+    Probe::print(Json { { "toast", session.toast() },
+        { "segments", stored ? segmentsJson(viewModel, *stored) : Json::array() } });
+    return 0;
+}
+
+// A segment operation as with the drawer open on ID.
+int segment(Session &session, const QString &verb, const QStringList &args)
+{
+    TimeTrackerViewModel &viewModel = session.viewModel();
+    const auto entry = findEntry(viewModel, args.value(0));
+    if (!entry)
+        return Probe::fail(QStringLiteral("no entry ") + args.value(0));
+    viewModel.openDetailDrawer(*entry);
+    if (verb == QLatin1String("segment-delete")) {
+        viewModel.deletePunchRecord(entry->id);
+    } else if (verb == QLatin1String("task-delete")) {
+        viewModel.deleteAllPunchRecords(*entry);
+    } else {
+        const auto start = isoSeconds(Probe::option(args, QStringLiteral("start")).value_or(QString()));
+        const auto end = isoSeconds(Probe::option(args, QStringLiteral("end")).value_or(QString()));
+        if (!start || !end)
+            return Probe::fail(QStringLiteral("usage: time ") + verb + QStringLiteral(" ID --start ISO --end ISO"));
+        if (verb == QLatin1String("segment-edit"))
+            viewModel.updatePunchRecord(entry->id, *start, *end);
+        else
+            viewModel.addPunchRecord(*entry, *start, *end);
+    }
+    const auto &selected = viewModel.isDetailDrawerShown() ? viewModel.selectedTimeEntry() : std::nullopt;
+    Probe::print(Json { { "toast", session.toast() },
+        { "selected", selected ? selected->toJson() : Json(nullptr) } });
+    return 0;
+}
+
 int timeVerb(const QStringList &args)
 {
     const QString sub = args.value(0);
@@ -371,6 +471,13 @@ int timeVerb(const QStringList &args)
         return add(session, rest);
     if (sub == QLatin1String("edit") && !rest.isEmpty())
         return edit(session, rest);
+    if (sub == QLatin1String("task") && !rest.isEmpty())
+        return task(session, rest.first());
+    if (sub == QLatin1String("task-save") && !rest.isEmpty())
+        return taskSave(session, rest);
+    if ((sub == QLatin1String("task-delete") || sub.startsWith(QLatin1String("segment-")))
+        && !rest.isEmpty())
+        return segment(session, sub, rest);
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

@@ -104,6 +104,19 @@ public:
     void addPunchRecord(const TimeEntry &entry, double start, double end);
     void deletePunchRecord(const QString &id);
     void deleteAllPunchRecords(const TimeEntry &entry);
+    // The drawer's save: the working fields written onto every segment of entry's task in one
+    // transaction, with one updatedAt; a blank title keeps entry's description. Toasts
+    // "已保存工时记录更改" unless silent; a failure changes nothing and toasts
+    // "保存工时记录更改失败" (silent or not). False when nothing was stored.
+    struct TaskFields
+    {
+        QString description;
+        std::optional<QString> projectId;
+        QStringList tags;
+        bool isBillable = false;
+        QString notes;
+    };
+    bool saveTask(const TimeEntry &entry, const TaskFields &fields, bool silent);
     // False when nothing was stored (a blank name, or a failed write).
     bool saveProject(const QString &name, const QString &client, const QString &colorHex,
         const std::optional<QString> &editingId);

@@ -182,6 +182,29 @@ void TimeTrackerViewModel::deleteAllPunchRecords(const TimeEntry &entry)
         showToast(QStringLiteral("删除打卡记录失败"), ToastKind::warning);
 }
 
+bool TimeTrackerViewModel::saveTask(const TimeEntry &entry, const TaskFields &fields, bool silent)
+{
+    const double moment = now();
+    const QString trimmed = fields.description.trimmed();
+    const QString title = trimmed.isEmpty() ? entry.description : trimmed;
+    QList<TimeEntry> segments = punchRecords(entry);
+    for (TimeEntry &segment : segments) {
+        segment.description = title;
+        segment.projectId = fields.projectId;
+        segment.tags = fields.tags;
+        segment.isBillable = fields.isBillable;
+        segment.notes = fields.notes;
+        segment.updatedAt = moment;
+    }
+    const bool saved = m_repository.saveEntries(segments);
+    loadData();
+    if (!saved)
+        showToast(QStringLiteral("保存工时记录更改失败"), ToastKind::warning);
+    else if (!silent)
+        showToast(QStringLiteral("已保存工时记录更改"));
+    return saved;
+}
+
 bool TimeTrackerViewModel::saveProject(const QString &name, const QString &client,
     const QString &colorHex, const std::optional<QString> &editingId)
 {

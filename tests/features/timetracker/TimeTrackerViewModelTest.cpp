@@ -259,3 +259,43 @@ TEST_F(TimeTrackerViewModelTest, TotalsIncludeTheRunningEntryWhereItStarted)
     viewModel.setTimeSearchText(QStringLiteral("zzz"));
     EXPECT_TRUE(viewModel.groupedTimeEntries().isEmpty());
 }
+
+TEST_F(TimeTrackerViewModelTest, SavingATaskWritesEverySegmentOrNone)
+{
+    const TimeEntry a = saved(finished(QStringLiteral("旧标题"), now - 3000, now - 2000));
+    const TimeEntry b = saved(finished(QStringLiteral("旧标题 "), now - 1500, now - 1000));
+    const TimeEntry other = saved(finished(QStringLiteral("别的"), now - 900, now - 800));
+    viewModel.loadData();
+    TimeTrackerViewModel::TaskFields fields { QStringLiteral("  新标题 "), std::nullopt,
+        { QStringLiteral("t") }, true, QStringLiteral("# 备忘") };
+
+    TimeTest::failWritesOfEntry(b.id);
+    EXPECT_FALSE(viewModel.saveTask(a, fields, true));
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("保存工时记录更改失败")) << "said even when silent";
+    for (const TimeEntry &entry : repository.fetchEntries())
+        EXPECT_NE(entry.description, QStringLiteral("新标题")) << "all or nothing";
+    TimeTest::dropIdTrigger();
+
+    now += 5;
+    EXPECT_TRUE(viewModel.saveTask(a, fields, false));
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("已保存工时记录更改"));
+    int renamed = 0;
+    for (const TimeEntry &entry : repository.fetchEntries()) {
+        if (entry.id == other.id)
+            continue;
+        ++renamed;
+        EXPECT_EQ(entry.description, QStringLiteral("新标题"));
+        EXPECT_EQ(entry.notes, QStringLiteral("# 备忘"));
+        EXPECT_TRUE(entry.isBillable);
+        EXPECT_DOUBLE_EQ(entry.updatedAt, now) << "one updatedAt for every segment";
+    }
+    EXPECT_EQ(renamed, 2);
+
+    fields.description = QStringLiteral("   ");
+    const TimeEntry renamedA = *std::find_if(viewModel.timeEntries().begin(),
+        viewModel.timeEntries().end(), [&](const TimeEntry &entry) { return entry.id == a.id; });
+    EXPECT_TRUE(viewModel.saveTask(renamedA, fields, true));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(repository.fetchEntries().last().description, QStringLiteral("新标题"))
+        << "a blank title keeps the stored description";
+}
