@@ -10,7 +10,8 @@ namespace Geometry = UIDesignCanvasGeometry;
 
 namespace {
 
-template<class... Cases> struct Visitor : Cases... {
+template<class... Cases> struct Visitor : Cases...
+{
     using Cases::operator()...;
 };
 
@@ -26,14 +27,22 @@ UIDesignElement *elementWithId(QList<UIDesignElement> &elements, const QString &
 std::optional<UIElementType> drawnType(UIDesignTool tool)
 {
     switch (tool) {
-    case UIDesignTool::frame: return UIElementType::frame;
-    case UIDesignTool::rectangle: return UIElementType::rectangle;
-    case UIDesignTool::ellipse: return UIElementType::ellipse;
-    case UIDesignTool::line: return UIElementType::line;
-    case UIDesignTool::arrow: return UIElementType::arrow;
-    case UIDesignTool::polygon: return UIElementType::polygon;
-    case UIDesignTool::star: return UIElementType::star;
-    default: return std::nullopt;
+    case UIDesignTool::frame:
+        return UIElementType::frame;
+    case UIDesignTool::rectangle:
+        return UIElementType::rectangle;
+    case UIDesignTool::ellipse:
+        return UIElementType::ellipse;
+    case UIDesignTool::line:
+        return UIElementType::line;
+    case UIDesignTool::arrow:
+        return UIElementType::arrow;
+    case UIDesignTool::polygon:
+        return UIElementType::polygon;
+    case UIDesignTool::star:
+        return UIElementType::star;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -197,69 +206,69 @@ void UIDesignCanvasController::mouseDrag(QPointF view, Qt::KeyboardModifiers mod
     if (!vm || !vm->selectedDocument())
         return;
     const QPointF p = canvasPoint(view);
-    std::visit(Visitor {
-                   [](const CanvasDragMode::None &) { },
-                   [&](const CanvasDragMode::Panning &panning) {
-                       vm->setPanOffset(panning.startPan + (view - panning.startMouse));
-                       repaint();
-                   },
-                   [&](const CanvasDragMode::Marquee &marquee) {
-                       const QPointF start = marquee.startPoint;
-                       m_dragMode = CanvasDragMode::Marquee { start, p };
-                       const QRectF area = QRectF(start, p).normalized();
-                       QSet<QString> ids;
-                       for (const UIDesignElement &e : vm->selectedDocument()->elements) {
-                           if (e.isVisible && !e.isLocked && e.box().intersects(area))
-                               ids.insert(e.id);
-                       }
-                       vm->setSelectedElementIds(ids);
-                       repaint();
-                   },
-                   [&](const CanvasDragMode::Moving &moving) {
-                       const CanvasDragMode::Moving copy = moving;
-                       moveStep(copy, p);
-                       repaint();
-                   },
-                   [&](const CanvasDragMode::Resizing &resizing) {
-                       const QSet<QString> &selection = vm->selectedElementIds();
-                       if (selection.size() == 1) {
-                           const QString id = *selection.cbegin();
-                           const auto box = Geometry::resizedBox(resizing.handle,
-                               resizing.initialFrame, p.x() - resizing.startCanvasPt.x(),
-                               p.y() - resizing.startCanvasPt.y());
-                           if (box) {
-                               vm->applyGestureStep([&](QList<UIDesignElement> &elements) {
-                                   if (UIDesignElement *e = elementWithId(elements, id)) {
-                                       e->x = box->x();
-                                       e->y = box->y();
-                                       e->width = box->width();
-                                       e->height = box->height();
-                                   }
-                               });
-                           }
-                       }
-                       repaint();
-                   },
-                   [&](const CanvasDragMode::Rotating &rotating) {
-                       const double r = Geometry::rotationFor(Geometry::angleAbout(rotating.center, p),
-                           rotating.startAngle, rotating.initialRotation,
-                           modifiers.testFlag(Qt::ShiftModifier));
-                       m_rotationIndicatorAngle = r;
-                       const QSet<QString> &selection = vm->selectedElementIds();
-                       if (selection.size() == 1) {
-                           const QString id = *selection.cbegin();
-                           vm->applyGestureStep([&](QList<UIDesignElement> &elements) {
-                               if (UIDesignElement *e = elementWithId(elements, id))
-                                   e->rotation = r;
-                           });
-                       }
-                       repaint();
-                   },
-                   [&](const CanvasDragMode::Creating &creating) {
-                       m_dragMode = CanvasDragMode::Creating { creating.type, creating.startCanvasPt, p };
-                       repaint();
-                   },
-               },
+    std::visit(
+        Visitor {
+            [](const CanvasDragMode::None &) {},
+            [&](const CanvasDragMode::Panning &panning) {
+                vm->setPanOffset(panning.startPan + (view - panning.startMouse));
+                repaint();
+            },
+            [&](const CanvasDragMode::Marquee &marquee) {
+                const QPointF start = marquee.startPoint;
+                m_dragMode = CanvasDragMode::Marquee { start, p };
+                const QRectF area = QRectF(start, p).normalized();
+                QSet<QString> ids;
+                for (const UIDesignElement &e : vm->selectedDocument()->elements) {
+                    if (e.isVisible && !e.isLocked && e.box().intersects(area))
+                        ids.insert(e.id);
+                }
+                vm->setSelectedElementIds(ids);
+                repaint();
+            },
+            [&](const CanvasDragMode::Moving &moving) {
+                const CanvasDragMode::Moving copy = moving;
+                moveStep(copy, p);
+                repaint();
+            },
+            [&](const CanvasDragMode::Resizing &resizing) {
+                const QSet<QString> &selection = vm->selectedElementIds();
+                if (selection.size() == 1) {
+                    const QString id = *selection.cbegin();
+                    const auto box = Geometry::resizedBox(resizing.handle, resizing.initialFrame,
+                        p.x() - resizing.startCanvasPt.x(), p.y() - resizing.startCanvasPt.y());
+                    if (box) {
+                        vm->applyGestureStep([&](QList<UIDesignElement> &elements) {
+                            if (UIDesignElement *e = elementWithId(elements, id)) {
+                                e->x = box->x();
+                                e->y = box->y();
+                                e->width = box->width();
+                                e->height = box->height();
+                            }
+                        });
+                    }
+                }
+                repaint();
+            },
+            [&](const CanvasDragMode::Rotating &rotating) {
+                const double r = Geometry::rotationFor(Geometry::angleAbout(rotating.center, p),
+                    rotating.startAngle, rotating.initialRotation,
+                    modifiers.testFlag(Qt::ShiftModifier));
+                m_rotationIndicatorAngle = r;
+                const QSet<QString> &selection = vm->selectedElementIds();
+                if (selection.size() == 1) {
+                    const QString id = *selection.cbegin();
+                    vm->applyGestureStep([&](QList<UIDesignElement> &elements) {
+                        if (UIDesignElement *e = elementWithId(elements, id))
+                            e->rotation = r;
+                    });
+                }
+                repaint();
+            },
+            [&](const CanvasDragMode::Creating &creating) {
+                m_dragMode = CanvasDragMode::Creating { creating.type, creating.startCanvasPt, p };
+                repaint();
+            },
+        },
         m_dragMode);
 }
 
@@ -287,8 +296,8 @@ void UIDesignCanvasController::commitDrag()
                 Geometry::reparentAtDrop(elements, selection);
             });
         } else if (const auto *creating = std::get_if<CanvasDragMode::Creating>(&mode)) {
-            const Geometry::Creation made
-                = Geometry::creation(creating->type, creating->startCanvasPt, creating->currentCanvasPt);
+            const Geometry::Creation made = Geometry::creation(
+                creating->type, creating->startCanvasPt, creating->currentCanvasPt);
             if (made.clickPoint)
                 vm->addElement(creating->type, *made.clickPoint);
             else if (made.element)
@@ -394,14 +403,29 @@ bool UIDesignCanvasController::keyPress(int key, Qt::KeyboardModifiers modifiers
     }
     std::optional<UIDesignTool> tool;
     switch (key) {
-    case Qt::Key_V: tool = UIDesignTool::select; break;
-    case Qt::Key_H: tool = UIDesignTool::hand; break;
-    case Qt::Key_R: tool = UIDesignTool::rectangle; break;
-    case Qt::Key_O: tool = UIDesignTool::ellipse; break;
-    case Qt::Key_L: tool = shift ? UIDesignTool::arrow : UIDesignTool::line; break;
-    case Qt::Key_T: tool = UIDesignTool::text; break;
-    case Qt::Key_F: tool = UIDesignTool::frame; break;
-    default: break;
+    case Qt::Key_V:
+        tool = UIDesignTool::select;
+        break;
+    case Qt::Key_H:
+        tool = UIDesignTool::hand;
+        break;
+    case Qt::Key_R:
+        tool = UIDesignTool::rectangle;
+        break;
+    case Qt::Key_O:
+        tool = UIDesignTool::ellipse;
+        break;
+    case Qt::Key_L:
+        tool = shift ? UIDesignTool::arrow : UIDesignTool::line;
+        break;
+    case Qt::Key_T:
+        tool = UIDesignTool::text;
+        break;
+    case Qt::Key_F:
+        tool = UIDesignTool::frame;
+        break;
+    default:
+        break;
     }
     if (!tool)
         return false;
@@ -424,7 +448,7 @@ void UIDesignCanvasController::releaseSpace()
         return;
     m_isSpacePressed = false;
     m_cursor = m_viewModel && m_viewModel->currentTool() == UIDesignTool::hand ? Qt::OpenHandCursor
-                                                                                : Qt::ArrowCursor;
+                                                                               : Qt::ArrowCursor;
 }
 
 // MARK: Wheel and pinch
@@ -433,8 +457,8 @@ void UIDesignCanvasController::zoomAbout(QPointF view, double factor)
 {
     UIDesignViewModel *vm = m_viewModel.data();
     const QPointF c = canvasPoint(view);
-    const double z = std::max(std::min(vm->zoom() * factor, UIDesignCanvasMarks::maxZoom),
-        UIDesignCanvasMarks::minZoom);
+    const double z = std::max(
+        std::min(vm->zoom() * factor, UIDesignCanvasMarks::maxZoom), UIDesignCanvasMarks::minZoom);
     if (!std::isfinite(z))
         return;
     vm->setZoom(z);

@@ -19,7 +19,8 @@ class UIDesignViewModel;
 namespace CanvasDragMode {
 
 struct None
-{ };
+{
+};
 struct Panning
 {
     QPointF startMouse; // view point

@@ -28,8 +28,8 @@ const UIDesignElement *firstWithId(const QList<UIDesignElement> &elements, const
 }
 
 // Whether e lies somewhere below ancestorId in the chain of parents (a cycle ends the walk).
-bool descendsFrom(const QList<UIDesignElement> &elements, const UIDesignElement &e,
-    const QString &ancestorId)
+bool descendsFrom(
+    const QList<UIDesignElement> &elements, const UIDesignElement &e, const QString &ancestorId)
 {
     QSet<QString> visited { e.id };
     const UIDesignElement *current = &e;
@@ -68,14 +68,22 @@ QPointF handlePoint(const QRectF &box, HandlePosition handle)
     const double midX = box.x() + box.width() / 2;
     const double midY = box.y() + box.height() / 2;
     switch (handle) {
-    case HandlePosition::topLeft: return { left, top };
-    case HandlePosition::topCenter: return { midX, top };
-    case HandlePosition::topRight: return { right, top };
-    case HandlePosition::middleLeft: return { left, midY };
-    case HandlePosition::middleRight: return { right, midY };
-    case HandlePosition::bottomLeft: return { left, bottom };
-    case HandlePosition::bottomCenter: return { midX, bottom };
-    case HandlePosition::bottomRight: return { right, bottom };
+    case HandlePosition::topLeft:
+        return { left, top };
+    case HandlePosition::topCenter:
+        return { midX, top };
+    case HandlePosition::topRight:
+        return { right, top };
+    case HandlePosition::middleLeft:
+        return { left, midY };
+    case HandlePosition::middleRight:
+        return { right, midY };
+    case HandlePosition::bottomLeft:
+        return { left, bottom };
+    case HandlePosition::bottomCenter:
+        return { midX, bottom };
+    case HandlePosition::bottomRight:
+        return { right, bottom };
     }
     return { left, top };
 }
@@ -84,10 +92,13 @@ Qt::CursorShape cursorFor(HandlePosition handle)
 {
     switch (handle) {
     case HandlePosition::topCenter:
-    case HandlePosition::bottomCenter: return Qt::SizeVerCursor;
+    case HandlePosition::bottomCenter:
+        return Qt::SizeVerCursor;
     case HandlePosition::middleLeft:
-    case HandlePosition::middleRight: return Qt::SizeHorCursor;
-    default: return Qt::CrossCursor;
+    case HandlePosition::middleRight:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::CrossCursor;
     }
 }
 
@@ -104,7 +115,8 @@ QPointF localPoint(const UIDesignElement &element, QPointF p)
     const double a = -element.rotation * std::numbers::pi / 180;
     const double dx = p.x() - c.x();
     const double dy = p.y() - c.y();
-    return { c.x() + dx * std::cos(a) - dy * std::sin(a), c.y() + dx * std::sin(a) + dy * std::cos(a) };
+    return { c.x() + dx * std::cos(a) - dy * std::sin(a),
+        c.y() + dx * std::sin(a) + dy * std::cos(a) };
 }
 
 bool boxContains(const QRectF &box, QPointF p)
@@ -119,7 +131,8 @@ double frameLabelWidth(const UIDesignElement &frame)
     return std::max(std::min(11 * n + 24, frame.width), 80.0);
 }
 
-const UIDesignElement &outermostGroup(const QList<UIDesignElement> &elements, const UIDesignElement &e)
+const UIDesignElement &outermostGroup(
+    const QList<UIDesignElement> &elements, const UIDesignElement &e)
 {
     const UIDesignElement *current = &e;
     QSet<QString> visited { e.id };
@@ -272,14 +285,30 @@ std::optional<QRectF> resizedBox(HandlePosition handle, const QRectF &f, double 
     const double h = f.height();
     QRectF box;
     switch (handle) {
-    case HandlePosition::topLeft: box = QRectF(x + dx, y + dy, w - dx, h - dy); break;
-    case HandlePosition::topCenter: box = QRectF(x, y + dy, w, h - dy); break;
-    case HandlePosition::topRight: box = QRectF(x, y + dy, w + dx, h - dy); break;
-    case HandlePosition::middleLeft: box = QRectF(x + dx, y, w - dx, h); break;
-    case HandlePosition::middleRight: box = QRectF(x, y, w + dx, h); break;
-    case HandlePosition::bottomLeft: box = QRectF(x + dx, y, w - dx, h + dy); break;
-    case HandlePosition::bottomCenter: box = QRectF(x, y, w, h + dy); break;
-    case HandlePosition::bottomRight: box = QRectF(x, y, w + dx, h + dy); break;
+    case HandlePosition::topLeft:
+        box = QRectF(x + dx, y + dy, w - dx, h - dy);
+        break;
+    case HandlePosition::topCenter:
+        box = QRectF(x, y + dy, w, h - dy);
+        break;
+    case HandlePosition::topRight:
+        box = QRectF(x, y + dy, w + dx, h - dy);
+        break;
+    case HandlePosition::middleLeft:
+        box = QRectF(x + dx, y, w - dx, h);
+        break;
+    case HandlePosition::middleRight:
+        box = QRectF(x, y, w + dx, h);
+        break;
+    case HandlePosition::bottomLeft:
+        box = QRectF(x + dx, y, w - dx, h + dy);
+        break;
+    case HandlePosition::bottomCenter:
+        box = QRectF(x, y, w, h + dy);
+        break;
+    case HandlePosition::bottomRight:
+        box = QRectF(x, y, w + dx, h + dy);
+        break;
     }
     if (!(box.width() >= kSmallestResize && box.height() >= kSmallestResize))
         return std::nullopt;

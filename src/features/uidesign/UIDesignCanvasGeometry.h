@@ -47,7 +47,8 @@ double frameLabelWidth(const UIDesignElement &frame);
 
 // The group at the top of e's chain of group parents (e itself when its parent is no group).
 // A chain that comes back to an element already passed stops there.
-const UIDesignElement &outermostGroup(const QList<UIDesignElement> &elements, const UIDesignElement &e);
+const UIDesignElement &outermostGroup(
+    const QList<UIDesignElement> &elements, const UIDesignElement &e);
 
 // The visible, unlocked element under p, or null. Frame labels answer first. With climbGroups
 // a member of a group gives its outermost group; without it (a double click) groups are passed
@@ -81,7 +82,8 @@ Snap snap(const QList<UIDesignElement> &elements, const QString &movedId, const 
 
 // The box of a resize step by (dx, dy) from initial; nothing when the width or the height
 // would fall below 4 (the step is then ignored).
-std::optional<QRectF> resizedBox(HandlePosition handle, const QRectF &initial, double dx, double dy);
+std::optional<QRectF> resizedBox(
+    HandlePosition handle, const QRectF &initial, double dx, double dy);
 
 // The angle of p about centre, degrees (atan2, y downwards).
 double angleAbout(QPointF centre, QPointF p);

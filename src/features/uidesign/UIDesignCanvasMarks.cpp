@@ -42,10 +42,14 @@ QColor grey(double level, double alpha)
 QColor gridColor(const QString &backgroundHex)
 {
     switch (backdropOf(backgroundHex)) {
-    case Backdrop::dark: return QColor::fromRgbF(1, 1, 1, 0.12f);
-    case Backdrop::white: return hex("#94A3B8", 0.24);
-    case Backdrop::grey: return hex("#6B7280", 0.22);
-    case Backdrop::paper: break;
+    case Backdrop::dark:
+        return QColor::fromRgbF(1, 1, 1, 0.12f);
+    case Backdrop::white:
+        return hex("#94A3B8", 0.24);
+    case Backdrop::grey:
+        return hex("#6B7280", 0.22);
+    case Backdrop::paper:
+        break;
     }
     return hex("#9E9488", 0.26);
 }
@@ -72,10 +76,13 @@ RulerPalette rulerPalette(const QString &backgroundHex)
         return { hex("#262626"), QColor::fromRgbF(1, 1, 1, 0.14f), grey(0.8, 0.65), grey(0.6, 0.35),
             grey(0.75, 0.85) };
     case Backdrop::white:
-        return { hex("#F8FAFC"), hex("#E2E8F0"), hex("#64748B"), hex("#94A3B8", 0.5), hex("#475569") };
+        return { hex("#F8FAFC"), hex("#E2E8F0"), hex("#64748B"), hex("#94A3B8", 0.5),
+            hex("#475569") };
     case Backdrop::grey:
-        return { hex("#D8DCE3"), hex("#C2C7D0"), hex("#4B5563"), hex("#6B7280", 0.5), hex("#374151") };
-    case Backdrop::paper: break;
+        return { hex("#D8DCE3"), hex("#C2C7D0"), hex("#4B5563"), hex("#6B7280", 0.5),
+            hex("#374151") };
+    case Backdrop::paper:
+        break;
     }
     return { hex("#ECE7DE"), hex("#DAD4C8"), hex("#786E64"), hex("#9E9488", 0.6), hex("#5C5349") };
 }
@@ -105,7 +112,8 @@ QList<RulerTick> rulerTicks(double zoom, double pan, double length)
         const double position = value * zoom + pan;
         if (position < rulerThickness)
             continue;
-        const bool major = std::abs(value) < 0.001 || std::abs(std::fmod(value, steps.major)) < 0.001;
+        const bool major
+            = std::abs(value) < 0.001 || std::abs(std::fmod(value, steps.major)) < 0.001;
         ticks.append({ value, position, major });
     }
     return ticks;

@@ -47,7 +47,8 @@ void drawText(QPainter &p, const QRectF &rect, const QString &text, double size,
     p.save();
     p.translate(rect.topLeft());
     p.scale(scale, scale);
-    p.setFont(monospaced ? Fonts::monospaced(kLayoutPixels, weight) : Fonts::font(kLayoutPixels, weight));
+    p.setFont(
+        monospaced ? Fonts::monospaced(kLayoutPixels, weight) : Fonts::font(kLayoutPixels, weight));
     p.setPen(colour);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::NoWrap);
@@ -101,7 +102,8 @@ void paintGrid(QPainter &p, const QSizeF &size, const Scene &scene)
     const double originX = std::fmod(scene.pan.x(), spacing) - spacing / 2;
     const double originY = std::fmod(scene.pan.y(), spacing) - spacing / 2;
     QBrush brush(tile);
-    brush.setTransform(QTransform::fromTranslate(originX, originY).scale(spacing / side, spacing / side));
+    brush.setTransform(
+        QTransform::fromTranslate(originX, originY).scale(spacing / side, spacing / side));
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, side != int(spacing * ratio));
     p.fillRect(QRectF(QPointF(0, 0), size), brush);
@@ -159,7 +161,8 @@ void paintSelection(QPainter &p, const Scene &scene)
         p.setPen(pen(kSelectionBlue, 1.5 / zoom));
         p.drawRect(box);
         if (e.type == UIElementType::group) {
-            drawText(p, QRectF(box.x(), box.y() - 18 / zoom, std::max(box.width(), 100.0), 16 / zoom),
+            drawText(p,
+                QRectF(box.x(), box.y() - 18 / zoom, std::max(box.width(), 100.0), 16 / zoom),
                 QStringLiteral("编组: ") + e.name, std::max(10.5 / zoom, 9.0), QFont::Bold,
                 kSelectionBlue, Qt::AlignLeft | Qt::AlignVCenter);
         }
@@ -185,12 +188,22 @@ void paintCreationPreview(QPainter &p, const CanvasDragMode::Creating &creating)
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(kPreviewBlue, 1.5));
     switch (creating.type) {
-    case UIElementType::ellipse: p.drawEllipse(box); break;
+    case UIElementType::ellipse:
+        p.drawEllipse(box);
+        break;
     case UIElementType::line:
-    case UIElementType::arrow: p.drawLine(creating.startCanvasPt, creating.currentCanvasPt); break;
-    case UIElementType::polygon: p.drawPath(UIDesignRenderer::polygonPath(box, 3)); break;
-    case UIElementType::star: p.drawPath(UIDesignRenderer::starPath(box, 0.4, 5)); break;
-    default: p.drawRect(box); break;
+    case UIElementType::arrow:
+        p.drawLine(creating.startCanvasPt, creating.currentCanvasPt);
+        break;
+    case UIElementType::polygon:
+        p.drawPath(UIDesignRenderer::polygonPath(box, 3));
+        break;
+    case UIElementType::star:
+        p.drawPath(UIDesignRenderer::starPath(box, 0.4, 5));
+        break;
+    default:
+        p.drawRect(box);
+        break;
     }
 }
 
@@ -207,7 +220,8 @@ void paintRulers(QPainter &p, const QSizeF &size, const Scene &scene)
     p.fillRect(QRectF(band - 1, 0, 1, size.height()), palette.separator);
     const QPen majorPen = pen(palette.majorTick, 1);
     const QPen minorPen = pen(palette.minorTick, 0.8);
-    for (const Marks::RulerTick &tick : Marks::rulerTicks(scene.zoom, scene.pan.x(), size.width())) {
+    for (const Marks::RulerTick &tick :
+        Marks::rulerTicks(scene.zoom, scene.pan.x(), size.width())) {
         if (tick.major) {
             p.setPen(majorPen);
             p.drawLine(QPointF(tick.position, 11.5), QPointF(tick.position, 17));
@@ -218,12 +232,13 @@ void paintRulers(QPainter &p, const QSizeF &size, const Scene &scene)
             p.drawLine(QPointF(tick.position, 14.5), QPointF(tick.position, 17));
         }
     }
-    for (const Marks::RulerTick &tick : Marks::rulerTicks(scene.zoom, scene.pan.y(), size.height())) {
+    for (const Marks::RulerTick &tick :
+        Marks::rulerTicks(scene.zoom, scene.pan.y(), size.height())) {
         if (tick.major) {
             p.setPen(majorPen);
             p.drawLine(QPointF(11.5, tick.position), QPointF(17, tick.position));
-            drawText(p, QRectF(1.5, tick.position + 1.5, 15, 10), Marks::wholeNumber(tick.value), 8.5,
-                QFont::Normal, palette.label, Qt::AlignLeft | Qt::AlignTop, true);
+            drawText(p, QRectF(1.5, tick.position + 1.5, 15, 10), Marks::wholeNumber(tick.value),
+                8.5, QFont::Normal, palette.label, Qt::AlignLeft | Qt::AlignTop, true);
         } else {
             p.setPen(minorPen);
             p.drawLine(QPointF(14.5, tick.position), QPointF(17, tick.position));
@@ -246,8 +261,8 @@ void paintRotationReadout(QPainter &p, const Scene &scene, const UIDesignElement
     p.setPen(Qt::NoPen);
     p.setBrush(kReadoutBlue);
     p.drawRoundedRect(pill, 6, 6);
-    drawText(p, QRectF(pill.x(), pill.y() + 4, 60, 18), angleText(angle), 11, QFont::Bold, Qt::white,
-        Qt::AlignHCenter | Qt::AlignTop);
+    drawText(p, QRectF(pill.x(), pill.y() + 4, 60, 18), angleText(angle), 11, QFont::Bold,
+        Qt::white, Qt::AlignHCenter | Qt::AlignTop);
 }
 
 std::optional<UIDesignElement> singleSelected(const Scene &scene)
@@ -296,7 +311,8 @@ void paint(QPainter &p, const QSizeF &size, const Scene &scene)
     p.translate(scene.pan);
     p.scale(zoom, zoom);
     if (scene.document) {
-        const UIDesignRenderer::Options base { UIDesignRenderer::Mode::canvas, false, scene.backgroundHex };
+        const UIDesignRenderer::Options base { UIDesignRenderer::Mode::canvas, false,
+            scene.backgroundHex };
         for (const bool frames : { true, false }) {
             for (const UIDesignElement &e : scene.document->elements) {
                 if (!e.isVisible || (e.type == UIElementType::frame) != frames)

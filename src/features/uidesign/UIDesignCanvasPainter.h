@@ -40,7 +40,8 @@ struct Scene
 };
 
 // The view model's state, with the gesture state of controller when there is one.
-Scene sceneOf(const UIDesignViewModel &viewModel, const UIDesignCanvasController *controller = nullptr);
+Scene sceneOf(
+    const UIDesignViewModel &viewModel, const UIDesignCanvasController *controller = nullptr);
 
 void paint(QPainter &painter, const QSizeF &size, const Scene &scene);
 // The picture at size (device-independent pixels) and pixel ratio.

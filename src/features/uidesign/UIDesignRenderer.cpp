@@ -261,10 +261,18 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
     const double reach = AlphaBlur::reach(blurRadius);
     const QPointF offset(std::isfinite(e.shadowX) ? e.shadowX : 0,
         std::isfinite(e.shadowY) ? e.shadowY : 0);
+    // Device pixels of the painter's target: a widget painter's device transform also holds the
+    // widget's place in its window, so the layer is drawn back through the same base transform
+    // rather than with no transform at all.
     const QTransform toDevice = p.deviceTransform();
-    const QRect device(0, 0, p.device()->width(), p.device()->height());
+    const QTransform base = p.transform().inverted() * toDevice;
+    QSizeF logicalSize(p.device()->width(), p.device()->height());
+    const int type = p.device()->devType();
+    if (type == QInternal::Image || type == QInternal::Pixmap)
+        logicalSize /= std::max(1.0, p.device()->devicePixelRatioF());
+    const QRectF device = base.mapRect(QRectF(QPointF(0, 0), logicalSize));
     // Only the part that can reach the device is drawn.
-    const QRectF visible = QRectF(device).adjusted(-reach - std::abs(offset.x()),
+    const QRectF visible = device.adjusted(-reach - std::abs(offset.x()),
         -reach - std::abs(offset.y()), reach + std::abs(offset.x()), reach + std::abs(offset.y()));
     const QRect layerRect = toDevice.mapRect(bodyBounds(e, options))
                                 .adjusted(-reach, -reach, reach, reach)
@@ -302,7 +310,7 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
         }
     }
     p.save();
-    p.resetTransform();
+    p.setTransform(base.inverted());
     p.setOpacity(1);
     p.drawImage(QPointF(layerRect.topLeft()) + offset, layer);
     p.restore();

@@ -5,8 +5,8 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
-#include "support/WriteFailures.h"
 #include "UIDesignTestHelpers.h"
+#include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ protected:
     void openWith(const QList<UIDesignElement> &elements)
     {
         ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", elements)));
-        vm = std::make_unique<UIDesignViewModel>(
-            UIDesignRepository::shared(), [this](const QString &text, ToastKind) { toasts << text; });
+        vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
+            [this](const QString &text, ToastKind) { toasts << text; });
         ASSERT_TRUE(vm->selectedDocument());
         canvas = std::make_unique<UIDesignCanvasController>(vm.get());
     }
@@ -242,13 +242,10 @@ TEST_F(UIDesignCanvasControllerTest, Keys)
         UIDesignTool tool;
     };
     const Tool tools[] = {
-        { Qt::Key_H, kNone, UIDesignTool::hand },
-        { Qt::Key_R, kNone, UIDesignTool::rectangle },
-        { Qt::Key_O, kNone, UIDesignTool::ellipse },
-        { Qt::Key_L, kNone, UIDesignTool::line },
+        { Qt::Key_H, kNone, UIDesignTool::hand }, { Qt::Key_R, kNone, UIDesignTool::rectangle },
+        { Qt::Key_O, kNone, UIDesignTool::ellipse }, { Qt::Key_L, kNone, UIDesignTool::line },
         { Qt::Key_L, Qt::ShiftModifier, UIDesignTool::arrow },
-        { Qt::Key_T, kNone, UIDesignTool::text },
-        { Qt::Key_F, kNone, UIDesignTool::frame },
+        { Qt::Key_T, kNone, UIDesignTool::text }, { Qt::Key_F, kNone, UIDesignTool::frame },
         { Qt::Key_V, Qt::ControlModifier, UIDesignTool::select }, // whatever the modifiers
     };
     for (const Tool &t : tools) {

@@ -43,14 +43,17 @@ TEST(UIDesignCanvasGeometry, HitTest)
     locked.isLocked = true;
     // A frame, a group chain in it (outer holds inner holds the member), a plain child, a line.
     const QList<UIDesignElement> elements {
-        named(element(UIElementType::frame, 0, 100, 375, 600, "frame"), QStringLiteral("画框 Frame")),
+        named(
+            element(UIElementType::frame, 0, 100, 375, 600, "frame"), QStringLiteral("画框 Frame")),
         child(element(UIElementType::rectangle, 20, 120, 40, 40, "member"), "inner"),
         child(element(UIElementType::group, 20, 120, 40, 40, "inner"), "outer"),
         child(element(UIElementType::group, 10, 110, 200, 200, "outer"), "frame"),
         child(element(UIElementType::rectangle, 300, 300, 40, 40, "child"), "frame"),
         element(UIElementType::rectangle, 0, 78, 100, 10, "under-label"),
         element(UIElementType::line, 1000, 0, 160, 2, "line"),
-        rotated, hidden, locked,
+        rotated,
+        hidden,
+        locked,
     };
     struct Case
     {
@@ -223,16 +226,19 @@ TEST(UIDesignCanvasGeometry, Rotation)
 TEST(UIDesignCanvasGeometry, Creation)
 {
     // A click with the rectangle tool: the default element at the point.
-    const Geometry::Creation click = Geometry::creation(UIElementType::rectangle, { 10, 20 }, { 13, 24 });
+    const Geometry::Creation click
+        = Geometry::creation(UIElementType::rectangle, { 10, 20 }, { 13, 24 });
     EXPECT_EQ(click.clickPoint, QPointF(10, 20));
     EXPECT_FALSE(click.element);
 
     // A narrow drag: at least 10 wide.
-    const Geometry::Creation narrow = Geometry::creation(UIElementType::rectangle, { 10, 20 }, { 13, 70 });
+    const Geometry::Creation narrow
+        = Geometry::creation(UIElementType::rectangle, { 10, 20 }, { 13, 70 });
     ASSERT_TRUE(narrow.element);
     EXPECT_EQ(narrow.element->box(), QRectF(10, 20, 10, 50));
     // Dragged up and left: the box starts at the smaller corner.
-    const Geometry::Creation back = Geometry::creation(UIElementType::ellipse, { 100, 100 }, { 40, 30 });
+    const Geometry::Creation back
+        = Geometry::creation(UIElementType::ellipse, { 100, 100 }, { 40, 30 });
     ASSERT_TRUE(back.element);
     EXPECT_EQ(back.element->box(), QRectF(40, 30, 60, 70));
 
@@ -245,14 +251,16 @@ TEST(UIDesignCanvasGeometry, Creation)
     EXPECT_DOUBLE_EQ(line.element->y, 1);
     EXPECT_NEAR(line.element->rotation, 53.1301, 1e-4);
     // A long arrow keeps its length and ends on the two points.
-    const Geometry::Creation arrow = Geometry::creation(UIElementType::arrow, { 0, 0 }, { 0, -200 });
+    const Geometry::Creation arrow
+        = Geometry::creation(UIElementType::arrow, { 0, 0 }, { 0, -200 });
     ASSERT_TRUE(arrow.element);
     EXPECT_DOUBLE_EQ(arrow.element->width, 200);
     EXPECT_DOUBLE_EQ(arrow.element->rotation, -90);
     EXPECT_EQ(arrow.element->type, UIElementType::arrow);
 
     // A click with the line tool: a horizontal 160 × 2 line whose top is 1 above the point.
-    const Geometry::Creation clicked = Geometry::creation(UIElementType::line, { 50, 60 }, { 52, 61 });
+    const Geometry::Creation clicked
+        = Geometry::creation(UIElementType::line, { 50, 60 }, { 52, 61 });
     ASSERT_TRUE(clicked.element);
     EXPECT_EQ(clicked.element->box(), QRectF(50, 59, 160, 2));
     EXPECT_EQ(clicked.element->rotation, 0);

@@ -25,9 +25,24 @@ TEST(UIDesignCanvasMarks, GridSpacingAndColour)
     const Case cases[] = {
         { "#1e1e1e", QColor::fromRgbF(1, 1, 1, 0.12f) },
         { "#000000", QColor::fromRgbF(1, 1, 1, 0.12f) },
-        { "#ffffff", [] { QColor c(0x94, 0xA3, 0xB8); c.setAlphaF(0.24f); return c; }() },
-        { "#E5E7EB", [] { QColor c(0x6B, 0x72, 0x80); c.setAlphaF(0.22f); return c; }() },
-        { "#F7F3EB", [] { QColor c(0x9E, 0x94, 0x88); c.setAlphaF(0.26f); return c; }() },
+        { "#ffffff",
+            [] {
+                QColor c(0x94, 0xA3, 0xB8);
+                c.setAlphaF(0.24f);
+                return c;
+            }() },
+        { "#E5E7EB",
+            [] {
+                QColor c(0x6B, 0x72, 0x80);
+                c.setAlphaF(0.22f);
+                return c;
+            }() },
+        { "#F7F3EB",
+            [] {
+                QColor c(0x9E, 0x94, 0x88);
+                c.setAlphaF(0.26f);
+                return c;
+            }() },
     };
     for (const Case &c : cases)
         EXPECT_EQ(Marks::gridColor(QString::fromLatin1(c.background)), c.grid) << c.background;
@@ -58,7 +73,8 @@ TEST(UIDesignCanvasMarks, RulerStepsAndTicks)
     ASSERT_FALSE(ticks.isEmpty());
     EXPECT_EQ(ticks.first().value, 20);
     EXPECT_FALSE(ticks.first().major);
-    const auto major = std::find_if(ticks.cbegin(), ticks.cend(), [](const auto &t) { return t.major; });
+    const auto major
+        = std::find_if(ticks.cbegin(), ticks.cend(), [](const auto &t) { return t.major; });
     ASSERT_NE(major, ticks.cend());
     EXPECT_EQ(major->value, 100);
     EXPECT_EQ(major->position, 100);
@@ -67,7 +83,8 @@ TEST(UIDesignCanvasMarks, RulerStepsAndTicks)
     const QList<Marks::RulerTick> panned = Marks::rulerTicks(2, 300, 400);
     EXPECT_EQ(panned.first().value, -140);
     EXPECT_EQ(panned.first().position, 20);
-    const auto zero = std::find_if(panned.cbegin(), panned.cend(), [](const auto &t) { return t.value == 0; });
+    const auto zero
+        = std::find_if(panned.cbegin(), panned.cend(), [](const auto &t) { return t.value == 0; });
     ASSERT_NE(zero, panned.cend());
     EXPECT_TRUE(zero->major);
     EXPECT_EQ(Marks::wholeNumber(-150.7), "-150");
@@ -88,7 +105,8 @@ TEST(UIDesignCanvasMarks, SpacingMeasurements)
     EXPECT_EQ(Marks::spacingLines(QRectF(1, 0.6, 100, 50), QRectF(0, 0, 300, 300)).size(), 2);
 
     // Beside each other: one line per axis on which they do not overlap.
-    const QList<Marks::SpacingLine> apart = Marks::spacingLines(QRectF(0, 0, 10, 10), QRectF(30, 50, 10, 10));
+    const QList<Marks::SpacingLine> apart
+        = Marks::spacingLines(QRectF(0, 0, 10, 10), QRectF(30, 50, 10, 10));
     ASSERT_EQ(apart.size(), 2);
     EXPECT_EQ(apart[0].gap, 20);
     EXPECT_EQ(apart[0].from, QPointF(10, 5));
@@ -100,9 +118,8 @@ TEST(UIDesignCanvasMarks, SpacingMeasurements)
 
 TEST(UIDesignCanvasMarks, ZoomLabelAndSteps)
 {
-    const std::pair<double, const char *> labels[]
-        = { { 1.0, "100%" }, { 1.25, "125%" }, { 0.8, "80%" }, { 0.512, "51%" },
-              { 1.953125, "195%" }, { 0.29, "28%" } };
+    const std::pair<double, const char *> labels[] = { { 1.0, "100%" }, { 1.25, "125%" },
+        { 0.8, "80%" }, { 0.512, "51%" }, { 1.953125, "195%" }, { 0.29, "28%" } };
     for (const auto &[zoom, text] : labels)
         EXPECT_EQ(Marks::zoomLabel(zoom), QString::fromLatin1(text)) << zoom;
 

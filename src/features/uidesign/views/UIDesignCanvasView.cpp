@@ -34,7 +34,8 @@ UIDesignCanvasView::UIDesignCanvasView(UIDesignViewModel &viewModel, QWidget *pa
         connect(&viewModel, signal, this, qOverload<>(&QWidget::update));
     }
     m_controller.repaintRequested = [this] { update(); };
-    m_controller.imageRequested = [this] { UIDesignImageDialog::chooseAndInsert(this, m_viewModel); };
+    m_controller.imageRequested
+        = [this] { UIDesignImageDialog::chooseAndInsert(this, m_viewModel); };
 }
 
 void UIDesignCanvasView::paintEvent(QPaintEvent *)

@@ -105,8 +105,8 @@ protected:
         const qreal middle = bounds.center().y();
         if (!look.symbol.isEmpty()) {
             Painting::paintSymbol(painter,
-                QRectF(x, middle - look.symbolSize / 2, look.symbolSize, look.symbolSize), look.symbol,
-                look.symbolColor, look.weight);
+                QRectF(x, middle - look.symbolSize / 2, look.symbolSize, look.symbolSize),
+                look.symbol, look.symbolColor, look.weight);
             x += look.symbolSize + look.spacing;
         }
         if (!look.text.isEmpty()) {
@@ -173,9 +173,8 @@ QColor clear()
 
 QString presetTitle(const FramePreset &preset)
 {
-    const auto whole = [](double value) {
-        return QString::number(static_cast<long long>(std::trunc(value)));
-    };
+    const auto whole
+        = [](double value) { return QString::number(static_cast<long long>(std::trunc(value))); };
     return preset.name + QStringLiteral(" (") + whole(preset.width) + QChar(0x00D7)
         + whole(preset.height) + QLatin1Char(')');
 }
@@ -218,7 +217,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
 
     // Panel toggles: accent on soft accent while the panel shows.
     const auto panelToggle = [this](const QString &side, std::function<bool()> open) {
-        return new BarButton(QSize(28, 28),
+        return new BarButton(
+            QSize(28, 28),
             [side, open] {
                 Look look;
                 look.symbol = QStringLiteral("sidebar.") + side;
@@ -241,7 +241,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
         [vm] { vm->setSidebarOpen(!vm->isSidebarOpen()); });
     leftLayout->addWidget(m_sidebarToggle);
-    m_documentButton = new BarButton(QSize(0, 26),
+    m_documentButton = new BarButton(
+        QSize(0, 26),
         [vm] {
             Look look;
             look.symbol = QStringLiteral("paintpalette.fill");
@@ -263,7 +264,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         left);
     m_documentButton->setMaximumWidth(220 - 28 - 8);
     connect(m_documentButton, &QAbstractButton::clicked, this, [this] {
-        documentMenu()->popup(m_documentButton->mapToGlobal(QPoint(0, m_documentButton->height() + 2)));
+        documentMenu()->popup(
+            m_documentButton->mapToGlobal(QPoint(0, m_documentButton->height() + 2)));
     });
     leftLayout->addWidget(m_documentButton);
     left->setMaximumWidth(220);
@@ -276,9 +278,10 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 3, 6, 3);
     stripLayout->setSpacing(3);
-    const auto toolButton = [this, vm, strip](UIDesignTool tool, const QString &symbol,
-                                const QString &tip) {
-        auto *button = new BarButton(QSize(30, 28),
+    const auto toolButton = [this, vm, strip](
+                                UIDesignTool tool, const QString &symbol, const QString &tip) {
+        auto *button = new BarButton(
+            QSize(30, 28),
             [vm, tool, symbol] {
                 const bool selected = vm->currentTool() == tool;
                 Look look;
@@ -295,12 +298,13 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         m_toolButtons.insert(tool, button);
         return button;
     };
-    stripLayout->addWidget(toolButton(UIDesignTool::select, QStringLiteral("arrow.up.left"),
-        QStringLiteral("选择工具 (V)")));
+    stripLayout->addWidget(toolButton(
+        UIDesignTool::select, QStringLiteral("arrow.up.left"), QStringLiteral("选择工具 (V)")));
     stripLayout->addWidget(toolButton(UIDesignTool::hand, QStringLiteral("hand.raised.fill"),
         QStringLiteral("抓手漫游 (H / 长按空格键)")));
     stripLayout->addWidget(new BarDivider(strip));
-    m_presetButton = new BarButton(QSize(0, 28),
+    m_presetButton = new BarButton(
+        QSize(0, 28),
         [vm] {
             const bool selected = vm->currentTool() == UIDesignTool::frame;
             Look look;
@@ -326,12 +330,12 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         m_presetMenu->popup(m_presetButton->mapToGlobal(QPoint(0, m_presetButton->height() + 2)));
     });
     stripLayout->addWidget(m_presetButton);
-    stripLayout->addWidget(toolButton(UIDesignTool::rectangle, QStringLiteral("rectangle"),
-        QStringLiteral("矩形 (R)")));
+    stripLayout->addWidget(toolButton(
+        UIDesignTool::rectangle, QStringLiteral("rectangle"), QStringLiteral("矩形 (R)")));
     stripLayout->addWidget(
         toolButton(UIDesignTool::ellipse, QStringLiteral("circle"), QStringLiteral("椭圆 (O)")));
-    stripLayout->addWidget(
-        toolButton(UIDesignTool::line, QStringLiteral("line.diagonal"), QStringLiteral("直线 (L)")));
+    stripLayout->addWidget(toolButton(
+        UIDesignTool::line, QStringLiteral("line.diagonal"), QStringLiteral("直线 (L)")));
     stripLayout->addWidget(toolButton(
         UIDesignTool::arrow, QStringLiteral("arrow.up.right"), QStringLiteral("箭头 (Shift+L)")));
     stripLayout->addWidget(toolButton(
@@ -341,7 +345,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     stripLayout->addWidget(new BarDivider(strip));
     stripLayout->addWidget(toolButton(
         UIDesignTool::text, QStringLiteral("character.cursor.ibeam"), QStringLiteral("文本 (T)")));
-    m_imageButton = new BarButton(QSize(30, 28),
+    m_imageButton = new BarButton(
+        QSize(30, 28),
         [] {
             Look look;
             look.symbol = QStringLiteral("photo.badge.plus");
@@ -361,7 +366,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
             look.symbol = symbol;
             look.symbolSize = 12;
             look.weight = QFont::DemiBold;
-            look.symbolColor = on ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.5);
+            look.symbolColor
+                = on ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.5);
             look.fill = on ? Painting::withOpacity(Theme::accentSoft(), 0.6) : clear();
             return look;
         };
@@ -404,12 +410,12 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     auto *historyLayout = new QHBoxLayout(history);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->setSpacing(2);
-    m_undoButton = iconButton(historyLook(QStringLiteral("arrow.uturn.backward"),
-        [vm] { return !vm->undoStack().isEmpty(); }));
+    m_undoButton = iconButton(historyLook(
+        QStringLiteral("arrow.uturn.backward"), [vm] { return !vm->undoStack().isEmpty(); }));
     m_undoButton->setToolTip(QStringLiteral("撤销 (Cmd+Z)"));
     connect(m_undoButton, &QAbstractButton::clicked, this, [vm] { vm->undo(); });
-    m_redoButton = iconButton(historyLook(QStringLiteral("arrow.uturn.forward"),
-        [vm] { return !vm->redoStack().isEmpty(); }));
+    m_redoButton = iconButton(historyLook(
+        QStringLiteral("arrow.uturn.forward"), [vm] { return !vm->redoStack().isEmpty(); }));
     m_redoButton->setToolTip(QStringLiteral("重做 (Cmd+Shift+Z)"));
     connect(m_redoButton, &QAbstractButton::clicked, this, [vm] { vm->redo(); });
     historyLayout->addWidget(m_undoButton);
@@ -436,7 +442,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     rightLayout->addWidget(m_gridSwitch);
     rightLayout->addWidget(m_rulerSwitch);
     rightLayout->addWidget(new BarDivider(right));
-    m_zoomButton = new BarButton(QSize(0, 22),
+    m_zoomButton = new BarButton(
+        QSize(0, 22),
         [vm] {
             Look look;
             look.text = UIDesignCanvasMarks::zoomLabel(vm->zoom());
@@ -469,7 +476,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     });
     rightLayout->addWidget(m_zoomButton);
     rightLayout->addWidget(new BarDivider(right));
-    m_exportButton = new BarButton(QSize(0, 24),
+    m_exportButton = new BarButton(
+        QSize(0, 24),
         [] {
             Look look;
             look.symbol = QStringLiteral("square.and.arrow.up");
@@ -489,7 +497,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     m_exportButton->setToolTip(QStringLiteral("导出选中图层或整个设计稿"));
     connect(m_exportButton, &QAbstractButton::clicked, this, [this] { exportWithDialog(); });
     rightLayout->addWidget(m_exportButton);
-    m_inspectorToggle = panelToggle(QStringLiteral("right"), [vm] { return vm->isInspectorOpen(); });
+    m_inspectorToggle
+        = panelToggle(QStringLiteral("right"), [vm] { return vm->isInspectorOpen(); });
     m_inspectorToggle->setParent(right);
     connect(m_inspectorToggle, &QAbstractButton::clicked, this,
         [vm] { vm->setInspectorOpen(!vm->isInspectorOpen()); });
@@ -566,8 +575,8 @@ void UIDesignToolbarView::exportWithDialog()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString proposed = QDir(folder).filePath(
-        UIDesignExportService::suggestedFileName(document.title, format));
+    const QString proposed
+        = QDir(folder).filePath(UIDesignExportService::suggestedFileName(document.title, format));
     const QString extension = fileExtension(format);
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出设计稿"), proposed,
         rawValue(format) + QStringLiteral(" (*.") + extension + QLatin1Char(')'));

@@ -1,0 +1,134 @@
+// The design canvas at scale, on a 2,000-element design painted at 1440 × 900.
+// Drag step: one moving step of a single selected element (the snapping pass over every element,
+// the model write, the full repaint) against a bare repaint of the same picture. Target: within
+// 1.3×.
+// Grid: the dot grid at its densest (6-point spacing) over 2560 × 1440 against one background
+// fill of the same size. Target: at most 3× (the dots come from a cached tile).
+// Run: build/bench/UIDesignCanvasBench
+#include "features/uidesign/UIDesignCanvasController.h"
+#include "features/uidesign/UIDesignCanvasPainter.h"
+#include "features/uidesign/UIDesignRepository.h"
+#include "features/uidesign/UIDesignViewModel.h"
+
+#include "core/Theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kElements = 2000;
+const QSize kCanvas(1440, 900);
+const QSize kLargeCanvas(2560, 1440);
+
+UIDesignDocument bigDesign()
+{
+    UIDesignDocument document;
+    document.id = QStringLiteral("bench");
+    document.title = QStringLiteral("Bench");
+    const QList<UIElementType> kinds { UIElementType::rectangle, UIElementType::ellipse,
+        UIElementType::text, UIElementType::star, UIElementType::line, UIElementType::polygon };
+    for (int i = 0; i < kElements; ++i) {
+        UIDesignElement e = UIDesignElement::defaultElement(
+            kinds.at(i % kinds.size()), 20 + (i % 50) * 28.0, 20 + (i / 50) * 22.0);
+        e.id = QStringLiteral("e%1").arg(i);
+        e.width = 24;
+        e.height = e.type == UIElementType::line ? 2 : 18;
+        document.elements.append(e);
+    }
+    return document;
+}
+
+UIDesignViewModel &viewModel()
+{
+    static UIDesignViewModel *vm = [] {
+        UIDesignRepository::shared().save(bigDesign());
+        auto *made = new UIDesignViewModel(UIDesignRepository::shared());
+        made->setPanOffset(QPointF(0, 0));
+        made->setZoom(1);
+        return made;
+    }();
+    return *vm;
+}
+
+void paintOnce(QImage &target, const UIDesignCanvasPainter::Scene &scene)
+{
+    QPainter painter(&target);
+    UIDesignCanvasPainter::paint(painter, QSizeF(target.size()), scene);
+}
+
+void BM_BareRepaint(benchmark::State &state)
+{
+    UIDesignViewModel &vm = viewModel();
+    QImage target(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    UIDesignCanvasController controller(&vm);
+    for (auto _ : state)
+        paintOnce(target, UIDesignCanvasPainter::sceneOf(vm, &controller));
+}
+BENCHMARK(BM_BareRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DragStep(benchmark::State &state)
+{
+    UIDesignViewModel &vm = viewModel();
+    QImage target(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    UIDesignCanvasController controller(&vm);
+    vm.setSelectedElementIds({});
+    const QPointF start = controller.viewPoint(QPointF(20 + 12, 20 + 9)); // the first element
+    controller.mousePress(start, Qt::NoModifier);
+    int step = 0;
+    for (auto _ : state) {
+        controller.mouseDrag(start + QPointF(step % 40, (step / 40) % 30), Qt::NoModifier);
+        paintOnce(target, UIDesignCanvasPainter::sceneOf(vm, &controller));
+        ++step;
+    }
+    controller.mouseRelease();
+    vm.undo();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DenseGrid(benchmark::State &state)
+{
+    QImage target(kLargeCanvas, QImage::Format_ARGB32_Premultiplied);
+    UIDesignCanvasPainter::Scene scene;
+    scene.gridSize = 6;
+    scene.showRulers = false;
+    for (auto _ : state)
+        paintOnce(target, scene);
+}
+BENCHMARK(BM_DenseGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BackgroundFill(benchmark::State &state)
+{
+    QImage target(kLargeCanvas, QImage::Format_ARGB32_Premultiplied);
+    const QColor background = colorFromHex(QStringLiteral("#F7F3EB"));
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(kLargeCanvas)), background);
+    }
+}
+BENCHMARK(BM_BackgroundFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A scratch home, so the user's own data is never touched.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
+    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+    setenv("XDG_CONFIG_HOME",
+        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
