@@ -5,6 +5,8 @@
 // platform/StartupTrace.h).
 // Run: build/bench/StartupBench, under `xvfb-run -a` where there is no display (without any, the
 // offscreen platform is used). The ratios the application is held to are printed at the end.
+// With KELO_BENCH_HOMES=<folder> the seeded homes are kept there and reused by later runs (and
+// can be used to profile the application by hand); otherwise they live in a temporary folder.
 #include "RealisticMemos.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,7 @@ struct Run
 };
 
 std::map<std::string, std::vector<Run>> g_runs;
-QTemporaryDir *g_homes = nullptr;
+QString g_homesPath;
 
 QString binary(const QString &name)
 {
@@ -57,7 +59,7 @@ QProcessEnvironment environmentFor(const QString &home)
 // A home whose database holds count memos (created by kelo-probe, as the application would).
 QString homeWith(int count)
 {
-    const QString home = g_homes->path() + QStringLiteral("/home-%1").arg(count);
+    const QString home = g_homesPath + QStringLiteral("/home-%1").arg(count);
     if (QFileInfo::exists(home))
         return home;
     QDir().mkpath(home);
@@ -291,7 +293,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir homes(QDir::tempPath() + QStringLiteral("/kelo-startup-bench-XXXXXX"));
-    g_homes = &homes;
+    const QString kept = qEnvironmentVariable("KELO_BENCH_HOMES");
+    if (!kept.isEmpty()) {
+        QDir().mkpath(kept);
+        g_homesPath = QDir(kept).absolutePath();
+    } else {
+        g_homesPath = homes.path();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

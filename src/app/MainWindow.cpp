@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/AppIcon.h"
 #include "app/OutsideClickFilter.h"
 #include "app/RootView.h"
 
@@ -36,7 +35,7 @@ MainWindow::MainWindow(KeloState &state, QWidget *parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Kelo"));
-    setWindowIcon(AppIcon::icon());
+    // The icon is the application's (set up once, before any window).
     m_rootView = new RootView(state, this);
     setCentralWidget(m_rootView);
     setMinimumSize(RootView::minimumWidth, RootView::minimumHeight);

@@ -44,26 +44,20 @@ RootView::RootView(KeloState &state, QWidget *parent)
     m_topBar = new TopBarView(*m_state, this);
     column->addWidget(m_topBar);
 
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    m_contentRow = new QHBoxLayout;
+    m_contentRow->setContentsMargins(0, 0, 0, 0);
+    m_contentRow->setSpacing(0);
     m_sidebar = new LeftSidebarView(*m_state, this);
-    row->addWidget(m_sidebar);
+    m_contentRow->addWidget(m_sidebar);
     m_pageHost = new QWidget(this);
     auto *pageLayout = new QVBoxLayout(m_pageHost);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
-    row->addWidget(m_pageHost, 1);
-    // In place of the sidebar and the page while the database cannot be used.
-    m_databaseProblem = new DatabaseProblemView(this);
-    m_databaseProblem->hide();
-    row->addWidget(m_databaseProblem, 1);
-    column->addLayout(row, 1);
+    m_contentRow->addWidget(m_pageHost, 1);
+    column->addLayout(m_contentRow, 1);
     m_databaseRetry = new QTimer(this);
     m_databaseRetry->setInterval(kBusyRetryIntervalMs);
     connect(m_databaseRetry, &QTimer::timeout, this, [this] { retryDatabase(kBusyRetryWaitMs); });
-    connect(m_databaseProblem, &DatabaseProblemView::retryRequested, this,
-        [this] { retryDatabase(kRetryWaitMs); });
 
     m_toast = new ToastView(this);
     m_toast->setTopInset(kToastTopInset);
@@ -129,9 +123,19 @@ void RootView::updateToast()
 void RootView::showDatabaseProblem()
 {
     const std::optional<DatabaseProblem> problem = DatabaseManager::shared().problem();
+    if (problem && !m_databaseProblem) {
+        // Made only for a database that fails: a usable one starts without it.
+        m_databaseProblem = new DatabaseProblemView(this);
+        m_databaseProblem->hide();
+        m_contentRow->addWidget(m_databaseProblem, 1);
+        connect(m_databaseProblem, &DatabaseProblemView::retryRequested, this,
+            [this] { retryDatabase(kRetryWaitMs); });
+        m_toast->raise();
+    }
     m_sidebar->setVisible(!problem);
     m_pageHost->setVisible(!problem);
-    m_databaseProblem->setVisible(problem.has_value());
+    if (m_databaseProblem)
+        m_databaseProblem->setVisible(problem.has_value());
     if (problem)
         m_databaseProblem->setProblem(*problem);
     if (problem && problem->kind == DatabaseProblem::Kind::busy)

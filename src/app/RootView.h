@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class DatabaseProblemView;
+class QHBoxLayout;
 class GlobalSheets;
 class KeloState;
 class LeftSidebarView;
@@ -34,7 +35,8 @@ public:
     LeftSidebarView *sidebar() const { return m_sidebar; }
     ToastView *toast() const { return m_toast; }
     GlobalSheets *sheets() const { return m_sheets; }
-    // Shown in place of the sidebar and the page while the database cannot be used.
+    // Shown in place of the sidebar and the page while the database cannot be used; made the
+    // first time it is needed (null before), then kept.
     DatabaseProblemView *databaseProblemView() const { return m_databaseProblem; }
 
     QWidget *currentPage() const { return m_page; }
@@ -61,6 +63,7 @@ private:
     QString m_pageIdentity;
     ToastView *m_toast = nullptr;
     GlobalSheets *m_sheets = nullptr;
+    QHBoxLayout *m_contentRow = nullptr; // the sidebar, the page and the database problem
     DatabaseProblemView *m_databaseProblem = nullptr;
     QTimer *m_databaseRetry = nullptr;
     CoalescedWork m_themeRebuild { [this] { rebuildPageIfThemeChanged(); } };

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -37,7 +38,11 @@ protected:
             m_painted = true;
             watched->removeEventFilter(this);
             // The frame is painted and flushed in the same pass; the line follows it.
-            QTimer::singleShot(0, this, [] { say("first-paint"); });
+            StartupTrace::mark("first paint event");
+            QTimer::singleShot(0, this, [] {
+                StartupTrace::mark("first-paint said");
+                say("first-paint");
+            });
         }
         return false;
     }
@@ -71,6 +76,21 @@ namespace StartupTrace {
 bool isEnabled()
 {
     return qEnvironmentVariableIntValue("KELO_STARTUP_TRACE") == 1;
+}
+
+void mark(const char *what)
+{
+    static const bool enabled = qEnvironmentVariableIntValue("KELO_STARTUP_MARKS") == 1;
+    if (!enabled)
+        return;
+    const auto milliseconds = [](clockid_t clock) {
+        timespec now {};
+        clock_gettime(clock, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    // The calling thread's processor time follows, to tell work from waiting.
+    std::fprintf(stderr, "mark %.2f %s (cpu %.1f)\n", milliseconds(CLOCK_MONOTONIC), what,
+        milliseconds(CLOCK_THREAD_CPUTIME_ID));
 }
 
 void watch(QObject *window, std::function<void()> close)

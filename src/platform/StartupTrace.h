@@ -13,5 +13,9 @@ namespace StartupTrace {
 bool isEnabled();
 // Watches window (a top-level widget) for its first paint; close closes it.
 void watch(QObject *window, std::function<void()> close);
+// With KELO_STARTUP_MARKS=1, writes "mark <milliseconds of CLOCK_MONOTONIC> <what> (cpu <ms>)" to
+// standard error, so the steps of the start can be laid out on one time line with the process's
+// launch; cpu is the processor time the calling thread has used so far.
+void mark(const char *what);
 
 } // namespace StartupTrace
