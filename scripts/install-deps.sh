@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build ccache pkg-config git
+    # a linker three times as fast as the default one on the test executables
+    lld
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
