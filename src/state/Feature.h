@@ -38,5 +38,5 @@ struct Feature
     QWidget *(*page)(KeloState &state, QWidget *parent) = nullptr;
     // The live figure beside the sidebar entry, read at the moment the sidebar draws.
     std::optional<SidebarBadge> (*badge)(const KeloState &state) = nullptr;
-    QList<Sheet> sheets; // in the order they are attached to the window
+    QList<Sheet> sheets {}; // in the order they are attached to the window
 };

@@ -115,8 +115,9 @@ TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)
         EXPECT_TRUE(near(middle, Theme::cardBackground())) << middle.name().toStdString();
         // Every entry lies on the card.
         for (QAction *action : menu->actions()) {
-            if (action->isVisible())
+            if (action->isVisible()) {
                 EXPECT_TRUE(card.contains(menu->actionGeometry(action)));
+            }
         }
         menu->close();
     }
