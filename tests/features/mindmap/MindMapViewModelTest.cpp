@@ -5,6 +5,7 @@
 #include "features/mindmap/MindMapRepository.h"
 
 #include "MindMapTestHelpers.h"
+#include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
 #include <QTest>
@@ -213,7 +214,8 @@ TEST_F(MindMapViewModelTest, DeletingTheOpenDocumentDropsItsPendingChange)
     EXPECT_EQ(lastToast(), QStringLiteral("已删除导图: 删除"));
     EXPECT_EQ(viewModel->selectedDocument()->title, QStringLiteral("留下"));
     EXPECT_FALSE(viewModel->isAutoSavePending());
-    QTest::qWait(1200); // longer than the autosave's delay: nothing may bring the row back
+    // Past the autosave's delay, nothing may bring the row back (a fault shows at once).
+    EXPECT_FALSE(TestSupport::waitFor([&] { return rowCount() != 1; }, 1200));
     EXPECT_EQ(rowCount(), 1);
 }
 
