@@ -139,6 +139,28 @@ TEST_F(WhiteboardViewModelTest, OpeningStaysWhenTheBoardDoesNotReadOrTheOpenOneC
     EXPECT_FALSE(vm->saveNow());
 }
 
+TEST_F(WhiteboardViewModelTest, TheUsersSaveSaysOnlyWhatHappened)
+{
+    // Without a board: no write, no toast.
+    vm->saveNowAndReport();
+    EXPECT_TRUE(toasts.isEmpty());
+
+    openBoard({ card(QStringLiteral("a"), 0, 0) });
+    vm->addCard();
+    vm->saveNowAndReport();
+    EXPECT_EQ(lastToast(), QStringLiteral("卡片白板已保存"));
+    EXPECT_EQ(kinds.last(), ToastKind::success);
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+
+    // The board's folder is gone: the failure is said and the change stays pending.
+    vm->addCard();
+    QDir(store.path(doc().id)).removeRecursively();
+    vm->saveNowAndReport();
+    EXPECT_EQ(lastToast(), QStringLiteral("卡片白板保存失败"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+    EXPECT_TRUE(vm->hasUnsavedChanges());
+}
+
 TEST_F(WhiteboardViewModelTest, AStoredZoomOpensWithinTheRangeWithoutMarkingTheBoard)
 {
     const struct

@@ -1442,6 +1442,24 @@ void WhiteboardCanvasView::hideEvent(QHideEvent *event)
     QGraphicsView::hideEvent(event);
     installMonitors(false);
     setSpacePressed(false);
+    // A gesture the release will not end (the page left mid-drag) leaves nothing behind.
+    if (m_gesture->kind != Gesture::Kind::none) {
+        *m_gesture = Gesture();
+        if (m_viewModel.isConnecting())
+            m_viewModel.cancelConnecting();
+        if (m_viewModel.draggingCardId() || !m_viewModel.draggingCardIds().isEmpty())
+            m_viewModel.resetCardDrag();
+        if (const auto section = m_viewModel.draggingSectionId())
+            m_viewModel.endSectionDrag(*section, QSizeF(0, 0));
+        if (std::exchange(m_marqueeDragging, false))
+            m_viewModel.endMarquee();
+        m_dragCurrent = QSizeF(0, 0);
+        for (WhiteboardCardItem *item : std::as_const(m_cards))
+            item->setResizeDelta(QSizeF(0, 0));
+        for (WhiteboardSectionItem *item : std::as_const(m_sections))
+            item->setResizeDelta(QSizeF(0, 0));
+        applyTransform();
+    }
 }
 
 void WhiteboardCanvasView::installMonitors(bool installed)

@@ -659,6 +659,7 @@ TEST_F(WhiteboardCanvasViewTest, PicturesOfTheLooksInBothAppearances)
         vm->selectConnector(QStringLiteral("line"));
         settle();
         TestSupport::saveScreenshot(canvas, QStringLiteral("whiteboard-connector-selected-") + suffix);
+        vm->clearSelection();
         vm->setSelectedCardIds({ QStringLiteral("b"), QStringLiteral("c") });
         settle();
         EXPECT_TRUE(canvas->selectionBar()->isVisible());
