@@ -1,9 +1,13 @@
 // Verbs of the mind-map feature, through the same store, view model, layout and picture export
 // as the window: list, show, seed and outline stored mind maps, read or import an outline file,
-// add a node, read a layout, and export a map's picture, outline and JSON to files.
+// add a node, read a layout, and export a map's picture, outline and JSON to files; paint what
+// the page's canvas shows, and ask the page's keyboard what a key does.
 #include "Probe.h"
 
 #include "core/diagrams/DiagramExportService.h"
+#include "core/Theme.h"
+#include "features/mindmap/MindMapCanvasScene.h"
+#include "features/mindmap/MindMapKeys.h"
 #include "features/mindmap/MindMapLayout.h"
 #include "features/mindmap/MindMapPainter.h"
 #include "features/mindmap/MindMapRepository.h"
@@ -11,6 +15,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <iostream>
+#include <string>
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +34,11 @@ const char kUsage[] = "mindmap list [--search TEXT] | mindmap show ID | mindmap 
                       "mindmap import FILE [--title T] | "
                       "mindmap add-child ID [--parent NODE] --title T | "
                       "mindmap layout ID [--origin X,Y] | "
-                      "mindmap export ID [--png F] [--md F] [--json F]";
+                      "mindmap export ID [--png F] [--md F] [--json F] | "
+                      "mindmap paint ID --size WxH [--scale S] [--offset DX,DY] [--select NODE] "
+                      "[--dark] OUT | "
+                      "mindmap key (JSON lines on stdin: key, modifiers, editing, selected, "
+                      "dialog, focus)";
 
 Json number(double value)
 {
@@ -261,11 +275,130 @@ int exportMap(const QStringList &args)
     return 0;
 }
 
+// Two numbers written "AxB" or "A,B" with the given separator.
+std::optional<QPointF> pair(const QString &text, QChar separator)
+{
+    const QStringList parts = text.split(separator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okA = false;
+    bool okB = false;
+    const double a = parts.at(0).toDouble(&okA);
+    const double b = parts.at(1).toDouble(&okB);
+    if (!okA || !okB || !std::isfinite(a) || !std::isfinite(b))
+        return std::nullopt;
+    return QPointF(a, b);
+}
+
+int paint(const QStringList &args)
+{
+    const QString id = args.value(0);
+    const QString out = args.size() >= 2 && !args.last().startsWith(QLatin1String("--"))
+        ? args.last()
+        : QString();
+    const std::optional<QString> sizeText = Probe::option(args, QStringLiteral("size"));
+    const std::optional<QPointF> size = sizeText ? pair(*sizeText, QLatin1Char('x')) : std::nullopt;
+    if (out.isEmpty() || !size || size->x() < 1 || size->y() < 1 || size->x() > 8192
+        || size->y() > 8192)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    OpenMap map;
+    if (!map.open(id))
+        return noMap(id);
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(std::round(size->x()), std::round(size->y()));
+    input.root = &map.viewModel.selectedDocument()->rootNode;
+    input.theme = map.viewModel.currentTheme();
+    if (const auto scale = Probe::option(args, QStringLiteral("scale"))) {
+        bool ok = false;
+        input.scale = scale->toDouble(&ok);
+        if (!ok || !(input.scale > 0))
+            return Probe::fail(QStringLiteral("--scale takes a positive number"));
+    }
+    if (const auto offset = Probe::option(args, QStringLiteral("offset"))) {
+        const std::optional<QPointF> value = pair(*offset, QLatin1Char(','));
+        if (!value)
+            return Probe::fail(QStringLiteral("--offset takes DX,DY"));
+        input.offset = QSizeF(value->x(), value->y());
+    }
+    if (const auto node = Probe::option(args, QStringLiteral("select"))) {
+        if (!input.root->findNode(*node))
+            return Probe::fail(QStringLiteral("no node with id ") + *node);
+        input.selectedNodeId = *node;
+    }
+    const Theme::AppearanceScope appearance(args.contains(QStringLiteral("--dark")));
+    QImage image(input.canvasSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        MindMapCanvasScene(input).paint(painter);
+    }
+    QImageWriter writer(out, "png");
+    if (!writer.write(image))
+        return Probe::fail(QStringLiteral("cannot write ") + out + QStringLiteral(": ")
+            + writer.errorString());
+    Probe::print(Json { { "file", Probe::utf8(QFileInfo(out).absoluteFilePath()) },
+        { "width", image.width() }, { "height", image.height() } });
+    return 0;
+}
+
+int key()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (QString::fromStdString(line).trimmed().isEmpty())
+            continue;
+        const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+        if (!request.is_object() || !request.contains("key") || !request["key"].is_string()) {
+            Probe::print(Json { { "error", "a line is an object with a key name" } });
+            continue;
+        }
+        const std::optional<int> code
+            = MindMapKeys::keyFromName(QString::fromStdString(request["key"].get<std::string>()));
+        if (!code) {
+            Probe::print(Json { { "error", "unknown key " + request["key"].get<std::string>() } });
+            continue;
+        }
+        MindMapKeyInput input;
+        input.key = *code;
+        if (request.contains("modifiers") && request["modifiers"].is_array()) {
+            for (const auto &modifier : request["modifiers"]) {
+                if (!modifier.is_string())
+                    continue;
+                const std::string name = modifier.get<std::string>();
+                if (name == "ctrl")
+                    input.modifiers |= Qt::ControlModifier;
+                else if (name == "alt")
+                    input.modifiers |= Qt::AltModifier;
+                else if (name == "shift")
+                    input.modifiers |= Qt::ShiftModifier;
+            }
+        }
+        const auto flag = [&](const char *name) {
+            return request.contains(name) && request[name].is_boolean() && request[name].get<bool>();
+        };
+        input.editing = flag("editing");
+        input.hasSelection = flag("selected");
+        input.dialogOpen = flag("dialog");
+        const std::string focus = request.contains("focus") && request["focus"].is_string()
+            ? request["focus"].get<std::string>()
+            : std::string("none");
+        input.focus = focus == "inline" ? MindMapKeyFocus::inlineEditor
+            : focus == "field"          ? MindMapKeyFocus::field
+                                        : MindMapKeyFocus::none;
+        const MindMapKeyDecision decision = MindMapKeys::decide(input);
+        Probe::print(Json { { "action", Probe::utf8(MindMapKeys::actionName(decision.action)) },
+            { "consumed", decision.consumed } });
+    }
+    return 0;
+}
+
 int mindmap(const QStringList &args)
 {
     const QString sub = args.value(0);
     if (sub == QLatin1String("parse-outline") && args.size() == 2)
         return parseOutline(args.at(1));
+    if (sub == QLatin1String("key") && args.size() == 1)
+        return key();
     if (const auto failed = Probe::failOnDatabaseProblem())
         return *failed;
     if (sub == QLatin1String("list"))
@@ -284,6 +417,8 @@ int mindmap(const QStringList &args)
         return layout(args.mid(1));
     if (sub == QLatin1String("export") && args.size() >= 2)
         return exportMap(args.mid(1));
+    if (sub == QLatin1String("paint") && args.size() >= 2)
+        return paint(args.mid(1));
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

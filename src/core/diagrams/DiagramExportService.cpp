@@ -110,6 +110,11 @@ void renderPNGAsync(DiagramPicture picture, double scale, QObject *context,
 
 QString suggestedFileName(const QString &title)
 {
+    return suggestedFileName(title, QStringLiteral(".png"));
+}
+
+QString suggestedFileName(const QString &title, const QString &extension)
+{
     QString name = title;
     name.replace(u'/', u'_');
     name.replace(QChar(u'\0'), u'_');
@@ -119,7 +124,7 @@ QString suggestedFileName(const QString &title)
     name.remove(0, dots);
     if (name.isEmpty())
         name = QStringLiteral("未命名");
-    return name + QStringLiteral(".png");
+    return name + extension;
 }
 
 bool writeFile(const QByteArray &bytes, const QString &path, QString *error)

@@ -59,6 +59,8 @@ void renderPNGAsync(DiagramPicture picture, double scale, QObject *context,
 // The file name proposed for a picture of a titled diagram: the title with "/" and NUL replaced
 // by "_" and leading dots dropped ("未命名" when nothing is left), followed by ".png".
 QString suggestedFileName(const QString &title);
+// The same name for another kind of file: extension is appended as given (".md", ".json").
+QString suggestedFileName(const QString &title, const QString &extension);
 
 // Writes the bytes to path atomically (nothing is left at path when it fails); on failure the
 // error text is stored in error when given.

@@ -1,9 +1,11 @@
 #include "core/diagrams/DiagramShadow.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -68,15 +70,23 @@ void blur(QImage &alpha, qreal sigma)
 
 } // namespace
 
-void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius,
-    QPointF offset)
+namespace {
+
+qreal reachOf(qreal blurRadius)
 {
-    if (!color.isValid() || color.alpha() == 0 || shape.isEmpty())
-        return;
-    const qreal reach = blurRadius > 0 ? std::ceil(blurRadius * 1.5) + 1 : 0;
-    const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
+    return blurRadius > 0 ? std::ceil(blurRadius * 1.5) + 1 : 0;
+}
+
+qreal scaleOf(const QPainter &painter)
+{
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal scale = dpr * std::max(1.0, std::sqrt(std::abs(painter.worldTransform().determinant())));
+    return dpr * std::max(1.0, std::sqrt(std::abs(painter.worldTransform().determinant())));
+}
+
+// The blurred, tinted shadow of shape covering area, at scale pixels per point.
+QImage shadowImage(
+    const QPainterPath &shape, const QRectF &area, const QColor &color, qreal blurRadius, qreal scale)
+{
     const int width = std::max(1, int(std::ceil(area.width() * scale)));
     const int height = std::max(1, int(std::ceil(area.height() * scale)));
 
@@ -102,7 +112,47 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
             line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), a));
         }
     }
-    painter.drawImage(area.translated(offset), tinted);
+    return tinted;
+}
+
+} // namespace
+
+void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius,
+    QPointF offset)
+{
+    if (!color.isValid() || color.alpha() == 0 || shape.isEmpty())
+        return;
+    const qreal reach = reachOf(blurRadius);
+    const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
+    painter.drawImage(area.translated(offset),
+        shadowImage(shape, area, color, blurRadius, scaleOf(painter)));
+}
+
+void paintRoundedCached(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color,
+    qreal blurRadius, QPointF offset)
+{
+    if (!color.isValid() || color.alpha() == 0 || rect.isEmpty())
+        return;
+    const qreal scale = scaleOf(painter);
+    const qreal reach = reachOf(blurRadius);
+    const QRectF area(-reach, -reach, rect.width() + 2 * reach, rect.height() + 2 * reach);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(radius)
+                            .arg(blurRadius)
+                            .arg(color.rgba())
+                            .arg(scale);
+    static QHash<QString, QImage> cache;
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 512)
+            cache.clear();
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+        found = cache.insert(key, shadowImage(shape, area, color, blurRadius, scale));
+    }
+    painter.drawImage(area.translated(rect.topLeft() + offset), *found);
 }
 
 } // namespace DiagramShadow

@@ -6,16 +6,20 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QList>
 #include <QRectF>
+
+#include <utility>
 
 #include <optional>
 
 class QPainter;
 
 // Draws a laid-out mind map: the connector curves and the node bubbles in their export look
-// (the picture export's sizes, fills, outlines, shadows and collapsed badge). The canvas reuses
-// the connector path, the fonts and the colours and draws its own screen look of the bubbles.
-// Everything here works on copies and may run on a worker thread.
+// (the picture export's sizes, fills, outlines, shadows and collapsed badge), and the canvas's
+// screen look (bubbles with their selection ring, notes button and action cluster, and the
+// action bar of the selected node), all in plane coordinates. The export functions work on
+// copies and may run on a worker thread; the screen ones belong to the GUI thread.
 namespace MindMapPainter {
 
 // The origin of the export's layout.
@@ -41,5 +45,43 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
 // bounds. Nothing for a layout without nodes or extent.
 std::optional<DiagramPicture> exportPicture(
     const MindMapDocument &document, MindMapThemeType theme);
+
+// MARK: Screen look
+
+// How one bubble is shown on the canvas.
+struct ScreenNodeState
+{
+    bool isSelected = false;
+    bool isEditing = false; // the in-place editor covers the title; no action cluster
+    bool showsActions = false; // hovered or selected, and not edited
+    bool isPlusHovered = false; // the add-child button grows to 115 %
+};
+
+// The cluster right of a bubble: the expand badge (collapsed) or collapse button, then the
+// add-child button. Its bounds, padding included, keep the buttons while the pointer crosses.
+struct ActionCluster
+{
+    QRectF bounds; // empty: nothing shown
+    QRectF collapseControl; // empty: none
+    bool isExpandBadge = false;
+    QRectF addChild; // empty: none
+};
+ActionCluster actionCluster(const MindMapLayoutNode &node, const ScreenNodeState &state);
+
+// The notes button inside a bubble; empty when the node has no notes.
+QRectF notesButtonRect(const MindMapLayoutNode &node);
+
+void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const ScreenNodeState &state);
+
+// The action bar of the selected node, centred over it with its centre 26 points above the top.
+enum class ActionBarButton { child, sibling, edit, remove };
+struct ActionBar
+{
+    QRectF bounds;
+    QList<std::pair<ActionBarButton, QRectF>> buttons;
+    QList<QRectF> dividers;
+};
+ActionBar actionBar(const MindMapLayoutNode &node);
+void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity = 1);
 
 } // namespace MindMapPainter

@@ -117,11 +117,15 @@ public:
     // Nodes.
     void startEditing(const QString &nodeId, const std::optional<QString> &initialText = {});
     void commitEditing();
+    // Leaves the in-place editor without storing its text: no undo step, nothing saved.
+    void cancelEditing();
     void clearSelection();
     void renameNode(const QString &nodeId, const QString &title);
     void addChildNode(const std::optional<QString> &to = {});
     void addSiblingNode(const std::optional<QString> &after = {});
     void requestDeleteSelectedNode();
+    // Closes the delete-branch question and forgets its node.
+    void dismissDeleteRequest();
     void deleteNode(const QString &nodeId);
     void toggleCollapse(const QString &nodeId);
     void setNodeColor(const QString &nodeId, const std::optional<QString> &colorHex);

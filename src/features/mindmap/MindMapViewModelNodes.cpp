@@ -58,6 +58,13 @@ void MindMapViewModel::commitEditing()
     publish(Selection);
 }
 
+void MindMapViewModel::cancelEditing()
+{
+    m_editingNodeId.reset();
+    m_editingNodeText.clear();
+    publish(Selection);
+}
+
 void MindMapViewModel::clearSelection()
 {
     m_selectedNodeId.reset();
@@ -134,6 +141,13 @@ void MindMapViewModel::requestDeleteSelectedNode()
     }
     m_nodeToDelete = node;
     m_isDeleteNodeConfirmOpen = true;
+    publish(Selection);
+}
+
+void MindMapViewModel::dismissDeleteRequest()
+{
+    m_nodeToDelete.reset();
+    m_isDeleteNodeConfirmOpen = false;
     publish(Selection);
 }
 

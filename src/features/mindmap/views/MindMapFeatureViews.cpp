@@ -1,15 +1,71 @@
 #include "features/mindmap/views/MindMapFeatureViews.h"
 
 #include "features/mindmap/MindMapFeature.h"
+#include "features/mindmap/MindMapViewModel.h"
+#include "features/mindmap/views/MindMapImportSheet.h"
+#include "features/mindmap/views/MindMapMainView.h"
+
+#include "state/KeloState.h"
+#include "core/ui/ConfirmationSheet.h"
 
 namespace MindMapFeatureViews {
 
+namespace {
+
+QWidget *page(KeloState &state, QWidget *parent)
+{
+    return new MindMapMainView(state, parent);
+}
+
+Feature::Sheet importSheet()
+{
+    return {
+        [](const KeloState &state) {
+            return state.viewModel<MindMapViewModel>().isImportSheetOpen() ? QStringLiteral("import")
+                                                                           : QString();
+        },
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new MindMapImportSheet(state.viewModel<MindMapViewModel>(), parent);
+        },
+        [](KeloState &state) { state.viewModel<MindMapViewModel>().setImportSheetOpen(false); },
+    };
+}
+
+Feature::Sheet deleteBranchSheet()
+{
+    return {
+        [](const KeloState &state) {
+            const MindMapViewModel &viewModel = state.viewModel<MindMapViewModel>();
+            if (!viewModel.isDeleteNodeConfirmOpen())
+                return QString();
+            return QStringLiteral("delete_")
+                + (viewModel.nodeToDelete() ? viewModel.nodeToDelete()->id : QString());
+        },
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            MindMapViewModel &viewModel = state.viewModel<MindMapViewModel>();
+            auto *sheet = new ConfirmationSheet(
+                { .title = QStringLiteral("确定删除该分支节点吗？"),
+                    .message = MindMapMainView::deleteBranchMessage(viewModel.nodeToDelete()),
+                    .confirmTitle = QStringLiteral("确认删除") },
+                parent);
+            QObject::connect(sheet, &ConfirmationSheet::confirmed, &viewModel, [&viewModel] {
+                const std::optional<MindMapNode> node = viewModel.nodeToDelete();
+                if (node)
+                    viewModel.deleteNode(node->id);
+                viewModel.dismissDeleteRequest();
+            });
+            return sheet;
+        },
+        [](KeloState &state) { state.viewModel<MindMapViewModel>().dismissDeleteRequest(); },
+    };
+}
+
+} // namespace
+
 Feature feature()
 {
-    Feature feature;
-    feature.section = NavSection::mindMap;
-    feature.model = MindMapFeature::model();
-    return feature;
+    return { NavSection::mindMap, MindMapFeature::model(), &page, nullptr,
+        { importSheet(), deleteBranchSheet() } };
 }
 
 } // namespace MindMapFeatureViews

@@ -2,8 +2,8 @@
 
 #include "state/Feature.h"
 
-// The mind-map feature as the window shows it. Its page is still to come, so the section shows
-// its placeholder page; the view model is made and loaded all the same.
+// The mind-map feature as the window shows it: the 思维导图 page, and the two sheets its view
+// model's flags present over the window (the outline import and the delete-branch question).
 namespace MindMapFeatureViews {
 
 Feature feature();

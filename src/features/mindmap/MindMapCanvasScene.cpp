@@ -1,0 +1,188 @@
+#include "features/mindmap/MindMapCanvasScene.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// How far a bubble's drawing reaches beyond its frame: the ring and its glow, the shadow, and
+// the action cluster at the right.
+constexpr double kReachLeft = 12;
+constexpr double kReachRight = 90;
+constexpr double kReachY = 14;
+
+// The background's tile: one 2-point dot at the top left of a 24-point square, at the pixel
+// ratio of the device, kept for the next frame of the same colour.
+QImage dotTile(const QColor &color, qreal pixelRatio)
+{
+    static QImage tile;
+    static QRgb tileColor = 0;
+    if (tile.isNull() || tileColor != color.rgba() || tile.devicePixelRatio() != pixelRatio) {
+        const int side = int(std::lround(MindMapViewport::dotPitch * pixelRatio));
+        tile = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        tile.setDevicePixelRatio(pixelRatio);
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(0, 0, MindMapViewport::dotSize, MindMapViewport::dotSize));
+        tileColor = color.rgba();
+    }
+    return tile;
+}
+
+} // namespace
+
+MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input)
+    : m_input(input)
+    , m_plane(MindMapViewport::plane(input.canvasSize))
+{
+    if (m_input.root)
+        m_layout = MindMapLayoutEngine::layout(
+            *m_input.root, m_input.theme, m_plane.originX, m_plane.centerY);
+    m_transform
+        = MindMapViewport::transform(m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
+}
+
+const MindMapLayoutNode *MindMapCanvasScene::node(const QString &id) const
+{
+    for (const MindMapLayoutNode &node : m_layout.nodes) {
+        if (node.id == id)
+            return &node;
+    }
+    return nullptr;
+}
+
+const MindMapLayoutNode *MindMapCanvasScene::actionBarNode() const
+{
+    if (!m_input.selectedNodeId || m_input.editingNodeId)
+        return nullptr;
+    return node(*m_input.selectedNodeId);
+}
+
+MindMapPainter::ScreenNodeState MindMapCanvasScene::stateOf(const MindMapLayoutNode &node) const
+{
+    MindMapPainter::ScreenNodeState state;
+    state.isSelected = m_input.selectedNodeId == node.id;
+    state.isEditing = m_input.editingNodeId == node.id;
+    state.showsActions = (state.isSelected || m_input.hoveredNodeId == node.id) && !state.isEditing;
+    state.isPlusHovered = m_input.isPlusHovered && m_input.hoveredNodeId == node.id;
+    return state;
+}
+
+void MindMapCanvasScene::paint(QPainter &painter) const
+{
+    const QRectF canvas(QPointF(0, 0), m_input.canvasSize);
+    painter.save();
+    painter.setClipRect(canvas);
+    painter.fillRect(canvas, MindMapTheme::canvasBackgroundColor(m_input.theme));
+
+    // The dots stay with the widget: they neither pan nor zoom. One tile of the pitch holds a
+    // dot at its top left; the canvas is filled with it.
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(canvas, QBrush(dotTile(MindMapTheme::canvasDotColor(m_input.theme),
+        painter.device() ? painter.device()->devicePixelRatioF() : 1.0)));
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    if (m_input.root) {
+        bool invertible = false;
+        const QRectF visible = m_transform.inverted(&invertible).mapRect(canvas);
+        painter.setTransform(m_transform, true);
+
+        QList<MindMapConnectionLine> lines;
+        for (const MindMapConnectionLine &line : m_layout.lines) {
+            const QRectF span = QRectF(line.fromPoint, line.toPoint).normalized().adjusted(-30, -4, 30, 4);
+            if (!invertible || span.intersects(visible))
+                lines.append(line);
+        }
+        MindMapPainter::paintConnectors(painter, lines, QPointF(0, 0));
+
+        for (const MindMapLayoutNode &node : m_layout.nodes) {
+            const QRectF reach
+                = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);
+            if (invertible && !reach.intersects(visible))
+                continue;
+            MindMapPainter::paintScreenNode(painter, node, stateOf(node));
+        }
+        if (const MindMapLayoutNode *selected = actionBarNode())
+            MindMapPainter::paintActionBar(
+                painter, MindMapPainter::actionBar(*selected), m_input.actionBarOpacity);
+    }
+    painter.restore();
+}
+
+MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const
+{
+    if (!m_input.root)
+        return {};
+    bool invertible = false;
+    const QPointF p = m_transform.inverted(&invertible).map(canvasPoint);
+    if (!invertible)
+        return {};
+
+    if (const MindMapLayoutNode *selected = actionBarNode()) {
+        const MindMapPainter::ActionBar bar = MindMapPainter::actionBar(*selected);
+        if (bar.bounds.contains(p)) {
+            for (const auto &[button, rect] : bar.buttons) {
+                if (!rect.contains(p))
+                    continue;
+                switch (button) {
+                case MindMapPainter::ActionBarButton::child:
+                    return { MindMapCanvasTarget::barChild, selected->id };
+                case MindMapPainter::ActionBarButton::sibling:
+                    return { MindMapCanvasTarget::barSibling, selected->id };
+                case MindMapPainter::ActionBarButton::edit:
+                    return { MindMapCanvasTarget::barEdit, selected->id };
+                case MindMapPainter::ActionBarButton::remove:
+                    return { MindMapCanvasTarget::barDelete, selected->id };
+                }
+            }
+            return { MindMapCanvasTarget::bar, selected->id };
+        }
+    }
+
+    // Later nodes are painted over earlier ones: test from the last.
+    for (auto it = m_layout.nodes.crbegin(); it != m_layout.nodes.crend(); ++it) {
+        const MindMapLayoutNode &node = *it;
+        const MindMapPainter::ActionCluster cluster = MindMapPainter::actionCluster(node, stateOf(node));
+        if (cluster.bounds.contains(p)) {
+            if (cluster.addChild.contains(p))
+                return { MindMapCanvasTarget::addChildButton, node.id };
+            if (cluster.collapseControl.contains(p))
+                return { cluster.isExpandBadge ? MindMapCanvasTarget::expandBadge
+                                               : MindMapCanvasTarget::collapseButton,
+                    node.id };
+            return { MindMapCanvasTarget::cluster, node.id };
+        }
+        if (node.frame.contains(p)) {
+            if (m_input.editingNodeId != node.id
+                && MindMapPainter::notesButtonRect(node).adjusted(-3, -3, 3, 3).contains(p))
+                return { MindMapCanvasTarget::notesButton, node.id };
+            return { MindMapCanvasTarget::bubble, node.id };
+        }
+    }
+    return {};
+}
+
+QString MindMapCanvasScene::toolTip(QPointF canvasPoint) const
+{
+    const MindMapCanvasHit hit = hitTest(canvasPoint);
+    switch (hit.target) {
+    case MindMapCanvasTarget::notesButton:
+        return QStringLiteral("查看与编辑备注");
+    case MindMapCanvasTarget::expandBadge:
+        if (const MindMapLayoutNode *found = node(hit.nodeId))
+            return QStringLiteral("展开全部 %1 个子节点").arg(found->childrenCount);
+        return {};
+    case MindMapCanvasTarget::collapseButton:
+        return QStringLiteral("折叠子节点");
+    case MindMapCanvasTarget::addChildButton:
+        return QStringLiteral("在当前节点下添加子节点 (快捷键 Tab)");
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "features/mindmap/MindMapLayout.h"
+#include "features/mindmap/MindMapPainter.h"
+#include "features/mindmap/MindMapViewport.h"
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+
+class QPainter;
+
+// What the canvas shows at one moment: its size, the open tree (none without a document), the
+// theme, the zoom and pan (with a drag in progress), the selection, the node edited in place and
+// what the pointer is over.
+struct MindMapCanvasInput
+{
+    QSizeF canvasSize;
+    const MindMapNode *root = nullptr;
+    MindMapThemeType theme = MindMapThemeType::warmOrange;
+    double scale = 1;
+    QSizeF offset { 0, 0 }; // a default QSizeF is −1 × −1
+    QPointF drag;
+    std::optional<QString> selectedNodeId;
+    std::optional<QString> editingNodeId;
+    QString hoveredNodeId; // the bubble or its action cluster under the pointer
+    bool isPlusHovered = false; // the pointer is on that node's add-child button
+    double actionBarOpacity = 1;
+};
+
+// The parts of the canvas a click can reach.
+enum class MindMapCanvasTarget {
+    background,
+    bubble,
+    notesButton,
+    expandBadge,
+    collapseButton,
+    addChildButton,
+    cluster, // the cluster's padding: keeps the buttons, does nothing
+    barChild,
+    barSibling,
+    barEdit,
+    barDelete,
+    bar, // the action bar around its buttons
+};
+
+struct MindMapCanvasHit
+{
+    MindMapCanvasTarget target = MindMapCanvasTarget::background;
+    QString nodeId;
+
+    bool operator==(const MindMapCanvasHit &) const = default;
+};
+
+// One frame of the canvas: the map laid out on the content plane for the canvas's size (every
+// frame anew, nothing kept), the plane's transform, the painting (the theme's dotted background
+// fixed to the widget, then the connectors, bubbles and the selected node's action bar, only what
+// the view can show) and the hit test of a point. The canvas widget and kelo-probe paint through
+// it alike.
+class MindMapCanvasScene final
+{
+public:
+    explicit MindMapCanvasScene(const MindMapCanvasInput &input);
+
+    const MindMapCanvasInput &input() const { return m_input; }
+    const MindMapViewport::Plane &plane() const { return m_plane; }
+    const MindMapLayoutResult &layout() const { return m_layout; }
+    QTransform transform() const { return m_transform; } // plane → canvas
+
+    const MindMapLayoutNode *node(const QString &id) const;
+    // The node carrying the action bar: selected, laid out, and no title being edited.
+    const MindMapLayoutNode *actionBarNode() const;
+    MindMapPainter::ScreenNodeState stateOf(const MindMapLayoutNode &node) const;
+
+    void paint(QPainter &painter) const;
+    MindMapCanvasHit hitTest(QPointF canvasPoint) const;
+    // The tooltip of what lies at the point; empty for none.
+    QString toolTip(QPointF canvasPoint) const;
+
+private:
+    MindMapCanvasInput m_input;
+    MindMapViewport::Plane m_plane;
+    MindMapLayoutResult m_layout;
+    QTransform m_transform;
+};

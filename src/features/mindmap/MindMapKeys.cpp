@@ -1,0 +1,134 @@
+#include "features/mindmap/MindMapKeys.h"
+
+#include <QHash>
+#include <QKeySequence>
+
+namespace {
+
+constexpr MindMapKeyDecision kPass {};
+
+MindMapKeyDecision take(MindMapKeyAction action)
+{
+    return { action, true };
+}
+
+bool isReturn(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+namespace MindMapKeys {
+
+MindMapKeyDecision decide(const MindMapKeyInput &input)
+{
+    // A sheet or the delete question is in front: every key belongs to it.
+    if (input.dialogOpen)
+        return kPass;
+    // Another text field types what it is given, Space, Return, Tab and the arrows included.
+    if (input.focus == MindMapKeyFocus::field)
+        return kPass;
+
+    const int key = input.key;
+    const bool command = input.modifiers.testFlag(Qt::ControlModifier);
+    const bool option = input.modifiers.testFlag(Qt::AltModifier);
+    const bool shift = input.modifiers.testFlag(Qt::ShiftModifier);
+
+    if (input.editing) {
+        if (key == Qt::Key_Escape)
+            return take(MindMapKeyAction::cancelEditing);
+        if (isReturn(key) && !shift)
+            return take(MindMapKeyAction::commitEditing);
+        return kPass;
+    }
+
+    if (command && key == Qt::Key_S)
+        return take(MindMapKeyAction::save);
+    if (command && key == Qt::Key_Z)
+        return take(shift ? MindMapKeyAction::redo : MindMapKeyAction::undo);
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !command && !option)
+        return take(MindMapKeyAction::addChild);
+    if (isReturn(key) && !command && !option)
+        return take(MindMapKeyAction::addSibling);
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !command)
+        return take(MindMapKeyAction::requestDelete);
+    if (key == Qt::Key_Space && !command && !option && input.hasSelection)
+        return take(MindMapKeyAction::startEditing);
+    switch (key) {
+    case Qt::Key_Left:
+        return take(MindMapKeyAction::navigateLeft);
+    case Qt::Key_Right:
+        return take(MindMapKeyAction::navigateRight);
+    case Qt::Key_Down:
+        return take(MindMapKeyAction::navigateDown);
+    case Qt::Key_Up:
+        return take(MindMapKeyAction::navigateUp);
+    default:
+        return kPass;
+    }
+}
+
+QString actionName(MindMapKeyAction action)
+{
+    switch (action) {
+    case MindMapKeyAction::none:
+        return QStringLiteral("none");
+    case MindMapKeyAction::cancelEditing:
+        return QStringLiteral("cancelEditing");
+    case MindMapKeyAction::commitEditing:
+        return QStringLiteral("commitEditing");
+    case MindMapKeyAction::save:
+        return QStringLiteral("saveCurrentDocument");
+    case MindMapKeyAction::undo:
+        return QStringLiteral("undo");
+    case MindMapKeyAction::redo:
+        return QStringLiteral("redo");
+    case MindMapKeyAction::addChild:
+        return QStringLiteral("addChildNode");
+    case MindMapKeyAction::addSibling:
+        return QStringLiteral("addSiblingNode");
+    case MindMapKeyAction::requestDelete:
+        return QStringLiteral("requestDeleteSelectedNode");
+    case MindMapKeyAction::startEditing:
+        return QStringLiteral("startEditing");
+    case MindMapKeyAction::navigateLeft:
+        return QStringLiteral("navigateSelection:left");
+    case MindMapKeyAction::navigateRight:
+        return QStringLiteral("navigateSelection:right");
+    case MindMapKeyAction::navigateUp:
+        return QStringLiteral("navigateSelection:up");
+    case MindMapKeyAction::navigateDown:
+        return QStringLiteral("navigateSelection:down");
+    }
+    return QStringLiteral("none");
+}
+
+std::optional<int> keyFromName(const QString &name)
+{
+    static const QHash<QString, int> named {
+        { QStringLiteral("Tab"), Qt::Key_Tab },
+        { QStringLiteral("Backtab"), Qt::Key_Backtab },
+        { QStringLiteral("Return"), Qt::Key_Return },
+        { QStringLiteral("Enter"), Qt::Key_Enter },
+        { QStringLiteral("Space"), Qt::Key_Space },
+        { QStringLiteral("Backspace"), Qt::Key_Backspace },
+        { QStringLiteral("Delete"), Qt::Key_Delete },
+        { QStringLiteral("Escape"), Qt::Key_Escape },
+        { QStringLiteral("Left"), Qt::Key_Left },
+        { QStringLiteral("Right"), Qt::Key_Right },
+        { QStringLiteral("Up"), Qt::Key_Up },
+        { QStringLiteral("Down"), Qt::Key_Down },
+    };
+    const auto found = named.constFind(name);
+    if (found != named.constEnd())
+        return *found;
+    // Letters, digits and the other keys QKeySequence knows by name ("S", "Z", "F2").
+    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (sequence.count() == 1 && sequence[0].keyboardModifiers() == Qt::NoModifier
+        && sequence[0].key() != Qt::Key_unknown)
+        return int(sequence[0].key());
+    return std::nullopt;
+}
+
+} // namespace MindMapKeys

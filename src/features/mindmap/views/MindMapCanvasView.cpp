@@ -1,0 +1,447 @@
+#include "features/mindmap/views/MindMapCanvasView.h"
+
+#include "features/mindmap/MindMapViewModel.h"
+
+#include "core/Theme.h"
+#include "core/ui/DiagramCanvasControls.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+#include "core/ui/TextFieldLook.h"
+
+#include <QDateTime>
+#include <QHelpEvent>
+#include <QInputDevice>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kControlInset = 20;
+constexpr int kResetZoomMs = 200;
+constexpr int kCentreMs = 250;
+constexpr int kDeselectMs = 150;
+
+bool isHoverTarget(MindMapCanvasTarget target)
+{
+    switch (target) {
+    case MindMapCanvasTarget::bubble:
+    case MindMapCanvasTarget::notesButton:
+    case MindMapCanvasTarget::expandBadge:
+    case MindMapCanvasTarget::collapseButton:
+    case MindMapCanvasTarget::addChildButton:
+    case MindMapCanvasTarget::cluster:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_clock([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    m_zoom = new DiagramZoomControl([this] { return m_viewModel.scale(); },
+        &MindMapViewport::percentText, this);
+    connect(m_zoom->zoomOutButton(), &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setScale(MindMapViewport::zoomedOut(m_viewModel.scale())); });
+    connect(m_zoom->zoomInButton(), &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setScale(MindMapViewport::zoomedIn(m_viewModel.scale())); });
+    connect(m_zoom->percentButton(), &QAbstractButton::clicked, this,
+        [this] { animateViewport([this] { m_viewModel.resetZoom(); }, kResetZoomMs); });
+    connect(m_zoom->centreButton(), &QAbstractButton::clicked, this,
+        [this] { animateViewport([this] { m_viewModel.resetViewport(); }, kCentreMs); });
+
+    m_hints = new ShortcutHintsBar({ { QStringLiteral("Tab"), QStringLiteral("子节点") },
+                                       { QStringLiteral("Enter"), QStringLiteral("兄弟节点") },
+                                       { QStringLiteral("Delete"), QStringLiteral("删除") },
+                                       { QStringLiteral("Space"), QStringLiteral("重命名") },
+                                       { QStringLiteral("⌘S"), QStringLiteral("保存") } },
+        this);
+
+    m_editor = new QLineEdit(this);
+    m_editor->setAlignment(Qt::AlignCenter);
+    m_editor->setFrame(false);
+    m_editor->setAutoFillBackground(false);
+    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_editor->hide();
+    connect(m_editor, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_viewModel.setEditingNodeText(text); });
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] {
+        if (m_viewModel.editingNodeId())
+            m_viewModel.commitEditing();
+    });
+
+    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    Painting::onThemeChange(this, [this] { syncEditor(); });
+    refresh();
+}
+
+MindMapCanvasView::~MindMapCanvasView() = default;
+
+MindMapCanvasInput MindMapCanvasView::input() const
+{
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(size());
+    const std::optional<MindMapDocument> &document = m_viewModel.selectedDocument();
+    input.root = document ? &document->rootNode : nullptr;
+    input.theme = m_viewModel.currentTheme();
+    input.scale = m_viewModel.scale();
+    input.offset = m_viewModel.offset();
+    input.drag = m_drag;
+    input.selectedNodeId = m_viewModel.selectedNodeId();
+    input.editingNodeId = m_viewModel.editingNodeId();
+    input.hoveredNodeId = m_hoveredNodeId;
+    input.isPlusHovered = m_plusHovered;
+    return input;
+}
+
+MindMapCanvasScene MindMapCanvasView::scene() const
+{
+    return MindMapCanvasScene(input());
+}
+
+void MindMapCanvasView::refresh()
+{
+    m_zoom->refresh();
+    placeControls();
+    syncEditor();
+    update();
+}
+
+void MindMapCanvasView::placeControls()
+{
+    const QSize zoom = m_zoom->sizeHint();
+    m_zoom->setGeometry(width() - kControlInset - zoom.width(), height() - kControlInset - zoom.height(),
+        zoom.width(), zoom.height());
+    const QSize hints = m_hints->sizeHint();
+    m_hints->setGeometry(kControlInset, height() - kControlInset - hints.height(), hints.width(),
+        hints.height());
+}
+
+void MindMapCanvasView::syncEditor()
+{
+    const std::optional<QString> editing = m_viewModel.editingNodeId();
+    const MindMapCanvasScene current = scene();
+    const MindMapLayoutNode *node = editing ? current.node(*editing) : nullptr;
+    if (!node) {
+        if (!m_editor->isHidden()) {
+            const bool hadFocus = m_editor->hasFocus();
+            m_editor->hide();
+            m_editorNodeId.clear();
+            if (hadFocus)
+                setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    const double scale = current.input().scale;
+    const QRectF frame = current.transform().mapRect(node->frame);
+    const double width = std::max(40.0, node->frame.width() - 16) * scale;
+    QFont font = mindMapTitleFont(node->depth);
+    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    const int height = int(std::ceil(QFontMetricsF(font).height())) + 4;
+    m_editor->setFont(font);
+    m_editor->setPalette(TextFieldLook::palette(
+        m_editor->palette(), node->depth <= 0 ? QColor(Qt::white) : Theme::textPrimary()));
+    m_editor->setGeometry(QRectF(frame.center().x() - width / 2, frame.center().y() - height / 2.0,
+                              width, height)
+            .toAlignedRect());
+    if (m_editor->text() != m_viewModel.editingNodeText())
+        m_editor->setText(m_viewModel.editingNodeText());
+    if (m_editor->isHidden() || m_editorNodeId != node->id) {
+        m_editorNodeId = node->id;
+        m_editor->show();
+        m_editor->raise();
+        m_editor->setFocus(Qt::OtherFocusReason);
+        m_editor->selectAll();
+    }
+}
+
+void MindMapCanvasView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const MindMapCanvasScene current = scene();
+    current.paint(painter);
+    if (m_fadingBar && m_fadingOpacity > 0 && !current.actionBarNode()) {
+        painter.setTransform(current.transform());
+        MindMapPainter::paintActionBar(painter, *m_fadingBar, m_fadingOpacity);
+    }
+}
+
+void MindMapCanvasView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+    syncEditor();
+}
+
+void MindMapCanvasView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_pressed = true;
+    m_panning = false;
+    m_pressPosition = event->position();
+    m_pressHit = scene().hitTest(event->position());
+    event->accept();
+}
+
+void MindMapCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Every click counts by itself: the bubbles time their own second clicks.
+    mousePressEvent(event);
+}
+
+void MindMapCanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressed) {
+        const QPointF travel = event->position() - m_pressPosition;
+        if (!m_panning && std::hypot(travel.x(), travel.y()) >= MindMapViewport::dragThreshold)
+            m_panning = true;
+        if (m_panning) {
+            m_drag = travel;
+            syncEditor();
+            update();
+        }
+        return;
+    }
+    const MindMapCanvasHit hit = scene().hitTest(event->position());
+    if (isHoverTarget(hit.target))
+        setHover(hit.nodeId, hit.target == MindMapCanvasTarget::addChildButton);
+    else
+        setHover(QString(), false);
+    const bool clickable = hit.target != MindMapCanvasTarget::background
+        && hit.target != MindMapCanvasTarget::cluster && hit.target != MindMapCanvasTarget::bar;
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void MindMapCanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    if (m_panning) {
+        m_panning = false;
+        const QPointF drag = event->position() - m_pressPosition;
+        m_drag = QPointF();
+        const QSizeF offset = m_viewModel.offset();
+        m_viewModel.setOffset(QSizeF(offset.width() + drag.x(), offset.height() + drag.y()));
+        return;
+    }
+    click(m_pressHit);
+}
+
+void MindMapCanvasView::leaveEvent(QEvent *event)
+{
+    setHover(QString(), false);
+    QWidget::leaveEvent(event);
+}
+
+void MindMapCanvasView::setHover(const QString &nodeId, bool plus)
+{
+    if (nodeId == m_hoveredNodeId && plus == m_plusHovered)
+        return;
+    m_hoveredNodeId = nodeId;
+    m_plusHovered = plus;
+    update();
+}
+
+void MindMapCanvasView::click(const MindMapCanvasHit &hit)
+{
+    const QString &id = hit.nodeId;
+    switch (hit.target) {
+    case MindMapCanvasTarget::background:
+        backgroundTapped();
+        return;
+    case MindMapCanvasTarget::bubble: {
+        const double now = m_clock();
+        const auto last = m_lastClick.constFind(id);
+        if (last != m_lastClick.constEnd() && MindMapViewport::isSecondClick(now, *last))
+            m_viewModel.startEditing(id);
+        else
+            m_viewModel.setSelectedNodeId(id);
+        m_lastClick.insert(id, now);
+        return;
+    }
+    case MindMapCanvasTarget::notesButton:
+        m_viewModel.setSelectedNodeId(id);
+        m_viewModel.setInspectorOpen(true);
+        m_viewModel.setInspectorTab(MindMapInspectorTab::properties);
+        return;
+    case MindMapCanvasTarget::expandBadge:
+    case MindMapCanvasTarget::collapseButton:
+        m_viewModel.toggleCollapse(id);
+        return;
+    case MindMapCanvasTarget::addChildButton:
+    case MindMapCanvasTarget::barChild:
+        m_viewModel.addChildNode(id);
+        return;
+    case MindMapCanvasTarget::barSibling:
+        m_viewModel.addSiblingNode(id);
+        return;
+    case MindMapCanvasTarget::barEdit:
+        m_viewModel.startEditing(id);
+        return;
+    case MindMapCanvasTarget::barDelete:
+        m_viewModel.requestDeleteSelectedNode();
+        return;
+    case MindMapCanvasTarget::cluster:
+    case MindMapCanvasTarget::bar:
+        return;
+    }
+}
+
+void MindMapCanvasView::backgroundTapped()
+{
+    if (m_viewModel.editingNodeId())
+        m_viewModel.commitEditing();
+    const MindMapCanvasScene current = scene();
+    if (const MindMapLayoutNode *selected = current.actionBarNode()) {
+        // The bar fades out over 0.15 s while the selection is already gone.
+        m_fadingBar = MindMapPainter::actionBar(*selected);
+        if (m_fade)
+            m_fade->stop();
+        auto *fade = new QVariantAnimation(this);
+        fade->setDuration(kDeselectMs);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_fadingOpacity = value.toDouble();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, [this] {
+            m_fadingBar.reset();
+            update();
+        });
+        m_fade = fade;
+        m_fadingOpacity = 1;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_viewModel.setSelectedNodeId(std::nullopt);
+}
+
+void MindMapCanvasView::animateViewport(const std::function<void()> &change, int durationMs)
+{
+    if (m_viewportAnimation)
+        m_viewportAnimation->stop();
+    const double fromScale = m_viewModel.scale();
+    const QSizeF fromOffset = m_viewModel.offset();
+    change();
+    const double toScale = m_viewModel.scale();
+    const QSizeF toOffset = m_viewModel.offset();
+    if (fromScale == toScale && fromOffset == toOffset)
+        return;
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+        [this, fromScale, fromOffset, toScale, toOffset](const QVariant &value) {
+            const double t = value.toDouble();
+            m_viewModel.setScale(fromScale + (toScale - fromScale) * t);
+            m_viewModel.setOffset(fromOffset + (toOffset - fromOffset) * t);
+        });
+    connect(animation, &QVariantAnimation::finished, this, [this, toScale, toOffset] {
+        m_viewModel.setScale(toScale);
+        m_viewModel.setOffset(toOffset);
+    });
+    m_viewportAnimation = animation;
+    m_viewModel.setScale(fromScale);
+    m_viewModel.setOffset(fromOffset);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MindMapCanvasView::finishAnimations()
+{
+    if (m_viewportAnimation)
+        m_viewportAnimation->setCurrentTime(m_viewportAnimation->duration());
+    if (m_fade)
+        m_fade->setCurrentTime(m_fade->duration());
+}
+
+void MindMapCanvasView::zoomTo(double requested, QPointF anchor)
+{
+    const MindMapViewport::Plane plane = MindMapViewport::plane(QSizeF(size()));
+    const MindMapViewport::Zoom zoom = MindMapViewport::zoomAbout(
+        requested, anchor, m_viewModel.scale(), m_viewModel.offset(), plane.baseOrigin);
+    if (!zoom.changed)
+        return;
+    m_viewModel.setScale(zoom.scale);
+    m_viewModel.setOffset(zoom.offset);
+}
+
+void MindMapCanvasView::wheelEvent(QWheelEvent *event)
+{
+    if (m_viewModel.editingNodeId()) {
+        event->ignore();
+        return;
+    }
+    MindMapViewport::ScrollInput scroll;
+    scroll.angleDelta = QPointF(event->angleDelta());
+    scroll.pixelDelta = QPointF(event->pixelDelta());
+    scroll.isTouchpad
+        = event->device() && event->device()->type() == QInputDevice::DeviceType::TouchPad;
+    scroll.command = event->modifiers().testFlag(Qt::ControlModifier);
+    const MindMapViewport::ScrollOutcome outcome
+        = MindMapViewport::scroll(scroll, m_viewModel.scale());
+    switch (outcome.kind) {
+    case MindMapViewport::ScrollOutcome::Kind::pass:
+        event->ignore();
+        return;
+    case MindMapViewport::ScrollOutcome::Kind::pan:
+        m_viewModel.setOffset(m_viewModel.offset() + outcome.pan);
+        break;
+    case MindMapViewport::ScrollOutcome::Kind::zoom:
+        zoomTo(outcome.zoom, event->position());
+        break;
+    }
+    event->accept();
+}
+
+bool MindMapCanvasView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = scene().toolTip(QPointF(help->pos()));
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture && !m_viewModel.editingNodeId()) {
+            zoomTo(MindMapViewport::pinchZoom(gesture->value(), m_viewModel.scale()),
+                gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}

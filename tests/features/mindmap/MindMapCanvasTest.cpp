@@ -1,0 +1,273 @@
+// The mind-map canvas's numbers: its plane and transform, zooming by wheel, touchpad, pinch and
+// buttons, a bubble's second click, the outline's rows, and what the scene paints and hits.
+#include "features/mindmap/MindMapCanvasScene.h"
+#include "features/mindmap/MindMapOutline.h"
+#include "features/mindmap/MindMapViewport.h"
+
+#include "features/mindmap/MindMapTestHelpers.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace MindMapTest;
+
+namespace {
+
+MindMapNode sampleTree()
+{
+    MindMapNode root = tree(QStringLiteral("R"),
+        { tree(QStringLiteral("a"), { tree(QStringLiteral("a1")) }), tree(QStringLiteral("b")) });
+    return root;
+}
+
+} // namespace
+
+TEST(MindMapViewport, ThePlaneFollowsTheCanvasSize)
+{
+    const struct
+    {
+        QSizeF canvas;
+        QSizeF plane;
+        double originX, centerY, margin;
+        QPointF base;
+    } cases[] = {
+        { { 1000, 800 }, { 3600, 3000 }, 1260, 1500, 220, { -1040, -1100 } },
+        { { 1600, 1200 }, { 4800, 3600 }, 1680, 1800, 352, { -1328, -1200 } },
+        { { 500, 400 }, { 3600, 3000 }, 1260, 1500, 140, { 140 - 1260, 200 - 1500 } },
+    };
+    for (const auto &c : cases) {
+        const MindMapViewport::Plane plane = MindMapViewport::plane(c.canvas);
+        EXPECT_EQ(plane.size, c.plane);
+        EXPECT_DOUBLE_EQ(plane.originX, c.originX);
+        EXPECT_DOUBLE_EQ(plane.centerY, c.centerY);
+        EXPECT_DOUBLE_EQ(plane.leftMargin, c.margin);
+        EXPECT_EQ(plane.baseOrigin, c.base);
+    }
+    // At 100 % and no pan the root's left edge sits at the margin, its centre halfway down.
+    const MindMapViewport::Plane plane = MindMapViewport::plane({ 1000, 800 });
+    const QTransform transform = MindMapViewport::transform(plane.baseOrigin, 1, QSizeF(0, 0));
+    EXPECT_EQ(transform.map(QPointF(plane.originX, plane.centerY)), QPointF(220, 400));
+    // A drag and an offset add up; the scale applies to plane points.
+    const QTransform moved = MindMapViewport::transform({ 10, 20 }, 2, { 5, 6 }, { 1, 2 });
+    EXPECT_EQ(moved.map(QPointF(100, 100)), QPointF(216, 228));
+}
+
+TEST(MindMapViewport, ZoomingKeepsThePointUnderThePointer)
+{
+    const QPointF base = MindMapViewport::plane({ 1000, 800 }).baseOrigin;
+    // A pinch of 0.1 at 100 % at (500, 400).
+    const MindMapViewport::Zoom pinch = MindMapViewport::zoomAbout(
+        MindMapViewport::pinchZoom(0.1, 1.0), { 500, 400 }, 1.0, QSizeF(0, 0), base);
+    EXPECT_TRUE(pinch.changed);
+    EXPECT_DOUBLE_EQ(pinch.scale, 1.1);
+    EXPECT_NEAR(pinch.offset.width(), -154, 1e-9);
+    EXPECT_NEAR(pinch.offset.height(), -150, 1e-9);
+    const QTransform before = MindMapViewport::transform(base, 1.0, QSizeF(0, 0));
+    const QTransform after = MindMapViewport::transform(base, pinch.scale, pinch.offset);
+    const QPointF under = before.inverted().map(QPointF(500, 400));
+    EXPECT_NEAR(after.map(under).x(), 500, 1e-9);
+    EXPECT_NEAR(after.map(under).y(), 400, 1e-9);
+
+    // Clamps: requests beyond 25–300 % end there; at the limit nothing changes.
+    EXPECT_DOUBLE_EQ(MindMapViewport::zoomAbout(0.1, {}, 1.0, QSizeF(0, 0), base).scale, 0.25);
+    EXPECT_DOUBLE_EQ(MindMapViewport::zoomAbout(9, {}, 1.0, QSizeF(0, 0), base).scale, 3.0);
+    EXPECT_FALSE(MindMapViewport::zoomAbout(3.5, {}, 3.0, QSizeF(0, 0), base).changed);
+    EXPECT_FALSE(MindMapViewport::zoomAbout(1.00005, {}, 1.0, QSizeF(0, 0), base).changed);
+}
+
+TEST(MindMapViewport, WheelTouchpadAndCommand)
+{
+    using Kind = MindMapViewport::ScrollOutcome::Kind;
+    const auto scroll = [](QPointF angle, QPointF pixel, bool touchpad, bool command) {
+        return MindMapViewport::scroll({ angle, pixel, touchpad, command }, 1.0);
+    };
+    // A wheel step either way.
+    EXPECT_EQ(scroll({ 0, 120 }, {}, false, false).kind, Kind::zoom);
+    EXPECT_DOUBLE_EQ(scroll({ 0, 120 }, {}, false, false).zoom, 1.035);
+    EXPECT_DOUBLE_EQ(scroll({ 0, -120 }, {}, false, false).zoom, 0.965);
+    // A sideways wheel is left to others.
+    EXPECT_EQ(scroll({ 120, 0 }, {}, false, false).kind, Kind::pass);
+    // A touchpad pans by its deltas, or zooms 0.005 a unit with Command held.
+    const MindMapViewport::ScrollOutcome pan = scroll({ 0, 80 }, { 3, 10 }, true, false);
+    EXPECT_EQ(pan.kind, Kind::pan);
+    EXPECT_EQ(pan.pan, QSizeF(3, 10));
+    EXPECT_EQ(scroll({}, { 0.1, -0.05 }, true, false).kind, Kind::pass);
+    EXPECT_DOUBLE_EQ(scroll({ 0, 80 }, { 0, 10 }, true, true).zoom, 1.05);
+    EXPECT_EQ(scroll({}, { 4, 0.005 }, true, true).kind, Kind::pass);
+}
+
+TEST(MindMapViewport, ZoomButtonsStepAndLabel)
+{
+    QStringList up;
+    double scale = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        scale = MindMapViewport::zoomedIn(scale);
+        up << MindMapViewport::percentText(scale);
+    }
+    EXPECT_EQ(up.mid(0, 3), (QStringList { "114%", "129%", "144%" }));
+    EXPECT_EQ(up.mid(7, 5), (QStringList { "219%", "234%", "249%", "250%", "250%" }));
+    QStringList down;
+    scale = 1.0;
+    for (int i = 0; i < 5; ++i) {
+        scale = MindMapViewport::zoomedOut(scale);
+        down << MindMapViewport::percentText(scale);
+    }
+    EXPECT_EQ(down, (QStringList { "85%", "70%", "54%", "40%", "40%" }));
+    // From beyond the buttons' range they step back into it.
+    EXPECT_DOUBLE_EQ(MindMapViewport::zoomedOut(0.3), 0.4);
+    EXPECT_DOUBLE_EQ(MindMapViewport::zoomedIn(2.8), 2.5);
+    EXPECT_EQ(MindMapViewport::percentText(1.0), QStringLiteral("100%"));
+}
+
+TEST(MindMapViewport, ASecondClickWithinAThirdOfASecond)
+{
+    EXPECT_TRUE(MindMapViewport::isSecondClick(10.2, 10.0));
+    EXPECT_FALSE(MindMapViewport::isSecondClick(10.4, 10.0));
+    EXPECT_FALSE(MindMapViewport::isSecondClick(0.35, 0.0)); // exactly 0.35 s: a first click
+    EXPECT_FALSE(MindMapViewport::isSecondClick(5.0, 0)); // never clicked
+}
+
+TEST(MindMapOutlineRows, APreOrderWalkThatStopsAtFolds)
+{
+    MindMapNode root = sampleTree();
+    const auto rows = [](const MindMapNode &node) {
+        QStringList list;
+        for (const MindMapOutlineItem &item : flattenOutline(node))
+            list << item.title + QString::number(item.depth);
+        return list;
+    };
+    EXPECT_EQ(rows(root), (QStringList { "R0", "a1", "a12", "b1" }));
+    root.children[0].isCollapsed = true;
+    EXPECT_EQ(rows(root), (QStringList { "R0", "a1", "b1" }));
+    EXPECT_EQ(flattenOutline(root).at(1).childrenCount, 1);
+    root.isCollapsed = true;
+    EXPECT_EQ(rows(root), (QStringList { "R0" }));
+    EXPECT_EQ(rows(tree(QStringLiteral("solo"))), (QStringList { "solo0" }));
+    // Below a collapsed node nothing is listed, even an expanded grandchild.
+    MindMapNode deep = tree(QStringLiteral("R"), { tree(QStringLiteral("a"), { tree(QStringLiteral("b"), { tree(QStringLiteral("c")) }) }) });
+    deep.children[0].isCollapsed = true;
+    EXPECT_EQ(rows(deep), (QStringList { "R0", "a1" }));
+}
+
+TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
+{
+    const MindMapNode root = sampleTree();
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(1000, 800);
+    input.root = &root;
+    input.selectedNodeId = QStringLiteral("R");
+    const MindMapCanvasScene rootScene(input);
+    const MindMapLayoutNode *rootNode = rootScene.node(QStringLiteral("R"));
+    ASSERT_TRUE(rootNode);
+    // The root's bar: child and edit, one divider; centred 26 points above the bubble.
+    const MindMapPainter::ActionBar rootBar = MindMapPainter::actionBar(*rootNode);
+    EXPECT_EQ(rootBar.buttons.size(), 2);
+    EXPECT_EQ(rootBar.dividers.size(), 1);
+    EXPECT_DOUBLE_EQ(rootBar.bounds.center().x(), rootNode->frame.center().x());
+    EXPECT_DOUBLE_EQ(rootBar.bounds.center().y(), rootNode->frame.top() - 26);
+    const QTransform toCanvas = rootScene.transform();
+    EXPECT_EQ(rootScene.hitTest(toCanvas.map(rootBar.buttons[1].second.center())),
+        (MindMapCanvasHit { MindMapCanvasTarget::barEdit, QStringLiteral("R") }));
+    EXPECT_EQ(rootScene.hitTest(toCanvas.map(rootNode->frame.center())),
+        (MindMapCanvasHit { MindMapCanvasTarget::bubble, QStringLiteral("R") }));
+    EXPECT_EQ(rootScene.hitTest(QPointF(5, 5)), MindMapCanvasHit {});
+
+    // Any other node: four buttons, three dividers; the last deletes.
+    input.selectedNodeId = QStringLiteral("a");
+    input.scale = 1.5;
+    input.offset = QSizeF(30, -20);
+    const MindMapCanvasScene branchScene(input);
+    const MindMapLayoutNode *branch = branchScene.node(QStringLiteral("a"));
+    ASSERT_TRUE(branch);
+    const MindMapPainter::ActionBar bar = MindMapPainter::actionBar(*branch);
+    ASSERT_EQ(bar.buttons.size(), 4);
+    EXPECT_EQ(bar.dividers.size(), 3);
+    EXPECT_EQ(branchScene.hitTest(branchScene.transform().map(bar.buttons[3].second.center())).target,
+        MindMapCanvasTarget::barDelete);
+
+    // The selected branch shows its collapse and add buttons; a hovered leaf only the add button;
+    // an unhovered leaf nothing.
+    const MindMapPainter::ActionCluster cluster
+        = MindMapPainter::actionCluster(*branch, branchScene.stateOf(*branch));
+    EXPECT_FALSE(cluster.collapseControl.isEmpty());
+    EXPECT_FALSE(cluster.isExpandBadge);
+    EXPECT_DOUBLE_EQ(cluster.bounds.left(), branch->frame.right());
+    EXPECT_DOUBLE_EQ(cluster.collapseControl.left(), branch->frame.right() + 6);
+    EXPECT_EQ(branchScene.hitTest(branchScene.transform().map(cluster.addChild.center())).target,
+        MindMapCanvasTarget::addChildButton);
+    const MindMapLayoutNode *leaf = branchScene.node(QStringLiteral("b"));
+    EXPECT_TRUE(MindMapPainter::actionCluster(*leaf, branchScene.stateOf(*leaf)).bounds.isEmpty());
+    input.hoveredNodeId = QStringLiteral("b");
+    const MindMapCanvasScene hovered(input);
+    const MindMapPainter::ActionCluster leafCluster
+        = MindMapPainter::actionCluster(*hovered.node(QStringLiteral("b")),
+            hovered.stateOf(*hovered.node(QStringLiteral("b"))));
+    EXPECT_TRUE(leafCluster.collapseControl.isEmpty());
+    EXPECT_FALSE(leafCluster.addChild.isEmpty());
+
+    // While a title is edited: no bar, no buttons for that node.
+    input.editingNodeId = QStringLiteral("a");
+    const MindMapCanvasScene editing(input);
+    EXPECT_EQ(editing.actionBarNode(), nullptr);
+    const MindMapLayoutNode *edited = editing.node(QStringLiteral("a"));
+    EXPECT_TRUE(MindMapPainter::actionCluster(*edited, editing.stateOf(*edited)).bounds.isEmpty());
+}
+
+TEST(MindMapCanvasScene, ACollapsedNodeShowsItsBadgeAndHidesItsBranch)
+{
+    MindMapNode root = sampleTree();
+    root.children[0].isCollapsed = true;
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(800, 600);
+    input.root = &root;
+    input.selectedNodeId = QStringLiteral("a1"); // inside the fold: no bar
+    const MindMapCanvasScene scene(input);
+    EXPECT_EQ(scene.node(QStringLiteral("a1")), nullptr);
+    EXPECT_EQ(scene.actionBarNode(), nullptr);
+    const MindMapLayoutNode *folded = scene.node(QStringLiteral("a"));
+    const MindMapPainter::ActionCluster cluster
+        = MindMapPainter::actionCluster(*folded, scene.stateOf(*folded));
+    EXPECT_TRUE(cluster.isExpandBadge);
+    EXPECT_TRUE(cluster.addChild.isEmpty());
+    EXPECT_EQ(scene.hitTest(scene.transform().map(cluster.collapseControl.center())).target,
+        MindMapCanvasTarget::expandBadge);
+    EXPECT_EQ(scene.toolTip(scene.transform().map(cluster.collapseControl.center())),
+        QStringLiteral("展开全部 1 个子节点"));
+}
+
+TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
+{
+    // A 1,000-node map at 1200 × 800: the bubbles out of view are not painted.
+    MindMapNode root = tree(QStringLiteral("中心主题"));
+    for (int i = 0; i < 20; ++i) {
+        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
+        for (int j = 0; j < 49; ++j)
+            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
+        root.children.push_back(branch);
+    }
+    ASSERT_EQ(root.nodeCount(), 1001);
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(1200, 800);
+    input.root = &root;
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    const auto time = [](const auto &work) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i)
+            work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
+    };
+    const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
+    const double layoutOnly = time([&] {
+        MindMapLayoutEngine::layout(root, input.theme, plane.originX, plane.centerY);
+    });
+    const double frame = time([&] {
+        QPainter painter(&image);
+        MindMapCanvasScene(input).paint(painter);
+    });
+    // Generous against a loaded test machine; bench/MindMapCanvasBench holds the real bound.
+    EXPECT_LT(frame, 4 * layoutOnly + 0.01);
+}
