@@ -16,11 +16,16 @@ MemoImageListing::MemoImageListing(MemosViewModel &viewModel, QObject *parent)
     refresh();
 }
 
-MemoImageListing::~MemoImageListing() = default;
+MemoImageListing::~MemoImageListing()
+{
+    m_stop->store(true);
+}
 
 void MemoImageListing::refresh()
 {
     const quint64 request = ++m_request;
+    m_stop->store(true); // an older listing is no longer wanted
+    m_stop = std::make_shared<std::atomic<bool>>(false);
     const QList<KeloMemo> memos = m_viewModel.allMemos();
     const QString directory = m_viewModel.memoRepo().attachmentsDirectory();
     auto *watcher = new QFutureWatcher<QList<MemoImageItem>>(this);
@@ -33,8 +38,9 @@ void MemoImageListing::refresh()
         m_ready = true;
         emit changed();
     });
-    watcher->setFuture(QtConcurrent::run(
-        [memos, directory] { return MemosViewModel::buildImageItems(memos, directory); }));
+    watcher->setFuture(QtConcurrent::run([memos, directory, stop = m_stop] {
+        return MemosViewModel::buildImageItems(memos, directory, stop.get());
+    }));
 }
 
 QList<MemoImageItem> MemoImageListing::filtered() const

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class MemosViewModel;
@@ -14,7 +16,8 @@ class MemosViewModel;
 // The memo images of the attachments folder, listed off the main thread whenever the memos
 // change, so a folder of thousands of images never stalls the page. Only the newest listing is
 // applied. The gallery and the sub-sidebar's badge read it; the filter and search of the view
-// model apply on top (filtered()).
+// model apply on top (filtered()). A listing overtaken by a newer one, or going on when the
+// listing is destroyed, stops at its next file, so closing the window never waits for it.
 class MemoImageListing final : public QObject
 {
     Q_OBJECT
@@ -45,4 +48,5 @@ private:
     bool m_ready = false;
     CoalescedWork m_refresh { [this] { refresh(); } };
     quint64 m_request = 0;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };

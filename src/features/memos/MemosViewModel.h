@@ -163,8 +163,10 @@ public:
     QList<MemoImageItem> allMemoImages() const;
     QList<MemoImageItem> filteredGalleryImages() const;
     // The gallery list of memos and folder contents; pure, so it may run off the main thread.
-    static QList<MemoImageItem> buildImageItems(
-        const QList<KeloMemo> &memos, const QString &directory);
+    // A listing that stopped being wanted (stop, when given, turned true) ends early with an
+    // empty list.
+    static QList<MemoImageItem> buildImageItems(const QList<KeloMemo> &memos,
+        const QString &directory, const std::atomic<bool> *stop = nullptr);
     static QList<MemoImageItem> filterImageItems(
         const QList<MemoImageItem> &items, const QString &formatFilter, const QString &search);
     void openImagePreview(const QString &fileName);

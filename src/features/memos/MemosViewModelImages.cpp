@@ -48,11 +48,14 @@ std::optional<QString> MemosViewModel::imagePath(const QString &fileName) const
 }
 
 QList<MemoImageItem> MemosViewModel::buildImageItems(
-    const QList<KeloMemo> &memos, const QString &directory)
+    const QList<KeloMemo> &memos, const QString &directory, const std::atomic<bool> *stop)
 {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     QList<MemoImageItem> items;
     QSet<QString> seen;
     for (const KeloMemo &memo : memos) {
+        if (stopped())
+            return {};
         for (const QString &name : memo.images) {
             // Names that are no plain file name are never opened.
             if (seen.contains(name) || !MemoRepository::isPlainFileName(name))
@@ -66,6 +69,8 @@ QList<MemoImageItem> MemosViewModel::buildImageItems(
     }
     QDirIterator it(directory, QDir::Files);
     while (it.hasNext()) {
+        if (stopped())
+            return {};
         const QFileInfo info(it.next());
         if (seen.contains(info.fileName()) || !imageExtensions().contains(info.suffix().toLower()))
             continue;

@@ -439,6 +439,22 @@ TEST_F(MemosViewModelTest, GalleryListsEveryImageOnceWithTheFirstMemo)
     EXPECT_EQ(vm->filteredGalleryImages().size(), 1);
 }
 
+// A gallery listing that is no longer wanted (overtaken, or its page gone as the window closes)
+// ends with nothing instead of reading the rest of the folder.
+TEST_F(MemosViewModelTest, AListingNoLongerWantedEndsWithNothing)
+{
+    MemoTest::attachment(QStringLiteral("kept.png"));
+    MemoTest::attachment(QStringLiteral("loose.png"));
+    MemoTest::stored(QStringLiteral("有图"), {}, { QStringLiteral("kept.png") }, false, 100);
+    vm->loadMemos();
+    const QString folder = vm->memoRepo().attachmentsDirectory();
+    std::atomic<bool> stop { false };
+    EXPECT_EQ(MemosViewModel::buildImageItems(vm->allMemos(), folder, &stop).size(), 2);
+    stop = true;
+    EXPECT_TRUE(MemosViewModel::buildImageItems(vm->allMemos(), folder, &stop).isEmpty());
+    EXPECT_TRUE(MemosViewModel::buildImageItems({}, folder, &stop).isEmpty()) << "nor the folder";
+}
+
 TEST_F(MemosViewModelTest, PreviewStepsWrapAround)
 {
     MemoTest::attachment(QStringLiteral("a.png"));
