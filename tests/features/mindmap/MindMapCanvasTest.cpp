@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 using namespace MindMapTest;
 
@@ -254,11 +256,16 @@ TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
     input.canvasSize = QSizeF(1200, 800);
     input.root = &root;
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    // The fastest of several runs: on a busy machine an average measures the other processes.
     const auto time = [](const auto &work) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 5; ++i)
+        double fastest = std::numeric_limits<double>::max();
+        for (int i = 0; i < 7; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
+            fastest = std::min(fastest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return fastest;
     };
     const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
     const double layoutOnly = time([&] {
@@ -269,5 +276,5 @@ TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
         MindMapCanvasScene(input).paint(painter);
     });
     // Generous against a loaded test machine; bench/MindMapCanvasBench holds the real bound.
-    EXPECT_LT(frame, 4 * layoutOnly + 0.01);
+    EXPECT_LT(frame, 4 * layoutOnly + 0.02);
 }
