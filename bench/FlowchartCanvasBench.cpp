@@ -89,6 +89,17 @@ void BM_PaintTenthOfChart(benchmark::State &state)
 }
 BENCHMARK(BM_PaintTenthOfChart)->Unit(benchmark::kMillisecond);
 
+// The background and grid alone, for comparison.
+void BM_PaintGridOnly(benchmark::State &state)
+{
+    QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        FlowchartPainter::paintGrid(painter, FlowchartThemeType::classicLight, 1.0, QSizeF(3, 7), QSizeF(kViewport));
+    }
+}
+BENCHMARK(BM_PaintGridOnly)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

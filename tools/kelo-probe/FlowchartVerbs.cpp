@@ -36,7 +36,8 @@ const char kUsage[]
       "flowchart route < {\"from\":[x,y,w,h],\"fromAnchor\",\"to\":[x,y,w,h],\"toAnchor\","
       "\"style\"} lines | flowchart simplify < {\"points\":[[x,y],...]} lines | "
       "flowchart paint ID --size WxH [--scale S] [--offset DX,DY] [--select ID] "
-      "[--connect-mode] [--dark] OUT | flowchart hit ID X,Y [--select ID] [--from NODE] | "
+      "[--connect-mode] [--drag NODE,ANCHOR --pointer X,Y] [--dark] OUT | "
+      "flowchart hit ID X,Y [--select ID] [--from NODE] | "
       "flowchart key < {\"key\",\"modifiers\",\"editing\",\"selected\",\"connectMode\","
       "\"anchorDrag\",\"focus\":\"none|inline|field\"} lines";
 
@@ -437,7 +438,8 @@ int paint(const QStringList &args)
     const QString id = args.value(0);
     // OUT is the last argument unless that is an option or the value of one.
     const QStringList valued { QStringLiteral("--size"), QStringLiteral("--scale"),
-        QStringLiteral("--offset"), QStringLiteral("--select") };
+        QStringLiteral("--offset"), QStringLiteral("--select"), QStringLiteral("--drag"),
+        QStringLiteral("--pointer") };
     const QString out = args.size() > 1 && !args.last().startsWith(QLatin1String("--"))
             && !valued.contains(args.value(args.size() - 2))
         ? args.last()
@@ -456,6 +458,16 @@ int paint(const QStringList &args)
         return *failed;
     if (args.contains(QStringLiteral("--connect-mode")))
         chart.viewModel.toggleConnectMode();
+    // An anchor drag in progress: from a node's side to the pointer (canvas units).
+    if (const auto drag = Probe::option(args, QStringLiteral("drag"))) {
+        const QStringList parts = drag->split(QLatin1Char(','));
+        const auto anchor = flowchartAnchorFromRaw(parts.value(1));
+        const auto pointer = pair(Probe::option(args, QStringLiteral("pointer")).value_or(QString()));
+        if (parts.size() != 2 || !anchor || !pointer)
+            return Probe::fail(QStringLiteral("--drag takes NODE,ANCHOR with --pointer X,Y"));
+        chart.viewModel.beginAnchorDrag(parts.at(0), *anchor);
+        chart.viewModel.setConnectingCurrentPoint(*pointer);
+    }
     const Theme::AppearanceScope appearance(args.contains(QStringLiteral("--dark")));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -9,7 +9,9 @@
 #include "platform/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -49,6 +51,12 @@ QFont sizedFont(double size, QFont::Weight weight)
 
 QFont labelFont()
 {
+    // The canvas asks for it per label and paint; exports on workers make their own.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        static const QFont font = Fonts::font(11, QFont::DemiBold);
+        return font;
+    }
     return Fonts::font(11, QFont::DemiBold);
 }
 
@@ -497,7 +505,11 @@ void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, con
         // must stay readable (light theme text on a white fill in the dark appearance).
         const QColor text = node.textColorHex ? preferredText : legible(scene, preferredText, fill);
         const QRectF textRect = FlowchartPainter::nodeTextRect(node, frame);
-        const QFont font = sizedFont(node.fontSize, QFont::Medium);
+        static QHash<double, QFont> fonts; // main thread: the canvas's labels by size
+        auto found = fonts.find(node.fontSize);
+        if (found == fonts.end())
+            found = fonts.insert(node.fontSize, sizedFont(node.fontSize, QFont::Medium));
+        const QFont &font = *found;
         drawWrapped(painter, textRect,
             cachedWrap(FlowchartPainter::nodeText(node), font, textRect.width(), kMaxTextLines), font,
             text);
@@ -571,21 +583,16 @@ void paintGrid(
     const double step = scale * FlowchartCanvas::gridStep;
     if (!(step > 0.5)) // lines closer than half a point would only fill the view
         return;
-    QPainterPath grid;
-    for (const double x : FlowchartCanvas::gridLines(offset.width(), step, viewport.width())) {
-        grid.moveTo(x, 0);
-        grid.lineTo(x, viewport.height());
-    }
-    for (const double y : FlowchartCanvas::gridLines(offset.height(), step, viewport.height())) {
-        grid.moveTo(0, y);
-        grid.lineTo(viewport.width(), y);
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.strokePath(grid,
-        QPen(withOpacity(FlowchartPalette::gridLineColor(theme), FlowchartCanvas::gridOpacity),
-            FlowchartCanvas::gridLineWidth));
-    painter.restore();
+    // Each line a one-point column or row whose opacity carries the 0.7-point width: solid
+    // fills are the raster engine's fast path, a stroked path of full-length lines is not.
+    const QColor color = withOpacity(FlowchartPalette::gridLineColor(theme),
+        FlowchartCanvas::gridOpacity * FlowchartCanvas::gridLineWidth);
+    const int width = int(std::ceil(viewport.width()));
+    const int height = int(std::ceil(viewport.height()));
+    for (const double x : FlowchartCanvas::gridLines(offset.width(), step, viewport.width()))
+        painter.fillRect(QRect(int(std::floor(x)), 0, 1, height), color);
+    for (const double y : FlowchartCanvas::gridLines(offset.height(), step, viewport.height()))
+        painter.fillRect(QRect(0, int(std::floor(y)), width, 1), color);
 }
 
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport)
@@ -612,10 +619,16 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     for (const FlowchartCanvas::SceneEdge &item : edges) {
         const FlowchartEdge &edge = *item.edge;
         const bool hasLabel = edge.label && !edge.label->isEmpty();
-        QRectF reach = item.geometry.path.boundingRect().united(item.geometry.arrowhead.boundingRect());
+        // Culled on the route's box (the arrowhead and a label box of the export's size around
+        // the label point within reach) before anything is measured.
+        QRectF reach = item.geometry.path.controlPointRect().adjusted(
+            -FlowchartGeometry::arrowWidth, -FlowchartGeometry::arrowWidth,
+            FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth);
         if (hasLabel)
-            reach = reach.united(labelRect(*edge.label, item.geometry.labelPosition));
-        if (!reach.adjusted(-4, -4, 4, 4).intersects(visible))
+            reach = reach.united(QRectF(item.geometry.labelPosition
+                    - QPointF(labelBoxWidth, labelBoxHeight),
+                QSizeF(2 * labelBoxWidth, 2 * labelBoxHeight)));
+        if (!reach.intersects(visible))
             continue;
         const bool selected = scene.selectedEdgeId == edge.id;
         const QColor color = screenLineColor(edge, selected, scene.theme);

@@ -65,6 +65,15 @@ void FlowchartPaintedButton::setFixedContentSize(QSize size)
     updateGeometry();
 }
 
+void FlowchartPaintedButton::setFlexibleWidth(int minimum, int natural, int height)
+{
+    m_size = QSize(natural, height);
+    setMinimumSize(std::min(minimum, natural), height);
+    setMaximumSize(natural, height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
 void FlowchartPaintedButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -20,6 +20,8 @@ public:
     using Paint = std::function<void(QPainter &, const QRectF &, bool hovered)>;
     FlowchartPaintedButton(QSize size, Paint paint, QWidget *parent);
     void setFixedContentSize(QSize size);
+    // At most its natural width, at least minimum: the first to give way in a crowded row.
+    void setFlexibleWidth(int minimum, int natural, int height);
     QSize sizeHint() const override { return m_size; }
 
 protected:

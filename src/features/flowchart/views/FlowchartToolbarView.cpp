@@ -8,6 +8,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
+#include "platform/Symbols.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -210,10 +211,13 @@ FlowchartToolbarView::FlowchartToolbarView(
             const QString text = unsaved ? QStringLiteral("未保存更改") : m_viewModel.lastSavedTimeString();
             const QFont font = Painting::font(11);
             const double width = Painting::textSize(text, font).width();
-            double x = rect.right() - 4 - width - 5 - 6;
+            const bool roomForText = rect.width() >= 4 + width + 5 + 6 + 4;
+            double x = roomForText ? rect.right() - 4 - width - 5 - 6 : rect.right() - 4 - 6;
             painter.setPen(Qt::NoPen);
             painter.setBrush(unsaved ? Theme::warning() : Theme::success());
             painter.drawEllipse(QPointF(x + 3, rect.center().y()), 3, 3);
+            if (!roomForText) // a crowded toolbar keeps the dot
+                return;
             painter.setFont(font);
             painter.setPen(Theme::textTertiary());
             painter.drawText(QRectF(x + 11, rect.top(), width + 1, rect.height()),
@@ -221,6 +225,7 @@ FlowchartToolbarView::FlowchartToolbarView(
         },
         this);
     m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
+    m_saveStatus->setFlexibleWidth(0, 150, 20);
     m_saveStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_saveStatus->setCursor(Qt::ArrowCursor);
     trailing->addWidget(m_saveStatus);
@@ -271,14 +276,26 @@ FlowchartToolbarView::FlowchartToolbarView(
     exportButton->setObjectName(QStringLiteral("exportMenu"));
     exportButton->setToolTip(QStringLiteral("导出流程图大纲或 JSON 文件"));
     m_exportMenu = new QMenu(this);
-    m_exportMenu->addAction(QStringLiteral("导出为图片 (.png)"), this, [this] { m_viewModel.exportPNG(); });
-    m_exportMenu->addAction(QStringLiteral("复制图片到剪贴板"), this,
+    const auto entry = [this](const QString &title, const QString &symbol, auto action) {
+        QAction *item = m_exportMenu->addAction(title, this, action);
+        item->setData(symbol);
+    };
+    entry(QStringLiteral("导出为图片 (.png)"), QStringLiteral("photo"), [this] { m_viewModel.exportPNG(); });
+    entry(QStringLiteral("复制图片到剪贴板"), QStringLiteral("doc.on.doc"),
         [this] { m_viewModel.copyImageToPasteboard(); });
     m_exportMenu->addSeparator();
-    m_exportMenu->addAction(QStringLiteral("复制流程说明到剪贴板"), this,
-        &FlowchartToolbarView::copyOutlineToPasteboard);
-    m_exportMenu->addAction(QStringLiteral("导出为 JSON 文件 (.json)"), this,
-        &FlowchartToolbarView::exportJSONWithPanel);
+    entry(QStringLiteral("复制流程说明到剪贴板"), QStringLiteral("doc.on.clipboard"),
+        [this] { copyOutlineToPasteboard(); });
+    entry(QStringLiteral("导出为 JSON 文件 (.json)"), QStringLiteral("curlybraces"),
+        [this] { exportJSONWithPanel(); });
+    // The entries' symbols in the text colour of the moment.
+    connect(m_exportMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction *item : m_exportMenu->actions()) {
+            if (!item->isSeparator())
+                item->setIcon(QIcon(Symbols::pixmap(item->data().toString(), 16, Theme::textPrimary(), QFont::Normal,
+                    devicePixelRatioF())));
+        }
+    });
     connect(exportButton, &QAbstractButton::clicked, this, [this, exportButton] {
         m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height() + 4)));
     });
@@ -309,7 +326,7 @@ void FlowchartToolbarView::refresh()
         const QFont font = Painting::font(14, QFont::Bold);
         const double width = Painting::textSize(m_viewModel.selectedDocument()->title, font).width();
         // A long title is shortened rather than pushing the tools away.
-        m_title->setFixedContentSize(QSize(std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320), 24));
+        m_title->setFlexibleWidth(60, std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320), 24);
     }
     m_sidebarToggle->setToolTip(
         m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板") : QStringLiteral("展开左侧面板"));
