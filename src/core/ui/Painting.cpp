@@ -1,6 +1,7 @@
 #include "core/ui/Painting.h"
 
 #include "core/Fonts.h"
+#include "core/images/AlphaBlur.h"
 #include "core/Theme.h"
 #include "platform/Symbols.h"
 
@@ -31,65 +32,10 @@ bool isVisible(const QColor &color)
     return color.isValid() && color.alpha() > 0;
 }
 
-// Room for the whole visible blur on each side of the shape: three standard deviations.
+// Room for the whole visible blur on each side of the shape.
 qreal blurReach(const Shadow &shadow)
 {
-    return shadow.blurRadius > 0 ? std::ceil(shadow.blurRadius * 1.5) + 1 : 0;
-}
-
-// A Gaussian of standard deviation sigma approximated by three box blurs (the usual
-// three-pass rule), applied to the alpha channel of a premultiplied image in place.
-std::array<int, 3> boxSizesForGauss(qreal sigma)
-{
-    const qreal ideal = std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const qreal m
-        = (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0);
-    const int lowerCount = int(std::round(m));
-    std::array<int, 3> sizes {};
-    for (int i = 0; i < 3; ++i)
-        sizes[i] = i < lowerCount ? lower : upper;
-    return sizes;
-}
-
-void boxBlurLine(const uchar *in, uchar *out, int length, int stride, int radius)
-{
-    if (radius <= 0) {
-        for (int i = 0; i < length; ++i)
-            out[i * stride] = in[i * stride];
-        return;
-    }
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    // Pixels outside the line count as transparent.
-    for (int i = 0; i <= radius && i < length; ++i)
-        sum += in[i * stride];
-    for (int i = 0; i < length; ++i) {
-        out[i * stride] = uchar((sum + window / 2) / window);
-        const int add = i + radius + 1;
-        const int remove = i - radius;
-        if (add < length)
-            sum += in[add * stride];
-        if (remove >= 0)
-            sum -= in[remove * stride];
-    }
-}
-
-void blurAlpha(std::vector<uchar> &alpha, int width, int height, qreal sigma)
-{
-    if (sigma <= 0 || width <= 0 || height <= 0)
-        return;
-    std::vector<uchar> scratch(alpha.size());
-    for (int box : boxSizesForGauss(sigma)) {
-        const int radius = (box - 1) / 2;
-        for (int y = 0; y < height; ++y)
-            boxBlurLine(alpha.data() + y * width, scratch.data() + y * width, width, 1, radius);
-        for (int x = 0; x < width; ++x)
-            boxBlurLine(scratch.data() + x, alpha.data() + x, height, width, radius);
-    }
+    return AlphaBlur::reach(shadow.blurRadius);
 }
 
 QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qreal dpr)
@@ -123,8 +69,7 @@ QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qre
     std::vector<uchar> alpha(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         std::copy_n(shape.constScanLine(y), width, alpha.data() + size_t(y) * width);
-    // The blur radius reads like a design tool's: about two standard deviations.
-    blurAlpha(alpha, width, height, shadow.blurRadius * dpr / 2.0);
+    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = shadow.color.rgba();
