@@ -286,7 +286,7 @@ constexpr Entry kEntries[] = {
     {"point.3.connected.trianglepath.dotted", "graph"},
     {"point.filled.topleft.down.curvedto.point.bottomright.up", "bezier-curve", outline},
     {"power", "power"},
-    {"puzzlepiece.extension.fill", "puzzle-piece"},
+    {"puzzlepiece.extension.fill", "puzzle"},
     {"questionmark.circle", "question"},
     {"questionmark.folder", "folder-dashed"},
     {"rectangle", "rectangle"},

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HexColor, ColourIsOpaqueSrgbOfTheChannels)
 {
     const QColor color = colorFromHex(QStringLiteral("#D97B29"));
-    EXPECT_EQ(color.spec(), QColor::Rgb);
+    // QColor's equality compares the colour model too: plain RGB, not HSV, HSL or CMYK.
     EXPECT_EQ(color, QColor(217, 123, 41));
 
     const QColor translucent = colorFromHex(QStringLiteral("80FF0000"));
