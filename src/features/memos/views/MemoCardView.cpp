@@ -93,11 +93,6 @@ MemoCardView::MemoCardView(MemosViewModel &viewModel, const KeloMemo &memo, QWid
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
 
-    struct Spec
-    {
-        Action action;
-        const char *tooltip;
-    };
     const auto tint = [this](bool highlighted) {
         return highlighted ? Theme::mutedSurface() : QColor(Qt::transparent);
     };

@@ -7,7 +7,7 @@
 #include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
-#include "core/ui/DocumentListPieces.h"
+#include "core/ui/DocumentListWidgets.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"

@@ -6,7 +6,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
-#include "core/ui/DiagramToolbarPieces.h"
+#include "core/ui/DiagramToolbar.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"

@@ -20,7 +20,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
-#include "core/ui/DocumentListPieces.h"
+#include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/ThemePalette.h"

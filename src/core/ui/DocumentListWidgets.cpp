@@ -1,4 +1,4 @@
-#include "core/ui/DocumentListPieces.h"
+#include "core/ui/DocumentListWidgets.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"

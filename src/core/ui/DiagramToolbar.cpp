@@ -1,4 +1,4 @@
-#include "core/ui/DiagramToolbarPieces.h"
+#include "core/ui/DiagramToolbar.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
