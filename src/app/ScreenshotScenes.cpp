@@ -313,44 +313,6 @@ QList<Scene> all(MainWindow &window)
             toast->finishTransition();
         } });
 
-    // The UI design canvas mid-drag: the demo's button snapped to its frame's left edge (the pink
-    // guide) with Option held over the frame (the spacing measurements).
-    scenes.append({ QStringLiteral("uidesign-drag-measure"),
-        { showSection(NavSection::uiDesign),
-            [&window] {
-                auto *page = pageOf<UIDesignMainView>(window);
-                UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
-                if (!page || !vm.selectedDocument())
-                    return;
-                const UIDesignElement *button = nullptr;
-                for (const UIDesignElement &e : vm.selectedDocument()->elements) {
-                    if (e.name == QStringLiteral("CTA 主操作按钮"))
-                        button = &e;
-                }
-                if (!button)
-                    return;
-                const QPointF centre = button->box().center();
-                UIDesignCanvasController &canvas = page->canvas()->controller();
-                vm.setSelectedElementIds({ button->id });
-                canvas.mouseMove(canvas.viewPoint(QPointF(110, 90)), Qt::AltModifier);
-                canvas.mousePress(canvas.viewPoint(centre), Qt::NoModifier);
-                canvas.mouseDrag(canvas.viewPoint(centre - QPointF(27, 0)), Qt::NoModifier);
-            } },
-        showWindow, [&window] {
-            auto *page = pageOf<UIDesignMainView>(window);
-            if (!page)
-                return;
-            UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
-            UIDesignCanvasController &canvas = page->canvas()->controller();
-            canvas.mouseRelease();
-            canvas.modifiersChanged(Qt::NoModifier);
-            vm.undo();
-            vm.setSelectedElementIds({});
-            ToastView *toast = window.rootView()->toast();
-            toast->setState(QString(), false);
-            toast->finishTransition();
-        } });
-
     return scenes;
 }
 
