@@ -313,6 +313,55 @@ QList<Scene> all(MainWindow &window)
             toast->finishTransition();
         } });
 
+
+    // The UI design panels: the inspector for each kind of selection, and the sidebar's other
+    // two tabs (the page's own picture shows the layers tab and the canvas settings).
+    const auto uiDesignScene = [&window, &scenes, showSection, showWindow](const QString &name,
+                                   std::function<void(UIDesignViewModel &)> setUp) {
+        scenes.append({ name,
+            { showSection(NavSection::uiDesign),
+                [&window, setUp] {
+                    UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+                    if (vm.selectedDocument())
+                        setUp(vm);
+                } },
+            showWindow, [&window] {
+                UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+                while (!vm.undoStack().isEmpty())
+                    vm.undo();
+                vm.setSelectedElementIds({});
+                vm.setSidebarTab(UIDesignSidebarTab::layers);
+                ToastView *toast = window.rootView()->toast();
+                toast->setState(QString(), false);
+                toast->finishTransition();
+            } });
+    };
+    const auto selectNamed = [](UIDesignViewModel &vm, const QStringList &names) {
+        QSet<QString> ids;
+        for (const UIDesignElement &e : vm.selectedDocument()->elements) {
+            if (names.contains(e.name))
+                ids.insert(e.id);
+        }
+        vm.setSelectedElementIds(ids);
+    };
+    uiDesignScene(QStringLiteral("uidesign-inspector-rectangle"),
+        [selectNamed](UIDesignViewModel &vm) { selectNamed(vm, { QStringLiteral("CTA 主操作按钮") }); });
+    uiDesignScene(QStringLiteral("uidesign-inspector-text"),
+        [selectNamed](UIDesignViewModel &vm) { selectNamed(vm, { QStringLiteral("页面标题") }); });
+    uiDesignScene(QStringLiteral("uidesign-inspector-star"),
+        [selectNamed](UIDesignViewModel &vm) { selectNamed(vm, { QStringLiteral("卡片高光星形") }); });
+    uiDesignScene(QStringLiteral("uidesign-inspector-group"), [selectNamed](UIDesignViewModel &vm) {
+        selectNamed(vm, { QStringLiteral("选项标题"), QStringLiteral("选项描述") });
+        vm.groupSelection();
+    });
+    uiDesignScene(QStringLiteral("uidesign-inspector-multi"), [selectNamed](UIDesignViewModel &vm) {
+        selectNamed(vm, { QStringLiteral("页面标题"), QStringLiteral("页面副标题"), QStringLiteral("CTA 主操作按钮") });
+    });
+    uiDesignScene(QStringLiteral("uidesign-sidebar-assets"),
+        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::assets); });
+    uiDesignScene(QStringLiteral("uidesign-sidebar-documents"),
+        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::documents); });
+
     return scenes;
 }
 

@@ -5,8 +5,10 @@
 #include "features/uidesign/UIDesignCanvasGeometry.h"
 #include "features/uidesign/UIDesignCanvasMarks.h"
 #include "features/uidesign/UIDesignCanvasPainter.h"
+#include "features/uidesign/UIDesignComponents.h"
 #include "features/uidesign/UIDesignExportService.h"
 #include "features/uidesign/UIDesignFeature.h"
+#include "features/uidesign/UIDesignLayerTree.h"
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
@@ -26,7 +28,8 @@ const char kUsage[]
       "distributeHorizontal|distributeVertical [--ids A,B] | "
       "uidesign export ID --format png|jpg|pdf|svg --out FILE [--scale S] [--ids A,B] | "
       "uidesign hit ID X Y [--double] | uidesign ticks --zoom Z --pan X,Y --size W,H | "
-      "uidesign canvas ID --out FILE.png --size W,H [--zoom Z --pan X,Y] [--select A,B]";
+      "uidesign canvas ID --out FILE.png --size W,H [--zoom Z --pan X,Y] [--select A,B] | "
+      "uidesign component ID --kind button|input|card|avatar | uidesign layers ID";
 
 Json canvasJson(const UIDesignViewModel &viewModel)
 {
@@ -381,6 +384,60 @@ int canvas(const QStringList &args)
     return 0;
 }
 
+// A quick component inserted through the layers panel's recipe at the design's stored pan.
+int component(const QStringList &args)
+{
+    const QString id = args.value(0);
+    const auto kindName = Probe::option(args, QStringLiteral("kind"));
+    if (id.isEmpty() || id.startsWith(QLatin1String("--")) || !kindName)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    const auto kind = UIDesignComponents::kindFromRaw(*kindName);
+    if (!kind)
+        return Probe::fail(QStringLiteral("a kind is button, input, card or avatar"));
+    Board board;
+    if (!board.open(id))
+        return board.failNoDesign(id);
+    UIDesignViewModel &vm = board.viewModel;
+    const QList<UIDesignElement> inserted = UIDesignComponents::recipe(*kind, vm.panOffset());
+    vm.insertElements(inserted, UIDesignComponents::toast(*kind));
+    if (const auto failed = board.failUnsaved())
+        return *failed;
+    if (!vm.selectedDocument()->element(inserted.first().id))
+        return Probe::fail(board.toasts.isEmpty() ? QStringLiteral("nothing was inserted") : board.toasts.last());
+    Json elements = Json::array();
+    for (const UIDesignElement &e : inserted)
+        elements.push_back(e.toJson());
+    Probe::print(Json {
+        { "toast", board.toasts.isEmpty() ? Json() : Json(Probe::utf8(board.toasts.last())) },
+        { "elements", elements },
+    });
+    return 0;
+}
+
+// The layer tree as the layers panel lists it, every container expanded.
+int layers(const QString &id)
+{
+    Board board;
+    if (!board.open(id))
+        return board.failNoDesign(id);
+    const QList<UIDesignElement> &elements = board.viewModel.selectedDocument()->elements;
+    const QList<UIDesignLayerTree::Row> rows = UIDesignLayerTree::visibleRows(elements, {});
+    // Rows come depth first: the path holds the children array of each open level (a pointer
+    // stays valid, since only the deepest array grows while deeper ones are open).
+    Json roots = Json::array();
+    std::vector<Json *> path { &roots };
+    for (const UIDesignLayerTree::Row &row : rows) {
+        path.resize(size_t(row.level) + 1);
+        const UIDesignElement &e = elements.at(row.index);
+        Json &added = path.back()->emplace_back(Json { { "id", Probe::utf8(e.id) },
+            { "name", Probe::utf8(e.name) }, { "type", Probe::utf8(rawValue(e.type)) },
+            { "children", Json::array() } });
+        path.push_back(&added["children"]);
+    }
+    Probe::print(Json { { "layers", roots } });
+    return 0;
+}
+
 int uidesign(const QStringList &args)
 {
     // Ruler ticks need no database.
@@ -407,6 +464,10 @@ int uidesign(const QStringList &args)
         return hit(args.mid(1));
     if (sub == QLatin1String("canvas"))
         return canvas(args.mid(1));
+    if (sub == QLatin1String("component"))
+        return component(args.mid(1));
+    if (sub == QLatin1String("layers") && args.size() == 2)
+        return layers(args.at(1));
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

@@ -3,6 +3,8 @@
 #include "core/Theme.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignCanvasView.h"
+#include "features/uidesign/views/UIDesignInspectorView.h"
+#include "features/uidesign/views/UIDesignLayersSidebarView.h"
 #include "features/uidesign/views/UIDesignToolbarView.h"
 #include "state/KeloState.h"
 
@@ -74,6 +76,12 @@ void UIDesignPanelSlot::setOpen(bool open, bool animated)
     m_animation->start();
 }
 
+void UIDesignPanelSlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
 void UIDesignPanelSlot::place()
 {
     if (!m_panel)
@@ -112,6 +120,10 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     centre->addLayout(below, 1);
     workspace->addLayout(centre, 1);
 
+    m_sidebar = new UIDesignLayersSidebarView(m_viewModel);
+    m_sidebarSlot->setPanel(m_sidebar, UIDesignLayersSidebarView::panelWidth);
+    m_inspector = new UIDesignInspectorView(m_viewModel);
+    m_inspectorSlot->setPanel(m_inspector, UIDesignInspectorView::panelWidth);
     m_sidebarSlot->setOpen(m_viewModel.isSidebarOpen(), false);
     m_inspectorSlot->setOpen(m_viewModel.isInspectorOpen(), false);
     connect(&m_viewModel, &UIDesignViewModel::panelsChanged, this, [this] {

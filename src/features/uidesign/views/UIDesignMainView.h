@@ -5,6 +5,8 @@
 class KeloState;
 class QPropertyAnimation;
 class UIDesignCanvasView;
+class UIDesignInspectorView;
+class UIDesignLayersSidebarView;
 class UIDesignToolbarView;
 class UIDesignViewModel;
 
@@ -27,6 +29,9 @@ public:
     void setOpen(bool open, bool animated = true);
     bool isOpen() const { return m_open; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void place();
 
@@ -38,8 +43,8 @@ private:
 };
 
 // The UI design page: the workspace of the window's one UI design view model. Left the layers
-// panel's slot over the full height; in the middle the toolbar above the canvas, with the
-// inspector's slot right of the canvas. The background is the design's canvas colour.
+// panel over the full height; in the middle the toolbar above the canvas, with the inspector
+// right of the canvas. The background is the design's canvas colour.
 class UIDesignMainView final : public QWidget
 {
     Q_OBJECT
@@ -51,6 +56,8 @@ public:
     UIDesignCanvasView *canvas() const { return m_canvas; }
     UIDesignPanelSlot *sidebarSlot() const { return m_sidebarSlot; }
     UIDesignPanelSlot *inspectorSlot() const { return m_inspectorSlot; }
+    UIDesignLayersSidebarView *sidebar() const { return m_sidebar; }
+    UIDesignInspectorView *inspector() const { return m_inspector; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,4 +68,6 @@ private:
     UIDesignCanvasView *m_canvas = nullptr;
     UIDesignPanelSlot *m_sidebarSlot = nullptr;
     UIDesignPanelSlot *m_inspectorSlot = nullptr;
+    UIDesignLayersSidebarView *m_sidebar = nullptr;
+    UIDesignInspectorView *m_inspector = nullptr;
 };

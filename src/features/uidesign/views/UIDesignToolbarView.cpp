@@ -5,19 +5,16 @@
 #include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
 #include "features/uidesign/UIDesignCanvasMarks.h"
-#include "features/uidesign/UIDesignExportService.h"
 #include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignExportDialog.h"
 #include "features/uidesign/views/UIDesignImageDialog.h"
 #include "platform/Symbols.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <functional>
@@ -566,23 +563,7 @@ QMenu *UIDesignToolbarView::documentMenu()
 
 void UIDesignToolbarView::exportWithDialog()
 {
-    if (!m_viewModel.selectedDocument())
-        return;
-    const UIDesignDocument &document = *m_viewModel.selectedDocument();
-    if (!UIDesignExportService::exportArea(document, m_viewModel.selectedElementIds()))
-        return; // nothing visible to export
-    const UIDesignExportFormat format = m_viewModel.exportFormat();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString proposed
-        = QDir(folder).filePath(UIDesignExportService::suggestedFileName(document.title, format));
-    const QString extension = fileExtension(format);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出设计稿"), proposed,
-        rawValue(format) + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
-    if (path.isEmpty())
-        return;
-    m_viewModel.exportDesign(format, path);
+    UIDesignExportDialog::chooseAndExport(this, m_viewModel);
 }
 
 void UIDesignToolbarView::paintEvent(QPaintEvent *)

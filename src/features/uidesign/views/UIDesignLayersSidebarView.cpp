@@ -1,0 +1,517 @@
+#include "features/uidesign/views/UIDesignLayersSidebarView.h"
+
+#include "core/Theme.h"
+#include "core/Fonts.h"
+#include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+#include "features/uidesign/UIDesignComponents.h"
+#include "features/uidesign/UIDesignLayerTree.h"
+#include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignLayerTreeView.h"
+#include "features/uidesign/views/UIDesignPanelWidgets.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace UIDesignPanelWidgets;
+
+namespace {
+
+struct TabInfo
+{
+    UIDesignSidebarTab tab;
+    const char *symbol;
+    const char *title;
+};
+
+constexpr TabInfo kTabs[] = {
+    { UIDesignSidebarTab::layers, "square.2.layers.3d", "图层" },
+    { UIDesignSidebarTab::assets, "square.grid.2x2", "资产与画框" },
+    { UIDesignSidebarTab::documents, "folder", "设计稿" },
+};
+
+// A plain strip painted in one theme role.
+class Strip final : public QWidget
+{
+public:
+    Strip(std::function<QColor()> fill, QWidget *parent)
+        : QWidget(parent)
+        , m_fill(std::move(fill))
+    {
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill());
+    }
+
+private:
+    std::function<QColor()> m_fill;
+};
+
+// One design of the documents tab: symbol, title and element count, and a delete button while
+// there are at least two designs. A click on the row opens the design.
+class DocumentRow final : public QWidget
+{
+public:
+    DocumentRow(QString id, QString title, int count, bool current, bool deletable,
+        std::function<void()> open, std::function<void()> remove, QWidget *parent)
+        : QWidget(parent)
+        , m_title(std::move(title))
+        , m_count(count)
+        , m_current(current)
+        , m_open(std::move(open))
+    {
+        setObjectName(id);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(8 + 17 + 2 + 14 + 8);
+        Painting::repaintOnThemeChange(this);
+        if (deletable) {
+            m_delete = UIDesignPanelWidgets::symbolTile(QStringLiteral("trash"), 10, QSize(18, 18),
+                [] { return Theme::textTertiary(); }, {}, 4, this);
+            m_delete->setObjectName(QStringLiteral("deleteDocument"));
+            m_delete->setToolTip(QStringLiteral("删除此设计稿"));
+            QObject::connect(m_delete, &QAbstractButton::clicked, this, std::move(remove));
+        }
+    }
+    PaintedButton *deleteButton() const { return m_delete; }
+    const QString &title() const { return m_title; }
+    int count() const { return m_count; }
+    bool isCurrent() const { return m_current; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_delete)
+            m_delete->move(width() - 8 - m_delete->width(), (height() - m_delete->height()) / 2);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_open)
+            m_open();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = rect();
+        if (m_current)
+            Painting::paintRoundedRect(painter, bounds, 6, Theme::accentSoft());
+        const qreal middle = bounds.center().y();
+        Painting::paintSymbol(painter, QRectF(8, middle - 6.5, 13, 13), QStringLiteral("doc.richtext.fill"),
+            m_current ? Theme::accent() : Theme::textSecondary());
+        const qreal left = 8 + 13 + 8;
+        const qreal right = bounds.right() - 8 - (m_delete ? m_delete->width() + 8 : 0);
+        const QFont titleFont = Painting::font(12, m_current ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(titleFont);
+        painter.setPen(m_current ? Theme::accent() : Theme::textPrimary());
+        painter.drawText(QRectF(left, 8, right - left, 17), Qt::AlignLeft | Qt::AlignVCenter,
+            Painting::elided(m_title, titleFont, right - left));
+        const QFont countFont = Painting::font(10);
+        painter.setFont(countFont);
+        painter.setPen(Theme::textSecondary());
+        painter.drawText(QRectF(left, 8 + 17 + 2, right - left, 14), Qt::AlignLeft | Qt::AlignVCenter,
+            QString::number(m_count) + QStringLiteral(" 个图元"));
+    }
+
+private:
+    QString m_title;
+    int m_count = 0;
+    bool m_current = false;
+    std::function<void()> m_open;
+    PaintedButton *m_delete = nullptr;
+};
+
+QScrollArea *verticalScroll(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace
+
+UIDesignLayersSidebarView::UIDesignLayersSidebarView(UIDesignViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_refresh([this] { refresh(); })
+{
+    setFixedWidth(panelWidth);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 1, 0); // the edge line
+    layout->setSpacing(0);
+    layout->addWidget(buildTabBar());
+    layout->addWidget(new DividerLine(this));
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildLayersTab());
+    m_pages->addWidget(buildAssetsTab());
+    m_pages->addWidget(buildDocumentsTab());
+    layout->addWidget(m_pages, 1);
+
+    Painting::repaintOnThemeChange(this);
+    for (auto signal : { &UIDesignViewModel::changed, &UIDesignViewModel::documentChanged,
+             &UIDesignViewModel::documentsChanged, &UIDesignViewModel::selectionChanged,
+             &UIDesignViewModel::panelsChanged }) {
+        connect(&m_viewModel, signal, this, [this] { m_refresh.request(); });
+    }
+    refresh();
+}
+
+QWidget *UIDesignLayersSidebarView::buildTabBar()
+{
+    auto *bar = new Strip([] { return Theme::mutedSurface(); }, this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(0);
+    UIDesignViewModel *vm = &m_viewModel;
+    for (const TabInfo &info : kTabs) {
+        const UIDesignSidebarTab tab = info.tab;
+        const QString symbol = QString::fromUtf8(info.symbol);
+        const QString title = QString::fromUtf8(info.title);
+        auto *button = new PaintedButton(
+            QSize(40, 6 + 16 + 6),
+            [vm, tab, symbol, title](QPainter &painter, const QRectF &rect, bool) {
+                const bool selected = vm->sidebarTab() == tab;
+                if (selected) {
+                    Painting::paintRoundedRect(painter, rect.adjusted(0, 0, 0, -1), 5, Theme::cardBackground(), {}, 0,
+                        Painting::Shadow { QColor(0, 0, 0, int(255 * 0.04)), 2, QPointF(0, 1) });
+                }
+                const QColor color = selected ? Theme::textPrimary() : Theme::textSecondary();
+                Painting::Capsule capsule;
+                capsule.text = title;
+                capsule.font = Painting::font(11, selected ? QFont::Bold : QFont::Normal);
+                capsule.symbol = symbol;
+                capsule.symbolSize = 11;
+                capsule.spacing = 5;
+                capsule.textColor = color;
+                Painting::paintCapsule(painter, rect, capsule);
+            },
+            bar);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setObjectName(rawValue(tab));
+        connect(button, &QAbstractButton::clicked, this, [vm, tab] { vm->setSidebarTab(tab); });
+        row->addWidget(button, 1);
+        m_tabs.append(button);
+    }
+    return bar;
+}
+
+QWidget *UIDesignLayersSidebarView::buildLayersTab()
+{
+    auto *page = new QWidget(this);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    m_layersBody = new QWidget(page);
+    auto *layout = new QVBoxLayout(m_layersBody);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pageLayout->addWidget(m_layersBody, 1);
+
+    m_actionBar = new Strip([] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, m_layersBody);
+    auto *bar = new QHBoxLayout(m_actionBar);
+    bar->setContentsMargins(10, 6, 10, 6);
+    bar->setSpacing(4);
+    UIDesignViewModel *vm = &m_viewModel;
+    struct Action
+    {
+        const char *symbol;
+        const char *tip;
+        void (UIDesignViewModel::*operation)();
+        int enabling; // 0 always, 1 two or more ids, 2 a group among them
+    };
+    static const Action kActions[] = {
+        { "arrow.up.to.line", "置于顶层", &UIDesignViewModel::bringSelectionToFront, 0 },
+        { "arrow.up", "上移一层", &UIDesignViewModel::moveElementForward, 0 },
+        { "arrow.down", "下移一层", &UIDesignViewModel::moveElementBackward, 0 },
+        { "arrow.down.to.line", "置于底层", &UIDesignViewModel::sendSelectionToBack, 0 },
+        { "square.stack.3d.up", "编组 (Cmd+G)", &UIDesignViewModel::groupSelection, 1 },
+        { "square.stack.3d.up.badge.automatic", "解散编组 (Cmd+Shift+G)", &UIDesignViewModel::ungroupSelection, 2 },
+        { "plus.square.on.square", "复制副本 (Cmd+D)", &UIDesignViewModel::duplicateSelection, 0 },
+        { "trash", "删除图元 (Delete)", &UIDesignViewModel::deleteSelection, 0 },
+    };
+    int index = 0;
+    for (const Action &action : kActions) {
+        if (index == 4)
+            bar->addStretch(1);
+        const QString symbol = QString::fromUtf8(action.symbol);
+        auto *button = new PaintedButton(
+            QSize(22, 22),
+            [symbol](QPainter &painter, const QRectF &rect, bool) {
+                auto *self = static_cast<PaintedButton *>(painter.device());
+                const bool enabled = self->isEnabled();
+                if (enabled)
+                    Painting::paintRoundedRect(painter, rect, 4, Painting::withOpacity(Theme::cardBackground(), 0.8));
+                const QRectF square(rect.center() - QPointF(5.25, 5.25), QSizeF(10.5, 10.5));
+                Painting::paintSymbol(painter, square, symbol,
+                    enabled ? Theme::textSecondary() : Painting::withOpacity(Theme::textTertiary(), 0.4));
+            },
+            m_actionBar);
+        button->setToolTip(QString::fromUtf8(action.tip));
+        button->setObjectName(symbol);
+        button->setProperty("enabling", action.enabling);
+        const auto operation = action.operation;
+        connect(button, &QAbstractButton::clicked, this, [vm, operation] { (vm->*operation)(); });
+        bar->addWidget(button);
+        m_actions.append(button);
+        ++index;
+    }
+    layout->addWidget(m_actionBar);
+    layout->addWidget(new DividerLine(m_layersBody));
+
+    m_tree = new UIDesignLayerTreeView(m_viewModel, m_layersBody);
+    layout->addWidget(m_tree, 1);
+    m_empty = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("square.dashed");
+            look.symbolSize = 28;
+            look.symbolColor = Theme::textTertiary();
+            look.symbolSpacing = 8;
+            look.title = QStringLiteral("当前设计稿无图层");
+            look.titleFont = Painting::font(12);
+            look.titleColor = Theme::textSecondary();
+            look.titleSpacing = 8;
+            look.subtitle = QStringLiteral("使用顶部工具栏添加形状或画框");
+            look.subtitleFont = Painting::font(10);
+            look.subtitleColor = Theme::textTertiary();
+            return look;
+        },
+        m_layersBody);
+    layout->addWidget(m_empty, 1);
+    return page;
+}
+
+QWidget *UIDesignLayersSidebarView::buildAssetsTab()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(14);
+    UIDesignViewModel *vm = &m_viewModel;
+
+    auto *presets = new QVBoxLayout;
+    presets->setSpacing(8);
+    presets->addWidget(sectionTitle(QStringLiteral("设备画框预设 (Frame)"), content, true));
+    for (const FramePreset &preset : FramePreset::all()) {
+        auto *row = new PaintedButton(
+            QSize(40, 8 + 17 + 2 + 14 + 8),
+            [preset](QPainter &painter, const QRectF &rect, bool hovered) {
+                Painting::paintRoundedRect(painter, rect, 6,
+                    hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+                const qreal middle = rect.center().y();
+                Painting::paintSymbol(painter, QRectF(rect.left() + 8 + 2.5, middle - 6.5, 13, 13), preset.iconName,
+                    Theme::accent());
+                const qreal left = rect.left() + 8 + 18 + 8;
+                const QRectF plus(rect.right() - 8 - 12, middle - 6, 12, 12);
+                const qreal width = plus.left() - 8 - left;
+                const QFont nameFont = Painting::font(12, QFont::Medium);
+                painter.setFont(nameFont);
+                painter.setPen(Theme::textPrimary());
+                painter.drawText(QRectF(left, rect.top() + 8, width, 17), Qt::AlignLeft | Qt::AlignVCenter,
+                    Painting::elided(preset.name, nameFont, width));
+                painter.setFont(Fonts::monospaced(10));
+                painter.setPen(Theme::textSecondary());
+                painter.drawText(QRectF(left, rect.top() + 8 + 17 + 2, width, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                    UIDesignLayerTree::presetSizeText(preset));
+                Painting::paintSymbol(painter, plus, QStringLiteral("plus.circle.fill"),
+                    Painting::withOpacity(Theme::accent(), 0.8));
+            },
+            content);
+        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->setObjectName(preset.name);
+        connect(row, &QAbstractButton::clicked, this, [vm, preset] { vm->insertFramePreset(preset); });
+        presets->addWidget(row);
+        m_presetRows.append(row);
+    }
+    layout->addLayout(presets);
+    layout->addWidget(new DividerLine(content));
+
+    auto *components = new QVBoxLayout;
+    components->setSpacing(8);
+    components->addWidget(sectionTitle(QStringLiteral("快速 UI 组件"), content, true));
+    for (const UIDesignComponents::Kind kind : UIDesignComponents::allKinds()) {
+        const QString symbol = UIDesignComponents::symbol(kind);
+        const QString title = UIDesignComponents::title(kind);
+        auto *card = new PaintedButton(
+            QSize(40, 7 + 18 + 7),
+            [symbol, title](QPainter &painter, const QRectF &rect, bool hovered) {
+                Painting::paintRoundedRect(painter, rect, 6,
+                    hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
+                const qreal middle = rect.center().y();
+                Painting::paintSymbol(painter, QRectF(rect.left() + 7 + 3, middle - 6, 12, 12), symbol, Theme::accent());
+                const qreal left = rect.left() + 7 + 18 + 8;
+                const QRectF plus(rect.right() - 7 - 10, middle - 5, 10, 10);
+                const QFont font = Painting::font(12);
+                painter.setFont(font);
+                painter.setPen(Theme::textPrimary());
+                painter.drawText(QRectF(left, rect.top(), plus.left() - 8 - left, rect.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, title);
+                Painting::paintSymbol(painter, plus, QStringLiteral("plus"), Theme::textTertiary());
+            },
+            content);
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        card->setObjectName(UIDesignComponents::rawValue(kind));
+        connect(card, &QAbstractButton::clicked, this, [vm, kind] {
+            // Placed from the pan at the moment of the click.
+            vm->insertElements(UIDesignComponents::recipe(kind, vm->panOffset()), UIDesignComponents::toast(kind));
+        });
+        components->addWidget(card);
+        m_componentCards.append(card);
+    }
+    layout->addLayout(components);
+    layout->addStretch(1);
+    m_assetsScroll = verticalScroll(content, this);
+    return m_assetsScroll;
+}
+
+QWidget *UIDesignLayersSidebarView::buildDocumentsTab()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *createRow = new QHBoxLayout;
+    createRow->setContentsMargins(10, 10, 10, 10);
+    UIDesignViewModel *vm = &m_viewModel;
+    m_createButton = new PaintedButton(
+        QSize(40, 10 + 18 + 10),
+        [](QPainter &painter, const QRectF &rect, bool hovered) {
+            Painting::paintRoundedRect(painter, rect, 6, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+            const qreal middle = rect.center().y();
+            Painting::paintSymbol(painter, QRectF(rect.left() + 10, middle - 7, 14, 14), QStringLiteral("plus.circle.fill"),
+                Theme::accent());
+            const QFont font = Painting::font(12, QFont::Medium);
+            painter.setFont(font);
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(QRectF(rect.left() + 10 + 14 + 8, rect.top(), rect.width() - 42, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("新建设计稿"));
+        },
+        page);
+    m_createButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_createButton->setObjectName(QStringLiteral("createDocument"));
+    connect(m_createButton, &QAbstractButton::clicked, this,
+        [vm] { vm->createDocument(QStringLiteral("未命名设计稿")); });
+    createRow->addWidget(m_createButton);
+    layout->addLayout(createRow);
+    layout->addWidget(new DividerLine(page));
+    auto *content = new QWidget;
+    m_documentsLayout = new QVBoxLayout(content);
+    m_documentsLayout->setContentsMargins(10, 10, 10, 10);
+    m_documentsLayout->setSpacing(4);
+    m_documentsLayout->addStretch(1);
+    m_documentsScroll = verticalScroll(content, page);
+    layout->addWidget(m_documentsScroll, 1);
+    return page;
+}
+
+void UIDesignLayersSidebarView::rebuildDocumentRows()
+{
+    for (QWidget *row : std::as_const(m_documentRows)) {
+        m_documentsLayout->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_documentRows.clear();
+    UIDesignViewModel *vm = &m_viewModel;
+    const auto &open = m_viewModel.selectedDocument();
+    const bool deletable = m_viewModel.documents().size() >= 2;
+    int position = 0;
+    for (const UIDesignDocument &document : m_viewModel.documents()) {
+        const bool current = open && open->id == document.id;
+        // The open design counts its elements as they are now, saved or not.
+        const int count = int(current ? open->elements.size() : document.elements.size());
+        const QString id = document.id;
+        const QString title = document.title;
+        auto *row = new DocumentRow(id, title, count, current, deletable,
+            [vm, id] { vm->selectDocument(id); }, [this, id, title] { confirmDelete(id, title); },
+            m_documentsScroll->widget());
+        m_documentsLayout->insertWidget(position++, row);
+        m_documentRows.append(row);
+    }
+}
+
+void UIDesignLayersSidebarView::confirmDelete(const QString &id, const QString &title)
+{
+    // Designs have no undo: ask first.
+    auto *sheet = new ConfirmationSheet({ .title = QStringLiteral("删除设计稿「") + title + QStringLiteral("」？"),
+                                            .message = QStringLiteral("删除后无法恢复。"),
+                                            .confirmTitle = QStringLiteral("删除") },
+        window());
+    UIDesignViewModel *vm = &m_viewModel;
+    connect(sheet, &ConfirmationSheet::confirmed, this, [vm, id] { vm->deleteDocument(id); });
+    sheet->open();
+}
+
+void UIDesignLayersSidebarView::refreshNow()
+{
+    m_refresh.cancel();
+    refresh();
+}
+
+void UIDesignLayersSidebarView::refresh()
+{
+    const int tab = int(m_viewModel.sidebarTab());
+    if (m_pages->currentIndex() != tab) {
+        m_pages->setCurrentIndex(tab);
+        // A tab shown again starts at its top.
+        m_assetsScroll->verticalScrollBar()->setValue(0);
+        m_documentsScroll->verticalScrollBar()->setValue(0);
+    }
+    for (PaintedButton *button : std::as_const(m_tabs))
+        button->update();
+
+    const auto &document = m_viewModel.selectedDocument();
+    m_layersBody->setVisible(document.has_value());
+    if (document) {
+        const qsizetype selected = m_viewModel.selectedElementIds().size();
+        const bool containsGroup = m_viewModel.selectionContainsGroup();
+        for (PaintedButton *button : std::as_const(m_actions)) {
+            const int enabling = button->property("enabling").toInt();
+            button->setEnabled(enabling == 0 || (enabling == 1 && selected >= 2) || (enabling == 2 && containsGroup));
+            button->update();
+        }
+        // The empty state follows the element count, not the number of rows.
+        const bool empty = document->elements.isEmpty();
+        m_empty->setVisible(empty);
+        m_tree->setVisible(!empty);
+        m_tree->reload();
+    }
+    if (m_viewModel.sidebarTab() == UIDesignSidebarTab::documents)
+        rebuildDocumentRows();
+}
+
+void UIDesignLayersSidebarView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The panel taken away (not the window minimised) forgets its tree state.
+    if (!event->spontaneous())
+        m_tree->resetState();
+}
+
+void UIDesignLayersSidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::contentBackground());
+    painter.fillRect(QRectF(width() - 1, 0, 1, height()), Theme::border());
+}
