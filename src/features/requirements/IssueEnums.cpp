@@ -43,6 +43,18 @@ QString title(IssuePriority priority)
     return {};
 }
 
+QString iconName(IssuePriority priority)
+{
+    switch (priority) {
+    case IssuePriority::urgent: return QStringLiteral("exclamationmark.3");
+    case IssuePriority::high: return QStringLiteral("antenna.radiowaves.left.and.right");
+    case IssuePriority::medium: return QStringLiteral("cellularbars");
+    case IssuePriority::low: return QStringLiteral("chart.bar.fill");
+    case IssuePriority::none: return QStringLiteral("minus");
+    }
+    return {};
+}
+
 QColor color(IssuePriority priority)
 {
     switch (priority) {

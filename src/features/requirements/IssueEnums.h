@@ -16,6 +16,7 @@ QString rawValue(IssuePriority priority);
 std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw);
 QList<IssuePriority> allIssuePriorities();
 QString title(IssuePriority priority); // one character: "急", "高", ...
+QString iconName(IssuePriority priority); // symbol name
 QColor color(IssuePriority priority);  // fixed priority colour of the current appearance
 
 QString rawValue(IssueStatus status);

@@ -1,13 +1,20 @@
 #include "features/requirements/RequirementsFeature.h"
 
+#include "features/requirements/RequirementsViewModel.h"
+
 #include "core/DatabaseManager.h"
 
 namespace RequirementsFeature {
 
 FeatureModel model()
 {
-    FeatureModel model;
-    model.name = QStringLiteral("requirements");
+    FeatureModel model
+        = FeatureModel::withViewModel<RequirementsViewModel>(QStringLiteral("requirements"));
+    model.load = [](QObject &viewModel) {
+        auto &requirements = static_cast<RequirementsViewModel &>(viewModel);
+        requirements.loadProjects();
+        requirements.loadIssues();
+    };
     model.demoSeeders = {
         { QStringLiteral("requirements"),
             [] { return DatabaseManager::shared().seedRequirementsDemoData(); } },

@@ -52,12 +52,17 @@ QSize PriorityBadge::sizeHint() const
 void PriorityBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor tint = color(m_priority);
-    Painting::paintRoundedRect(painter, rect(), kRadius, Painting::withOpacity(tint, kFillOpacity),
+    paintBadge(painter, rect(), m_priority);
+}
+
+void PriorityBadge::paintBadge(QPainter &painter, const QRectF &rect, IssuePriority priority)
+{
+    const QColor tint = color(priority);
+    Painting::paintRoundedRect(painter, rect, kRadius, Painting::withOpacity(tint, kFillOpacity),
                                Painting::withOpacity(tint, kBorderOpacity), kBorderWidth);
     painter.setFont(Painting::font(kFontSize, QFont::Bold));
     painter.setPen(tint);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, title(m_priority));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, title(priority));
 }
 
 void PriorityBadge::mousePressEvent(QMouseEvent *event)

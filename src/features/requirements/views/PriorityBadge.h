@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 
 // An issue's priority as a tinted 20 × 20 square with its one-character title, tooltip
 // "优先级: <title>". Read-only, or, when selectable, a click opens a menu of all priorities and
@@ -29,6 +30,8 @@ public:
     QMenu *menu() const;
 
     static QString toolTipText(IssuePriority priority);
+    // The badge drawn into rect (rows that paint it without a widget).
+    static void paintBadge(QPainter &painter, const QRectF &rect, IssuePriority priority);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -2,8 +2,8 @@
 
 #include "state/Feature.h"
 
-// The requirements feature as the window shows it. Its board is not built yet: the section shows
-// the placeholder page and the feature brings only its demonstration data.
+// The requirements feature as the window shows it: the board page, the sidebar's count of all
+// issues and the four sheets (new issue, new project, categories, projects).
 namespace RequirementsFeatureViews {
 
 Feature feature();

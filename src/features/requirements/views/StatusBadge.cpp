@@ -79,7 +79,12 @@ void StatusBadge::paintEvent(QPaintEvent *)
     const QSize size = badgeSize(m_status);
     const QRectF box((width() - size.width()) / 2.0, (height() - size.height()) / 2.0, size.width(),
                      size.height());
-    Painting::paintCapsule(painter, box, capsuleFor(m_status));
+    paintBadge(painter, box, m_status);
+}
+
+void StatusBadge::paintBadge(QPainter &painter, const QRectF &rect, IssueStatus status)
+{
+    Painting::paintCapsule(painter, rect, capsuleFor(status));
 }
 
 void StatusBadge::mousePressEvent(QMouseEvent *event)

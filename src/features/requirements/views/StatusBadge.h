@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPainter;
 
 // An issue's status as a tinted capsule with its symbol and title. Read-only, or, when
 // selectable, a click opens a menu of all statuses and emits statusSelected() with the pick
@@ -28,6 +29,8 @@ public:
     QMenu *menu() const; // the open menu, if any
 
     static QSize badgeSize(IssueStatus status);
+    // The badge drawn into rect (rows that paint it without a widget).
+    static void paintBadge(QPainter &painter, const QRectF &rect, IssueStatus status);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/requirements/RequirementsRecords.h"
+
+#include <QString>
+
+// One row of the requirements board: a header, an issue or the placeholder of an empty
+// subcategory. Only the fields of its kind are meaningful; rows hold copies of their records.
+struct RequirementsRowItem
+{
+    enum class Kind {
+        categoryHeader,
+        subcategoryHeader,
+        subcategoryEmpty,
+        uncategorizedHeader,
+        issueRow,
+        statusHeader,
+        priorityHeader,
+    };
+    // Where an issue row stands.
+    enum class RowIndentLevel { root, categoryDirect, subcategory, uncategorized };
+
+    Kind kind = Kind::issueRow;
+    IssueCategory category; // category and subcategory headers
+    QString subcategoryId; // subcategoryEmpty
+    Issue issue; // issueRow
+    RowIndentLevel level = RowIndentLevel::root; // issueRow
+    IssueStatus status = IssueStatus::todo; // statusHeader
+    IssuePriority priority = IssuePriority::none; // priorityHeader
+    int total = 0; // category and subcategory headers
+    int done = 0; // category and subcategory headers
+    int count = 0; // uncategorized, status and priority headers
+    bool isCollapsed = false; // category, subcategory and uncategorized headers
+
+    // Unique within one list of rows: "cat-header-<id>", "subcat-header-<id>",
+    // "subcat-empty-<id>", "uncategorized-header", "issue-<id>-<level>",
+    // "status-header-<raw>", "priority-header-<raw>".
+    QString id() const;
+
+    bool operator==(const RequirementsRowItem &) const = default;
+
+    static QString caseName(RowIndentLevel level); // root, categoryDirect, ...
+    static QString caseName(Kind kind); // categoryHeader, ...
+    // The leading inset the board gives an issue row of the level (points); every issue row
+    // also has 16 points at its trailing side.
+    static int leadingInset(RowIndentLevel level);
+    static constexpr int kTrailingInset = 16;
+    static constexpr int kEmptyPlaceholderInset = 52;
+};

@@ -1,0 +1,645 @@
+#include "features/requirements/RequirementsViewModel.h"
+
+#include "features/requirements/RequirementsRepositories.h"
+
+#include "core/ViewModelProperty.h"
+
+#include <QUuid>
+
+namespace {
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool isFormSpace(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+} // namespace
+
+RequirementsViewModel::RequirementsViewModel(QObject *parent)
+    : RequirementsViewModel(ProjectRepository::shared(), CategoryRepository::shared(),
+          IssueRepository::shared(), parent)
+{
+}
+
+RequirementsViewModel::RequirementsViewModel(ProjectRepository &projects,
+    CategoryRepository &categories, IssueRepository &issues, QObject *parent)
+    : QObject(parent)
+    , m_projectRepo(projects)
+    , m_categoryRepo(categories)
+    , m_issueRepo(issues)
+{
+}
+
+RequirementsViewModel::~RequirementsViewModel() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Published state
+
+void RequirementsViewModel::setSelectedProjectId(const std::optional<QString> &id)
+{
+    ViewModelProperty::set(this, m_selectedProjectId, id, &RequirementsViewModel::dataChanged);
+}
+
+void RequirementsViewModel::setGroupingMode(IssueGroupingMode mode)
+{
+    ViewModelProperty::set(this, m_groupingMode, mode, &RequirementsViewModel::filterChanged);
+}
+
+void RequirementsViewModel::setSearchText(const QString &text)
+{
+    ViewModelProperty::set(this, m_searchText, text, &RequirementsViewModel::filterChanged);
+}
+
+void RequirementsViewModel::setStatusFilter(std::optional<IssueStatus> status)
+{
+    ViewModelProperty::set(this, m_statusFilter, status, &RequirementsViewModel::filterChanged);
+}
+
+void RequirementsViewModel::setPriorityFilter(std::optional<IssuePriority> priority)
+{
+    ViewModelProperty::set(
+        this, m_priorityFilter, priority, &RequirementsViewModel::filterChanged);
+}
+
+bool RequirementsViewModel::hasActiveFilter() const
+{
+    return m_statusFilter || m_priorityFilter || !m_searchText.isEmpty();
+}
+
+void RequirementsViewModel::setSelectedIssue(const std::optional<Issue> &issue)
+{
+    ViewModelProperty::set(this, m_selectedIssue, issue, &RequirementsViewModel::selectionChanged);
+}
+
+void RequirementsViewModel::setDetailDrawerOpen(bool open)
+{
+    ViewModelProperty::set(
+        this, m_isDetailDrawerOpen, open, &RequirementsViewModel::selectionChanged);
+}
+
+void RequirementsViewModel::openIssueDetail(const Issue &issue)
+{
+    setSelectedIssue(issue);
+    setDetailDrawerOpen(true);
+}
+
+void RequirementsViewModel::setIssuePendingDeletion(const std::optional<Issue> &issue)
+{
+    ViewModelProperty::set(
+        this, m_issuePendingDeletion, issue, &RequirementsViewModel::selectionChanged);
+}
+
+void RequirementsViewModel::setNewIssueSheetOpen(bool open)
+{
+    ViewModelProperty::set(this, m_isNewIssueSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+}
+
+void RequirementsViewModel::setNewProjectSheetOpen(bool open)
+{
+    ViewModelProperty::set(
+        this, m_isNewProjectSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+}
+
+void RequirementsViewModel::setManageCategorySheetOpen(bool open)
+{
+    ViewModelProperty::set(
+        this, m_isManageCategorySheetOpen, open, &RequirementsViewModel::sheetsChanged);
+}
+
+void RequirementsViewModel::setManageProjectsSheetOpen(bool open)
+{
+    ViewModelProperty::set(
+        this, m_isManageProjectsSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+}
+
+void RequirementsViewModel::setUncategorizedCollapsed(bool collapsed)
+{
+    ViewModelProperty::set(
+        this, m_isUncategorizedCollapsed, collapsed, &RequirementsViewModel::collapseChanged);
+}
+
+void RequirementsViewModel::toggleCategoryCollapsed(const QString &id)
+{
+    if (!m_collapsedCategoryIds.remove(id))
+        m_collapsedCategoryIds.insert(id);
+    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+}
+
+void RequirementsViewModel::toggleSubcategoryCollapsed(const QString &id)
+{
+    if (!m_collapsedSubcategoryIds.remove(id))
+        m_collapsedSubcategoryIds.insert(id);
+    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+}
+
+void RequirementsViewModel::collapseAll()
+{
+    QSet<QString> categories;
+    QSet<QString> subcategories;
+    for (const IssueCategory &category : m_categories) {
+        categories.insert(category.id);
+        for (const IssueCategory &subcategory : category.subcategories)
+            subcategories.insert(subcategory.id);
+    }
+    m_collapsedCategoryIds = std::move(categories);
+    m_collapsedSubcategoryIds = std::move(subcategories);
+    m_isUncategorizedCollapsed = true;
+    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+}
+
+void RequirementsViewModel::expandAll()
+{
+    m_collapsedCategoryIds.clear();
+    m_collapsedSubcategoryIds.clear();
+    m_isUncategorizedCollapsed = false;
+    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+}
+
+void RequirementsViewModel::showToast(const QString &message, ToastKind kind) const
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void RequirementsViewModel::loadProjects()
+{
+    m_projects = m_projectRepo.fetchProjects();
+    if (!m_selectedProjectId && !m_projects.isEmpty())
+        m_selectedProjectId = m_projects.first().id;
+    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+}
+
+void RequirementsViewModel::loadIssues()
+{
+    if (m_selectedProjectId) {
+        m_categories = m_categoryRepo.fetchCategories(*m_selectedProjectId);
+    } else {
+        QList<IssueCategory> all;
+        for (const DevProject &project : std::as_const(m_projects))
+            all.append(m_categoryRepo.fetchCategories(project.id));
+        m_categories = std::move(all);
+    }
+    m_totalIssuesCount = m_issueRepo.countIssues();
+    m_issues = m_issueRepo.searchIssues(m_selectedProjectId, std::nullopt, std::nullopt,
+        m_statusFilter, m_priorityFilter, m_searchText);
+    rebuildGroupingCaches();
+
+    bool selectionChanged = false;
+    if (m_selectedIssue) {
+        std::optional<Issue> fresh;
+        for (const Issue &issue : std::as_const(m_issues)) {
+            if (issue.id == m_selectedIssue->id) {
+                fresh = issue;
+                break;
+            }
+        }
+        selectionChanged = fresh != m_selectedIssue;
+        m_selectedIssue = std::move(fresh);
+    }
+    emit dataChanged();
+    if (selectionChanged)
+        emit this->selectionChanged();
+    emit changed();
+}
+
+void RequirementsViewModel::rebuildGroupingCaches()
+{
+    QHash<QString, QList<Issue>> direct;
+    QHash<QString, QList<Issue>> bySubcategory;
+    QList<Issue> uncategorized;
+    QHash<QString, std::pair<int, int>> counts;
+    for (const Issue &issue : std::as_const(m_issues)) {
+        const bool hasSubcategory = hasId(issue.subcategoryId);
+        const bool hasCategory = hasId(issue.categoryId);
+        const int doneIncrement = issue.status == IssueStatus::done ? 1 : 0;
+        if (hasSubcategory) {
+            bySubcategory[*issue.subcategoryId].append(issue);
+            auto &pair = counts[*issue.subcategoryId];
+            pair.first += 1;
+            pair.second += doneIncrement;
+        }
+        if (hasCategory) {
+            if (!hasSubcategory)
+                direct[*issue.categoryId].append(issue);
+            auto &pair = counts[*issue.categoryId];
+            pair.first += 1;
+            pair.second += doneIncrement;
+        }
+        if (!hasSubcategory && !hasCategory)
+            uncategorized.append(issue);
+    }
+    m_directIssuesByCategoryId = std::move(direct);
+    m_subIssuesBySubcategoryId = std::move(bySubcategory);
+    m_uncategorizedIssuesList = std::move(uncategorized);
+    m_categoryCountsCache = std::move(counts);
+}
+
+std::pair<int, int> RequirementsViewModel::categoryCounts(const QString &id) const
+{
+    return m_categoryCountsCache.value(id, { 0, 0 });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+namespace {
+
+using Row = RequirementsRowItem;
+
+Row issueRow(const Issue &issue, Row::RowIndentLevel level)
+{
+    Row row;
+    row.kind = Row::Kind::issueRow;
+    row.issue = issue;
+    row.level = level;
+    return row;
+}
+
+Row headerRow(Row::Kind kind)
+{
+    Row row;
+    row.kind = kind;
+    return row;
+}
+
+} // namespace
+
+QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
+{
+    QList<Row> rows;
+    if (m_issues.isEmpty())
+        return rows;
+    const bool filtering = !m_searchText.trimmed().isEmpty() || m_statusFilter || m_priorityFilter;
+
+    switch (m_groupingMode) {
+    case IssueGroupingMode::status:
+        for (IssueStatus status : allIssueStatuses()) {
+            const qsizetype headerAt = rows.size();
+            int count = 0;
+            for (const Issue &issue : m_issues) {
+                if (issue.status != status)
+                    continue;
+                if (count++ == 0) {
+                    Row header = headerRow(Row::Kind::statusHeader);
+                    header.status = status;
+                    rows.append(std::move(header));
+                }
+                rows.append(issueRow(issue, Row::RowIndentLevel::root));
+            }
+            if (count > 0)
+                rows[headerAt].count = count;
+        }
+        return rows;
+    case IssueGroupingMode::priority:
+        for (IssuePriority priority : allIssuePriorities()) {
+            const qsizetype headerAt = rows.size();
+            int count = 0;
+            for (const Issue &issue : m_issues) {
+                if (issue.priority != priority)
+                    continue;
+                if (count++ == 0) {
+                    Row header = headerRow(Row::Kind::priorityHeader);
+                    header.priority = priority;
+                    rows.append(std::move(header));
+                }
+                rows.append(issueRow(issue, Row::RowIndentLevel::root));
+            }
+            if (count > 0)
+                rows[headerAt].count = count;
+        }
+        return rows;
+    case IssueGroupingMode::flat:
+        rows.reserve(m_issues.size());
+        for (const Issue &issue : m_issues)
+            rows.append(issueRow(issue, Row::RowIndentLevel::root));
+        return rows;
+    case IssueGroupingMode::category:
+        break;
+    }
+
+    rows.reserve(m_issues.size() + 2 * m_categories.size() + 1);
+    for (const IssueCategory &category : m_categories) {
+        const auto [total, done] = categoryCounts(category.id);
+        if (total == 0 && filtering)
+            continue;
+        const bool collapsed = m_collapsedCategoryIds.contains(category.id);
+        Row header = headerRow(Row::Kind::categoryHeader);
+        header.category = category;
+        header.total = total;
+        header.done = done;
+        header.isCollapsed = collapsed;
+        rows.append(std::move(header));
+        if (collapsed)
+            continue;
+        const auto direct = m_directIssuesByCategoryId.constFind(category.id);
+        if (direct != m_directIssuesByCategoryId.cend()) {
+            for (const Issue &issue : *direct)
+                rows.append(issueRow(issue, Row::RowIndentLevel::categoryDirect));
+        }
+        for (const IssueCategory &subcategory : category.subcategories) {
+            const auto [subTotal, subDone] = categoryCounts(subcategory.id);
+            if (subTotal == 0 && filtering)
+                continue;
+            const bool subCollapsed = m_collapsedSubcategoryIds.contains(subcategory.id);
+            Row subHeader = headerRow(Row::Kind::subcategoryHeader);
+            subHeader.category = subcategory;
+            subHeader.total = subTotal;
+            subHeader.done = subDone;
+            subHeader.isCollapsed = subCollapsed;
+            rows.append(std::move(subHeader));
+            if (subCollapsed)
+                continue;
+            const auto sub = m_subIssuesBySubcategoryId.constFind(subcategory.id);
+            if (sub != m_subIssuesBySubcategoryId.cend() && !sub->isEmpty()) {
+                for (const Issue &issue : *sub)
+                    rows.append(issueRow(issue, Row::RowIndentLevel::subcategory));
+            } else {
+                Row empty = headerRow(Row::Kind::subcategoryEmpty);
+                empty.subcategoryId = subcategory.id;
+                rows.append(std::move(empty));
+            }
+        }
+    }
+    if (m_uncategorizedIssuesList.isEmpty())
+        return rows;
+    Row header = headerRow(Row::Kind::uncategorizedHeader);
+    header.count = int(m_uncategorizedIssuesList.size());
+    header.isCollapsed = m_isUncategorizedCollapsed;
+    rows.append(std::move(header));
+    if (m_isUncategorizedCollapsed)
+        return rows;
+    for (const Issue &issue : m_uncategorizedIssuesList)
+        rows.append(issueRow(issue, Row::RowIndentLevel::uncategorized));
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+bool RequirementsViewModel::fitsProject(const QString &projectId,
+    const std::optional<QString> &categoryId, const std::optional<QString> &subcategoryId) const
+{
+    if (!hasId(categoryId) && !hasId(subcategoryId))
+        return true;
+    const QList<IssueCategory> tree = m_categoryRepo.fetchCategories(projectId);
+    const IssueCategory *category = nullptr;
+    if (hasId(categoryId)) {
+        for (const IssueCategory &candidate : tree) {
+            if (candidate.id == *categoryId)
+                category = &candidate;
+        }
+        if (!category)
+            return false;
+    }
+    if (!hasId(subcategoryId))
+        return true;
+    for (const IssueCategory &parent : tree) {
+        if (category && parent.id != category->id)
+            continue;
+        for (const IssueCategory &subcategory : parent.subcategories) {
+            if (subcategory.id == *subcategoryId)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool RequirementsViewModel::updateIssue(const Issue &issue)
+{
+    if (!fitsProject(issue.projectId, issue.categoryId, issue.subcategoryId)
+        || !m_issueRepo.updateIssue(issue)) {
+        showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
+        return false;
+    }
+    loadIssues();
+    showToast(QStringLiteral("已更新需求 ") + issue.identifier);
+    return true;
+}
+
+bool RequirementsViewModel::updateIssueStatus(const Issue &issue, IssueStatus status)
+{
+    if (!m_issueRepo.updateStatus(issue.id, status)) {
+        showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
+        return false;
+    }
+    loadIssues();
+    showToast(issue.identifier + QStringLiteral(" 状态变更为: ") + title(status));
+    return true;
+}
+
+bool RequirementsViewModel::updateIssuePriority(const Issue &issue, IssuePriority priority)
+{
+    if (!m_issueRepo.updatePriority(issue.id, priority)) {
+        showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
+        return false;
+    }
+    loadIssues();
+    showToast(issue.identifier + QStringLiteral(" 优先级更新为: ") + title(priority));
+    return true;
+}
+
+bool RequirementsViewModel::deleteIssue(const Issue &issue)
+{
+    if (!m_issueRepo.deleteIssue(issue.id)) {
+        showToast(QStringLiteral("删除需求失败"), ToastKind::warning);
+        return false;
+    }
+    if (m_selectedIssue && m_selectedIssue->id == issue.id) {
+        m_isDetailDrawerOpen = false;
+        m_selectedIssue.reset();
+        ViewModelProperty::announce(this, &RequirementsViewModel::selectionChanged);
+    }
+    loadIssues();
+    showToast(QStringLiteral("已删除需求 ") + issue.identifier);
+    return true;
+}
+
+QString RequirementsViewModel::trimmedFormText(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isFormSpace(text.at(begin)))
+        ++begin;
+    while (end > begin && isFormSpace(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool RequirementsViewModel::createIssue(const QString &projectId,
+    const std::optional<QString> &categoryId, const std::optional<QString> &subcategoryId,
+    const QString &title, const QString &description, IssueStatus status, IssuePriority priority)
+{
+    const QString trimmedTitle = trimmedFormText(title);
+    if (trimmedTitle.isEmpty())
+        return false;
+    const auto fail = [this] {
+        showToast(QStringLiteral("创建需求失败"), ToastKind::warning);
+        return false;
+    };
+    if (!fitsProject(projectId, categoryId, subcategoryId))
+        return fail();
+    const auto [identifier, number] = m_issueRepo.nextIssueIdentifier(projectId);
+    Issue issue;
+    issue.id = newUuid();
+    issue.projectId = projectId;
+    issue.categoryId = hasId(categoryId) ? categoryId : std::nullopt;
+    issue.subcategoryId = hasId(subcategoryId) ? subcategoryId : std::nullopt;
+    issue.identifier = identifier;
+    issue.issueNumber = number;
+    issue.title = trimmedTitle;
+    issue.descriptionMarkdown = description;
+    issue.status = status;
+    issue.priority = priority;
+    issue.createdAt = Date::now();
+    issue.updatedAt = issue.createdAt;
+    if (!m_issueRepo.insertIssue(issue))
+        return fail();
+    loadIssues();
+    showToast(QStringLiteral("已创建需求 ") + identifier + QStringLiteral(": ") + trimmedTitle);
+    return true;
+}
+
+bool RequirementsViewModel::createProject(
+    const QString &key, const QString &name, const QString &description, const QString &colorHex)
+{
+    DevProject project;
+    project.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    project.key = key.toUpper();
+    project.name = name;
+    project.description = description;
+    project.colorHex = colorHex;
+    project.sortOrder = int(m_projects.size()) + 1;
+    project.createdAt = Date::now();
+    project.updatedAt = project.createdAt;
+    if (!m_projectRepo.insertProject(project)) {
+        showToast(QStringLiteral("创建项目失败"), ToastKind::warning);
+        return false;
+    }
+    m_projects = m_projectRepo.fetchProjects();
+    m_selectedProjectId = project.id;
+    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+    loadIssues();
+    showToast(QStringLiteral("已创建新项目 [") + project.key + QStringLiteral("] ") + name);
+    return true;
+}
+
+bool RequirementsViewModel::deleteProject(const QString &projectId)
+{
+    if (!m_projectRepo.deleteProject(projectId)) {
+        showToast(QStringLiteral("删除项目失败"), ToastKind::warning);
+        return false;
+    }
+    if (m_selectedProjectId == projectId)
+        m_selectedProjectId.reset();
+    if (onReloadAllData) {
+        onReloadAllData();
+    } else {
+        loadProjects();
+        loadIssues();
+    }
+    showToast(QStringLiteral("项目已成功删除"));
+    return true;
+}
+
+bool RequirementsViewModel::moveProject(int from, int to)
+{
+    QList<DevProject> reordered = m_projects;
+    reordered.swapItemsAt(from, to);
+    const bool stored = m_projectRepo.reorderProjects(reordered);
+    m_projects = m_projectRepo.fetchProjects();
+    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+    if (!stored) {
+        showToast(QStringLiteral("调整项目顺序失败"), ToastKind::warning);
+        return false;
+    }
+    showToast(QStringLiteral("已调整项目展示顺序"));
+    return true;
+}
+
+bool RequirementsViewModel::moveProjectUp(int index)
+{
+    if (index < 1 || index >= m_projects.size())
+        return false;
+    return moveProject(index, index - 1);
+}
+
+bool RequirementsViewModel::moveProjectDown(int index)
+{
+    if (index < 0 || index >= m_projects.size() - 1)
+        return false;
+    return moveProject(index, index + 1);
+}
+
+bool RequirementsViewModel::addCategory(const QString &projectId,
+    const std::optional<QString> &parentId, const QString &name, const QString &description)
+{
+    const auto fail = [this] {
+        showToast(QStringLiteral("添加分类失败"), ToastKind::warning);
+        return false;
+    };
+    if (hasId(parentId) && !fitsProject(projectId, parentId, std::nullopt))
+        return fail();
+    IssueCategory category;
+    category.id = newUuid();
+    category.projectId = projectId;
+    category.parentId = hasId(parentId) ? parentId : std::nullopt;
+    category.name = name;
+    category.description = description;
+    category.createdAt = Date::now();
+    category.updatedAt = category.createdAt;
+    if (!m_categoryRepo.insertCategory(category))
+        return fail();
+    loadIssues();
+    showToast(QStringLiteral("已添加分类: ") + name);
+    return true;
+}
+
+bool RequirementsViewModel::deleteCategory(const QString &categoryId)
+{
+    if (!m_categoryRepo.deleteCategory(categoryId)) {
+        showToast(QStringLiteral("删除分类失败"), ToastKind::warning);
+        return false;
+    }
+    loadIssues();
+    showToast(QStringLiteral("分类已删除"));
+    return true;
+}
+
+bool RequirementsViewModel::renameCategory(const QString &categoryId, const QString &newName)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty()) {
+        showToast(QStringLiteral("分类名称不能为空"), ToastKind::warning);
+        return false;
+    }
+    if (const auto current = findCategory(categoryId); current && current->name == name)
+        return true;
+    if (!m_categoryRepo.renameCategory(categoryId, name)) {
+        showToast(QStringLiteral("重命名分类失败"), ToastKind::warning);
+        return false;
+    }
+    loadIssues();
+    showToast(QStringLiteral("已重命名分类为: ") + name);
+    return true;
+}
+
+std::optional<IssueCategory> RequirementsViewModel::findCategory(const QString &id) const
+{
+    for (const IssueCategory &category : m_categories) {
+        if (category.id == id)
+            return category;
+        for (const IssueCategory &subcategory : category.subcategories) {
+            if (subcategory.id == id)
+                return subcategory;
+        }
+    }
+    return std::nullopt;
+}

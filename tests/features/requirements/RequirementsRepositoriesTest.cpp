@@ -1,0 +1,258 @@
+#include "features/requirements/RequirementsRepositories.h"
+
+#include "core/SqlStatement.h"
+#include "features/requirements/RequirementsTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace RequirementsTest;
+
+namespace {
+
+class RequirementsRepositoriesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+
+    ProjectRepository &projects = ProjectRepository::shared();
+    CategoryRepository &categories = CategoryRepository::shared();
+    IssueRepository &issues = IssueRepository::shared();
+
+    QList<Issue> search(const QString &text, std::optional<IssueStatus> status = std::nullopt,
+        const std::optional<QString> &projectId = std::nullopt)
+    {
+        return issues.searchIssues(projectId, std::nullopt, std::nullopt, status, std::nullopt, text);
+    }
+};
+
+} // namespace
+
+TEST_F(RequirementsRepositoriesTest, RoundTripsEveryFieldAndReadsNullsAsDefaults)
+{
+    DevProject web = project(QStringLiteral("p1"), QStringLiteral("web"), 3, 10.25);
+    web.description = QStringLiteral("描述");
+    web.colorHex = QStringLiteral("1976D2");
+    ASSERT_TRUE(projects.insertProject(web));
+    web.key = QStringLiteral("WEB"); // keys are stored upper-cased
+    EXPECT_EQ(projects.fetchProject(web.id), web);
+    EXPECT_EQ(projects.fetchProjects(), QList<DevProject> { web });
+
+    Issue full = issue(QStringLiteral("i1"), web.id, QStringLiteral("WEB-1"), 1);
+    full.descriptionMarkdown = QStringLiteral("# 标题\n正文");
+    full.status = IssueStatus::inReview;
+    full.priority = IssuePriority::urgent;
+    full.assignee = QStringLiteral("开发者");
+    full.estimatePoints = 8;
+    full.dueDate = Date { 1710000000.125 };
+    full.sortOrder = 4;
+    full.categoryId = QString(); // empty: stored as NULL, read as absent
+    ASSERT_TRUE(issues.insertIssue(full));
+    full.categoryId.reset();
+    EXPECT_EQ(search(QString()), QList<Issue> { full });
+
+    // Rows another program wrote: NULL defaults, unknown raw values, lower-case keys, and a row
+    // with NULL in a NOT NULL column (possible only with a changed schema) that is skipped.
+    ASSERT_TRUE(sql(QStringLiteral(
+        "INSERT INTO projects (id, key, name, description, color_hex, created_at, updated_at) "
+        "VALUES ('p2', 'app', 'App', NULL, NULL, 1, 1);")));
+    const auto app = projects.fetchProject(QStringLiteral("p2"));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->key, QStringLiteral("APP"));
+    EXPECT_EQ(app->description, QString());
+    EXPECT_EQ(app->colorHex, QStringLiteral("D97B29"));
+
+    ASSERT_TRUE(sql(QStringLiteral(
+        "INSERT INTO issues (id, project_id, identifier, issue_number, title, description_markdown, "
+        "status, priority, assignee, created_at, updated_at) VALUES ('odd', 'p2', 'APP-1', 1, "
+        "'odd', NULL, 'In_Progress', 'HIGH', NULL, 1, 1);")));
+    const QList<Issue> odd = search(QString(), std::nullopt, QStringLiteral("p2"));
+    ASSERT_EQ(odd.size(), 1);
+    EXPECT_EQ(odd[0].status, IssueStatus::todo);
+    EXPECT_EQ(odd[0].priority, IssuePriority::none);
+    EXPECT_EQ(odd[0].descriptionMarkdown, QString());
+    EXPECT_FALSE(odd[0].dueDate);
+    // An unknown stored status reads as todo but the todo filter compares the stored text.
+    EXPECT_TRUE(search(QString(), IssueStatus::todo, QStringLiteral("p2")).isEmpty());
+}
+
+TEST_F(RequirementsRepositoriesTest, NextIdentifierFollowsTheHighestNumber)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("web"), QStringLiteral("WEB"))));
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("new"), QStringLiteral("NEW"))));
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO projects (id, key, name, created_at, updated_at) "
+                                   "VALUES ('blank', '', 'Blank', 1, 1);")));
+    for (int number : { 1, 2, 5 }) {
+        ASSERT_TRUE(issues.insertIssue(issue(QStringLiteral("w%1").arg(number),
+            QStringLiteral("web"), QStringLiteral("WEB-%1").arg(number), number)));
+    }
+    struct Case
+    {
+        const char *projectId;
+        const char *identifier;
+        int number;
+    };
+    for (const Case &c : { Case { "web", "WEB-6", 6 }, Case { "new", "NEW-1", 1 },
+             Case { "missing", "DEV-1", 1 }, Case { "blank", "-1", 1 } }) {
+        const auto [identifier, number] = issues.nextIssueIdentifier(QString::fromLatin1(c.projectId));
+        EXPECT_EQ(identifier, QString::fromLatin1(c.identifier)) << c.projectId;
+        EXPECT_EQ(number, c.number) << c.projectId;
+    }
+    // Deleting the highest number gives it again.
+    ASSERT_TRUE(issues.deleteIssue(QStringLiteral("w5")));
+    EXPECT_EQ(issues.nextIssueIdentifier(QStringLiteral("web")).first, QStringLiteral("WEB-3"));
+}
+
+TEST_F(RequirementsRepositoriesTest, SearchMatchesTextLiterallyInTitleIdentifierAndDescription)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("dev"), QStringLiteral("DEV"))));
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("web"), QStringLiteral("WEB"))));
+    const struct
+    {
+        int number;
+        const char *title;
+        const char *description;
+    } rows[] = {
+        { 1, "Login page", "" },
+        { 10, "完成率 100% 的图表", "" },
+        { 100, "snake_case names", "" },
+        { 2, "Plain", "see C:\\path" },
+    };
+    for (const auto &row : rows) {
+        Issue item = issue(QStringLiteral("d%1").arg(row.number), QStringLiteral("dev"),
+            QStringLiteral("DEV-%1").arg(row.number), row.number, QString::fromUtf8(row.title));
+        item.descriptionMarkdown = QString::fromUtf8(row.description);
+        ASSERT_TRUE(issues.insertIssue(item));
+    }
+    ASSERT_TRUE(issues.insertIssue(issue(QStringLiteral("w1"), QStringLiteral("web"),
+        QStringLiteral("WEB-1"), 1, QStringLiteral("Web login"))));
+
+    struct Case
+    {
+        const char *text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "", { "DEV-100", "DEV-10", "DEV-2", "DEV-1", "WEB-1" } },
+        { "  \n ", { "DEV-100", "DEV-10", "DEV-2", "DEV-1", "WEB-1" } },
+        { "DEV-1", { "DEV-100", "DEV-10", "DEV-1" } },
+        { "LOGIN", { "DEV-1", "WEB-1" } },
+        { "%", { "DEV-10" } },
+        { "_", { "DEV-100" } },
+        { "\\", { "DEV-2" } },
+        { "no such thing", {} },
+    };
+    for (const Case &c : cases) {
+        QStringList found = identifiers(search(QString::fromUtf8(c.text)));
+        // Issues of different projects with the same number follow each other in either order.
+        found.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.text;
+    }
+    EXPECT_EQ(identifiers(search(QString(), std::nullopt, QStringLiteral("web"))),
+        QStringList { QStringLiteral("WEB-1") });
+    EXPECT_EQ(search(QString(), std::nullopt, QString()).size(), 5); // empty id: no condition
+}
+
+TEST_F(RequirementsRepositoriesTest, CategoryTreeIsStableAndDropsOrphans)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("p"), QStringLiteral("P"))));
+    const IssueCategory rows[] = {
+        category(QStringLiteral("late-first"), QStringLiteral("p"), std::nullopt, 0, 300),
+        category(QStringLiteral("early-second"), QStringLiteral("p"), std::nullopt, 1, 100),
+        category(QStringLiteral("tie-a"), QStringLiteral("p"), std::nullopt, 1, 200),
+        category(QStringLiteral("sub-2"), QStringLiteral("p"), QStringLiteral("late-first"), 2, 50),
+        category(QStringLiteral("sub-1"), QStringLiteral("p"), QStringLiteral("late-first"), 1, 60),
+        category(QStringLiteral("grandchild"), QStringLiteral("p"), QStringLiteral("sub-1"), 0, 70),
+        category(QStringLiteral("empty-parent"), QStringLiteral("p"), QString(), 5, 400),
+    };
+    for (const IssueCategory &row : rows)
+        ASSERT_TRUE(categories.insertCategory(row));
+    ASSERT_TRUE(sql(QStringLiteral("PRAGMA foreign_keys = OFF;")));
+    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO categories (id, project_id, parent_id, name, "
+                                   "created_at, updated_at) VALUES ('orphan', 'p', 'gone', 'x', 1, 1);")));
+    ASSERT_TRUE(sql(QStringLiteral("PRAGMA foreign_keys = ON;")));
+
+    QStringList order;
+    for (const IssueCategory &top : categories.fetchCategories(QStringLiteral("p"))) {
+        order << top.id;
+        for (const IssueCategory &sub : top.subcategories)
+            order << QStringLiteral("  ") + sub.id;
+    }
+    EXPECT_EQ(order,
+        QStringList({ QStringLiteral("late-first"), QStringLiteral("  sub-1"),
+            QStringLiteral("  sub-2"), QStringLiteral("early-second"), QStringLiteral("tie-a"),
+            QStringLiteral("empty-parent") }));
+}
+
+TEST_F(RequirementsRepositoriesTest, ReorderWritesAllPositionsInOneTransaction)
+{
+    const QList<DevProject> list { project(QStringLiteral("a"), QStringLiteral("A"), 9),
+        project(QStringLiteral("b"), QStringLiteral("B"), 8),
+        project(QStringLiteral("c"), QStringLiteral("C"), 7) };
+    for (const DevProject &p : list)
+        ASSERT_TRUE(projects.insertProject(p));
+    EXPECT_TRUE(projects.reorderProjects({}));
+    ASSERT_TRUE(projects.reorderProjects(list));
+    QList<int> orders;
+    QStringList ids;
+    for (const DevProject &p : projects.fetchProjects()) {
+        orders << p.sortOrder;
+        ids << p.id;
+    }
+    EXPECT_EQ(orders, (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(ids, (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+
+    // The last update fails: nothing of the new order is kept.
+    ASSERT_TRUE(sql(QStringLiteral("CREATE TRIGGER refuse_c BEFORE UPDATE ON projects WHEN "
+                                   "old.id = 'c' BEGIN SELECT RAISE(ABORT, 'no'); END;")));
+    EXPECT_FALSE(projects.reorderProjects({ list[2], list[1], list[0] }));
+    ASSERT_TRUE(sql(QStringLiteral("DROP TRIGGER refuse_c;")));
+    ids.clear();
+    for (const DevProject &p : projects.fetchProjects())
+        ids << p.id;
+    EXPECT_EQ(ids, (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+}
+
+TEST_F(RequirementsRepositoriesTest, DeletesCascadeAsTheSchemaSays)
+{
+    seedDemo();
+    // A subcategory goes: its issue stays under the parent category.
+    ASSERT_TRUE(categories.deleteCategory(QStringLiteral("subcat-dev-perf")));
+    auto dev3 = search(QStringLiteral("DEV-3"));
+    ASSERT_EQ(dev3.size(), 1);
+    EXPECT_EQ(dev3[0].categoryId, QStringLiteral("cat-dev-arch"));
+    EXPECT_FALSE(dev3[0].subcategoryId);
+    // A top-level category goes with its subcategories; its issues become uncategorised.
+    ASSERT_TRUE(categories.deleteCategory(QStringLiteral("cat-dev-ui")));
+    for (const Issue &item : search(QString(), std::nullopt, QStringLiteral("proj-dev-001"))) {
+        if (item.identifier != QLatin1String("DEV-3")) {
+            EXPECT_FALSE(item.categoryId) << item.identifier.toStdString();
+            EXPECT_FALSE(item.subcategoryId) << item.identifier.toStdString();
+        }
+    }
+    EXPECT_EQ(categories.fetchCategories(QStringLiteral("proj-dev-001")).size(), 1);
+    // A project goes with its categories and issues.
+    ASSERT_TRUE(projects.deleteProject(QStringLiteral("proj-dev-001")));
+    EXPECT_TRUE(categories.fetchCategories(QStringLiteral("proj-dev-001")).isEmpty());
+    EXPECT_EQ(identifiers(search(QString())), QStringList { QStringLiteral("GOAL-1") });
+    EXPECT_EQ(issues.countIssues(), 1);
+    // A delete that matches nothing still completes.
+    EXPECT_TRUE(issues.deleteIssue(QStringLiteral("nothing")));
+}
+
+TEST_F(RequirementsRepositoriesTest, WritesReportRefusals)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("a"), QStringLiteral("DUP"))));
+    EXPECT_FALSE(projects.insertProject(project(QStringLiteral("b"), QStringLiteral("dup"))));
+    EXPECT_FALSE(issues.insertIssue(issue(QStringLiteral("x"), QStringLiteral("missing"),
+        QStringLiteral("X-1"), 1))); // no such project
+    ASSERT_TRUE(issues.insertIssue(issue(QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
+    EXPECT_FALSE(issues.insertIssue(issue(QStringLiteral("j"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
+    ASSERT_TRUE(categories.insertCategory(category(QStringLiteral("c"), QStringLiteral("a"))));
+    TestSupport::failWrites("issues", "update");
+    EXPECT_FALSE(issues.updateStatus(QStringLiteral("i"), IssueStatus::done));
+    EXPECT_FALSE(issues.updatePriority(QStringLiteral("i"), IssuePriority::high));
+    TestSupport::failWrites("categories", "update");
+    EXPECT_FALSE(categories.renameCategory(QStringLiteral("c"), QStringLiteral("n")));
+}
