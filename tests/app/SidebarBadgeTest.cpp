@@ -36,7 +36,9 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
     // An empty store: the memo count shows 0, open to-dos show nothing.
     EXPECT_EQ(SidebarBadges::badge(NavSection::memos, state), SidebarBadge::count(0));
     EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), std::nullopt);
-    for (NavSection absent : { NavSection::mindMap, NavSection::requirements, NavSection::services,
+    // The requirements count shows always, 0 included.
+    EXPECT_EQ(SidebarBadges::badge(NavSection::requirements, state), SidebarBadge::count(0));
+    for (NavSection absent : { NavSection::mindMap, NavSection::services,
              NavSection::systemInfo, NavSection::devTools })
         EXPECT_EQ(SidebarBadges::badge(absent, state), std::nullopt)
             << rawValue(absent).toStdString();
