@@ -7,8 +7,10 @@
 #include "features/whiteboard/WhiteboardConnectorGeometry.h"
 #include "features/whiteboard/WhiteboardFeature.h"
 #include "features/whiteboard/WhiteboardJson.h"
+#include "features/whiteboard/WhiteboardPanelRules.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
+#include "core/RelativeTime.h"
 #include "state/KeloState.h"
 
 #include <QEventLoop>
@@ -27,14 +29,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char kUsage[]
-    = "whiteboard list | whiteboard create --name N [--description D] | whiteboard demo | "
+    = "whiteboard list [--search TEXT] | whiteboard create --name N [--description D] | whiteboard demo | "
       "whiteboard rename ID NAME | whiteboard duplicate ID | whiteboard delete ID | "
       "whiteboard reset | whiteboard open [ID] | whiteboard export ID [--out FILE] | "
       "whiteboard apply ID STEPS.json [--no-save] | "
       "whiteboard route --from X,Y,W,H --from-anchor A --to X,Y,W,H --to-anchor B [--style S] "
       "[--arrow T] | "
       "whiteboard wheel --zoom Z --pan X,Y --at X,Y (--precise DX,DY | --line DY | --magnify M) "
-      "[--ctrl]";
+      "[--ctrl] | whiteboard count FILE | "
+      "whiteboard format --button N (--content TEXT | --content-file FILE) | "
+      "whiteboard modal-size W H";
 
 // The window's state with the whiteboard feature; the toasts the page would show are kept.
 struct Session
@@ -102,13 +106,75 @@ void runEventLoop(int ms)
     loop.exec();
 }
 
-int list()
+// The boards the sidebar lists for the search (all without one), each with its age as shown.
+int list(const QStringList &args)
 {
     Session session;
     const std::optional<QString> recovered = session.viewModel.storage().takeRecoveredIndexBackup();
-    const QList<WhiteboardProjectMeta> &projects = session.viewModel.projects();
-    Probe::print(Json { { "count", projects.size() }, { "projects", entriesJson(projects) },
+    const QList<WhiteboardProjectMeta> projects = WhiteboardPanelRules::filteredProjects(
+        session.viewModel.projects(), Probe::option(args, QStringLiteral("search")).value_or(QString()));
+    Json entries = entriesJson(projects);
+    for (int i = 0; i < projects.size(); ++i)
+        entries[size_t(i)]["relativeTimeText"] = Probe::utf8(relativeTimeText(projects[i].updatedAt));
+    Probe::print(Json { { "count", projects.size() }, { "projects", entries },
         { "recovered", optionalText(recovered) } });
+    return 0;
+}
+
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The card detail's counter over a file's text.
+int count(const QStringList &args)
+{
+    if (args.isEmpty())
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    const std::optional<QString> text = readText(args.first());
+    if (!text)
+        return Probe::fail(QStringLiteral("cannot read ") + args.first());
+    Probe::print(Json { { "characters", WhiteboardPanelRules::characterCount(*text) },
+        { "lines", WhiteboardPanelRules::lineCount(*text) },
+        { "text", Probe::utf8(WhiteboardPanelRules::counterText(*text)) } });
+    return 0;
+}
+
+// The content after pressing one of the Markdown buttons (1-13, in row order).
+int format(const QStringList &args)
+{
+    bool ok = false;
+    const int button = Probe::option(args, QStringLiteral("button")).value_or(QString()).toInt(&ok);
+    const int buttons = int(WhiteboardPanelRules::formatButtons().size());
+    if (!ok || button < 1 || button > buttons)
+        return Probe::fail(QStringLiteral("--button must be 1-") + QString::number(buttons));
+    std::optional<QString> content = Probe::option(args, QStringLiteral("content"));
+    if (const std::optional<QString> file = Probe::option(args, QStringLiteral("content-file"))) {
+        content = readText(*file);
+        if (!content)
+            return Probe::fail(QStringLiteral("cannot read ") + *file);
+    }
+    if (!content)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    Probe::print(Json { { "content",
+        Probe::utf8(WhiteboardPanelRules::applyFormatButton(*content, button - 1)) } });
+    return 0;
+}
+
+// The card detail's panel size in a page of W × H.
+int modalSize(const QStringList &args)
+{
+    bool widthOk = false;
+    bool heightOk = false;
+    const double width = args.value(0).toDouble(&widthOk);
+    const double height = args.value(1).toDouble(&heightOk);
+    if (!widthOk || !heightOk)
+        return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    const QSizeF size = WhiteboardPanelRules::modalPanelSize(QSizeF(width, height));
+    Probe::print(Json { { "width", size.width() }, { "height", size.height() } });
     return 0;
 }
 
@@ -590,7 +656,13 @@ int whiteboard(const QStringList &args)
     const QString verb = args.first();
     const QStringList rest = args.mid(1);
     if (verb == QLatin1String("list"))
-        return list();
+        return list(rest);
+    if (verb == QLatin1String("count"))
+        return count(rest);
+    if (verb == QLatin1String("format"))
+        return format(rest);
+    if (verb == QLatin1String("modal-size"))
+        return modalSize(rest);
     if (verb == QLatin1String("create"))
         return create(rest);
     if (verb == QLatin1String("demo"))

@@ -36,6 +36,32 @@ QString symbolName(int segment)
     return segment == 0 ? QStringLiteral("eye") : QStringLiteral("pencil");
 }
 
+// The tabs look.
+constexpr int kTabsTrackPadding = 3;
+constexpr int kTabsSpacing = 3;
+constexpr qreal kTabsPaddingH = 16;
+constexpr qreal kTabsPaddingV = 6;
+constexpr qreal kTabsSymbol = 11;
+constexpr qreal kTabsLabelSpacing = 6;
+constexpr qreal kTabsTrackRadius = 8;
+constexpr qreal kTabsRadius = 6;
+
+QFont tabFont(bool selected)
+{
+    return Painting::font(12, selected ? QFont::Bold : QFont::Medium);
+}
+
+QString tabSymbol(int segment)
+{
+    return segment == 0 ? QStringLiteral("eye") : QStringLiteral("square.and.pencil");
+}
+
+int tabHeight()
+{
+    const qreal text = Painting::textSize(QStringLiteral("查看"), tabFont(true)).height();
+    return int(std::ceil(std::max(text, kTabsSymbol) + 2 * kTabsPaddingV));
+}
+
 } // namespace
 
 DetailModeSwitchPicker::DetailModeSwitchPicker(bool isPreviewMode, const QString &previewTitle,
@@ -56,6 +82,14 @@ DetailModeSwitchPicker::DetailModeSwitchPicker(bool isPreviewMode, const QString
         update();
     });
     Painting::repaintOnThemeChange(this);
+}
+
+void DetailModeSwitchPicker::setLook(Look look)
+{
+    m_look = look;
+    setMouseTracking(look == Look::tabs);
+    updateGeometry();
+    update();
 }
 
 void DetailModeSwitchPicker::setPreviewMode(bool preview)
@@ -85,6 +119,12 @@ void DetailModeSwitchPicker::setTitles(const QString &previewTitle, const QStrin
 int DetailModeSwitchPicker::segmentWidth(int segment) const
 {
     const QString &title = segment == 0 ? m_previewTitle : m_editTitle;
+    if (m_look == Look::tabs) {
+        qreal width = kTabsSymbol + 2 * kTabsPaddingH;
+        if (!title.isEmpty())
+            width += kTabsLabelSpacing + Painting::textSize(title, tabFont(true)).width();
+        return int(std::ceil(width));
+    }
     // Measure with the heavier font so the width does not change with the selection.
     qreal width = kSymbolSide;
     if (!title.isEmpty())
@@ -94,6 +134,11 @@ int DetailModeSwitchPicker::segmentWidth(int segment) const
 
 QRect DetailModeSwitchPicker::segmentRect(int segment) const
 {
+    if (m_look == Look::tabs) {
+        const int left = segment == 0 ? kTabsTrackPadding
+                                      : kTabsTrackPadding + segmentWidth(0) + kTabsSpacing;
+        return QRect(left, kTabsTrackPadding, segmentWidth(segment), tabHeight());
+    }
     const int top = (height() - kSegmentHeight) / 2;
     const int left = segment == 0 ? kTrackPadding : kTrackPadding + segmentWidth(0) + kSegmentSpacing;
     return QRect(left, top, segmentWidth(segment), kSegmentHeight);
@@ -101,6 +146,9 @@ QRect DetailModeSwitchPicker::segmentRect(int segment) const
 
 QSize DetailModeSwitchPicker::sizeHint() const
 {
+    if (m_look == Look::tabs)
+        return QSize(2 * kTabsTrackPadding + segmentWidth(0) + kTabsSpacing + segmentWidth(1),
+            2 * kTabsTrackPadding + tabHeight());
     return QSize(2 * kTrackPadding + segmentWidth(0) + kSegmentSpacing + segmentWidth(1), kTrackHeight);
 }
 
@@ -117,6 +165,13 @@ void DetailModeSwitchPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_look == Look::tabs) {
+        Painting::paintRoundedRect(painter, QRectF(rect()), kTabsTrackRadius,
+            Theme::contentBackground(), Theme::border(), 0.8);
+        paintTab(painter, 0);
+        paintTab(painter, 1);
+        return;
+    }
     const QRectF track(0, (height() - kTrackHeight) / 2.0, width(), kTrackHeight);
     Painting::paintRoundedRect(painter, track, kTrackRadius,
                                Painting::withOpacity(Theme::mutedSurface(), kTrackOpacity),
@@ -156,6 +211,54 @@ void DetailModeSwitchPicker::paintSegment(QPainter &painter, int segment, qreal 
     }
 }
 
+void DetailModeSwitchPicker::paintTab(QPainter &painter, int segment)
+{
+    const QRectF rect = segmentRect(segment);
+    const bool selected = (segment == 0) == m_isPreviewMode;
+    QColor foreground = Theme::textSecondary();
+    if (selected) {
+        Painting::paintRoundedRect(painter, rect, kTabsRadius, Theme::accentSoft());
+        foreground = Theme::accent();
+    } else if (segment == m_hoveredSegment) {
+        Painting::paintRoundedRect(painter, rect, kTabsRadius, Theme::mutedSurface());
+        foreground = Theme::textPrimary();
+    }
+    const QString &title = segment == 0 ? m_previewTitle : m_editTitle;
+    const QFont font = tabFont(selected);
+    const qreal titleWidth = title.isEmpty() ? 0 : Painting::textSize(title, font).width();
+    const qreal contentWidth = kTabsSymbol + (title.isEmpty() ? 0 : kTabsLabelSpacing + titleWidth);
+    qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
+    Painting::paintSymbol(painter,
+        QRectF(x, rect.center().y() - kTabsSymbol / 2, kTabsSymbol, kTabsSymbol), tabSymbol(segment),
+        foreground, selected ? QFont::Bold : QFont::Medium);
+    if (!title.isEmpty()) {
+        x += kTabsSymbol + kTabsLabelSpacing;
+        painter.setFont(font);
+        painter.setPen(foreground);
+        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    }
+}
+
+void DetailModeSwitchPicker::mouseMoveEvent(QMouseEvent *event)
+{
+    const int hovered = segmentAt(event->position().toPoint());
+    if (hovered != m_hoveredSegment) {
+        m_hoveredSegment = hovered;
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DetailModeSwitchPicker::leaveEvent(QEvent *event)
+{
+    if (m_hoveredSegment != -1) {
+        m_hoveredSegment = -1;
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
 void DetailModeSwitchPicker::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -170,7 +273,7 @@ void DetailModeSwitchPicker::mouseReleaseEvent(QMouseEvent *event)
 
 bool DetailModeSwitchPicker::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip && m_look == Look::chip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const int segment = segmentAt(help->pos());
         if (segment < 0) {

@@ -4,16 +4,13 @@
 #include "features/extension/BrowserExtensionIdentity.h"
 #include "features/extension/ExtensionDiagnostics.h"
 #include "features/extension/ExtensionStatusCheck.h"
+#include "platform/FileManager.h"
 #include "platform/Preferences.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProcess>
 #include <QSaveFile>
-#include <QUrl>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -43,19 +40,6 @@ template<typename Work, typename Done> void runInBackground(QObject *receiver, W
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
-}
-
-// Shows the folder selected in the desktop's file manager, or opens its parent.
-void revealInFileManager(const QString &path, const QString &fallbackFolder)
-{
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-            QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fallbackFolder));
 }
 
 } // namespace
@@ -181,7 +165,7 @@ void BrowserExtensionService::revealExtensionFolder()
     const QString extension = ExtensionLocations::extensionFolder(folder);
     if (!QFileInfo::exists(extension))
         deployAndRegister();
-    revealInFileManager(extension, folder);
+    FileManager::revealItem(extension, folder);
 }
 
 void BrowserExtensionService::sendTestClip(std::function<void(bool, const QString &)> completion)

@@ -3,15 +3,14 @@
 #include "features/whiteboard/WhiteboardJson.h"
 
 #include "core/DatabaseManager.h"
+#include "platform/FileManager.h"
 #include "platform/Log.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -557,7 +556,12 @@ std::optional<QString> WhiteboardStorageService::resourceURL(
 bool WhiteboardStorageService::revealInFinder(const QString &projectId)
 {
     const std::optional<QString> folder = projectFolder(projectId);
-    return folder && QDesktopServices::openUrl(QUrl::fromLocalFile(*folder));
+    return folder && FileManager::openFolder(*folder);
+}
+
+bool WhiteboardStorageService::revealBase()
+{
+    return FileManager::openFolder(baseURL());
 }
 
 bool WhiteboardStorageService::resetAll()

@@ -67,6 +67,8 @@ public:
     std::optional<QString> resourceURL(const QString &projectId, const QString &fileName);
     // Opens the board's folder in the file manager; false when it has no folder or it did not open.
     bool revealInFinder(const QString &projectId);
+    // Opens the store's base folder in the file manager.
+    bool revealBase();
 
     // The demonstration board in base/id, unless that folder already holds a board file; true
     // when a board file is there afterwards.

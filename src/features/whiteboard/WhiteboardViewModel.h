@@ -201,7 +201,8 @@ public:
 
     // MARK: Card content
     void openCardDetail(const QString &cardId);
-    void saveCardDetail(const QString &cardId, const QString &title, const QString &content,
+    // Writes the card detail's drafts onto the card; false when the card is gone (nothing saved).
+    bool saveCardDetail(const QString &cardId, const QString &title, const QString &content,
         const std::optional<QString> &color = std::nullopt);
     void removeCardAttachment(const QString &cardId, const QString &fileName);
     void setCardColor(const QString &cardId, const QString &color);

@@ -435,11 +435,11 @@ void WhiteboardViewModel::openCardDetail(const QString &cardId)
     publish(Panels | Selection);
 }
 
-void WhiteboardViewModel::saveCardDetail(const QString &cardId, const QString &title,
+bool WhiteboardViewModel::saveCardDetail(const QString &cardId, const QString &title,
     const QString &content, const std::optional<QString> &color)
 {
     if (!card(cardId))
-        return;
+        return false;
     const Batch batch(*this);
     pushUndo();
     WhiteboardCard *c = card(cardId);
@@ -451,6 +451,7 @@ void WhiteboardViewModel::saveCardDetail(const QString &cardId, const QString &t
     syncDetailCopies(*c);
     publish(Document);
     markChanged();
+    return true;
 }
 
 void WhiteboardViewModel::removeCardAttachment(const QString &cardId, const QString &fileName)

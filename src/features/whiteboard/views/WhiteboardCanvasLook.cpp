@@ -2,6 +2,9 @@
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "platform/Symbols.h"
+
+#include <QIcon>
 
 #include <QPainter>
 
@@ -52,6 +55,12 @@ void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, qre
     const qreal side = std::min({ rect.width(), rect.height(), size * 1.2 });
     const QRectF box(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
     Painting::paintSymbol(painter, box, name, color, weight);
+}
+
+QIcon menuIcon(const QString &symbol, const QColor &color)
+{
+    return QIcon(Symbols::pixmap(
+        symbol, 14, color.isValid() ? color : Theme::textSecondary(), QFont::Normal, 2.0));
 }
 
 } // namespace WhiteboardCanvasLook

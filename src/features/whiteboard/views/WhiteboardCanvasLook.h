@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+class QIcon;
 class QPainter;
 
 // The fixed colours of the whiteboard's canvas: selection, hover and connecting use the
@@ -27,5 +28,8 @@ QColor secondaryLabelOn(const QColor &fill);
 // A symbol at a type size (the symbol's side follows the size like a glyph's) centred in rect.
 void paintSymbol(QPainter &painter, const QRectF &rect, const QString &name, qreal size,
     const QColor &color, QFont::Weight weight = QFont::Normal);
+
+// A menu entry's symbol, in the secondary text colour unless a colour is given.
+QIcon menuIcon(const QString &symbol, const QColor &color = QColor());
 
 } // namespace WhiteboardCanvasLook

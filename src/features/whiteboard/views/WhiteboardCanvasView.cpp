@@ -3,6 +3,7 @@
 #include "features/whiteboard/WhiteboardCanvasInput.h"
 #include "features/whiteboard/WhiteboardPresets.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
+#include "features/whiteboard/views/WhiteboardCanvasLook.h"
 #include "features/whiteboard/views/WhiteboardCanvasOverlays.h"
 
 #include "core/Theme.h"
@@ -10,7 +11,6 @@
 #include "core/ui/EditableTextField.h"
 #include "core/ui/ImageFileDialog.h"
 #include "core/ui/Painting.h"
-#include "platform/Symbols.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -65,12 +65,6 @@ bool sameConnector(const WhiteboardConnector &a, const WhiteboardConnector &b)
     return a.id == b.id && a.fromCardId == b.fromCardId && a.fromAnchor == b.fromAnchor
         && a.toCardId == b.toCardId && a.toAnchor == b.toAnchor && a.label == b.label
         && a.colorHex == b.colorHex && a.style == b.style && a.arrow == b.arrow;
-}
-
-QIcon menuIcon(const QString &symbol, const QColor &color = QColor())
-{
-    return QIcon(Symbols::pixmap(
-        symbol, 14, color.isValid() ? color : Theme::textSecondary(), QFont::Normal, 2.0));
 }
 
 QPixmap dotPattern()
@@ -750,25 +744,25 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
     const bool inMultiSelection = count >= 2 && m_viewModel.selectedCardIds().contains(cardId);
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
-    menu->addAction(menuIcon(QStringLiteral("square.and.pencil")),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.and.pencil")),
         QStringLiteral("编辑卡片详情 (Markdown)"), this, [&vm, cardId] { vm.openCardDetail(cardId); });
-    menu->addAction(menuIcon(card->isExpanded ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+    menu->addAction(WhiteboardCanvasLook::menuIcon(card->isExpanded ? QStringLiteral("arrow.down.right.and.arrow.up.left")
                                               : QStringLiteral("arrow.up.left.and.arrow.down.right")),
         card->isExpanded ? QStringLiteral("收起卡片") : QStringLiteral("在画布上展开全文"), this,
         [&vm, cardId] { vm.toggleCardExpanded(cardId); });
     menu->addSeparator();
-    QMenu *colors = menu->addMenu(menuIcon(QStringLiteral("paintpalette")), QStringLiteral("修改卡片颜色"));
+    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")), QStringLiteral("修改卡片颜色"));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::cardColors()) {
         QAction *action = colors->addAction(preset.name, this,
             [this, cardId, hex = preset.hex] { applyCardColor(cardId, hex); });
         action->setCheckable(true);
         action->setChecked(WhiteboardPresets::isSameColor(card->colorHex, preset.hex));
     }
-    menu->addAction(menuIcon(QStringLiteral("square.dashed")),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.dashed")),
         count < 2 ? QStringLiteral("为此卡片创建分组")
                   : QStringLiteral("为选中的 ") + QString::number(count) + QStringLiteral(" 张卡片创建分组"),
         this, [&vm] { vm.groupCardsIntoSection(QStringLiteral("新分组")); });
-    menu->addAction(menuIcon(QStringLiteral("plus.square.on.square")),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("plus.square.on.square")),
         QStringLiteral("制作副本 (Duplicate)"), this, [&vm, cardId, inMultiSelection] {
             if (inMultiSelection)
                 vm.duplicateSelectedCards();
@@ -776,17 +770,17 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
                 vm.duplicateCard(cardId);
         });
     if (card->sectionId) {
-        menu->addAction(menuIcon(QStringLiteral("arrow.up.right.and.arrow.down.left.rectangle")),
+        menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.up.right.and.arrow.down.left.rectangle")),
             QStringLiteral("移出所属分组"), this, [&vm, cardId] { vm.removeCardFromSection(cardId); });
     }
     menu->addSeparator();
-    QMenu *layers = menu->addMenu(menuIcon(QStringLiteral("square.2.layers.3d")), QStringLiteral("图层层级"));
-    layers->addAction(menuIcon(QStringLiteral("square.2.layers.3d.top.filled")),
+    QMenu *layers = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d")), QStringLiteral("图层层级"));
+    layers->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.top.filled")),
         QStringLiteral("置于顶层"), this, [&vm, cardId] { vm.bringCardToFront(cardId); });
-    layers->addAction(menuIcon(QStringLiteral("square.2.layers.3d.bottom.filled")),
+    layers->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.bottom.filled")),
         QStringLiteral("置于底层"), this, [&vm, cardId] { vm.sendCardToBack(cardId); });
     menu->addSeparator();
-    menu->addAction(menuIcon(QStringLiteral("trash"), Theme::danger()),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
         count < 2 ? QStringLiteral("删除卡片")
                   : QStringLiteral("删除选中的 ") + QString::number(count) + QStringLiteral(" 张卡片"),
         this, [&vm, cardId, inMultiSelection] {
@@ -806,16 +800,16 @@ QMenu *WhiteboardCanvasView::createConnectorMenu(const QString &connectorId)
     const WhiteboardConnector &connector = item->connector();
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
-    menu->addAction(menuIcon(QStringLiteral("trash"), Theme::danger()),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
         QStringLiteral("删除此连线 (Delete)"), this, [&vm, connectorId] { vm.deleteConnector(connectorId); });
     menu->addSeparator();
-    menu->addAction(menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
         QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(connector.style) + QStringLiteral(")"),
         this, [this, connectorId] { toggleConnectorStyle(connectorId); });
-    menu->addAction(menuIcon(QStringLiteral("arrow.right")),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.right")),
         QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(connector.arrow) + QStringLiteral(")"),
         this, [this, connectorId] { toggleConnectorArrow(connectorId); });
-    menu->addAction(menuIcon(QStringLiteral("pencil")), QStringLiteral("编辑关系标签"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")), QStringLiteral("编辑关系标签"), this,
         [this, connectorId] { beginConnectorLabelEdit(connectorId); });
     return menu;
 }
@@ -827,23 +821,23 @@ QMenu *WhiteboardCanvasView::createSectionMenu(const QString &sectionId)
         return nullptr;
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
-    menu->addAction(menuIcon(QStringLiteral("pencil")), QStringLiteral("重命名分组"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")), QStringLiteral("重命名分组"), this,
         [this, sectionId] { beginSectionTitleEdit(sectionId); });
-    menu->addAction(menuIcon(QStringLiteral("arrow.up.left.and.arrow.down.right.rectangle")),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.up.left.and.arrow.down.right.rectangle")),
         QStringLiteral("自适应大小 (包裹卡片)"), this, [&vm, sectionId] { vm.fitSectionToCards(sectionId); });
-    QMenu *colors = menu->addMenu(menuIcon(QStringLiteral("paintpalette")), QStringLiteral("更改分组颜色"));
+    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")), QStringLiteral("更改分组颜色"));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::sectionColors()) {
         QAction *action = colors->addAction(preset.name, this,
             [&vm, sectionId, hex = preset.hex] { vm.setSectionColor(sectionId, hex); });
         action->setCheckable(true);
         action->setChecked(WhiteboardPresets::isSameColor(item->section().colorHex, preset.hex));
     }
-    menu->addAction(menuIcon(QStringLiteral("checklist")), QStringLiteral("选中内部所有卡片"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("checklist")), QStringLiteral("选中内部所有卡片"), this,
         [&vm, sectionId] { vm.selectSection(sectionId); });
     menu->addSeparator();
-    menu->addAction(menuIcon(QStringLiteral("square.dashed")), QStringLiteral("解散分组 (保留卡片)"),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.dashed")), QStringLiteral("解散分组 (保留卡片)"),
         this, [&vm, sectionId] { vm.requestDissolveSection(sectionId); });
-    menu->addAction(menuIcon(QStringLiteral("trash.fill"), Theme::danger()),
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash.fill"), Theme::danger()),
         QStringLiteral("删除分组及内部卡片"), this,
         [&vm, sectionId] { vm.requestDeleteSectionAndMembers(sectionId); });
     return menu;

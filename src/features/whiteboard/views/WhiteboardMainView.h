@@ -1,51 +1,77 @@
 #pragma once
 
+#include "features/whiteboard/views/NewWhiteboardProjectSheet.h"
+
 #include "core/ui/ConfirmationSheet.h"
+
+#include <QFileDialog>
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class KeloState;
-class QBoxLayout;
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
 class WhiteboardCanvasView;
+class WhiteboardCardDetailModalView;
+class WhiteboardProjectsSidebar;
+class WhiteboardToolbarView;
 class WhiteboardViewModel;
 
-// The whiteboard page: the boards sidebar and the toolbar (their slots are filled by the panels
-// that come with them) beside and above the canvas, and a layer over the whole page for the card
-// detail. Each time it comes on screen it routes the view model's toasts to the window's toast
-// and makes sure a board is open. A pending delete request is asked for in the app's
-// confirmation sheet.
+// The whiteboard page: the boards sidebar (sliding and fading in and out with the view model's
+// flag) beside the toolbar and the canvas, and the card detail over the whole page. Each time it
+// comes on screen it routes the view model's toasts to the window's toast and makes sure a board
+// is open. It presents the new board sheet while the view model asks for it, and a pending delete
+// request in the app's confirmation sheet.
 class WhiteboardMainView final : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int kSidebarAnimationMs = 200;
+
     explicit WhiteboardMainView(KeloState &state, QWidget *parent = nullptr);
 
     WhiteboardViewModel &viewModel() const { return m_viewModel; }
     WhiteboardCanvasView *canvas() const { return m_canvas; }
-    // The boards sidebar's place at the left (empty and hidden until a sidebar is put in).
-    QBoxLayout *sidebarSlot() const { return m_sidebarSlot; }
-    // The toolbar's place above the canvas.
-    QBoxLayout *toolbarSlot() const { return m_toolbarSlot; }
-    // A layer over the whole page (sidebar, toolbar and canvas) for the card detail; hidden.
-    QWidget *modalLayer() const { return m_modalLayer; }
+    WhiteboardProjectsSidebar *sidebar() const { return m_sidebar; }
+    WhiteboardToolbarView *toolbar() const { return m_toolbar; }
+    WhiteboardCardDetailModalView *cardDetail() const { return m_cardDetail; }
     // The open delete confirmation, if any.
     ConfirmationSheet *deleteConfirmation() const { return m_confirmation; }
+    NewWhiteboardProjectSheet *newProjectSheet() const { return m_newProjectSheet; }
+    QFileDialog *saveDialog() const { return m_saveDialog; }
+    // The sidebar's width on screen now (0...230 while it slides).
+    int sidebarWidth() const;
+    void finishAnimations();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refresh();
     void askForDeleteTarget();
+    void presentNewProjectSheet();
+    void slideSidebar(bool open);
+    void placeSidebar();
+    void chooseSavePath(const QString &suggestedName, std::function<void(const QString &)> chosen);
 
     KeloState &m_state;
     WhiteboardViewModel &m_viewModel;
-    QBoxLayout *m_sidebarSlot = nullptr;
-    QBoxLayout *m_toolbarSlot = nullptr;
+    QWidget *m_sidebarHolder = nullptr;
+    WhiteboardProjectsSidebar *m_sidebar = nullptr;
+    QGraphicsOpacityEffect *m_sidebarFade = nullptr;
+    QVariantAnimation *m_sidebarAnimation = nullptr;
+    bool m_sidebarOpen = true;
+    WhiteboardToolbarView *m_toolbar = nullptr;
     WhiteboardCanvasView *m_canvas = nullptr;
-    QWidget *m_modalLayer = nullptr;
+    WhiteboardCardDetailModalView *m_cardDetail = nullptr;
     QPointer<ConfirmationSheet> m_confirmation;
+    QPointer<NewWhiteboardProjectSheet> m_newProjectSheet;
+    QPointer<QFileDialog> m_saveDialog;
 };

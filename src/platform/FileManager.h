@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Showing files and folders in the desktop's file manager.
+namespace FileManager {
+
+// Opens folder in the file manager; false when the desktop could not open it.
+bool openFolder(const QString &folder);
+
+// Shows path selected in the file manager (the freedesktop FileManager1 service, waiting at most
+// 3 s for it); without that service opens fallbackFolder instead.
+void revealItem(const QString &path, const QString &fallbackFolder);
+
+} // namespace FileManager

@@ -1,0 +1,449 @@
+// The panels around the whiteboard canvas on the page itself: the new board sheet, the boards
+// sidebar's rename rules, the toolbar's rename field, the card detail modal's keys, drafts and
+// closing, and pictures of each in both appearances.
+#include "features/whiteboard/views/WhiteboardMainView.h"
+
+#include "features/whiteboard/WhiteboardFeature.h"
+#include "features/whiteboard/WhiteboardStorageService.h"
+#include "features/whiteboard/WhiteboardViewModel.h"
+#include "features/whiteboard/views/NewWhiteboardProjectSheet.h"
+#include "features/whiteboard/views/WhiteboardCardAttachments.h"
+#include "features/whiteboard/views/WhiteboardCardDetailModalView.h"
+#include "features/whiteboard/views/WhiteboardProjectsSidebar.h"
+#include "features/whiteboard/views/WhiteboardToolbarView.h"
+#include "state/KeloState.h"
+
+#include "features/whiteboard/WhiteboardTestHelpers.h"
+#include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
+
+#include "core/Theme.h"
+#include "core/ui/DetailModeSwitchPicker.h"
+#include "core/ui/MarkdownContentView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/StandardModalFooter.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Mode = WhiteboardCardDetailModalView::Mode;
+
+class WhiteboardPanelsViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        WhiteboardStorageService::shared().resetAll();
+        state = std::make_unique<KeloState>(QList<FeatureModel> { WhiteboardFeature::model() });
+        vm = &state->viewModel<WhiteboardViewModel>();
+        page = std::make_unique<WhiteboardMainView>(*state);
+        page->resize(1200, 800);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        settle();
+        ASSERT_TRUE(vm->currentDocument().has_value());
+    }
+    void TearDown() override
+    {
+        page.reset();
+        state.reset();
+        WhiteboardStorageService::shared().resetAll();
+    }
+    void settle()
+    {
+        TestSupport::settle();
+        page->finishAnimations();
+    }
+    WhiteboardCardDetailModalView *modal() const { return page->cardDetail(); }
+    // A card with these texts on the open board, opened in the modal.
+    QString openCard(const QString &title, const QString &content)
+    {
+        vm->addCard(QPointF(100, 100));
+        const QString id = *vm->selectedCardId();
+        vm->saveCardDetail(id, title, content, QStringLiteral("#FEF3C7"));
+        vm->openCardDetail(id);
+        settle();
+        return id;
+    }
+    const WhiteboardCard *storedCard(const QString &id) const
+    {
+        for (const WhiteboardCard &card : vm->currentDocument()->cards) {
+            if (card.id == id)
+                return &card;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<KeloState> state;
+    WhiteboardViewModel *vm = nullptr;
+    std::unique_ptr<WhiteboardMainView> page;
+};
+
+TEST_F(WhiteboardPanelsViewTest, NewBoardSheetCreatesOnlyWithANameAndKeepsTextsOnEscape)
+{
+    page->sidebar()->newButton()->click();
+    settle();
+    NewWhiteboardProjectSheet *sheet = page->newProjectSheet();
+    ASSERT_NE(sheet, nullptr);
+    QPushButton *create = sheet->buttons()->confirmButton();
+    EXPECT_FALSE(create->isEnabled());
+
+    // Spaces and a line break keep it disabled, and Return creates nothing.
+    const qsizetype boards = vm->projects().size();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("   "));
+    EXPECT_FALSE(create->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(vm->projects().size(), boards);
+    EXPECT_TRUE(vm->isNewProjectSheetOpen());
+
+    // Escape closes it without creating; the texts stay in the view model.
+    sheet->nameField()->insert(QStringLiteral("研究 "));
+    EXPECT_TRUE(create->isEnabled());
+    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(vm->isNewProjectSheetOpen());
+    EXPECT_EQ(page->newProjectSheet(), nullptr);
+    EXPECT_EQ(vm->projects().size(), boards);
+    EXPECT_EQ(vm->newProjectName(), QStringLiteral("   研究 "));
+
+    // Opened again from the view model it shows them; Return creates the trimmed name and opens it.
+    vm->setNewProjectSheetOpen(true);
+    settle();
+    sheet = page->newProjectSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("   研究 "));
+    sheet->descriptionField()->insert(QStringLiteral(" 说明 "));
+    QTest::keyClick(sheet->descriptionField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(vm->isNewProjectSheetOpen());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return page->newProjectSheet() == nullptr; }));
+    EXPECT_EQ(vm->projects().size(), boards + 1);
+    EXPECT_EQ(vm->currentDocument()->name, QStringLiteral("研究"));
+    EXPECT_EQ(vm->currentDocument()->description, QStringLiteral(" 说明 "));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已创建并打开白板「研究」"));
+    EXPECT_TRUE(vm->newProjectName().isEmpty());
+}
+
+TEST_F(WhiteboardPanelsViewTest, SidebarRenameCommitsOnlyNamesAndDoesNotOpenWhileRenaming)
+{
+    vm->createProjectFromSheet(QStringLiteral("第二块"), QString());
+    settle();
+    WhiteboardProjectsSidebar *sidebar = page->sidebar();
+    ASSERT_EQ(sidebar->rows().size(), 2);
+    const QString second = vm->currentDocument()->id;
+    const QString first = sidebar->rows().first()->id() == second ? sidebar->rows().last()->id()
+                                                                  : sidebar->rows().first()->id();
+    EXPECT_EQ(sidebar->countText(), QStringLiteral("2"));
+
+    // "重命名" from the menu: a click on that row opens nothing while the field is up.
+    std::unique_ptr<QMenu> menu(sidebar->buildMenu(first, nullptr));
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->actions().first()->trigger();
+    settle();
+    WhiteboardProjectRow *row = sidebar->row(first);
+    ASSERT_TRUE(row->isRenaming());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, 8));
+    settle();
+    EXPECT_EQ(vm->currentDocument()->id, second);
+
+    // Spaces close the field without renaming.
+    row->renameField()->setText(QStringLiteral("   "));
+    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(sidebar->renamingProjectId().has_value());
+    EXPECT_FALSE(sidebar->row(first)->isRenaming());
+    EXPECT_NE(sidebar->row(first)->look().name.trimmed(), QString());
+
+    // A name renames that board (not the open one).
+    sidebar->startRename(first);
+    sidebar->row(first)->renameField()->setText(QStringLiteral("改名后"));
+    QTest::keyClick(sidebar->row(first)->renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sidebar->row(first)->look().name, QStringLiteral("改名后"));
+    EXPECT_EQ(vm->currentDocument()->id, second);
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("白板已重命名为「改名后」"));
+
+    // Clicking another row while one renames opens that board; the field stays.
+    sidebar->startRename(second);
+    QTest::mouseClick(sidebar->row(first), Qt::LeftButton, {}, QPoint(8, 8));
+    settle();
+    EXPECT_EQ(vm->currentDocument()->id, first);
+    EXPECT_TRUE(sidebar->row(second)->isRenaming());
+
+    // The search narrows the list; the badge still counts every board.
+    vm->setProjectSearchText(QStringLiteral("改名"));
+    settle();
+    EXPECT_EQ(sidebar->rows().size(), 1);
+    EXPECT_EQ(sidebar->countText(), QStringLiteral("2"));
+    vm->setProjectSearchText(QStringLiteral("没有这个"));
+    settle();
+    EXPECT_TRUE(sidebar->isEmptyStateShown());
+    EXPECT_EQ(sidebar->emptyStateText(), QStringLiteral("未找到匹配工程"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, ToolbarTitleFieldBelongsToItsBoard)
+{
+    WhiteboardToolbarView *toolbar = page->toolbar();
+    const QString first = vm->currentDocument()->id;
+    const QString firstName = vm->currentDocument()->name;
+    vm->createProjectFromSheet(QStringLiteral("另一块"), QString());
+    vm->openProject(first);
+    settle();
+
+    toolbar->titleButton()->click();
+    settle();
+    ASSERT_TRUE(toolbar->isEditingTitle());
+    toolbar->titleField()->setText(QStringLiteral("新名字"));
+    // Another board opens: the field closes and nothing is renamed.
+    const QString other = vm->projects().first().id == first ? vm->projects().last().id
+                                                              : vm->projects().first().id;
+    vm->openProject(other);
+    settle();
+    EXPECT_FALSE(toolbar->isEditingTitle());
+    EXPECT_FALSE(toolbar->titleField()->isVisible());
+    EXPECT_EQ(vm->currentDocument()->name, QStringLiteral("另一块"));
+    for (const WhiteboardProjectMeta &meta : vm->projects()) {
+        if (meta.id == first) {
+            EXPECT_EQ(meta.name, firstName);
+        }
+    }
+
+    // On its own board Return renames; spaces only close the field.
+    toolbar->titleButton()->click();
+    toolbar->titleField()->setText(QStringLiteral("  "));
+    QTest::keyClick(toolbar->titleField(), Qt::Key_Return);
+    EXPECT_FALSE(toolbar->isEditingTitle());
+    EXPECT_EQ(vm->currentDocument()->name, QStringLiteral("另一块"));
+    toolbar->titleButton()->click();
+    toolbar->titleField()->setText(QStringLiteral("第三个名字"));
+    QTest::keyClick(toolbar->titleField(), Qt::Key_Return);
+    EXPECT_EQ(vm->currentDocument()->name, QStringLiteral("第三个名字"));
+
+    // The new-section tooltip counts a selection of two or more.
+    QSet<QString> ids;
+    vm->addCard(QPointF(0, 0));
+    ids.insert(*vm->selectedCardId());
+    vm->addCard(QPointF(300, 0));
+    ids.insert(*vm->selectedCardId());
+    vm->setSelectedCardIds(ids);
+    settle();
+    EXPECT_EQ(toolbar->newSectionButton()->toolTip(), QStringLiteral("将选中的 2 张卡片创建分组"));
+    vm->setSelectedCardIds({ *ids.begin() });
+    settle();
+    EXPECT_EQ(toolbar->newSectionButton()->toolTip(), QStringLiteral("在画布中新建分组区域"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
+{
+    const QString id = openCard(QStringLiteral("标题"), QStringLiteral("正文"));
+    ASSERT_TRUE(modal()->isPresented());
+    EXPECT_EQ(modal()->mode(), Mode::preview);
+    EXPECT_EQ(modal()->footerHints(), (QStringList { QStringLiteral("ESC 关闭"), QStringLiteral("Ctrl + E 切换查看/编辑") }));
+
+    // Ctrl+E edits; a plain S is typed into the editor; Ctrl+S saves and closes.
+    QTest::keyClick(modal()->editor(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(modal()->mode(), Mode::edit);
+    EXPECT_EQ(modal()->footerHints().size(), 3);
+    modal()->editor()->setFocus();
+    modal()->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(modal()->editor(), Qt::Key_S);
+    EXPECT_EQ(modal()->contentDraft(), QStringLiteral("正文s"));
+    EXPECT_EQ(modal()->counterLabel()->text(), QStringLiteral("3 字符 · 1 行"));
+    QTest::keyClick(modal()->editor(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_FALSE(modal()->isVisible());
+    EXPECT_EQ(storedCard(id)->content, QStringLiteral("正文s"));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("卡片详情已保存"));
+
+    // Ctrl+Shift+S saves as well, from the title field.
+    vm->openCardDetail(id);
+    settle();
+    EXPECT_EQ(modal()->mode(), Mode::preview); // every opening starts in preview
+    modal()->setMode(Mode::edit);
+    modal()->titleField()->setFocus();
+    modal()->titleField()->setText(QStringLiteral("新标题"));
+    QTest::keyClick(modal()->titleField(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_EQ(storedCard(id)->title, QStringLiteral("新标题"));
+
+    // Escape twice: back to preview keeping the edit, then closed without saving.
+    vm->openCardDetail(id);
+    settle();
+    modal()->setMode(Mode::edit);
+    modal()->titleField()->setText(QStringLiteral("不会保存"));
+    QTest::keyClick(modal()->titleField(), Qt::Key_Escape);
+    EXPECT_EQ(modal()->mode(), Mode::preview);
+    EXPECT_EQ(modal()->previewTitle()->text(), QStringLiteral("不会保存"));
+    QTest::keyClick(modal(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_EQ(storedCard(id)->title, QStringLiteral("新标题"));
+    vm->openCardDetail(id);
+    settle();
+    EXPECT_EQ(modal()->titleDraft(), QStringLiteral("新标题"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, CancelRestoresDraftsAndTheBackdropSaves)
+{
+    const QString id = openCard(QStringLiteral("原标题"), QStringLiteral("原文"));
+    const int undo = vm->undoDepth();
+    modal()->setMode(Mode::edit);
+    modal()->titleField()->setText(QStringLiteral("改了"));
+    modal()->editor()->setPlainText(QStringLiteral("改了的正文"));
+    modal()->swatches().at(2)->click();
+    EXPECT_EQ(modal()->colorHexDraft(), QStringLiteral("#DCFCE7"));
+    EXPECT_EQ(modal()->colorName(), QStringLiteral("薄荷绿"));
+
+    // "取消": everything back from the card, in preview, nothing stored.
+    QList<PaintedButton *> buttons = modal()->footerButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    buttons.first()->click();
+    EXPECT_EQ(modal()->mode(), Mode::preview);
+    EXPECT_EQ(modal()->titleDraft(), QStringLiteral("原标题"));
+    EXPECT_EQ(modal()->contentDraft(), QStringLiteral("原文"));
+    EXPECT_EQ(modal()->colorHexDraft(), QStringLiteral("#FEF3C7"));
+    EXPECT_EQ(vm->undoDepth(), undo);
+
+    // A format button adds at the end; a click on the backdrop saves and closes.
+    modal()->setMode(Mode::edit);
+    modal()->formatButtons().at(1)->click();
+    EXPECT_EQ(modal()->contentDraft(), QStringLiteral("原文\n## "));
+    QTest::mouseClick(modal(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_EQ(storedCard(id)->content, QStringLiteral("原文\n## "));
+
+    // A card that is gone is not saved, and says so.
+    vm->openCardDetail(id);
+    settle();
+    while (vm->undoDepth() > 0 && storedCard(id))
+        vm->undo();
+    ASSERT_EQ(storedCard(id), nullptr);
+    modal()->saveAndClose();
+    settle();
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("卡片已不存在，未保存"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, ImportKeepsTheTitleDraftAndShowsTheImage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(0x33, 0x99, 0xCC));
+    ASSERT_TRUE(image.save(path));
+
+    const QString id = openCard(QStringLiteral("卡片"), QString());
+    EXPECT_TRUE(modal()->emptyState()->isVisible());
+    modal()->setMode(Mode::edit);
+    modal()->titleField()->setText(QStringLiteral("编辑中的标题"));
+    QSignalSpy attached(vm, &WhiteboardViewModel::imageAttachFinished);
+    vm->attachImage(id, path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return attached.count() == 1; }));
+    settle();
+    EXPECT_EQ(modal()->titleDraft(), QStringLiteral("编辑中的标题"));
+    ASSERT_TRUE(modal()->attachments()->isVisible());
+    EXPECT_EQ(modal()->attachments()->headerText(), QStringLiteral("关联图片附件 (1)"));
+    ASSERT_EQ(modal()->attachments()->thumbnails().size(), 1);
+    WhiteboardAttachmentThumbnail *thumbnail = modal()->attachments()->thumbnails().first();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return thumbnail->isLoaded(); }));
+    EXPECT_TRUE(thumbnail->removeButton()->isVisible());
+
+    // The quick preview: titled with the stored name, the picture fitted and at least 400 × 300.
+    modal()->openQuickPreview(thumbnail->fileName());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return modal()->quickPreview() != nullptr; }));
+    WhiteboardImageQuickPreview *preview = modal()->quickPreview();
+    EXPECT_EQ(preview->title(), thumbnail->fileName());
+    EXPECT_EQ(preview->imageRectSize(), QSize(400, 300));
+    EXPECT_GE(preview->width(), 400);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return preview->isLoaded(); }));
+    // Escape closes the preview, not the card.
+    QTest::keyClick(preview, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(vm->isCardDetailModalOpen());
+
+    // Removing the only image hides the strip; the drafts stay.
+    thumbnail->removeButton()->click();
+    settle();
+    EXPECT_FALSE(modal()->attachments()->isVisible());
+    EXPECT_EQ(modal()->titleDraft(), QStringLiteral("编辑中的标题"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, QuickPreviewFitsWithinItsBounds)
+{
+    EXPECT_EQ(WhiteboardImageQuickPreview::fittedSize(QSize(4000, 3000)), QSize(800, 600));
+    EXPECT_EQ(WhiteboardImageQuickPreview::fittedSize(QSize(1000, 3000)), QSize(200, 600));
+    EXPECT_EQ(WhiteboardImageQuickPreview::fittedSize(QSize(120, 80)), QSize(120, 80));
+    EXPECT_FALSE(WhiteboardImageQuickPreview::fittedSize(QSize()).isValid());
+    WhiteboardImageQuickPreview unreadable(QStringLiteral("/nowhere/x.png"), QSize(), page.get());
+    EXPECT_TRUE(unreadable.isUnreadable());
+    EXPECT_GE(unreadable.width(), 400);
+    EXPECT_GE(unreadable.height(), 300);
+}
+
+TEST_F(WhiteboardPanelsViewTest, PicturesOfThePanels)
+{
+    TestSupport::followThemeLikeTheApplication();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    QImage image(640, 420, QImage::Format_RGB32);
+    image.fill(QColor(0xF5, 0x9E, 0x0B));
+    ASSERT_TRUE(image.save(path));
+    const QString id = openCard(QStringLiteral("原子思考卡片"),
+        QStringLiteral("## 要点\n\n- 每个卡片是一个独立的思考单元\n- 可以**自由排布**与聚类\n\n> 引用一句话"));
+    QSignalSpy attached(vm, &WhiteboardViewModel::imageAttachFinished);
+    vm->attachImage(id, path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return attached.count() == 1; }));
+
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        TestSupport::useAppearanceLikeTheApplication(mode);
+        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        modal()->setMode(Mode::preview);
+        settle();
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-modal-preview-") + suffix);
+        modal()->setMode(Mode::edit);
+        settle();
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-modal-edit-") + suffix);
+
+        modal()->openQuickPreview(vm->editingCard()->attachedResourceFileNames.first());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return modal()->quickPreview() && modal()->quickPreview()->isLoaded(); }));
+        settle();
+        TestSupport::saveScreenshot(modal()->quickPreview(), QStringLiteral("whiteboard-quick-preview-") + suffix);
+        modal()->quickPreview()->close();
+        settle();
+    }
+    modal()->closeWithoutSaving();
+    settle();
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        TestSupport::useAppearanceLikeTheApplication(mode);
+        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        vm->setNewProjectName(QStringLiteral("人工智能思考拓扑"));
+        vm->setNewProjectSheetOpen(true);
+        settle();
+        ASSERT_NE(page->newProjectSheet(), nullptr);
+        TestSupport::saveScreenshot(page->newProjectSheet(), QStringLiteral("whiteboard-new-board-sheet-") + suffix);
+        vm->setNewProjectSheetOpen(false);
+        page->newProjectSheet()->reject();
+        settle();
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-page-") + suffix);
+    }
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+} // namespace
