@@ -275,11 +275,15 @@ QList<Scene> all(MainWindow &window)
         },
         [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setNewTimeProjectSheetOpen(false); } });
 
-    // The UI design canvas mid-drag: the demo's button snapped to its frame's left edge (the pink
-    // guide) with Option held over the frame (the spacing measurements).
+    // The UI design canvas mid-drag: the demo's button within snapping range of its frame's left
+    // edge and of another element's centre (the pink guides; the last match places it) with Option
+    // held over the frame (the spacing measurements). The view is panned so the
+    // button sits in the canvas between the panels, and the press lands on the button itself
+    // (its label lies over its middle).
+    auto dragMeasurePan = std::make_shared<QPointF>();
     scenes.append({ QStringLiteral("uidesign-drag-measure"),
         { showSection(NavSection::uiDesign),
-            [&window] {
+            [&window, dragMeasurePan] {
                 auto *page = pageOf<UIDesignMainView>(window);
                 UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
                 if (!page || !vm.selectedDocument())
@@ -291,14 +295,22 @@ QList<Scene> all(MainWindow &window)
                 }
                 if (!button)
                     return;
+                ToastView *toast = window.rootView()->toast();
+                toast->setState(QString(), false);
+                toast->finishTransition();
+                *dragMeasurePan = vm.panOffset();
+                const QSizeF view = page->canvas()->size();
                 const QPointF centre = button->box().center();
+                vm.setZoom(1);
+                vm.setPanOffset(QPointF(view.width() / 2, view.height() * 0.62) - centre);
+                const QPointF grip(button->x + 12, centre.y());
                 UIDesignCanvasController &canvas = page->canvas()->controller();
                 vm.setSelectedElementIds({ button->id });
                 canvas.mouseMove(canvas.viewPoint(QPointF(110, 90)), Qt::AltModifier);
-                canvas.mousePress(canvas.viewPoint(centre), Qt::NoModifier);
-                canvas.mouseDrag(canvas.viewPoint(centre - QPointF(27, 0)), Qt::NoModifier);
+                canvas.mousePress(canvas.viewPoint(grip), Qt::NoModifier);
+                canvas.mouseDrag(canvas.viewPoint(grip - QPointF(27, 0)), Qt::NoModifier);
             } },
-        showWindow, [&window] {
+        showWindow, [&window, dragMeasurePan] {
             auto *page = pageOf<UIDesignMainView>(window);
             if (!page)
                 return;
@@ -308,11 +320,11 @@ QList<Scene> all(MainWindow &window)
             canvas.modifiersChanged(Qt::NoModifier);
             vm.undo();
             vm.setSelectedElementIds({});
+            vm.setPanOffset(*dragMeasurePan);
             ToastView *toast = window.rootView()->toast();
             toast->setState(QString(), false);
             toast->finishTransition();
         } });
-
 
     // The UI design panels: the inspector for each kind of selection, and the sidebar's other
     // two tabs (the page's own picture shows the layers tab and the canvas settings).

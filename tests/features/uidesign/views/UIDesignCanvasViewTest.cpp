@@ -140,9 +140,15 @@ TEST_F(UIDesignCanvasViewTest, CanvasAtZoomOneEqualsTheExportOverTheBackground)
     UIDesignElement star = element(UIElementType::star, 230, 120, 60, 60, "s");
     star.rotation = 20;
     star.hasShadow = true;
-    // No text: glyphs blended onto a transparent bitmap and onto an opaque one differ by the
-    // rasteriser's text gamma, however alike the two routes are.
-    openWith({ element(UIElementType::rectangle, 40, 30, 120, 80, "r"), ellipse, star });
+    // The text lies on the rectangle: glyphs blended onto a transparent bitmap and onto an
+    // opaque one differ by the rasteriser's text gamma, however alike the two routes are, so in
+    // both routes its glyphs land on the same opaque fill.
+    UIDesignElement text = element(UIElementType::text, 48, 40, 104, 40, "t");
+    text.text = QStringLiteral("Kelo 设计稿\n第二行");
+    text.fontSize = 14;
+    text.fillColor = QStringLiteral("#FFFFFF");
+    text.textAlign = TextAlignmentType::center;
+    openWith({ element(UIElementType::rectangle, 40, 30, 120, 80, "r"), text, ellipse, star });
     vm->toggleShowGrid();
     vm->toggleShowRulers();
     const auto area = UIDesignExportService::exportArea(*vm->selectedDocument(), {});
@@ -174,10 +180,53 @@ TEST_F(UIDesignCanvasViewTest, CanvasAtZoomOneEqualsTheExportOverTheBackground)
         }
     }
     EXPECT_LE(worst, 2) << "at " << where.x() << ", " << where.y();
+    // The text is really there: white glyph pixels on the blue rectangle.
+    const QRect textBox = QRectF(text.box().translated(-area->topLeft())).toAlignedRect();
+    int glyphPixels = 0;
+    for (int y = textBox.top(); y <= textBox.bottom(); ++y) {
+        for (int x = textBox.left(); x <= textBox.right(); ++x)
+            glyphPixels += qRed(drawn.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    EXPECT_GT(glyphPixels, 50);
     if (worst > 2) {
         expected.save(QStringLiteral(KELO_BINARY_DIR "/uidesign-export-over-background.png"));
         drawn.save(QStringLiteral(KELO_BINARY_DIR "/uidesign-canvas.png"));
     }
+}
+
+TEST_F(UIDesignCanvasViewTest, ShadowsLandUnderTheirElementWhereverTheCanvasSits)
+{
+    UIDesignElement card = element(UIElementType::rectangle, 100, 100, 100, 40, "card");
+    card.fillColor = QStringLiteral("#FFFFFF");
+    card.hasShadow = true;
+    card.shadowColor = QStringLiteral("#000000");
+    card.shadowOpacity = 1;
+    card.shadowX = 0;
+    card.shadowY = 24;
+    card.shadowBlur = 2;
+    openWith({ card });
+    vm->toggleShowGrid();
+    vm->toggleShowRulers();
+    vm->setPanOffset(QPointF(0, 0));
+    vm->setZoom(1);
+    // The canvas well inside its window: its painter's device transform holds that offset.
+    QWidget window;
+    window.resize(900, 700);
+    UIDesignCanvasView placed(*vm, &window);
+    placed.setGeometry(300, 150, 500, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QColor background = colorFromHex(vm->canvasBackgroundHex());
+    const auto at = [&](QPoint canvasPoint) {
+        return TestSupport::pixel(&window, placed.mapTo(&window, canvasPoint));
+    };
+    // Below the card's bottom edge, inside the shadow's reach: dark.
+    EXPECT_LT(at(QPoint(150, 152)).lightness(), 40);
+    // The card itself stays white, and where a shadow drawn at the window's origin would fall
+    // (shifted by the canvas's place) there is only background.
+    EXPECT_EQ(at(QPoint(150, 120)), QColor(Qt::white));
+    EXPECT_EQ(at(QPoint(150 + 300, 152 + 150)).rgb(), background.rgb());
+    EXPECT_EQ(at(QPoint(150, 100 - 10)).rgb(), background.rgb());
 }
 
 TEST_F(UIDesignCanvasViewTest, ToolbarEnablingTooltipsAndMenus)
