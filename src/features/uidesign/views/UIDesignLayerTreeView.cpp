@@ -63,9 +63,23 @@ void UIDesignLayerTreeView::reload()
     const auto &document = m_viewModel.selectedDocument();
     m_rows = document ? UIDesignLayerTree::visibleRows(document->elements, m_collapsed)
                       : QList<UIDesignLayerTree::Row>();
+    m_rowIds.clear();
+    for (const UIDesignLayerTree::Row &row : std::as_const(m_rows))
+        m_rowIds.append(document->elements.at(row.index).id);
+    m_readElements = document ? document->elements.constData() : nullptr;
+    m_readCount = document ? document->elements.size() : -1;
     updateScrollRange();
     placeEditor();
     viewport()->update();
+}
+
+void UIDesignLayerTreeView::ensureCurrent()
+{
+    const auto &document = m_viewModel.selectedDocument();
+    const UIDesignElement *elements = document ? document->elements.constData() : nullptr;
+    const qsizetype count = document ? document->elements.size() : -1;
+    if (elements != m_readElements || count != m_readCount)
+        reload();
 }
 
 void UIDesignLayerTreeView::resetState()
@@ -182,7 +196,8 @@ void UIDesignLayerTreeView::commitRename()
 
 void UIDesignLayerTreeView::click(int row, Part part)
 {
-    const UIDesignElement *e = element(row);
+    const auto &document = m_viewModel.selectedDocument();
+    const UIDesignElement *e = document ? document->element(m_rowIds.value(row)) : nullptr;
     if (!e)
         return;
     const QString id = e->id;
@@ -224,8 +239,7 @@ void UIDesignLayerTreeView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const auto [row, part] = hit(event->position());
     if (row >= 0 && part == Part::name) {
-        if (const UIDesignElement *e = element(row))
-            startRename(e->id);
+        startRename(m_rowIds.value(row));
     } else if (row >= 0) {
         // The second press of a quick double click on a button or the row acts as a press.
         click(row, part);
@@ -299,6 +313,7 @@ void UIDesignLayerTreeView::placeEditor()
 
 void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
 {
+    ensureCurrent();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     m_paintedRows = 0;

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -67,12 +68,18 @@ private:
     void commitRename();
     void updateScrollRange();
     void placeEditor();
+    // Reads the design again when its element list was replaced since the last reading (the
+    // panel's refresh comes a turn later): a paint always shows the design as it is.
+    void ensureCurrent();
 
     UIDesignViewModel &m_viewModel;
     QList<UIDesignLayerTree::Row> m_rows;
+    QStringList m_rowIds; // the element of each row when it was read: clicks act on what shows
     QSet<QString> m_collapsed;
     std::optional<QString> m_editingId;
     QString m_editingName;
     QLineEdit *m_editor = nullptr;
     int m_paintedRows = 0;
+    const UIDesignElement *m_readElements = nullptr;
+    qsizetype m_readCount = -1;
 };

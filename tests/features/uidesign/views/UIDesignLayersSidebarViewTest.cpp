@@ -127,6 +127,14 @@ TEST_F(UIDesignLayersSidebarViewTest, ClicksSelectUnlessLockedAndTheButtonsLockA
     openWith({ locked, element(UIElementType::rectangle, 20, 0, 10, 10, "R") });
     click("R");
     EXPECT_EQ(vm->selectedElementIds(), QSet<QString> { "R" });
+    // A click between a change and the panel's refresh acts on the row as it shows.
+    vm->sendSelectionToBack();
+    vm->setSelectedElementIds({});
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+        tree()->partRect(0, Part::row).center().toPoint());
+    EXPECT_EQ(vm->selectedElementIds(), QSet<QString> { "R" });
+    TestSupport::settle();
+    EXPECT_EQ(tree()->element(0)->id, QStringLiteral("L"));
     click("L");
     EXPECT_EQ(vm->selectedElementIds(), QSet<QString> { "R" }); // a locked row ignores the click
     click("L", Part::lock);
