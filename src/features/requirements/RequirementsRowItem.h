@@ -20,6 +20,14 @@ struct RequirementsRowItem
     // Where an issue row stands.
     enum class RowIndentLevel { root, categoryDirect, subcategory, uncategorized };
 
+    RequirementsRowItem() = default;
+    // An issue row, built in place (the board has one per issue).
+    RequirementsRowItem(const Issue &issue, RowIndentLevel level)
+        : kind(Kind::issueRow)
+        , issue(issue)
+        , level(level)
+    { }
+
     Kind kind = Kind::issueRow;
     IssueCategory category; // category and subcategory headers
     QString subcategoryId; // subcategoryEmpty

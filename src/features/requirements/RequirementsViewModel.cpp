@@ -254,15 +254,6 @@ namespace {
 
 using Row = RequirementsRowItem;
 
-Row issueRow(const Issue &issue, Row::RowIndentLevel level)
-{
-    Row row;
-    row.kind = Row::Kind::issueRow;
-    row.issue = issue;
-    row.level = level;
-    return row;
-}
-
 Row headerRow(Row::Kind kind)
 {
     Row row;
@@ -292,7 +283,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
                     header.status = status;
                     rows.append(std::move(header));
                 }
-                rows.append(issueRow(issue, Row::RowIndentLevel::root));
+                rows.emplaceBack(issue, Row::RowIndentLevel::root);
             }
             if (count > 0)
                 rows[headerAt].count = count;
@@ -310,7 +301,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
                     header.priority = priority;
                     rows.append(std::move(header));
                 }
-                rows.append(issueRow(issue, Row::RowIndentLevel::root));
+                rows.emplaceBack(issue, Row::RowIndentLevel::root);
             }
             if (count > 0)
                 rows[headerAt].count = count;
@@ -319,13 +310,16 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
     case IssueGroupingMode::flat:
         rows.reserve(m_issues.size());
         for (const Issue &issue : m_issues)
-            rows.append(issueRow(issue, Row::RowIndentLevel::root));
+            rows.emplaceBack(issue, Row::RowIndentLevel::root);
         return rows;
     case IssueGroupingMode::category:
         break;
     }
 
-    rows.reserve(m_issues.size() + 2 * m_categories.size() + 1);
+    qsizetype headers = 1;
+    for (const IssueCategory &category : m_categories)
+        headers += 1 + 2 * category.subcategories.size();
+    rows.reserve(m_issues.size() + headers);
     for (const IssueCategory &category : m_categories) {
         const auto [total, done] = categoryCounts(category.id);
         if (total == 0 && filtering)
@@ -342,7 +336,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
         const auto direct = m_directIssuesByCategoryId.constFind(category.id);
         if (direct != m_directIssuesByCategoryId.cend()) {
             for (const Issue &issue : *direct)
-                rows.append(issueRow(issue, Row::RowIndentLevel::categoryDirect));
+                rows.emplaceBack(issue, Row::RowIndentLevel::categoryDirect);
         }
         for (const IssueCategory &subcategory : category.subcategories) {
             const auto [subTotal, subDone] = categoryCounts(subcategory.id);
@@ -360,7 +354,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
             const auto sub = m_subIssuesBySubcategoryId.constFind(subcategory.id);
             if (sub != m_subIssuesBySubcategoryId.cend() && !sub->isEmpty()) {
                 for (const Issue &issue : *sub)
-                    rows.append(issueRow(issue, Row::RowIndentLevel::subcategory));
+                    rows.emplaceBack(issue, Row::RowIndentLevel::subcategory);
             } else {
                 Row empty = headerRow(Row::Kind::subcategoryEmpty);
                 empty.subcategoryId = subcategory.id;
@@ -377,7 +371,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
     if (m_isUncategorizedCollapsed)
         return rows;
     for (const Issue &issue : m_uncategorizedIssuesList)
-        rows.append(issueRow(issue, Row::RowIndentLevel::uncategorized));
+        rows.emplaceBack(issue, Row::RowIndentLevel::uncategorized);
     return rows;
 }
 
@@ -412,8 +406,9 @@ bool RequirementsViewModel::fitsProject(const QString &projectId,
     return false;
 }
 
-bool RequirementsViewModel::updateIssue(const Issue &issue)
+bool RequirementsViewModel::updateIssue(const Issue &given)
 {
+    const Issue issue = given; // the caller may pass an issue of the list the reload replaces
     if (!fitsProject(issue.projectId, issue.categoryId, issue.subcategoryId)
         || !m_issueRepo.updateIssue(issue)) {
         showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
@@ -424,8 +419,9 @@ bool RequirementsViewModel::updateIssue(const Issue &issue)
     return true;
 }
 
-bool RequirementsViewModel::updateIssueStatus(const Issue &issue, IssueStatus status)
+bool RequirementsViewModel::updateIssueStatus(const Issue &given, IssueStatus status)
 {
+    const Issue issue = given; // the caller may pass an issue of the list the reload replaces
     if (!m_issueRepo.updateStatus(issue.id, status)) {
         showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
         return false;
@@ -435,8 +431,9 @@ bool RequirementsViewModel::updateIssueStatus(const Issue &issue, IssueStatus st
     return true;
 }
 
-bool RequirementsViewModel::updateIssuePriority(const Issue &issue, IssuePriority priority)
+bool RequirementsViewModel::updateIssuePriority(const Issue &given, IssuePriority priority)
 {
+    const Issue issue = given; // the caller may pass an issue of the list the reload replaces
     if (!m_issueRepo.updatePriority(issue.id, priority)) {
         showToast(QStringLiteral("更新需求失败"), ToastKind::warning);
         return false;
@@ -446,8 +443,9 @@ bool RequirementsViewModel::updateIssuePriority(const Issue &issue, IssuePriorit
     return true;
 }
 
-bool RequirementsViewModel::deleteIssue(const Issue &issue)
+bool RequirementsViewModel::deleteIssue(const Issue &given)
 {
+    const Issue issue = given; // the caller may pass an issue of the list the reload replaces
     if (!m_issueRepo.deleteIssue(issue.id)) {
         showToast(QStringLiteral("删除需求失败"), ToastKind::warning);
         return false;

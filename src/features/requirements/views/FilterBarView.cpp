@@ -79,6 +79,7 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
 {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(12);
@@ -254,6 +255,11 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
         connect(&m_viewModel, signal, this, &FilterBarView::refresh);
     Painting::repaintOnThemeChange(this);
     refresh();
+}
+
+QSize FilterBarView::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
 }
 
 QString FilterBarView::statusChipText() const

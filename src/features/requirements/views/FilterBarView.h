@@ -29,6 +29,9 @@ public:
     QString statusChipText() const;
     QString priorityChipText() const;
 
+    // A narrow page clips the bar rather than growing past the window.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

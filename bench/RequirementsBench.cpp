@@ -1,0 +1,176 @@
+// The requirements board at scale: 10,000 issues in two projects, 20 categories of 5
+// subcategories each. Targets: loadIssues with a one-letter search (it runs per keystroke, on
+// the main thread) within 2× of the same SELECT stepped through SqlStatement alone, and under
+// 16 ms; buildRows in category grouping, all expanded, within 2× of one pass that copies every
+// issue into a vector.
+// Run: build/bench/RequirementsBench
+#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/RequirementsViewModel.h"
+
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kIssueCount = 10000;
+constexpr int kCategoryCount = 20;
+constexpr int kSubcategoryCount = 5;
+
+void seed()
+{
+    DatabaseManager &database = DatabaseManager::shared();
+    const double now = Date::now().secondsSince1970;
+    database.dbQueue.sync([&] {
+        database.execute(QStringLiteral("BEGIN;"));
+        for (int p = 0; p < 2; ++p) {
+            SqlStatement project(database.db(),
+                "INSERT INTO projects (id, key, name, sort_order, created_at, updated_at) VALUES "
+                "(?, ?, ?, ?, ?, ?);");
+            project.bind(1, QStringLiteral("p%1").arg(p)).bind(2, QStringLiteral("K%1").arg(p));
+            project.bind(3, QStringLiteral("项目 %1").arg(p)).bind(4, p).bind(5, now).bind(6, now);
+            project.execute();
+            for (int c = 0; c < kCategoryCount; ++c) {
+                SqlStatement category(database.db(),
+                    "INSERT INTO categories (id, project_id, parent_id, name, sort_order, "
+                    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);");
+                const QString id = QStringLiteral("c%1-%2").arg(p).arg(c);
+                category.bind(1, id).bind(2, QStringLiteral("p%1").arg(p)).bindNull(3);
+                category.bind(4, QStringLiteral("分类 %1").arg(c)).bind(5, c).bind(6, now).bind(7, now);
+                category.execute();
+                for (int s = 0; s < kSubcategoryCount; ++s) {
+                    SqlStatement sub(database.db(),
+                        "INSERT INTO categories (id, project_id, parent_id, name, sort_order, "
+                        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);");
+                    sub.bind(1, id + QStringLiteral("-%1").arg(s)).bind(2, QStringLiteral("p%1").arg(p));
+                    sub.bind(3, id).bind(4, QStringLiteral("子分类 %1").arg(s)).bind(5, s);
+                    sub.bind(6, now).bind(7, now);
+                    sub.execute();
+                }
+            }
+        }
+        SqlStatement issue(database.db(),
+            "INSERT INTO issues (id, project_id, category_id, subcategory_id, identifier, "
+            "issue_number, title, description_markdown, status, priority, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
+        static const char *statuses[] = { "backlog", "todo", "in_progress", "in_review", "done", "canceled" };
+        static const char *priorities[] = { "urgent", "high", "medium", "low", "none" };
+        for (int i = 0; i < kIssueCount; ++i) {
+            const int p = i % 2;
+            const int number = i / 2 + 1;
+            const int c = (i / 2) % kCategoryCount;
+            const int s = (i / 2 / kCategoryCount) % (kSubcategoryCount + 1);
+            const QString category = QStringLiteral("c%1-%2").arg(p).arg(c);
+            issue.reset();
+            issue.bind(1, QStringLiteral("i%1").arg(i)).bind(2, QStringLiteral("p%1").arg(p));
+            issue.bind(3, category);
+            if (s < kSubcategoryCount)
+                issue.bind(4, category + QStringLiteral("-%1").arg(s));
+            else
+                issue.bindNull(4);
+            issue.bind(5, QStringLiteral("K%1-%2").arg(p).arg(number)).bind(6, number);
+            issue.bind(7, QStringLiteral("需求 %1：界面与存储的改进").arg(number));
+            issue.bind(8, QStringLiteral("### 目标\n描述第 %1 项需求的验收标准。").arg(number));
+            issue.bind(9, statuses[i % 6]).bind(10, priorities[i % 5]).bind(11, now).bind(12, now + i);
+            issue.execute();
+        }
+        database.execute(QStringLiteral("COMMIT;"));
+    });
+}
+
+void BM_LoadIssuesOneLetterSearch(benchmark::State &state)
+{
+    RequirementsViewModel viewModel;
+    viewModel.loadProjects();
+    viewModel.setSelectedProjectId(std::nullopt);
+    viewModel.setSearchText(QStringLiteral("需"));
+    for (auto _ : state) {
+        viewModel.loadIssues();
+        benchmark::DoNotOptimize(viewModel.issues().size());
+    }
+}
+BENCHMARK(BM_LoadIssuesOneLetterSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same SELECT, bound and stepped, each column read once.
+void BM_BareSelect(benchmark::State &state)
+{
+    DatabaseManager &database = DatabaseManager::shared();
+    const QString pattern = IssueRepository::likePattern(QStringLiteral("需"));
+    const char sql[]
+        = "SELECT id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
+          "       description_markdown, status, priority, assignee, estimate_points, due_date,\n"
+          "       sort_order, created_at, updated_at\n"
+          "FROM issues WHERE (title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' OR "
+          "description_markdown LIKE ? ESCAPE '\\') ORDER BY issue_number DESC, updated_at DESC;";
+    for (auto _ : state) {
+        const size_t rows = database.dbQueue.sync([&] {
+            SqlStatement statement(database.db(), sql);
+            statement.bind(1, pattern).bind(2, pattern).bind(3, pattern);
+            size_t count = 0;
+            while (statement.step()) {
+                for (int column : { 0, 1, 2, 3, 4, 6, 7, 8, 9, 10 })
+                    benchmark::DoNotOptimize(statement.text(column));
+                for (int column : { 5, 11, 13 })
+                    benchmark::DoNotOptimize(statement.integer(column));
+                for (int column : { 12, 14, 15 })
+                    benchmark::DoNotOptimize(statement.real(column));
+                ++count;
+            }
+            return count;
+        });
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_BareSelect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BuildRowsCategoryExpanded(benchmark::State &state)
+{
+    RequirementsViewModel viewModel;
+    viewModel.loadProjects();
+    viewModel.setSelectedProjectId(std::nullopt);
+    viewModel.loadIssues();
+    for (auto _ : state) {
+        const auto rows = viewModel.buildRows();
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_BuildRowsCategoryExpanded)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyEveryIssue(benchmark::State &state)
+{
+    RequirementsViewModel viewModel;
+    viewModel.loadProjects();
+    viewModel.setSelectedProjectId(std::nullopt);
+    viewModel.loadIssues();
+    for (auto _ : state) {
+        std::vector<Issue> copies;
+        copies.reserve(size_t(viewModel.issues().size()));
+        for (const Issue &issue : viewModel.issues())
+            copies.push_back(issue);
+        benchmark::DoNotOptimize(copies.size());
+    }
+}
+BENCHMARK(BM_CopyEveryIssue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A scratch home, so the user's own data is never touched.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
+    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+    QCoreApplication app(argc, argv);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
