@@ -1,6 +1,8 @@
 #include "core/ui/EditableTextField.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -17,5 +19,18 @@ bool isEditableTextField(const QWidget *widget)
         return !plain->isReadOnly();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
         return !spin->isReadOnly();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->isEditable();
     return false;
+}
+
+bool isFirstKeyDelivery(const QObject *receiver, const QWidget *window)
+{
+    if (!receiver || !receiver->isWidgetType())
+        return false;
+    const auto *target = static_cast<const QWidget *>(receiver);
+    if (target->window() != window)
+        return false;
+    const QWidget *focused = QApplication::focusWidget();
+    return focused ? target == focused : target->isWindow();
 }

@@ -10,19 +10,16 @@
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/EditableTextField.h"
 #include "core/ui/Painting.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,15 +188,7 @@ FlowchartKeys::Focus FlowchartMainView::keyFocus() const
         return FlowchartKeys::Focus::none;
     if (focus == m_canvas->inlineEditor())
         return FlowchartKeys::Focus::inlineEditor;
-    if (auto *edit = qobject_cast<QLineEdit *>(focus); edit && !edit->isReadOnly())
-        return FlowchartKeys::Focus::field;
-    if (auto *edit = qobject_cast<QTextEdit *>(focus); edit && !edit->isReadOnly())
-        return FlowchartKeys::Focus::field;
-    if (auto *edit = qobject_cast<QPlainTextEdit *>(focus); edit && !edit->isReadOnly())
-        return FlowchartKeys::Focus::field;
-    if (qobject_cast<QAbstractSpinBox *>(focus))
-        return FlowchartKeys::Focus::field;
-    if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->isEditable())
+    if (isEditableTextField(focus))
         return FlowchartKeys::Focus::field;
     return FlowchartKeys::Focus::none;
 }
@@ -269,13 +258,8 @@ void FlowchartMainView::perform(const FlowchartKeys::Decision &decision)
 bool FlowchartMainView::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    // One look per press: at the widget that has the focus (or the window without one), in
-    // this page's window only.
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window();
-    if (widget != target || widget->window() != window() || !isVisible())
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        || !isFirstKeyDelivery(watched, window()) || !isVisible())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const FlowchartKeys::Decision decision = decideKey(key->key(), key->modifiers());

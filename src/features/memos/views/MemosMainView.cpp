@@ -259,13 +259,7 @@ bool MemosMainView::eventFilter(QObject *watched, QEvent *event)
             dismissSearchFocus();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return QWidget::eventFilter(watched, event);
-    // Only the first delivery of a press in this window: the focused widget, or the window
-    // itself when nothing has the focus (later deliveries are the same press going to parents).
-    auto *target = static_cast<QWidget *>(watched);
-    QWidget *focused = QApplication::focusWidget();
-    if (target->window() != window() || (focused ? target != focused : !target->isWindow()))
+    if (event->type() != QEvent::KeyPress || !isFirstKeyDelivery(watched, window()))
         return QWidget::eventFilter(watched, event);
     return handlePasteKey(static_cast<QKeyEvent *>(event));
 }

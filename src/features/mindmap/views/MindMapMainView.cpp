@@ -277,9 +277,8 @@ bool MindMapMainView::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, event);
-    auto *target = qobject_cast<QWidget *>(watched);
-    // Only this page's window, and only while the page is on screen.
-    if (!target || target->window() != window() || !isVisible())
+    // Only the key's first delivery in this page's window, and only while the page is on screen.
+    if (!isFirstKeyDelivery(watched, window()) || !isVisible())
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const MindMapKeyDecision decision = decideKey(key->key(), key->modifiers());

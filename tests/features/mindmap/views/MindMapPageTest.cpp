@@ -186,7 +186,7 @@ TEST_F(MindMapPageTest, TabThenEscapeKeepsTheNewChildAndReturnCommits)
 
 // Disabled until fixed: Ctrl+Z on the focused canvas does not reach the undo here (the undo count
 // stays and no toast is shown).
-TEST_F(MindMapPageTest, DISABLED_ArrowsUndoAndFieldsThatTakeTheirOwnKeys)
+TEST_F(MindMapPageTest, ArrowsUndoAndFieldsThatTakeTheirOwnKeys)
 {
     const MindMapNode branch = branchWithChildren();
     const QString branchId = branch.id;
@@ -323,7 +323,7 @@ TEST_F(MindMapPageTest, TheDeleteQuestionNamesTheBranchAndItsChildren)
 
 // Disabled until fixed: Return in the rename field of a map that is not open neither renames nor
 // opens it, and the field stays open.
-TEST_F(MindMapPageTest, DISABLED_TheSidebarRenamesAMapThatIsNotOpen)
+TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
 {
     ASSERT_GE(vm().documents().size(), 2);
     const MindMapDocument open = *vm().selectedDocument();
