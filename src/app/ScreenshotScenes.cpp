@@ -329,13 +329,18 @@ QList<Scene> all(MainWindow &window)
     // The UI design panels: the inspector for each kind of selection, and the sidebar's other
     // two tabs (the page's own picture shows the layers tab and the canvas settings).
     const auto uiDesignScene = [&window, &scenes, showSection, showWindow](const QString &name,
-                                   std::function<void(UIDesignViewModel &)> setUp) {
+                                   std::function<void(UIDesignViewModel &)> setUp,
+                                   bool slides = false) {
         scenes.append({ name,
             { showSection(NavSection::uiDesign),
                 [&window, setUp] {
                     UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
                     if (vm.selectedDocument())
                         setUp(vm);
+                },
+                [slides] {
+                    if (slides)
+                        letAnimationsEnd(); // the tab card's slide
                 } },
             showWindow, [&window] {
                 UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
@@ -370,9 +375,9 @@ QList<Scene> all(MainWindow &window)
         selectNamed(vm, { QStringLiteral("页面标题"), QStringLiteral("页面副标题"), QStringLiteral("CTA 主操作按钮") });
     });
     uiDesignScene(QStringLiteral("uidesign-sidebar-assets"),
-        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::assets); });
+        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::assets); }, true);
     uiDesignScene(QStringLiteral("uidesign-sidebar-documents"),
-        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::documents); });
+        [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::documents); }, true);
 
     return scenes;
 }

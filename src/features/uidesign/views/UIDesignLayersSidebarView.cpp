@@ -13,9 +13,12 @@
 #include "features/uidesign/views/UIDesignLayerTreeView.h"
 #include "features/uidesign/views/UIDesignPanelWidgets.h"
 
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,6 +64,62 @@ protected:
 
 private:
     std::function<QColor()> m_fill;
+};
+
+// The tab switcher's strip: the selected tab's card lies under the tab buttons and slides to a
+// newly chosen tab in 0.15 s.
+class TabStrip final : public QWidget
+{
+public:
+    explicit TabStrip(QWidget *parent)
+        : QWidget(parent)
+    {
+        Painting::repaintOnThemeChange(this);
+        m_slide.setDuration(150);
+        m_slide.setEasingCurve(QEasingCurve::InOutCubic);
+        QObject::connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_card = value.toRectF();
+            update();
+        });
+    }
+    // Puts the card under tab; slides there when animated and the card already shows.
+    void select(QWidget *tab, bool animated)
+    {
+        m_tab = tab;
+        const QRectF target = QRectF(tab->geometry()).adjusted(0, 0, 0, -1);
+        m_slide.stop();
+        if (!animated || m_card.isEmpty() || !isVisible()) {
+            m_card = target;
+            update();
+            return;
+        }
+        m_slide.setStartValue(m_card);
+        m_slide.setEndValue(target);
+        m_slide.start();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        // Laid out anew: the card follows its tab at once.
+        if (m_tab)
+            select(m_tab, false);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Theme::mutedSurface());
+        if (!m_card.isEmpty()) {
+            Painting::paintRoundedRect(painter, m_card, 5, Theme::cardBackground(), {}, 0,
+                Painting::Shadow { QColor(0, 0, 0, int(255 * 0.04)), 2, QPointF(0, 1) });
+        }
+    }
+
+private:
+    QPointer<QWidget> m_tab;
+    QRectF m_card;
+    QVariantAnimation m_slide;
 };
 
 // One design of the documents tab: symbol, title and element count, and a delete button while
@@ -179,7 +238,8 @@ UIDesignLayersSidebarView::UIDesignLayersSidebarView(UIDesignViewModel &viewMode
 
 QWidget *UIDesignLayersSidebarView::buildTabBar()
 {
-    auto *bar = new Strip([] { return Theme::mutedSurface(); }, this);
+    auto *bar = new TabStrip(this);
+    m_tabStrip = bar;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(0);
@@ -192,10 +252,6 @@ QWidget *UIDesignLayersSidebarView::buildTabBar()
             QSize(40, 6 + 16 + 6),
             [vm, tab, symbol, title](QPainter &painter, const QRectF &rect, bool) {
                 const bool selected = vm->sidebarTab() == tab;
-                if (selected) {
-                    Painting::paintRoundedRect(painter, rect.adjusted(0, 0, 0, -1), 5, Theme::cardBackground(), {}, 0,
-                        Painting::Shadow { QColor(0, 0, 0, int(255 * 0.04)), 2, QPointF(0, 1) });
-                }
                 const QColor color = selected ? Theme::textPrimary() : Theme::textSecondary();
                 Painting::Capsule capsule;
                 capsule.text = title;
@@ -472,6 +528,10 @@ void UIDesignLayersSidebarView::refreshNow()
 void UIDesignLayersSidebarView::refresh()
 {
     const int tab = int(m_viewModel.sidebarTab());
+    if (QWidget *selected = m_tabs.value(tab); selected && m_selectedTab != selected) {
+        static_cast<TabStrip *>(m_tabStrip)->select(selected, m_selectedTab != nullptr);
+        m_selectedTab = selected;
+    }
     if (m_pages->currentIndex() != tab) {
         m_pages->setCurrentIndex(tab);
         // A tab shown again starts at its top.

@@ -56,6 +56,8 @@ private:
     UIDesignViewModel &m_viewModel;
     CoalescedWork m_refresh;
     QList<PaintedButton *> m_tabs;
+    QWidget *m_tabStrip = nullptr;
+    QWidget *m_selectedTab = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_layersBody = nullptr;
     QWidget *m_actionBar = nullptr;
