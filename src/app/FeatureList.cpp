@@ -1,5 +1,6 @@
 #include "app/FeatureList.h"
 
+#include "features/database/views/DatabaseFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
@@ -19,6 +20,7 @@ const QList<Feature> &all()
     // takes its place here with one line.
     static const QList<Feature> features {
         RequirementsFeatureViews::feature(),
+        DatabaseFeatureViews::feature(),
         MemosFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the reader of a user's SQLite file delivers: its tables, a table's columns, a page of
+// rows as text, and why a file could not be read.
+
+// One table of a browsed file.
+struct DatabaseTable
+{
+    QString name;
+    qint64 rowCount = 0; // COUNT(*) when the list was read; 0 when counting failed
+    QString ddlSQL; // the creation statement as the catalogue stores it; empty when none
+
+    bool operator==(const DatabaseTable &) const = default;
+};
+
+// One column of a table, one row of PRAGMA table_info.
+struct TableColumn
+{
+    int cid = 0;
+    QString name;
+    QString type; // declared type upper-cased; "TEXT" when the pragma reports NULL
+    bool notNull = false;
+    std::optional<QString> defaultValue;
+    bool isPrimaryKey = false;
+
+    bool operator==(const TableColumn &) const = default;
+};
+
+// One row of a page: the value text of each result column in query order, nothing for NULL.
+using DatabaseRow = QList<std::optional<QString>>;
+
+// A page of rows: the result column names in query order and the rows.
+struct DatabaseRowPage
+{
+    QStringList columns;
+    QList<DatabaseRow> rows;
+
+    bool operator==(const DatabaseRowPage &) const = default;
+};
+
+// Why a file gave no tables.
+struct DatabaseReadError
+{
+    enum class Kind { fileNotFound, notRegularFile, notADatabase, cannotOpen, busy, needsRecovery,
+        corrupt, interrupted };
+
+    Kind kind = Kind::cannotOpen;
+    QString message; // the text the browser shows
+
+    bool operator==(const DatabaseReadError &) const = default;
+
+    static QString kindName(Kind kind); // "fileNotFound", "notADatabase", …
+};
+
+// The table list of a file, or why there is none.
+struct DatabaseTableList
+{
+    QList<DatabaseTable> tables; // by name
+    std::optional<DatabaseReadError> error;
+};

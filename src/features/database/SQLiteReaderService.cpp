@@ -1,0 +1,392 @@
+#include "features/database/SQLiteReaderService.h"
+
+#include "platform/Log.h"
+#include "platform/TildePath.h"
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+void SQLiteReadCancellation::cancel()
+{
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+bool SQLiteReadCancellation::attach(sqlite3 *db)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled)
+        return false;
+    m_db = db;
+    return true;
+}
+
+void SQLiteReadCancellation::detach()
+{
+    std::lock_guard lock(m_mutex);
+    m_db = nullptr;
+}
+
+QString DatabaseReadError::kindName(DatabaseReadError::Kind kind)
+{
+    switch (kind) {
+    case DatabaseReadError::Kind::fileNotFound: return QStringLiteral("fileNotFound");
+    case DatabaseReadError::Kind::notRegularFile: return QStringLiteral("notRegularFile");
+    case DatabaseReadError::Kind::notADatabase: return QStringLiteral("notADatabase");
+    case DatabaseReadError::Kind::cannotOpen: return QStringLiteral("cannotOpen");
+    case DatabaseReadError::Kind::busy: return QStringLiteral("busy");
+    case DatabaseReadError::Kind::needsRecovery: return QStringLiteral("needsRecovery");
+    case DatabaseReadError::Kind::corrupt: return QStringLiteral("corrupt");
+    case DatabaseReadError::Kind::interrupted: return QStringLiteral("interrupted");
+    }
+    return {};
+}
+
+namespace SQLiteReaderService {
+namespace {
+
+using Kind = DatabaseReadError::Kind;
+
+DatabaseReadError errorFor(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return { Kind::notADatabase, QStringLiteral("该文件不是 SQLite 数据库") };
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return { Kind::busy, QStringLiteral("数据库正被其他程序锁定，请稍后刷新") };
+    case SQLITE_READONLY:
+        // A hot journal to roll back, a WAL to recover: both need a write Kelo never makes.
+        return { Kind::needsRecovery,
+            QStringLiteral("该数据库需要写入恢复后才能读取，Kelo 只读打开，不会修改它") };
+    case SQLITE_CORRUPT:
+        return { Kind::corrupt, QStringLiteral("数据库文件已损坏: ") + message };
+    case SQLITE_INTERRUPT:
+        return { Kind::interrupted, QStringLiteral("读取已取消") };
+    default:
+        return { Kind::cannotOpen, QStringLiteral("无法以只读方式打开该文件: ") + message };
+    }
+}
+
+// One read-only connection for the length of one read.
+class Connection final
+{
+public:
+    Connection(const QString &path, SQLiteReadCancellation *cancellation)
+        : m_cancellation(cancellation)
+    {
+        if (m_cancellation && m_cancellation->isCancelled()) {
+            m_error = errorFor(SQLITE_INTERRUPT, {});
+            return;
+        }
+        if ((m_error = checkPath(path)))
+            return;
+        QString expanded = TildePath::expand(path);
+        // SQLite is built to read "file:" names as URIs: a relative path gets "./" in front so
+        // that it always names the file.
+        if (!expanded.startsWith(QLatin1Char('/')))
+            expanded.prepend(QStringLiteral("./"));
+        sqlite3 *db = nullptr;
+        const int result
+            = sqlite3_open_v2(expanded.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (result != SQLITE_OK || !db) {
+            const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                       : QString::fromUtf8(sqlite3_errstr(result));
+            sqlite3_close_v2(db);
+            m_error = errorFor(result == SQLITE_OK ? SQLITE_CANTOPEN : result, message);
+            return;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 3000);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        if (sqlite3_exec(db, "PRAGMA query_only = 1;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_error = errorFor(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_close_v2(db);
+            return;
+        }
+        if (m_cancellation && !m_cancellation->attach(db)) {
+            m_error = errorFor(SQLITE_INTERRUPT, {});
+            sqlite3_close_v2(db);
+            return;
+        }
+        m_db = db;
+    }
+
+    ~Connection()
+    {
+        if (!m_db)
+            return;
+        if (m_cancellation)
+            m_cancellation->detach();
+        sqlite3_close_v2(m_db);
+    }
+
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    const std::optional<DatabaseReadError> &error() const { return m_error; }
+    DatabaseReadError lastError() const
+    {
+        return errorFor(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+private:
+    SQLiteReadCancellation *m_cancellation = nullptr;
+    sqlite3 *m_db = nullptr;
+    std::optional<DatabaseReadError> m_error;
+};
+
+// A statement finalized when it goes out of scope.
+class Statement final
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    // Read whole by its byte count (a NUL inside stays); ill-formed UTF-8 becomes U+FFFD.
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+std::optional<qint64> countRows(sqlite3 *db, const QString &table)
+{
+    Statement statement(db, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)
+            + QLatin1Char(';'));
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return qint64(sqlite3_column_int64(statement.get(), 0));
+}
+
+std::optional<QString> valueText(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return floatText(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return columnText(statement, column);
+    case SQLITE_BLOB:
+        return blobText(sqlite3_column_bytes(statement, column));
+    case SQLITE_NULL:
+        return std::nullopt;
+    default:
+        return QString(QStringLiteral(""));
+    }
+}
+
+} // namespace
+
+std::optional<DatabaseReadError> checkPath(const QString &path)
+{
+    const QByteArray expanded = TildePath::expand(path).toLocal8Bit();
+    struct stat info {};
+    if (expanded.isEmpty() || ::stat(expanded.constData(), &info) != 0) {
+        const int error = errno;
+        if (expanded.isEmpty() || error == ENOENT || error == ENOTDIR)
+            return DatabaseReadError { Kind::fileNotFound, QStringLiteral("文件不存在") };
+        return DatabaseReadError { Kind::cannotOpen,
+            QStringLiteral("无法以只读方式打开该文件: ") + QString::fromLocal8Bit(std::strerror(error)) };
+    }
+    if (!S_ISREG(info.st_mode))
+        return DatabaseReadError { Kind::notRegularFile, QStringLiteral("该路径不是普通文件") };
+    return std::nullopt;
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString floatText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    // The shortest round-trip digits in scientific form: d[.ddd]e±XX.
+    std::array<char, 64> buffer {};
+    const auto written = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    const std::string scientific(buffer.data(), written.ptr);
+    const std::size_t e = scientific.find('e');
+    std::string mantissa = scientific.substr(0, e);
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    std::string sign;
+    if (!mantissa.empty() && mantissa.front() == '-') {
+        sign = "-";
+        mantissa.erase(0, 1);
+    }
+    std::string digits;
+    for (char c : mantissa) {
+        if (c != '.')
+            digits += c;
+    }
+    std::string text;
+    if (exponent >= -4 && exponent < 16) {
+        const int pointAt = exponent + 1; // digits before the point
+        if (pointAt <= 0) {
+            text = "0." + std::string(std::size_t(-pointAt), '0') + digits;
+        } else if (std::size_t(pointAt) >= digits.size()) {
+            text = digits + std::string(std::size_t(pointAt) - digits.size(), '0') + ".0";
+        } else {
+            text = digits.substr(0, std::size_t(pointAt)) + "." + digits.substr(std::size_t(pointAt));
+        }
+    } else {
+        text = digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        const int magnitude = std::abs(exponent);
+        text += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 10)
+            text += '0';
+        text += std::to_string(magnitude);
+    }
+    return QString::fromStdString(sign + text);
+}
+
+QString blobText(qint64 bytes)
+{
+    return QStringLiteral("<BLOB ") + QString::number(bytes) + QStringLiteral(" 字节>");
+}
+
+DatabaseTableList fetchTables(const QString &path, SQLiteReadCancellation *cancellation)
+{
+    Connection connection(path, cancellation);
+    if (connection.error())
+        return { {}, connection.error() };
+    sqlite3 *db = connection.db();
+    // '_' is a wildcard of LIKE: escaped, so only names beginning "sqlite_" are internal.
+    Statement statement(db,
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                       "'sqlite\\_%' ESCAPE '\\' ORDER BY name ASC;"));
+    if (!statement) {
+        Log::line(QStringLiteral("Kelo SQLiteReader: Failed to prepare sqlite_master: ")
+            + QString::fromUtf8(sqlite3_errmsg(db)));
+        return { {}, connection.lastError() };
+    }
+    QList<DatabaseTable> tables;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        DatabaseTable table;
+        table.name = columnText(statement.get(), 0);
+        if (sqlite3_column_type(statement.get(), 1) != SQLITE_NULL)
+            table.ddlSQL = columnText(statement.get(), 1);
+        tables.append(table);
+    }
+    if (result != SQLITE_DONE)
+        return { {}, connection.lastError() };
+    for (DatabaseTable &table : tables) {
+        table.rowCount = countRows(db, table.name).value_or(0);
+        if (cancellation && cancellation->isCancelled())
+            return { {}, errorFor(SQLITE_INTERRUPT, {}) };
+    }
+    return { tables, std::nullopt };
+}
+
+QList<TableColumn> fetchColumns(
+    const QString &path, const QString &table, SQLiteReadCancellation *cancellation)
+{
+    Connection connection(path, cancellation);
+    if (connection.error())
+        return {};
+    Statement statement(connection.db(),
+        QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + QStringLiteral(");"));
+    if (!statement)
+        return {};
+    QList<TableColumn> columns;
+    sqlite3_stmt *row = statement.get();
+    while (sqlite3_step(row) == SQLITE_ROW) {
+        TableColumn column;
+        column.cid = sqlite3_column_int(row, 0);
+        column.name = columnText(row, 1);
+        column.type = sqlite3_column_type(row, 2) == SQLITE_NULL
+            ? QStringLiteral("TEXT")
+            : columnText(row, 2).toUpper();
+        column.notNull = sqlite3_column_int64(row, 3) != 0;
+        if (sqlite3_column_type(row, 4) != SQLITE_NULL)
+            column.defaultValue = columnText(row, 4);
+        column.isPrimaryKey = sqlite3_column_int64(row, 5) != 0;
+        columns.append(column);
+    }
+    return columns;
+}
+
+qint64 fetchRowCount(const QString &path, const QString &table, SQLiteReadCancellation *cancellation)
+{
+    Connection connection(path, cancellation);
+    if (connection.error())
+        return 0;
+    return countRows(connection.db(), table).value_or(0);
+}
+
+DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limit, qint64 offset,
+    SQLiteReadCancellation *cancellation)
+{
+    Connection connection(path, cancellation);
+    if (connection.error())
+        return {};
+    QString sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table);
+    if (limit >= 1) {
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit) + QStringLiteral(" OFFSET ")
+            + QString::number(std::max<qint64>(0, offset));
+    }
+    sql += QLatin1Char(';');
+    Statement statement(connection.db(), sql);
+    if (!statement)
+        return {};
+    sqlite3_stmt *row = statement.get();
+    DatabaseRowPage page;
+    const int columnCount = sqlite3_column_count(row);
+    page.columns.reserve(columnCount);
+    for (int i = 0; i < columnCount; ++i)
+        page.columns.append(QString::fromUtf8(sqlite3_column_name(row, i)));
+    if (limit >= 1)
+        page.rows.reserve(qsizetype(std::min<qint64>(limit, 100000)));
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(row)) == SQLITE_ROW) {
+        DatabaseRow values;
+        values.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i)
+            values.append(valueText(row, i));
+        page.rows.append(std::move(values));
+    }
+    if (result == SQLITE_INTERRUPT || (cancellation && cancellation->isCancelled()))
+        return {};
+    return page;
+}
+
+} // namespace SQLiteReaderService

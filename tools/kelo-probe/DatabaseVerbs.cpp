@@ -1,0 +1,223 @@
+// Verbs of the database browser: reading any SQLite file as the browser reads it (the reader's
+// own functions, the ones the view model runs on its worker), the paging of a table, and the
+// registered sources, changed through the window's state with the database feature.
+#include "Probe.h"
+
+#include "state/KeloState.h"
+
+#include "features/database/DatabaseFeature.h"
+#include "features/database/DatabasePaging.h"
+#include "features/database/DatabaseSourceRepository.h"
+#include "features/database/DatabaseViewModel.h"
+#include "features/database/SQLiteReaderService.h"
+
+namespace {
+
+const char kUsage[]
+    = "database tables FILE | columns FILE TABLE | count FILE TABLE | "
+      "rows FILE TABLE [--limit N] [--offset N] | page FILE TABLE [--page-size N] [--page P] | "
+      "sources | seed-default | add-source --name N --path P [--color HEX] | "
+      "update-source ID --name N --path P [--color HEX] | delete-source ID | "
+      "move-source INDEX up|down";
+
+using Json = nlohmann::ordered_json;
+using Probe::utf8;
+namespace Reader = SQLiteReaderService;
+
+// The words that are not options or their values.
+QStringList positional(const QStringList &args)
+{
+    QStringList words;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i).startsWith(QLatin1String("--")))
+            ++i;
+        else
+            words.append(args.at(i));
+    }
+    return words;
+}
+
+std::optional<qint64> integerOption(const QStringList &args, const QString &name, bool *bad)
+{
+    const auto text = Probe::option(args, name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    if (!ok)
+        *bad = true;
+    return value;
+}
+
+Json errorJson(const std::optional<DatabaseReadError> &error)
+{
+    if (!error)
+        return nullptr;
+    return Json { { "kind", utf8(DatabaseReadError::kindName(error->kind)) },
+        { "message", utf8(error->message) } };
+}
+
+Json optionalText(const std::optional<QString> &text)
+{
+    return text ? Json(utf8(*text)) : Json(nullptr);
+}
+
+int tables(const QString &file)
+{
+    const DatabaseTableList list = Reader::fetchTables(file);
+    Json array = Json::array();
+    for (const DatabaseTable &table : list.tables) {
+        array.push_back(Json { { "name", utf8(table.name) }, { "rowCount", table.rowCount },
+            { "ddl", utf8(table.ddlSQL) } });
+    }
+    Probe::print(Json { { "tables", array }, { "error", errorJson(list.error) } });
+    return 0;
+}
+
+int columns(const QString &file, const QString &table)
+{
+    Json array = Json::array();
+    for (const TableColumn &column : Reader::fetchColumns(file, table)) {
+        array.push_back(Json { { "cid", column.cid }, { "name", utf8(column.name) },
+            { "type", utf8(column.type) }, { "notNull", column.notNull },
+            { "defaultValue", optionalText(column.defaultValue) },
+            { "isPrimaryKey", column.isPrimaryKey } });
+    }
+    Probe::print(Json { { "columns", array } });
+    return 0;
+}
+
+Json rowsJson(const QList<DatabaseRow> &rows)
+{
+    Json array = Json::array();
+    for (const DatabaseRow &row : rows) {
+        Json values = Json::array();
+        for (const auto &value : row)
+            values.push_back(optionalText(value));
+        array.push_back(values);
+    }
+    return array;
+}
+
+int rows(const QString &file, const QString &table, const QStringList &args)
+{
+    bool bad = false;
+    const qint64 limit = integerOption(args, QStringLiteral("limit"), &bad).value_or(-1);
+    const qint64 offset = integerOption(args, QStringLiteral("offset"), &bad).value_or(0);
+    if (bad)
+        return Probe::fail(QStringLiteral("--limit and --offset take whole numbers"));
+    const DatabaseRowPage page = Reader::fetchRows(file, table, limit, offset);
+    Json names = Json::array();
+    for (const QString &name : page.columns)
+        names.push_back(utf8(name));
+    Probe::print(Json { { "columns", names }, { "rows", rowsJson(page.rows) } });
+    return 0;
+}
+
+// The page a view model would show: counted, clamped, read, with its toast.
+int page(const QString &file, const QString &table, const QStringList &args)
+{
+    bool bad = false;
+    const qint64 pageSize = integerOption(args, QStringLiteral("page-size"), &bad)
+                                .value_or(DatabasePaging::defaultPageSize);
+    const qint64 requested = integerOption(args, QStringLiteral("page"), &bad).value_or(1);
+    if (bad || pageSize > std::numeric_limits<int>::max() || pageSize < std::numeric_limits<int>::min())
+        return Probe::fail(QStringLiteral("--page-size and --page take whole numbers"));
+    DatabaseViewModel::ReadRequest request;
+    request.path = file;
+    request.readTable = true;
+    request.readRows = true;
+    request.preferredTable = table;
+    request.pageSize = int(pageSize);
+    request.page = requested;
+    const DatabaseViewModel::ReadResult result = DatabaseViewModel::performRead(request, nullptr);
+    Json toast = nullptr;
+    DatabasePaging paging { int(pageSize), 1, result.rowCount, 0 };
+    if (result.refusedRowCount) {
+        toast = utf8(DatabaseViewModel::loadAllRefusedText(*result.refusedRowCount));
+    } else {
+        paging = { result.pageSize, result.page, result.rowCount, qint64(result.rows.rows.size()) };
+        if (!paging.isPaged())
+            toast = utf8(QStringLiteral("已加载全部 %1 条数据").arg(result.rowCount));
+    }
+    Probe::print(Json { { "totalRowCount", paging.totalRowCount }, { "pageSize", paging.pageSize },
+        { "currentPage", paging.currentPage }, { "totalPages", paging.totalPages() },
+        { "pageStartRow", paging.pageStartRow() }, { "pageEndRow", paging.pageEndRow() },
+        { "isShowingAllRows", paging.isShowingAllRows() },
+        { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount },
+        { "toast", toast } });
+    return 0;
+}
+
+int sources(const QString &sub, const QStringList &args)
+{
+    if (const auto failure = Probe::failOnDatabaseProblem())
+        return *failure;
+    if (sub == QLatin1String("seed-default"))
+        DatabaseSourceRepository::shared().seedDefaultSource();
+    KeloState state({ DatabaseFeature::model() });
+    auto &viewModel = state.viewModel<DatabaseViewModel>();
+    const QStringList words = positional(args);
+    const QString name = Probe::option(args, QStringLiteral("name")).value_or(QString());
+    const QString path = Probe::option(args, QStringLiteral("path")).value_or(QString());
+    const QString color = Probe::option(args, QStringLiteral("color"))
+                              .value_or(DatabaseSource::defaultColorHex);
+    bool ok = true;
+    if (sub == QLatin1String("add-source")) {
+        if (name.isEmpty() || path.isEmpty())
+            return Probe::fail(QStringLiteral("add-source needs --name and --path"));
+        ok = viewModel.addDatabaseSource(name, path, color);
+    } else if (sub == QLatin1String("update-source")) {
+        if (words.size() != 1 || name.isEmpty() || path.isEmpty())
+            return Probe::fail(QStringLiteral("update-source needs ID, --name and --path"));
+        ok = viewModel.updateDatabaseSource(words.first(), name, path, color);
+    } else if (sub == QLatin1String("delete-source")) {
+        if (words.size() != 1)
+            return Probe::fail(QStringLiteral("delete-source needs ID"));
+        ok = viewModel.deleteDatabaseSource(words.first());
+    } else if (sub == QLatin1String("move-source")) {
+        bool isNumber = false;
+        const int index = words.value(0).toInt(&isNumber);
+        if (words.size() != 2 || !isNumber
+            || (words.at(1) != QLatin1String("up") && words.at(1) != QLatin1String("down")))
+            return Probe::fail(QStringLiteral("move-source needs INDEX up|down"));
+        ok = words.at(1) == QLatin1String("up") ? viewModel.moveDatabaseSourceUp(index)
+                                                : viewModel.moveDatabaseSourceDown(index);
+    }
+    Json list = Json::array();
+    for (const DatabaseSource &source : viewModel.databaseSources())
+        list.push_back(source.toJson());
+    Probe::print(Json { { "ok", ok },
+        { "toast", state.isToastVisible() ? Json(utf8(state.toastMessage())) : Json(nullptr) },
+        { "selectedSourceId", optionalText(viewModel.selectedSourceId()) },
+        { "sources", list } });
+    return ok ? 0 : 1;
+}
+
+int databaseVerb(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    const QStringList rest = args.mid(1);
+    const QStringList words = positional(rest);
+    if (sub == QLatin1String("tables") && words.size() == 1)
+        return tables(words.at(0));
+    if (sub == QLatin1String("columns") && words.size() == 2)
+        return columns(words.at(0), words.at(1));
+    if (sub == QLatin1String("count") && words.size() == 2) {
+        Probe::print(Json { { "count", Reader::fetchRowCount(words.at(0), words.at(1)) } });
+        return 0;
+    }
+    if (sub == QLatin1String("rows") && words.size() == 2)
+        return rows(words.at(0), words.at(1), rest);
+    if (sub == QLatin1String("page") && words.size() == 2)
+        return page(words.at(0), words.at(1), rest);
+    if (sub == QLatin1String("sources") || sub == QLatin1String("seed-default")
+        || sub == QLatin1String("add-source") || sub == QLatin1String("update-source")
+        || sub == QLatin1String("delete-source") || sub == QLatin1String("move-source"))
+        return sources(sub, rest);
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+const ProbeVerb kDatabase { "database", kUsage, databaseVerb };
+
+} // namespace
