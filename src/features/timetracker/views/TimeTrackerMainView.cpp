@@ -2,6 +2,8 @@
 
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
+#include "features/timetracker/TimeEntryDrawerRules.h"
+#include "features/timetracker/views/TimeEntryDetailDrawerView.h"
 #include "features/timetracker/views/TimeEntryRowView.h"
 #include "features/timetracker/views/TimeTrackerProjectsView.h"
 #include "features/timetracker/views/TimeTrackerReportsView.h"
@@ -10,6 +12,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DrawerHost.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "platform/Date.h"
@@ -306,7 +309,36 @@ TimeTrackerMainView::TimeTrackerMainView(KeloState &state, QWidget *parent)
              &TimeTrackerViewModel::selectionChanged })
         connect(&m_viewModel, signal, this, [this] { m_refresh.request(); });
     connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this, &TimeTrackerMainView::refreshClocks);
+    m_drawerHost = new DrawerHost(this, nullptr, [](int width) { return TimeEntryDrawerRules::drawerWidth(width); });
+    m_drawerHost->onDimClicked = [this] { m_viewModel.closeDetailDrawer(); };
+    m_drawerHost->onDrawerWidthChanged = [](QWidget *drawer, int width) {
+        static_cast<TimeEntryDetailDrawerView *>(drawer)->setDrawerWidth(width);
+    };
     refresh();
+}
+
+TimeEntryDetailDrawerView *TimeTrackerMainView::drawer() const
+{
+    return static_cast<TimeEntryDetailDrawerView *>(m_drawerHost->drawer());
+}
+
+QWidget *TimeTrackerMainView::dimLayer() const { return m_drawerHost->dimLayer(); }
+
+int TimeTrackerMainView::drawerWidth() const { return m_drawerHost->drawerWidth(); }
+
+void TimeTrackerMainView::finishAnimations() { m_drawerHost->finishAnimations(); }
+
+void TimeTrackerMainView::refreshDrawer()
+{
+    if (!m_viewModel.isDetailDrawerShown()) {
+        m_drawerHost->dismiss();
+        return;
+    }
+    if (!m_drawerHost->isShown())
+        m_drawerHost->present(new TimeEntryDetailDrawerView(m_state, drawerWidth(), this));
+    else
+        drawer()->refresh();
+    m_drawerHost->layout();
 }
 
 QWidget *TimeTrackerMainView::buildHeader()
@@ -490,6 +522,7 @@ void TimeTrackerMainView::refresh()
         m_runningCard->update();
         rebuildSections();
     }
+    refreshDrawer();
     update();
 }
 

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class DrawerHost;
 class KeloState;
+class TimeEntryDetailDrawerView;
 class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
@@ -47,6 +49,13 @@ public:
     // Reads the view model again (coalesced into one refresh per event-loop turn).
     void refresh();
 
+    // The entry drawer, sliding in at the right edge while an entry is open.
+    TimeEntryDetailDrawerView *drawer() const;
+    QWidget *dimLayer() const;
+    int drawerWidth() const;
+    // Ends a running slide at once (screenshots and tests).
+    void finishAnimations();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -61,6 +70,7 @@ private:
     void refreshClocks();
     void showFilterMenu();
     void placeTabs();
+    void refreshDrawer();
 
     KeloState &m_state;
     TimeTrackerViewModel &m_viewModel;
@@ -81,4 +91,5 @@ private:
     QList<QWidget *> m_sections;
     QList<TimeEntryDateGroup> m_groups; // the groups the sections show
     qreal m_builtHeight = 0;
+    DrawerHost *m_drawerHost = nullptr;
 };

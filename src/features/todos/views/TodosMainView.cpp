@@ -11,6 +11,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/DrawerHost.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -161,42 +161,6 @@ EmptyStateView *makeEmptyState(QWidget *parent)
     return state;
 }
 
-// The black layer under the open drawer; it also carries the drawer's shadow. A click on it
-// closes the drawer.
-class DimLayer final : public QWidget
-{
-public:
-    DimLayer(std::function<qreal()> progress, std::function<QRect()> drawerRect,
-        std::function<void()> clicked, QWidget *parent)
-        : QWidget(parent)
-        , m_progress(std::move(progress))
-        , m_drawerRect(std::move(drawerRect))
-        , m_clicked(std::move(clicked))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const qreal progress = m_progress();
-        painter.fillRect(rect(), withOpacity(Qt::black, 0.08 * progress));
-        painter.setOpacity(progress);
-        Painting::paintShadow(painter, QRectF(m_drawerRect()), 0,
-            Painting::Shadow { Theme::shadow(), 28, QPointF(-8, 0) });
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_clicked();
-    }
-
-private:
-    std::function<qreal()> m_progress;
-    std::function<QRect()> m_drawerRect;
-    std::function<void()> m_clicked;
-};
-
 } // namespace
 
 TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
@@ -210,7 +174,6 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     m_sidebar = new TodoSubSidebarView(m_state, this);
     row->addWidget(m_sidebar);
     m_area = new QWidget(this);
-    m_area->installEventFilter(this);
     row->addWidget(m_area, 1);
 
     m_main = new Backdrop([] { return Theme::panelBackground(); }, m_area);
@@ -279,28 +242,11 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     content->setAutoFillBackground(false); // setWidget() turns it on; the page paints behind
     column->addWidget(m_scroll, 1);
 
-    m_dim = new DimLayer([this] { return m_drawerProgress; },
-        [this] { return m_drawer ? m_drawer->geometry() : QRect(); },
-        [this] { closeDetailDrawer(); }, m_area);
-    m_dim->hide();
-
-    m_drawerAnimation = new QVariantAnimation(this);
-    m_drawerAnimation->setDuration(220);
-    m_drawerAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(
-        m_drawerAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_drawerProgress = value.toDouble();
-            layoutOverlay();
-        });
-    connect(m_drawerAnimation, &QVariantAnimation::finished, this, [this] {
-        if (m_drawerShown)
-            return;
-        m_dim->hide();
-        if (m_drawer) {
-            m_drawer->hide();
-            m_drawer->deleteLater();
-        }
-    });
+    m_drawerHost = new DrawerHost(m_area, m_main, [](int areaWidth) { return TodoViewStyle::drawerWidth(areaWidth); });
+    m_drawerHost->onDimClicked = [this] { closeDetailDrawer(); };
+    m_drawerHost->onDrawerWidthChanged = [](QWidget *drawer, int width) {
+        static_cast<TodoDetailDrawerView *>(drawer)->setDrawerWidth(width);
+    };
 
     // What the page shows: the lists and to-dos, the filter, search and sort, the open to-do. The
     // sheets' flags and other features' changes leave it alone.
@@ -315,8 +261,8 @@ TodosMainView::~TodosMainView()
 {
     // Leaving the page must not lose text typed into the drawer.
     disconnect(&m_viewModel, nullptr, this, nullptr);
-    if (m_drawer && m_drawerShown)
-        m_drawer->commitPendingEdits();
+    if (TodoDetailDrawerView *open = m_drawerHost->isShown() ? drawer() : nullptr)
+        open->commitPendingEdits();
 }
 
 void TodosMainView::hideEvent(QHideEvent *event)
@@ -326,8 +272,8 @@ void TodosMainView::hideEvent(QHideEvent *event)
     // (which builds the page anew), the window closing. Text typed into the drawer is saved then,
     // as closing the drawer saves it, and not only once the page is destroyed, which may come
     // too late at exit. The drawer stays open for the way back.
-    if (m_drawer && m_drawerShown)
-        m_drawer->commitPendingEdits();
+    if (TodoDetailDrawerView *open = m_drawerHost->isShown() ? drawer() : nullptr)
+        open->commitPendingEdits();
 }
 
 QWidget *TodosMainView::buildHeader(QWidget *parent)
@@ -504,28 +450,12 @@ void TodosMainView::refreshDrawer()
     const TodosViewModel &vm = m_viewModel;
     const bool shown = vm.isDetailDrawerShown();
     if (shown) {
-        if (!m_drawer || !m_drawerShown) {
-            if (m_drawer)
-                m_drawer->deleteLater();
-            m_drawer = new TodoDetailDrawerView(m_state, drawerWidth(), m_area);
-            m_drawerShown = true;
-            m_dim->show();
-            m_dim->raise();
-            m_drawer->show();
-            m_drawer->raise();
-            m_drawerAnimation->stop();
-            m_drawerAnimation->setStartValue(m_drawerProgress);
-            m_drawerAnimation->setEndValue(1.0);
-            m_drawerAnimation->start();
-        }
-        m_drawer->refresh();
-        layoutOverlay();
-    } else if (m_drawerShown) {
-        m_drawerShown = false;
-        m_drawerAnimation->stop();
-        m_drawerAnimation->setStartValue(m_drawerProgress);
-        m_drawerAnimation->setEndValue(0.0);
-        m_drawerAnimation->start();
+        if (!m_drawerHost->isShown())
+            m_drawerHost->present(new TodoDetailDrawerView(m_state, drawerWidth(), m_area));
+        drawer()->refresh();
+        m_drawerHost->layout();
+    } else {
+        m_drawerHost->dismiss();
     }
     for (TodoItemRowView *row : pendingRows() + completedRows())
         row->update();
@@ -533,8 +463,8 @@ void TodosMainView::refreshDrawer()
 
 void TodosMainView::closeDetailDrawer()
 {
-    if (m_drawer && m_drawerShown)
-        m_drawer->closeDrawer(); // saves pending text first
+    if (TodoDetailDrawerView *open = m_drawerHost->isShown() ? drawer() : nullptr)
+        open->closeDrawer(); // saves pending text first
     else {
         m_viewModel.setTodoDetailDrawerOpen(false);
         m_viewModel.setSelectedTodo(std::nullopt);
@@ -543,52 +473,22 @@ void TodosMainView::closeDetailDrawer()
 
 void TodosMainView::finishAnimations()
 {
-    if (m_drawerAnimation->state() == QAbstractAnimation::Running) {
-        const qreal end = m_drawerAnimation->endValue().toDouble();
-        m_drawerAnimation->stop();
-        m_drawerProgress = end;
-        layoutOverlay();
-        if (!m_drawerShown) {
-            m_dim->hide();
-            if (m_drawer) {
-                m_drawer->hide();
-                m_drawer->deleteLater();
-            }
-        }
-    }
+    m_drawerHost->finishAnimations();
+}
+
+TodoDetailDrawerView *TodosMainView::drawer() const
+{
+    return static_cast<TodoDetailDrawerView *>(m_drawerHost->drawer());
+}
+
+QWidget *TodosMainView::dimLayer() const
+{
+    return m_drawerHost->dimLayer();
 }
 
 int TodosMainView::drawerWidth() const
 {
     return TodoViewStyle::drawerWidth(m_area->width());
-}
-
-void TodosMainView::layoutOverlay()
-{
-    const QRect area = m_area->rect();
-    m_main->setGeometry(area);
-    m_dim->setGeometry(area);
-    if (m_drawer) {
-        const int width = drawerWidth();
-        if (m_drawer->drawerWidth() != width)
-            m_drawer->setDrawerWidth(width);
-        const int x = area.width() - int(std::round(width * m_drawerProgress));
-        m_drawer->setGeometry(x, 0, width, area.height());
-    }
-    m_dim->update();
-}
-
-void TodosMainView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutOverlay();
-}
-
-bool TodosMainView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_area && event->type() == QEvent::Resize)
-        layoutOverlay();
-    return QWidget::eventFilter(watched, event);
 }
 
 QList<TodoItemRowView *> TodosMainView::pendingRows() const

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class DrawerHost;
 class KeloState;
 class QLineEdit;
 class QScrollArea;
-class QVariantAnimation;
 class QVBoxLayout;
 class TodoChipButton;
 class TodoItemRowView;
@@ -39,11 +39,11 @@ public:
 
     TodoSubSidebarView *subSidebar() const { return m_sidebar; }
     TodoQuickAddBar *quickAddBar() const { return m_quickAdd; }
-    TodoDetailDrawerView *drawer() const { return m_drawer; }
+    TodoDetailDrawerView *drawer() const;
     QLineEdit *searchField() const { return m_search; }
     TodoChipButton *sortMenu() const { return m_sortMenu; }
     TodoChipButton *manageMenu() const { return m_manageMenu; }
-    QWidget *dimLayer() const { return m_dim; }
+    QWidget *dimLayer() const;
     QList<TodoItemRowView *> pendingRows() const;
     QList<TodoItemRowView *> completedRows() const;
     bool isEmptyStateShown() const;
@@ -53,9 +53,7 @@ public:
     int drawerWidth() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeader(QWidget *parent);
@@ -64,7 +62,6 @@ private:
     void syncRows(
         QVBoxLayout *layout, QList<TodoItemRowView *> &rows, const QList<TodoItem> &todos);
     void refreshDrawer();
-    void layoutOverlay();
 
     KeloState &m_state;
     TodosViewModel &m_viewModel;
@@ -88,9 +85,5 @@ private:
     QVBoxLayout *m_completedLayout = nullptr;
     QList<TodoItemRowView *> m_pendingRows;
     QList<TodoItemRowView *> m_completedRows;
-    QWidget *m_dim = nullptr;
-    QPointer<TodoDetailDrawerView> m_drawer;
-    QVariantAnimation *m_drawerAnimation = nullptr;
-    qreal m_drawerProgress = 0; // 0 hidden, 1 fully in
-    bool m_drawerShown = false;
+    DrawerHost *m_drawerHost = nullptr;
 };
