@@ -15,8 +15,8 @@ packages=(
     qt6-translations-l10n
     # storage, JSON, archives, images
     libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libheif-dev
-    # kelo_host: image downloads, Unicode
-    libcurl4-openssl-dev libicu-dev
+    # kelo_host: image downloads, Unicode; the developer tools: dates (ICU), digests (libcrypto)
+    libcurl4-openssl-dev libicu-dev libssl-dev
     # PDF editing
     libqpdf-dev
     # tests and benchmarks

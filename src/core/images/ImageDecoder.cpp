@@ -1,11 +1,13 @@
 #include "core/images/ImageDecoder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QLibrary>
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -35,6 +37,7 @@ struct HeifLibrary
     decltype(&heif_context_alloc) contextAlloc = nullptr;
     decltype(&heif_context_free) contextFree = nullptr;
     decltype(&heif_context_read_from_file) readFromFile = nullptr;
+    decltype(&heif_context_read_from_memory_without_copy) readFromMemory = nullptr;
     decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
     decltype(&heif_image_handle_release) handleRelease = nullptr;
     decltype(&heif_image_handle_get_width) handleWidth = nullptr;
@@ -70,6 +73,7 @@ private:
             && resolve(heif.contextAlloc, "heif_context_alloc")
             && resolve(heif.contextFree, "heif_context_free")
             && resolve(heif.readFromFile, "heif_context_read_from_file")
+            && resolve(heif.readFromMemory, "heif_context_read_from_memory_without_copy")
             && resolve(heif.primaryImageHandle, "heif_context_get_primary_image_handle")
             && resolve(heif.handleRelease, "heif_image_handle_release")
             && resolve(heif.handleWidth, "heif_image_handle_get_width")
@@ -107,6 +111,16 @@ struct HeifContext
             return false;
         return heif.primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
+    // The bytes must outlive the context.
+    bool openData(const QByteArray &bytes)
+    {
+        if (!context)
+            return false;
+        if (heif.readFromMemory(context, bytes.constData(), size_t(bytes.size()), nullptr).code
+            != heif_error_Ok)
+            return false;
+        return heif.primaryImageHandle(context, &handle).code == heif_error_Ok;
+    }
     QSize handleSize() const { return QSize(heif.handleWidth(handle), heif.handleHeight(handle)); }
 };
 
@@ -118,11 +132,18 @@ QSize heifSize(const QString &path)
     return heif.handleSize();
 }
 
+QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize);
+
 QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
 {
     HeifContext heif;
     if (!heif.open(path))
         return {};
+    return decodeOpenHeif(heif, maxPixelSize);
+}
+
+QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize)
+{
     const QSize size = heif.handleSize();
     if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > allocationLimitBytes())
         return {};
@@ -147,6 +168,18 @@ QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
     return image;
 }
 
+bool looksLikeHeif(const QByteArray &head)
+{
+    if (head.size() < 12)
+        return false;
+    const HeifLibrary &heif = HeifLibrary::shared();
+    if (!heif.isLoaded())
+        return false;
+    const auto result = heif.checkFiletype(
+        reinterpret_cast<const uint8_t *>(head.constData()), int(std::min<qsizetype>(head.size(), 64)));
+    return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
+}
+
 bool swapsSides(QImageIOHandler::Transformations transformation)
 {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
@@ -161,15 +194,7 @@ bool isHeif(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(64);
-    if (head.size() < 12)
-        return false;
-    const HeifLibrary &heif = HeifLibrary::shared();
-    if (!heif.isLoaded())
-        return false;
-    const auto result = heif.checkFiletype(
-        reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
-    return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
+    return looksLikeHeif(file.read(64));
 }
 
 QSize readSize(const QString &path)
@@ -213,6 +238,26 @@ QImage decode(const QString &path, const QSize &maxPixelSize)
     }
     if (isHeif(path))
         return decodeHeif(path, maxPixelSize);
+    return {};
+}
+
+QImage decodeData(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (reader.canRead()) {
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    if (looksLikeHeif(bytes.left(64))) {
+        HeifContext heif;
+        if (heif.openData(bytes))
+            return decodeOpenHeif(heif, QSize());
+    }
     return {};
 }
 

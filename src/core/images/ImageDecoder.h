@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -13,6 +14,9 @@ namespace ImageDecoder {
 // orientation metadata. Decoding refuses images whose pixels exceed QImageReader's allocation
 // limit; a file that cannot be read gives a null image.
 QImage decode(const QString &path, const QSize &maxPixelSize = QSize());
+
+// An image from encoded bytes in memory, full size, with the same formats and limits.
+QImage decodeData(const QByteArray &bytes);
 
 // The upright pixel size from the file's header, without decoding; invalid when unreadable.
 QSize readSize(const QString &path);

@@ -1,0 +1,1080 @@
+#include "features/devtools/DevToolsService.h"
+
+#include "core/images/ImageDecoder.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImageWriter>
+#include <QObject>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// ---------------------------------------------------------------------------------------------
+// Text conversions between Qt and ICU.
+
+icu::UnicodeString toIcu(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// Both ends trimmed of white space and line breaks.
+QString trimmed(const QString &text)
+{
+    return text.trimmed();
+}
+
+// The largest doubles below 2^63 in magnitude convert to qint64 without undefined behaviour.
+constexpr double kInt64Bound = 9223372036854775808.0; // 2^63
+
+std::optional<qint64> truncatedToInt64(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    if (whole >= kInt64Bound || whole < -kInt64Bound)
+        return std::nullopt;
+    return qint64(whole);
+}
+
+// The C library's number reader in the C locale, the whole text consumed.
+std::optional<double> readDouble(const QString &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.isEmpty() || !cLocale)
+        return std::nullopt;
+    char *end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, cLocale);
+    if (end != bytes.constData() + bytes.size())
+        return std::nullopt;
+    return value;
+}
+
+constexpr double kEarliestSeconds = -62135769600.0; // 0001-01-01 00:00:00 UTC, Julian
+constexpr double kLatestSeconds = 4102444800.0; // 2100-01-01 00:00:00 UTC
+
+QString relativeText(UDate date, UDate now)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale chinese("zh_CN");
+    icu::RelativeDateTimeFormatter formatter(
+        chinese, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createDefault(), chinese, status));
+    if (U_FAILURE(status))
+        return {};
+    calendar->setTime(now, status);
+    struct Step
+    {
+        UCalendarDateFields field;
+        URelativeDateTimeUnit unit;
+    };
+    static const Step steps[] = {
+        { UCAL_YEAR, UDAT_REL_UNIT_YEAR },
+        { UCAL_MONTH, UDAT_REL_UNIT_MONTH },
+        { UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK },
+        { UCAL_DATE, UDAT_REL_UNIT_DAY },
+        { UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR },
+        { UCAL_MINUTE, UDAT_REL_UNIT_MINUTE },
+        { UCAL_SECOND, UDAT_REL_UNIT_SECOND },
+    };
+    int32_t amount = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const Step &step : steps) {
+        // Each difference moves the calendar on by the whole units it counted.
+        const int32_t difference = calendar->fieldDifference(date, step.field, status);
+        if (U_FAILURE(status))
+            return {};
+        if (difference != 0) {
+            amount = difference;
+            unit = step.unit;
+            break;
+        }
+    }
+    icu::UnicodeString text;
+    formatter.formatNumeric(double(amount), unit, text, status);
+    return U_FAILURE(status) ? QString() : fromIcu(text);
+}
+
+QString formatIcu(UDate date, const QString &pattern, bool utc)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat formatter(toIcu(pattern), status);
+    if (U_FAILURE(status))
+        return {};
+    if (utc)
+        formatter.setTimeZone(*icu::TimeZone::getGMT());
+    icu::UnicodeString text;
+    formatter.format(date, text);
+    return fromIcu(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Base64.
+
+bool isBase64Character(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+'
+        || u == '/' || u == '=';
+}
+
+// Standard Base64 with padding; characters outside the alphabet are skipped. Nothing when the
+// rest is not whole groups of four with "=" only as the last one or two characters.
+std::optional<QByteArray> decodeStandardBase64(const QString &text)
+{
+    QByteArray kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (isBase64Character(c))
+            kept.append(char(c.unicode()));
+    }
+    if (kept.size() % 4 != 0)
+        return std::nullopt;
+    const qsizetype firstPad = kept.indexOf('=');
+    if (firstPad >= 0) {
+        if (firstPad < kept.size() - 2)
+            return std::nullopt;
+        for (qsizetype i = firstPad; i < kept.size(); ++i) {
+            if (kept.at(i) != '=')
+                return std::nullopt;
+        }
+    }
+    auto result = QByteArray::fromBase64Encoding(kept, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return *result;
+}
+
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hashes.
+
+QString hex(const unsigned char *bytes, unsigned int length)
+{
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), qsizetype(length)).toHex());
+}
+
+QString digest(const char *name, const QByteArray &data)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (!EVP_Q_digest(nullptr, name, nullptr, data.constData(), size_t(data.size()), out, &length))
+        return {};
+    return hex(out, unsigned(length));
+}
+
+QString hmac(const char *digestName, const QByteArray &key, const QByteArray &data)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, digestName, nullptr, key.constData(),
+            size_t(key.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+            size_t(data.size()), out, sizeof out, &length))
+        return {};
+    return hex(out, unsigned(length));
+}
+
+DevToolsService::HashResultItem row(const QString &label, const QString &value, int bits)
+{
+    return { QUuid::createUuid(), label, value, bits, bits / 8 };
+}
+
+QString md5Lower() { return QStringLiteral("MD5 (32位小写)"); }
+QString md5Upper() { return QStringLiteral("MD5 (32位大写)"); }
+
+struct Digest
+{
+    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    EVP_MD *md = nullptr;
+    explicit Digest(const char *name)
+        : md(EVP_MD_fetch(nullptr, name, nullptr))
+    {
+        if (!context || !md || !EVP_DigestInit_ex2(context, md, nullptr)) {
+            EVP_MD_CTX_free(context);
+            context = nullptr;
+        }
+    }
+    ~Digest()
+    {
+        EVP_MD_CTX_free(context);
+        EVP_MD_free(md);
+    }
+    Digest(const Digest &) = delete;
+    Digest &operator=(const Digest &) = delete;
+    bool ok() const { return context != nullptr; }
+    void update(const char *data, size_t size) { EVP_DigestUpdate(context, data, size); }
+    QString final()
+    {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(context, out, &length);
+        return hex(out, length);
+    }
+};
+
+// The file read once into a ring of chunk buffers; MD5, SHA-1 and SHA-256 each run on a thread
+// of their own over the same chunks, so the file takes the time of the slowest digest alone.
+class FileHasher
+{
+public:
+    static constexpr size_t kChunk = 1024 * 1024;
+    static constexpr int kSlots = 8;
+    static constexpr int kDigests = 3;
+
+    DevToolsService::FileHashOutcome run(const QString &path, const DevToolsService::CancelFlag &cancel)
+    {
+        DevToolsService::FileHashOutcome outcome;
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            outcome.error = QString::fromLocal8Bit(std::strerror(errno));
+            return outcome;
+        }
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        Digest md5("MD5"), sha1("SHA1"), sha256("SHA256");
+        Digest *digests[kDigests] = { &md5, &sha1, &sha256 };
+        for (Digest *d : digests) {
+            if (!d->ok()) {
+                ::close(fd);
+                outcome.error = QStringLiteral("无法创建摘要");
+                return outcome;
+            }
+        }
+        m_buffers.resize(kSlots);
+        for (auto &buffer : m_buffers)
+            buffer.reset(new char[kChunk]);
+
+        std::vector<std::thread> workers;
+        for (int i = 0; i < kDigests; ++i)
+            workers.emplace_back([this, i, d = digests[i]] { consume(i, *d); });
+
+        int readError = 0;
+        bool cancelled = false;
+        for (qint64 sequence = 0;; ++sequence) {
+            if (cancel && cancel->load()) {
+                cancelled = true;
+                break;
+            }
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return sequence - slowest() < kSlots; });
+            }
+            const int slot = int(sequence % kSlots);
+            size_t filled = 0;
+            while (filled < kChunk) {
+                const ssize_t count = ::read(fd, m_buffers[size_t(slot)].get() + filled, kChunk - filled);
+                if (count < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    readError = errno;
+                    break;
+                }
+                if (count == 0)
+                    break;
+                filled += size_t(count);
+            }
+            if (readError)
+                break;
+            if (filled == 0)
+                break;
+            std::lock_guard lock(m_mutex);
+            m_sizes[slot] = filled;
+            ++m_produced;
+            m_changed.notify_all();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+            m_aborted = cancelled || readError != 0;
+            m_changed.notify_all();
+        }
+        for (std::thread &worker : workers)
+            worker.join();
+        ::close(fd);
+        if (cancelled) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        if (readError) {
+            outcome.error = QString::fromLocal8Bit(std::strerror(readError));
+            return outcome;
+        }
+        const QString md5Hex = md5.final();
+        outcome.rows = {
+            row(md5Lower(), md5Hex, 128),
+            row(md5Upper(), md5Hex.toUpper(), 128),
+            row(QStringLiteral("SHA-1"), sha1.final(), 160),
+            row(QStringLiteral("SHA-256"), sha256.final(), 256),
+        };
+        return outcome;
+    }
+
+private:
+    qint64 slowest() const
+    {
+        return *std::min_element(std::begin(m_consumed), std::end(m_consumed));
+    }
+
+    void consume(int index, Digest &digest)
+    {
+        for (qint64 sequence = 0;; ++sequence) {
+            size_t size = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_produced > sequence || m_finished; });
+                if (m_aborted || m_produced <= sequence)
+                    return;
+                size = m_sizes[sequence % kSlots];
+            }
+            digest.update(m_buffers[size_t(sequence % kSlots)].get(), size);
+            std::lock_guard lock(m_mutex);
+            m_consumed[index] = sequence + 1;
+            m_changed.notify_all();
+        }
+    }
+
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    size_t m_sizes[kSlots] = {};
+    qint64 m_produced = 0;
+    qint64 m_consumed[kDigests] = {};
+    bool m_finished = false;
+    bool m_aborted = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+// ---------------------------------------------------------------------------------------------
+// URLs.
+
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isUnreserved(char c)
+{
+    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+bool isSubDelimiter(char c) { return std::strchr("!$&'()*+,;=", c) != nullptr && c != '\0'; }
+
+// Every character unreserved, a sub-delimiter, one of `extra`, or a whole percent-escape.
+bool isValidComponent(std::string_view text, const char *extra)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size())
+                return false;
+            if (!isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2]))
+                return false;
+            i += 2;
+            continue;
+        }
+        if (isUnreserved(c) || isSubDelimiter(c) || (c != '\0' && std::strchr(extra, c)))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool isValidHost(std::string_view host)
+{
+    if (!host.empty() && host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']')
+            return false;
+        const std::string_view inner = host.substr(1, host.size() - 2);
+        for (const char c : inner) {
+            if (!(isHexDigit(c) || c == ':' || c == '.' || isUnreserved(c) || isSubDelimiter(c)))
+                return false;
+        }
+        return true;
+    }
+    return isValidComponent(host, "");
+}
+
+QString decodedOrWritten(const QString &component)
+{
+    if (auto decoded = DevToolsService::percentDecode(component))
+        return *decoded;
+    return component;
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON.
+
+class JsonWriter
+{
+public:
+    explicit JsonWriter(bool pretty)
+        : m_pretty(pretty)
+    {
+    }
+
+    bool write(const Json &value, int depth)
+    {
+        switch (value.type()) {
+        case Json::value_t::null:
+            m_out += "null";
+            return true;
+        case Json::value_t::boolean:
+            m_out += value.get<bool>() ? "true" : "false";
+            return true;
+        case Json::value_t::number_integer:
+            appendInteger(value.get<Json::number_integer_t>());
+            return true;
+        case Json::value_t::number_unsigned:
+            appendInteger(value.get<Json::number_unsigned_t>());
+            return true;
+        case Json::value_t::number_float:
+            m_out += value.dump();
+            return true;
+        case Json::value_t::string:
+            appendString(value.get_ref<const std::string &>());
+            return true;
+        case Json::value_t::array: {
+            if (depth >= DevToolsService::kMaxJsonDepth)
+                return false;
+            if (value.empty()) {
+                m_out += "[]";
+                return true;
+            }
+            m_out += '[';
+            bool first = true;
+            for (const Json &element : value) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                newline(depth + 1);
+                if (!write(element, depth + 1))
+                    return false;
+            }
+            newline(depth);
+            m_out += ']';
+            return true;
+        }
+        case Json::value_t::object: {
+            if (depth >= DevToolsService::kMaxJsonDepth)
+                return false;
+            if (value.empty()) {
+                m_out += "{}";
+                return true;
+            }
+            m_out += '{';
+            bool first = true;
+            // The object keeps its keys ordered by their UTF-8 bytes: code point order.
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first)
+                    m_out += ',';
+                first = false;
+                newline(depth + 1);
+                appendString(it.key());
+                m_out += m_pretty ? " : " : ":";
+                if (!write(it.value(), depth + 1))
+                    return false;
+            }
+            newline(depth);
+            m_out += '}';
+            return true;
+        }
+        case Json::value_t::binary:
+        case Json::value_t::discarded:
+            return false;
+        }
+        return false;
+    }
+
+    std::string take() { return std::move(m_out); }
+
+private:
+    template <typename T>
+    void appendInteger(T number)
+    {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+        m_out.append(buffer, result.ptr);
+    }
+
+    void newline(int depth)
+    {
+        if (!m_pretty)
+            return;
+        m_out += '\n';
+        m_out.append(size_t(depth) * 2, ' ');
+    }
+
+    void appendString(const std::string &text)
+    {
+        static const char digits[] = "0123456789abcdef";
+        m_out += '"';
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '/': m_out += "\\/"; break;
+            case '\b': m_out += "\\b"; break;
+            case '\f': m_out += "\\f"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    m_out += "\\u00";
+                    m_out += digits[c >> 4];
+                    m_out += digits[c & 0xF];
+                } else {
+                    m_out += ch;
+                }
+            }
+        }
+        m_out += '"';
+    }
+
+    bool m_pretty;
+    std::string m_out;
+};
+
+DevToolsService::Error jsonError(int code, const QString &description)
+{
+    return { QStringLiteral("JsonError"), code, description };
+}
+
+bool hasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
+                return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The common first steps: trimmed, UTF-8, parsed. An empty `text` in the outcome with no
+// error and no value means blank input.
+struct ParsedJson
+{
+    std::optional<Json> value;
+    std::optional<DevToolsService::Error> error;
+};
+
+ParsedJson parseJson(const QString &input)
+{
+    const QString text = trimmed(input);
+    if (text.isEmpty())
+        return {};
+    if (hasLoneSurrogate(text))
+        return { std::nullopt, jsonError(-1, QStringLiteral("编码为 UTF-8 失败")) };
+    const QByteArray bytes = text.toUtf8();
+    try {
+        return { Json::parse(bytes.constData(), bytes.constData() + bytes.size()), std::nullopt };
+    } catch (const Json::exception &exception) {
+        QString message = QString::fromUtf8(exception.what());
+        // "[json.exception.parse_error.101] parse error at ...": the reader's own words.
+        if (message.startsWith(QLatin1Char('['))) {
+            const qsizetype end = message.indexOf(QStringLiteral("] "));
+            if (end >= 0)
+                message = message.mid(end + 2);
+        }
+        return { std::nullopt, DevToolsService::Error { QStringLiteral("JsonReaderError"),
+                                  -exception.id, message } };
+    }
+}
+
+DevToolsService::Error depthError()
+{
+    return jsonError(-3, QStringLiteral("JSON 嵌套层级超过 1000 层"));
+}
+
+QString reindented(const QString &pretty, int width)
+{
+    const QString unit(width, QLatin1Char(' '));
+    QStringList lines = pretty.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        if (blanks == 0)
+            continue;
+        line = unit.repeated(blanks / 2) + line.mid(blanks);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Timestamps.
+
+double DevToolsService::currentSeconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+std::optional<qint64> DevToolsService::wholeSeconds(double seconds)
+{
+    return truncatedToInt64(seconds);
+}
+
+std::optional<qint64> DevToolsService::wholeMilliseconds(double seconds)
+{
+    return truncatedToInt64(seconds * 1000.0);
+}
+
+QString DevToolsService::formatDate(double seconds, const QString &pattern, bool utc)
+{
+    return formatIcu(seconds * 1000.0, pattern, utc);
+}
+
+std::optional<DevToolsService::TimestampParseResult> DevToolsService::parseTimestamp(
+    const QString &text)
+{
+    return parseTimestamp(text, currentSeconds());
+}
+
+std::optional<DevToolsService::TimestampParseResult> DevToolsService::parseTimestamp(
+    const QString &input, double now)
+{
+    const QString text = trimmed(input);
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<double> value = readDouble(text);
+    if (!value)
+        return std::nullopt;
+    const QStringList pieces = text.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const qsizetype digits = pieces.isEmpty() ? text.size() : pieces.first().size();
+    TimestampParseResult result;
+    result.inputTimestamp = *value;
+    double seconds = *value;
+    if (digits <= 11) {
+        result.unit = QStringLiteral("秒 (s)");
+    } else if (digits <= 14) {
+        result.unit = QStringLiteral("毫秒 (ms)");
+        seconds /= 1000.0;
+    } else if (digits <= 17) {
+        result.unit = QStringLiteral("微秒 (μs)");
+        seconds /= 1000000.0;
+    } else {
+        result.unit = QStringLiteral("纳秒 (ns)");
+        seconds /= 1000000000.0;
+    }
+    if (!(seconds >= kEarliestSeconds && seconds <= kLatestSeconds))
+        return std::nullopt;
+    result.date = seconds;
+    const UDate date = seconds * 1000.0;
+    result.localFormatted = formatIcu(date, QStringLiteral("yyyy-MM-dd HH:mm:ss"), false);
+    result.localWithMillis = formatIcu(date, QStringLiteral("yyyy-MM-dd HH:mm:ss.SSS"), false);
+    result.utcFormatted = formatIcu(date, QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"), true);
+    result.iso8601 = formatIcu(date, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSXXX"), false);
+    result.relativeDescription = relativeText(date, now * 1000.0);
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    if (U_SUCCESS(status)) {
+        calendar->setTime(date, status);
+        static const char16_t *const weekdays[]
+            = { u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六" };
+        const int32_t weekday = calendar->get(UCAL_DAY_OF_WEEK, status) - 1;
+        if (U_SUCCESS(status) && weekday >= 0 && weekday < 7)
+            result.weekday = QString::fromUtf16(weekdays[weekday]);
+        status = U_ZERO_ERROR;
+        const int32_t day = calendar->get(UCAL_DAY_OF_YEAR, status);
+        result.dayOfYear = U_SUCCESS(status) ? int(day) : 0;
+        status = U_ZERO_ERROR;
+        const int32_t week = calendar->get(UCAL_WEEK_OF_YEAR, status);
+        result.weekOfYear = U_SUCCESS(status) ? int(week) : 0;
+    }
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString zoneId;
+    zone->getID(zoneId);
+    result.timeZoneName = fromIcu(zoneId);
+    return result;
+}
+
+std::optional<DevToolsService::DateTextResult> DevToolsService::parseDateText(const QString &input)
+{
+    const QString text = trimmed(input);
+    if (text.isEmpty())
+        return std::nullopt;
+    const icu::UnicodeString source = toIcu(text);
+    const icu::Locale posix("en_US_POSIX");
+    static const char16_t *const patterns[] = {
+        u"yyyy-MM-dd HH:mm:ss.SSS",
+        u"yyyy-MM-dd HH:mm:ss",
+        u"yyyy/MM/dd HH:mm:ss",
+        u"yyyy-MM-dd'T'HH:mm:ssZ",
+        u"yyyy-MM-dd'T'HH:mm:ss.SSSZ",
+        u"yyyy-MM-dd",
+        u"yyyy/MM/dd",
+        // The ISO 8601 internet form, read last.
+        u"yyyy-MM-dd'T'HH:mm:ssXXX",
+    };
+    for (const char16_t *pattern : patterns) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat formatter(icu::UnicodeString(pattern), posix, status);
+        if (U_FAILURE(status))
+            continue;
+        formatter.setLenient(false);
+        icu::ParsePosition position(0);
+        const UDate date = formatter.parse(source, position);
+        if (position.getErrorIndex() >= 0 || position.getIndex() != source.length())
+            continue;
+        const double seconds = date / 1000.0;
+        const auto whole = wholeSeconds(seconds);
+        const auto millis = truncatedToInt64(date);
+        if (!whole || !millis)
+            return std::nullopt;
+        return DateTextResult { *whole, *millis, seconds };
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Base64.
+
+DevToolsService::TextOutcome DevToolsService::base64Decode(const QString &input, bool urlSafe)
+{
+    QString text = trimmed(input);
+    if (urlSafe) {
+        text.replace(QLatin1Char('-'), QLatin1Char('+'));
+        text.replace(QLatin1Char('_'), QLatin1Char('/'));
+        const qsizetype remainder = text.size() % 4;
+        if (remainder != 0)
+            text.append(QString(4 - remainder, QLatin1Char('=')));
+    }
+    const auto bytes = decodeStandardBase64(text);
+    if (!bytes) {
+        return { {}, Error { QStringLiteral("Base64Error"), -1,
+                         QStringLiteral("非法的 Base64 编码内容，无法解码") } };
+    }
+    auto decoded = strictUtf8(*bytes);
+    if (!decoded) {
+        return { {}, Error { QStringLiteral("Base64Error"), -2,
+                         QStringLiteral("Base64 解码成功，但数据非有效的 UTF-8 文本（可能为二进制图片或文件）") } };
+    }
+    return { *decoded, std::nullopt };
+}
+
+std::optional<DevToolsService::ImageBase64> DevToolsService::imageToBase64(
+    const QImage &image, const QString &hint)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QString lowered = hint.toLower();
+    const bool jpeg = lowered.contains(QLatin1String("jpeg")) || lowered.contains(QLatin1String("jpg"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
+    if (jpeg)
+        writer.setQuality(90);
+    // JPEG has no transparency: the picture lies on white as it would on a page.
+    QImage source = image;
+    if (jpeg && image.hasAlphaChannel()) {
+        const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage flattened(premultiplied.size(), QImage::Format_RGB32);
+        for (int y = 0; y < premultiplied.height(); ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y));
+            auto *out = reinterpret_cast<QRgb *>(flattened.scanLine(y));
+            for (int x = 0; x < premultiplied.width(); ++x) {
+                const QRgb p = in[x];
+                const int clear = 255 - qAlpha(p);
+                out[x] = qRgb(qRed(p) + clear, qGreen(p) + clear, qBlue(p) + clear);
+            }
+        }
+        source = flattened;
+    }
+    if (!writer.write(source))
+        return std::nullopt;
+    const QString base64 = QString::fromLatin1(buffer.data().toBase64());
+    const QString mime = jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png");
+    return ImageBase64 { base64, QStringLiteral("data:") + mime + QStringLiteral(";base64,") + base64 };
+}
+
+QImage DevToolsService::imageFromBase64(const QString &input)
+{
+    QString text = trimmed(input);
+    if (text.startsWith(QLatin1String("data:"))) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        if (comma >= 0)
+            text = text.mid(comma + 1);
+    }
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    const auto bytes = decodeStandardBase64(text);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    return ImageDecoder::decodeData(*bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hashes.
+
+QList<DevToolsService::HashResultItem> DevToolsService::computeTextHashes(
+    const QString &text, const QString &key)
+{
+    if (hasLoneSurrogate(text) || hasLoneSurrogate(key))
+        return {};
+    const QByteArray bytes = text.toUtf8();
+    const QString md5 = digest("MD5", bytes);
+    QList<HashResultItem> rows {
+        row(md5Lower(), md5, 128),
+        row(md5Upper(), md5.toUpper(), 128),
+        row(QStringLiteral("MD5 (16位中段)"), md5.mid(8, 16), 64),
+        row(QStringLiteral("SHA-1"), digest("SHA1", bytes), 160),
+        row(QStringLiteral("SHA-256"), digest("SHA256", bytes), 256),
+        row(QStringLiteral("SHA-384"), digest("SHA384", bytes), 384),
+        row(QStringLiteral("SHA-512"), digest("SHA512", bytes), 512),
+    };
+    if (!key.isEmpty()) {
+        const QByteArray keyBytes = key.toUtf8();
+        rows.append(row(QStringLiteral("HMAC-SHA256"), hmac("SHA256", keyBytes, bytes), 256));
+        rows.append(row(QStringLiteral("HMAC-MD5"), hmac("MD5", keyBytes, bytes), 128));
+    }
+    return rows;
+}
+
+DevToolsService::FileHashOutcome DevToolsService::hashFile(const QString &path, const CancelFlag &cancel)
+{
+    FileHasher hasher;
+    return hasher.run(path, cancel);
+}
+
+DevToolsService::CancelFlag DevToolsService::computeFileHashes(const QString &path,
+    QObject *context, std::function<void(const FileHashOutcome &)> done)
+{
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    QPointer<QObject> receiver(context);
+    QtConcurrent::run([path, cancel] { return hashFile(path, cancel); })
+        .then(context, [cancel, receiver, done = std::move(done)](const FileHashOutcome &outcome) {
+            if (!receiver || cancel->load() || outcome.cancelled)
+                return;
+            done(outcome);
+        });
+    return cancel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// URLs.
+
+QString DevToolsService::urlEncode(const QString &text, bool strict)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (strict)
+        return QString::fromLatin1(bytes.toPercentEncoding());
+    return QString::fromLatin1(bytes.toPercentEncoding(QByteArrayLiteral("!$&'()*+,;=:@/?")));
+}
+
+std::optional<QString> DevToolsService::percentDecode(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '%') {
+            decoded.append(c);
+            continue;
+        }
+        if (i + 2 >= bytes.size() || !isHexDigit(bytes.at(i + 1)) || !isHexDigit(bytes.at(i + 2)))
+            return std::nullopt;
+        decoded.append(char(QByteArray::fromHex(bytes.mid(i + 1, 2)).at(0)));
+        i += 2;
+    }
+    return strictUtf8(decoded);
+}
+
+std::optional<DevToolsService::UrlParseResult> DevToolsService::parseUrl(const QString &input)
+{
+    QString text = trimmed(input);
+    if (text.isEmpty())
+        return std::nullopt;
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    // An RFC 3986 URI reference is ASCII without blanks or control characters.
+    for (const QChar c : text) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F)
+            return std::nullopt;
+    }
+    const std::string whole = text.toStdString();
+    std::string_view rest(whole);
+
+    UrlParseResult result;
+    std::string_view fragment, query, scheme;
+    bool hasFragment = false, hasQuery = false;
+    if (const size_t hash = rest.find('#'); hash != std::string_view::npos) {
+        fragment = rest.substr(hash + 1);
+        rest = rest.substr(0, hash);
+        hasFragment = true;
+        if (!isValidComponent(fragment, ":@/?"))
+            return std::nullopt;
+    }
+    if (const size_t question = rest.find('?'); question != std::string_view::npos) {
+        query = rest.substr(question + 1);
+        rest = rest.substr(0, question);
+        hasQuery = true;
+        if (!isValidComponent(query, ":@/?"))
+            return std::nullopt;
+    }
+    const size_t colon = rest.find(':');
+    const size_t slash = rest.find('/');
+    if (colon != std::string_view::npos && (slash == std::string_view::npos || colon < slash)) {
+        scheme = rest.substr(0, colon);
+        if (scheme.empty() || !isAlpha(scheme.front()))
+            return std::nullopt;
+        for (const char c : scheme) {
+            if (!(isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'))
+                return std::nullopt;
+        }
+        rest = rest.substr(colon + 1);
+    }
+    std::string_view path = rest;
+    if (rest.substr(0, 2) == "//") {
+        rest = rest.substr(2);
+        const size_t end = rest.find('/');
+        std::string_view authority = rest.substr(0, end);
+        path = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        if (const size_t at = authority.find('@'); at != std::string_view::npos) {
+            if (!isValidComponent(authority.substr(0, at), ":"))
+                return std::nullopt;
+            authority = authority.substr(at + 1);
+        }
+        std::string_view host = authority;
+        std::string_view port;
+        const size_t portColon = authority.rfind(':');
+        const size_t bracket = authority.rfind(']');
+        if (portColon != std::string_view::npos
+            && (bracket == std::string_view::npos || portColon > bracket)) {
+            host = authority.substr(0, portColon);
+            port = authority.substr(portColon + 1);
+        }
+        if (!isValidHost(host))
+            return std::nullopt;
+        for (const char c : port) {
+            if (!isDigit(c))
+                return std::nullopt;
+        }
+        if (!port.empty()) {
+            bool ok = false;
+            const qint64 number = QByteArray(port.data(), qsizetype(port.size())).toLongLong(&ok);
+            if (!ok || number > 65535)
+                return std::nullopt;
+            result.port = QString::number(number);
+        }
+        result.host = QString::fromLatin1(host.data(), qsizetype(host.size()));
+    } else if (scheme.empty()) {
+        // A relative reference: no colon in its first segment.
+        const size_t firstColon = path.find(':');
+        const size_t firstSlash = path.find('/');
+        if (firstColon != std::string_view::npos
+            && (firstSlash == std::string_view::npos || firstColon < firstSlash))
+            return std::nullopt;
+    }
+    if (!isValidComponent(path, ":@/"))
+        return std::nullopt;
+    const auto latin = [](std::string_view part) {
+        return QString::fromLatin1(part.data(), qsizetype(part.size()));
+    };
+    result.scheme = latin(scheme);
+    result.path = decodedOrWritten(latin(path));
+    if (hasFragment)
+        result.fragment = decodedOrWritten(latin(fragment));
+    if (hasQuery && !query.empty()) {
+        const QStringList items = latin(query).split(QLatin1Char('&'));
+        for (const QString &item : items) {
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            const QString key = equals < 0 ? item : item.left(equals);
+            const QString value = equals < 0 ? QString() : item.mid(equals + 1);
+            result.queryParams.append(
+                { QUuid::createUuid(), decodedOrWritten(key), decodedOrWritten(value) });
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON.
+
+std::optional<std::string> DevToolsService::writeJson(const nlohmann::json &value, bool pretty)
+{
+    JsonWriter writer(pretty);
+    if (!writer.write(value, 0))
+        return std::nullopt;
+    return writer.take();
+}
+
+DevToolsService::TextOutcome DevToolsService::formatJson(const QString &text, int indentation)
+{
+    const ParsedJson parsed = parseJson(text);
+    if (parsed.error)
+        return { {}, parsed.error };
+    if (!parsed.value)
+        return {};
+    const auto written = writeJson(*parsed.value, true);
+    if (!written)
+        return { {}, depthError() };
+    const QString pretty = QString::fromStdString(*written);
+    if (indentation == 2 || indentation < 1)
+        return { pretty, std::nullopt };
+    return { reindented(pretty, indentation), std::nullopt };
+}
+
+DevToolsService::TextOutcome DevToolsService::minifyJson(const QString &text)
+{
+    const ParsedJson parsed = parseJson(text);
+    if (parsed.error)
+        return { {}, parsed.error };
+    if (!parsed.value)
+        return {};
+    const auto written = writeJson(*parsed.value, false);
+    if (!written)
+        return { {}, depthError() };
+    return { QString::fromStdString(*written), std::nullopt };
+}
