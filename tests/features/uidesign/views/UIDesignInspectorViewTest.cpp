@@ -3,10 +3,12 @@
 #include "features/uidesign/views/UIDesignInspectorView.h"
 #include "features/uidesign/views/UIDesignPanelWidgets.h"
 
+#include "core/Theme.h"
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
 #include "../UIDesignTestHelpers.h"
+#include "support/Screenshots.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -301,8 +303,21 @@ TEST_F(UIDesignInspectorViewTest, GroupsCountDirectMembersAndTheCanvasSectionSet
     EXPECT_FALSE(vm->selectedDocument()->element("G"));
 
     select({});
+    // A background in lower case still marks its preset with the accent ring.
+    vm->setCanvasBackground(QStringLiteral("#f7f3eb"));
+    TestSupport::settle();
+    const auto ring = [this](const char *name) {
+        return TestSupport::pixel(find<QWidget>(QString::fromLatin1(name)), QPoint(2, 10));
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(ring("background #F7F3EB"), Theme::accent()));
+    EXPECT_FALSE(near(ring("background #FFFFFF"), Theme::accent()));
     find<QAbstractButton>("background #1E1E1E")->click();
     EXPECT_EQ(vm->canvasBackgroundHex(), QStringLiteral("#1E1E1E"));
+    TestSupport::settle();
+    EXPECT_FALSE(near(ring("background #F7F3EB"), Theme::accent()));
     auto *grid = find<PaintedButton>("gridSize");
     grid->click();
     ASSERT_TRUE(grid->menu());
