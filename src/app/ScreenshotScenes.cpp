@@ -10,6 +10,9 @@
 #include "features/memos/views/MemosMainView.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
+#include "features/timetracker/views/TimeEntryDetailDrawerView.h"
+#include "features/timetracker/views/TimeEntrySheets.h"
+#include "features/timetracker/views/TimeTrackerMainView.h"
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodosMainView.h"
@@ -274,6 +277,69 @@ QList<Scene> all(MainWindow &window)
             return &window;
         },
         [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setNewTimeProjectSheetOpen(false); } });
+    // The entry drawer on the running task: preview; then edit mode with a segment's inline editor
+    // and the add form open. And the quick edit and manual entry sheets.
+    const auto openRunningDrawer = [&window] {
+        // A segment of the newest finished task runs, so the drawer lists finished ones beside it.
+        TimeTrackerViewModel &time = stateOf(window).viewModel<TimeTrackerViewModel>();
+        for (const TimeEntry &entry : time.timeEntries()) {
+            if (entry.endTime && !entry.description.trimmed().isEmpty()) {
+                time.startTimer(entry.description, entry.projectId, entry.tags, entry.isBillable);
+                break;
+            }
+        }
+        if (time.runningTimeEntry())
+            time.openDetailDrawer(*time.runningTimeEntry());
+    };
+    const auto closeDrawer = [&window, stopTimer] {
+        stateOf(window).viewModel<TimeTrackerViewModel>().closeDetailDrawer();
+        letAnimationsEnd();
+        stopTimer();
+    };
+    scenes.append({ QStringLiteral("timetracker-drawer-preview"),
+        { showSection(NavSection::timeTracker), openRunningDrawer, letAnimationsEnd }, showWindow,
+        closeDrawer });
+    scenes.append({ QStringLiteral("timetracker-drawer-edit"),
+        { showSection(NavSection::timeTracker), openRunningDrawer, letAnimationsEnd,
+            [&window] {
+                auto *page = pageOf<TimeTrackerMainView>(window);
+                TimeEntryDetailDrawerView *drawer = page ? page->drawer() : nullptr;
+                if (!drawer)
+                    return;
+                drawer->setPreviewMode(false);
+                for (const TimeEntry &segment : drawer->segments()) {
+                    if (segment.endTime) {
+                        drawer->togglePunchRecordEditing(segment);
+                        break;
+                    }
+                }
+                drawer->openManualPunchRecordForm();
+            } },
+        showWindow, closeDrawer });
+    scenes.append({ QStringLiteral("timetracker-edit-sheet"),
+        { showSection(NavSection::timeTracker),
+            [&window] {
+                TimeTrackerViewModel &time = stateOf(window).viewModel<TimeTrackerViewModel>();
+                if (time.timeEntries().isEmpty())
+                    return;
+                time.setEditingTimeEntry(time.timeEntries().first());
+                time.setEditingTimeEntrySheetOpen(true);
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<EditTimeEntrySheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setEditingTimeEntrySheetOpen(false); } });
+    scenes.append({ QStringLiteral("timetracker-manual-sheet"),
+        { showSection(NavSection::timeTracker),
+            [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setManualTimeEntrySheetOpen(true); } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<ManualTimeEntrySheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setManualTimeEntrySheetOpen(false); } });
 
     // The UI design canvas mid-drag: the demo's button within snapping range of its frame's left
     // edge and of another element's centre (the pink guides; the last match places it) with Option

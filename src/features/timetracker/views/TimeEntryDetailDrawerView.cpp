@@ -28,6 +28,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace TimeTrackerFormat;
 using Painting::withOpacity;
 using TimeTrackerWidgets::PaintedButton;
@@ -299,7 +302,7 @@ void TimeEntryDetailDrawerView::selectProject(const std::optional<QString> &proj
 {
     m_projectId = projectId;
     saveChanges(true);
-    m_projectButton->update();
+    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
 }
 
 void TimeEntryDetailDrawerView::setBillable(bool billable)
@@ -663,11 +666,12 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
             const QString client = QStringLiteral("· ") + project->client;
             painter.setFont(clientFont);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignVCenter, client);
+            painter.drawText(QRectF(x, rect.top(), rect.right() - 20 - x, rect.height()), Qt::AlignVCenter, client);
         }
         Painting::paintSymbol(painter, QRectF(rect.right() - 16, rect.center().y() - 4, 8, 8),
             QStringLiteral("chevron.up.chevron.down"), Theme::textTertiary());
     });
+    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
     connect(m_projectButton, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::showProjectMenu);
     addRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属项目"), m_fieldsCard), m_projectButton);
     addDivider();
@@ -726,6 +730,17 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
     return m_fieldsCard;
 }
 
+int TimeEntryDetailDrawerView::projectButtonWidth() const
+{
+    // Dot, name, "· client" when there is one, chevron, in the field box's padding.
+    const auto project = m_viewModel.project(m_projectId);
+    const QString name = project ? project->name : QStringLiteral("未指定项目");
+    qreal width = 8 + 8 + 5 + Painting::textSize(name, Painting::font(12, QFont::Medium)).width() + 5;
+    if (project && !project->client.isEmpty())
+        width += Painting::textSize(QStringLiteral("· ") + project->client, Painting::font(11)).width() + 5;
+    return int(std::ceil(std::min<qreal>(width + 8 + 8, TimeEntryDrawerRules::contentWidth(m_drawerWidth) - 28 - 92)));
+}
+
 void TimeEntryDetailDrawerView::rebuildTags()
 {
     auto *chips = m_tagBox->findChild<QWidget *>(QStringLiteral("tagChips"));
@@ -754,7 +769,7 @@ void TimeEntryDetailDrawerView::rebuildTags()
     }
     chips->setVisible(!m_tags.isEmpty());
     m_summary->refresh();
-    m_projectButton->update();
+    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
     m_billingButton->update();
 }
 

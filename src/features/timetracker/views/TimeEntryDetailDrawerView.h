@@ -137,6 +137,7 @@ private:
     void applyWidth();
     void showProjectMenu();
     void showBillingMenu();
+    int projectButtonWidth() const;
 
     KeloState &m_state;
     TimeTrackerViewModel &m_viewModel;
