@@ -917,9 +917,11 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
     dot->setFixedSize(12, 12);
     row->addWidget(dot);
     const QString day = TimeEntryDrawerRules::dayLabel(segment.startTime, m_viewModel.now());
+    // The running block is a light tint on the fixed card: its texts stay legible in the dark.
+    const auto onBlock = [running](const QColor &color) { return running ? onCard(color) : color; };
     auto *chip = capsuleButton(
-        [day] {
-            return capsule(day, Painting::font(11, QFont::Medium), QMarginsF(5, 2, 5, 2), Theme::textSecondary(),
+        [day, onBlock] {
+            return capsule(day, Painting::font(11, QFont::Medium), QMarginsF(5, 2, 5, 2), onBlock(Theme::textSecondary()),
                 withOpacity(Theme::mutedSurface(), 0.6), 4);
         },
         block);
@@ -928,7 +930,7 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
     chip->setAccessibleName(day);
     row->addWidget(chip);
     const QString range = segment.timeRangeText();
-    row->addWidget(new TextLine([range] { return range; }, Fonts::monospaced(12), [] { return Theme::textPrimary(); }, block));
+    row->addWidget(new TextLine([range] { return range; }, Fonts::monospaced(12), [onBlock] { return onBlock(Theme::textPrimary()); }, block));
     row->addStretch(1);
     const double finished = segment.endTime ? std::max(0.0, *segment.endTime - segment.startTime) : 0;
     auto *duration = new TextLine(
