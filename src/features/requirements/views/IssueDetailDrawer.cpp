@@ -32,6 +32,7 @@ namespace {
 constexpr int kSidePadding = 24;
 constexpr int kMinColumn = 280;
 constexpr int kCaptionWidth = 82;
+constexpr int kPreviewPadding = 18;
 
 QLabel *makeLabel(const QString &text, const QFont &font, std::function<QColor()> color,
     QWidget *parent)
@@ -146,6 +147,37 @@ QWidget *caption(const QString &symbol, qreal symbolSize, const QString &text, Q
     widget->setCursor(Qt::ArrowCursor);
     return widget;
 }
+
+// Holds the Markdown view at one width and takes the height that width needs. The view is laid
+// out once per width (a long description costs a noticeable moment), so no layout may ask it
+// for other widths: it sits here outside any layout.
+class MarkdownHolder final : public QWidget
+{
+public:
+    explicit MarkdownHolder(MarkdownContentView *view, QWidget *parent)
+        : QWidget(parent)
+        , m_view(view)
+    {
+        view->setParent(this);
+    }
+
+    void setContentWidth(int width)
+    {
+        m_width = width;
+        refresh();
+    }
+
+    void refresh()
+    {
+        const int height = m_view->markdown().isEmpty() ? 0 : m_view->heightForWidth(m_width);
+        m_view->setGeometry(0, 0, m_width, height);
+        setFixedSize(m_width, height);
+    }
+
+private:
+    MarkdownContentView *m_view;
+    int m_width = 100;
+};
 
 QIcon menuIcon(const QMenu &menu, const QString &symbol)
 {
@@ -351,11 +383,13 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
 
     m_previewBox = RoundedPanel::card(8, description);
     auto *previewLayout = new QVBoxLayout(m_previewBox);
-    previewLayout->setContentsMargins(18, 18, 18, 18);
+    previewLayout->setContentsMargins(
+        kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     m_preview = new MarkdownContentView(m_previewBox);
+    m_previewHolder = new MarkdownHolder(m_preview, m_previewBox);
     m_previewEmpty = makeLabel(QStringLiteral("暂无详细任务描述"), Painting::font(13),
         [] { return Theme::textTertiary(); }, m_previewBox);
-    previewLayout->addWidget(m_preview);
+    previewLayout->addWidget(m_previewHolder);
     previewLayout->addWidget(m_previewEmpty);
     descriptionLayout->addWidget(m_previewBox);
 
@@ -482,7 +516,9 @@ void IssueDetailDrawer::setDrawerWidth(int width)
 
 void IssueDetailDrawer::applyWidth()
 {
-    m_column->setFixedWidth(columnWidth(m_drawerWidth));
+    const int column = columnWidth(m_drawerWidth);
+    m_column->setFixedWidth(column);
+    static_cast<MarkdownHolder *>(m_previewHolder)->setContentWidth(column - 2 * kPreviewPadding);
 }
 
 void IssueDetailDrawer::setPreviewMode(bool preview)
@@ -510,10 +546,11 @@ void IssueDetailDrawer::refreshPreview()
 {
     const bool blank = m_description.trimmed().isEmpty();
     m_previewEmpty->setVisible(blank);
-    m_preview->setVisible(!blank);
+    m_previewHolder->setVisible(!blank);
     if (!blank && m_previewShows != m_description) {
         m_previewShows = m_description;
         m_preview->setMarkdown(m_description);
+        static_cast<MarkdownHolder *>(m_previewHolder)->refresh();
     }
 }
 

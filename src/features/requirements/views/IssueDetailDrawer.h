@@ -137,6 +137,7 @@ private:
     PaintedButton *m_copyButton = nullptr;
     QWidget *m_previewBox = nullptr;
     MarkdownContentView *m_preview = nullptr;
+    QWidget *m_previewHolder = nullptr;
     QLabel *m_previewEmpty = nullptr;
     QWidget *m_editBox = nullptr;
     QPlainTextEdit *m_editor = nullptr;

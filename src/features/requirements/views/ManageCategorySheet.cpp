@@ -1,0 +1,504 @@
+#include "features/requirements/views/ManageCategorySheet.h"
+
+#include "features/requirements/RequirementsViewModel.h"
+#include "features/requirements/views/RequirementsForm.h"
+
+#include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
+#include "state/KeloState.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor blackAt(qreal opacity)
+{
+    return QColor(0, 0, 0, int(255 * opacity));
+}
+
+// A category's name: a double click starts its rename.
+class NameLabel final : public QLabel
+{
+public:
+    NameLabel(std::function<void()> onDoubleClick, QWidget *parent)
+        : QLabel(parent)
+        , m_onDoubleClick(std::move(onDoubleClick))
+    {
+        setToolTip(QStringLiteral("双击可快速重命名"));
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { m_onDoubleClick(); }
+
+private:
+    std::function<void()> m_onDoubleClick;
+};
+
+} // namespace
+
+ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
+    : SheetModalTemplate({ .title = QStringLiteral("分类与子分类管理"),
+                             .icon = QStringLiteral("folder.badge.gearshape"),
+                             .width = 530,
+                             .height = 520,
+                             .isScrollable = false,
+                             .contentPadding = 0 },
+          parent)
+    , m_state(state)
+    , m_viewModel(state.viewModel<RequirementsViewModel>())
+{
+    auto *content = new QWidget(this);
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Project row.
+    auto *projectRow = new RoundedPanel(0, [] { return Theme::contentBackground(); },
+        [] { return QColor(); }, content);
+    auto *projectLayout = new QHBoxLayout(projectRow);
+    projectLayout->setContentsMargins(20, 10, 20, 10);
+    projectLayout->addWidget(RequirementsForm::label(QStringLiteral("目标项目:"),
+        Painting::font(12, QFont::DemiBold), [] { return Theme::textSecondary(); }, projectRow));
+    m_project = RequirementsForm::picker(projectRow);
+    m_project->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_project->setFixedWidth(220);
+    projectLayout->addWidget(m_project);
+    projectLayout->addStretch(1);
+    layout->addWidget(projectRow);
+
+    // Help strip.
+    auto *help = new RoundedPanel(0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
+        [] { return QColor(); }, content);
+    auto *helpLayout = new QHBoxLayout(help);
+    helpLayout->setContentsMargins(20, 6, 20, 6);
+    helpLayout->setSpacing(6);
+    helpLayout->addWidget(RequirementsForm::iconButton(
+        { QStringLiteral("info.circle"), 12, 11, 0, QFont::Normal,
+            [] { return Theme::textSecondary(); }, [] { return QColor(); } },
+        QString(), help));
+    helpLayout->addWidget(RequirementsForm::label(
+                              QStringLiteral("支持新增、删除与重新命名分类。点击编辑图标或双击名称可直接修改。"),
+                              Painting::font(11), [] { return Theme::textSecondary(); }, help),
+        1);
+    layout->addWidget(help);
+
+    // Add form.
+    auto *form = new QWidget(content);
+    auto *formLayout = new QHBoxLayout(form);
+    formLayout->setContentsMargins(20, 10, 20, 10);
+    formLayout->setSpacing(8);
+    m_level = RequirementsForm::picker(form);
+    m_level->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_level->setFixedWidth(190);
+    m_level->setToolTip(QStringLiteral("层级"));
+    formLayout->addWidget(m_level);
+    formLayout->addWidget(RequirementsForm::outlinedLineEdit(QStringLiteral("新分类名称..."),
+                              Painting::font(12), 6, 6, 5, [] { return Theme::strongBorder(); },
+                              &m_name, form),
+        1);
+    m_name->installEventFilter(this);
+    m_add = new PaintedButton(
+        [] {
+            const QSizeF text = Painting::textSize(QStringLiteral("添加"), Painting::font(12, QFont::DemiBold));
+            return QSize(int(std::ceil(text.width() + 24)), int(std::ceil(text.height() + 10)));
+        },
+        [this](QPainter &painter, const QRectF &rect, bool) {
+            const bool enabled = m_add && m_add->isEnabled();
+            Painting::paintRoundedRect(painter, rect, 5, enabled ? Theme::accent() : Theme::textTertiary());
+            painter.setFont(Painting::font(12, QFont::DemiBold));
+            painter.setPen(Qt::white);
+            painter.drawText(rect, Qt::AlignCenter, QStringLiteral("添加"));
+        },
+        form);
+    connect(m_add, &QAbstractButton::clicked, this, [this] { add(); });
+    formLayout->addWidget(m_add);
+    layout->addWidget(form);
+    layout->addWidget(new DividerLine(content));
+
+    // List.
+    auto *scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget(scroll);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(20, 20, 20, 20);
+    m_listLayout->setSpacing(8);
+    m_empty = new QWidget(m_list);
+    auto *emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->setContentsMargins(0, 40, 0, 0);
+    emptyLayout->setSpacing(6);
+    emptyLayout->addWidget(RequirementsForm::iconButton({ QStringLiteral("folder"), 24, 24, 0,
+                                                            QFont::Normal, [] { return Theme::textTertiary(); },
+                                                            [] { return QColor(); } },
+                               QString(), m_empty),
+        0, Qt::AlignHCenter);
+    emptyLayout->addWidget(RequirementsForm::label(QStringLiteral("当前项目暂无分类，可在上方添加"),
+                               Painting::font(12), [] { return Theme::textTertiary(); }, m_empty),
+        0, Qt::AlignHCenter);
+    m_listLayout->addWidget(m_empty);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_list);
+    layout->addWidget(scroll, 1);
+    setContent(content);
+
+    auto *footer = new QWidget(this);
+    auto *footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->addStretch(1);
+    m_done = new QPushButton(QStringLiteral("完成"), footer);
+    m_done->setDefault(true);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    footerLayout->addWidget(m_done);
+    setFooter(footer);
+
+    fillProjects();
+    // The board's project, else the first; the board follows the sheet's choice.
+    if (const auto selected = m_viewModel.selectedProjectId())
+        RequirementsForm::selectValue(m_project, *selected);
+    else if (m_project->count() > 0)
+        m_project->setCurrentIndex(0);
+    connect(m_project, &QComboBox::currentIndexChanged, this, [this] { projectChanged(); });
+    connect(m_name, &QLineEdit::textChanged, this, [this] {
+        m_add->setEnabled(!RequirementsViewModel::trimmedFormText(m_name->text()).isEmpty());
+        m_add->update();
+    });
+    m_add->setEnabled(false);
+    connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, [this] {
+        fillLevels();
+        rebuildList();
+    });
+    projectChanged();
+}
+
+QString ManageCategorySheet::selectedProjectId() const
+{
+    return m_project->currentData().toString();
+}
+
+void ManageCategorySheet::selectProject(const QString &id)
+{
+    RequirementsForm::selectValue(m_project, id);
+}
+
+QString ManageCategorySheet::newCategoryParentId() const
+{
+    return m_level->currentData().toString();
+}
+
+void ManageCategorySheet::chooseParent(const QString &id)
+{
+    RequirementsForm::selectValue(m_level, id);
+}
+
+QList<IssueCategory> ManageCategorySheet::projectCategories() const
+{
+    QList<IssueCategory> categories;
+    const QString projectId = selectedProjectId();
+    for (const IssueCategory &category : m_viewModel.categories()) {
+        if (category.projectId == projectId)
+            categories.append(category);
+    }
+    return categories;
+}
+
+void ManageCategorySheet::fillProjects()
+{
+    const QSignalBlocker block(m_project);
+    m_project->clear();
+    for (const DevProject &project : m_viewModel.projects())
+        m_project->addItem(QStringLiteral("[") + project.key + QStringLiteral("] ") + project.name, project.id);
+}
+
+// The levels of the chosen project; a parent that is no longer offered falls back to the top
+// level.
+void ManageCategorySheet::fillLevels()
+{
+    const QString current = newCategoryParentId();
+    const QSignalBlocker block(m_level);
+    m_level->clear();
+    m_level->addItem(QStringLiteral("+ 添加一级分类"), QString());
+    for (const IssueCategory &category : projectCategories())
+        m_level->addItem(QStringLiteral("在 [") + category.name + QStringLiteral("] 下加子分类"), category.id);
+    const int index = m_level->findData(current);
+    m_level->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void ManageCategorySheet::projectChanged()
+{
+    const QString id = selectedProjectId();
+    m_viewModel.setSelectedProjectId(id.isEmpty() ? std::nullopt : std::optional(id));
+    m_viewModel.loadIssues();
+    cancelRename();
+    chooseParent(QString());
+    fillLevels();
+    chooseParent(QString());
+    rebuildList();
+}
+
+bool ManageCategorySheet::add()
+{
+    const QString name = RequirementsViewModel::trimmedFormText(m_name->text());
+    if (name.isEmpty())
+        return false;
+    const QString parent = newCategoryParentId();
+    const bool added = m_viewModel.addCategory(selectedProjectId(),
+        parent.isEmpty() ? std::nullopt : std::optional(parent), name, QString());
+    if (added)
+        m_name->clear();
+    return added;
+}
+
+void ManageCategorySheet::startRename(const IssueCategory &category)
+{
+    m_editingId = category.id;
+    m_editingCategory = category;
+    m_editingName = category.name;
+    rebuildList();
+    // The field takes the focus once this event is handled.
+    QTimer::singleShot(0, this, [this] {
+        if (m_renameField)
+            m_renameField->setFocus();
+    });
+}
+
+void ManageCategorySheet::commitRename()
+{
+    if (!m_editingId || !m_editingCategory)
+        return;
+    if (m_renameField)
+        m_editingName = m_renameField->text();
+    const QString trimmed = m_editingName.trimmed();
+    if (trimmed.isEmpty()) {
+        m_state.showToast(QStringLiteral("分类名称不能为空"), ToastKind::warning);
+        return;
+    }
+    const IssueCategory category = *m_editingCategory;
+    m_editingId.reset();
+    m_editingCategory.reset();
+    m_editingName.clear();
+    if (trimmed != category.name)
+        m_viewModel.renameCategory(category.id, trimmed); // reloads, and the list with it
+    rebuildList();
+}
+
+void ManageCategorySheet::cancelRename()
+{
+    const bool wasEditing = m_editingId.has_value();
+    m_editingId.reset();
+    m_editingCategory.reset();
+    m_editingName.clear();
+    if (wasEditing)
+        rebuildList();
+}
+
+QLineEdit *ManageCategorySheet::renameField() const
+{
+    return m_renameField;
+}
+
+QWidget *ManageCategorySheet::nameLabel(const QString &categoryId) const
+{
+    return m_nameLabels.value(categoryId);
+}
+
+PaintedButton *ManageCategorySheet::renameButton(const QString &categoryId) const
+{
+    return m_renameButtons.value(categoryId);
+}
+
+PaintedButton *ManageCategorySheet::deleteButton(const QString &categoryId) const
+{
+    return m_deleteButtons.value(categoryId);
+}
+
+QString ManageCategorySheet::deleteMessage(const std::optional<IssueCategory> &category)
+{
+    if (!category)
+        return QStringLiteral("此操作不可恢复。");
+    if (!category->parentId)
+        return QStringLiteral("删除一级分类「") + category->name
+            + QStringLiteral("」将同时删除其下属的所有子分类，原属于该分类的需求将被重置为未分类。");
+    return QStringLiteral("删除子分类「") + category->name
+        + QStringLiteral("」后，原属于该子分类的需求将被移至所属一级分类下。");
+}
+
+void ManageCategorySheet::requestDelete(const IssueCategory &category)
+{
+    if (m_confirmation)
+        return;
+    m_confirmation = new ConfirmationSheet({ .title = QStringLiteral("确定删除该分类吗？"),
+                                               .message = deleteMessage(category),
+                                               .confirmTitle = QStringLiteral("确认删除") },
+        this);
+    connect(m_confirmation, &ConfirmationSheet::confirmed, this, [this, category] {
+        if (m_editingId == category.id)
+            cancelRename();
+        m_viewModel.deleteCategory(category.id);
+    });
+    m_confirmation->open();
+}
+
+ConfirmationSheet *ManageCategorySheet::deleteConfirmation() const
+{
+    return m_confirmation;
+}
+
+bool ManageCategorySheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == m_renameField.data()) {
+            if (isReturn) {
+                commitRename();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                cancelRename();
+                return true;
+            }
+        } else if (watched == m_name && isReturn) {
+            return true; // Return in the name field adds nothing and keeps the sheet
+        }
+    }
+    return SheetModalTemplate::eventFilter(watched, event);
+}
+
+QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool subcategory, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(subcategory ? 12 : 0, 0, 0, 0);
+    layout->setSpacing(subcategory ? 6 : 8);
+    const qreal iconSize = subcategory ? 10 : 13;
+    layout->addWidget(RequirementsForm::iconButton(
+        { subcategory ? QStringLiteral("arrow.turn.down.right") : QStringLiteral("folder.fill"),
+            iconSize + 2, iconSize, 0, QFont::Normal,
+            [subcategory] { return subcategory ? Theme::textTertiary() : Theme::accent(); },
+            [] { return QColor(); } },
+        QString(), row));
+    const qreal renameSide = subcategory ? 20 : 22;
+    const qreal renameGlyph = subcategory ? 9 : 10;
+    const qreal actionGlyph = subcategory ? 10 : 11;
+    const qreal radius = subcategory ? 3 : 4;
+    const QFont font = subcategory ? Painting::font(12) : Painting::font(13, QFont::Bold);
+
+    if (m_editingId == category.id) {
+        QLineEdit *field = nullptr;
+        auto *box = new RoundedPanel(4, [] { return Theme::cardBackground(); },
+            [] { return Theme::accent(); }, row, 1.5);
+        auto *boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(6, subcategory ? 2 : 3, 6, subcategory ? 2 : 3);
+        field = new QLineEdit(box);
+        field->setFrame(false);
+        field->setFont(font);
+        field->setPlaceholderText(subcategory ? QStringLiteral("子分类名称") : QStringLiteral("分类名称"));
+        field->setText(m_editingName);
+        field->installEventFilter(this);
+        boxLayout->addWidget(field);
+        m_renameField = field;
+        layout->addWidget(box, 1);
+        auto *save = RequirementsForm::iconButton(
+            { QStringLiteral("checkmark"), renameSide, renameGlyph, radius, QFont::Bold,
+                [] { return QColor(Qt::white); },
+                [field] {
+                    return field->text().trimmed().isEmpty() ? Theme::textTertiary() : Theme::success();
+                } },
+            QStringLiteral("保存重命名 (Return)"), row);
+        save->setEnabled(!field->text().trimmed().isEmpty());
+        connect(field, &QLineEdit::textChanged, save, [this, save](const QString &text) {
+            m_editingName = text;
+            save->setEnabled(!text.trimmed().isEmpty());
+            save->update();
+        });
+        connect(save, &QAbstractButton::clicked, this, [this] { commitRename(); });
+        auto *cancel = RequirementsForm::iconButton(
+            { QStringLiteral("xmark"), renameSide, renameGlyph, radius, QFont::Bold,
+                [] { return Theme::textSecondary(); }, [] { return blackAt(0.06); } },
+            QStringLiteral("取消修改 (Esc)"), row);
+        connect(cancel, &QAbstractButton::clicked, this, [this] { cancelRename(); });
+        layout->addWidget(save);
+        layout->addWidget(cancel);
+        return row;
+    }
+
+    auto *name = new NameLabel([this, category] { startRename(category); }, row);
+    name->setText(category.name);
+    name->setFont(font);
+    QPalette palette = name->palette();
+    palette.setColor(QPalette::WindowText, subcategory ? Theme::textSecondary() : Theme::textPrimary());
+    name->setPalette(palette);
+    layout->addWidget(name);
+    layout->addStretch(1);
+    m_nameLabels.insert(category.id, name);
+    auto *rename = RequirementsForm::iconButton(
+        { QStringLiteral("pencil"), renameSide, actionGlyph, radius, QFont::Normal,
+            [] { return Theme::textSecondary(); }, [] { return blackAt(0.04); } },
+        subcategory ? QStringLiteral("重命名此子分类 (双击名称亦可)")
+                    : QStringLiteral("重命名此分类 (双击名称亦可)"),
+        row);
+    connect(rename, &QAbstractButton::clicked, this, [this, category] { startRename(category); });
+    auto *remove = RequirementsForm::iconButton(
+        { QStringLiteral("trash"), renameSide, actionGlyph, radius, QFont::Normal,
+            [] { return Theme::danger(); }, [] { return Painting::withOpacity(Theme::danger(), 0.08); } },
+        subcategory ? QStringLiteral("删除子分类 (需要二次确认)") : QStringLiteral("删除分类 (需要二次确认)"),
+        row);
+    connect(remove, &QAbstractButton::clicked, this, [this, category] { requestDelete(category); });
+    m_renameButtons.insert(category.id, rename);
+    m_deleteButtons.insert(category.id, remove);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(rename);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    return row;
+}
+
+void ManageCategorySheet::rebuildList()
+{
+    for (QWidget *card : std::as_const(m_cards)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    m_nameLabels.clear();
+    m_renameButtons.clear();
+    m_deleteButtons.clear();
+    m_renameField.clear();
+    const QList<IssueCategory> categories = projectCategories();
+    m_empty->setVisible(categories.isEmpty());
+    for (const IssueCategory &category : categories) {
+        auto *card = new RoundedPanel(6, [] { return Theme::cardBackground(); },
+            [] { return Theme::strongBorder(); }, m_list);
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(10, 10, 10, 10);
+        cardLayout->setSpacing(6);
+        cardLayout->addWidget(categoryRow(category, false, card));
+        if (!category.subcategories.isEmpty()) {
+            auto *subs = new QVBoxLayout;
+            subs->setContentsMargins(0, 2, 0, 0);
+            subs->setSpacing(4);
+            for (const IssueCategory &subcategory : category.subcategories)
+                subs->addWidget(categoryRow(subcategory, true, card));
+            cardLayout->addLayout(subs);
+        }
+        m_listLayout->insertWidget(m_listLayout->count() - 1, card);
+        m_cards.append(card);
+    }
+}

@@ -1,0 +1,226 @@
+#include "features/requirements/views/NewIssueSheet.h"
+
+#include "features/requirements/RequirementsViewModel.h"
+#include "features/requirements/views/RequirementsForm.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "core/ui/RoundedPanel.h"
+#include "core/ui/StandardModalFooter.h"
+#include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *pickerRow(const QString &text, QComboBox *picker, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel *label = RequirementsForm::fieldLabel(text, row);
+    label->setFixedWidth(80);
+    picker->setParent(row);
+    layout->addWidget(label);
+    layout->addWidget(picker, 1);
+    return row;
+}
+
+} // namespace
+
+NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
+    : SheetModalTemplate({ .title = QStringLiteral("新建需求"),
+                             .icon = QStringLiteral("plus.circle.fill"),
+                             .width = 500,
+                             .height = 520,
+                             .isScrollable = true,
+                             .contentPadding = 20 },
+          parent)
+    , m_state(state)
+    , m_viewModel(state.viewModel<RequirementsViewModel>())
+{
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+
+    m_project = RequirementsForm::picker(content);
+    for (const DevProject &project : m_viewModel.projects())
+        m_project->addItem(QStringLiteral("[") + project.key + QStringLiteral("] ") + project.name, project.id);
+    layout->addWidget(pickerRow(QStringLiteral("所属项目"), m_project, content));
+
+    m_category = RequirementsForm::picker(content);
+    layout->addWidget(pickerRow(QStringLiteral("一级分类"), m_category, content));
+    m_subcategory = RequirementsForm::picker(content);
+    m_subcategoryRow = pickerRow(QStringLiteral("二级子分类"), m_subcategory, content);
+    layout->addWidget(m_subcategoryRow);
+
+    auto *titleGroup = new QWidget(content);
+    auto *titleLayout = new QVBoxLayout(titleGroup);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(6);
+    titleLayout->addWidget(RequirementsForm::fieldLabel(QStringLiteral("需求标题"), titleGroup));
+    titleLayout->addWidget(RequirementsForm::outlinedLineEdit(QStringLiteral("简要阐述此需求目标..."),
+        Painting::font(13), 10, 8, 6, [] { return Theme::border(); }, &m_title, titleGroup));
+    layout->addWidget(titleGroup);
+
+    auto *statusRow = new QWidget(content);
+    auto *statusLayout = new QHBoxLayout(statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(16);
+    m_status = RequirementsForm::picker(statusRow);
+    for (IssueStatus status : allIssueStatuses())
+        m_status->addItem(::title(status), rawValue(status));
+    RequirementsForm::selectValue(m_status, rawValue(IssueStatus::todo));
+    m_priority = RequirementsForm::picker(statusRow);
+    for (IssuePriority priority : allIssuePriorities())
+        m_priority->addItem(::title(priority), rawValue(priority));
+    RequirementsForm::selectValue(m_priority, rawValue(IssuePriority::none));
+    for (const auto &[text, picker] : { std::pair { QStringLiteral("初始状态"), m_status },
+             std::pair { QStringLiteral("优先级"), m_priority } }) {
+        auto *pair = new QHBoxLayout;
+        pair->addWidget(RequirementsForm::fieldLabel(text, statusRow));
+        pair->addWidget(picker);
+        statusLayout->addLayout(pair);
+    }
+    statusLayout->addStretch(1);
+    layout->addWidget(statusRow);
+
+    auto *descriptionGroup = new QWidget(content);
+    auto *descriptionLayout = new QVBoxLayout(descriptionGroup);
+    descriptionLayout->setContentsMargins(0, 0, 0, 0);
+    descriptionLayout->setSpacing(6);
+    descriptionLayout->addWidget(
+        RequirementsForm::fieldLabel(QStringLiteral("需求详细描述 (支持 Markdown)"), descriptionGroup));
+    auto *editorBox = RoundedPanel::card(6, descriptionGroup);
+    auto *editorLayout = new QVBoxLayout(editorBox);
+    editorLayout->setContentsMargins(8, 8, 8, 8);
+    m_description = new QPlainTextEdit(editorBox);
+    QFont mono = Painting::font(12);
+    mono.setFamily(Fonts::monospaced(12).family());
+    TextFieldLook::plain(m_description, mono);
+    editorBox->setMinimumHeight(120);
+    editorBox->setMaximumHeight(180);
+    editorBox->setFixedHeight(140);
+    editorLayout->addWidget(m_description);
+    descriptionLayout->addWidget(editorBox);
+    layout->addWidget(descriptionGroup);
+    layout->addStretch(1);
+    setContent(content);
+
+    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("创建需求"), true, false,
+        {}, [this] { create(); }, this);
+    setFooter(m_footer);
+
+    // The board's project, else the first one.
+    if (const auto selected = m_viewModel.selectedProjectId())
+        RequirementsForm::selectValue(m_project, *selected);
+    else if (m_project->count() > 0)
+        m_project->setCurrentIndex(0);
+    fillCategories();
+    connect(m_project, &QComboBox::currentIndexChanged, this, [this] { fillCategories(); });
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { fillSubcategories(); });
+    connect(m_title, &QLineEdit::textChanged, this, [this] { refreshConfirm(); });
+    refreshConfirm();
+}
+
+QString NewIssueSheet::selectedProjectId() const
+{
+    return m_project->currentData().toString();
+}
+
+QString NewIssueSheet::selectedCategoryId() const
+{
+    return m_category->currentData().toString();
+}
+
+QString NewIssueSheet::selectedSubcategoryId() const
+{
+    return m_subcategoryRow->isHidden() ? QString() : m_subcategory->currentData().toString();
+}
+
+void NewIssueSheet::selectProject(const QString &id)
+{
+    RequirementsForm::selectValue(m_project, id);
+}
+
+void NewIssueSheet::selectCategory(const QString &id)
+{
+    RequirementsForm::selectValue(m_category, id);
+}
+
+void NewIssueSheet::selectSubcategory(const QString &id)
+{
+    RequirementsForm::selectValue(m_subcategory, id);
+}
+
+QList<IssueCategory> NewIssueSheet::projectCategories() const
+{
+    QList<IssueCategory> categories;
+    const QString projectId = selectedProjectId();
+    for (const IssueCategory &category : m_viewModel.categories()) {
+        if (category.projectId == projectId)
+            categories.append(category);
+    }
+    return categories;
+}
+
+// A change of project starts the category choice afresh ("未归类"): the earlier choice belongs
+// to another project.
+void NewIssueSheet::fillCategories()
+{
+    const QSignalBlocker block(m_category);
+    m_category->clear();
+    m_category->addItem(QStringLiteral("未归类"), QString());
+    for (const IssueCategory &category : projectCategories())
+        m_category->addItem(category.name, category.id);
+    m_category->setCurrentIndex(0);
+    fillSubcategories();
+}
+
+// A change of category clears the subcategory.
+void NewIssueSheet::fillSubcategories()
+{
+    const QSignalBlocker block(m_subcategory);
+    m_subcategory->clear();
+    m_subcategory->addItem(QStringLiteral("无子分类"), QString());
+    bool any = false;
+    for (const IssueCategory &category : projectCategories()) {
+        if (category.id != selectedCategoryId())
+            continue;
+        for (const IssueCategory &subcategory : category.subcategories) {
+            m_subcategory->addItem(subcategory.name, subcategory.id);
+            any = true;
+        }
+    }
+    m_subcategory->setCurrentIndex(0);
+    m_subcategoryRow->setVisible(any);
+}
+
+void NewIssueSheet::refreshConfirm()
+{
+    m_footer->setConfirmDisabled(RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty());
+}
+
+bool NewIssueSheet::create()
+{
+    if (RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty())
+        return false;
+    const QString category = selectedCategoryId();
+    const QString subcategory = selectedSubcategoryId();
+    const bool created = m_viewModel.createIssue(selectedProjectId(),
+        category.isEmpty() ? std::nullopt : std::optional(category),
+        subcategory.isEmpty() ? std::nullopt : std::optional(subcategory), m_title->text(),
+        m_description->toPlainText(), *issueStatusFromRaw(m_status->currentData().toString()),
+        *issuePriorityFromRaw(m_priority->currentData().toString()));
+    if (created)
+        accept();
+    return created;
+}
