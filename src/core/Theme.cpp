@@ -6,7 +6,9 @@
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +196,32 @@ QColor colorFromHex(const QString &text)
 {
     const HexColorChannels c = parseHexColor(text);
     return QColor::fromRgb(c.red, c.green, c.blue, c.alpha);
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour (WCAG).
+qreal luminance(const QColor &color)
+{
+    const auto channel
+        = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+} // namespace
+
+QColor textColorOn(const QColor &fill)
+{
+    return luminance(fill) > 0.5 ? QColor::fromRgbF(0, 0, 0, 0.85f) : QColor(Qt::white);
+}
+
+QColor legibleOn(const QColor &preferred, const QColor &background)
+{
+    const qreal a = luminance(preferred);
+    const qreal b = luminance(background);
+    const qreal ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return ratio < 2.0 ? textColorOn(background) : preferred;
 }
 
 // ---------------------------------------------------------------------------------------------

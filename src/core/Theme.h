@@ -37,6 +37,14 @@ struct HexColorChannels
 HexColorChannels parseHexColor(const QString &text);
 QColor colorFromHex(const QString &text); // sRGB colour of parseHexColor
 
+// A legible text colour on fill: white, or near-black on very light fills (the accent of some
+// palettes is near-white in the dark appearance).
+QColor textColorOn(const QColor &fill);
+
+// preferred, unless it is hard to read on background (contrast ratio below 2:1, as a light
+// theme colour on a white card in the dark appearance); then textColorOn(background).
+QColor legibleOn(const QColor &preferred, const QColor &background);
+
 // The palette and appearance chosen for the whole process, loaded from and saved to the
 // preferences. Emits changed() after every assignment (also of an equal value).
 class ThemeManager final : public QObject

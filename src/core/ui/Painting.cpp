@@ -117,32 +117,6 @@ QFont font(qreal pixelSize, QFont::Weight weight)
     return result;
 }
 
-namespace {
-
-// Relative luminance of an sRGB colour (WCAG).
-qreal luminance(const QColor &color)
-{
-    const auto channel
-        = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-        + 0.0722 * channel(color.blueF());
-}
-
-} // namespace
-
-QColor textColorOn(const QColor &fill)
-{
-    return luminance(fill) > 0.5 ? withOpacity(QColor(Qt::black), 0.85) : QColor(Qt::white);
-}
-
-QColor legibleOn(const QColor &preferred, const QColor &background)
-{
-    const qreal a = luminance(preferred);
-    const qreal b = luminance(background);
-    const qreal ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-    return ratio < 2.0 ? textColorOn(background) : preferred;
-}
-
 void onThemeChange(QObject *context, std::function<void()> fn)
 {
     if (!context || !fn)

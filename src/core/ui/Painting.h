@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
@@ -39,13 +41,9 @@ QColor withOpacity(QColor color, qreal opacity);
 // fractional sizes.
 QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
-// A legible text colour on fill: white, or near-black on very light fills (the accent of some
-// palettes is near-white in the dark appearance).
-QColor textColorOn(const QColor &fill);
-
-// preferred, unless it is hard to read on background (contrast ratio below 2:1, as a light
-// theme colour on a white card in the dark appearance); then textColorOn(background).
-QColor legibleOn(const QColor &preferred, const QColor &background);
+// Text colours chosen for their contrast on a fill (core/Theme.h), here too for painting code.
+using ::legibleOn;
+using ::textColorOn;
 
 // Runs fn whenever the palette or the effective appearance changes, for as long as context
 // lives: colours set on widgets (palettes of text fields and labels) follow at once.

@@ -102,9 +102,6 @@ struct Scene
     std::optional<QString> hoveredNodeId;
     double scale = 1;
     QSizeF offset { 0, 0 }; // QSizeF() would be −1 × −1
-    // Chooses a text colour legible on a fixed background (the label's white box, a node's own
-    // fill); none keeps the preferred colour.
-    QColor (*legibleOn)(const QColor &preferred, const QColor &background) = nullptr;
 
     QPointF toView(QPointF canvas) const;
     QPointF toCanvas(QPointF view) const;

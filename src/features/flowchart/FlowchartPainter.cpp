@@ -357,12 +357,7 @@ ShadowCache &shadowCache()
     return cache;
 }
 
-QColor legible(const FlowchartCanvas::Scene &scene, const QColor &preferred, const QColor &background)
-{
-    return scene.legibleOn ? scene.legibleOn(preferred, background) : preferred;
-}
-
-void paintLabel(QPainter &painter, const FlowchartCanvas::Scene &scene, const QString &label,
+void paintLabel(QPainter &painter, const QString &label,
     QPointF position, bool selected)
 {
     const QRectF box = FlowchartPainter::labelRect(label, position);
@@ -375,7 +370,7 @@ void paintLabel(QPainter &painter, const FlowchartCanvas::Scene &scene, const QS
     painter.fillPath(shape, surface);
     const QColor text = selected ? Theme::accent() : Theme::textPrimary();
     painter.setFont(labelFont());
-    painter.setPen(legible(scene, text, Qt::white));
+    painter.setPen(legibleOn(text, Qt::white));
     painter.drawText(box, Qt::AlignCenter, label);
     painter.strokePath(shape, QPen(selected ? Theme::accent() : Theme::strongBorder(), 0.8));
 }
@@ -503,7 +498,7 @@ void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, con
     if (!editing) {
         // A theme's text colour is chosen for the theme's fill; on a fill of the node's own it
         // must stay readable (light theme text on a white fill in the dark appearance).
-        const QColor text = node.textColorHex ? preferredText : legible(scene, preferredText, fill);
+        const QColor text = node.textColorHex ? preferredText : legibleOn(preferredText, fill);
         const QRectF textRect = FlowchartPainter::nodeTextRect(node, frame);
         static QHash<double, QFont> fonts; // main thread: the canvas's labels by size
         auto found = fonts.find(node.fontSize);
@@ -638,7 +633,7 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
         painter.strokePath(item.geometry.path, pen);
         painter.fillPath(item.geometry.arrowhead, color);
         if (hasLabel)
-            paintLabel(painter, scene, *edge.label, item.geometry.labelPosition, selected);
+            paintLabel(painter, *edge.label, item.geometry.labelPosition, selected);
     }
     paintPreview(painter, scene);
     for (const FlowchartNode &node : scene.nodes) {

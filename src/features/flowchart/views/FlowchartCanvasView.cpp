@@ -107,7 +107,6 @@ FlowchartCanvas::Scene FlowchartCanvasView::scene() const
     }
     scene.offset += m_dragCurrent;
     scene.hoveredNodeId = m_hoveredNodeId;
-    scene.legibleOn = &Painting::legibleOn;
     return scene;
 }
 

@@ -3,7 +3,12 @@
 
 #include "features/flowchart/FlowchartTestHelpers.h"
 
+#include "core/Theme.h"
+
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -172,3 +177,36 @@ TEST(FlowchartCanvasLayout, DropTargets)
 }
 
 } // namespace
+
+TEST(FlowchartCanvasLayout, TextStaysLegibleOnLightFillsInTheDarkAppearance)
+{
+    // A node with its own light fill and a line label on its white box: in the dark appearance
+    // the theme's light text would vanish on both, so they are written in a dark colour.
+    FlowchartNode start = node(QStringLiteral("a"), 40, 40, 160, 60, QStringLiteral("开始新的一天"));
+    start.fillColorHex = QStringLiteral("#E8F5E9");
+    FlowchartNode end = node(QStringLiteral("b"), 40, 240, 160, 60, QStringLiteral("结束"));
+    FlowchartEdge line = edge(QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("b"));
+    line.label = QStringLiteral("是 (高认知)");
+    const FlowchartCanvas::Scene scene = sceneWith({ start, end }, { line });
+    const auto darkPixels = [](const QImage &image, const QRectF &area) {
+        int count = 0;
+        const QRect box = area.toAlignedRect() & image.rect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                count += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+        }
+        return count;
+    };
+    const Theme::AppearanceScope dark(true);
+    QImage image(260, 340, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        FlowchartPainter::paintCanvas(painter, scene, QSizeF(image.size()));
+    }
+    EXPECT_GT(darkPixels(image, start.frame().adjusted(12, 12, -12, -12)), 20);
+    const QList<FlowchartCanvas::SceneEdge> edges = FlowchartCanvas::sceneEdges(scene);
+    ASSERT_EQ(edges.size(), 1);
+    const QRectF label = FlowchartPainter::labelRect(*line.label, edges.first().geometry.labelPosition);
+    EXPECT_GT(darkPixels(image, label.adjusted(3, 3, -3, -3)), 10);
+}
