@@ -101,13 +101,9 @@ private:
     Look m_look;
 };
 
-QWidget *roundedCard(qreal radius, std::function<QColor()> fill, std::function<QColor()> border, QWidget *parent)
+QWidget *roundedCard(qreal radius, RoundedPanel::ColorRole fill, RoundedPanel::ColorRole border, QWidget *parent)
 {
-    return new Card(
-        [radius, fill, border](QPainter &painter, const QRectF &rect) {
-            Painting::paintRoundedRect(painter, rect, radius, fill(), border(), 1);
-        },
-        parent);
+    return new RoundedPanel(radius, std::move(fill), std::move(border), parent);
 }
 
 QLabel *caption(const QString &text, qreal size, QWidget *parent)
@@ -693,14 +689,29 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
     addRow(fieldLabel(QStringLiteral("dollarsign.circle"), QStringLiteral("计费工时"), m_fieldsCard), m_billingButton);
     addDivider();
 
-    m_summary = new TextLine(
-        [this] {
-            return QStringLiteral("累计: %1    打卡: %2 次")
-                .arg(formatDurationText(taskTotalDuration()))
-                .arg(segments().size());
-        },
-        Fonts::monospaced(12, QFont::Bold), [] { return onCard(Theme::accent()); }, m_fieldsCard);
-    addRow(fieldLabel(QStringLiteral("sum"), QStringLiteral("工时汇总"), m_fieldsCard), m_summary);
+    // Two chips: the task's total and its number of segments, read at every paint.
+    auto *summary = new QWidget(m_fieldsCard);
+    auto *summaryRow = new QHBoxLayout(summary);
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->setSpacing(8);
+    auto addChip = [&](const QString &caption, TextLine *value) {
+        QWidget *chip = roundedCard(5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, summary);
+        auto *row = new QHBoxLayout(chip);
+        row->setContentsMargins(8, 3, 8, 3);
+        row->setSpacing(4);
+        row->addWidget(new TextLine([caption] { return caption; }, Painting::font(11), [] { return Theme::textTertiary(); }, chip));
+        value->setParent(chip);
+        row->addWidget(value);
+        summaryRow->addWidget(chip);
+    };
+    m_summary = new TextLine([this] { return formatDurationText(taskTotalDuration()); }, Fonts::monospaced(12, QFont::Bold),
+        [] { return Theme::accent(); }, summary);
+    m_summary->setObjectName(QStringLiteral("summaryTotal"));
+    addChip(QStringLiteral("累计:"), m_summary);
+    m_summaryCount = new TextLine([this] { return QStringLiteral("%1 次").arg(segments().size()); },
+        Fonts::monospaced(12, QFont::DemiBold), [] { return Theme::textPrimary(); }, summary);
+    addChip(QStringLiteral("打卡:"), m_summaryCount);
+    addRow(fieldLabel(QStringLiteral("sum"), QStringLiteral("工时汇总"), m_fieldsCard), summary);
     addDivider();
 
     m_tagBox = new QWidget(m_fieldsCard);
@@ -769,6 +780,7 @@ void TimeEntryDetailDrawerView::rebuildTags()
     }
     chips->setVisible(!m_tags.isEmpty());
     m_summary->refresh();
+    m_summaryCount->refresh();
     m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
     m_billingButton->update();
 }
@@ -881,6 +893,7 @@ void TimeEntryDetailDrawerView::rebuildSegments()
     }
     m_countBadge->refresh();
     m_summary->refresh();
+    m_summaryCount->refresh();
     m_capsule->update();
 }
 

@@ -173,6 +173,7 @@ private:
     TimeTrackerWidgets::PaintedButton *m_projectButton = nullptr;
     TimeTrackerWidgets::PaintedButton *m_billingButton = nullptr;
     TimeTrackerWidgets::TextLine *m_summary = nullptr;
+    TimeTrackerWidgets::TextLine *m_summaryCount = nullptr;
     QWidget *m_tagBox = nullptr;
     QLineEdit *m_tagField = nullptr;
     QList<QWidget *> m_tagChips;
