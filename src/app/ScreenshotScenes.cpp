@@ -8,6 +8,7 @@
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "features/requirements/RequirementsViewModel.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/timetracker/views/TimeEntryDetailDrawerView.h"
@@ -277,6 +278,22 @@ QList<Scene> all(MainWindow &window)
             return &window;
         },
         [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setNewTimeProjectSheetOpen(false); } });
+    // The requirements board with the first issue open in its drawer.
+    scenes.append({ QStringLiteral("requirements-drawer"),
+        { showSection(NavSection::requirements),
+            [&window] {
+                RequirementsViewModel &requirements = stateOf(window).viewModel<RequirementsViewModel>();
+                if (!requirements.issues().isEmpty())
+                    requirements.openIssueDetail(requirements.issues().last());
+            },
+            letAnimationsEnd },
+        showWindow,
+        [&window] {
+            RequirementsViewModel &requirements = stateOf(window).viewModel<RequirementsViewModel>();
+            requirements.setDetailDrawerOpen(false);
+            requirements.setSelectedIssue(std::nullopt);
+            letAnimationsEnd();
+        } });
     // The entry drawer on the running task: preview; then edit mode with a segment's inline editor
     // and the add form open. And the quick edit and manual entry sheets.
     const auto openRunningDrawer = [&window] {

@@ -27,7 +27,7 @@ protected:
     {
         QPainter painter(this);
         const qreal progress = m_host->progress();
-        painter.fillRect(rect(), Painting::withOpacity(Qt::black, 0.08 * progress));
+        painter.fillRect(rect(), Painting::withOpacity(Qt::black, m_host->dimOpacity * progress));
         if (QWidget *drawer = m_host->drawer()) {
             painter.setOpacity(progress);
             Painting::paintShadow(

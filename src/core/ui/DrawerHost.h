@@ -8,7 +8,8 @@
 
 class QVariantAnimation;
 
-// The overlay of a page's detail drawer: over the page area a dimming layer (black at 8 %) that
+// The overlay of a page's detail drawer: over the page area a dimming layer (black, 8 % unless the
+// page says otherwise) that
 // carries the drawer's shadow and closes the drawer when clicked, and the drawer itself, the full
 // height of the area at its right edge, sliding in and out over 0.22 s. The host owns the drawer it
 // presents and deletes it once it has slid out.
@@ -24,6 +25,8 @@ public:
 
     // A click on the dimming layer.
     std::function<void()> onDimClicked;
+    // The black's opacity over the area while the drawer is fully in.
+    qreal dimOpacity = 0.08;
     // Told the new width when the area's size changes it, before the drawer is placed.
     std::function<void(QWidget *drawer, int width)> onDrawerWidthChanged;
 

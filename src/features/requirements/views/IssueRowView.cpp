@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -85,7 +86,6 @@ void IssueRowView::bind(const RequirementsRowItem &row)
     m_row = row;
     m_priority->setPriority(row.issue.priority);
     m_status->setStatus(row.issue.status);
-    setToolTip(QString());
     layoutChildren();
     update();
 }
@@ -119,6 +119,24 @@ QRectF IssueRowView::titleRect() const
     const qreal left = kPaddingH + kPriorityWidth + kSpacing + kIdentifierWidth + kSpacing;
     const qreal right = width() - kPaddingH - kMoreWidth - kSpacing - kStatusWidth - kMinSpacer;
     return QRectF(left, 0, std::max<qreal>(0, right - left), height());
+}
+
+QRectF IssueRowView::identifierRect() const
+{
+    return QRectF(kPaddingH + kPriorityWidth + kSpacing, 0, kIdentifierWidth, height());
+}
+
+bool IssueRowView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (identifierRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), identifierToolTip(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return BoardRowWidget::event(event);
 }
 
 void IssueRowView::layoutChildren()

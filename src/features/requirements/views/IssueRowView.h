@@ -25,6 +25,8 @@ public:
     StatusBadge *statusBadge() const { return m_status; }
     PaintedButton *moreButton() const { return m_more; }
     QRectF titleRect() const;
+    QRectF identifierRect() const;
+    QString identifierToolTip() const { return QStringLiteral("需求编号: ") + m_row.issue.identifier; }
 
     // The colours the row draws with now.
     QColor backgroundColor() const;
@@ -33,6 +35,7 @@ public:
     bool isTitleStruckThrough() const { return m_row.issue.status == IssueStatus::canceled; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

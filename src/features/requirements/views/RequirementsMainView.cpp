@@ -8,6 +8,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DrawerHost.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -16,54 +17,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
-constexpr int kDrawerSlideMs = 220;
 constexpr qreal kBackdropOpacity = 0.12;
-
-// The black layer under the open drawer, carrying the drawer's shadow; a click closes it.
-class DrawerBackdrop final : public QWidget
-{
-public:
-    DrawerBackdrop(std::function<qreal()> progress, std::function<QRect()> drawerRect,
-        std::function<void()> onClick, QWidget *parent)
-        : QWidget(parent)
-        , m_progress(std::move(progress))
-        , m_drawerRect(std::move(drawerRect))
-        , m_onClick(std::move(onClick))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const qreal progress = m_progress();
-        painter.fillRect(rect(), QColor(0, 0, 0, int(255 * kBackdropOpacity * progress)));
-        const QColor shadow = Theme::shadow();
-        Painting::paintShadow(painter, QRectF(m_drawerRect()), 0,
-            Painting::Shadow { Painting::withOpacity(shadow, progress), 28, QPointF(-8, 0) });
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<qreal()> m_progress;
-    std::function<QRect()> m_drawerRect;
-    std::function<void()> m_onClick;
-};
 
 bool isTextField(const QWidget *widget)
 {
@@ -133,34 +95,12 @@ RequirementsMainView::RequirementsMainView(KeloState &state, QWidget *parent)
     layout->addWidget(m_empty, 1);
     m_dividerLine = divider;
 
-    m_backdrop = new DrawerBackdrop([this] { return m_drawerProgress; },
-        [this] { return m_drawerHost ? m_drawerHost->geometry() : QRect(); },
-        [this] { closeDrawer(); }, this);
-    m_backdrop->hide();
-    m_drawerHost = new QWidget(this);
-    m_drawerHost->setAutoFillBackground(false);
-    auto *hostLayout = new QVBoxLayout(m_drawerHost);
-    hostLayout->setContentsMargins(0, 0, 0, 0);
-    m_drawerHost->hide();
-
-    m_drawerAnimation = new QVariantAnimation(this);
-    m_drawerAnimation->setDuration(kDrawerSlideMs);
-    m_drawerAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_drawerAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_drawerProgress = value.toDouble();
-        layoutOverlay();
-    });
-    connect(m_drawerAnimation, &QVariantAnimation::finished, this, [this] {
-        if (m_drawerShown)
-            return;
-        m_backdrop->hide();
-        m_drawerHost->hide();
-        if (m_drawerContent) {
-            m_drawerContent->hide();
-            m_drawerContent->deleteLater();
-        }
-        m_drawerIssueId.clear();
-    });
+    m_drawerHost = new DrawerHost(this, nullptr, &RequirementsMainView::drawerWidth);
+    m_drawerHost->dimOpacity = kBackdropOpacity;
+    m_drawerHost->onDimClicked = [this] { closeDrawer(); };
+    m_drawerHost->onDrawerWidthChanged = [](QWidget *drawer, int width) {
+        static_cast<IssueDetailDrawer *>(drawer)->setDrawerWidth(width);
+    };
 
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     shortcut->setContext(Qt::WindowShortcut);
@@ -196,7 +136,12 @@ int RequirementsMainView::drawerWidth(int pageWidth)
 
 QWidget *RequirementsMainView::drawerPanel() const
 {
-    return m_drawerHost->isVisible() ? m_drawerHost : nullptr;
+    return m_drawerHost->drawer();
+}
+
+bool RequirementsMainView::isDrawerShown() const
+{
+    return m_drawerHost->isShown();
 }
 
 void RequirementsMainView::refreshBoard()
@@ -212,54 +157,21 @@ void RequirementsMainView::refreshBoard()
 
 void RequirementsMainView::refreshDrawer()
 {
-    const bool shown = m_viewModel.isDetailDrawerShown();
-    if (shown) {
-        const Issue &issue = *m_viewModel.selectedIssue();
-        if (!m_drawerContent || !m_drawerShown) {
-            if (m_drawerContent)
-                m_drawerContent->deleteLater();
-            auto *drawer = new IssueDetailDrawer(m_state, drawerWidth(width()), m_drawerHost);
-            m_drawerHost->layout()->addWidget(drawer);
-            m_drawerContent = drawer;
-            m_drawerShown = true;
-            m_backdrop->show();
-            m_drawerHost->show();
-            m_backdrop->raise();
-            m_drawerHost->raise();
-            m_drawerAnimation->stop();
-            m_drawerAnimation->setStartValue(m_drawerProgress);
-            m_drawerAnimation->setEndValue(1.0);
-            m_drawerAnimation->start();
+    if (m_viewModel.isDetailDrawerShown()) {
+        auto *drawer = qobject_cast<IssueDetailDrawer *>(m_drawerHost->drawer());
+        if (!drawer || !m_drawerHost->isShown()) {
+            drawer = new IssueDetailDrawer(m_state, drawerWidth(width()), this);
+            m_drawerHost->present(drawer);
         }
-        static_cast<IssueDetailDrawer *>(m_drawerContent.data())->showIssue(issue);
-        m_drawerIssueId = issue.id;
-        layoutOverlay();
-    } else if (m_drawerShown) {
-        m_drawerShown = false;
-        m_drawerAnimation->stop();
-        m_drawerAnimation->setStartValue(m_drawerProgress);
-        m_drawerAnimation->setEndValue(0.0);
-        m_drawerAnimation->start();
+        drawer->showIssue(*m_viewModel.selectedIssue());
+    } else {
+        m_drawerHost->dismiss();
     }
 }
 
 void RequirementsMainView::finishDrawerAnimation()
 {
-    if (m_drawerAnimation->state() != QAbstractAnimation::Running)
-        return;
-    const qreal end = m_drawerAnimation->endValue().toDouble();
-    m_drawerAnimation->setCurrentTime(m_drawerAnimation->duration());
-    m_drawerAnimation->stop();
-    m_drawerProgress = end;
-    layoutOverlay();
-    if (!m_drawerShown) {
-        m_backdrop->hide();
-        m_drawerHost->hide();
-        if (m_drawerContent) {
-            m_drawerContent->hide();
-            m_drawerContent->deleteLater();
-        }
-    }
+    m_drawerHost->finishAnimations();
 }
 
 void RequirementsMainView::closeDrawer()
@@ -292,23 +204,6 @@ void RequirementsMainView::newIssueShortcut()
     if (!isVisible() || isTextField(QApplication::focusWidget()))
         return;
     m_viewModel.setNewIssueSheetOpen(true);
-}
-
-void RequirementsMainView::layoutOverlay()
-{
-    m_backdrop->setGeometry(rect());
-    const int width = drawerWidth(this->width());
-    const int x = this->width() - int(std::round(width * m_drawerProgress));
-    m_drawerHost->setGeometry(x, 0, width, height());
-    if (auto *drawer = qobject_cast<IssueDetailDrawer *>(m_drawerContent.data()))
-        drawer->setDrawerWidth(width);
-    m_backdrop->update();
-}
-
-void RequirementsMainView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutOverlay();
 }
 
 void RequirementsMainView::paintEvent(QPaintEvent *)

@@ -4,12 +4,12 @@
 #include <QWidget>
 
 class ConfirmationSheet;
+class DrawerHost;
 class EmptyStateView;
 class FilterBarView;
 class KeloState;
 class PaintedButton;
 class ProjectTabBarView;
-class QVariantAnimation;
 class RequirementsBoardView;
 class RequirementsViewModel;
 
@@ -36,7 +36,7 @@ public:
     ConfirmationSheet *deleteConfirmation() const;
     // The drawer's panel while the drawer is shown (or sliding out), else null.
     QWidget *drawerPanel() const;
-    bool isDrawerShown() const { return m_drawerShown; }
+    bool isDrawerShown() const;
     // Ends a running slide at once (tests and screenshots).
     void finishDrawerAnimation();
 
@@ -44,14 +44,12 @@ public:
     void closeDrawer();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void refreshBoard();
     void refreshDrawer();
     void refreshDeletion();
-    void layoutOverlay();
     void newIssueShortcut();
 
     KeloState &m_state;
@@ -61,13 +59,7 @@ private:
     RequirementsBoardView *m_board = nullptr;
     EmptyStateView *m_empty = nullptr;
     PaintedButton *m_emptyButton = nullptr;
-    QWidget *m_backdrop = nullptr;
-    QWidget *m_drawerHost = nullptr;
-    QPointer<QWidget> m_drawerContent;
-    QString m_drawerIssueId;
-    QVariantAnimation *m_drawerAnimation = nullptr;
-    qreal m_drawerProgress = 0;
-    bool m_drawerShown = false;
+    DrawerHost *m_drawerHost = nullptr;
     QPointer<ConfirmationSheet> m_confirmation;
     QWidget *m_dividerLine = nullptr;
 };
