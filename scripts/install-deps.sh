@@ -19,8 +19,8 @@ packages=(
     libcurl4-openssl-dev libicu-dev libssl-dev
     # PDF editing
     libqpdf-dev
-    # tests and benchmarks
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks; time zones for the calendar's day rules
+    tzdata googletest libgtest-dev libgmock-dev libbenchmark-dev
     # the browser extension's end-to-end test: a headless Chromium loads it and talks to kelo_host
     chromium
     # a private session bus for the desktop-portal tests

@@ -1,5 +1,6 @@
 #include "app/FeatureList.h"
 
+#include "features/calendar/views/CalendarFeatureViews.h"
 #include "features/database/views/DatabaseFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
@@ -22,6 +23,7 @@ const QList<Feature> &all()
         RequirementsFeatureViews::feature(),
         DatabaseFeatureViews::feature(),
         MemosFeatureViews::feature(),
+        CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
         MindMapFeatureViews::feature(),

@@ -4,6 +4,7 @@
 #include "app/RootView.h"
 #include "app/TopBarView.h"
 
+#include "features/calendar/CalendarViewModel.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
@@ -357,6 +358,12 @@ QList<Scene> all(MainWindow &window)
             return &window;
         },
         [&window] { stateOf(window).viewModel<TimeTrackerViewModel>().setManualTimeEntrySheetOpen(false); } });
+
+    // The calendar with today selected: the inspector shows the day's cards.
+    scenes.append({ QStringLiteral("calendar-today"),
+        { showSection(NavSection::calendar), [&window] { stateOf(window).viewModel<CalendarViewModel>().jumpToToday(); } },
+        showWindow,
+        [&window] { stateOf(window).viewModel<CalendarViewModel>().setSelectedCalendarDate(std::nullopt); } });
 
     // The UI design canvas mid-drag: the demo's button within snapping range of its frame's left
     // edge and of another element's centre (the pink guides; the last match places it) with Option

@@ -1,0 +1,28 @@
+#include "features/calendar/CalendarFeature.h"
+
+#include "features/calendar/CalendarRepository.h"
+#include "features/calendar/CalendarViewModel.h"
+
+#include "platform/CalendarDays.h"
+#include "platform/Date.h"
+
+#include <QDate>
+
+namespace CalendarFeature {
+
+FeatureModel model()
+{
+    FeatureModel model = FeatureModel::withViewModel<CalendarViewModel>(QStringLiteral("calendar"));
+    model.load = FeatureModel::calling(&CalendarViewModel::loadData);
+    model.demoSeeders = {
+        { QStringLiteral("calendar"),
+            [] {
+                const Date now = Date::now();
+                return CalendarRepository::shared().seedDemoData(
+                    CalendarDays::day(now), now.secondsSince1970);
+            } },
+    };
+    return model;
+}
+
+} // namespace CalendarFeature

@@ -1,0 +1,224 @@
+#include "features/calendar/CalendarRecords.h"
+
+#include <limits>
+
+namespace {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// Reads members of a JSON object, remembering whether anything required was missing or of
+// another type.
+class Reader
+{
+public:
+    explicit Reader(const nlohmann::json &json)
+        : m_json(json)
+        , m_ok(json.is_object())
+    { }
+
+    bool ok() const { return m_ok; }
+
+    QString string(const char *key)
+    {
+        const auto *value = member(key);
+        if (!value || !value->is_string()) {
+            m_ok = false;
+            return {};
+        }
+        return QString::fromStdString(value->get<std::string>());
+    }
+
+    std::optional<QString> optionalString(const char *key)
+    {
+        const auto *value = member(key);
+        if (!value || value->is_null())
+            return std::nullopt;
+        if (!value->is_string()) {
+            m_ok = false;
+            return std::nullopt;
+        }
+        return QString::fromStdString(value->get<std::string>());
+    }
+
+    double number(const char *key)
+    {
+        const auto *value = member(key);
+        if (!value || !value->is_number()) {
+            m_ok = false;
+            return 0;
+        }
+        return value->get<double>();
+    }
+
+    int integer(const char *key)
+    {
+        const auto *value = member(key);
+        if (!value || !value->is_number_integer()) {
+            m_ok = false;
+            return 0;
+        }
+        const auto number = value->get<qint64>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+            m_ok = false;
+            return 0;
+        }
+        return int(number);
+    }
+
+    bool boolean(const char *key)
+    {
+        const auto *value = member(key);
+        if (!value || !value->is_boolean()) {
+            m_ok = false;
+            return false;
+        }
+        return value->get<bool>();
+    }
+
+private:
+    const nlohmann::json *member(const char *key) const
+    {
+        if (!m_json.is_object())
+            return nullptr;
+        const auto found = m_json.find(key);
+        return found == m_json.end() ? nullptr : &*found;
+    }
+
+    const nlohmann::json &m_json;
+    bool m_ok;
+};
+
+CalendarEventCategory category(
+    const char *id, const char *name, const char *color, const char *icon, int order, double now)
+{
+    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(color),
+        QString::fromUtf8(icon), order, now, now };
+}
+
+} // namespace
+
+nlohmann::ordered_json CalendarEvent::toJson() const
+{
+    nlohmann::ordered_json json;
+    json["id"] = utf8(id);
+    json["categoryId"] = utf8(categoryId);
+    json["title"] = utf8(title);
+    json["detail"] = utf8(detail);
+    json["eventDate"] = utf8(eventDate);
+    if (startTime)
+        json["startTime"] = utf8(*startTime);
+    if (endTime)
+        json["endTime"] = utf8(*endTime);
+    json["isAllDay"] = isAllDay;
+    if (url)
+        json["url"] = utf8(*url);
+    json["createdAt"] = createdAt;
+    json["updatedAt"] = updatedAt;
+    return json;
+}
+
+std::optional<CalendarEvent> CalendarEvent::fromJson(const nlohmann::json &json)
+{
+    Reader read(json);
+    CalendarEvent event;
+    event.id = read.string("id");
+    event.categoryId = read.string("categoryId");
+    event.title = read.string("title");
+    event.detail = read.string("detail");
+    event.eventDate = read.string("eventDate");
+    event.startTime = read.optionalString("startTime");
+    event.endTime = read.optionalString("endTime");
+    event.isAllDay = read.boolean("isAllDay");
+    event.url = read.optionalString("url");
+    event.createdAt = read.number("createdAt");
+    event.updatedAt = read.number("updatedAt");
+    if (!read.ok())
+        return std::nullopt;
+    return event;
+}
+
+nlohmann::ordered_json CalendarEventCategory::toJson() const
+{
+    return {
+        { "id", utf8(id) },
+        { "name", utf8(name) },
+        { "colorHex", utf8(colorHex) },
+        { "iconName", utf8(iconName) },
+        { "sortOrder", sortOrder },
+        { "createdAt", createdAt },
+        { "updatedAt", updatedAt },
+    };
+}
+
+std::optional<CalendarEventCategory> CalendarEventCategory::fromJson(const nlohmann::json &json)
+{
+    Reader read(json);
+    CalendarEventCategory category;
+    category.id = read.string("id");
+    category.name = read.string("name");
+    category.colorHex = read.string("colorHex");
+    category.iconName = read.string("iconName");
+    category.sortOrder = read.integer("sortOrder");
+    category.createdAt = read.number("createdAt");
+    category.updatedAt = read.number("updatedAt");
+    if (!read.ok())
+        return std::nullopt;
+    return category;
+}
+
+QList<CalendarEventCategory> defaultCalendarCategories(double now)
+{
+    return {
+        category(kReleaseCategoryId, "发版日历", "D97B29", "shippingbox.fill", 1, now),
+        category("cat-milestone", "需求里程碑", "1976D2", "flag.fill", 2, now),
+        category("cat-ops", "运维变更", "2E7D32", "wrench.and.screwdriver.fill", 3, now),
+        category("cat-important", "重要事件", "9C27B0", "star.fill", 4, now),
+    };
+}
+
+QList<CalendarEventCategory> sampleCalendarCategories(double now)
+{
+    return {
+        category("cat-meeting", "会议协同", "0288D1", "bell.fill", 0, now),
+        category("cat-duty", "值班巡检", "ED6C02", "checklist", 0, now),
+        category("cat-life", "生活日常", "5E6C84", "paperplane.fill", 0, now),
+    };
+}
+
+namespace CalendarDateKey {
+
+QString key(QDate day)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return {};
+    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+std::optional<QDate> day(const QString &key)
+{
+    if (key.size() != 10 || key[4] != QLatin1Char('-') || key[7] != QLatin1Char('-'))
+        return std::nullopt;
+    for (int i : { 0, 1, 2, 3, 5, 6, 8, 9 }) {
+        if (key[i] < QLatin1Char('0') || key[i] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const QDate date(key.left(4).toInt(), key.mid(5, 2).toInt(), key.mid(8, 2).toInt());
+    if (!date.isValid() || date.year() < 1)
+        return std::nullopt;
+    return date;
+}
+
+QString yearPrefix(int year)
+{
+    return QString::asprintf("%04d-", year);
+}
+
+QString monthPrefix(int year, int month)
+{
+    return QString::asprintf("%04d-%02d-", year, month);
+}
+
+} // namespace CalendarDateKey

@@ -1,0 +1,65 @@
+#include "features/calendar/views/CalendarViewStyle.h"
+
+#include "features/calendar/CalendarViewModel.h"
+
+#include "core/Theme.h"
+#include "core/ui/Painting.h"
+#include "platform/Symbols.h"
+
+#include <QFontMetricsF>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+
+namespace CalendarViewStyle {
+
+Backdrop::Backdrop(std::function<QColor()> fill, std::optional<Qt::Edge> line, QWidget *parent)
+    : QWidget(parent)
+    , m_fill(std::move(fill))
+    , m_line(line)
+{
+    Painting::repaintOnThemeChange(this);
+}
+
+void Backdrop::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_fill());
+    if (m_line == Qt::BottomEdge)
+        painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::border());
+    else if (m_line == Qt::LeftEdge)
+        painter.fillRect(QRect(0, 0, 1, height()), Theme::strongBorder());
+}
+
+QColor categoryColor(const std::optional<CalendarEventCategory> &category)
+{
+    return category ? colorFromHex(category->colorHex) : Theme::accent();
+}
+
+QColor categoryColor(const CalendarViewModel &viewModel, const QString &categoryId)
+{
+    return categoryColor(viewModel.categoryWithId(categoryId));
+}
+
+qreal lineHeight(const QFont &font)
+{
+    return QFontMetricsF(font).height();
+}
+
+QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol, const QColor &symbolColor)
+{
+    QAction *action = menu.addAction(text);
+    if (!symbol.isEmpty()) {
+        action->setIcon(QIcon(Symbols::pixmap(symbol, 14,
+            symbolColor.isValid() ? symbolColor : Theme::textPrimary(), QFont::Normal, 2.0)));
+    }
+    return action;
+}
+
+void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius, qreal borderWidth)
+{
+    Painting::paintRoundedRect(
+        painter, rect, radius, Theme::cardBackground(), Theme::strongBorder(), borderWidth);
+}
+
+} // namespace CalendarViewStyle
