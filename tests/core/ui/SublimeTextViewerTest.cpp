@@ -279,6 +279,18 @@ TEST(SublimeTextViewer, KeysSelectAllAndCopyWithAnyExtraModifierAndPassTheRest)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("beta"));
 }
 
+TEST(SublimeTextViewer, ControlCharactersAreDrawnAsPicturesButCopiedAsThey)
+{
+    Fixture f;
+    const QString binary = QString::fromUtf16(u"PK\0\x03\x1b[0m\x7f\tend", 13);
+    f.setText(binary);
+    EXPECT_EQ(f.text()->index().segmentCells, QList<quint32>{15}); // one cell a picture, the tab to 12
+    f.text()->selectAll();
+    QGuiApplication::clipboard()->clear();
+    sendKey(f.viewer->scrollView(), QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), binary);
+}
+
 TEST(SublimeTextViewer, MouseSelectsByDragShiftClickAndDoubleClick)
 {
     Fixture f;
