@@ -5,6 +5,7 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
+#include "support/Paths.h"
 #include "support/Waiting.h"
 #include "UIDesignTestHelpers.h"
 
@@ -192,7 +193,7 @@ TEST(UIDesignExport, SavesTheDemoDesignForAPersonToLookAt)
     const UIDesignDocument demo = makeDemoUIDesignDocument();
     const auto rendered = UIDesignExportService::renderImage(demo, {}, 2);
     ASSERT_TRUE(rendered.picture);
-    const QString folder = QStringLiteral(KELO_BINARY_DIR "/screenshots");
+    const QString folder = TestSupport::buildPath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/uidesign-demo-export.png");
     ASSERT_TRUE(rendered.picture->bitmap.save(path));

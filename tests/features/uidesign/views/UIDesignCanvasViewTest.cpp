@@ -11,6 +11,7 @@
 
 #include "../UIDesignTestHelpers.h"
 #include "support/Screenshots.h"
+#include "support/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,8 @@ TEST_F(UIDesignCanvasViewTest, CanvasAtZoomOneEqualsTheExportOverTheBackground)
     }
     EXPECT_GT(glyphPixels, 50);
     if (worst > 2) {
-        expected.save(QStringLiteral(KELO_BINARY_DIR "/uidesign-export-over-background.png"));
-        drawn.save(QStringLiteral(KELO_BINARY_DIR "/uidesign-canvas.png"));
+        expected.save(TestSupport::buildPath(QStringLiteral("uidesign-export-over-background.png")));
+        drawn.save(TestSupport::buildPath(QStringLiteral("uidesign-canvas.png")));
     }
 }
 
