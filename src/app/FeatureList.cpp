@@ -2,6 +2,7 @@
 
 #include "features/calendar/views/CalendarFeatureViews.h"
 #include "features/database/views/DatabaseFeatureViews.h"
+#include "features/devtools/views/DevToolsFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
@@ -26,6 +27,7 @@ const QList<Feature> &all()
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
+        DevToolsFeatureViews::feature(),
         MindMapFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
         UIDesignFeatureViews::feature(),

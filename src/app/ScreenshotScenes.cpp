@@ -5,6 +5,7 @@
 #include "app/TopBarView.h"
 
 #include "features/calendar/CalendarViewModel.h"
+#include "features/devtools/views/DevToolsScenes.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
@@ -468,6 +469,14 @@ QList<Scene> all(MainWindow &window)
         [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::assets); }, true);
     uiDesignScene(QStringLiteral("uidesign-sidebar-documents"),
         [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::documents); }, true);
+
+    // The developer tools' other tabs and modes (the page's own picture shows the timestamp tab).
+    for (const QString &name : DevToolsScenes::names()) {
+        scenes.append({ QStringLiteral("devtools-") + name,
+            { showSection(NavSection::devTools),
+                [&window, name] { DevToolsScenes::setUp(window.rootView()->currentPage(), name); } },
+            showWindow, [&window] { DevToolsScenes::leave(window.rootView()->currentPage()); } });
+    }
 
     return scenes;
 }

@@ -1,0 +1,12 @@
+#include "features/devtools/DevToolsFeature.h"
+
+namespace DevToolsFeature {
+
+FeatureModel model()
+{
+    FeatureModel model;
+    model.name = QStringLiteral("devtools");
+    return model;
+}
+
+} // namespace DevToolsFeature
