@@ -6,6 +6,7 @@
 
 #include "features/calendar/CalendarViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
+#include "features/flowchart/FlowchartViewModel.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
@@ -477,6 +478,45 @@ QList<Scene> all(MainWindow &window)
                 [&window, name] { DevToolsScenes::setUp(window.rootView()->currentPage(), name); } },
             showWindow, [&window] { DevToolsScenes::leave(window.rootView()->currentPage()); } });
     }
+
+    // The flowchart in click-to-connect mode with the first node chosen as the source (the banner
+    // asks for the target), and a selected line in the inspector.
+    const auto flowchartScene = [&window, &scenes, showSection, showWindow](const QString &name,
+                                    std::function<void(FlowchartViewModel &)> set) {
+        scenes.append({ name,
+            { showSection(NavSection::flowchart),
+                [&window, set] {
+                    FlowchartViewModel &vm = stateOf(window).viewModel<FlowchartViewModel>();
+                    vm.setInspectorOpen(true);
+                    set(vm);
+                },
+                letAnimationsEnd },
+            showWindow,
+            [&window] {
+                FlowchartViewModel &vm = stateOf(window).viewModel<FlowchartViewModel>();
+                vm.cancelConnectMode();
+                vm.clearSelection();
+                ToastView *toast = window.rootView()->toast();
+                toast->setState(QString(), false);
+                toast->finishTransition();
+            } });
+    };
+    flowchartScene(QStringLiteral("flowchart-connect-mode"), [](FlowchartViewModel &vm) {
+        if (vm.selectedDocument() && !vm.selectedDocument()->nodes.isEmpty()) {
+            vm.toggleConnectMode();
+            vm.handleConnectClick(vm.selectedDocument()->nodes.first().id);
+        }
+    });
+    flowchartScene(QStringLiteral("flowchart-line-inspector"), [](FlowchartViewModel &vm) {
+        if (!vm.selectedDocument())
+            return;
+        for (const FlowchartEdge &edge : vm.selectedDocument()->edges) {
+            if (edge.label && !edge.label->isEmpty()) { // a labelled line: its box takes the accent too
+                vm.setSelectedEdgeId(edge.id);
+                return;
+            }
+        }
+    });
 
     return scenes;
 }

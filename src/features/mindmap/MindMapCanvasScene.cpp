@@ -74,6 +74,21 @@ MindMapPainter::ScreenNodeState MindMapCanvasScene::stateOf(const MindMapLayoutN
     return state;
 }
 
+MindMapPainter::ScreenNodeState MindMapCanvasScene::paintedStateOf(const MindMapLayoutNode &node) const
+{
+    MindMapPainter::ScreenNodeState state = stateOf(node);
+    if (state.isSelected || state.isEditing)
+        return state;
+    if (m_input.hoveredNodeId == node.id) {
+        state.actionsOpacity = m_input.hoverOpacity;
+        state.plusScale = m_input.plusScale;
+    } else if (!node.id.isEmpty() && m_input.fadingNodeId == node.id && m_input.fadingOpacity > 0) {
+        state.showsActions = true;
+        state.actionsOpacity = m_input.fadingOpacity;
+    }
+    return state;
+}
+
 void MindMapCanvasScene::paint(QPainter &painter) const
 {
     const QRectF canvas(QPointF(0, 0), m_input.canvasSize);
@@ -106,7 +121,7 @@ void MindMapCanvasScene::paint(QPainter &painter) const
                 = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);
             if (invertible && !reach.intersects(visible))
                 continue;
-            MindMapPainter::paintScreenNode(painter, node, stateOf(node));
+            MindMapPainter::paintScreenNode(painter, node, paintedStateOf(node));
         }
         if (const MindMapLayoutNode *selected = actionBarNode())
             MindMapPainter::paintActionBar(

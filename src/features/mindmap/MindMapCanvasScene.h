@@ -28,6 +28,13 @@ struct MindMapCanvasInput
     std::optional<QString> editingNodeId;
     QString hoveredNodeId; // the bubble or its action cluster under the pointer
     bool isPlusHovered = false; // the pointer is on that node's add-child button
+    // The hover's buttons fading in on the hovered node, and out on the node the pointer left
+    // (painted only: a fading-out cluster takes no clicks).
+    double hoverOpacity = 1;
+    QString fadingNodeId;
+    double fadingOpacity = 0;
+    // The hovered node's add-child button springing toward 115 % (none: 115 % while hovered).
+    std::optional<double> plusScale;
     double actionBarOpacity = 1;
 };
 
@@ -74,6 +81,8 @@ public:
     // The node carrying the action bar: selected, laid out, and no title being edited.
     const MindMapLayoutNode *actionBarNode() const;
     MindMapPainter::ScreenNodeState stateOf(const MindMapLayoutNode &node) const;
+    // As painted: with the hover's fades and the add-child button's spring.
+    MindMapPainter::ScreenNodeState paintedStateOf(const MindMapLayoutNode &node) const;
 
     void paint(QPainter &painter) const;
     MindMapCanvasHit hitTest(QPointF canvasPoint) const;

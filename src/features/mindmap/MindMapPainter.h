@@ -55,6 +55,11 @@ struct ScreenNodeState
     bool isEditing = false; // the in-place editor covers the title; no action cluster
     bool showsActions = false; // hovered or selected, and not edited
     bool isPlusHovered = false; // the add-child button grows to 115 %
+    // The buttons shown by hover (collapse and add child) fade in and out: their opacity now.
+    double actionsOpacity = 1;
+    // The add-child button's size against its rest size while it springs toward 115 % and back;
+    // none: 115 % while hovered.
+    std::optional<double> plusScale;
 };
 
 // The cluster right of a bubble: the expand badge (collapsed) or collapse button, then the

@@ -313,6 +313,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
                                  rect.right() - plus.right() - kBadgeSpacing, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
         } else {
+            painter.save();
+            painter.setOpacity(painter.opacity() * state.actionsOpacity);
             QPainterPath circle;
             circle.addEllipse(rect);
             DiagramShadow::paintRoundedCached(painter, rect, rect.width() / 2,
@@ -322,17 +324,20 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
             painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
             const QRectF minus(rect.center() - QPointF(4, 4), QSizeF(8, 8));
             Symbols::paint(&painter, minus, QStringLiteral("minus"), branch, QFont::Bold);
+            painter.restore();
         }
     }
     if (!cluster.addChild.isEmpty()) {
-        const double side = kAddCircle * (state.isPlusHovered ? 1.15 : 1.0);
+        const double grown = state.plusScale.value_or(state.isPlusHovered ? 1.15 : 1.0);
+        painter.setOpacity(painter.opacity() * state.actionsOpacity);
+        const double side = kAddCircle * grown;
         const QRectF circle(cluster.addChild.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
         DiagramShadow::paintRoundedCached(painter, circle, side / 2, faded(Theme::accent(), 0.35), 3,
             QPointF(0, 1));
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());
         painter.drawEllipse(circle);
-        const double plus = 10 * (state.isPlusHovered ? 1.15 : 1.0);
+        const double plus = 10 * grown;
         Symbols::paint(&painter,
             QRectF(circle.center() - QPointF(plus / 2, plus / 2), QSizeF(plus, plus)),
             QStringLiteral("plus"), Qt::white, QFont::Bold);

@@ -219,6 +219,43 @@ TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
     EXPECT_TRUE(MindMapPainter::actionCluster(*edited, editing.stateOf(*edited)).bounds.isEmpty());
 }
 
+TEST(MindMapCanvasScene, HoverButtonsFadeAndTheAddButtonSprings)
+{
+    MindMapNode root = sampleTree();
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(800, 600);
+    input.root = &root;
+    input.selectedNodeId = QStringLiteral("a");
+    input.hoveredNodeId = QStringLiteral("b");
+    input.isPlusHovered = true;
+    input.hoverOpacity = 0.4;
+    input.plusScale = 1.07;
+    input.fadingNodeId = QStringLiteral("a1");
+    input.fadingOpacity = 0.3;
+    const MindMapCanvasScene scene(input);
+
+    // The hovered node's buttons come in with the fade and the spring.
+    const MindMapPainter::ScreenNodeState hovered = scene.paintedStateOf(*scene.node(QStringLiteral("b")));
+    EXPECT_TRUE(hovered.showsActions);
+    EXPECT_DOUBLE_EQ(hovered.actionsOpacity, 0.4);
+    EXPECT_EQ(hovered.plusScale, 1.07);
+    // The node left keeps its buttons while they fade, at rest size, and takes no clicks on them.
+    const MindMapLayoutNode *left = scene.node(QStringLiteral("a1"));
+    const MindMapPainter::ScreenNodeState fading = scene.paintedStateOf(*left);
+    EXPECT_TRUE(fading.showsActions);
+    EXPECT_DOUBLE_EQ(fading.actionsOpacity, 0.3);
+    EXPECT_FALSE(fading.plusScale);
+    const MindMapPainter::ActionCluster painted = MindMapPainter::actionCluster(*left, fading);
+    ASSERT_FALSE(painted.addChild.isEmpty());
+    EXPECT_FALSE(scene.stateOf(*left).showsActions);
+    EXPECT_NE(scene.hitTest(scene.transform().map(painted.addChild.center())).target,
+        MindMapCanvasTarget::addChildButton);
+    // The selected node shows its buttons whole whatever the hover does.
+    const MindMapPainter::ScreenNodeState selected = scene.paintedStateOf(*scene.node(QStringLiteral("a")));
+    EXPECT_DOUBLE_EQ(selected.actionsOpacity, 1);
+    EXPECT_FALSE(selected.plusScale);
+}
+
 TEST(MindMapCanvasScene, ACollapsedNodeShowsItsBadgeAndHidesItsBranch)
 {
     MindMapNode root = sampleTree();

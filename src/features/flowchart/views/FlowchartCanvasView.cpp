@@ -6,6 +6,8 @@
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
 #include "core/Theme.h"
+#include "core/ui/DiagramCanvasControls.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
 
@@ -45,8 +47,20 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     setMinimumSize(200, 200);
 
     m_banner = new FlowchartConnectBanner(viewModel, this);
-    m_zoomPanel = new FlowchartZoomPanel([this] { return m_viewModel.scale(); }, this);
-    m_hints = new FlowchartHintsBar(this);
+    m_zoomPanel = new DiagramZoomControl([this] { return m_viewModel.scale(); },
+        &FlowchartCanvas::zoomPercentText, this);
+    m_zoomPanel->zoomOutButton()->setObjectName(QStringLiteral("zoomOut"));
+    m_zoomPanel->zoomInButton()->setObjectName(QStringLiteral("zoomIn"));
+    m_zoomPanel->percentButton()->setObjectName(QStringLiteral("zoomReset"));
+    m_zoomPanel->centreButton()->setObjectName(QStringLiteral("zoomCentre"));
+    m_zoomPanel->centreButton()->setToolTip(QStringLiteral("视口居中当前内容"));
+    m_hints = new ShortcutHintsBar({ { QStringLiteral("快速连线"), QStringLiteral("点两图元即连") },
+                                       { QStringLiteral("手柄拖线"), QStringLiteral("整块磁吸") },
+                                       { QStringLiteral("双击"), QStringLiteral("编辑文字") },
+                                       { QStringLiteral("Delete"), QStringLiteral("删除") },
+                                       { QStringLiteral("⌘Z"), QStringLiteral("撤销") },
+                                       { QStringLiteral("⌘S"), QStringLiteral("保存") } },
+        this);
     connect(m_zoomPanel->zoomOutButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomOutStep);
     connect(m_zoomPanel->zoomInButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomInStep);
     connect(m_zoomPanel->percentButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::resetZoomAnimated);
@@ -120,7 +134,7 @@ void FlowchartCanvasView::onViewModelChanged()
     m_banner->setVisible(m_viewModel.isConnectMode());
     m_banner->refresh();
     layoutOverlays();
-    m_zoomPanel->update();
+    m_zoomPanel->refresh();
     syncEditor();
     update();
 }
@@ -182,12 +196,13 @@ void FlowchartCanvasView::centreOnContent()
 
 void FlowchartCanvasView::layoutOverlays()
 {
+    // As on the mind-map canvas: the controls' widgets (shadows included) kOverlayInset from the corners.
     const QSize zoom = m_zoomPanel->sizeHint();
-    m_zoomPanel->setGeometry(width() - kOverlayInset + kShadowRoom - zoom.width(),
-        height() - kOverlayInset + kShadowRoom - zoom.height(), zoom.width(), zoom.height());
+    m_zoomPanel->setGeometry(width() - kOverlayInset - zoom.width(),
+        height() - kOverlayInset - zoom.height(), zoom.width(), zoom.height());
     const QSize hints = m_hints->sizeHint();
-    m_hints->setGeometry(kOverlayInset - kShadowRoom,
-        height() - kOverlayInset + kShadowRoom - hints.height(), hints.width(), hints.height());
+    m_hints->setGeometry(kOverlayInset, height() - kOverlayInset - hints.height(), hints.width(),
+        hints.height());
     // The hints give way to the zoom panel on a narrow canvas.
     m_hints->setVisible(m_hints->geometry().right() + 8 < m_zoomPanel->geometry().left());
     const QSize banner = m_banner->sizeHint();

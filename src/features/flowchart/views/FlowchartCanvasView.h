@@ -14,8 +14,8 @@ class FlowchartViewModel;
 class QLineEdit;
 class QVariantAnimation;
 class FlowchartConnectBanner;
-class FlowchartZoomPanel;
-class FlowchartHintsBar;
+class DiagramZoomControl;
+class ShortcutHintsBar;
 
 // The flowchart's editing surface: one custom-painted widget showing the open chart over the
 // theme's grid through FlowchartPainter, with the connect banner, the zoom panel and the hints
@@ -41,7 +41,7 @@ public:
     // What one paint draws now (the pan in progress and a running ease included).
     FlowchartCanvas::Scene scene() const;
     QLineEdit *inlineEditor() const { return m_editor; }
-    FlowchartZoomPanel *zoomPanel() const { return m_zoomPanel; }
+    DiagramZoomControl *zoomPanel() const { return m_zoomPanel; }
     FlowchartConnectBanner *connectBanner() const { return m_banner; }
     bool isAnimating() const;
     // The clock of double clicks in seconds; tests set their own.
@@ -81,8 +81,8 @@ private:
     FlowchartViewModel &m_viewModel;
     CoalescedWork m_refresh;
     FlowchartConnectBanner *m_banner = nullptr;
-    FlowchartZoomPanel *m_zoomPanel = nullptr;
-    FlowchartHintsBar *m_hints = nullptr;
+    DiagramZoomControl *m_zoomPanel = nullptr;
+    ShortcutHintsBar *m_hints = nullptr;
     QLineEdit *m_editor = nullptr;
     QString m_editorNodeId;
 

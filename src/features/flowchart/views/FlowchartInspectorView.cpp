@@ -106,11 +106,11 @@ QLineEdit *cardField(const QString &placeholder, qreal fontSize, QFont::Weight w
 }
 
 // A full-width delete button: trash and the text in the danger colour on its 8 % tint.
-FlowchartPaintedButton *deleteButton(const QString &text, QWidget *parent)
+PaintedButton *deleteButton(const QString &text, QWidget *parent)
 {
     const QFont font = Painting::font(12);
     const int height = int(Painting::textSize(text, font).height()) + 12;
-    return new FlowchartPaintedButton(QSize(0, height),
+    return stretchingPaintedButton(height,
         [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
             QPainterPath path;
             path.addRoundedRect(rect, 6, 6);
@@ -231,7 +231,7 @@ void FlowchartInspectorView::build()
         auto *layout = new QVBoxLayout(m_empty);
         layout->setContentsMargins(0, 10, 0, 0);
         layout->setSpacing(8);
-        auto *icon = new FlowchartPaintedButton(QSize(0, 26),
+        auto *icon = stretchingPaintedButton(26,
             [](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintSymbol(painter, QRectF(rect.center().x() - 12, rect.top(), 24, 24),
                     QStringLiteral("cursorarrow.rays"), Theme::textTertiary());
@@ -285,7 +285,7 @@ void FlowchartInspectorView::build()
             QHBoxLayout *swatches = nullptr;
             groupLayout->addWidget(row(group, 6, &swatches));
             for (const QString &hex : colors) {
-                auto *swatch = new FlowchartPaintedButton(QSize(22, 22),
+                auto *swatch = new PaintedButton(QSize(22, 22),
                     [this, hex, fill](QPainter &painter, const QRectF &rect, bool) {
                         const QRectF circle(rect.center() - QPointF(10, 10), QSizeF(20, 20));
                         painter.setPen(Qt::NoPen);
@@ -368,7 +368,7 @@ void FlowchartInspectorView::build()
         for (const QString &chipText : quickLabels()) {
             const QFont font = Painting::font(10, QFont::Medium);
             const QSizeF size = Painting::textSize(chipText, font);
-            auto *chip = new FlowchartPaintedButton(
+            auto *chip = new PaintedButton(
                 QSize(int(std::ceil(size.width())) + 12, int(std::ceil(size.height())) + 4),
                 [this, chipText, font](QPainter &painter, const QRectF &rect, bool) {
                     const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
@@ -427,7 +427,7 @@ void FlowchartInspectorView::build()
             return menu;
         };
         m_fromAnchor = anchorMenu(QStringLiteral("起点端点"), true);
-        auto *reverse = new FlowchartPaintedButton(QSize(26, 40),
+        auto *reverse = new PaintedButton(QSize(26, 40),
             [](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF box(rect.left(), rect.bottom() - 26, 26, 26);
                 Painting::paintRoundedRect(painter, box, 6, Theme::accentSoft());
@@ -461,7 +461,7 @@ void FlowchartInspectorView::build()
             const FlowchartLineStyle style = styles.at(i);
             const QString text = lineStyleText(style);
             const QFont font = Painting::font(11, QFont::Medium);
-            auto *segment = new FlowchartPaintedButton(QSize(0, 24),
+            auto *segment = stretchingPaintedButton(24,
                 [this, style, text, font, first = i == 0, last = i + 1 == styles.size()](
                     QPainter &painter, const QRectF &rect, bool) {
                     const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
@@ -514,7 +514,7 @@ void FlowchartInspectorView::build()
         for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
             const QString name = displayName(theme);
             const int height = int(Painting::textSize(name, Painting::font(12)).height()) + 14;
-            auto *button = new FlowchartPaintedButton(QSize(0, height),
+            auto *button = stretchingPaintedButton(height,
                 [this, theme, name](QPainter &painter, const QRectF &rect, bool) {
                     const bool current = m_viewModel.currentTheme() == theme;
                     const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -593,7 +593,7 @@ void FlowchartInspectorView::refresh()
         m_fromAnchor->setCurrentIndex(m_fromAnchor->findData(int(edge->fromAnchor)));
         m_toAnchor->setCurrentIndex(m_toAnchor->findData(int(edge->toAnchor)));
     }
-    for (FlowchartPaintedButton *button : std::as_const(m_repaintOnChange))
+    for (PaintedButton *button : std::as_const(m_repaintOnChange))
         button->update();
     m_refreshing = false;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 class FlowchartViewModel;
-class FlowchartPaintedButton;
+class PaintedButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -64,7 +64,7 @@ private:
     QLineEdit *m_edgeLabel = nullptr;
     QComboBox *m_fromAnchor = nullptr;
     QComboBox *m_toAnchor = nullptr;
-    QList<FlowchartPaintedButton *> m_repaintOnChange;
+    QList<PaintedButton *> m_repaintOnChange;
     // The element a field's unsaved text belongs to.
     std::optional<QString> m_pendingNodeId;
     std::optional<QString> m_pendingEdgeId;

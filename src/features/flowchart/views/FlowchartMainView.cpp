@@ -11,7 +11,9 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/PanelSlide.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -74,7 +76,8 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     m_sidebar = new FlowchartSidebarView(m_viewModel, this);
-    root->addWidget(m_sidebar);
+    m_sidebarSlide = new PanelSlide(m_sidebar, FlowchartSidebarView::panelWidth, PanelSlide::Edge::leading, this);
+    root->addWidget(m_sidebarSlide);
 
     auto *middle = new QVBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +112,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     });
     headerLayout->addWidget(title);
     headerLayout->addStretch();
-    auto *close = new FlowchartPaintedButton(QSize(20, 20),
+    auto *close = new PaintedButton(QSize(20, 20),
         [](QPainter &painter, const QRectF &rect, bool hovered) {
             if (hovered)
                 Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
@@ -124,7 +127,8 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     panelLayout->addWidget(new DividerLine(m_inspectorPanel));
     m_inspector = new FlowchartInspectorView(m_viewModel, m_inspectorPanel);
     panelLayout->addWidget(m_inspector, 1);
-    work->addWidget(m_inspectorPanel);
+    m_inspectorSlide = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);
+    work->addWidget(m_inspectorSlide);
     middle->addLayout(work, 1);
     root->addLayout(middle, 1);
 
@@ -149,10 +153,18 @@ void FlowchartMainView::requestPath(
 
 void FlowchartMainView::refreshPanels()
 {
-    m_sidebar->setVisible(m_viewModel.isSidebarOpen());
-    if (!m_viewModel.isInspectorOpen() && m_inspectorPanel->isVisible())
+    // On screen the panels slide in and out; a page coming on screen shows them as they are.
+    const bool animated = isVisible();
+    m_sidebarSlide->setOpen(m_viewModel.isSidebarOpen(), animated);
+    if (!m_viewModel.isInspectorOpen() && m_inspectorSlide->isOpen())
         m_inspector->commitPendingEdits();
-    m_inspectorPanel->setVisible(m_viewModel.isInspectorOpen());
+    m_inspectorSlide->setOpen(m_viewModel.isInspectorOpen(), animated);
+}
+
+void FlowchartMainView::finishAnimations()
+{
+    m_sidebarSlide->finish();
+    m_inspectorSlide->finish();
 }
 
 void FlowchartMainView::showEvent(QShowEvent *event)

@@ -13,6 +13,7 @@ class FlowchartCanvasView;
 class FlowchartInspectorView;
 class FlowchartSidebarView;
 class FlowchartToolbarView;
+class PanelSlide;
 
 // The 流程图 page: the documents and shapes sidebar at the left (while open), the toolbar across
 // the top, the canvas filling the rest and the 250-point inspector panel at the right (while
@@ -36,6 +37,8 @@ public:
     FlowchartToolbarView *toolbar() const { return m_toolbar; }
     FlowchartInspectorView *inspector() const { return m_inspector; }
     QWidget *inspectorPanel() const { return m_inspectorPanel; }
+    // Ends the panels' slides at once (screenshots and tests).
+    void finishAnimations();
 
     // Where the keyboard focus is, as the key table sees it.
     FlowchartKeys::Focus keyFocus() const;
@@ -64,6 +67,8 @@ private:
     FlowchartToolbarView *m_toolbar = nullptr;
     FlowchartCanvasView *m_canvas = nullptr;
     QWidget *m_inspectorPanel = nullptr;
+    PanelSlide *m_sidebarSlide = nullptr;
+    PanelSlide *m_inspectorSlide = nullptr;
     FlowchartInspectorView *m_inspector = nullptr;
     SavePathRequest m_requestPath;
     bool m_filtering = false;

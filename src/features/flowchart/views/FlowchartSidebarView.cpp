@@ -153,7 +153,7 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
         const QString title = tabTitle(tab);
         const QFont font = Painting::font(12, QFont::DemiBold);
         const QSizeF size = Painting::textSize(title, font);
-        auto *button = new FlowchartPaintedButton(
+        auto *button = new PaintedButton(
             QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 12))),
             [this, tab, title, size](QPainter &painter, const QRectF &rect, bool) {
                 const bool current = m_viewModel.sidebarTab() == tab;
@@ -222,7 +222,7 @@ QWidget *FlowchartSidebarView::buildDocumentsTab()
     {
         const QFont font = Painting::font(11, QFont::DemiBold);
         const QSizeF size = Painting::textSize(QStringLiteral("新建"), font);
-        auto *create = new FlowchartPaintedButton(
+        auto *create = new PaintedButton(
             QSize(int(std::ceil(8 + 10 + 4 + size.width() + 8)), int(std::ceil(size.height() + 6))),
             [font, size](QPainter &painter, const QRectF &rect, bool hovered) {
                 const QColor fill = Theme::accent();
@@ -250,7 +250,7 @@ QWidget *FlowchartSidebarView::buildDocumentsTab()
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(8, 5, 8, 5);
     boxLayout->setSpacing(6);
-    auto *glass = new FlowchartPaintedButton(QSize(11, 11),
+    auto *glass = new PaintedButton(QSize(11, 11),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
         },
@@ -300,7 +300,7 @@ QWidget *FlowchartSidebarView::buildShapesTab()
         const QString name = displayName(shape);
         const QFont font = Painting::font(11, QFont::Medium);
         const double textHeight = Painting::textSize(name, font).height();
-        auto *cell = new FlowchartPaintedButton(QSize(0, int(std::ceil(10 + 32 + 6 + textHeight + 10))),
+        auto *cell = stretchingPaintedButton(int(std::ceil(10 + 32 + 6 + textHeight + 10)),
             [shape, name, font, textHeight](QPainter &painter, const QRectF &rect, bool hovered) {
                 Q_UNUSED(hovered);
                 Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 8,
@@ -331,7 +331,7 @@ QWidget *FlowchartSidebarView::buildShapesTab()
 void FlowchartSidebarView::refresh()
 {
     m_pages->setCurrentIndex(m_viewModel.sidebarTab() == FlowchartSidebarTab::documents ? 0 : 1);
-    for (FlowchartPaintedButton *tab : std::as_const(m_tabs))
+    for (PaintedButton *tab : std::as_const(m_tabs))
         tab->update();
     if (m_search->text() != m_viewModel.documentSearchText())
         m_search->setText(m_viewModel.documentSearchText());

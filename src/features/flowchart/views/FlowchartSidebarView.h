@@ -10,7 +10,7 @@
 #include <optional>
 
 class FlowchartViewModel;
-class FlowchartPaintedButton;
+class PaintedButton;
 class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -54,7 +54,7 @@ private:
 
     FlowchartViewModel &m_viewModel;
     CoalescedWork m_refresh;
-    QList<FlowchartPaintedButton *> m_tabs;
+    QList<PaintedButton *> m_tabs;
     QStackedWidget *m_pages = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_list = nullptr;

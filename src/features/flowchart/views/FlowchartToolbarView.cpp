@@ -5,7 +5,9 @@
 
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
+#include "core/ui/DiagramToolbar.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
 #include "platform/Symbols.h"
@@ -46,32 +48,15 @@ int ceilOf(double value)
     return int(std::ceil(value));
 }
 
-// A symbol button in a square: the symbol in its colour, a hover tint.
-FlowchartPaintedButton *iconButton(const QString &symbol, int side, qreal symbolSize,
-    QFont::Weight weight, const QString &tip, QWidget *parent)
-{
-    auto *button = new FlowchartPaintedButton(QSize(side, side),
-        [symbol, symbolSize, weight](QPainter &painter, const QRectF &rect, bool hovered) {
-            if (hovered)
-                Painting::paintRoundedRect(painter, rect, 6, Theme::hoverBackground());
-            const QRectF box(rect.center() - QPointF(symbolSize / 2, symbolSize / 2),
-                QSizeF(symbolSize, symbolSize));
-            Painting::paintSymbol(painter, box, symbol, Theme::textSecondary(), weight);
-        },
-        parent);
-    button->setToolTip(tip);
-    return button;
-}
-
 // A toggle pill: symbol and text, accent on the soft accent when on, the off colour on the
 // toolbar background when off.
-FlowchartPaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
+PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
     const QString &text, qreal textSize, std::function<bool()> isOn, std::function<QColor()> off,
     QWidget *parent)
 {
     const QFont font = Painting::font(textSize, QFont::Medium);
     const QSizeF size = Painting::textSize(text, font);
-    return new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
+    return new PaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
         [=](QPainter &painter, const QRectF &rect, bool) {
             const bool on = isOn();
             Painting::paintRoundedRect(painter, rect, 6, on ? Theme::accentSoft() : Theme::toolbarBackground());
@@ -82,30 +67,6 @@ FlowchartPaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWe
             painter.setPen(color);
             painter.drawText(QRectF(rect.left() + 8 + 11 + 4, rect.top(), size.width() + 1, rect.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, text);
-        },
-        parent);
-}
-
-// The label of the theme and export menus: symbol, word and chevron on a bordered card.
-FlowchartPaintedButton *menuLabel(const QString &symbol, const QString &text,
-    std::function<QColor()> symbolColor, QWidget *parent)
-{
-    const QFont font = Painting::font(12, QFont::Medium);
-    const QSizeF size = Painting::textSize(text, font);
-    return new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 4 + 9 + 8), ceilOf(size.height() + 10)),
-        [=](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 5,
-                hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
-            double x = rect.left() + 8;
-            Painting::paintSymbol(painter, QRectF(x, rect.center().y() - 5.5, 11, 11), symbol, symbolColor());
-            x += 11 + 4;
-            painter.setFont(font);
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(x, rect.top(), size.width() + 1, rect.height()),
-                Qt::AlignVCenter | Qt::AlignLeft, text);
-            x += size.width() + 4;
-            Painting::paintSymbol(painter, QRectF(x, rect.center().y() - 4.5, 9, 9),
-                QStringLiteral("chevron.down"), Theme::textPrimary());
         },
         parent);
 }
@@ -133,22 +94,14 @@ FlowchartToolbarView::FlowchartToolbarView(
     // Leading group: sidebar toggle and title.
     auto *leading = new QHBoxLayout;
     leading->setSpacing(8);
-    m_sidebarToggle = new FlowchartPaintedButton(QSize(28, 28),
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            const bool open = m_viewModel.isSidebarOpen();
-            if (open)
-                Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
-            Painting::paintSymbol(painter, rect.adjusted(7.5, 7.5, -7.5, -7.5),
-                QStringLiteral("sidebar.left"), open ? Theme::accent() : Theme::textSecondary(),
-                QFont::DemiBold);
-        },
-        this);
+    m_sidebarToggle = DiagramToolbar::iconButton(QStringLiteral("sidebar.left"), 13, QFont::DemiBold,
+        [this] { return m_viewModel.isSidebarOpen(); }, this);
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setSidebarOpen(!m_viewModel.isSidebarOpen()); });
     leading->addWidget(m_sidebarToggle);
 
-    m_title = new FlowchartPaintedButton(QSize(40, 24),
+    m_title = new PaintedButton(QSize(320, 24),
         [this](QPainter &painter, const QRectF &rect, bool hovered) {
             if (hovered)
                 Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
@@ -163,6 +116,7 @@ FlowchartToolbarView::FlowchartToolbarView(
                 QStringLiteral("pencil"), Theme::textTertiary());
         },
         this);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_title->setObjectName(QStringLiteral("titleButton"));
     m_title->setToolTip(QStringLiteral("点击重命名流程图"));
     connect(m_title, &QAbstractButton::clicked, this, &FlowchartToolbarView::beginTitleEdit);
@@ -181,10 +135,10 @@ FlowchartToolbarView::FlowchartToolbarView(
     layout->addWidget(verticalDivider(18, this));
     auto *history = new QHBoxLayout;
     history->setSpacing(2);
-    auto *undo = iconButton(QStringLiteral("arrow.uturn.backward"), 26, 12, QFont::Normal,
-        QStringLiteral("撤销 (⌘Z)"), this);
-    auto *redo = iconButton(QStringLiteral("arrow.uturn.forward"), 26, 12, QFont::Normal,
-        QStringLiteral("重做 (⇧⌘Z)"), this);
+    auto *undo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Normal, {}, this);
+    auto *redo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.forward"), 12, QFont::Normal, {}, this);
+    undo->setToolTip(QStringLiteral("撤销 (⌘Z)"));
+    redo->setToolTip(QStringLiteral("重做 (⇧⌘Z)"));
     undo->setObjectName(QStringLiteral("undo"));
     redo->setObjectName(QStringLiteral("redo"));
     connect(undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
@@ -205,54 +159,28 @@ FlowchartToolbarView::FlowchartToolbarView(
 
     auto *trailing = new QHBoxLayout;
     trailing->setSpacing(8);
-    m_saveStatus = new FlowchartPaintedButton(QSize(150, 20),
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            const bool unsaved = m_viewModel.hasUnsavedChanges();
-            const QString text = unsaved ? QStringLiteral("未保存更改") : m_viewModel.lastSavedTimeString();
-            const QFont font = Painting::font(11);
-            const double width = Painting::textSize(text, font).width();
-            const bool roomForText = rect.width() >= 4 + width + 5 + 6 + 4;
-            double x = roomForText ? rect.right() - 4 - width - 5 - 6 : rect.right() - 4 - 6;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(unsaved ? Theme::warning() : Theme::success());
-            painter.drawEllipse(QPointF(x + 3, rect.center().y()), 3, 3);
-            if (!roomForText) // a crowded toolbar keeps the dot
-                return;
-            painter.setFont(font);
-            painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x + 11, rect.top(), width + 1, rect.height()),
-                Qt::AlignVCenter | Qt::AlignLeft, text);
+    m_saveStatus = new SaveStatusView([this] { return m_viewModel.hasUnsavedChanges(); },
+        [this] {
+            return m_viewModel.hasUnsavedChanges() ? QStringLiteral("未保存更改")
+                                                  : m_viewModel.lastSavedTimeString();
         },
         this);
     m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
-    m_saveStatus->setFlexibleWidth(0, 150, 20);
-    m_saveStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_saveStatus->setCursor(Qt::ArrowCursor);
+    // A crowded toolbar shortens the status first (the dot stays).
+    m_saveStatus->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_saveStatus->setMinimumWidth(14);
     trailing->addWidget(m_saveStatus);
 
     {
-        const QFont font = Painting::font(12, QFont::Medium);
-        const QSizeF size = Painting::textSize(QStringLiteral("保存"), font);
-        auto *save = new FlowchartPaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
-            [font, size](QPainter &painter, const QRectF &rect, bool hovered) {
-                Painting::paintRoundedRect(painter, rect, 6,
-                    hovered ? Theme::hoverBackground() : Theme::toolbarBackground());
-                Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5.5, 11, 11),
-                    QStringLiteral("tray.and.arrow.down"), Theme::textPrimary(), QFont::DemiBold);
-                painter.setFont(font);
-                painter.setPen(Theme::textPrimary());
-                painter.drawText(QRectF(rect.left() + 23, rect.top(), size.width() + 1, rect.height()),
-                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("保存"));
-            },
-            this);
+        auto *save = DiagramToolbar::chip(QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
         save->setObjectName(QStringLiteral("save"));
         save->setToolTip(QStringLiteral("立即保存流程图 (⌘S)"));
         connect(save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveDocument(false); });
         trailing->addWidget(save);
     }
 
-    m_themeButton = menuLabel(QStringLiteral("paintpalette.fill"), QStringLiteral("主题"),
-        [this] { return colorFromHex(paletteIconHex(m_viewModel.currentTheme())); }, this);
+    m_themeButton = DiagramToolbar::menuButton(QStringLiteral("paintpalette.fill"),
+        [this] { return colorFromHex(paletteIconHex(m_viewModel.currentTheme())); }, QStringLiteral("主题"), this);
     m_themeButton->setObjectName(QStringLiteral("themeMenu"));
     m_themeButton->setToolTip(QStringLiteral("选择流程图主题与线条配色"));
     m_themeMenu = new QMenu(this);
@@ -271,8 +199,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     });
     trailing->addWidget(m_themeButton);
 
-    auto *exportButton = menuLabel(QStringLiteral("square.and.arrow.up"), QStringLiteral("导出"),
-        [] { return Theme::textPrimary(); }, this);
+    auto *exportButton = DiagramToolbar::menuButton(
+        QStringLiteral("square.and.arrow.up"), {}, QStringLiteral("导出"), this);
     exportButton->setObjectName(QStringLiteral("exportMenu"));
     exportButton->setToolTip(QStringLiteral("导出流程图大纲或 JSON 文件"));
     m_exportMenu = new QMenu(this);
@@ -303,8 +231,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     trailing->addSpacing(2);
     trailing->addWidget(verticalDivider(16, this));
     trailing->addSpacing(2);
-    m_inspectorToggle = togglePill(QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"),
-        12, [this] { return m_viewModel.isInspectorOpen(); }, [] { return Theme::textPrimary(); }, this);
+    m_inspectorToggle = DiagramToolbar::chip(QStringLiteral("sidebar.right"), QStringLiteral("面板"),
+        [this] { return m_viewModel.isInspectorOpen(); }, this);
     m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
     connect(m_inspectorToggle, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
@@ -326,7 +254,8 @@ void FlowchartToolbarView::refresh()
         const QFont font = Painting::font(14, QFont::Bold);
         const double width = Painting::textSize(m_viewModel.selectedDocument()->title, font).width();
         // A long title is shortened rather than pushing the tools away.
-        m_title->setFlexibleWidth(60, std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320), 24);
+        m_title->setMinimumWidth(60);
+        m_title->setMaximumWidth(std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320));
     }
     m_sidebarToggle->setToolTip(
         m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板") : QStringLiteral("展开左侧面板"));
@@ -334,6 +263,7 @@ void FlowchartToolbarView::refresh()
                                                                 : QStringLiteral("展开属性检查器"));
     for (QWidget *widget : std::as_const(m_repaintOnChange))
         widget->update();
+    m_saveStatus->refresh();
 }
 
 void FlowchartToolbarView::beginTitleEdit()

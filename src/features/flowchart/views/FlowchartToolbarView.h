@@ -8,7 +8,8 @@
 #include <functional>
 
 class FlowchartViewModel;
-class FlowchartPaintedButton;
+class PaintedButton;
+class SaveStatusView;
 class QLineEdit;
 class QMenu;
 
@@ -54,13 +55,13 @@ private:
     FlowchartViewModel &m_viewModel;
     SavePathRequest m_requestPath;
     CoalescedWork m_refresh;
-    FlowchartPaintedButton *m_sidebarToggle = nullptr;
-    FlowchartPaintedButton *m_title = nullptr;
+    PaintedButton *m_sidebarToggle = nullptr;
+    PaintedButton *m_title = nullptr;
     QLineEdit *m_titleField = nullptr;
-    FlowchartPaintedButton *m_snap = nullptr;
-    FlowchartPaintedButton *m_saveStatus = nullptr;
-    FlowchartPaintedButton *m_themeButton = nullptr;
-    FlowchartPaintedButton *m_inspectorToggle = nullptr;
+    PaintedButton *m_snap = nullptr;
+    SaveStatusView *m_saveStatus = nullptr;
+    PaintedButton *m_themeButton = nullptr;
+    PaintedButton *m_inspectorToggle = nullptr;
     QMenu *m_themeMenu = nullptr;
     QMenu *m_exportMenu = nullptr;
     bool m_editingTitle = false;

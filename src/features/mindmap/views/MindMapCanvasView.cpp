@@ -28,6 +28,21 @@ constexpr int kControlInset = 20;
 constexpr int kResetZoomMs = 200;
 constexpr int kCentreMs = 250;
 constexpr int kDeselectMs = 150;
+constexpr int kHoverFadeMs = 120;
+// The add-child button's spring: response 0.2 s, damping fraction 0.7; settled after 0.4 s.
+constexpr double kSpringResponse = 0.2;
+constexpr double kSpringDamping = 0.7;
+constexpr int kSpringMs = 400;
+
+// The spring's progress toward its target at a fraction of kSpringMs (it overshoots a little).
+qreal springProgress(qreal fraction)
+{
+    const double t = fraction * kSpringMs / 1000.0;
+    const double omega = 2 * M_PI / kSpringResponse;
+    const double damped = omega * std::sqrt(1 - kSpringDamping * kSpringDamping);
+    const double decay = std::exp(-kSpringDamping * omega * t);
+    return 1 - decay * (std::cos(damped * t) + kSpringDamping * omega / damped * std::sin(damped * t));
+}
 
 bool isHoverTarget(MindMapCanvasTarget target)
 {
@@ -56,6 +71,38 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    m_hoverFade = new QVariantAnimation(this);
+    m_hoverFade->setDuration(kHoverFadeMs);
+    m_hoverFade->setEasingCurve(QEasingCurve::InOutQuad);
+    m_hoverFade->setStartValue(0.0);
+    m_hoverFade->setEndValue(1.0);
+    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        if (!m_hoveredNodeId.isEmpty())
+            m_hoverOpacity = t;
+        m_leftOpacity = m_leftFrom * (1 - t);
+        update();
+    });
+    connect(m_hoverFade, &QVariantAnimation::finished, this, [this] {
+        m_hoverOpacity = 1;
+        m_leftNodeId.clear();
+        m_leftOpacity = 0;
+        update();
+    });
+    m_plusSpring = new QVariantAnimation(this);
+    m_plusSpring->setDuration(kSpringMs);
+    QEasingCurve spring(QEasingCurve::Custom);
+    spring.setCustomType(&springProgress);
+    m_plusSpring->setEasingCurve(spring);
+    connect(m_plusSpring, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_plusScale = value.toDouble();
+        update();
+    });
+    connect(m_plusSpring, &QVariantAnimation::finished, this, [this] {
+        m_plusScale = m_plusHovered ? 1.15 : 1.0;
+        update();
+    });
 
     m_zoom = new DiagramZoomControl([this] { return m_viewModel.scale(); },
         &MindMapViewport::percentText, this);
@@ -110,6 +157,10 @@ MindMapCanvasInput MindMapCanvasView::input() const
     input.editingNodeId = m_viewModel.editingNodeId();
     input.hoveredNodeId = m_hoveredNodeId;
     input.isPlusHovered = m_plusHovered;
+    input.hoverOpacity = m_hoverOpacity;
+    input.fadingNodeId = m_leftNodeId;
+    input.fadingOpacity = m_leftOpacity;
+    input.plusScale = m_plusScale;
     return input;
 }
 
@@ -263,7 +314,24 @@ void MindMapCanvasView::setHover(const QString &nodeId, bool plus)
 {
     if (nodeId == m_hoveredNodeId && plus == m_plusHovered)
         return;
+    if (nodeId != m_hoveredNodeId) {
+        // The node left fades out from where it was; the new one fades in.
+        m_leftNodeId = m_hoveredNodeId;
+        m_leftFrom = m_hoveredNodeId.isEmpty() ? 0 : m_hoverOpacity;
+        m_leftOpacity = m_leftFrom;
+        m_hoverOpacity = nodeId.isEmpty() ? 1 : 0;
+        m_plusSpring->stop();
+        m_plusScale = 1;
+        m_hoverFade->stop();
+        m_hoverFade->start();
+    }
     m_hoveredNodeId = nodeId;
+    if (plus != m_plusHovered) {
+        m_plusSpring->stop();
+        m_plusSpring->setStartValue(m_plusScale);
+        m_plusSpring->setEndValue(plus ? 1.15 : 1.0);
+        m_plusSpring->start();
+    }
     m_plusHovered = plus;
     update();
 }
@@ -379,6 +447,10 @@ void MindMapCanvasView::finishAnimations()
 {
     if (m_viewportAnimation)
         m_viewportAnimation->setCurrentTime(m_viewportAnimation->duration());
+    for (QVariantAnimation *animation : { m_hoverFade, m_plusSpring }) {
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->duration());
+    }
     if (m_fade)
         m_fade->setCurrentTime(m_fade->duration());
 }

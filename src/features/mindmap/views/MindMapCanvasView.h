@@ -84,6 +84,15 @@ private:
     QPointF m_drag;
     QString m_hoveredNodeId;
     bool m_plusHovered = false;
+    // The hover's buttons fade in on the hovered node and out on the one left (0.12 s); the
+    // add-child button springs to 115 % and back.
+    double m_hoverOpacity = 1;
+    QString m_leftNodeId;
+    double m_leftOpacity = 0;
+    double m_leftFrom = 0;
+    QVariantAnimation *m_hoverFade = nullptr;
+    double m_plusScale = 1;
+    QVariantAnimation *m_plusSpring = nullptr;
     QHash<QString, double> m_lastClick;
     std::function<double()> m_clock;
 

@@ -13,6 +13,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PanelSlide.h"
 #include "core/ui/Painting.h"
 
 #include <QApplication>
@@ -103,7 +104,8 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     row->setSpacing(0);
 
     m_sidebar = new MindMapDocumentsSidebar(m_viewModel, this);
-    row->addWidget(m_sidebar);
+    m_sidebarSlide = new PanelSlide(m_sidebar, MindMapDocumentsSidebar::width, PanelSlide::Edge::leading, this);
+    row->addWidget(m_sidebarSlide);
 
     auto *main = new QWidget(this);
     auto *column = new QVBoxLayout(main);
@@ -160,7 +162,8 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     m_panelStack->addWidget(m_inspector);
     m_panelStack->addWidget(m_outline);
     panelColumn->addWidget(m_panelStack, 1);
-    work->addWidget(m_panel);
+    m_panelSlide = new PanelSlide(m_panel, panelWidth, PanelSlide::Edge::trailing, main);
+    work->addWidget(m_panelSlide);
     column->addLayout(work, 1);
     row->addWidget(main, 1);
 
@@ -199,8 +202,10 @@ QString MindMapMainView::deleteBranchMessage(const std::optional<MindMapNode> &n
 
 void MindMapMainView::refresh()
 {
-    m_sidebar->setVisible(m_viewModel.isDocumentsSidebarOpen());
-    m_panel->setVisible(m_viewModel.isInspectorOpen());
+    // On screen the panels slide in and out; a page coming on screen shows them as they are.
+    const bool animated = isVisible();
+    m_sidebarSlide->setOpen(m_viewModel.isDocumentsSidebarOpen(), animated);
+    m_panelSlide->setOpen(m_viewModel.isInspectorOpen(), animated);
     m_panelStack->setCurrentWidget(m_viewModel.inspectorTab() == MindMapInspectorTab::outline
             ? static_cast<QWidget *>(m_outline)
             : static_cast<QWidget *>(m_inspector));
@@ -210,6 +215,8 @@ void MindMapMainView::refresh()
 
 void MindMapMainView::finishAnimations()
 {
+    m_sidebarSlide->finish();
+    m_panelSlide->finish();
     m_canvas->finishAnimations();
 }
 

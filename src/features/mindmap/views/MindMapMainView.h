@@ -19,6 +19,7 @@ class MindMapOutlineView;
 class MindMapToolbarView;
 class MindMapViewModel;
 class PaintedButton;
+class PanelSlide;
 
 class QStackedWidget;
 
@@ -77,6 +78,8 @@ private:
     MindMapToolbarView *m_toolbar = nullptr;
     MindMapCanvasView *m_canvas = nullptr;
     QWidget *m_panel = nullptr;
+    PanelSlide *m_sidebarSlide = nullptr;
+    PanelSlide *m_panelSlide = nullptr;
     QStackedWidget *m_panelStack = nullptr;
     MindMapInspectorView *m_inspector = nullptr;
     MindMapOutlineView *m_outline = nullptr;

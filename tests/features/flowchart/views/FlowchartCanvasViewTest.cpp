@@ -1,6 +1,7 @@
 #include "features/flowchart/views/FlowchartCanvasView.h"
 
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
+#include "core/ui/DiagramCanvasControls.h"
 #include "FlowchartViewsTestSupport.h"
 
 #include <QLineEdit>

@@ -157,9 +157,31 @@ TEST_F(FlowchartMainViewTest, PanelsFollowTheirFlags)
     page->findChild<QAbstractButton *>(QStringLiteral("closeInspector"))->click();
     page->findChild<QAbstractButton *>(QStringLiteral("sidebarToggle"))->click();
     TestSupport::settle();
-    EXPECT_FALSE(page->inspectorPanel()->isVisible());
-    EXPECT_FALSE(page->sidebar()->isVisible());
+    // On screen the panels slide out at their own width, then leave the canvas the whole page.
+    EXPECT_EQ(page->inspectorPanel()->width(), 250);
+    EXPECT_TRUE(TestSupport::waitFor(
+        [&] { return !page->inspectorPanel()->isVisible() && !page->sidebar()->isVisible(); }));
+    TestSupport::settle();
     EXPECT_EQ(page->canvas()->width(), page->width());
+
+    // Reopened, they slide back in; a slide ended early puts them in place.
+    vm->setSidebarOpen(true);
+    vm->setInspectorOpen(true);
+    TestSupport::settle();
+    EXPECT_TRUE(page->sidebar()->isVisible());
+    page->finishAnimations();
+    TestSupport::settle();
+    EXPECT_EQ(page->sidebar()->geometry(), QRect(0, 0, 230, page->height()));
+    EXPECT_EQ(page->canvas()->width(), page->width() - 230 - 250);
+    EXPECT_EQ(page->inspectorPanel()->mapTo(page, QPoint(0, 0)).x(), page->width() - 250);
+
+    // A hidden page shows a change at once.
+    page->hide();
+    vm->setInspectorOpen(false);
+    TestSupport::settle();
+    page->show();
+    TestSupport::settle();
+    EXPECT_FALSE(page->inspectorPanel()->isVisible());
 }
 
 } // namespace
