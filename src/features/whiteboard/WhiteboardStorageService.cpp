@@ -540,17 +540,26 @@ std::optional<WhiteboardResource> WhiteboardStorageService::saveResource(const Q
 std::optional<QString> WhiteboardStorageService::resourceURL(
     const QString &projectId, const QString &fileName)
 {
-    if (!isSafeComponent(fileName))
-        return std::nullopt;
+    return resourceURLs(projectId, { fileName }).constFirst();
+}
+
+QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
+    const QString &projectId, const QStringList &fileNames)
+{
+    QList<std::optional<QString>> paths(fileNames.size());
     const std::optional<QString> folder = projectFolder(projectId);
     const std::optional<QString> assets
         = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
     if (!assets)
-        return std::nullopt;
-    const QString path = *assets + QLatin1Char('/') + fileName;
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return path;
+        return paths;
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        if (!isSafeComponent(fileNames[i]))
+            continue;
+        const QString path = *assets + QLatin1Char('/') + fileNames[i];
+        if (QFileInfo(path).isFile())
+            paths[i] = path;
+    }
+    return paths;
 }
 
 bool WhiteboardStorageService::revealInFinder(const QString &projectId)

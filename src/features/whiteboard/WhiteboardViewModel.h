@@ -241,6 +241,7 @@ public:
     void attachImage(const QString &cardId, const QString &filePath);
     // The checked path of a stored file of the open board; views decode it with ImageLoader.
     std::optional<QString> resourcePath(const QString &fileName) const;
+    QList<std::optional<QString>> resourcePaths(const QStringList &fileNames) const;
 
     // MARK: Delete confirmations
     void requestDeleteCard(const QString &cardId);

@@ -515,3 +515,10 @@ std::optional<QString> WhiteboardViewModel::resourcePath(const QString &fileName
         return std::nullopt;
     return m_storage.resourceURL(m_currentDocument->id, fileName);
 }
+
+QList<std::optional<QString>> WhiteboardViewModel::resourcePaths(const QStringList &fileNames) const
+{
+    if (!m_currentDocument)
+        return QList<std::optional<QString>>(fileNames.size());
+    return m_storage.resourceURLs(m_currentDocument->id, fileNames);
+}

@@ -366,7 +366,7 @@ WhiteboardSelectionBar::WhiteboardSelectionBar(WhiteboardViewModel &viewModel, Q
     : WhiteboardOverlayWidget(viewModel, parent)
 {
     m_slide = new QVariantAnimation(this);
-    m_slide->setDuration(200);
+    m_slide->setDuration(150);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this] { place(); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] {
@@ -440,7 +440,7 @@ QList<WhiteboardOverlayWidget::Region> WhiteboardSelectionBar::regions() const
     return regions;
 }
 
-void WhiteboardSelectionBar::follow(int canvasWidth)
+void WhiteboardSelectionBar::follow(int canvasWidth, bool animated)
 {
     m_canvasWidth = canvasWidth;
     const qsizetype count = m_viewModel.selectedCardIds().size();
@@ -456,6 +456,8 @@ void WhiteboardSelectionBar::follow(int canvasWidth)
         m_slide->setStartValue(m_slide->currentValue().isValid() ? m_slide->currentValue() : 0.0);
         m_slide->setEndValue(wanted ? 1.0 : 0.0);
         m_slide->start();
+        if (!animated)
+            finishAnimation();
     }
     place();
     update();

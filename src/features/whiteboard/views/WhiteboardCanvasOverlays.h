@@ -96,7 +96,8 @@ public:
     QSize sizeHint() const override;
     QString countText() const;
     // Shows or hides the bar as the selection says, sliding; placed at the top of width.
-    void follow(int canvasWidth);
+    // Shown for two or more selected cards; sliding from the top with a fade only when animated.
+    void follow(int canvasWidth, bool animated);
     // Whether it is shown or on its way in.
     bool isShowing() const { return m_showing; }
     void finishAnimation();

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -248,6 +249,10 @@ void WhiteboardCanvasView::finishAnimations()
         emit m_resetAnimation->finished();
     }
     m_selectionBar->finishAnimation();
+    for (WhiteboardCardItem *card : std::as_const(m_cards)) {
+        for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
+            card->anchorHandle(anchor)->finishAnimation();
+    }
 }
 
 // MARK: Syncing
@@ -480,7 +485,7 @@ void WhiteboardCanvasView::syncSelection()
     } else {
         m_marquee->hide();
     }
-    m_selectionBar->follow(width());
+    m_selectionBar->follow(width(), std::exchange(m_animateSelection, false));
 }
 
 void WhiteboardCanvasView::syncConnecting()
@@ -583,7 +588,7 @@ void WhiteboardCanvasView::placeOverlays()
     const QSize prompt = m_emptyPrompt->sizeHint();
     m_emptyPrompt->setGeometry((size.width() - prompt.width()) / 2,
         (size.height() - prompt.height()) / 2, prompt.width(), prompt.height());
-    m_selectionBar->follow(size.width());
+    m_selectionBar->follow(size.width(), false);
     m_handOverlay->setGeometry(rect());
     m_handOverlay->raise();
 }
@@ -1048,12 +1053,19 @@ void WhiteboardCanvasView::updateHover(QPointF viewPos)
             anchor->setHovered(true);
         m_hoveredAnchor = anchor;
     }
-    if (anchor)
+    if (anchor) {
         viewport()->setCursor(Qt::CrossCursor);
-    else if (!connector.isEmpty() && hit.connectorPart == WhiteboardConnectorItem::Part::band)
+        m_cursorKeptFor.clear();
+    } else if (!connector.isEmpty() && hit.connectorPart == WhiteboardConnectorItem::Part::band) {
         viewport()->setCursor(Qt::PointingHandCursor);
-    else
+        m_cursorKeptFor = connector;
+    } else if (!m_cursorKeptFor.isEmpty()
+        && m_viewModel.selectedConnectorId() == m_cursorKeptFor) {
+        // Leaving the selected connector leaves the pointing hand as it is.
+    } else {
         viewport()->setCursor(Qt::ArrowCursor);
+        m_cursorKeptFor.clear();
+    }
 }
 
 void WhiteboardCanvasView::clearHover()
@@ -1272,6 +1284,8 @@ void WhiteboardCanvasView::releaseBackground(const QPointF &pos)
     } else if (length(t) >= kReleaseDragDistance && g.panning) {
         m_viewModel.pan(asSize(t));
     } else if (length(t) < kReleaseDragDistance) {
+        // The one animated selection change: the bar slides out over 0.15 s.
+        m_animateSelection = true;
         m_viewModel.clearSelection();
     }
     m_dragCurrent = QSizeF(0, 0);
@@ -1389,12 +1403,87 @@ void WhiteboardCanvasView::wheelEvent(QWheelEvent *event)
         wheel.delta = QPointF(0, event->angleDelta().y() / 120.0);
     }
     wheel.ctrl = event->modifiers() & Qt::ControlModifier;
+    if (!wheel.ctrl && scrollExpandedCard(at, event->pixelDelta(), event->angleDelta())) {
+        event->accept();
+        return;
+    }
     const auto action = WhiteboardCanvasInput::apply(m_viewModel, wheel, at);
     event->setAccepted(action != WhiteboardCanvasInput::Decision::Action::pass);
 }
 
+bool WhiteboardCanvasView::scrollExpandedCard(QPointF viewPos, QPoint pixelDelta, QPoint angleDelta)
+{
+    const Hit hit = hitAt(viewPos);
+    if (hit.kind != Hit::Kind::card)
+        return false;
+    WhiteboardCardItem *item = m_cards.value(hit.id);
+    if (!item || !item->card().isExpanded || item->contentScrollRange() <= 0)
+        return false;
+    const QPointF local = m_viewModel.canvasPoint(viewPos) - item->pos();
+    if (!item->contentRect().contains(local))
+        return false;
+    // Screen points (a touchpad) or three lines of 20 points a notch, in the card's points.
+    const qreal dy = !pixelDelta.isNull() ? pixelDelta.y() / m_viewModel.zoom()
+                                          : angleDelta.y() / 120.0 * 60;
+    const qreal before = item->contentOffset();
+    item->setContentOffset(before - dy);
+    // At its end the card lets the canvas have the wheel.
+    return item->contentOffset() != before;
+}
+
+QString WhiteboardCanvasView::toolTipAt(QPointF viewPos) const
+{
+    const Hit hit = hitAt(viewPos);
+    if (hit.kind == Hit::Kind::card) {
+        const WhiteboardCardItem *item = m_cards.value(hit.id);
+        switch (hit.cardHit.part) {
+        case WhiteboardCardItem::Part::expandButton:
+            return item && item->card().isExpanded ? QStringLiteral("收起卡片")
+                                                   : QStringLiteral("在画布上展开卡片");
+        case WhiteboardCardItem::Part::editButton:
+            return QStringLiteral("打开卡片编辑详情 (Markdown)");
+        case WhiteboardCardItem::Part::imageButton:
+            return QStringLiteral("添加图片资源");
+        case WhiteboardCardItem::Part::deleteButton:
+            return QStringLiteral("删除卡片");
+        default:
+            return QString();
+        }
+    }
+    if (hit.kind == Hit::Kind::connector) {
+        const WhiteboardConnectorItem *item = m_connectors.value(hit.id);
+        if (!item)
+            return QString();
+        switch (hit.connectorPart) {
+        case WhiteboardConnectorItem::Part::styleButton:
+            return QStringLiteral("切换线型 (")
+                + WhiteboardPresets::styleName(item->connector().style) + QStringLiteral(")");
+        case WhiteboardConnectorItem::Part::arrowButton:
+            return QStringLiteral("切换箭头 (")
+                + WhiteboardPresets::arrowName(item->connector().arrow) + QStringLiteral(")");
+        case WhiteboardConnectorItem::Part::deleteButton:
+            return QStringLiteral("删除此连线 (或按 Delete 键)");
+        default:
+            return QString();
+        }
+    }
+    if (hit.kind == Hit::Kind::section
+        && hit.sectionPart == WhiteboardSectionItem::Part::dissolveButton)
+        return QStringLiteral("解散此分组 (卡片将保留在原位)");
+    return QString();
+}
+
 bool WhiteboardCanvasView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
     if (event->type() == QEvent::NativeGesture) {
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {

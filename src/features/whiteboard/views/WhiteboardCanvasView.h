@@ -31,6 +31,9 @@ class WhiteboardZoomPanel;
 // the empty-board prompt and the hand overlay above it. A world point is drawn at
 // world × zoom + pan; pointer positions reach the view model through its canvasPoint().
 //
+// A wheel over the content of an expanded card that can scroll scrolls that card (until its end)
+// instead of panning.
+//
 // Input: clicks, drags and double clicks on the empty canvas (clear, marquee, Alt or middle-drag
 // pan, new card), on cards (select, move, resize, connect from a side, buttons, colours), on
 // sections (select, move, resize, rename, dissolve), on connectors (select, label, style,
@@ -94,6 +97,9 @@ public:
     void resetViewAnimated();
     // The card's image button: a file dialog for one image.
     void pickImage(const QString &cardId);
+    // The tooltip of the button under a viewport point: a card's four, a selected connector's
+    // tools, a section's dissolve; empty elsewhere.
+    QString toolTipAt(QPointF viewPos) const;
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -147,6 +153,8 @@ private:
     void applyCardColor(const QString &cardId, const QString &hex);
     void openContextMenu(const Hit &hit, const QPoint &globalPos);
 
+    // The wheel over an expanded card's content scrolls it while it can move.
+    bool scrollExpandedCard(QPointF viewPos, QPoint pixelDelta, QPoint angleDelta);
     bool handleKey(QKeyEvent *event);
     void setSpacePressed(bool pressed);
     void installMonitors(bool installed);
@@ -188,6 +196,8 @@ private:
     QHash<QString, double> m_lastClickTime;
     std::function<double()> m_clock;
     bool m_monitorsInstalled = false;
+    bool m_animateSelection = false;
+    QString m_cursorKeptFor; // the connector whose pointing hand stays while it is selected
 
     QVariantAnimation *m_resetAnimation = nullptr;
     double m_animationZoom = 1;

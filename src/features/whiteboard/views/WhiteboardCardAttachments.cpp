@@ -186,9 +186,11 @@ void WhiteboardAttachmentStrip::setAttachments(
         qDeleteAll(m_thumbnails);
         m_thumbnails.clear();
         int index = 0;
-        for (const QString &fileName : fileNames) {
+        const QList<std::optional<QString>> paths = m_viewModel.resourcePaths(fileNames);
+        for (qsizetype i = 0; i < fileNames.size(); ++i) {
             // A name whose file is gone shows nothing (the header still counts it).
-            const std::optional<QString> path = m_viewModel.resourcePath(fileName);
+            const QString &fileName = fileNames[i];
+            const std::optional<QString> &path = paths[i];
             if (!path)
                 continue;
             auto *thumbnail = new WhiteboardAttachmentThumbnail(fileName, *path, m_row);

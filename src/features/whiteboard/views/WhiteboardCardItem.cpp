@@ -8,9 +8,12 @@
 #include "core/ui/MarkdownPainter.h"
 #include "core/ui/Painting.h"
 
+#include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -79,20 +82,127 @@ WhiteboardCardItem *WhiteboardAnchorHandleItem::card() const
     return static_cast<WhiteboardCardItem *>(parentItem());
 }
 
+WhiteboardAnchorHandleItem::~WhiteboardAnchorHandleItem() = default;
+
 void WhiteboardAnchorHandleItem::setHovered(bool hovered)
 {
     if (m_hovered == hovered)
         return;
+    m_from = currentLook();
     m_hovered = hovered;
-    update();
+    changed();
 }
 
 void WhiteboardAnchorHandleItem::setTarget(bool target)
 {
     if (m_target == target)
         return;
+    m_from = currentLook();
     m_target = target;
+    changed();
+}
+
+void WhiteboardAnchorHandleItem::changed()
+{
+    if (!m_animation) {
+        m_animation = std::make_unique<QVariantAnimation>();
+        m_animation->setDuration(200);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        QObject::connect(m_animation.get(), &QVariantAnimation::valueChanged,
+            [this] { update(); });
+    }
+    m_animation->stop();
+    // Only a handle on screen animates.
+    if (scene() && isVisible() && !scene()->views().isEmpty())
+        m_animation->start();
     update();
+}
+
+bool WhiteboardAnchorHandleItem::isAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+void WhiteboardAnchorHandleItem::finishAnimation()
+{
+    if (isAnimating()) {
+        m_animation->stop();
+        update();
+    }
+}
+
+WhiteboardAnchorHandleItem::Look WhiteboardAnchorHandleItem::lookFor(bool hovered, bool target)
+{
+    const QColor blue = WhiteboardCanvasLook::blue();
+    const QColor green = WhiteboardCanvasLook::green();
+    Look look;
+    look.fill = Qt::white;
+    look.outline = blue;
+    look.haloColor = Painting::withOpacity(blue, 0);
+    look.shadow = QColor(0, 0, 0, 46);
+    if (target) {
+        look.halo = 28;
+        look.haloColor = Painting::withOpacity(green, 0.25);
+        look.dot = 16;
+        look.fill = green;
+        look.outline = Qt::white;
+        look.outlineWidth = 2.5;
+    } else if (hovered) {
+        look.halo = 24;
+        look.haloColor = Painting::withOpacity(blue, 0.18);
+        look.dot = 14;
+        look.fill = blue;
+        look.outline = Qt::white;
+    }
+    if (hovered) {
+        look.shadow = QColor(0, 0, 0, 89);
+        look.shadowBlur = 3.5;
+    }
+    return look;
+}
+
+namespace {
+
+QColor mix(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+        float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t),
+        float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+qreal mix(qreal a, qreal b, qreal t)
+{
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+WhiteboardAnchorHandleItem::Look WhiteboardAnchorHandleItem::currentLook() const
+{
+    const Look to = lookFor(m_hovered, m_target);
+    if (!isAnimating())
+        return to;
+    const qreal t = m_animation->currentValue().toReal();
+    // The halo springs (a slight overshoot, settled at 0.2 s); the dot eases out in 0.15 s.
+    static const QEasingCurve spring = [] {
+        QEasingCurve curve(QEasingCurve::OutBack);
+        curve.setOvershoot(0.8);
+        return curve;
+    }();
+    const qreal h = spring.valueForProgress(t);
+    const qreal d = QEasingCurve(QEasingCurve::OutQuad).valueForProgress(std::min<qreal>(1, t * 200 / 150));
+    Look look;
+    look.halo = std::max<qreal>(0, mix(m_from.halo, to.halo, h));
+    look.haloColor = mix(m_from.haloColor, to.haloColor, std::clamp<qreal>(h, 0, 1));
+    look.dot = mix(m_from.dot, to.dot, d);
+    look.fill = mix(m_from.fill, to.fill, d);
+    look.outline = mix(m_from.outline, to.outline, d);
+    look.outlineWidth = mix(m_from.outlineWidth, to.outlineWidth, d);
+    look.shadow = mix(m_from.shadow, to.shadow, d);
+    look.shadowBlur = mix(m_from.shadowBlur, to.shadowBlur, d);
+    return look;
 }
 
 QRectF WhiteboardAnchorHandleItem::boundingRect() const
@@ -104,34 +214,16 @@ void WhiteboardAnchorHandleItem::paint(QPainter *painter, const QStyleOptionGrap
 {
     QPainter &p = *painter;
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue = WhiteboardCanvasLook::blue();
-    const QColor green = WhiteboardCanvasLook::green();
-    if (m_target || m_hovered) {
-        const qreal halo = m_target ? 28 : 24;
+    const Look look = currentLook();
+    if (look.halo > 0 && look.haloColor.alpha() > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_target ? Painting::withOpacity(green, 0.25) : Painting::withOpacity(blue, 0.18));
-        p.drawEllipse(QPointF(0, 0), halo / 2, halo / 2);
+        p.setBrush(look.haloColor);
+        p.drawEllipse(QPointF(0, 0), look.halo / 2, look.halo / 2);
     }
-    qreal diameter = 11;
-    QColor fill = Qt::white;
-    QColor outline = blue;
-    qreal outlineWidth = 2;
-    if (m_target) {
-        diameter = 16;
-        fill = green;
-        outline = Qt::white;
-        outlineWidth = 2.5;
-    } else if (m_hovered) {
-        diameter = 14;
-        fill = blue;
-        outline = Qt::white;
-    }
-    const QRectF dot(-diameter / 2, -diameter / 2, diameter, diameter);
-    const Painting::Shadow shadow { QColor(0, 0, 0, m_hovered ? 89 : 46), m_hovered ? 3.5 : 2.0,
-        QPointF(0, 1) };
-    Painting::paintShadow(p, dot, diameter / 2, shadow);
-    p.setBrush(fill);
-    p.setPen(QPen(outline, outlineWidth));
+    const QRectF dot(-look.dot / 2, -look.dot / 2, look.dot, look.dot);
+    Painting::paintShadow(p, dot, look.dot / 2, { look.shadow, look.shadowBlur, QPointF(0, 1) });
+    p.setBrush(look.fill);
+    p.setPen(QPen(look.outline, look.outlineWidth));
     p.drawEllipse(dot);
 }
 

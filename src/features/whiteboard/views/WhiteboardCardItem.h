@@ -11,6 +11,7 @@
 #include <memory>
 
 class MarkdownPainter;
+class QVariantAnimation;
 class WhiteboardCardItem;
 
 // The drag handle in a card's bottom-right corner (a child of the card item).
@@ -37,6 +38,7 @@ public:
     static constexpr qreal kHitArea = 48;
 
     WhiteboardAnchorHandleItem(WhiteboardCardItem *card, WhiteboardAnchor anchor);
+    ~WhiteboardAnchorHandleItem() override;
     int type() const override { return Type; }
     WhiteboardCardItem *card() const;
     WhiteboardAnchor anchor() const { return m_anchor; }
@@ -46,14 +48,38 @@ public:
     // The connector being drawn snaps to this side.
     bool isTarget() const { return m_target; }
     void setTarget(bool target);
+    // Changes of hover and target ease in: the halo over 0.2 s with a little spring, the dot
+    // over 0.15 s.
+    bool isAnimating() const;
+    void finishAnimation();
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
+    // What the handle shows in a state.
+    struct Look
+    {
+        qreal halo = 0;
+        QColor haloColor;
+        qreal dot = 11;
+        QColor fill;
+        QColor outline;
+        qreal outlineWidth = 2;
+        QColor shadow;
+        qreal shadowBlur = 2;
+    };
+    static Look lookFor(bool hovered, bool target);
+    // The look drawn now (between two states while animating).
+    Look currentLook() const;
+
 private:
+    void changed();
+
     WhiteboardAnchor m_anchor;
     bool m_hovered = false;
     bool m_target = false;
+    Look m_from;
+    std::unique_ptr<QVariantAnimation> m_animation;
 };
 
 // One card of the board, in world points: its coloured rounded body with the title, the strip

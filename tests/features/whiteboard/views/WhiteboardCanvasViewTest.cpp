@@ -5,6 +5,7 @@
 // its looks in both appearances.
 #include "features/whiteboard/views/WhiteboardCanvasView.h"
 
+#include "features/whiteboard/WhiteboardPresets.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/WhiteboardCanvasOverlays.h"
 
@@ -698,6 +699,118 @@ TEST_F(WhiteboardCanvasViewTest, PicturesOfTheEmptyBoard)
     ASSERT_TRUE(prompt->clickAt(prompt->buttonRect().center()));
     ASSERT_EQ(vm->currentDocument()->cards.size(), 1);
     EXPECT_EQ(vm->currentDocument()->cards.first().x, 260);
+}
+
+TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnderTheWheel)
+{
+    WhiteboardCard tall = card(QStringLiteral("a"), 100, 100, 260, 200);
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("第 %1 行").arg(i);
+    tall.content = lines.join(QStringLiteral("\n\n"));
+    tall.isExpanded = true;
+    WhiteboardConnector line = connector(QStringLiteral("line"), QStringLiteral("a"),
+        WhiteboardAnchor::right, QStringLiteral("b"), WhiteboardAnchor::left,
+        WhiteboardLineStyle::orthogonal);
+    openBoard({ tall, card(QStringLiteral("b"), 600, 100) },
+        { { QStringLiteral("s"), QStringLiteral("分组"), 560, 40, 400, 400, QStringLiteral("#EEF2FF") } },
+        { line });
+    WhiteboardCardItem *item = canvas->cardItem(QStringLiteral("a"));
+    hover(at({ 120, 240 }));
+    settle();
+    const auto cardButton = [&](WhiteboardCardItem::Part part) {
+        return at(item->mapToScene(item->buttonRect(part).center()));
+    };
+    EXPECT_EQ(canvas->toolTipAt(cardButton(WhiteboardCardItem::Part::expandButton)),
+        QStringLiteral("收起卡片"));
+    EXPECT_EQ(canvas->toolTipAt(cardButton(WhiteboardCardItem::Part::editButton)),
+        QStringLiteral("打开卡片编辑详情 (Markdown)"));
+    EXPECT_EQ(canvas->toolTipAt(cardButton(WhiteboardCardItem::Part::imageButton)),
+        QStringLiteral("添加图片资源"));
+    EXPECT_EQ(canvas->toolTipAt(cardButton(WhiteboardCardItem::Part::deleteButton)),
+        QStringLiteral("删除卡片"));
+    EXPECT_EQ(canvas->toolTipAt(at({ 20, 20 })), QString());
+
+    // The wheel over the expanded content scrolls it, and pans again once it reached the end.
+    const QPointF over = at(item->mapToScene(item->contentRect().center()));
+    hover(over);
+    const auto wheel = [&](QPoint pixels) {
+        QWheelEvent event(over, canvas->mapToGlobal(over), pixels, QPoint(), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &event);
+    };
+    ASSERT_GT(item->contentScrollRange(), 0);
+    wheel(QPoint(0, -40));
+    EXPECT_EQ(item->contentOffset(), 40);
+    EXPECT_EQ(vm->panOffset(), QSizeF(0, 0));
+    wheel(QPoint(0, 100));
+    EXPECT_EQ(item->contentOffset(), 0);
+    wheel(QPoint(0, 30));
+    EXPECT_EQ(vm->panOffset(), QSizeF(0, 30));
+
+    // A selected connector's tools, and the section's dissolve button.
+    vm->setPanOffset(QSizeF(0, 0));
+    vm->selectConnector(QStringLiteral("line"));
+    settle();
+    WhiteboardConnectorItem *lineItem = canvas->connectorItem(QStringLiteral("line"));
+    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::styleButton).center())),
+        QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(WhiteboardLineStyle::orthogonal)
+            + QStringLiteral(")"));
+    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::arrowButton).center())),
+        QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(WhiteboardArrowType::end)
+            + QStringLiteral(")"));
+    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::deleteButton).center())),
+        QStringLiteral("删除此连线 (或按 Delete 键)"));
+    WhiteboardSectionItem *section = canvas->sectionItem(QStringLiteral("s"));
+    hover(at({ 580, 60 }));
+    settle();
+    EXPECT_EQ(canvas->toolTipAt(at(section->mapToScene(section->dissolveButtonRect().center()))),
+        QStringLiteral("解散此分组 (卡片将保留在原位)"));
+}
+
+TEST_F(WhiteboardCanvasViewTest, PointerLooksAndHandlesFollowTheirState)
+{
+    WhiteboardConnector line = connector(QStringLiteral("line"), QStringLiteral("a"),
+        WhiteboardAnchor::right, QStringLiteral("b"), WhiteboardAnchor::left,
+        WhiteboardLineStyle::straight);
+    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 600, 100) }, {},
+        { line });
+    // The line runs from (360, 190) to (600, 190).
+    hover(at({ 450, 190 }));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::PointingHandCursor);
+    hover(at({ 450, 500 }));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::ArrowCursor);
+    // Once selected, leaving it keeps the pointing hand; deselected, the arrow comes back.
+    click(at({ 450, 190 }));
+    ASSERT_EQ(vm->selectedConnectorId(), QStringLiteral("line"));
+    hover(at({ 450, 500 }));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::PointingHandCursor);
+    vm->clearSelection();
+    hover(at({ 450, 510 }));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // An anchor handle eases into its hovered look, and takes the crosshair at once.
+    hover(at({ 200, 150 }));
+    settle();
+    WhiteboardAnchorHandleItem *handle
+        = canvas->cardItem(QStringLiteral("a"))->anchorHandle(WhiteboardAnchor::right);
+    hover(at({ 360, 190 }));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(handle->isHovered());
+    EXPECT_TRUE(handle->isAnimating());
+    EXPECT_LT(handle->currentLook().dot, 14);
+    canvas->finishAnimations();
+    EXPECT_EQ(handle->currentLook().dot, 14);
+    EXPECT_EQ(handle->currentLook().halo, 24);
+
+    // Selecting two cards shows the bar at once; a click on the empty canvas slides it away.
+    vm->setSelectedCardIds({ QStringLiteral("a"), QStringLiteral("b") });
+    canvas->syncNow();
+    EXPECT_TRUE(canvas->selectionBar()->isVisible());
+    click(at({ 300, 600 }));
+    EXPECT_TRUE(vm->selectedCardIds().isEmpty());
+    EXPECT_TRUE(canvas->selectionBar()->isVisible()); // still sliding out
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !canvas->selectionBar()->isVisible(); }));
 }
 
 } // namespace
