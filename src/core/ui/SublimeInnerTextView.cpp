@@ -120,7 +120,10 @@ void SublimeInnerTextView::setTextColor(const QColor &color)
 
 qreal SublimeInnerTextView::estimatedContentWidth() const
 {
-    return qreal(m_index.widestEstimate) * m_cellWidth + 2 * kInset + 4;
+    // The estimate counts a tab as one cell; a line of tabs is wider than that, and a row is never
+    // wrapped without wrap, so the range also reaches the widest line's real cells (counted by the
+    // same index job, no layout): no text is ever out of reach.
+    return qreal(std::max(m_index.widestEstimate, m_index.widestCells)) * m_cellWidth + 2 * kInset + 4;
 }
 
 void SublimeInnerTextView::relayout()

@@ -51,7 +51,8 @@ public:
     qint64 rowCount() const;
     // Rows of a segment at the current columns.
     qint64 rowsOfSegment(qsizetype segment) const;
-    // Estimated content width without wrap: widest estimate × cell + 2 × inset + 4.
+    // Content width without wrap: widest line × cell + 2 × inset + 4, the widest line being the
+    // estimate or, when tabs make a line wider, its cells.
     qreal estimatedContentWidth() const;
 
     struct RowSpan

@@ -177,6 +177,11 @@ TEST(SublimeTextViewer, ShowsTheHorizontalScrollerOnlyWhenTheEstimateIsWiderThan
     f.setText(QString(80, u'a'));
     EXPECT_EQ(f.text()->estimatedContentWidth(), cjkWidth);
 
+    // Tabs count once in the estimate, but a line of tabs still gets the range it needs.
+    const QString tabs = QStringLiteral("\t").repeated(fitting / 2) + QStringLiteral("end");
+    f.setText(tabs);
+    EXPECT_GE(f.horizontal()->maximum() + available, (fitting / 2 * 4 + 3) * cell + 20 - 1);
+
     f.setText(QString(fitting + 10, u'a'));
     EXPECT_GT(f.horizontal()->maximum(), 0);
     f.horizontal()->setValue(f.horizontal()->maximum());
