@@ -128,7 +128,7 @@ void Base64ToolModel::decode()
         return;
     }
     writeError(kDecodeFailed);
-    toast(kDecodeFailed);
+    toast(kDecodeFailed, ToastKind::warning);
 }
 
 void Base64ToolModel::setPlainText(const QString &text)
@@ -324,8 +324,8 @@ void Base64ToolModel::copyHtml()
     toast(QStringLiteral("已复制 HTML img 标签"));
 }
 
-void Base64ToolModel::toast(const QString &message)
+void Base64ToolModel::toast(const QString &message, ToastKind kind)
 {
     if (onShowToast)
-        onShowToast(message);
+        onShowToast(message, kind);
 }

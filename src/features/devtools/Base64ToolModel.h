@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@ public:
 
     explicit Base64ToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
 
     // Coming into view: the Base64 pane shows the encoding of the plain text, silently.
     void appear();
@@ -76,7 +77,7 @@ private:
     void settle();
     void encode(bool silent);
     void decode();
-    void toast(const QString &message);
+    void toast(const QString &message, ToastKind kind = ToastKind::success);
     void decodeDataUri(const QString &text);
 
     int m_subMode = 0;

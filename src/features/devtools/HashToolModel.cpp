@@ -105,8 +105,10 @@ void HashToolModel::calculateFileHash(const QString &path)
                 emit self->changed();
             }
             if (show) {
-                show(failed ? QStringLiteral("计算哈希失败: ") + outcome.error
-                            : QStringLiteral("文件哈希计算完毕"));
+                if (failed)
+                    show(QStringLiteral("计算哈希失败: ") + outcome.error, ToastKind::warning);
+                else
+                    show(QStringLiteral("文件哈希计算完毕"));
             }
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include "features/devtools/DevToolsService.h"
 
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ public:
 
     explicit HashToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
     // Where a file computation reports when the tool is gone: it still finishes and toasts
     // as long as this object lives (the window's state).
     QPointer<QObject> outcomeContext;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include <QObject>
 #include <QString>
 
@@ -20,7 +21,7 @@ public:
 
     explicit JsonToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
 
     const QString &inputJsonText() const { return m_input; }
     const QString &outputJsonText() const { return m_output; }

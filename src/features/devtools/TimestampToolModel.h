@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include "features/devtools/DevToolsService.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ public:
 
     explicit TimestampToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
     // The current time in seconds since 1970; tests set a fixed one.
     std::function<double()> clock = &DevToolsService::currentSeconds;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include "features/devtools/DevToolsService.h"
 
 #include <QObject>
@@ -21,7 +22,7 @@ public:
 
     explicit UrlToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
 
     void appear();
     int subMode() const { return m_subMode; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include "features/devtools/DevToolsText.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class UuidToolModel final : public QObject
 public:
     explicit UuidToolModel(QObject *parent = nullptr);
 
-    std::function<void(const QString &message)> onShowToast;
+    ToastCallback onShowToast;
 
     void appear();
     int subMode() const { return m_subMode; }

@@ -97,6 +97,8 @@ TEST(DevToolsPage, Base64PanesFollowTypingAndShowTheError)
     EXPECT_TRUE(view->errorLabel()->isVisible());
     EXPECT_FALSE(view->base64Count()->isVisible());
     EXPECT_EQ(view->errorLabel()->text(), QStringLiteral("解码失败: 非合法的 Base64 内容"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("解码失败: 非合法的 Base64 内容"));
+    EXPECT_EQ(state.toastKind(), ToastKind::warning);
     QTest::keyClicks(plain, QStringLiteral("!"));
     EXPECT_FALSE(view->errorLabel()->isVisible());
     EXPECT_EQ(view->model().plainText(), QStringLiteral("Hi!"));
