@@ -256,3 +256,15 @@ TEST_F(CalendarViewModelTest, DeletingTheFilteredCategoryClearsTheFilter)
     EXPECT_TRUE(viewModel.calendarEvents().isEmpty());
     EXPECT_EQ(toasts.last(), QStringLiteral("已删除分类: 分类 c1"));
 }
+
+TEST_F(CalendarViewModelTest, ARestartShowsWhatWasStored)
+{
+    store({ category(QStringLiteral("c1")), category(QStringLiteral("c2"), 2) }, {});
+    EXPECT_TRUE(viewModel.saveEvent(event(QStringLiteral("e1"), QStringLiteral("2026-03-05"), QStringLiteral("c2"))));
+    EXPECT_TRUE(viewModel.moveCategoryUp(viewModel.calendarCategories()[1]));
+    CalendarViewModel restarted(repository);
+    restarted.loadData();
+    EXPECT_EQ(restarted.calendarCategories(), viewModel.calendarCategories());
+    EXPECT_EQ(restarted.calendarEvents(), viewModel.calendarEvents());
+    EXPECT_EQ(ids(restarted.calendarCategories()), (QStringList { QStringLiteral("c2"), QStringLiteral("c1") }));
+}

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using CalendarViewStyle::Backdrop;
 using CalendarViewStyle::lineHeight;
@@ -354,6 +355,20 @@ void CategoryChipRow::requestDelete(int index)
     const CalendarEventCategory chosen = *category;
     connect(sheet, &ConfirmationSheet::confirmed, this, [this, chosen] { m_viewModel.deleteCategory(chosen); });
     sheet->open();
+}
+
+void CategoryChipRow::wheelEvent(QWheelEvent *event)
+{
+    auto *scroll = parentWidget() ? qobject_cast<QScrollArea *>(parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) {
+        event->ignore();
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    QScrollBar *bar = scroll->horizontalScrollBar();
+    bar->setValue(bar->value() - step / 2);
+    event->accept();
 }
 
 void CategoryChipRow::contextMenuEvent(QContextMenuEvent *event)

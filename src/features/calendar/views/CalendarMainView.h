@@ -92,6 +92,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The row scrolls sideways with the wheel: it has no scroll bar.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Chip

@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,19 @@ TEST_F(CalendarViewsTest, TheToolbarStepsYearsFiltersAndSearches)
     EXPECT_EQ(viewModel().monthEventCount(3), 2);
     page->chipRow()->clickChip(2);
     EXPECT_FALSE(viewModel().selectedCalendarCategoryId());
+
+    // A narrow window: the chips scroll sideways with the wheel.
+    page->resize(1000, 820);
+    settle();
+    auto *chipScroll = qobject_cast<QScrollArea *>(page->chipRow()->parentWidget()->parentWidget());
+    ASSERT_TRUE(chipScroll);
+    ASSERT_GT(chipScroll->horizontalScrollBar()->maximum(), 0);
+    QWheelEvent wheel(QPointF(10, 10), page->chipRow()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page->chipRow(), &wheel);
+    EXPECT_GT(chipScroll->horizontalScrollBar()->value(), 0);
+    page->resize(1280, 820);
+    settle();
 
     QTest::keyClicks(page->searchField()->field(), QStringLiteral("V2"));
     EXPECT_EQ(viewModel().calendarSearchText(), QStringLiteral("V2"));
