@@ -20,11 +20,15 @@
 
 #include "core/Theme.h"
 #include "core/ui/DetailModeSwitchPicker.h"
+#include "core/ui/DiagramToolbar.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -444,6 +449,44 @@ TEST_F(WhiteboardPanelsViewTest, PicturesOfThePanels)
         TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-page-") + suffix);
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+TEST_F(WhiteboardPanelsViewTest, ToolbarCopiesExportsAndSavesTheOpenBoard)
+{
+    WhiteboardToolbarView *toolbar = page->toolbar();
+    toolbar->copyJSON();
+    EXPECT_EQ(QApplication::clipboard()->text(), vm->exportJSONString());
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(vm->currentDocument()->id));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已复制白板 JSON 数据到剪贴板"));
+
+    // The file holds the board as it was when the entry was chosen.
+    QTemporaryDir folder;
+    std::function<void(const QString &)> chosen;
+    QString suggested;
+    toolbar->setSavePathRequest([&](const QString &name, std::function<void(const QString &)> then) {
+        suggested = name;
+        chosen = std::move(then);
+    });
+    toolbar->exportJSONFile();
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".json")));
+    const QString expected = vm->exportJSONString();
+    vm->addCard(QPointF(10, 10));
+    const QString path = folder.filePath(QStringLiteral("board.json"));
+    chosen(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已导出 JSON 文件至: board.json"));
+
+    // "保存" writes and says so; the status reads "已保存" again.
+    toolbar->saveButton()->click();
+    settle();
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("卡片白板已保存"));
+    EXPECT_EQ(toolbar->saveStatus()->text(), QStringLiteral("已保存"));
+    EXPECT_EQ(toolbar->statusTimer()->interval(), 30'000);
+    EXPECT_TRUE(toolbar->statusTimer()->isActive());
 }
 
 } // namespace
