@@ -5,6 +5,7 @@
 #include "app/TopBarView.h"
 
 #include "features/calendar/CalendarViewModel.h"
+#include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/memos/MemosViewModel.h"
@@ -517,6 +518,18 @@ QList<Scene> all(MainWindow &window)
             }
         }
     });
+
+    // The database page in schema mode: the default source's first table of kelo.sqlite.
+    scenes.append({ QStringLiteral("database-schema"),
+        { showSection(NavSection::database),
+            [&window] {
+                stateOf(window).viewModel<DatabaseViewModel>().setDatabaseViewMode(
+                    DatabaseViewMode::schema);
+            } },
+        showWindow, [&window] {
+            stateOf(window).viewModel<DatabaseViewModel>().setDatabaseViewMode(
+                DatabaseViewMode::data);
+        } });
 
     return scenes;
 }

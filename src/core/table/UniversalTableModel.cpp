@@ -1,5 +1,6 @@
 #include "core/table/UniversalTableModel.h"
 
+#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -38,6 +39,46 @@ UniversalTableModel::UniversalTableModel(int defaultPageSize, QObject *parent)
 { }
 
 UniversalTableModel::~UniversalTableModel() = default;
+
+void UniversalTableModel::setOutsidePages(const std::optional<UniversalTableOutsidePages> &pages)
+{
+    m_outside = pages;
+    emit changed();
+}
+
+void UniversalTableModel::setPresentation(const UniversalTablePresentation &presentation)
+{
+    m_presentation = presentation;
+    m_defaultWidthCache.clear();
+    emit changed();
+}
+
+QString UniversalTableModel::numberText(qint64 number) const
+{
+    return m_presentation.localizedNumbers ? QLocale().toString(number) : QString::number(number);
+}
+
+QString UniversalTableModel::cellTooltipText(const std::optional<QString> &value) const
+{
+    if (!value)
+        return m_presentation.nullTooltip;
+    return cellTooltip(value);
+}
+
+qint64 UniversalTableModel::rowNumber(qsizetype row) const
+{
+    if (m_outside && m_outside->pageSize >= 1)
+        return (qint64(m_outside->currentPage) - 1) * m_outside->pageSize + row + 1;
+    return qint64(row) + 1;
+}
+
+void UniversalTableModel::resetColumnState()
+{
+    m_columnWidths.clear();
+    m_draggingColName.reset();
+    m_hoveredDividerCol.reset();
+    emit changed();
+}
 
 double UniversalTableModel::defaultColumnWidth(const QString &columnName)
 {
@@ -127,6 +168,11 @@ void UniversalTableModel::setSearchText(const QString &text)
 
 void UniversalTableModel::setPageSize(int size)
 {
+    if (m_outside) {
+        if (m_outside->setPageSize)
+            m_outside->setPageSize(size);
+        return;
+    }
     m_pageSize = size;
     m_currentPage = 1;
     emit changed();
@@ -136,6 +182,11 @@ void UniversalTableModel::setPageSize(int size)
 
 void UniversalTableModel::restorePaging()
 {
+    if (m_outside) {
+        if (m_outside->setPageSize)
+            m_outside->setPageSize(restoredPageSize);
+        return;
+    }
     m_pageSize = restoredPageSize;
     m_currentPage = 1;
     emit changed();
@@ -143,6 +194,11 @@ void UniversalTableModel::restorePaging()
 
 void UniversalTableModel::goToFirstPage()
 {
+    if (m_outside) {
+        if (canGoBack() && m_outside->goToPage)
+            m_outside->goToPage(1);
+        return;
+    }
     if (!canGoBack())
         return;
     m_currentPage = 1;
@@ -151,6 +207,11 @@ void UniversalTableModel::goToFirstPage()
 
 void UniversalTableModel::goToPreviousPage()
 {
+    if (m_outside) {
+        if (canGoBack() && m_outside->goToPage)
+            m_outside->goToPage(qint64(currentPage()) - 1);
+        return;
+    }
     if (!canGoBack())
         return;
     m_currentPage = int(std::clamp<qint64>(qint64(m_currentPage) - 1, 1, totalPages()));
@@ -159,6 +220,11 @@ void UniversalTableModel::goToPreviousPage()
 
 void UniversalTableModel::goToNextPage()
 {
+    if (m_outside) {
+        if (canGoForward() && m_outside->goToPage)
+            m_outside->goToPage(qint64(currentPage()) + 1);
+        return;
+    }
     if (!canGoForward())
         return;
     m_currentPage = int(std::clamp<qint64>(qint64(m_currentPage) + 1, 1, totalPages()));
@@ -167,6 +233,11 @@ void UniversalTableModel::goToNextPage()
 
 void UniversalTableModel::goToLastPage()
 {
+    if (m_outside) {
+        if (canGoForward() && m_outside->goToPage)
+            m_outside->goToPage(totalPages());
+        return;
+    }
     if (!canGoForward())
         return;
     m_currentPage = int(std::max<qint64>(1, totalPages()));
@@ -194,6 +265,8 @@ const std::vector<qsizetype> &UniversalTableModel::filteredRows() const
 std::pair<qsizetype, qsizetype> UniversalTableModel::pagedRange() const
 {
     const qint64 n = filteredCount();
+    if (m_outside)
+        return { 0, n };
     if (m_pageSize < 1)
         return { 0, n };
     const qint64 start = (qint64(m_currentPage) - 1) * m_pageSize;
@@ -211,6 +284,12 @@ std::vector<qsizetype> UniversalTableModel::pagedRows() const
 
 qint64 UniversalTableModel::totalPages() const
 {
+    if (m_outside) {
+        if (m_outside->pageSize < 1 || m_outside->totalRowCount < 1)
+            return 1;
+        return std::max<qint64>(
+            1, (m_outside->totalRowCount + m_outside->pageSize - 1) / m_outside->pageSize);
+    }
     const qint64 n = filteredCount();
     if (m_pageSize < 1 || n == 0)
         return 1;
@@ -219,6 +298,13 @@ qint64 UniversalTableModel::totalPages() const
 
 bool UniversalTableModel::isShowingAllRows() const
 {
+    if (m_outside) {
+        if (m_outside->pageSize < 1)
+            return true;
+        if (m_outside->totalRowCount < 1)
+            return false;
+        return m_rows.size() >= m_outside->totalRowCount;
+    }
     if (m_pageSize < 1)
         return true;
     const qint64 n = filteredCount();
@@ -230,6 +316,13 @@ bool UniversalTableModel::isShowingAllRows() const
 
 qint64 UniversalTableModel::displayStart() const
 {
+    if (m_outside) {
+        if (m_outside->totalRowCount == 0)
+            return 0;
+        if (m_outside->pageSize < 1)
+            return 1;
+        return (qint64(m_outside->currentPage) - 1) * m_outside->pageSize + 1;
+    }
     if (filteredCount() == 0)
         return 0;
     if (m_pageSize < 1)
@@ -239,6 +332,14 @@ qint64 UniversalTableModel::displayStart() const
 
 qint64 UniversalTableModel::displayEnd() const
 {
+    if (m_outside) {
+        const qint64 total = m_outside->totalRowCount;
+        if (total == 0)
+            return 0;
+        if (m_outside->pageSize < 1)
+            return total;
+        return std::min(total, qint64(m_outside->currentPage) * m_outside->pageSize);
+    }
     const qint64 n = filteredCount();
     if (n == 0)
         return 0;
@@ -253,7 +354,9 @@ double UniversalTableModel::effectiveColumnWidth(const QString &columnName) cons
         return it.value();
     auto cached = m_defaultWidthCache.constFind(columnName);
     if (cached == m_defaultWidthCache.cend())
-        cached = m_defaultWidthCache.insert(columnName, defaultColumnWidth(columnName));
+        cached = m_defaultWidthCache.insert(columnName,
+            m_presentation.defaultColumnWidth ? m_presentation.defaultColumnWidth(columnName)
+                                              : defaultColumnWidth(columnName));
     return cached.value();
 }
 
@@ -329,8 +432,12 @@ QString UniversalTableModel::detailTableName() const
 UniversalCellDetailInfo UniversalTableModel::cellDetailInfo(
     qsizetype row, const QString &columnName) const
 {
+    std::optional<QString> type;
+    if (const auto it = m_presentation.columnTypes.constFind(columnName);
+        it != m_presentation.columnTypes.cend())
+        type = it.value();
     return UniversalCellDetailInfo { detailTableName(), columnName, cellValue(row, columnName),
-        qint64(row) + 1, std::nullopt };
+        rowNumber(row), type };
 }
 
 void UniversalTableModel::openCellDetail(qsizetype row, const QString &columnName)
@@ -355,27 +462,28 @@ void UniversalTableModel::showToast(const QString &message) const
         m_onShowToast(message);
 }
 
+qint64 UniversalTableModel::totalCount() const
+{
+    return m_outside ? m_outside->totalRowCount : filteredCount();
+}
+
 QString UniversalTableModel::topBarCountsText() const
 {
-    return QStringLiteral("共 %1 行 · 显示第 %2-%3 行")
-        .arg(filteredCount())
-        .arg(displayStart())
-        .arg(displayEnd());
+    return m_presentation.countsFormat.arg(numberText(totalCount()), numberText(displayStart()),
+        numberText(displayEnd()));
 }
 
 QString UniversalTableModel::allRowsBadgeText() const
 {
-    return QStringLiteral("共 %1 行 (全量加载)").arg(filteredCount());
+    return m_presentation.allRowsBadgeFormat.arg(numberText(totalCount()));
 }
 
 QString UniversalTableModel::footerCountsText() const
 {
-    if (m_pageSize < 1)
-        return QStringLiteral("已全部加载 (共 %1 条)").arg(filteredCount());
+    if (pageSize() < 1)
+        return QStringLiteral("已全部加载 (共 %1 条)").arg(numberText(totalCount()));
     return QStringLiteral("第 %1-%2 条，共 %3 条")
-        .arg(displayStart())
-        .arg(displayEnd())
-        .arg(filteredCount());
+        .arg(numberText(displayStart()), numberText(displayEnd()), numberText(totalCount()));
 }
 
 QString UniversalTableModel::noMatchHint() const
@@ -389,16 +497,16 @@ UniversalTableModel::PagingButton UniversalTableModel::pagingButton() const
 {
     if (!isShowingAllRows())
         return PagingButton::loadAll;
-    if (filteredCount() > restoredPageSize)
+    if (totalCount() > restoredPageSize)
         return PagingButton::restore;
     return PagingButton::none;
 }
 
 UniversalTableModel::FooterTrailing UniversalTableModel::footerTrailing() const
 {
-    if (m_pageSize < 1)
+    if (pageSize() < 1)
         return FooterTrailing::fullDisplayNotice;
-    return totalPages() > 1 ? FooterTrailing::pageControls : FooterTrailing::nothing;
+    return totalPages() > 1 || m_presentation.pageControlsWhilePaged ? FooterTrailing::pageControls : FooterTrailing::nothing;
 }
 
 void UniversalTableModel::invalidateFilter()

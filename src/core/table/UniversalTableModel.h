@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,39 @@ struct UniversalTablePageSizeOption
 {
     QString title;
     int value = 0;
+};
+
+// Pages that come from the caller: the rows handed to the model are one page of a larger table
+// that the caller reads (a database), row offset + 1 … of totalRowCount. Paging in the view
+// becomes requests to the caller, which hands the next page in when it has it.
+struct UniversalTableOutsidePages
+{
+    qint64 totalRowCount = 0;
+    int pageSize = 50; // below 1: every row
+    int currentPage = 1;
+    std::function<void(int size)> setPageSize;
+    std::function<void(qint64 page)> goToPage;
+};
+
+// How a place shows the table where it differs from the universal look: its width rule, texts,
+// number format, stripes, page controls, key markers, column types and empty-table block.
+struct UniversalTablePresentation
+{
+    std::function<double(const QString &columnName)> defaultColumnWidth; // empty: the universal rule
+    QString countsFormat = QStringLiteral("共 %1 行 · 显示第 %2-%3 行");
+    QString allRowsBadgeFormat = QStringLiteral("共 %1 行 (全量加载)");
+    QString loadAllTitle = QStringLiteral("加载全部");
+    QString loadAllTooltipFormat; // %1: the row count; empty: the universal tooltip
+    QString restoreTitle = QStringLiteral("切回分页");
+    QString handleTooltip = QStringLiteral("左右拖动可调整该列宽度；双击恢复默认列宽");
+    QString nullTooltip = QStringLiteral("空值\n(双击可查看详情)");
+    bool emptyTextShownEmpty = false; // else "--"
+    bool stripesByPagePosition = false; // else by row number
+    bool localizedNumbers = false; // counts and row numbers with the locale's grouping
+    bool pageControlsWhilePaged = false; // else only with more than one page
+    bool emptyTableBlock = false; // no rows: the empty-table block, else the no-match state
+    QSet<QString> primaryKeyColumns;
+    QHash<QString, QString> columnTypes; // handed to the detail sheet
 };
 
 // The state and derived values of the universal data table view, without widgets: the search
@@ -50,6 +84,7 @@ public:
     static const QList<UniversalTablePageSizeOption> &pageSizeMenu();
     // What a data cell shows on hover.
     static QString cellTooltip(const std::optional<QString> &value);
+    QString cellTooltipText(const std::optional<QString> &value) const; // by the presentation
 
     // Inputs. Handing new rows or columns keeps the page, page size, search and widths.
     const std::optional<QString> &title() const { return m_title; }
@@ -62,22 +97,29 @@ public:
     int defaultPageSize() const { return m_defaultPageSize; }
     // Receives the messages meant for the user; without one they are dropped.
     void setOnShowToast(std::function<void(const QString &)> onShowToast);
+    // Pages from the caller (nothing: the model pages the rows it holds).
+    const std::optional<UniversalTableOutsidePages> &outsidePages() const { return m_outside; }
+    void setOutsidePages(const std::optional<UniversalTableOutsidePages> &pages);
+    const UniversalTablePresentation &presentation() const { return m_presentation; }
+    void setPresentation(const UniversalTablePresentation &presentation);
+    // A number as the presentation writes it.
+    QString numberText(qint64 number) const;
 
     // Search.
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text); // a change returns to page 1
 
     // Paging.
-    int pageSize() const { return m_pageSize; }
-    int currentPage() const { return m_currentPage; }
+    int pageSize() const { return m_outside ? m_outside->pageSize : m_pageSize; }
+    int currentPage() const { return m_outside ? m_outside->currentPage : m_currentPage; }
     void setPageSize(int size); // page 1; below 1 (all rows) tells the user how many rows
     void restorePaging(); // 50 rows per page, page 1, whatever the default was
     void goToFirstPage();
     void goToPreviousPage();
     void goToNextPage();
     void goToLastPage();
-    bool canGoBack() const { return m_currentPage > 1; }
-    bool canGoForward() const { return m_currentPage < totalPages(); }
+    bool canGoBack() const { return currentPage() > 1; }
+    bool canGoForward() const { return currentPage() < totalPages(); }
 
     // Derived values.
     const std::vector<qsizetype> &filteredRows() const; // row positions (0-based), in order
@@ -89,6 +131,9 @@ public:
     bool isShowingAllRows() const;
     qint64 displayStart() const;
     qint64 displayEnd() const;
+    // The number a row shows: its 1-based position among all rows (of the caller's whole
+    // table with outside pages).
+    qint64 rowNumber(qsizetype row) const;
 
     // Columns.
     double effectiveColumnWidth(const QString &columnName) const;
@@ -105,6 +150,8 @@ public:
     // Ends the drag; the hover follows the handle the pointer is over now, if any.
     void dragEnded(const std::optional<QString> &handleUnderPointer);
     void resetColumnWidth(const QString &columnName);
+    // Every column back to its default width, hover and drag ended (another table).
+    void resetColumnState();
 
     // Cells. row is a 0-based position among all rows.
     std::optional<QString> cellValue(qsizetype row, const QString &columnName) const;
@@ -118,6 +165,8 @@ public:
     void closeCellDetail();
     void showToast(const QString &message) const;
 
+    // The rows the counts speak of: the caller's total with outside pages, else the matches.
+    qint64 totalCount() const;
     // Texts of the bars.
     QString topBarCountsText() const; // 共 N 行 · 显示第 a-b 行
     QString allRowsBadgeText() const; // 共 N 行 (全量加载)
@@ -142,6 +191,8 @@ private:
     QList<UniversalTableRow> m_rows;
     int m_defaultPageSize = defaultPageSizeValue;
     std::function<void(const QString &)> m_onShowToast;
+    std::optional<UniversalTableOutsidePages> m_outside;
+    UniversalTablePresentation m_presentation;
 
     QString m_searchText;
     int m_pageSize = defaultPageSizeValue;

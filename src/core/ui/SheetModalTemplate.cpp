@@ -79,6 +79,12 @@ public:
         update();
     }
 
+    void setTitle(const QString &title)
+    {
+        m_title = title;
+        update();
+    }
+
 protected:
     void resizeEvent(QResizeEvent *) override
     {
@@ -227,6 +233,15 @@ void SheetModalTemplate::setIcon(const QString &icon)
         return;
     m_options.icon = icon;
     static_cast<SheetHeader *>(m_header)->setIcon(icon);
+}
+
+void SheetModalTemplate::setTitle(const QString &title)
+{
+    if (m_options.title == title)
+        return;
+    m_options.title = title;
+    setWindowTitle(title);
+    static_cast<SheetHeader *>(m_header)->setTitle(title);
 }
 
 QAbstractButton *SheetModalTemplate::closeButton() const

@@ -43,6 +43,8 @@ public:
     QString icon() const { return m_options.icon; }
     // Replaces the header symbol (empty: none), for sheets whose symbol follows a choice.
     void setIcon(const QString &icon);
+    // Replaces the title, for sheets whose title counts what they show.
+    void setTitle(const QString &title);
     bool isScrollable() const { return m_options.isScrollable; }
     int contentPadding() const { return m_options.contentPadding; }
 

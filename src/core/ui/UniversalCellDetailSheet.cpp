@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -169,8 +170,9 @@ private:
 class NullPanel final : public QWidget
 {
 public:
-    explicit NullPanel(QWidget *parent)
+    NullPanel(const QString &notice, QWidget *parent)
         : QWidget(parent)
+        , m_notice(notice)
     {
         setObjectName(QStringLiteral("nullValuePanel"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -185,7 +187,7 @@ protected:
         painter.fillRect(rect(), Painting::withOpacity(Theme::panelBackground(), 0.3));
         constexpr qreal symbol = 32;
         const QFont font = Painting::font(13, QFont::Medium);
-        const QString text = QStringLiteral("当前单元格内容为空 (空值)");
+        const QString &text = m_notice;
         const qreal textHeight = Painting::textSize(text, font).height();
         qreal y = (height() - (symbol + 10 + textHeight)) / 2;
         Painting::paintSymbol(painter, QRectF((width() - symbol) / 2, y, symbol, symbol),
@@ -195,6 +197,9 @@ protected:
         painter.setPen(Theme::textSecondary());
         painter.drawText(QRectF(0, y, width(), textHeight), Qt::AlignCenter, text);
     }
+
+private:
+    QString m_notice;
 };
 
 // Texts up to this length go to a rich text editor, which honours the extra line spacing;
@@ -328,12 +333,26 @@ QString UniversalCellDetailSheet::shownText() const
     return m_valueView ? static_cast<ValueFrame *>(m_valueView)->text() : QString();
 }
 
+UniversalCellDetailSheet::Texts UniversalCellDetailSheet::Texts::databaseBrowser()
+{
+    Texts texts;
+    texts.title = QStringLiteral("数据单元格详情");
+    texts.nullNotice = QStringLiteral("当前单元格字段存储为 NULL (空值)");
+    texts.localizedRowNumber = true;
+    return texts;
+}
+
 UniversalCellDetailSheet::UniversalCellDetailSheet(const UniversalCellDetailInfo &cellInfo,
     std::function<void(const QString &)> onShowToast, QWidget *parent)
-    : SheetModalTemplate({ QStringLiteral("单元格数据详情"),
-                             QStringLiteral("doc.text.magnifyingglass"), 660, 540, false, 0 },
-        parent)
+    : UniversalCellDetailSheet(cellInfo, std::move(onShowToast), Texts(), parent)
+{ }
+
+UniversalCellDetailSheet::UniversalCellDetailSheet(const UniversalCellDetailInfo &cellInfo,
+    std::function<void(const QString &)> onShowToast, const Texts &texts, QWidget *parent)
+    : SheetModalTemplate(
+          { texts.title, QStringLiteral("doc.text.magnifyingglass"), 660, 540, false, 0 }, parent)
     , m_cellInfo(cellInfo)
+    , m_texts(texts)
     , m_onShowToast(std::move(onShowToast))
     , m_detail(cellInfo.value)
 {
@@ -354,7 +373,7 @@ QWidget *UniversalCellDetailSheet::buildContent()
     layout->addWidget(buildToolRow(content));
 
     if (!m_detail.hasValue()) {
-        layout->addWidget(new NullPanel(content), 1);
+        layout->addWidget(new NullPanel(m_texts.nullNotice, content), 1);
         return content;
     }
     auto *holder = new QWidget(content);
@@ -430,8 +449,10 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
     row->addWidget(separator(strip));
 
     auto *rowLabel = new UniversalTableCapsuleLabel(
-        [number = m_cellInfo.rowIndex] {
-            return Painting::textCapsule(QStringLiteral("第 %1 行记录").arg(number),
+        [number = m_cellInfo.rowIndex, localized = m_texts.localizedRowNumber] {
+            return Painting::textCapsule(QStringLiteral("第 %1 行记录")
+                                             .arg(localized ? QLocale().toString(number)
+                                                            : QString::number(number)),
                 Painting::font(11), Theme::textSecondary());
         },
         strip);

@@ -21,8 +21,20 @@ class UniversalCellDetailSheet final : public SheetModalTemplate
 public:
     using DetailViewMode = CellDetailViewMode;
 
+    // The texts a place gives the sheet where they differ from the universal ones.
+    struct Texts
+    {
+        QString title = QStringLiteral("单元格数据详情");
+        QString nullNotice = QStringLiteral("当前单元格内容为空 (空值)");
+        bool localizedRowNumber = false; // "第 12,345 行记录"
+        static Texts databaseBrowser();
+    };
+
     UniversalCellDetailSheet(const UniversalCellDetailInfo &cellInfo,
         std::function<void(const QString &)> onShowToast, QWidget *parent = nullptr);
+    UniversalCellDetailSheet(const UniversalCellDetailInfo &cellInfo,
+        std::function<void(const QString &)> onShowToast, const Texts &texts,
+        QWidget *parent = nullptr);
 
     const UniversalCellDetailInfo &cellInfo() const { return m_cellInfo; }
     const CellDetail &detail() const { return m_detail; }
@@ -55,6 +67,7 @@ private:
     void showContent();
 
     UniversalCellDetailInfo m_cellInfo;
+    Texts m_texts;
     std::function<void(const QString &)> m_onShowToast;
     CellDetail m_detail;
     DetailViewMode m_viewMode = DetailViewMode::formatted;

@@ -2,6 +2,7 @@
 
 #include "core/table/UniversalTableData.h"
 #include "core/table/UniversalTableModel.h"
+#include "core/ui/UniversalCellDetailSheet.h"
 #include "platform/CoalescedWork.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class UniversalCellDetailSheet;
 class UniversalTableFooter;
 class UniversalTableGrid;
 class UniversalTableTopBar;
@@ -47,6 +47,9 @@ public:
     void setRows(const QList<UniversalTableRow> &rows) { m_model.setRows(rows); }
     void setTable(const UniversalTableData &table) { m_model.setTable(table); }
 
+    // The texts of the cell detail sheet a double click opens.
+    void setDetailTexts(const UniversalCellDetailSheet::Texts &texts) { m_detailTexts = texts; }
+
     UniversalTableModel &model() { return m_model; }
     const UniversalTableModel &model() const { return m_model; }
 
@@ -68,6 +71,7 @@ private:
     void presentDetailSheet();
 
     UniversalTableModel m_model;
+    UniversalCellDetailSheet::Texts m_detailTexts;
     bool m_showTopBar = true;
     CoalescedWork m_refresh { [this] { refresh(); } };
     UniversalTableTopBar *m_topBar = nullptr;

@@ -33,8 +33,11 @@ public:
         Painting::repaintOnThemeChange(this);
     }
 
-    QString pageText() const { return QString::number(m_model.currentPage()); }
-    QString totalText() const { return QStringLiteral("/ %1").arg(m_model.totalPages()); }
+    QString pageText() const { return m_model.numberText(m_model.currentPage()); }
+    QString totalText() const
+    {
+        return QStringLiteral("/ %1").arg(m_model.numberText(m_model.totalPages()));
+    }
 
     QSize sizeHint() const override
     {

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr qreal kHairline = 0.5;
+constexpr qreal kKeyMarkerSize = 9;
+constexpr qreal kKeyMarkerSpacing = 4;
 constexpr qreal kCellPadding = 10;
 constexpr qreal kHeaderLeading = 10;
 constexpr qreal kHeaderTrailing = 14;
@@ -31,8 +33,6 @@ constexpr qreal kNoMatchSymbol = 24;
 constexpr int kScrollStep = 20;
 // Tooltips of huge values stop here; the detail sheet shows the whole text.
 constexpr qsizetype kTooltipLimit = 2000;
-
-const QString kHandleTooltip = QStringLiteral("左右拖动可调整该列宽度；双击恢复默认列宽");
 
 QFont cellFont()
 {
@@ -96,15 +96,35 @@ QString tooltipHtml(const QString &text)
         + QStringLiteral("</p>");
 }
 
-QColor stripeColor(qint64 rowNumber)
+// Odd positions striped, even ones on the card background.
+QColor stripeColor(qint64 position)
 {
-    return rowNumber % 2 == 1 ? Painting::withOpacity(Theme::panelBackground(), 0.4)
+    return position % 2 == 1 ? Painting::withOpacity(Theme::panelBackground(), 0.4)
                               : Theme::cardBackground();
 }
 
-// What the grid shows below the header while no row matches, with the model's hint.
-EmptyStateView::Look noMatchLook(const QString &hint)
+// What the grid shows below the header while no row matches, with the model's hint; or, with
+// the empty-table block of a presentation, that the table has no rows.
+EmptyStateView::Look noMatchLook(const UniversalTableModel &model)
 {
+    if (model.presentation().emptyTableBlock && model.searchText().isEmpty()) {
+        EmptyStateView::Look look;
+        look.symbol = QStringLiteral("tray");
+        look.symbolSize = kNoMatchSymbol;
+        look.symbolColor = Theme::textTertiary();
+        look.symbolSpacing = kNoMatchSpacing;
+        look.title = QStringLiteral("当前表暂无数据记录 (0 行)");
+        look.titleFont = noMatchTitleFont();
+        look.titleColor = Theme::textSecondary();
+        look.titleSpacing = kNoMatchSpacing;
+        look.subtitle = QStringLiteral("表结构已成功解析，您可切换到上方「字段定义」查看 DDL，或选择左侧有记录的数据表");
+        look.subtitleFont = noMatchHintFont();
+        look.subtitleColor = Theme::textTertiary();
+        look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+        look.subtitleInset = kCellPadding;
+        return look;
+    }
+    const QString hint = model.noMatchHint();
     EmptyStateView::Look look;
     look.symbol = QStringLiteral("tray");
     look.symbolSize = kNoMatchSymbol;
@@ -174,7 +194,7 @@ void UniversalTableGrid::refresh()
 qreal UniversalTableGrid::noMatchHeight() const
 {
     const qreal width = m_model.tableContentWidth();
-    return std::ceil(2 * kNoMatchPadding + EmptyStateView::blockHeight(noMatchLook(m_model.noMatchHint()), width));
+    return std::ceil(2 * kNoMatchPadding + EmptyStateView::blockHeight(noMatchLook(m_model), width));
 }
 
 QSize UniversalTableGrid::contentSize() const
@@ -305,8 +325,18 @@ void UniversalTableGrid::paintHeader(QPainter &painter, const QRectF &visible) c
             painter, cell.left(), cell.right(), cell.bottom() - kHairline, kHairline, border);
         const QRectF textRect = cell.adjusted(kHeaderLeading, 0, -kHeaderTrailing, 0);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            Painting::elided(name, font, std::max<qreal>(0, textRect.width())));
+        const bool key = m_model.presentation().primaryKeyColumns.contains(name);
+        const QString shown = Painting::elided(name, font,
+            std::max<qreal>(0, textRect.width() - (key ? kKeyMarkerSize + kKeyMarkerSpacing : 0)));
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        if (key) {
+            const qreal keyLeft = textRect.left() + QFontMetricsF(font).horizontalAdvance(shown)
+                + kKeyMarkerSpacing;
+            Painting::paintSymbol(painter,
+                QRectF(keyLeft, cell.center().y() - kKeyMarkerSize / 2, kKeyMarkerSize,
+                    kKeyMarkerSize),
+                QStringLiteral("key.fill"), accent);
+        }
 
         const bool dragging = m_model.draggingColName() == name;
         const bool hovered = m_model.hoveredDividerCol() == name;
@@ -360,18 +390,20 @@ void UniversalTableGrid::paintRows(QPainter &painter, const QRectF &visible) con
     const QFont numberFont = indexFont();
     const qreal indexLeft = padding;
     const qreal indexWidth = UniversalTableModel::indexColumnWidth;
+    const bool byPagePosition = m_model.presentation().stripesByPagePosition;
+    const bool emptyShownEmpty = m_model.presentation().emptyTextShownEmpty;
 
     for (qsizetype k = firstVisible; k < lastVisible; ++k) {
         const qsizetype position = filtered[size_t(first + k)];
-        const qint64 number = qint64(position) + 1;
+        const qint64 number = m_model.rowNumber(position);
         const qreal top = rowsTop + qreal(k) * rowHeight;
-        const QColor stripe = stripeColor(number);
+        const QColor stripe = stripeColor(byPagePosition ? qint64(k) : number);
 
         const QRectF index(indexLeft, top, indexWidth, rowHeight);
         painter.fillRect(index, stripe);
         painter.setFont(numberFont);
         painter.setPen(tertiary);
-        painter.drawText(index, Qt::AlignCenter, QString::number(number));
+        painter.drawText(index, Qt::AlignCenter, m_model.numberText(number));
         UniversalTableStyle::verticalLine(
             painter, index.left(), top, top + rowHeight, kHairline, line);
         UniversalTableStyle::verticalLine(
@@ -385,7 +417,9 @@ void UniversalTableGrid::paintRows(QPainter &painter, const QRectF &visible) con
             painter.fillRect(cell, stripe);
             const QRectF textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
             const auto it = row.constFind(columns.at(span.column));
-            if (it != row.cend() && !it.value().isEmpty()) {
+            if (it != row.cend() && it.value().isEmpty() && emptyShownEmpty) {
+                // An empty text shows as an empty cell.
+            } else if (it != row.cend() && !it.value().isEmpty()) {
                 painter.setFont(valueFont);
                 painter.setPen(primary);
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -410,7 +444,7 @@ void UniversalTableGrid::paintNoMatch(QPainter &painter) const
     const QRectF block(padding, top, m_model.tableContentWidth(), noMatchHeight());
     painter.fillRect(block, Painting::withOpacity(Theme::panelBackground(), 0.25));
     EmptyStateView::paintBlock(
-        painter, block.adjusted(0, kNoMatchPadding, 0, -kNoMatchPadding), noMatchLook(m_model.noMatchHint()));
+        painter, block.adjusted(0, kNoMatchPadding, 0, -kNoMatchPadding), noMatchLook(m_model));
 }
 
 UniversalTableGrid::Hit UniversalTableGrid::hitTest(QPointF viewportPos) const
@@ -540,14 +574,15 @@ bool UniversalTableGrid::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = hitTest(help->pos());
         if (hit.kind == Hit::Kind::handle) {
-            QToolTip::showText(help->globalPos(), kHandleTooltip, viewport());
+            QToolTip::showText(
+                help->globalPos(), m_model.presentation().handleTooltip, viewport());
         } else if (hit.kind == Hit::Kind::cell) {
             const auto [first, last] = m_model.pagedRange();
             const qsizetype position = m_model.filteredRows()[size_t(first + hit.pagedRow)];
             const std::optional<QString> value
                 = m_model.cellValue(position, m_model.columns().at(hit.column));
             QToolTip::showText(help->globalPos(),
-                tooltipHtml(UniversalTableModel::cellTooltip(value)), viewport());
+                tooltipHtml(m_model.cellTooltipText(value)), viewport());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -186,10 +186,10 @@ UniversalTableTopBar::UniversalTableTopBar(
     }
 
     m_loadAll = new UniversalTableCapsuleButton(
-        [](bool pressed, bool) {
+        [this](bool pressed, bool) {
             const QColor accent = Theme::accent();
             return actionCapsule(QStringLiteral("square.stack.3d.down.right.fill"),
-                QStringLiteral("加载全部"), accent,
+                m_model.presentation().loadAllTitle, accent,
                 Painting::withOpacity(Theme::accentSoft(), pressed ? 1.0 : 0.6),
                 Painting::withOpacity(accent, 0.3));
         },
@@ -200,8 +200,9 @@ UniversalTableTopBar::UniversalTableTopBar(
     m_layout->addWidget(m_loadAll);
 
     m_restore = new UniversalTableCapsuleButton(
-        [](bool pressed, bool) {
-            return actionCapsule(QStringLiteral("arrow.uturn.backward"), QStringLiteral("切回分页"),
+        [this](bool pressed, bool) {
+            return actionCapsule(QStringLiteral("arrow.uturn.backward"),
+                m_model.presentation().restoreTitle,
                 Theme::textSecondary(), pressed ? Theme::mutedSurface() : Theme::cardBackground(),
                 Theme::border());
         },
@@ -241,8 +242,14 @@ void UniversalTableTopBar::refresh()
             m_searchEdit->setText(m_model.searchText());
         m_clear->setVisible(!m_model.searchText().isEmpty());
     }
+    const QString &tooltipFormat = m_model.presentation().loadAllTooltipFormat;
+    m_loadAll->setToolTip(tooltipFormat.isEmpty()
+            ? QStringLiteral("一次性展开当前表格的所有数据记录")
+            : tooltipFormat.arg(m_model.numberText(m_model.totalCount())));
     for (UniversalTableCapsuleLabel *label : { m_title, m_counts, m_badge })
         label->refresh();
+    m_loadAll->refresh();
+    m_restore->refresh();
 }
 
 void UniversalTableTopBar::paintEvent(QPaintEvent *)

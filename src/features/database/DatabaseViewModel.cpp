@@ -23,16 +23,14 @@ DatabaseViewModel::DatabaseViewModel(QObject *parent)
 DatabaseViewModel::DatabaseViewModel(DatabaseSourceRepository &repository, QObject *parent)
     : QObject(parent)
     , m_repository(repository)
-{
-    // Reads follow one another: a newer one interrupts the older, which then ends at once.
-    m_pool.setMaxThreadCount(2);
-}
+{ }
 
 DatabaseViewModel::~DatabaseViewModel()
 {
     if (m_cancellation)
         m_cancellation->cancel();
-    m_pool.waitForDone();
+    for (QFuture<void> &read : m_reads)
+        read.waitForFinished();
 }
 
 void DatabaseViewModel::showToast(const QString &message, ToastKind kind) const
@@ -271,14 +269,16 @@ void DatabaseViewModel::start(ReadRequest request)
     const quint64 generation = ++m_generation;
     m_pending = request;
     auto cancellation = m_cancellation;
-    (void)QtConcurrent::run(&m_pool, [this, request, cancellation, generation] {
+    // A newer read interrupts the older one, which then ends at once.
+    m_reads.removeIf([](const QFuture<void> &read) { return read.isFinished(); });
+    m_reads.append(QtConcurrent::run([this, request, cancellation, generation] {
         ReadResult result = performRead(request, cancellation.get());
         if (cancellation->isCancelled())
             return;
         QMetaObject::invokeMethod(
             this, [this, generation, result] { apply(generation, result); },
             Qt::QueuedConnection);
-    });
+    }));
 }
 
 void DatabaseViewModel::dropPendingRead()

@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
+#include <QFuture>
 
 #include <memory>
 #include <optional>
@@ -160,7 +160,7 @@ private:
     ReadRequest rowsRequest(int pageSize, qint64 page) const;
 
     DatabaseSourceRepository &m_repository;
-    QThreadPool m_pool;
+    QList<QFuture<void>> m_reads; // on the global pool, waited for when the view model goes
     quint64 m_generation = 0;
     std::shared_ptr<SQLiteReadCancellation> m_cancellation;
     std::optional<ReadRequest> m_pending;

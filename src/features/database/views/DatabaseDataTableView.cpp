@@ -1,0 +1,170 @@
+#include "features/database/views/DatabaseDataTableView.h"
+
+#include "features/database/DatabaseColumnWidths.h"
+#include "features/database/DatabaseViewModel.h"
+
+#include "core/Theme.h"
+#include "core/table/UniversalTableModel.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/Painting.h"
+#include "core/ui/UniversalDataTableView.h"
+#include "core/ui/UniversalTableCapsule.h"
+#include "state/KeloState.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title,
+    const QString &subtitle)
+{
+    EmptyStateView::Look look;
+    look.symbol = symbol;
+    look.symbolSize = 34;
+    look.symbolColor = Theme::textTertiary();
+    look.title = title;
+    look.titleFont = Painting::font(14, QFont::DemiBold);
+    look.titleColor = Theme::textSecondary();
+    look.subtitle = subtitle;
+    look.subtitleFont = Painting::font(12);
+    look.subtitleColor = Theme::textTertiary();
+    look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+    look.subtitleInset = 16;
+    return look;
+}
+
+QList<UniversalTableRow> tableRows(const QStringList &columns, const QList<DatabaseRow> &rows)
+{
+    QList<UniversalTableRow> converted;
+    converted.reserve(rows.size());
+    for (const DatabaseRow &row : rows) {
+        UniversalTableRow values;
+        values.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size() && i < row.size(); ++i) {
+            if (row[i]) // a NULL is an absent cell
+                values.insert(columns[i], *row[i]);
+        }
+        converted.append(std::move(values));
+    }
+    return converted;
+}
+
+} // namespace
+
+UniversalTablePresentation DatabaseDataTableView::presentation()
+{
+    UniversalTablePresentation look;
+    look.defaultColumnWidth = &DatabaseColumnWidths::defaultColumnWidth;
+    look.countsFormat = QStringLiteral("共 %1 行记录 · 当前显示第 %2-%3 行");
+    look.allRowsBadgeFormat = QStringLiteral("共 %1 行 (已全部加载)");
+    look.loadAllTitle = QStringLiteral("加载全部数据");
+    look.loadAllTooltipFormat = QStringLiteral("一次性加载当前表的所有记录（共 %1 条）");
+    look.restoreTitle = QStringLiteral("切回分页模式");
+    look.handleTooltip = QStringLiteral("按住左右拖动可调整该列宽度；双击恢复默认列宽");
+    look.nullTooltip = QStringLiteral("NULL 空值\n(双击可查看详情)");
+    look.emptyTextShownEmpty = true;
+    look.stripesByPagePosition = true;
+    look.localizedNumbers = true;
+    look.pageControlsWhilePaged = true;
+    look.emptyTableBlock = true;
+    return look;
+}
+
+DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_viewModel(state.viewModel<DatabaseViewModel>())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *refreshButton = new UniversalTableCapsuleButton([](bool pressed, bool) {
+        Painting::Capsule capsule;
+        capsule.symbol = QStringLiteral("arrow.clockwise");
+        capsule.symbolSize = 11;
+        capsule.text = QStringLiteral("刷新数据");
+        capsule.font = Painting::font(11, QFont::Medium);
+        capsule.textColor = Theme::textSecondary();
+        capsule.spacing = 4;
+        capsule.padding = QMarginsF(8, 4.5, 8, 4.5);
+        capsule.radius = 5;
+        capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
+        capsule.border = Theme::border();
+        capsule.borderWidth = 1;
+        return capsule;
+    });
+    refreshButton->setObjectName(QStringLiteral("refreshTableButton"));
+    connect(refreshButton, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.refreshCurrentTable(); });
+
+    m_table = new UniversalDataTableView(std::nullopt, {}, {}, false, true,
+        DatabasePaging::defaultPageSize,
+        [this](const QString &message) { m_state.showToast(message); }, refreshButton, this);
+    m_table->setDetailTexts(UniversalCellDetailSheet::Texts::databaseBrowser());
+    m_table->model().setPresentation(presentation());
+    layout->addWidget(m_table, 1);
+
+    m_placeholder = new EmptyStateView(
+        [this] {
+            if (!m_viewModel.selectedTableName())
+                return placeholderLook(QStringLiteral("sidebar.left"),
+                    QStringLiteral("请选择左侧的数据表"),
+                    QStringLiteral("点击任意数据表查看其内部保存的实时记录"));
+            return placeholderLook(QStringLiteral("questionmark.folder"),
+                QStringLiteral("无法读取该表结构"), QStringLiteral("该表可能为空或不支持直接解析"));
+        },
+        this);
+    m_placeholder->setObjectName(QStringLiteral("databaseGridPlaceholder"));
+    m_placeholder->setBackground([] { return Theme::cardBackground(); });
+    m_placeholder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(m_placeholder, 1);
+
+    connect(&m_viewModel, &DatabaseViewModel::tableChanged, this, [this] { m_refresh.request(); });
+    refresh();
+}
+
+DatabaseDataTableView::~DatabaseDataTableView() = default;
+
+void DatabaseDataTableView::refresh()
+{
+    m_refresh.cancel();
+    const auto &name = m_viewModel.selectedTableName();
+    const QStringList &columns = m_viewModel.selectedTableColumnsList();
+    const bool showsGrid = name && !columns.isEmpty();
+    m_placeholder->setVisible(!showsGrid);
+    m_table->setVisible(showsGrid);
+    m_placeholder->refresh();
+
+    UniversalTableModel &model = m_table->model();
+    if (name != m_shownTable) {
+        m_shownTable = name;
+        model.resetColumnState();
+    }
+    if (!showsGrid)
+        return;
+    UniversalTablePresentation look = presentation();
+    for (const TableColumn &column : m_viewModel.selectedTableColumns()) {
+        // The first column of a name decides, as the header and detail sheet read it.
+        if (look.columnTypes.contains(column.name))
+            continue;
+        look.columnTypes.insert(column.name, column.type);
+        if (column.isPrimaryKey)
+            look.primaryKeyColumns.insert(column.name);
+    }
+    QSignalBlocker blocker(&model);
+    model.setPresentation(look);
+    model.setTitle(name);
+    model.setColumns(columns);
+    model.setRows(tableRows(columns, m_viewModel.selectedTableRows()));
+    UniversalTableOutsidePages pages;
+    pages.totalRowCount = m_viewModel.totalRowCount();
+    pages.pageSize = m_viewModel.pageSize();
+    pages.currentPage = m_viewModel.currentPage();
+    pages.setPageSize = [this](int size) { m_viewModel.setPageSize(size); };
+    pages.goToPage = [this](qint64 page) { m_viewModel.goToPage(page); };
+    model.setOutsidePages(pages);
+    blocker.unblock();
+    emit model.changed();
+    m_table->refresh();
+}

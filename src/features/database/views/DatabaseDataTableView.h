@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/CoalescedWork.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class DatabaseViewModel;
+class EmptyStateView;
+class KeloState;
+class UniversalDataTableView;
+struct UniversalTablePresentation;
+
+// The rows of the selected table on the universal data table: its top bar (name, counts,
+// load-all or back to pages, refresh), the grid with resizable columns and the footer with the
+// page controls. Pages come from the view model: the grid shows the rows it is handed, and
+// turning pages, the page-size menu, load-all and "切回分页" are requests to the view model.
+// Column widths are reset when the table changes and kept across pages and page sizes. Without
+// a table, or without columns, a placeholder says so.
+class DatabaseDataTableView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DatabaseDataTableView(KeloState &state, QWidget *parent = nullptr);
+    ~DatabaseDataTableView() override;
+
+    // The grid's look in the browser: widths, texts, stripes, numbers, page controls.
+    static UniversalTablePresentation presentation();
+
+    void refresh();
+
+    // Parts, for tests.
+    UniversalDataTableView *table() const { return m_table; }
+    EmptyStateView *placeholder() const { return m_placeholder; }
+
+private:
+    KeloState &m_state;
+    DatabaseViewModel &m_viewModel;
+    UniversalDataTableView *m_table = nullptr;
+    EmptyStateView *m_placeholder = nullptr;
+    std::optional<QString> m_shownTable;
+    CoalescedWork m_refresh { [this] { refresh(); } };
+};

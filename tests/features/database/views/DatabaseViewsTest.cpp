@@ -1,0 +1,362 @@
+// The database page on files made by the sqlite3 tool: the row grid paged by the view model,
+// its bars and detail sheet, the table list's filter and states, the schema, and the source
+// sheets; with pictures of them.
+#include "features/database/views/DatabaseDataTableView.h"
+#include "features/database/views/DatabaseMainView.h"
+#include "features/database/views/DatabaseSchemaView.h"
+#include "features/database/views/DatabaseSourceSheets.h"
+#include "features/database/views/DatabaseSourceTabBar.h"
+#include "features/database/views/DatabaseTableListView.h"
+
+#include "features/database/DatabaseFeature.h"
+#include "features/database/DatabaseSourceRepository.h"
+#include "features/database/DatabaseTestHelpers.h"
+#include "features/database/DatabaseViewModel.h"
+
+#include "core/DatabaseManager.h"
+#include "core/Theme.h"
+#include "core/table/UniversalTableModel.h"
+#include "core/ui/ConfirmationSheet.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/StandardModalFooter.h"
+#include "core/ui/UniversalCellDetailSheet.h"
+#include "core/ui/UniversalDataTableView.h"
+#include "core/ui/UniversalTableCapsule.h"
+#include "core/ui/UniversalTableFooter.h"
+#include "core/ui/UniversalTablePaginationButton.h"
+#include "core/ui/UniversalTableTopBar.h"
+#include "state/KeloState.h"
+
+#include "support/Screenshots.h"
+#include "support/Waiting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using TestSupport::settle;
+using TestSupport::waitFor;
+
+namespace {
+
+bool sql(const QString &statement)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] { return database.execute(statement); });
+}
+
+class DatabaseViewsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        ASSERT_TRUE(DatabaseTest::sqlite3Tool(fileA(),
+            DatabaseTest::tableOfRows(QStringLiteral("alpha"), 120)
+                + DatabaseTest::tableOfRows(QStringLiteral("beta"), 30)
+                + DatabaseTest::tableOfRows(QStringLiteral("empty"), 0)
+                + QStringLiteral("CREATE TABLE cells (id INTEGER PRIMARY KEY, payload TEXT, note "
+                                 "varchar(20));\n"
+                                 "INSERT INTO cells VALUES (1, '  [1,2]  ', ''), (2, "
+                                 "'{\"b\":1,\"a\":2}', NULL), (3, 'a' || char(13) || char(10) || "
+                                 "'b', 'x');\n")));
+        QFile text(notes());
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("not a database at all\n");
+    }
+    static void TearDownTestSuite() { delete folder; }
+    static QString fileA() { return folder->filePath(QStringLiteral("a.db")); }
+    static QString notes() { return folder->filePath(QStringLiteral("notes.txt")); }
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        sql(QStringLiteral("DELETE FROM database_sources;"));
+        add(QStringLiteral("A"), QStringLiteral("本地库"), fileA(), 1);
+        add(QStringLiteral("T"), QStringLiteral("文本文件"), notes(), 2);
+        add(QStringLiteral("M"), QStringLiteral("丢失"), QStringLiteral("~/nowhere/gone.db"), 3);
+        state = std::make_unique<KeloState>(QList<FeatureModel> { DatabaseFeature::model() });
+        state->reloadAllData();
+        page = std::make_unique<DatabaseMainView>(*state);
+        page->resize(1100, 700);
+        page->show();
+        idle();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        state.reset();
+        sql(QStringLiteral("DELETE FROM database_sources;"));
+        databaseFileChooser() = {};
+    }
+
+    void add(const QString &id, const QString &name, const QString &path, int order)
+    {
+        DatabaseSource source;
+        source.id = id;
+        source.name = name;
+        source.filePath = path;
+        source.sortOrder = order;
+        source.createdAt = order;
+        source.updatedAt = order;
+        ASSERT_TRUE(DatabaseSourceRepository::shared().insert(source));
+    }
+
+    void idle()
+    {
+        ASSERT_TRUE(waitFor([this] { return !viewModel().isReading(); }));
+        settle();
+    }
+
+    DatabaseViewModel &viewModel() { return state->viewModel<DatabaseViewModel>(); }
+    UniversalDataTableView &table() { return *page->dataView()->table(); }
+    UniversalTableModel &model() { return table().model(); }
+    UniversalTableFooter &footer() { return *table().footer(); }
+    UniversalTableTopBar &topBar() { return *table().topBar(); }
+
+    std::unique_ptr<KeloState> state;
+    std::unique_ptr<DatabaseMainView> page;
+    static inline QTemporaryDir *folder = nullptr;
+};
+
+} // namespace
+
+TEST_F(DatabaseViewsTest, TheGridShowsPagesTheViewModelReads)
+{
+    ASSERT_EQ(viewModel().selectedTableName(), QStringLiteral("alpha"));
+    EXPECT_EQ(model().title(), QStringLiteral("alpha"));
+    EXPECT_EQ(topBar().countsLabel()->text(), QStringLiteral("共 120 行记录 · 当前显示第 1-50 行"));
+    EXPECT_TRUE(topBar().loadAllButton()->isVisible());
+    EXPECT_FALSE(topBar().allRowsBadge()->isVisible());
+    EXPECT_TRUE(footer().pageControls()->isVisible());
+    EXPECT_EQ(footer().pageIndicatorText(), QStringLiteral("1 / 3"));
+    EXPECT_TRUE(model().presentation().primaryKeyColumns.contains(QStringLiteral("id")));
+
+    footer().nextPageButton()->click();
+    idle();
+    EXPECT_EQ(viewModel().currentPage(), 2);
+    footer().lastPageButton()->click();
+    idle();
+    EXPECT_EQ(viewModel().currentPage(), 3);
+    EXPECT_EQ(footer().countsLabel()->text(), QStringLiteral("第 101-120 条，共 120 条"));
+    EXPECT_EQ(model().rows().size(), 20);
+    EXPECT_EQ(model().rowNumber(0), 101);
+    EXPECT_FALSE(footer().nextPageButton()->isEnabled());
+    EXPECT_TRUE(footer().firstPageButton()->isEnabled());
+    const UniversalCellDetailInfo second = model().cellDetailInfo(1, QStringLiteral("name"));
+    EXPECT_EQ(second.rowIndex, 102);
+    EXPECT_EQ(second.value, QStringLiteral("row 102"));
+    EXPECT_EQ(second.columnType, QStringLiteral("TEXT"));
+
+    // A dragged width stays across pages and page sizes and goes with another table.
+    model().dragChanged(QStringLiteral("name"), 40);
+    model().dragEnded(std::nullopt);
+    viewModel().setPageSize(200);
+    idle();
+    EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 220);
+    EXPECT_TRUE(topBar().allRowsBadge()->isVisible()) << "120 by 200";
+    EXPECT_EQ(topBar().allRowsBadge()->text(), QStringLiteral("共 120 行 (已全部加载)"));
+    EXPECT_TRUE(topBar().restoreButton()->isVisible());
+    topBar().restoreButton()->click();
+    idle();
+    EXPECT_EQ(viewModel().pageSize(), 50);
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已切换为每页 50 条"));
+
+    viewModel().selectTable(QStringLiteral("beta"));
+    idle();
+    EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 180);
+    EXPECT_TRUE(topBar().allRowsBadge()->isVisible()) << "30 by 50";
+    EXPECT_FALSE(topBar().restoreButton()->isVisible());
+    EXPECT_FALSE(topBar().loadAllButton()->isVisible());
+    EXPECT_TRUE(footer().pageControls()->isVisible()) << "paged mode always shows them";
+    EXPECT_EQ(footer().pageIndicatorText(), QStringLiteral("1 / 1"));
+
+    viewModel().selectTable(QStringLiteral("empty"));
+    idle();
+    EXPECT_EQ(footer().countsLabel()->text(), QStringLiteral("第 0-0 条，共 0 条"));
+    EXPECT_EQ(footer().pageIndicatorText(), QStringLiteral("1 / 1"));
+    for (auto *button : { footer().firstPageButton(), footer().previousPageButton(),
+             footer().nextPageButton(), footer().lastPageButton() })
+        EXPECT_FALSE(button->isEnabled());
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_empty_table"));
+
+    viewModel().setPageSize(-1);
+    idle();
+    EXPECT_TRUE(footer().fullDisplayNotice()->isVisible());
+    EXPECT_EQ(footer().countsLabel()->text(), QStringLiteral("已全部加载 (共 0 条)"));
+}
+
+TEST_F(DatabaseViewsTest, TheCellDetailShowsTheBrowsersTexts)
+{
+    viewModel().selectTable(QStringLiteral("cells"));
+    idle();
+    EXPECT_EQ(model().cellTooltipText(std::nullopt), QStringLiteral("NULL 空值\n(双击可查看详情)"));
+    EXPECT_EQ(model().cellDetailInfo(0, QStringLiteral("note")).value, QString(QStringLiteral("")))
+        << "an empty text is not NULL";
+    EXPECT_EQ(model().cellDetailInfo(1, QStringLiteral("note")).value, std::nullopt);
+
+    model().openCellDetail(1, QStringLiteral("payload"));
+    settle();
+    UniversalCellDetailSheet *sheet = table().detailSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), QStringLiteral("数据单元格详情"));
+    EXPECT_TRUE(sheet->detail().isJSON());
+    EXPECT_TRUE(sheet->currentContent().indexOf(QStringLiteral("\"a\"")) < sheet->currentContent().indexOf(QStringLiteral("\"b\"")));
+    EXPECT_EQ(sheet->cellInfo().columnType, QStringLiteral("TEXT"));
+    TestSupport::saveScreenshot(sheet, QStringLiteral("database_cell_json"));
+    sheet->reject();
+    settle();
+
+    const CellDetail blanks(QStringLiteral("  [1,2]  "));
+    EXPECT_EQ(blanks.lineCount(CellDetailViewMode::formatted), 4);
+    const CellDetail crlf(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(crlf.characterCount(), 3);
+    EXPECT_EQ(crlf.lineCount(CellDetailViewMode::raw), 2);
+}
+
+TEST_F(DatabaseViewsTest, TheTableListFiltersAndSaysWhyAFileHasNoTables)
+{
+    const QList<DatabaseTable> tables { { QStringLiteral("Users"), 1, {} },
+        { QStringLiteral("user roles"), 2, {} }, { QStringLiteral("orders"), 3, {} } };
+    const std::pair<const char *, QStringList> cases[] = {
+        { "   ", { QStringLiteral("Users"), QStringLiteral("user roles"), QStringLiteral("orders") } },
+        { "USER", { QStringLiteral("Users"), QStringLiteral("user roles") } },
+        { "der", { QStringLiteral("orders") } },
+        { " roles", { QStringLiteral("user roles") } },
+        { " users", {} },
+    };
+    for (const auto &[search, expected] : cases) {
+        QStringList names;
+        for (const DatabaseTable &table :
+            DatabaseTableListView::filteredTables(tables, QString::fromLatin1(search)))
+            names.append(table.name);
+        EXPECT_EQ(names, expected) << search;
+    }
+
+    DatabaseTableListView *list = page->tableList();
+    EXPECT_EQ(list->headerTitle()->text(), QStringLiteral("数据表 (4)"));
+    EXPECT_EQ(list->statusText(), QStringLiteral("就绪"));
+    list->searchField()->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(list->content(), DatabaseTableListView::Content::noMatch);
+    EXPECT_EQ(list->headerTitle()->text(), QStringLiteral("数据表 (4)")) << "counts every table";
+    list->searchField()->setText(QStringLiteral("  "));
+    EXPECT_EQ(list->content(), DatabaseTableListView::Content::list);
+    EXPECT_TRUE(list->clearButton()->isVisible());
+
+    viewModel().selectSource(QStringLiteral("T"));
+    EXPECT_EQ(list->content(), DatabaseTableListView::Content::loading);
+    idle();
+    EXPECT_EQ(list->content(), DatabaseTableListView::Content::noTables);
+    EXPECT_EQ(list->statusText(), QStringLiteral("无法读取"));
+    EXPECT_EQ(list->stateView()->look().title, QStringLiteral("当前数据库无可见表"));
+    EXPECT_EQ(list->stateView()->look().subtitle, QStringLiteral("该文件不是 SQLite 数据库"));
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_unreadable_source"));
+
+    viewModel().selectSource(QStringLiteral("M"));
+    idle();
+    EXPECT_EQ(list->statusText(), QStringLiteral("文件不存在"));
+    EXPECT_EQ(list->stateView()->look().subtitle, QStringLiteral("指定文件路径不存在:\n~/nowhere/gone.db"));
+    EXPECT_TRUE(page->missingLabel()->isVisible());
+    EXPECT_EQ(page->pathLabel()->text(), QStringLiteral("~/nowhere/gone.db"));
+}
+
+TEST_F(DatabaseViewsTest, TheSchemaShowsTypesConstraintsAndCopiesTheDDL)
+{
+    const std::pair<QString, QString> types[] = { { QString(), QStringLiteral("ANY") },
+        { QStringLiteral("varchar(20)"), QStringLiteral("VARCHAR(20)") },
+        { QStringLiteral("INTEGER"), QStringLiteral("INTEGER") } };
+    for (const auto &[type, shown] : types)
+        EXPECT_EQ(DatabaseSchemaView::typeText(type), shown);
+    EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, true),
+        (QStringList { QStringLiteral("PRIMARY KEY"), QStringLiteral("NOT NULL") }));
+    EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, false), QStringList { QStringLiteral("PRIMARY KEY") });
+    EXPECT_TRUE(DatabaseSchemaView::constraintBadges(false, false).isEmpty());
+
+    viewModel().selectTable(QStringLiteral("cells"));
+    idle();
+    page->schemaModeButton()->click();
+    settle();
+    DatabaseSchemaView *schema = page->schemaView();
+    ASSERT_TRUE(schema->isVisible());
+    EXPECT_FALSE(page->dataView()->isVisible());
+    EXPECT_EQ(schema->headerCount()->text(), QStringLiteral("共 3 个字段定义"));
+    EXPECT_EQ(schema->ddlText()->text(), viewModel().selectedTableDDL());
+    ASSERT_TRUE(schema->copyButton()->isVisible());
+    schema->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), viewModel().selectedTableDDL());
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已复制建表 DDL 到剪贴板"));
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_schema"));
+
+    viewModel().selectTable(QStringLiteral("alpha"));
+    idle();
+    EXPECT_EQ(viewModel().databaseViewMode(), DatabaseViewMode::schema) << "a table keeps the mode";
+}
+
+TEST_F(DatabaseViewsTest, SourceSheetsTrimFillAndConfirm)
+{
+    AddDatabaseSourceSheet add(*state);
+    DatabaseSourceForm *form = add.form();
+    EXPECT_TRUE(add.buttons()->isConfirmDisabled());
+    EXPECT_FALSE(form->statusLine()->isVisible());
+    EXPECT_EQ(form->selectedColor(), QStringLiteral("1976D2"));
+    form->nameField()->setText(QStringLiteral(" \t "));
+    databaseFileChooser() = [](QWidget *) { return std::optional<QString>(QStringLiteral("/tmp/x/cache.db")); };
+    form->browse();
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral(" \t ")) << "only an empty name is filled";
+    EXPECT_TRUE(add.buttons()->isConfirmDisabled());
+    form->nameField()->clear();
+    form->browse();
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("cache"));
+    form->pathField()->setText(QStringLiteral(" ") + fileA() + QStringLiteral("\t"));
+    EXPECT_FALSE(form->fileExists()) << "tested as typed";
+    form->pathField()->setText(folder->path());
+    EXPECT_TRUE(form->fileExists()) << "a folder counts";
+    form->pathField()->setText(QStringLiteral("  ") + fileA() + QStringLiteral(" "));
+    form->nameField()->setText(QStringLiteral("\t缓存库 "));
+    form->swatches()[3]->click();
+    EXPECT_FALSE(add.buttons()->isConfirmDisabled());
+    add.show();
+    settle();
+    TestSupport::saveScreenshot(&add, QStringLiteral("database_add_sheet"));
+    add.save();
+    const DatabaseSource added = viewModel().databaseSources().last();
+    EXPECT_EQ(added.name, QStringLiteral("缓存库"));
+    EXPECT_EQ(added.filePath, fileA());
+    EXPECT_EQ(added.colorHex, QStringLiteral("8E24AA"));
+    idle();
+
+    auto *edit = new EditDatabaseSourceSheet(*state, added);
+    edit->setAttribute(Qt::WA_DeleteOnClose);
+    edit->show();
+    settle();
+    EXPECT_TRUE(edit->form()->statusLine()->isVisible());
+    TestSupport::saveScreenshot(edit, QStringLiteral("database_edit_sheet"));
+    edit->askToRemove();
+    settle();
+    auto *confirm = edit->findChild<ConfirmationSheet *>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->message().contains(QStringLiteral("「缓存库」")));
+    confirm->confirmButton()->click();
+    settle();
+    EXPECT_EQ(viewModel().databaseSources().size(), 3);
+    EXPECT_TRUE(QFile::exists(fileA()));
+
+    ManageDatabaseSourcesSheet manage(*state);
+    manage.show();
+    settle();
+    EXPECT_EQ(manage.title(), QStringLiteral("数据库来源管理 (3)"));
+    ASSERT_EQ(manage.rows().size(), 3);
+    EXPECT_NE(manage.rows()[2]->findChild<QWidget *>(QStringLiteral("missingMarker")), nullptr);
+    TestSupport::saveScreenshot(&manage, QStringLiteral("database_manage_sheet"));
+    manage.moveDown(0);
+    settle();
+    EXPECT_EQ(viewModel().databaseSources().first().id, QStringLiteral("T"));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已调整数据库排序"));
+    EXPECT_EQ(manage.rows().size(), 3);
+}
