@@ -1569,13 +1569,8 @@ bool WhiteboardCanvasView::eventFilter(QObject *watched, QEvent *event)
         setSpacePressed(false);
         return QGraphicsView::eventFilter(watched, event);
     }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
-        return QGraphicsView::eventFilter(watched, event);
-    // Only the first delivery of a key in this window: the focused widget, or the window itself
-    // when nothing has the focus.
-    auto *target = static_cast<QWidget *>(watched);
-    QWidget *focused = QApplication::focusWidget();
-    if (target->window() != window() || (focused ? target != focused : !target->isWindow()))
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        || !isFirstKeyDelivery(watched, window()))
         return QGraphicsView::eventFilter(watched, event);
     return handleKey(static_cast<QKeyEvent *>(event));
 }
