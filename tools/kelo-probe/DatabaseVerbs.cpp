@@ -5,11 +5,14 @@
 
 #include "state/KeloState.h"
 
+#include "features/database/DatabaseColumnWidths.h"
 #include "features/database/DatabaseFeature.h"
 #include "features/database/DatabasePaging.h"
 #include "features/database/DatabaseSourceRepository.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/database/SQLiteReaderService.h"
+
+#include "core/table/CellDetail.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ const char kUsage[]
       "rows FILE TABLE [--limit N] [--offset N] | page FILE TABLE [--page-size N] [--page P] | "
       "sources | seed-default | add-source --name N --path P [--color HEX] | "
       "update-source ID --name N --path P [--color HEX] | delete-source ID | "
-      "move-source INDEX up|down";
+      "move-source INDEX up|down | cell FILE TABLE --row N --column NAME | widths NAME...";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -149,6 +152,49 @@ int page(const QString &file, const QString &table, const QStringList &args)
     return 0;
 }
 
+// The cell the detail sheet shows for row N (from 1) of the table, in its formatted mode.
+int cell(const QString &file, const QString &table, const QStringList &args)
+{
+    bool bad = false;
+    const qint64 row = integerOption(args, QStringLiteral("row"), &bad).value_or(0);
+    const auto column = Probe::option(args, QStringLiteral("column"));
+    if (bad || row < 1 || !column)
+        return Probe::fail(QStringLiteral("cell needs --row N (from 1) and --column NAME"));
+    const DatabaseRowPage page = Reader::fetchRows(file, table, 1, row - 1);
+    const qsizetype index = page.columns.indexOf(*column);
+    if (page.rows.isEmpty() || index < 0)
+        return Probe::fail(QStringLiteral("no such row or column"));
+    std::optional<QString> columnType;
+    for (const TableColumn &described : Reader::fetchColumns(file, table)) {
+        if (described.name == *column) {
+            columnType = described.type;
+            break;
+        }
+    }
+    const CellDetail detail(page.rows.first().value(index));
+    const char *kind = detail.kind() == CellDetail::Kind::null ? "null"
+        : detail.kind() == CellDetail::Kind::json              ? "json"
+                                                               : "plainText";
+    Json text = nullptr;
+    if (detail.hasValue())
+        text = utf8(detail.currentContent(CellDetailViewMode::formatted));
+    Probe::print(Json { { "kind", kind }, { "text", text },
+        { "characters", detail.hasValue() ? Json(detail.characterCount()) : Json(nullptr) },
+        { "lines", detail.hasValue() ? Json(detail.lineCount(CellDetailViewMode::formatted)) : Json(nullptr) },
+        { "columnType", optionalText(columnType) }, { "rowIndex", row } });
+    return 0;
+}
+
+int widths(const QStringList &names)
+{
+    Json map = Json::object();
+    for (const QString &name : names)
+        map[utf8(name)] = DatabaseColumnWidths::defaultColumnWidth(name);
+    Probe::print(Json { { "widths", map },
+        { "tableContentWidth", DatabaseColumnWidths::tableContentWidth(names) } });
+    return 0;
+}
+
 int sources(const QString &sub, const QStringList &args)
 {
     if (const auto failure = Probe::failOnDatabaseProblem())
@@ -211,6 +257,10 @@ int databaseVerb(const QStringList &args)
         return rows(words.at(0), words.at(1), rest);
     if (sub == QLatin1String("page") && words.size() == 2)
         return page(words.at(0), words.at(1), rest);
+    if (sub == QLatin1String("cell") && words.size() == 2)
+        return cell(words.at(0), words.at(1), rest);
+    if (sub == QLatin1String("widths") && !words.isEmpty())
+        return widths(words);
     if (sub == QLatin1String("sources") || sub == QLatin1String("seed-default")
         || sub == QLatin1String("add-source") || sub == QLatin1String("update-source")
         || sub == QLatin1String("delete-source") || sub == QLatin1String("move-source"))

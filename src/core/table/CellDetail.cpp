@@ -26,6 +26,9 @@ void appendEscaped(std::string &out, const std::string &text)
         case '\\':
             out += "\\\\";
             break;
+        case '/':
+            out += "\\/";
+            break;
         case '\b':
             out += "\\b";
             break;
@@ -88,7 +91,7 @@ public:
             out += ',';
         newline(m_stack.size());
         appendEscaped(out, value);
-        out += ": ";
+        out += " : ";
         return true;
     }
     bool end_object() override

@@ -21,7 +21,8 @@ public:
 
     // The detection rule: trimmed, it must open and close with matching braces or brackets and
     // parse as JSON; then it is printed one member or element per line, indented by two spaces
-    // per level. Number literals keep the spelling they were stored with.
+    // per level, " : " between key and value, keys sorted, "/" written "\/". Number literals
+    // keep the spelling they were stored with.
     struct Format
     {
         bool isJSON = false;

@@ -45,9 +45,9 @@ TEST(CellDetail, DetectsOnlyObjectsAndArraysThatParse)
         { QString("{}"), true, "{}" },
         { QString("[]"), true, "[]" },
         { QString("  {\"b\":1,\"a\":{\"d\":[],\"c\":{}}}\n"), true,
-            "{\n  \"a\": {\n    \"c\": {},\n    \"d\": []\n  },\n  \"b\": 1\n}" },
+            "{\n  \"a\" : {\n    \"c\" : {},\n    \"d\" : []\n  },\n  \"b\" : 1\n}" },
         { QString("[{\"z\":null,\"y\":true,\"x\":false}]"), true,
-            "[\n  {\n    \"x\": false,\n    \"y\": true,\n    \"z\": null\n  }\n]" },
+            "[\n  {\n    \"x\" : false,\n    \"y\" : true,\n    \"z\" : null\n  }\n]" },
     };
     for (const auto &c : cases) {
         const CellDetail::Format format = CellDetail::formattedValue(c.value);
@@ -75,17 +75,17 @@ TEST(CellDetail, PrettyPrintingKeepsTextsAndNumbersAsStored)
             "  18446744073709551615\n]" },
         // Non-ASCII text stays as it is; escapes are written back in their short forms.
         { "{\"名称\":\"数据 ✓ 😀\",\"s\":\"a\\/b\\u0041\\n\\t\\\"\\\\\\u001f\\u00e9\"}",
-            "{\n  \"s\": \"a/bA\\n\\t\\\"\\\\\\u001fé\",\n  \"名称\": \"数据 ✓ 😀\"\n}" },
+            "{\n  \"s\" : \"a\\/bA\\n\\t\\\"\\\\\\u001fé\",\n  \"名称\" : \"数据 ✓ 😀\"\n}" },
         // Keys in code point order; a repeated key keeps its last value.
         { "{\"b\":1,\"B\":2,\"a\":3,\"b\":4,\"é\":5,\"z\":6}",
-            "{\n  \"B\": 2,\n  \"a\": 3,\n  \"b\": 4,\n  \"z\": 6,\n  \"é\": 5\n}" },
+            "{\n  \"B\" : 2,\n  \"a\" : 3,\n  \"b\" : 4,\n  \"z\" : 6,\n  \"é\" : 5\n}" },
         // Objects put in order inside objects put in order, repeated keys at every level.
         { "{\"b\":{\"y\":1,\"x\":{\"q\":[2],\"p\":{}},\"y\":3},\"a\":[{\"d\":1,\"c\":2,\"d\":4}],"
           "\"b\":{\"k\":[]}}",
-            "{\n  \"a\": [\n    {\n      \"c\": 2,\n      \"d\": 4\n    }\n  ],\n  \"b\": {\n"
-            "    \"k\": []\n  }\n}" },
+            "{\n  \"a\" : [\n    {\n      \"c\" : 2,\n      \"d\" : 4\n    }\n  ],\n  \"b\" : {\n"
+            "    \"k\" : []\n  }\n}" },
         { "[{\"y\":{\"b\":1,\"a\":2},\"x\":0},{}]",
-            "[\n  {\n    \"x\": 0,\n    \"y\": {\n      \"a\": 2,\n      \"b\": 1\n    }\n  },\n"
+            "[\n  {\n    \"x\" : 0,\n    \"y\" : {\n      \"a\" : 2,\n      \"b\" : 1\n    }\n  },\n"
             "  {}\n]" },
     };
     for (const auto &c : cases) {
@@ -125,7 +125,7 @@ TEST(CellDetail, LargeJSONCostsAFewCopiesOfItsText)
     const CellDetail detail(value);
     ASSERT_TRUE(detail.isJSON());
     EXPECT_TRUE(detail.formattedText().startsWith(
-        "[\n  {\n    \"a\": [\n      1.5,\n      null\n    ],\n    \"b\": 0\n  },"));
+        "[\n  {\n    \"a\" : [\n      1.5,\n      null\n    ],\n    \"b\" : 0\n  },"));
     EXPECT_LT(peakBytes() - before, 6 * valueBytes)
         << "the value's text holds " << valueBytes << " bytes";
 }
@@ -161,7 +161,7 @@ TEST(CellDetail, CountsFollowTheRules)
 TEST(CellDetail, CurrentContentFollowsTheModeOnlyForJSON)
 {
     const CellDetail json(QString("  {\"b\":1,\"a\":2}  "));
-    EXPECT_EQ(json.currentContent(CellDetailViewMode::formatted), "{\n  \"a\": 2,\n  \"b\": 1\n}");
+    EXPECT_EQ(json.currentContent(CellDetailViewMode::formatted), "{\n  \"a\" : 2,\n  \"b\" : 1\n}");
     EXPECT_EQ(json.currentContent(CellDetailViewMode::raw), "  {\"b\":1,\"a\":2}  ");
     EXPECT_EQ(json.countsText(CellDetailViewMode::formatted), "共 17 字符 · 4 行");
     EXPECT_EQ(json.countsText(CellDetailViewMode::raw), "共 17 字符 · 1 行");
