@@ -296,12 +296,14 @@ bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFai
 
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
 {
+    // memo may be a row of the list that the reload below replaces: read it first.
+    const bool wasPinned = memo.isPinned;
     if (!m_repository.togglePinned(memo.id)) {
         showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
         return;
     }
     loadMemos();
-    showToast(memo.isPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+    showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
 }
 
 void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
