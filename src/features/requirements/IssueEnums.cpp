@@ -16,10 +16,18 @@ QString rawValue(IssuePriority priority)
     return {};
 }
 
+// Read for every stored row: compared against fixed texts, nothing allocated.
 std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw)
 {
-    for (IssuePriority priority : allIssuePriorities()) {
-        if (rawValue(priority) == raw)
+    static const std::pair<QLatin1StringView, IssuePriority> table[] = {
+        { QLatin1StringView("urgent"), IssuePriority::urgent },
+        { QLatin1StringView("high"), IssuePriority::high },
+        { QLatin1StringView("medium"), IssuePriority::medium },
+        { QLatin1StringView("low"), IssuePriority::low },
+        { QLatin1StringView("none"), IssuePriority::none },
+    };
+    for (const auto &[text, priority] : table) {
+        if (raw == text)
             return priority;
     }
     return std::nullopt;
@@ -82,8 +90,16 @@ QString rawValue(IssueStatus status)
 
 std::optional<IssueStatus> issueStatusFromRaw(const QString &raw)
 {
-    for (IssueStatus status : allIssueStatuses()) {
-        if (rawValue(status) == raw)
+    static const std::pair<QLatin1StringView, IssueStatus> table[] = {
+        { QLatin1StringView("backlog"), IssueStatus::backlog },
+        { QLatin1StringView("todo"), IssueStatus::todo },
+        { QLatin1StringView("in_progress"), IssueStatus::inProgress },
+        { QLatin1StringView("in_review"), IssueStatus::inReview },
+        { QLatin1StringView("done"), IssueStatus::done },
+        { QLatin1StringView("canceled"), IssueStatus::canceled },
+    };
+    for (const auto &[text, status] : table) {
+        if (raw == text)
             return status;
     }
     return std::nullopt;

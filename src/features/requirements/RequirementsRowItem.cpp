@@ -1,10 +1,24 @@
 #include "features/requirements/RequirementsRowItem.h"
 
+const IssueCategory &RequirementsRowItem::category() const
+{
+    static const IssueCategory none;
+    return categoryRecord ? *categoryRecord : none;
+}
+
+bool RequirementsRowItem::operator==(const RequirementsRowItem &other) const
+{
+    return kind == other.kind && category() == other.category()
+        && subcategoryId == other.subcategoryId && issue == other.issue && level == other.level
+        && status == other.status && priority == other.priority && total == other.total
+        && done == other.done && count == other.count && isCollapsed == other.isCollapsed;
+}
+
 QString RequirementsRowItem::id() const
 {
     switch (kind) {
-    case Kind::categoryHeader: return QStringLiteral("cat-header-") + category.id;
-    case Kind::subcategoryHeader: return QStringLiteral("subcat-header-") + category.id;
+    case Kind::categoryHeader: return QStringLiteral("cat-header-") + category().id;
+    case Kind::subcategoryHeader: return QStringLiteral("subcat-header-") + category().id;
     case Kind::subcategoryEmpty: return QStringLiteral("subcat-empty-") + subcategoryId;
     case Kind::uncategorizedHeader: return QStringLiteral("uncategorized-header");
     case Kind::issueRow:

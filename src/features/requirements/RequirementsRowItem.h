@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // One row of the requirements board: a header, an issue or the placeholder of an empty
 // subcategory. Only the fields of its kind are meaningful; rows hold copies of their records.
 struct RequirementsRowItem
@@ -29,7 +31,9 @@ struct RequirementsRowItem
     { }
 
     Kind kind = Kind::issueRow;
-    IssueCategory category; // category and subcategory headers
+    // Category and subcategory headers: a copy of the record, shared so that the board's issue
+    // rows do not each carry an empty one.
+    std::shared_ptr<const IssueCategory> categoryRecord;
     QString subcategoryId; // subcategoryEmpty
     Issue issue; // issueRow
     RowIndentLevel level = RowIndentLevel::root; // issueRow
@@ -45,7 +49,11 @@ struct RequirementsRowItem
     // "status-header-<raw>", "priority-header-<raw>".
     QString id() const;
 
-    bool operator==(const RequirementsRowItem &) const = default;
+    // The header's category (an empty record on other rows).
+    const IssueCategory &category() const;
+
+    // Same case and equal payloads, records compared by value.
+    bool operator==(const RequirementsRowItem &other) const;
 
     static QString caseName(RowIndentLevel level); // root, categoryDirect, ...
     static QString caseName(Kind kind); // categoryHeader, ...

@@ -326,7 +326,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
             continue;
         const bool collapsed = m_collapsedCategoryIds.contains(category.id);
         Row header = headerRow(Row::Kind::categoryHeader);
-        header.category = category;
+        header.categoryRecord = std::make_shared<const IssueCategory>(category);
         header.total = total;
         header.done = done;
         header.isCollapsed = collapsed;
@@ -344,7 +344,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
                 continue;
             const bool subCollapsed = m_collapsedSubcategoryIds.contains(subcategory.id);
             Row subHeader = headerRow(Row::Kind::subcategoryHeader);
-            subHeader.category = subcategory;
+            subHeader.categoryRecord = std::make_shared<const IssueCategory>(subcategory);
             subHeader.total = subTotal;
             subHeader.done = subDone;
             subHeader.isCollapsed = subCollapsed;

@@ -113,7 +113,7 @@ void CategoryHeaderRowView::bind(const RequirementsRowItem &row)
 QRectF CategoryHeaderRowView::collapseButtonRect() const
 {
     const qreal nameWidth
-        = Painting::textSize(m_row.category.name, nameFont(14, QFont::Bold)).width();
+        = Painting::textSize(m_row.category().name, nameFont(14, QFont::Bold)).width();
     return QRectF(16, kCategoryTop, 14 + 6 + 13 + 6 + nameWidth,
         height() - kCategoryTop - kCategoryBottom);
 }
@@ -151,7 +151,7 @@ void CategoryHeaderRowView::paintEvent(QPaintEvent *)
     x += 14 + 6;
     paintSymbolAt(painter, x, centreY, 13, QStringLiteral("folder.fill"), Theme::accent());
     x += 13 + 6;
-    x = drawText(painter, x, centreY, m_row.category.name, nameFont(14, QFont::Bold),
+    x = drawText(painter, x, centreY, m_row.category().name, nameFont(14, QFont::Bold),
         Theme::textPrimary());
     x += 8 + 4;
     x = drawText(painter, x, centreY, countText(m_row.done, m_row.total),
@@ -180,7 +180,7 @@ void CategoryHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
     if (addButtonRect().contains(event->position()))
         m_viewModel.setNewIssueSheetOpen(true);
     else if (collapseButtonRect().contains(event->position()))
-        m_viewModel.toggleCategoryCollapsed(m_row.category.id);
+        m_viewModel.toggleCategoryCollapsed(m_row.category().id);
 }
 
 void CategoryHeaderRowView::mouseMoveEvent(QMouseEvent *event)
@@ -227,7 +227,7 @@ void SubcategoryHeaderRowView::bind(const RequirementsRowItem &row)
 QRectF SubcategoryHeaderRowView::collapseButtonRect() const
 {
     const qreal nameWidth
-        = Painting::textSize(m_row.category.name, nameFont(12, QFont::DemiBold)).width();
+        = Painting::textSize(m_row.category().name, nameFont(12, QFont::DemiBold)).width();
     return QRectF(34, kSubTop, 12 + 5 + 11 + 5 + nameWidth, height() - kSubTop - kSubBottom);
 }
 
@@ -243,7 +243,7 @@ void SubcategoryHeaderRowView::paintEvent(QPaintEvent *)
     x += 12 + 5;
     paintSymbolAt(painter, x, centreY, 11, QStringLiteral("folder"), Theme::textSecondary());
     x += 11 + 5;
-    x = drawText(painter, x, centreY, m_row.category.name, nameFont(12, QFont::DemiBold),
+    x = drawText(painter, x, centreY, m_row.category().name, nameFont(12, QFont::DemiBold),
         Theme::textSecondary());
     x += 6;
     drawText(painter, x, centreY, countText(m_row.done, m_row.total), monoFont(10),
@@ -253,7 +253,7 @@ void SubcategoryHeaderRowView::paintEvent(QPaintEvent *)
 void SubcategoryHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && collapseButtonRect().contains(event->position()))
-        m_viewModel.toggleSubcategoryCollapsed(m_row.category.id);
+        m_viewModel.toggleSubcategoryCollapsed(m_row.category().id);
 }
 
 void SubcategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
