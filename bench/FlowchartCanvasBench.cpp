@@ -89,6 +89,15 @@ void BM_PaintTenthOfChart(benchmark::State &state)
 }
 BENCHMARK(BM_PaintTenthOfChart)->Unit(benchmark::kMillisecond);
 
+// The lines' geometry alone (what every drag step recomputes), for comparison.
+void BM_RoutesOnly(benchmark::State &state)
+{
+    const FlowchartCanvas::Scene scene = makeScene();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FlowchartCanvas::sceneEdges(scene));
+}
+BENCHMARK(BM_RoutesOnly)->Unit(benchmark::kMillisecond);
+
 // The background and grid alone, for comparison.
 void BM_PaintGridOnly(benchmark::State &state)
 {
