@@ -102,6 +102,8 @@ struct Scene
     std::optional<QString> hoveredNodeId;
     double scale = 1;
     QSizeF offset { 0, 0 }; // QSizeF() would be −1 × −1
+    // How far the quick toolbar has come in (0...1): its opacity, and its scale from 0.88.
+    double quickToolbarAmount = 1;
 
     QPointF toView(QPointF canvas) const;
     QPointF toCanvas(QPointF view) const;

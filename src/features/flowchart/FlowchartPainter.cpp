@@ -514,7 +514,7 @@ void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, con
         paintHandles(painter, scene, node);
 }
 
-void paintQuickToolbar(QPainter &painter, const FlowchartNode &node)
+void paintQuickToolbarCard(QPainter &painter, const FlowchartNode &node)
 {
     const FlowchartCanvas::QuickToolbar toolbar = FlowchartCanvas::quickToolbar(node);
     QPainterPath card;
@@ -563,6 +563,23 @@ void paintQuickToolbar(QPainter &painter, const FlowchartNode &node)
 } // namespace
 
 namespace FlowchartPainter {
+
+void paintQuickToolbar(QPainter &painter, const FlowchartNode &node, double amount)
+{
+    if (!(amount > 0))
+        return;
+    painter.save();
+    if (amount < 1) {
+        const QPointF centre = FlowchartCanvas::quickToolbar(node).card.center();
+        const double grown = 0.88 + 0.12 * amount;
+        painter.setOpacity(painter.opacity() * amount);
+        painter.translate(centre);
+        painter.scale(grown, grown);
+        painter.translate(-centre);
+    }
+    paintQuickToolbarCard(painter, node);
+    painter.restore();
+}
 
 QColor screenLineColor(const FlowchartEdge &edge, bool selected, FlowchartThemeType theme)
 {
@@ -642,7 +659,7 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
         paintScreenNode(painter, scene, node);
     }
     if (scene.showsQuickToolbar())
-        paintQuickToolbar(painter, *scene.node(*scene.selectedNodeId));
+        paintQuickToolbar(painter, *scene.node(*scene.selectedNodeId), scene.quickToolbarAmount);
     painter.restore();
 }
 

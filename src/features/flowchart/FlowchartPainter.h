@@ -61,6 +61,9 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     const QList<FlowchartCanvas::SceneEdge> &edges, QSizeF viewport);
 
 // The theme's grid over its background, for a pan at offset and the zoom.
+// The selected node's quick toolbar in canvas coordinates; amount (0...1) is how far it has come
+// in or is still there going out: its opacity, and its scale from 0.88 about its centre.
+void paintQuickToolbar(QPainter &painter, const FlowchartNode &node, double amount = 1);
 void paintGrid(QPainter &painter, FlowchartThemeType theme, double scale, QSizeF offset,
     QSizeF viewport);
 

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kOverlayInset = 20; // zoom panel and hints from the corners
 constexpr int kBannerTop = 16;
+constexpr int kQuickToolbarMs = 150; // the toolbar's insertion and removal
 constexpr int kShadowRoom = 10; // the overlays' own room for their shadows
 
 double hypotOf(QPointF p)
@@ -89,6 +90,25 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
         syncEditor();
     });
 
+    m_toolbarAnimation = new QVariantAnimation(this);
+    m_toolbarAnimation->setDuration(kQuickToolbarMs);
+    m_toolbarAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    m_toolbarAnimation->setStartValue(0.0);
+    m_toolbarAnimation->setEndValue(1.0);
+    connect(m_toolbarAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        if (m_toolbarNodeId)
+            m_toolbarAmount = t;
+        m_leavingAmount = m_leavingFrom * (1 - t);
+        update();
+    });
+    connect(m_toolbarAnimation, &QVariantAnimation::finished, this, [this] {
+        m_toolbarAmount = 1;
+        m_leavingToolbar.reset();
+        m_leavingAmount = 0;
+        update();
+    });
+
     m_shownScale = viewModel.scale();
     m_shownOffset = viewModel.offset();
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
@@ -121,7 +141,37 @@ FlowchartCanvas::Scene FlowchartCanvasView::scene() const
     }
     scene.offset += m_dragCurrent;
     scene.hoveredNodeId = m_hoveredNodeId;
+    // A toolbar not yet taken in by updateQuickToolbar starts from nothing.
+    const std::optional<QString> toolbar = scene.showsQuickToolbar() ? scene.selectedNodeId : std::nullopt;
+    scene.quickToolbarAmount = toolbar == m_toolbarNodeId ? m_toolbarAmount : 0;
     return scene;
+}
+
+void FlowchartCanvasView::updateQuickToolbar()
+{
+    const FlowchartCanvas::Scene now = FlowchartCanvas::sceneOf(m_viewModel);
+    const std::optional<QString> shown = now.showsQuickToolbar() ? now.selectedNodeId : std::nullopt;
+    if (shown == m_toolbarNodeId) {
+        if (shown)
+            m_toolbarNode = *now.node(*shown); // where it goes out from, if it does
+        return;
+    }
+    if (m_toolbarNodeId && m_toolbarNode) {
+        m_leavingToolbar = m_toolbarNode;
+        m_leavingFrom = m_toolbarAmount;
+        m_leavingAmount = m_leavingFrom;
+    }
+    m_toolbarNodeId = shown;
+    m_toolbarNode = shown ? std::optional<FlowchartNode>(*now.node(*shown)) : std::nullopt;
+    m_toolbarAmount = shown ? 0 : 1;
+    m_toolbarAnimation->stop();
+    m_toolbarAnimation->start();
+}
+
+void FlowchartCanvasView::finishAnimations()
+{
+    if (m_toolbarAnimation->state() == QAbstractAnimation::Running)
+        m_toolbarAnimation->setCurrentTime(m_toolbarAnimation->duration());
 }
 
 QPointF FlowchartCanvasView::canvasPoint(QPointF viewPoint) const
@@ -131,6 +181,7 @@ QPointF FlowchartCanvasView::canvasPoint(QPointF viewPoint) const
 
 void FlowchartCanvasView::onViewModelChanged()
 {
+    updateQuickToolbar();
     m_banner->setVisible(m_viewModel.isConnectMode());
     m_banner->refresh();
     layoutOverlays();
@@ -273,7 +324,14 @@ void FlowchartCanvasView::commitEditor()
 void FlowchartCanvasView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FlowchartPainter::paintCanvas(painter, scene(), QSizeF(size()));
+    const FlowchartCanvas::Scene shown = scene();
+    FlowchartPainter::paintCanvas(painter, shown, QSizeF(size()));
+    if (m_leavingToolbar && m_leavingAmount > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(shown.offset.width(), shown.offset.height());
+        painter.scale(shown.scale, shown.scale);
+        FlowchartPainter::paintQuickToolbar(painter, *m_leavingToolbar, m_leavingAmount);
+    }
 }
 
 void FlowchartCanvasView::updateHover(QPointF viewPoint)

@@ -44,6 +44,12 @@ public:
     DiagramZoomControl *zoomPanel() const { return m_zoomPanel; }
     FlowchartConnectBanner *connectBanner() const { return m_banner; }
     bool isAnimating() const;
+    // The quick toolbar comes in and goes out over 0.15 s (opacity, and scale from 0.88): how far
+    // the shown one has come, and whether one that went away is still fading.
+    double quickToolbarAmount() const { return m_toolbarAmount; }
+    bool isQuickToolbarLeaving() const { return m_leavingToolbar.has_value(); }
+    // Ends the toolbar's transition at once (screenshots and tests).
+    void finishAnimations();
     // The clock of double clicks in seconds; tests set their own.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
     // Zoom about a viewport point, limited to the pinch and wheel range.
@@ -75,6 +81,7 @@ private:
     void syncEditor();
     void commitEditor();
     void updateHover(QPointF viewPoint);
+    void updateQuickToolbar();
     void finishNodeClick(const QString &nodeId);
     QPointF canvasPoint(QPointF viewPoint) const;
 
@@ -105,4 +112,14 @@ private:
     double m_fromScale = 1;
     QSizeF m_fromOffset { 0, 0 };
     QVariantAnimation *m_animation = nullptr;
+
+    // The quick toolbar's transition: the node it is shown over and how far it has come in, and
+    // the one that went away (as last shown) fading out.
+    std::optional<QString> m_toolbarNodeId;
+    std::optional<FlowchartNode> m_toolbarNode;
+    double m_toolbarAmount = 1;
+    std::optional<FlowchartNode> m_leavingToolbar;
+    double m_leavingFrom = 0;
+    double m_leavingAmount = 0;
+    QVariantAnimation *m_toolbarAnimation = nullptr;
 };

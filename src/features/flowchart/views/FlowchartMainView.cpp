@@ -165,6 +165,7 @@ void FlowchartMainView::finishAnimations()
 {
     m_sidebarSlide->finish();
     m_inspectorSlide->finish();
+    m_canvas->finishAnimations();
 }
 
 void FlowchartMainView::showEvent(QShowEvent *event)

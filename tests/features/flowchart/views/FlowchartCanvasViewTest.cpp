@@ -206,6 +206,32 @@ TEST_F(FlowchartCanvasViewTest, ZoomPanelStepsResetsAndCentres)
     EXPECT_EQ(canvas->scene().offset, QSizeF(250, 170));
 }
 
+TEST_F(FlowchartCanvasViewTest, QuickToolbarComesInAndGoesOut)
+{
+    // A selection brings the toolbar in from nothing.
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    EXPECT_TRUE(canvas->scene().showsQuickToolbar());
+    EXPECT_EQ(canvas->scene().quickToolbarAmount, 0);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return canvas->scene().quickToolbarAmount == 1; }));
+
+    // A click on the background clears the selection at once while the toolbar fades out,
+    // taking no clicks.
+    click(canvas, { 600, 500 });
+    EXPECT_FALSE(vm->selectedNodeId());
+    EXPECT_TRUE(TestSupport::waitFor([&] { return canvas->isQuickToolbarLeaving(); }));
+    EXPECT_EQ(FlowchartCanvas::hitTest(canvas->scene(),
+                  FlowchartCanvas::quickToolbar(stored(QStringLiteral("A"))).card.center())
+                  .kind,
+        FlowchartCanvas::Hit::Kind::background);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !canvas->isQuickToolbarLeaving(); }));
+
+    // Another node's selection ends early when asked.
+    vm->setSelectedNodeId(QStringLiteral("B"));
+    TestSupport::settle();
+    canvas->finishAnimations();
+    EXPECT_EQ(canvas->quickToolbarAmount(), 1);
+}
+
 TEST_F(FlowchartCanvasViewTest, QuickToolbarButtonsAct)
 {
     click(canvas, { 150, 130 });
