@@ -6,6 +6,7 @@
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
+#include "features/quickview/views/QuickViewFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/timetracker/views/TimeTrackerFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
@@ -23,6 +24,7 @@ const QList<Feature> &all()
     static const QList<Feature> features {
         RequirementsFeatureViews::feature(),
         DatabaseFeatureViews::feature(),
+        QuickViewFeatureViews::feature(),
         MemosFeatureViews::feature(),
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),

@@ -62,9 +62,24 @@ QList<QDialog *> GlobalSheets::presentedSheets() const
     return sheets;
 }
 
+QWidget *GlobalSheets::topmostParent() const
+{
+    // A sheet asked for while another is open (the add sheet from the manage sheet's footer)
+    // opens over the one presented last.
+    QWidget *top = m_host;
+    quint64 latest = 0;
+    for (const Presented &presented : m_presented) {
+        if (presented.dialog && presented.dialog->isVisible() && presented.order > latest) {
+            latest = presented.order;
+            top = presented.dialog;
+        }
+    }
+    return top;
+}
+
 void GlobalSheets::present(int index)
 {
-    QDialog *dialog = m_entries[index].create(m_state, m_host);
+    QDialog *dialog = m_entries[index].create(m_state, topmostParent());
     if (!dialog) {
         m_presented[index].key.clear();
         return;
@@ -72,6 +87,7 @@ void GlobalSheets::present(int index)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     m_presented[index].dialog = dialog;
+    m_presented[index].order = ++m_presentations;
     // Dismissed by the user (Escape, the close button, a footer button): clear the flag so the
     // view model knows the form is gone.
     connect(dialog, &QDialog::finished, this, [this, index, dialog] {

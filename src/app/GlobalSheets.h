@@ -40,8 +40,10 @@ private:
     {
         QString key;
         QPointer<QDialog> dialog;
+        quint64 order = 0; // when it was presented
     };
 
+    QWidget *topmostParent() const;
     void present(int index);
     void close(int index);
 
@@ -49,5 +51,6 @@ private:
     QWidget *m_host;
     QList<Entry> m_entries;
     QList<Presented> m_presented;
+    quint64 m_presentations = 0;
     CoalescedWork m_sync { [this] { sync(); } };
 };

@@ -1,5 +1,6 @@
 #include "app/ScreenshotScenes.h"
 
+#include "app/GlobalSheets.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TopBarView.h"
@@ -12,6 +13,9 @@
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "features/quickview/QuickViewViewModel.h"
+#include "features/quickview/views/QuickFileContentView.h"
+#include "features/quickview/views/QuickViewMainView.h"
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
@@ -530,6 +534,56 @@ QList<Scene> all(MainWindow &window)
             stateOf(window).viewModel<DatabaseViewModel>().setDatabaseViewMode(
                 DatabaseViewMode::data);
         } });
+    // The quick view: the hosts file with line numbers, wrap and a search; then its three sheets.
+    const auto quickView = [&window]() -> QuickViewViewModel & {
+        return stateOf(window).viewModel<QuickViewViewModel>();
+    };
+    scenes.append({ QStringLiteral("quickview-hosts-search"),
+        { showSection(NavSection::quickView),
+            [quickView] {
+                for (const QuickFileSource &file : quickView().quickFiles()) {
+                    if (file.filePath == QStringLiteral("/etc/hosts"))
+                        quickView().selectQuickFile(file.id);
+                }
+                quickView().setShowLineNumbers(true);
+                quickView().setSoftWrap(true);
+            },
+            [&window] {
+                if (auto *page = pageOf<QuickViewMainView>(window)) {
+                    page->contentView()->toggleSearchBar();
+                    page->contentView()->setSearchText(QStringLiteral("localhost"));
+                    page->contentView()->finishAnimations();
+                }
+            } },
+        showWindow, [&window, quickView] {
+            if (auto *page = pageOf<QuickViewMainView>(window)) {
+                page->contentView()->setSearchText(QString());
+                page->contentView()->toggleSearchBar();
+                page->contentView()->finishAnimations();
+            }
+            quickView().setShowLineNumbers(false);
+            quickView().setSoftWrap(false);
+            if (!quickView().quickFiles().isEmpty())
+                quickView().selectQuickFile(quickView().quickFiles().first().id);
+        } });
+    for (const char *sheet : { "add", "manage", "edit" }) {
+        const QString kind = QString::fromLatin1(sheet);
+        const auto present = [quickView, kind](bool open) {
+            if (kind == u"add")
+                quickView().setAddingQuickFileSheetOpen(open);
+            else if (kind == u"manage")
+                quickView().setManagingQuickFilesSheetOpen(open);
+            else
+                quickView().setEditingQuickFile(open ? quickView().selectedQuickFile() : std::nullopt);
+        };
+        scenes.append({ QStringLiteral("quickview-%1-sheet").arg(kind),
+            { showSection(NavSection::quickView), [present] { present(true); } },
+            [&window]() -> QWidget * {
+                const auto sheets = window.rootView()->sheets()->presentedSheets();
+                return sheets.isEmpty() ? static_cast<QWidget *>(&window) : sheets.last();
+            },
+            [present] { present(false); } });
+    }
 
     return scenes;
 }

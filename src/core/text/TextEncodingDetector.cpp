@@ -1,0 +1,402 @@
+#include "core/text/TextEncodingDetector.h"
+
+#include "core/text/TextEncodingOption.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <sys/xattr.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace TextEncodingDetector {
+
+namespace {
+
+struct ConverterCloser
+{
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+struct DecodeOutcome
+{
+    std::optional<QString> text;
+    qsizetype failedAt = 0; // where the first bad sequence begins, when decoding failed
+};
+
+// Decodes every byte, stopping at the first illegal, unassigned or cut sequence.
+DecodeOutcome strictDecode(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    DecodeOutcome outcome;
+    if (!encoding.isValid())
+        return outcome;
+    UErrorCode error = U_ZERO_ERROR;
+    Converter converter(ucnv_open(encoding.icuName().constData(), &error));
+    if (U_FAILURE(error) || !converter)
+        return outcome;
+    ucnv_setToUCallBack(
+        converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    if (U_FAILURE(error))
+        return outcome;
+
+    QString text;
+    text.resize(bytes.size() + 16);
+    const char *source = bytes.data();
+    const char *const sourceEnd = bytes.data() + bytes.size();
+    qsizetype written = 0;
+    for (;;) {
+        auto *target = reinterpret_cast<UChar *>(text.data()) + written;
+        UChar *const targetEnd = reinterpret_cast<UChar *>(text.data()) + text.size();
+        error = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, targetEnd, &source, sourceEnd, nullptr, true,
+            &error);
+        written = target - reinterpret_cast<UChar *>(text.data());
+        if (error == U_BUFFER_OVERFLOW_ERROR) {
+            text.resize(text.size() + text.size() / 2 + 16);
+            continue;
+        }
+        break;
+    }
+    if (U_FAILURE(error)) {
+        char invalid[32];
+        int8_t invalidLength = sizeof invalid;
+        UErrorCode ignored = U_ZERO_ERROR;
+        ucnv_getInvalidChars(converter.get(), invalid, &invalidLength, &ignored);
+        outcome.failedAt = (source - bytes.data()) - (U_SUCCESS(ignored) ? invalidLength : 0);
+        return outcome;
+    }
+    text.truncate(written);
+    if (text.capacity() - written > written / 4)
+        text.squeeze();
+    outcome.text = std::move(text);
+    return outcome;
+}
+
+struct MarkRow
+{
+    ByteOrderMark mark;
+    QByteArrayView bytes;
+    const char *encoding;
+    const char *name;
+};
+
+const std::array<MarkRow, 5> &markRows()
+{
+    static const std::array<MarkRow, 5> rows { {
+        { ByteOrderMark::utf8, QByteArrayView("\xEF\xBB\xBF", 3), "UTF-8", "UTF-8 (BOM)" },
+        { ByteOrderMark::utf32BE, QByteArrayView("\x00\x00\xFE\xFF", 4), "UTF-32BE",
+            "UTF-32 BE" },
+        { ByteOrderMark::utf32LE, QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32LE",
+            "UTF-32 LE" },
+        { ByteOrderMark::utf16BE, QByteArrayView("\xFE\xFF", 2), "UTF-16BE", "UTF-16 BE" },
+        { ByteOrderMark::utf16LE, QByteArrayView("\xFF\xFE", 2), "UTF-16LE", "UTF-16 LE" },
+    } };
+    return rows;
+}
+
+const MarkRow &markRow(ByteOrderMark mark)
+{
+    return markRows()[size_t(mark)];
+}
+
+// The first capture of pattern in text (case-insensitive), trimmed; nothing without a match.
+std::optional<QString> firstCapture(const QString &pattern, const QString &text)
+{
+    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
+    if (!expression.isValid())
+        return std::nullopt;
+    const QRegularExpressionMatch match = expression.match(text);
+    if (!match.hasMatch() || match.capturedStart(1) < 0)
+        return std::nullopt;
+    return match.captured(1).trimmed();
+}
+
+std::optional<QByteArray> readAttribute(const QByteArray &path, const char *name)
+{
+    const ssize_t size = getxattr(path.constData(), name, nullptr, 0);
+    if (size < 1)
+        return std::nullopt;
+    QByteArray value(size + 1, '\0');
+    const ssize_t read = getxattr(path.constData(), name, value.data(), size_t(size));
+    if (read < 1)
+        return std::nullopt;
+    value.truncate(read);
+    return value;
+}
+
+DetectionResult result(QString text, const TextEncoding &encoding, const QString &name)
+{
+    return DetectionResult { std::move(text), encoding, name, false };
+}
+
+} // namespace
+
+QByteArrayView trimToLastLineBreak(QByteArrayView bytes)
+{
+    if (bytes.size() <= 128)
+        return bytes;
+    const qsizetype lastLineFeed = bytes.lastIndexOf('\n');
+    if (lastLineFeed < 0 || bytes.size() - lastLineFeed >= 4096)
+        return bytes;
+    return bytes.first(lastLineFeed);
+}
+
+std::optional<MarkedBytes> detectBOM(QByteArrayView bytes)
+{
+    for (const MarkRow &row : markRows()) {
+        if (bytes.startsWith(row.bytes))
+            return MarkedBytes { row.mark, bytes.sliced(row.bytes.size()) };
+    }
+    return std::nullopt;
+}
+
+TextEncoding encodingOf(ByteOrderMark mark)
+{
+    return TextEncoding::fromName(markRow(mark).encoding);
+}
+
+QString nameOf(ByteOrderMark mark)
+{
+    return QString::fromLatin1(markRow(mark).name);
+}
+
+std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    return strictDecode(bytes, encoding).text;
+}
+
+std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    DecodeOutcome whole = strictDecode(bytes, encoding);
+    if (whole.text || !encoding.isValid())
+        return whole.text;
+    // A shorter prefix can only decode when the bad sequence reaches into its last four bytes
+    // (every decoding here reads left to right): one failing early is not tried again.
+    const qsizetype n = bytes.size();
+    if (whole.failedAt < n - 8)
+        return std::nullopt;
+    for (qsizetype k = 1; k <= std::min<qsizetype>(4, n - 1); ++k) {
+        if (auto text = decode(bytes.first(n - k), encoding))
+            return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextEncoding> encodingFromCoreFoundationNumber(quint32 number)
+{
+    struct Entry
+    {
+        quint32 number;
+        const char *encoding;
+    };
+    static constexpr Entry table[] = {
+        { 0x08000100, "UTF-8" }, // kCFStringEncodingUTF8
+        { 0x0632, "gb18030" }, // kCFStringEncodingGB_18030_2000
+        { 0x0A03, "big5" }, // kCFStringEncodingBig5
+        { 0x0930, "gb2312" }, // kCFStringEncodingEUC_CN
+        { 0x14000100, "UTF-16LE" }, // kCFStringEncodingUTF16LE
+        { 0x10000100, "UTF-16BE" }, // kCFStringEncodingUTF16BE
+        { 0x0A01, "shift_jis" }, // kCFStringEncodingShiftJIS
+        { 0x0920, "euc-jp" }, // kCFStringEncodingEUC_JP
+        { 0x0940, "euc-kr" }, // kCFStringEncodingEUC_KR
+        { 0x0500, "windows-1252" }, // kCFStringEncodingWindowsLatin1
+        { 0x0201, "iso-8859-1" }, // kCFStringEncodingISOLatin1
+        { 0x0100, "UTF-16" }, // kCFStringEncodingUnicode
+        { 0x0C000100, "UTF-32" }, // kCFStringEncodingUTF32
+        { 0x18000100, "UTF-32BE" }, // kCFStringEncodingUTF32BE
+        { 0x1C000100, "UTF-32LE" }, // kCFStringEncodingUTF32LE
+        { 0x0000, "macintosh" }, // kCFStringEncodingMacRoman
+    };
+    for (const Entry &entry : table) {
+        if (entry.number == number)
+            return TextEncoding::fromName(entry.encoding);
+    }
+    return std::nullopt;
+}
+
+std::optional<TextEncoding> encodingFromAttributeValue(const QByteArray &value)
+{
+    const qsizetype zero = value.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? value : value.first(zero));
+    const QStringList pieces = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (pieces.size() >= 2) {
+        QStringView digits(pieces[1]);
+        if (digits.startsWith(QLatin1Char('+')))
+            digits = digits.sliced(1);
+        const bool isDecimal = !digits.isEmpty()
+            && std::all_of(digits.begin(), digits.end(),
+                [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        if (isDecimal) {
+            bool ok = false;
+            const quint32 number = digits.toUInt(&ok);
+            if (ok) {
+                // A number outside the table names nothing, and the attribute gives no encoding.
+                return encodingFromCoreFoundationNumber(number);
+            }
+        }
+    }
+    if (pieces.isEmpty())
+        return std::nullopt;
+    const TextEncoding encoding = TextEncoding::fromName(pieces[0].toUtf8());
+    if (!encoding.isValid())
+        return std::nullopt;
+    return encoding;
+}
+
+std::optional<TextEncoding> encodingFromExtendedAttribute(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray nativePath = path.toLocal8Bit();
+    for (const char *name : { "user.com.apple.TextEncoding", "user.charset" }) {
+        if (const auto value = readAttribute(nativePath, name))
+            return encodingFromAttributeValue(*value);
+    }
+    return std::nullopt;
+}
+
+std::optional<TextEncoding> encodingForCharsetName(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == u"utf-8" || lower == u"utf8")
+        return TextEncodingOption::utf8().encoding;
+    if (lower == u"gbk" || lower == u"gb18030" || lower == u"gb2312")
+        return TextEncodingOption::gb18030().encoding;
+    if (lower == u"big5")
+        return TextEncodingOption::big5().encoding;
+    if (lower == u"shift_jis" || lower == u"sjis")
+        return TextEncodingOption::shiftJis().encoding;
+    if (lower == u"euc-jp")
+        return TextEncodingOption::eucJp().encoding;
+    if (lower == u"euc-kr")
+        return TextEncodingOption::eucKr().encoding;
+    const TextEncoding encoding = TextEncoding::fromName(name.toUtf8());
+    if (!encoding.isValid())
+        return std::nullopt;
+    return encoding;
+}
+
+std::optional<TextEncoding> detectDeclaredCharset(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(1024, bytes.size())));
+    const auto mapped = [](const std::optional<QString> &capture) -> std::optional<TextEncoding> {
+        return capture ? encodingForCharsetName(*capture) : std::nullopt;
+    };
+    const QString xml = QStringLiteral(R"(<\?xml[^>]+encoding=["']([^"']+)["'])");
+    const QString meta = QStringLiteral(R"(<meta[^>]+charset=["']?([a-zA-Z0-9_\-]+))");
+    const QString contentType = QStringLiteral(R"(content=["'][^"']*charset=([a-zA-Z0-9_\-]+))");
+    for (const QString &pattern : { xml, meta, contentType }) {
+        if (const auto encoding = mapped(firstCapture(pattern, head)))
+            return encoding;
+    }
+    // Modelines: the first three lines, a CR LF pair counting as two line ends.
+    const QRegularExpression lineBreak(QStringLiteral("[\\x{000A}-\\x{000D}\\x{0085}]"));
+    const QStringList pieces = head.split(lineBreak);
+    const QString modeline = QStringLiteral(R"((?:coding|fileencoding)[:=]\s*([a-zA-Z0-9_\-]+))");
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, pieces.size()); ++i) {
+        if (const auto encoding = mapped(firstCapture(modeline, pieces[i])))
+            return encoding;
+    }
+    return mapped(firstCapture(QStringLiteral(R"(@charset\s+["']([^"']+)["'])"), head));
+}
+
+std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
+{
+    if (bytes.size() < 8)
+        return std::nullopt;
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(64, bytes.size()));
+    int evenZeros = 0;
+    int oddZeros = 0;
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head[i] == '\0')
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    }
+    const auto attempt = [&](const TextEncodingOption &option,
+                             const char *name) -> std::optional<DetectionResult> {
+        if (auto text = decodeAllowingCutTail(bytes, option.encoding))
+            return result(std::move(*text), option.encoding, QString::fromLatin1(name));
+        return std::nullopt;
+    };
+    if (evenZeros >= 7 && oddZeros == 0)
+        return attempt(TextEncodingOption::utf16be(), "UTF-16 BE");
+    if (oddZeros >= 7 && evenZeros == 0)
+        return attempt(TextEncodingOption::utf16le(), "UTF-16 LE");
+    return std::nullopt;
+}
+
+QString displayName(const TextEncoding &encoding)
+{
+    for (const TextEncodingOption &option : TextEncodingOption::allOptions()) {
+        if (option.encoding == encoding) {
+            const QStringList pieces = option.title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            return pieces.isEmpty() ? option.title : pieces.first();
+        }
+    }
+    return encoding.ianaName();
+}
+
+DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncated)
+{
+    if (input.isEmpty())
+        return result(QString(), TextEncoding::utf8(), QStringLiteral("UTF-8"));
+    const QByteArrayView bytes = isTruncated ? trimToLastLineBreak(input) : input;
+
+    if (const auto marked = detectBOM(bytes)) {
+        const TextEncoding encoding = encodingOf(marked->mark);
+        if (auto text = decodeAllowingCutTail(marked->rest, encoding)) {
+            DetectionResult found = result(std::move(*text), encoding, nameOf(marked->mark));
+            found.hasBOM = true;
+            return found;
+        }
+    }
+    if (!path.isEmpty()) {
+        if (const auto encoding = encodingFromExtendedAttribute(path)) {
+            if (auto text = decodeAllowingCutTail(bytes, *encoding))
+                return result(std::move(*text), *encoding, displayName(*encoding));
+        }
+    }
+    if (const auto encoding = detectDeclaredCharset(bytes)) {
+        if (auto text = decodeAllowingCutTail(bytes, *encoding))
+            return result(std::move(*text), *encoding, displayName(*encoding));
+    }
+    struct Candidate
+    {
+        const TextEncodingOption &option;
+        const char *name;
+    };
+    const Candidate multiByte[] = {
+        { TextEncodingOption::utf8(), "UTF-8" },
+        { TextEncodingOption::gb18030(), "GB18030" },
+        { TextEncodingOption::big5(), "Big5" },
+        { TextEncodingOption::shiftJis(), "Shift-JIS" },
+        { TextEncodingOption::eucKr(), "EUC-KR" },
+    };
+    for (const Candidate &candidate : multiByte) {
+        if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
+            return result(std::move(*text), candidate.option.encoding,
+                QString::fromLatin1(candidate.name));
+    }
+    if (auto found = detectUTF16WithoutBOM(bytes))
+        return std::move(*found);
+    const Candidate singleByte[] = {
+        { TextEncodingOption::windows1252(), "Windows-1252" },
+        { TextEncodingOption::isoLatin1(), "ISO-8859-1" },
+    };
+    for (const Candidate &candidate : singleByte) {
+        if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
+            return result(std::move(*text), candidate.option.encoding,
+                QString::fromLatin1(candidate.name));
+    }
+    return result(QString::fromUtf8(bytes), TextEncoding::utf8(),
+        QStringLiteral("UTF-8 (宽松兼容)"));
+}
+
+} // namespace TextEncodingDetector

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/text/TextEncoding.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// Turns the bytes of a text file into text and names the encoding it used. Detection never
+// fails: a fixed chain of tests runs in order (byte order mark, the file's encoding attribute,
+// a charset the text declares, then UTF-8, GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a
+// mark, Windows-1252, ISO Latin 1), and the last step decodes anything as UTF-8 with replacement
+// characters. Decoding in an encoding succeeds only when every byte is valid and assigned there.
+// Every function is a plain function of its arguments, safe to call on any thread.
+namespace TextEncodingDetector {
+
+struct DetectionResult
+{
+    QString text;
+    TextEncoding encoding;
+    QString encodingName; // what the user sees
+    bool hasBOM = false; // decoded after a byte order mark
+};
+
+enum class ByteOrderMark { utf8, utf32BE, utf32LE, utf16BE, utf16LE };
+
+struct MarkedBytes
+{
+    ByteOrderMark mark;
+    QByteArrayView rest; // the bytes after the mark
+};
+
+// path: the file the bytes come from (its encoding attribute is read), empty for none.
+// isTruncated: the bytes are the beginning of a longer file.
+DetectionResult detect(QByteArrayView bytes, const QString &path, bool isTruncated);
+
+// Drops a partial last line: with more than 128 bytes and a line feed whose distance to the end
+// is below 4096 bytes, the bytes before that last line feed; otherwise the bytes unchanged.
+QByteArrayView trimToLastLineBreak(QByteArrayView bytes);
+
+std::optional<MarkedBytes> detectBOM(QByteArrayView bytes);
+TextEncoding encodingOf(ByteOrderMark mark);
+QString nameOf(ByteOrderMark mark); // "UTF-8 (BOM)", "UTF-32 BE", ...
+
+// Decodes strictly (an illegal, unassigned or cut sequence fails); nothing on failure.
+std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding);
+// decode(), and when that fails near the end, the same without the last 1 to 4 bytes (a read that
+// stopped inside a character): the first of those that decodes.
+std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);
+
+// The encoding the file's extended attribute names: user.com.apple.TextEncoding, else the
+// freedesktop user.charset, each "name;CoreFoundation number" or a bare name.
+std::optional<TextEncoding> encodingFromExtendedAttribute(const QString &path);
+// The encoding an attribute value names (the rules of encodingFromExtendedAttribute).
+std::optional<TextEncoding> encodingFromAttributeValue(const QByteArray &value);
+// The encoding of a CoreFoundation encoding number; nothing for a number outside the table.
+std::optional<TextEncoding> encodingFromCoreFoundationNumber(quint32 number);
+
+// A charset declared in the first 1024 bytes: XML declaration, HTML meta, content type, an
+// editor modeline in the first three lines, CSS @charset.
+std::optional<TextEncoding> detectDeclaredCharset(QByteArrayView bytes);
+std::optional<TextEncoding> encodingForCharsetName(const QString &name);
+
+// UTF-16 without a mark, told by the zero bytes among the first 64.
+std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
+
+// The script name of an encoding of the option table ("简体中文", "Unicode", "西欧"); the IANA
+// name of any other ("UTF-32BE", "KOI8-R").
+QString displayName(const TextEncoding &encoding);
+
+} // namespace TextEncodingDetector

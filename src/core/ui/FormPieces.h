@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/ui/HoverButton.h"
+#include "core/ui/PaintedButton.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+
+// Small pieces of the forms in sheets that pick a file and describe it (the quick view's and the
+// service monitor's): captions, framed fields, the browse button, the line saying whether a path
+// exists, colour swatches and the entries of a text picker.
+namespace FormPieces {
+
+// A caption above a field: 12 pt bold in the secondary text colour.
+QLabel *formCaption(const QString &text, QWidget *parent);
+
+// The field in a card: plain text field, padded 10 by 8, card background, radius 6, 1-point
+// border. Returns the frame (the field is placed in it).
+QWidget *formFieldFrame(QLineEdit *field, QWidget *parent);
+
+// The content of the browse button: its symbol and its text.
+struct BrowseButtonLabel
+{
+    QString symbol;
+    QString text;
+};
+BrowseButtonLabel browseButtonLabel();
+
+// The browse button: the label 12 pt medium on the content background, radius 6, bordered.
+PaintedButton *browseButton(QWidget *parent);
+
+// One entry of a text picker's menu: the text, checked when it is the current value; choosing it
+// hands the text to choose.
+QAction *textPickerOption(QMenu &menu, const QString &text, const QString &current,
+    const std::function<void(const QString &)> &choose);
+
+// A picker of one text among several, shown as its current value with a chevron; the menu lists
+// the options (a current value outside them stays shown until another is chosen).
+class TextPicker final : public PaintedButton
+{
+    Q_OBJECT
+
+public:
+    TextPicker(QStringList options, QString current, QWidget *parent);
+    const QString &current() const { return m_current; }
+    void setCurrent(const QString &value);
+    const QStringList &options() const { return m_options; }
+
+signals:
+    void currentChanged(const QString &value);
+
+private:
+    QStringList m_options;
+    QString m_current;
+};
+
+// Whether the path typed names something: a check mark and "文件已找到，支持实时高亮读取" in
+// the success colour, or a warning and "提示: 指定路径文件当前不存在".
+class PathStatusLine final : public QWidget
+{
+public:
+    explicit PathStatusLine(QWidget *parent);
+    void setExists(bool exists);
+    bool exists() const { return m_exists; }
+    QString text() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_exists = false;
+};
+
+// A colour choice: a 20-point circle of the colour, ringed while it is the chosen one.
+class ColorSwatch final : public QAbstractButton
+{
+public:
+    ColorSwatch(QString hex, std::function<bool()> isSelected, QWidget *parent);
+    const QString &hex() const { return m_hex; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_hex;
+    std::function<bool()> m_isSelected;
+};
+
+} // namespace FormPieces

@@ -1,0 +1,289 @@
+#include "features/quickview/QuickViewViewModel.h"
+
+#include "core/ViewModelProperty.h"
+#include "core/text/TextEncodingDetector.h"
+#include "features/quickview/QuickFileSourceRepository.h"
+#include "features/quickview/QuickViewRules.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+
+#include <QFutureWatcher>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+QuickViewViewModel::QuickViewViewModel(QObject *parent)
+    : QuickViewViewModel(QuickFileSourceRepository::shared(), parent)
+{ }
+
+QuickViewViewModel::QuickViewViewModel(QuickFileSourceRepository &repository, QObject *parent)
+    : QObject(parent)
+    , m_repository(repository)
+    , m_isSoftWrap(loadSoftWrapPreference())
+{ }
+
+QuickViewViewModel::~QuickViewViewModel() = default;
+
+bool QuickViewViewModel::loadSoftWrapPreference()
+{
+    Preferences &preferences = Preferences::shared();
+    if (preferences.contains(softWrapKey))
+        return preferences.boolean(softWrapKey).value_or(false);
+    return preferences.boolean(legacySoftWrapKey).value_or(false);
+}
+
+void QuickViewViewModel::showToast(const QString &message, ToastKind kind) const
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+std::optional<QuickFileSource> QuickViewViewModel::selectedQuickFile() const
+{
+    if (!m_selectedQuickFileId)
+        return std::nullopt;
+    for (const QuickFileSource &file : m_quickFiles) {
+        if (file.id == *m_selectedQuickFileId)
+            return file;
+    }
+    return std::nullopt;
+}
+
+void QuickViewViewModel::setSelectedFileLineCount(qint64 count)
+{
+    if (m_selectedFileLineCount != 0 || count == m_selectedFileLineCount)
+        return;
+    ViewModelProperty::set(this, m_selectedFileLineCount, count, &QuickViewViewModel::contentChanged);
+}
+
+void QuickViewViewModel::setShowLineNumbers(bool show)
+{
+    ViewModelProperty::set(this, m_isShowLineNumbers, show, &QuickViewViewModel::displayChanged);
+}
+
+void QuickViewViewModel::setSoftWrap(bool wrap)
+{
+    ViewModelProperty::set(this, m_isSoftWrap, wrap, &QuickViewViewModel::displayChanged);
+    Preferences::shared().set(softWrapKey, wrap);
+}
+
+void QuickViewViewModel::requestScrollToTop()
+{
+    ViewModelProperty::set(
+        this, m_scrollToTopTrigger, QUuid::createUuid(), &QuickViewViewModel::scrollRequested);
+}
+
+void QuickViewViewModel::requestScrollToBottom()
+{
+    ViewModelProperty::set(
+        this, m_scrollToBottomTrigger, QUuid::createUuid(), &QuickViewViewModel::scrollRequested);
+}
+
+void QuickViewViewModel::setAddingQuickFileSheetOpen(bool open)
+{
+    if (open != m_isAddingQuickFileSheetOpen)
+        ViewModelProperty::set(
+            this, m_isAddingQuickFileSheetOpen, open, &QuickViewViewModel::sheetsChanged);
+}
+
+void QuickViewViewModel::setManagingQuickFilesSheetOpen(bool open)
+{
+    if (open != m_isManagingQuickFilesSheetOpen)
+        ViewModelProperty::set(
+            this, m_isManagingQuickFilesSheetOpen, open, &QuickViewViewModel::sheetsChanged);
+}
+
+void QuickViewViewModel::setEditingQuickFile(const std::optional<QuickFileSource> &file)
+{
+    if (file != m_editingQuickFile)
+        ViewModelProperty::set(this, m_editingQuickFile, file, &QuickViewViewModel::sheetsChanged);
+}
+
+void QuickViewViewModel::loadQuickFiles()
+{
+    m_quickFiles = m_repository.fetchAll();
+    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    const bool selectionKept = m_selectedQuickFileId && selectedQuickFile();
+    if (!selectionKept) {
+        m_selectedQuickFileId = m_quickFiles.isEmpty()
+            ? std::nullopt
+            : std::optional<QString>(m_quickFiles.first().id);
+        ViewModelProperty::announce(this, &QuickViewViewModel::selectionChanged);
+    }
+    if (const auto file = selectedQuickFile()) {
+        loadFileContent(*file);
+        return;
+    }
+    m_selectedFileContent.clear();
+    m_selectedFileLineCount = 0;
+    m_isSelectedFileTruncated = false;
+    m_selectedFileError.reset();
+    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+}
+
+void QuickViewViewModel::selectQuickFile(const QString &id)
+{
+    ViewModelProperty::set(
+        this, m_selectedQuickFileId, std::optional<QString>(id), &QuickViewViewModel::selectionChanged);
+    if (const auto file = selectedQuickFile())
+        loadFileContent(*file);
+}
+
+void QuickViewViewModel::loadFileContent(
+    const QuickFileSource &file, const std::optional<TextEncoding> &encoding)
+{
+    ViewModelProperty::set(this, m_isQuickFileLoading, true, &QuickViewViewModel::contentChanged);
+    const QString path = file.expandedPath();
+    const QString fileId = file.id;
+    const quint64 request = ++m_latestRead;
+    ++m_readsInFlight;
+    auto *watcher = new QFutureWatcher<QuickFileReadResult>(this);
+    connect(watcher, &QFutureWatcher<QuickFileReadResult>::finished, this,
+        [this, watcher, request, fileId] {
+            --m_readsInFlight;
+            applyReadResult(request, fileId, watcher->result());
+            watcher->deleteLater();
+        });
+    watcher->setFuture(QtConcurrent::run([path, encoding] {
+        return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
+    }));
+}
+
+void QuickViewViewModel::applyReadResult(
+    quint64 request, const QString &fileId, QuickFileReadResult result)
+{
+    // A later read (another file, another encoding, a refresh) supersedes this one.
+    if (request != m_latestRead || !m_selectedQuickFileId || *m_selectedQuickFileId != fileId)
+        return;
+    m_selectedFileContent = std::move(result.content);
+    m_selectedFileLineCount = result.lineCount;
+    m_isSelectedFileTruncated = result.isTruncated;
+    m_selectedFileError = result.error;
+    m_selectedFileEncodingName = result.encodingName;
+    m_selectedFileEncoding = result.encoding;
+    m_isQuickFileLoading = false;
+    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+    requestScrollToTop();
+}
+
+void QuickViewViewModel::changeEncoding(const TextEncoding &encoding)
+{
+    const auto file = selectedQuickFile();
+    if (!file)
+        return;
+    loadFileContent(*file, encoding);
+    showToast(QStringLiteral("已切换编码为: ") + TextEncodingDetector::displayName(encoding));
+}
+
+void QuickViewViewModel::refreshSelectedFile()
+{
+    const auto file = selectedQuickFile();
+    if (!file)
+        return;
+    loadFileContent(*file);
+    showToast(QStringLiteral("已刷新文件「") + file->name + QStringLiteral("」内容"));
+}
+
+void QuickViewViewModel::deleteQuickFile(const QString &id)
+{
+    const bool removed = m_repository.remove(id);
+    loadQuickFiles();
+    if (removed)
+        showToast(QStringLiteral("快捷文件已从列表中移除"));
+    else
+        showToast(QStringLiteral("移除快捷文件失败"), ToastKind::warning);
+}
+
+void QuickViewViewModel::moveQuickFile(qint64 from, qint64 to)
+{
+    QList<QuickFileSource> files = m_quickFiles;
+    files.swapItemsAt(from, to);
+    const bool stored = m_repository.updateSortOrders(files);
+    m_quickFiles = m_repository.fetchAll();
+    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    if (stored)
+        showToast(QStringLiteral("已调整文件顺序"));
+    else
+        showToast(QStringLiteral("调整文件顺序失败"), ToastKind::warning);
+}
+
+void QuickViewViewModel::moveQuickFileUp(qint64 index)
+{
+    if (index >= 1 && index < m_quickFiles.size())
+        moveQuickFile(index, index - 1);
+}
+
+void QuickViewViewModel::moveQuickFileDown(qint64 index)
+{
+    if (index >= 0 && index < m_quickFiles.size() - 1)
+        moveQuickFile(index, index + 1);
+}
+
+void QuickViewViewModel::toggleSoftWrap()
+{
+    setSoftWrap(!m_isSoftWrap);
+    showToast(m_isSoftWrap ? QStringLiteral("已开启强制换行 (自动折行)")
+                           : QStringLiteral("已恢复默认不换行 (横向延展)"));
+}
+
+void QuickViewViewModel::toggleLineNumbers()
+{
+    setShowLineNumbers(!m_isShowLineNumbers);
+    showToast(m_isShowLineNumbers ? QStringLiteral("已开启行号显示")
+                                  : QStringLiteral("已隐藏行号显示"));
+}
+
+QuickFileWriteResult QuickViewViewModel::addQuickFile(const QuickFileForm &form)
+{
+    const QString name = QuickViewRules::trimmedFormText(form.name);
+    const QString path = QuickViewRules::trimmedFormText(form.filePath);
+    if (name.isEmpty() || path.isEmpty())
+        return QuickFileWriteResult::blank;
+    const Date now = Date::now();
+    const QuickFileSource file { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name,
+        path, form.category, form.colorHex, m_quickFiles.size() + 1, now, now };
+    if (!m_repository.insert(file)) {
+        Log::failure(QStringLiteral("QuickView"), QStringLiteral("添加快捷文件失败: ") + path);
+        showToast(QStringLiteral("添加快捷文件失败"), ToastKind::warning);
+        return QuickFileWriteResult::failed;
+    }
+    loadQuickFiles();
+    selectQuickFile(file.id);
+    showToast(QStringLiteral("已添加快捷文件: ") + name);
+    return QuickFileWriteResult::saved;
+}
+
+QuickFileWriteResult QuickViewViewModel::saveQuickFileEdit(
+    const QString &id, const QuickFileForm &form, bool *reread)
+{
+    if (reread)
+        *reread = false;
+    const QString name = QuickViewRules::trimmedFormText(form.name);
+    const QString path = QuickViewRules::trimmedFormText(form.filePath);
+    if (name.isEmpty() || path.isEmpty())
+        return QuickFileWriteResult::blank;
+    const auto listed = std::find_if(m_quickFiles.cbegin(), m_quickFiles.cend(),
+        [&id](const QuickFileSource &file) { return file.id == id; });
+    if (listed == m_quickFiles.cend())
+        return QuickFileWriteResult::missing;
+    QuickFileSource updated = *listed;
+    const bool pathUnchanged = updated.filePath == path;
+    updated.name = name;
+    updated.filePath = path;
+    updated.category = form.category;
+    updated.colorHex = form.colorHex;
+    updated.updatedAt = Date::now();
+    if (!m_repository.update(updated)) {
+        Log::failure(QStringLiteral("QuickView"), QStringLiteral("保存快捷文件失败: ") + id);
+        showToast(QStringLiteral("保存快捷文件失败"), ToastKind::warning);
+        return QuickFileWriteResult::failed;
+    }
+    m_quickFiles = m_repository.fetchAll();
+    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    if (m_selectedQuickFileId == id && !pathUnchanged) {
+        loadFileContent(updated);
+        if (reread)
+            *reread = true;
+    }
+    showToast(QStringLiteral("已更新快捷文件: ") + name);
+    return QuickFileWriteResult::saved;
+}

@@ -1,0 +1,252 @@
+#include "core/text/TextEncodingDetector.h"
+#include "core/text/TextEncodingOption.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/xattr.h>
+
+namespace {
+
+namespace Detector = TextEncodingDetector;
+
+// The text in the encoding, made by iconv as a user's tools would write it.
+QByteArray iconv(const QString &text, const char *encoding)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"),
+        { QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+            QString::fromLatin1(encoding) });
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 0) << encoding;
+    return process.readAllStandardOutput();
+}
+
+QString encodingName(const QByteArray &bytes, bool truncated = false)
+{
+    return Detector::detect(bytes, QString(), truncated).encodingName;
+}
+
+struct ChainCase
+{
+    const char *label;
+    QByteArray bytes;
+    const char *name;
+    QString text; // checked when not null
+    bool hasBOM = false;
+};
+
+class TextEncodingDetectorTest : public ::testing::Test
+{
+protected:
+    // A file holding the bytes, with the extended attribute set when a value is given.
+    QString file(const QByteArray &bytes, const char *attribute = nullptr,
+        const QByteArray &value = {})
+    {
+        const QString path = folder.filePath(QStringLiteral("f%1.txt").arg(++count));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        if (attribute) {
+            EXPECT_EQ(setxattr(path.toLocal8Bit().constData(), attribute, value.constData(),
+                          size_t(value.size()), 0),
+                0);
+        }
+        return path;
+    }
+
+    QTemporaryDir folder;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(TextEncodingDetectorTest, TheChainDecidesInItsOrder)
+{
+    const QString chinese = QStringLiteral("中文日志: 第一行\n第二行\n");
+    const QByteArray ascii("plain log line\nsecond line\n");
+    const std::vector<ChainCase> cases {
+        { "empty", QByteArray(), "UTF-8", QString(), false },
+        { "utf-8 mark", QByteArray("\xEF\xBB\xBFh\xC3\xA9llo"), "UTF-8 (BOM)",
+            QStringLiteral("héllo"), true },
+        { "utf-32 be mark", QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41", 8), "UTF-32 BE",
+            QStringLiteral("A"), true },
+        { "utf-32 le mark wins over utf-16 le", QByteArray("\xFF\xFE\x00\x00\x41\x00\x00\x00", 8),
+            "UTF-32 LE", QStringLiteral("A"), true },
+        { "utf-16 be mark", QByteArray("\xFE\xFF\x00\x41\x00\x42", 6), "UTF-16 BE",
+            QStringLiteral("AB"), true },
+        { "utf-16 le mark", QByteArray("\xFF\xFE\x41\x00\x42\x00", 6), "UTF-16 LE",
+            QStringLiteral("AB"), true },
+        { "a mark then bytes its encoding refuses",
+            QByteArray("\xEF\xBB\xBF" "caf\xE9 au lait"), "Windows-1252",
+            QStringLiteral("ï»¿café au lait"), false },
+        { "ascii", ascii, "UTF-8", QString::fromLatin1(ascii), false },
+        { "utf-8", chinese.toUtf8(), "UTF-8", chinese, false },
+        { "gbk", iconv(chinese, "GBK"), "GB18030", chinese, false },
+        { "gb18030", iconv(QStringLiteral("€ 中文 😀\n"), "GB18030"), "GB18030",
+            QStringLiteral("€ 中文 😀\n"), false },
+        // Untagged Big5 is valid GB18030 and reads as such, as the chain says.
+        { "big5 reads as gb18030", iconv(QStringLiteral("繁體中文\n"), "BIG5"), "GB18030",
+            QString(), false },
+        { "utf-16 le without a mark", iconv(QStringLiteral("héllo wörld, ñandú!"), "UTF-16LE"),
+            "UTF-16 LE", QStringLiteral("héllo wörld, ñandú!"), false },
+        { "utf-16 be without a mark", iconv(QStringLiteral("héllo wörld, ñandú!"), "UTF-16BE"),
+            "UTF-16 BE", QStringLiteral("héllo wörld, ñandú!"), false },
+        { "windows-1252", QByteArray("caf\xE9 cr\xE8me br\xFBl\xE9\x65 \x80 5"), "Windows-1252",
+            QStringLiteral("café crème brûlée € 5"), false },
+    };
+    for (const ChainCase &c : cases) {
+        const auto result = Detector::detect(c.bytes, QString(), false);
+        EXPECT_EQ(result.encodingName, QString::fromUtf8(c.name)) << c.label;
+        EXPECT_EQ(result.hasBOM, c.hasBOM) << c.label;
+        if (!c.text.isNull()) {
+            EXPECT_EQ(result.text, c.text) << c.label;
+        }
+    }
+}
+
+TEST_F(TextEncodingDetectorTest, StrayBytesAtTheEndAreDroppedButOneBadByteIsNotRetried)
+{
+    for (int stray = 1; stray <= 4; ++stray) {
+        const QByteArray bytes = QByteArray("h\xC3\xA9llo") + QByteArray(stray, '\xFF');
+        const auto result = Detector::detect(bytes, QString(), false);
+        EXPECT_EQ(result.encodingName, QStringLiteral("UTF-8")) << stray;
+        EXPECT_EQ(result.text, QStringLiteral("héllo")) << stray;
+    }
+    // A character cut by the end of a read still decodes.
+    EXPECT_EQ(Detector::decodeAllowingCutTail(QByteArray("ab\xE4\xB8"), TextEncoding::utf8()),
+        QStringLiteral("ab"));
+    // One byte alone gets no shortened attempt.
+    EXPECT_FALSE(Detector::decodeAllowingCutTail(QByteArray("\xFF"), TextEncoding::utf8()));
+    EXPECT_EQ(encodingName(QByteArray("\xE9")), QStringLiteral("Windows-1252"));
+    // A bad byte early is bad whatever the end holds.
+    EXPECT_FALSE(Detector::decodeAllowingCutTail(
+        QByteArray("a\xFF") + QByteArray(40, 'x'), TextEncoding::utf8()));
+}
+
+TEST_F(TextEncodingDetectorTest, ExtendedAttributesNameTheEncoding)
+{
+    const QByteArray gbk = iconv(QStringLiteral("中文\n"), "GBK");
+    const QByteArray latin("caf\xE9 ok\n");
+    struct AttributeCase
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *attribute;
+        QByteArray value;
+        const char *name;
+    };
+    const std::vector<AttributeCase> cases {
+        { "name and number", gbk, "user.com.apple.TextEncoding", "GB18030;1586", "简体中文" },
+        { "number decides over the name", latin, "user.com.apple.TextEncoding",
+            "utf-8;1280", "西欧" },
+        { "a number outside the table names nothing", QByteArray("plain\n"),
+            "user.com.apple.TextEncoding", "windows-1252;99999", "UTF-8" },
+        { "a bare name", latin, "user.charset", "windows-1252", "西欧" },
+        { "a name with a word after it", latin, "user.com.apple.TextEncoding",
+            "iso-8859-1;x", "西欧" },
+        { "an encoding outside the table", QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n"),
+            "user.charset", "koi8-r", "KOI8-R" },
+        { "an unknown name", QByteArray("plain\n"), "user.charset", "no-such-charset", "UTF-8" },
+        { "the attribute of empty bytes", QByteArray(), "user.charset", "windows-1252",
+            "UTF-8" },
+    };
+    for (const AttributeCase &c : cases) {
+        const QString path = file(c.bytes, c.attribute, c.value);
+        const auto result = Detector::detect(c.bytes, path, false);
+        EXPECT_EQ(result.encodingName, QString::fromUtf8(c.name)) << c.label;
+    }
+    const QString koi = file(QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"), "user.charset", "KOI8-R");
+    EXPECT_EQ(Detector::detect(QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"), koi, false).text,
+        QStringLiteral("Привет"));
+    // Without the location the attribute is not read.
+    EXPECT_EQ(Detector::detect(latin, QString(), false).encodingName,
+        QStringLiteral("Windows-1252"));
+}
+
+TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
+{
+    const QByteArray xmlShiftJis = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<a/>\n";
+    struct DeclarationCase
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *name;
+    };
+    const std::vector<DeclarationCase> cases {
+        { "xml", xmlShiftJis, "日文" },
+        { "xml gb2312 reads as gb18030",
+            "<?xml version='1.0' encoding='gb2312'?>\n" + iconv(QStringLiteral("中文"), "GBK"),
+            "简体中文" },
+        { "html meta", "<html><meta charset=big5>\n", "繁体中文" },
+        { "content type", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-KR\">",
+            "韩文" },
+        { "modeline", "#!/usr/bin/python\n# -*- coding: latin-1 -*-\nprint()\n", "西欧" },
+        { "vim modeline on the third line", "a\nb\n# vim: set fileencoding=euc-jp :\n", "日文" },
+        { "modeline on the fourth line", "a\nb\nc\n# coding: latin-1\n", "UTF-8" },
+        { "modeline on the third line after CR LF", "a\r\nb\r\n# coding: latin-1\r\n", "UTF-8" },
+        { "modeline on the second line after CR LF", "a\r\n# coding: latin-1\r\n", "西欧" },
+        { "css", "@charset \"windows-1252\";\nbody {}\n", "西欧" },
+        { "declared after the first 1024 bytes",
+            QByteArray(1024, ' ') + "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "UTF-8" },
+        { "an unknown charset is passed over", "<?xml version=\"1.0\" encoding=\"nonsense\"?>",
+            "UTF-8" },
+    };
+    for (const DeclarationCase &c : cases)
+        EXPECT_EQ(encodingName(c.bytes), QString::fromUtf8(c.name)) << c.label;
+    EXPECT_EQ(Detector::detectDeclaredCharset(xmlShiftJis),
+        TextEncodingOption::shiftJis().encoding);
+    EXPECT_FALSE(Detector::detectDeclaredCharset(QByteArray()));
+}
+
+TEST_F(TextEncodingDetectorTest, TruncatedBytesLoseTheirPartialLastLine)
+{
+    QByteArray shortTail(200, 'a');
+    shortTail[150] = '\n';
+    EXPECT_EQ(Detector::trimToLastLineBreak(shortTail).size(), 150);
+    QByteArray longTail(10000, 'a');
+    longTail[1000] = '\n';
+    EXPECT_EQ(Detector::trimToLastLineBreak(longTail).size(), 10000);
+    QByteArray small(128, 'a');
+    small[10] = '\n';
+    EXPECT_EQ(Detector::trimToLastLineBreak(small).size(), 128);
+    EXPECT_EQ(Detector::trimToLastLineBreak(QByteArray(300, 'a')).size(), 300);
+
+    QByteArray firstByteOnly(200, 'a');
+    firstByteOnly[0] = '\n';
+    const auto result = Detector::detect(firstByteOnly, QString(), true);
+    EXPECT_EQ(result.text, QString());
+    EXPECT_EQ(result.encodingName, QStringLiteral("UTF-8"));
+    EXPECT_EQ(encodingName(QByteArray(), true), QStringLiteral("UTF-8"));
+
+    // The cut tail would have made the bytes invalid UTF-8.
+    QByteArray cut = QByteArray(180, 'x') + "\n" + QByteArray("\xE4\xB8");
+    EXPECT_EQ(Detector::detect(cut, QString(), true).text, QString(180, QLatin1Char('x')));
+}
+
+TEST_F(TextEncodingDetectorTest, DisplayNamesAndTheOptionTable)
+{
+    const auto &options = TextEncodingOption::allOptions();
+    ASSERT_EQ(options.size(), 11);
+    const QStringList expected { QStringLiteral("Unicode"), QStringLiteral("简体中文"),
+        QStringLiteral("繁体中文"), QStringLiteral("简体中文"), QStringLiteral("Unicode"),
+        QStringLiteral("Unicode"), QStringLiteral("日文"), QStringLiteral("日文"),
+        QStringLiteral("韩文"), QStringLiteral("西欧"), QStringLiteral("西欧") };
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        EXPECT_TRUE(options[i].encoding.isValid()) << options[i].id.toStdString();
+        EXPECT_EQ(Detector::displayName(options[i].encoding), expected[i])
+            << options[i].id.toStdString();
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_NE(options[i].encoding, options[j].encoding) << i << " " << j;
+    }
+    EXPECT_EQ(Detector::displayName(TextEncoding::fromName("UTF-32BE")), QStringLiteral("UTF-32BE"));
+    EXPECT_EQ(Detector::displayName(TextEncoding::fromName("koi8-r")), QStringLiteral("KOI8-R"));
+    EXPECT_EQ(TextEncoding::fromName("UTF8"), TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(TextEncoding::fromName("latin1"), TextEncodingOption::isoLatin1().encoding);
+    EXPECT_FALSE(TextEncoding::fromName("no-such-charset").isValid());
+}

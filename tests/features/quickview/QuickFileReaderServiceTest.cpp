@@ -1,0 +1,151 @@
+#include "features/quickview/QuickFileReaderService.h"
+
+#include "core/text/TextEncodingOption.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace Reader = QuickFileReaderService;
+
+class QuickFileReaderServiceTest : public ::testing::Test
+{
+protected:
+    QString file(const QByteArray &bytes, const QString &name = QString())
+    {
+        const QString path
+            = folder.filePath(name.isEmpty() ? QStringLiteral("f%1.log").arg(++count) : name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(QuickFileReaderServiceTest, MissingFoldersAndPipesGiveTheirErrors)
+{
+    const auto missing = Reader::readFile(folder.filePath(QStringLiteral("nothing")), 100);
+    EXPECT_EQ(missing.error, QStringLiteral("指定文件不存在或路径无效"));
+    EXPECT_EQ(missing.totalSizeBytes, 0);
+    EXPECT_EQ(missing.encodingName, QStringLiteral("UTF-8"));
+    EXPECT_TRUE(missing.content.isEmpty());
+
+    const auto directory = Reader::readFile(folder.path(), 100);
+    ASSERT_TRUE(directory.error);
+    EXPECT_TRUE(directory.error->startsWith(QStringLiteral("读取文件失败: "))) << directory.error->toStdString();
+    EXPECT_EQ(directory.lineCount, 0);
+
+    // Nobody writes into the pipe: it is refused at once instead of waiting.
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    QElapsedTimer timer;
+    timer.start();
+    const auto fifo = Reader::readFile(pipe, 100);
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_TRUE(fifo.error);
+    EXPECT_TRUE(fifo.error->startsWith(QStringLiteral("读取文件失败: ")));
+}
+
+TEST_F(QuickFileReaderServiceTest, CountsTheLinesOfTheBytesRead)
+{
+    const struct
+    {
+        QByteArray bytes;
+        qint64 lines;
+    } cases[] = {
+        { QByteArray(), 0 },
+        { "a\nb", 2 },
+        { "a\nb\n", 2 },
+        { "\n", 1 },
+        { "a", 1 },
+        { QByteArray("\xFF\xFE\x61\x00\x0A\x00", 6), 2 }, // UTF-16 LE "a\n": the bytes count
+    };
+    for (const auto &c : cases) {
+        const auto result = Reader::readFile(file(c.bytes), 100);
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.lineCount, c.lines) << c.bytes.toStdString();
+        EXPECT_EQ(result.totalSizeBytes, c.bytes.size());
+    }
+    EXPECT_EQ(Reader::readFile(file("a\nb\n"), 100).content, QStringLiteral("a\nb\n"));
+}
+
+TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLineFeed)
+{
+    const QByteArray exact = "line one\nline two\n"; // 18 bytes
+    const auto whole = Reader::readFile(file(exact), exact.size());
+    EXPECT_FALSE(whole.isTruncated);
+    EXPECT_EQ(whole.content, QString::fromLatin1(exact));
+
+    const auto oneMore = Reader::readFile(file(exact + "x"), exact.size());
+    EXPECT_TRUE(oneMore.isTruncated);
+    EXPECT_EQ(oneMore.totalSizeBytes, exact.size() + 1);
+    EXPECT_EQ(oneMore.content, QStringLiteral("line one\nline two"));
+    EXPECT_EQ(oneMore.lineCount, 2);
+
+    // No line feed in the block: the whole block stays.
+    const auto noLineFeed = Reader::readFile(file(QByteArray(300, 'z')), 200);
+    EXPECT_TRUE(noLineFeed.isTruncated);
+    EXPECT_EQ(noLineFeed.content, QString(200, QLatin1Char('z')));
+    EXPECT_EQ(noLineFeed.lineCount, 1);
+
+    // One cut only: the last short line before the cut stays, and the count is of the lines shown.
+    QByteArray log;
+    for (int i = 0; i < 50; ++i)
+        log += "entry " + QByteArray::number(i) + "\n";
+    const auto cut = Reader::readFile(file(log + log), log.size() + 3);
+    EXPECT_TRUE(cut.isTruncated);
+    EXPECT_EQ(cut.content, QString::fromLatin1(log.chopped(1)));
+    EXPECT_EQ(cut.lineCount, 50);
+
+    // A device without end stays bounded.
+    const auto zero = Reader::readFile(QStringLiteral("/dev/zero"), 4096);
+    EXPECT_TRUE(zero.isTruncated);
+    EXPECT_EQ(zero.content.size(), 4096);
+}
+
+TEST_F(QuickFileReaderServiceTest, AChosenEncodingOrItsFallback)
+{
+    const QByteArray latin = "caf\xE9 cr\xE8me\n";
+    const auto chosen = Reader::readFile(file(latin), 100, TextEncodingOption::isoLatin1().encoding);
+    EXPECT_EQ(chosen.content, QStringLiteral("café crème\n"));
+    EXPECT_EQ(chosen.encodingName, QStringLiteral("西欧"));
+    EXPECT_EQ(chosen.encoding, TextEncodingOption::isoLatin1().encoding);
+
+    // UTF-8 cannot read these bytes: detection names what it found, without an error.
+    const auto fallback = Reader::readFile(file(latin), 100, TextEncodingOption::utf8().encoding);
+    EXPECT_FALSE(fallback.error);
+    EXPECT_EQ(fallback.encodingName, QStringLiteral("Windows-1252"));
+    EXPECT_EQ(fallback.content, QStringLiteral("café crème\n"));
+
+    // A mark is skipped when the chosen encoding reads what follows it.
+    const auto marked = Reader::readFile(
+        file(QByteArray("\xEF\xBB\xBFok")), 100, TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(marked.content, QStringLiteral("ok"));
+    EXPECT_EQ(marked.encodingName, QStringLiteral("Unicode"));
+}
+
+TEST_F(QuickFileReaderServiceTest, ALinkIsMeasuredAndReadThroughItsTarget)
+{
+    QByteArray big;
+    for (int i = 0; i < 100; ++i)
+        big += "row " + QByteArray::number(i) + "\n";
+    const QString target = file(big);
+    const QString link = folder.filePath(QStringLiteral("link.log"));
+    ASSERT_EQ(symlink(target.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    const auto result = Reader::readFile(link, 64);
+    EXPECT_EQ(result.totalSizeBytes, big.size());
+    EXPECT_TRUE(result.isTruncated);
+    EXPECT_TRUE(result.content.startsWith(QStringLiteral("row 0\nrow 1\n")));
+    EXPECT_LE(result.content.size(), 64);
+}

@@ -1,0 +1,181 @@
+#include "features/quickview/QuickFileSourceRepository.h"
+
+#include "core/DatabaseManager.h"
+#include "support/WriteFailures.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+namespace {
+
+QuickFileSource source(const QString &id, qint64 order, double created)
+{
+    return QuickFileSource { id, QStringLiteral("名称 ") + id, QStringLiteral("~/logs/") + id,
+        QStringLiteral("日志"), QStringLiteral("1976D2"), order, Date { created },
+        Date { created } };
+}
+
+QStringList ids(const QList<QuickFileSource> &files)
+{
+    QStringList result;
+    for (const QuickFileSource &file : files)
+        result << file.id;
+    return result;
+}
+
+class QuickFileSourceRepositoryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::allowWrites("quick_view_files");
+        ASSERT_TRUE(repository.removeAll());
+    }
+    void TearDown() override { TestSupport::allowWrites("quick_view_files"); }
+
+    QuickFileSourceRepository &repository = QuickFileSourceRepository::shared();
+};
+
+} // namespace
+
+TEST_F(QuickFileSourceRepositoryTest, AFreshTableIsEmptyAndRowsComeBackInTabOrder)
+{
+    EXPECT_TRUE(repository.fetchAll().isEmpty());
+    EXPECT_EQ(repository.databasePath(), DatabaseManager::shared().databaseURL());
+    const QuickFileSource later = source(QStringLiteral("B"), 1, 2000.5);
+    const QuickFileSource earlier = source(QStringLiteral("A"), 1, 1000.25);
+    const QuickFileSource first = source(QStringLiteral("C"), 0, 3000);
+    for (const auto &file : { later, earlier, first })
+        ASSERT_TRUE(repository.insert(file));
+    const auto files = repository.fetchAll();
+    EXPECT_EQ(ids(files), (QStringList { "C", "A", "B" }));
+    EXPECT_EQ(files[1], earlier); // every field round-trips
+    EXPECT_FALSE(repository.insert(earlier)); // the id is taken
+}
+
+TEST_F(QuickFileSourceRepositoryTest, SeedingTwiceGivesSixRows)
+{
+    ASSERT_TRUE(repository.seedDefaultFiles());
+    ASSERT_TRUE(repository.seedDefaultFiles());
+    const auto files = repository.fetchAll();
+    ASSERT_EQ(files.size(), 6);
+    QSet<QString> distinct;
+    for (const QuickFileSource &file : files) {
+        distinct.insert(file.id);
+        EXPECT_EQ(file.id, file.id.toUpper());
+        EXPECT_EQ(file.id.size(), 36);
+    }
+    EXPECT_EQ(distinct.size(), 6);
+    EXPECT_EQ(files[0].name, QStringLiteral("Kelo 核心数据库"));
+    EXPECT_EQ(files[0].filePath, QStringLiteral("~/Kelo/kelo.sqlite"));
+    EXPECT_EQ(files[5].filePath, QStringLiteral("/etc/hosts"));
+    EXPECT_EQ(files[5].category, QStringLiteral("配置"));
+    EXPECT_EQ(files[5].colorHex, QStringLiteral("007B8C"));
+}
+
+TEST_F(QuickFileSourceRepositoryTest, UpdatesDeletesAndTheOrder)
+{
+    for (const auto &file : { source("A", 5, 1), source("B", 9, 2), source("C", 7, 3) })
+        ASSERT_TRUE(repository.insert(file));
+    EXPECT_TRUE(repository.update(source("nobody", 1, 1)));
+    EXPECT_TRUE(repository.remove(QStringLiteral("nobody")));
+    EXPECT_EQ(repository.fetchAll().size(), 3);
+
+    QuickFileSource edited = source("B", 9, 2);
+    edited.name = QStringLiteral("新名字");
+    edited.createdAt = Date { 99 };
+    const double before = Date::now().secondsSince1970;
+    ASSERT_TRUE(repository.update(edited));
+    const auto afterUpdate = repository.fetchAll();
+    EXPECT_EQ(afterUpdate[2].name, QStringLiteral("新名字"));
+    EXPECT_EQ(afterUpdate[2].createdAt, Date { 2 }); // never changed
+    EXPECT_GE(afterUpdate[2].updatedAt.secondsSince1970, before);
+
+    // A, C, B; the second moved up: C, A, B at 1, 2, 3.
+    QList<QuickFileSource> order = afterUpdate;
+    order.swapItemsAt(0, 1);
+    ASSERT_TRUE(repository.updateSortOrders(order));
+    const auto reordered = repository.fetchAll();
+    EXPECT_EQ(ids(reordered), (QStringList { "C", "A", "B" }));
+    EXPECT_EQ(reordered[0].sortOrder, 1);
+    EXPECT_EQ(reordered[2].sortOrder, 3);
+    EXPECT_TRUE(repository.updateSortOrders({}));
+
+    ASSERT_TRUE(repository.remove(QStringLiteral("A")));
+    EXPECT_EQ(ids(repository.fetchAll()), (QStringList { "C", "B" }));
+}
+
+TEST_F(QuickFileSourceRepositoryTest, AnOrderIsWrittenAllOrNothing)
+{
+    for (const auto &file : { source("A", 1, 1), source("B", 2, 2), source("C", 3, 3) })
+        ASSERT_TRUE(repository.insert(file));
+    // The last row of the new order fails after the others were written: none of it stays.
+    DatabaseManager &database = DatabaseManager::shared();
+    ASSERT_TRUE(database.dbQueue.sync([&] {
+        return database.execute(QStringLiteral(
+            "CREATE TRIGGER quick_view_files_fail_a BEFORE UPDATE ON quick_view_files "
+            "WHEN old.id = 'A' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    }));
+    const auto files = repository.fetchAll();
+    EXPECT_FALSE(repository.updateSortOrders({ files[2], files[1], files[0] }));
+    EXPECT_EQ(ids(repository.fetchAll()), (QStringList { "A", "B", "C" }));
+    database.dbQueue.sync(
+        [&] { database.execute(QStringLiteral("DROP TRIGGER quick_view_files_fail_a;")); });
+    TestSupport::failWrites("quick_view_files", "update");
+    EXPECT_FALSE(repository.update(files[0]));
+    TestSupport::failWrites("quick_view_files", "delete");
+    EXPECT_FALSE(repository.remove(QStringLiteral("A")));
+    TestSupport::failWrites("quick_view_files", "insert");
+    EXPECT_FALSE(repository.insert(source("D", 4, 4)));
+    TestSupport::allowWrites("quick_view_files");
+    EXPECT_EQ(ids(repository.fetchAll()), (QStringList { "A", "B", "C" }));
+}
+
+TEST_F(QuickFileSourceRepositoryTest, ABusyDatabaseFailsAfterItsWait)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseManager::shared().databaseURL().toUtf8().constData(), &other),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(repository.insert(source("A", 1, 1)));
+    EXPECT_GE(timer.elapsed(), 2500);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(repository.insert(source("A", 1, 1)));
+}
+
+TEST(QuickFileSourceSizeTest, SizeTexts)
+{
+    const struct
+    {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {
+        { 0, "0 B" }, { 512, "512 B" }, { 1023, "1023 B" }, { 1024, "1.0 KB" },
+        { 1048575, "1024.0 KB" }, { 1048576, "1.00 MB" }, { 5LL << 30, "5120.00 MB" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuickFileSource::formatSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+
+    QTemporaryDir home(QDir::homePath() + QStringLiteral("/sizeXXXXXX"));
+    QFile file(home.filePath(QStringLiteral("a.log")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1500, 'x'));
+    file.close();
+    const QString relative = QStringLiteral("~/") + QDir::home().relativeFilePath(file.fileName());
+    QuickFileSource quick;
+    quick.filePath = relative;
+    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("1.5 KB"));
+    const QString link = home.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(file.fileName(), link));
+    quick.filePath = link;
+    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("1.5 KB"));
+    quick.filePath = home.filePath(QStringLiteral("missing"));
+    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("未知大小"));
+}

@@ -1,0 +1,394 @@
+#include "features/quickview/views/QuickViewMainView.h"
+
+#include "app/FeatureList.h"
+#include "app/GlobalSheets.h"
+#include "core/Theme.h"
+#include "core/text/TextEncodingOption.h"
+#include "core/ui/ConfirmationSheet.h"
+#include "core/ui/FormPieces.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/StandardModalFooter.h"
+#include "core/ui/ThemePalette.h"
+#include "features/quickview/QuickFileSourceRepository.h"
+#include "features/quickview/QuickViewViewModel.h"
+#include "features/quickview/views/AddQuickFileSheet.h"
+#include "features/quickview/views/EditQuickFileSheet.h"
+#include "features/quickview/views/ManageQuickFilesSheet.h"
+#include "features/quickview/views/QuickFileContentView.h"
+#include "features/quickview/views/QuickFileFormView.h"
+#include "features/quickview/views/QuickFileTabBarView.h"
+#include "state/KeloState.h"
+#include "support/Screenshots.h"
+#include "support/Waiting.h"
+#include "support/WriteFailures.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList menuTexts(QMenu &menu)
+{
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    return texts;
+}
+
+class QuickViewPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::allowWrites("quick_view_files");
+        ASSERT_TRUE(QuickFileSourceRepository::shared().removeAll());
+        ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+        applyThemePalette();
+    }
+
+    void TearDown() override
+    {
+        TestSupport::allowWrites("quick_view_files");
+        page.reset();
+        host.reset();
+        state.reset();
+    }
+
+    QuickFileSource pin(const QString &name, const QString &path, const QString &category,
+        const QString &colour = QStringLiteral("1976D2"))
+    {
+        static int order = 0;
+        ++order;
+        const QuickFileSource file { QStringLiteral("ID-%1").arg(order), name, path, category,
+            colour, order, Date { double(order) }, Date { double(order) } };
+        EXPECT_TRUE(QuickFileSourceRepository::shared().insert(file));
+        return file;
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    void open()
+    {
+        state = std::make_unique<KeloState>(FeatureList::models());
+        host = std::make_unique<QWidget>();
+        host->resize(1100, 700);
+        page = std::make_unique<QuickViewMainView>(*state, host.get());
+        page->resize(1100, 700);
+        sheets = new GlobalSheets(*state, host.get());
+        host->show();
+        connect();
+        settle();
+    }
+
+    void connect()
+    {
+        QObject::connect(state.get(), &KeloState::toastChanged, state.get(), [this] {
+            if (state->isToastVisible())
+                toasts << state->toastMessage();
+        });
+    }
+
+    void settle()
+    {
+        TestSupport::waitFor([this] { return viewModel().readsInFlight() == 0; });
+        TestSupport::settle();
+        if (page)
+            page->contentView()->finishAnimations();
+    }
+
+    QuickViewViewModel &viewModel() { return state->viewModel<QuickViewViewModel>(); }
+    QuickFileContentView &content() { return *page->contentView(); }
+
+    template<typename Sheet> Sheet *presented()
+    {
+        for (QDialog *dialog : sheets->presentedSheets()) {
+            if (auto *sheet = qobject_cast<Sheet *>(dialog))
+                return sheet;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir folder { QDir::homePath() + QStringLiteral("/quickviewXXXXXX") };
+    std::unique_ptr<KeloState> state;
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<QuickViewMainView> page;
+    GlobalSheets *sheets = nullptr;
+    QStringList toasts;
+};
+
+} // namespace
+
+TEST_F(QuickViewPageTest, WithNothingPinnedTheEmptyStateInvitesAnAdd)
+{
+    open();
+    EXPECT_TRUE(page->isEmptyStateShown());
+    QuickFileTabBarView *bar = page->tabBar();
+    EXPECT_TRUE(bar->tabs().isEmpty());
+    EXPECT_TRUE(bar->addTab()->isVisibleTo(bar));
+    EXPECT_FALSE(bar->manageMenu()->isVisibleTo(bar));
+    EXPECT_FALSE(bar->addButton()->isVisibleTo(bar));
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-empty-light"));
+
+    QTest::mouseClick(page->emptyStateButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel().isAddingQuickFileSheetOpen());
+    auto *sheet = presented<AddQuickFileSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->buttons()->isConfirmDisabled());
+    TestSupport::saveScreenshot(sheet, QStringLiteral("quickview-add-sheet-light"));
+    sheet->reject();
+    settle();
+    EXPECT_FALSE(viewModel().isAddingQuickFileSheetOpen());
+}
+
+TEST_F(QuickViewPageTest, TheHeaderShowsTheFactsOfTheSelectedFile)
+{
+    const QString log = file(QStringLiteral("app.log"), "line 1\nline 2\nline 3\n");
+    const QString relative = QStringLiteral("~/") + QDir::home().relativeFilePath(log);
+    pin(QStringLiteral("应用日志"), relative, QStringLiteral("日志"));
+    pin(QStringLiteral("报告"), file(QStringLiteral("Report.DOCX"), "x"), QStringLiteral("文档"));
+    pin(QStringLiteral("幻灯片"), file(QStringLiteral("slides.pps"), "x"), QStringLiteral("文档"));
+    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")), QStringLiteral("日志"));
+    open();
+    EXPECT_FALSE(page->isEmptyStateShown());
+    ASSERT_EQ(page->tabBar()->tabs().size(), 4);
+    EXPECT_TRUE(page->tabBar()->tabs()[0]->isSelected());
+    EXPECT_FALSE(page->tabBar()->tabs()[0]->isMissing());
+    EXPECT_TRUE(page->tabBar()->tabs()[3]->isMissing());
+
+    EXPECT_EQ(content().headerText(), relative);
+    EXPECT_EQ(content().pathToolTip(), log);
+    EXPECT_TRUE(content().showsEncodingMenu());
+    EXPECT_FALSE(content().showsTruncationNote());
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::text);
+    EXPECT_EQ(content().lineBadgeText(), QuickViewRules::lineCountText(3));
+    QMenu menu;
+    content().buildEncodingMenu(menu);
+    ASSERT_EQ(menu.actions().size(), 12);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("当前编码: UTF-8"));
+    for (int i = 1; i < 12; ++i)
+        EXPECT_EQ(menu.actions()[i]->isChecked(), i == 1) << i;
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-text-light"));
+
+    menu.actions()[10]->trigger(); // 西欧 (Windows-1252)
+    settle();
+    EXPECT_EQ(viewModel().selectedFileEncoding(), TextEncodingOption::windows1252().encoding);
+    EXPECT_EQ(toasts.last(), QStringLiteral("已切换编码为: 西欧"));
+
+    viewModel().selectQuickFile(viewModel().quickFiles()[1].id);
+    settle();
+    EXPECT_EQ(content().documentBadgeText(), QStringLiteral("DOCX"));
+    EXPECT_FALSE(content().showsEncodingMenu());
+    EXPECT_TRUE(content().hasToolbar());
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::wordDocument);
+    viewModel().selectQuickFile(viewModel().quickFiles()[2].id);
+    settle();
+    EXPECT_EQ(content().documentBadgeText(), QStringLiteral("PPS"));
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::presentation);
+
+    viewModel().selectQuickFile(viewModel().quickFiles()[3].id);
+    settle();
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::missingFile);
+    EXPECT_TRUE(content().hasToolbar());
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-missing-light"));
+    QTest::mouseClick(content().missingFolderButton(), Qt::LeftButton);
+    EXPECT_EQ(toasts.last(), QStringLiteral("已在文件管理器中打开所在目录"));
+
+    // An id that names no file: the pane stays, with only its no-selection text.
+    viewModel().selectQuickFile(QStringLiteral("nobody"));
+    settle();
+    EXPECT_FALSE(page->isEmptyStateShown());
+    EXPECT_EQ(content().headerText(), QStringLiteral("未选择快捷文件"));
+    EXPECT_FALSE(content().hasToolbar());
+    for (QuickFileTabItemView *tab : page->tabBar()->tabs())
+        EXPECT_FALSE(tab->isSelected());
+    QMenu manage;
+    page->tabBar()->buildManageMenu(manage);
+    EXPECT_EQ(menuTexts(manage),
+        (QStringList { "文件管理 (调整排序/删除)...", "添加快捷文件...", "—", "刷新当前文件内容",
+            "在文件管理器中定位当前文件" }));
+}
+
+TEST_F(QuickViewPageTest, ToolbarSearchAndCopy)
+{
+    QByteArray big;
+    for (int i = 0; i < 50; ++i)
+        big += "row " + QByteArray::number(i) + "\n";
+    pin(QStringLiteral("大文件"), file(QStringLiteral("big.log"), big + big), QStringLiteral("日志"));
+    open();
+    EXPECT_EQ(content().softWrapChip()->toolTip(),
+        QStringLiteral("当前为默认不换行模式 (横向自由滚动)，点击切换为强制换行折行"));
+    QTest::mouseClick(content().softWrapChip(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel().isSoftWrap());
+    EXPECT_EQ(content().softWrapChip()->toolTip(),
+        QStringLiteral("当前为自动折行模式，点击切换为默认不换行 (横向自由滚动)"));
+    QTest::mouseClick(content().lineNumbersChip(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(viewModel().isShowLineNumbers());
+    EXPECT_EQ(toasts, (QStringList { "已开启强制换行 (自动折行)", "已开启行号显示" }));
+
+    // The search text is kept while the bar is hidden.
+    QTest::mouseClick(content().searchButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(content().isSearchVisible());
+    EXPECT_TRUE(content().searchBar()->isVisible());
+    EXPECT_FALSE(content().searchClearButton()->isVisible());
+    QTest::keyClicks(content().searchField(), QStringLiteral("row 7"));
+    EXPECT_TRUE(content().searchClearButton()->isVisible());
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-search-light"));
+    QTest::mouseClick(content().searchButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(content().searchBar()->isVisible());
+    EXPECT_EQ(content().searchText(), QStringLiteral("row 7"));
+    QTest::mouseClick(content().searchButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(content().searchField()->text(), QStringLiteral("row 7"));
+    QTest::mouseClick(content().searchClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(content().searchText().isEmpty());
+    EXPECT_FALSE(content().searchClearButton()->isVisible());
+
+    const QUuid bottom = viewModel().scrollToBottomTrigger();
+    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
+    const QUuid once = viewModel().scrollToBottomTrigger();
+    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
+    EXPECT_NE(once, bottom);
+    EXPECT_NE(viewModel().scrollToBottomTrigger(), once);
+
+    QTest::mouseClick(content().copyChip(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), viewModel().selectedFileContent());
+    EXPECT_EQ(toasts.last(), QStringLiteral("已将全部文件内容复制到剪贴板"));
+}
+
+TEST_F(QuickViewPageTest, TabMenusAndTheManageSheet)
+{
+    pin(QStringLiteral("第一"), file(QStringLiteral("1.log"), "1"), QStringLiteral("日志"));
+    pin(QStringLiteral("第二"), QStringLiteral("/nonexistent/2.conf"), QStringLiteral("配置"));
+    pin(QStringLiteral("第三"), file(QStringLiteral("3.sh"), "3"), QStringLiteral("脚本"));
+    open();
+    QuickFileTabItemView *second = page->tabBar()->tabs()[1];
+    std::unique_ptr<QMenu> tabMenu(second->buildContextMenu(nullptr));
+    EXPECT_EQ(menuTexts(*tabMenu),
+        (QStringList { "编辑「第二」...", "在文件管理器中定位", "—", "移除此文件" }));
+    QMenu manage;
+    page->tabBar()->buildManageMenu(manage);
+    EXPECT_EQ(menuTexts(manage).first(), QStringLiteral("编辑当前文件 (第一)..."));
+
+    viewModel().setManagingQuickFilesSheetOpen(true);
+    settle();
+    auto *sheet = presented<ManageQuickFilesSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("快捷文件管理 (3)"));
+    ASSERT_EQ(sheet->rows().size(), 3);
+    EXPECT_FALSE(sheet->rows()[0].up->isEnabled());
+    EXPECT_TRUE(sheet->rows()[0].down->isEnabled());
+    EXPECT_TRUE(sheet->rows()[2].up->isEnabled());
+    EXPECT_FALSE(sheet->rows()[2].down->isEnabled());
+    EXPECT_TRUE(sheet->rows()[1].missingBadge->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->rows()[0].missingBadge->isVisibleTo(sheet));
+    TestSupport::saveScreenshot(sheet, QStringLiteral("quickview-manage-sheet-light"));
+
+    QTest::mouseClick(sheet->rows()[1].up, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel().quickFiles()[0].name, QStringLiteral("第二"));
+    EXPECT_EQ(page->tabBar()->tabs()[0]->file().name, QStringLiteral("第二"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已调整文件顺序"));
+
+    ConfirmationSheet *question = sheet->askToRemove(viewModel().quickFiles()[2]);
+    EXPECT_EQ(question->title(), QStringLiteral("确定移除该快捷文件吗？"));
+    EXPECT_EQ(question->message(),
+        QStringLiteral("移除「第三」只会从 Kelo 的快捷列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
+    TestSupport::saveScreenshot(question, QStringLiteral("quickview-remove-alert-light"));
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(viewModel().quickFiles().size(), 2);
+    EXPECT_EQ(sheet->title(), QStringLiteral("快捷文件管理 (2)"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("快捷文件已从列表中移除"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("3.sh"))));
+
+    // The footer's add opens over this sheet.
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    settle();
+    auto *add = presented<AddQuickFileSheet>();
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->parentWidget(), sheet);
+    add->reject();
+    settle();
+
+    // Removing from the tab menu needs no question.
+    std::unique_ptr<QMenu> firstMenu(page->tabBar()->tabs()[0]->buildContextMenu(nullptr));
+    firstMenu->actions().last()->trigger();
+    settle();
+    EXPECT_EQ(viewModel().quickFiles().size(), 1);
+}
+
+TEST_F(QuickViewPageTest, TheAddAndEditSheetsKeepTheirInputWhenAWriteFails)
+{
+    pin(QStringLiteral("已有"), file(QStringLiteral("a.log"), "a\n"), QStringLiteral("日志"));
+    open();
+    viewModel().setAddingQuickFileSheetOpen(true);
+    settle();
+    auto *add = presented<AddQuickFileSheet>();
+    ASSERT_TRUE(add);
+    QuickFileFormView *form = add->form();
+    EXPECT_FALSE(form->statusLine()->isVisibleTo(form));
+    form->nameField()->setText(QStringLiteral("新日志"));
+    form->pathField()->setText(QStringLiteral("/etc/hosts "));
+    EXPECT_TRUE(form->statusLine()->isVisibleTo(form));
+    EXPECT_FALSE(form->statusLine()->exists());
+    EXPECT_FALSE(add->buttons()->isConfirmDisabled());
+
+    TestSupport::failWrites("quick_view_files", "insert");
+    QTest::mouseClick(add->buttons()->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("新日志"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("添加快捷文件失败"));
+    TestSupport::allowWrites("quick_view_files");
+    QTest::mouseClick(add->buttons()->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(presented<AddQuickFileSheet>());
+    ASSERT_EQ(viewModel().quickFiles().size(), 2);
+    EXPECT_EQ(viewModel().selectedQuickFile()->name, QStringLiteral("新日志"));
+    EXPECT_EQ(viewModel().selectedQuickFile()->filePath, QStringLiteral("/etc/hosts"));
+
+    for (const QuickFileSource &listed : viewModel().quickFiles()) {
+        if (listed.name == QStringLiteral("已有"))
+            viewModel().setEditingQuickFile(listed);
+    }
+    settle();
+    auto *edit = presented<EditQuickFileSheet>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->form()->nameField()->text(), QStringLiteral("已有"));
+    EXPECT_EQ(edit->form()->categoryPicker()->current(), QStringLiteral("日志"));
+    TestSupport::saveScreenshot(edit, QStringLiteral("quickview-edit-sheet-light"));
+    edit->form()->nameField()->setText(QStringLiteral("改过"));
+    TestSupport::failWrites("quick_view_files", "update");
+    QTest::mouseClick(edit->buttons()->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(toasts.last(), QStringLiteral("保存快捷文件失败"));
+    TestSupport::allowWrites("quick_view_files");
+    ConfirmationSheet *question = edit->askToRemove();
+    EXPECT_EQ(question->message(),
+        QStringLiteral("移除「已有」只会从 Kelo 列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(presented<EditQuickFileSheet>());
+    EXPECT_EQ(viewModel().quickFiles().size(), 1);
+}
