@@ -534,6 +534,7 @@ QList<Scene> all(MainWindow &window)
             stateOf(window).viewModel<DatabaseViewModel>().setDatabaseViewMode(
                 DatabaseViewMode::data);
         } });
+
     // The quick view: the hosts file with line numbers, wrap and a search; then its three sheets.
     const auto quickView = [&window]() -> QuickViewViewModel & {
         return stateOf(window).viewModel<QuickViewViewModel>();

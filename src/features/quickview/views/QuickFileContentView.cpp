@@ -2,7 +2,6 @@
 
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickViewViewModel.h"
-#include "features/quickview/views/QuickFileTextViewer.h"
 #include "features/quickview/views/QuickViewLook.h"
 
 #include "core/Fonts.h"
@@ -14,6 +13,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/SublimeTextViewer.h"
 #include "core/ui/TextFieldLook.h"
 #include "platform/TildePath.h"
 #include "state/KeloState.h"
@@ -551,8 +551,8 @@ QWidget *QuickFileContentView::buildContentArea()
     m_textArea = new Backdrop([] { return Theme::cardBackground(); }, m_states);
     auto *textLayout = new QVBoxLayout(m_textArea);
     textLayout->setContentsMargins(0, 0, 0, 0);
-    m_viewer = new QuickFileTextViewer(m_textArea);
-    connect(m_viewer, &QuickFileTextViewer::totalLinesDetected, this,
+    m_viewer = new SublimeTextViewer(m_textArea);
+    connect(m_viewer, &SublimeTextViewer::totalLinesDetected, this,
         [this](qint64 lines) { m_viewModel.setSelectedFileLineCount(lines); });
     textLayout->addWidget(m_viewer);
     m_jumpBar = new JumpBar(m_textArea);

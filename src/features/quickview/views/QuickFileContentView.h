@@ -16,7 +16,7 @@ class QLineEdit;
 class QMenu;
 class QPropertyAnimation;
 class QStackedWidget;
-class QuickFileTextViewer;
+class SublimeTextViewer;
 class QuickViewViewModel;
 
 // The pane of the selected quick file: the header with its facts (path, size, encoding or
@@ -68,7 +68,7 @@ public:
     QWidget *searchBar() const { return m_searchBar; }
     QLineEdit *searchField() const { return m_searchField; }
     PaintedButton *searchClearButton() const { return m_searchClear; }
-    QuickFileTextViewer *textViewer() const { return m_viewer; }
+    SublimeTextViewer *textViewer() const { return m_viewer; }
     DocumentPreviewView *documentPreview() const { return m_preview; }
     QWidget *missingFolderButton() const;
 
@@ -121,7 +121,7 @@ private:
     DocumentPreviewView *m_preview = nullptr;
     EmptyStateView *m_empty = nullptr;
     QWidget *m_textArea = nullptr;
-    QuickFileTextViewer *m_viewer = nullptr;
+    SublimeTextViewer *m_viewer = nullptr;
     QWidget *m_jumpBar = nullptr;
     PaintedButton *m_jumpTop = nullptr;
     PaintedButton *m_jumpBottom = nullptr;
