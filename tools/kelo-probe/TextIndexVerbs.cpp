@@ -1,37 +1,31 @@
-// kelo-probe verb of the text viewer's line index: what the index job finds in a file.
+// kelo-probe verb of the text viewer's line index: what the index job finds in a file read as the
+// quick view reads it.
 #include "Probe.h"
 
 #include "core/text/TextLineIndex.h"
+#include "features/quickview/QuickFileReaderService.h"
+#include "features/quickview/QuickViewViewModel.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
-
-// Read as the viewer is given texts: at most 20 MiB, decoded as UTF-8 (invalid bytes become
-// U+FFFD).
-constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
 
 const ProbeVerb kTextIndex{"text-index", "text-index FILE", [](const QStringList &args) {
     if (args.isEmpty())
         return Probe::fail(QStringLiteral("缺少文件路径"));
-    QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly))
-        return Probe::fail(QStringLiteral("无法读取文件：%1").arg(file.errorString()));
-    QByteArray bytes = file.read(kMaxBytes);
-    if (!file.atEnd()) {
-        // Cut before the last line feed, so no line is shown half.
-        const qsizetype lastFeed = bytes.lastIndexOf('\n');
-        if (lastFeed >= 0)
-            bytes.truncate(lastFeed + 1);
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    const TextLineIndex::Index index = TextLineIndex::build(text);
+    QString path = args.first();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QuickFileReadResult result
+        = QuickFileReaderService::readFile(QFileInfo(path).absoluteFilePath(), QuickViewViewModel::readLimitBytes);
+    if (result.error)
+        return Probe::fail(*result.error);
+    const TextLineIndex::Index index = TextLineIndex::build(result.content);
     auto starts = nlohmann::ordered_json::array();
     for (qsizetype i = 0; i < std::min<qsizetype>(5, index.lineStarts.size()); ++i)
         starts.push_back(index.lineStarts.at(i));
-    Probe::print({{"encodingName", "UTF-8"}, {"lines", index.lineStarts.size()},
+    Probe::print({{"encodingName", Probe::utf8(result.encodingName)}, {"lines", index.lineStarts.size()},
         {"widestCells", index.widestEstimate}, {"firstLineStarts", starts}});
     return 0;
 }};
