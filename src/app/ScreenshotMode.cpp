@@ -152,7 +152,10 @@ int run(const QString &folder)
             }
             picture(*scene.subject(), scene.name);
             scene.leave();
+            // A toast the scene raised belongs to its own picture, not to the next ones.
+            state.hideToast();
             settle();
+            toast.finishTransition();
         }
     }
     window.close();

@@ -58,6 +58,8 @@ public:
     // Shows the message for 2.4 s; a new toast replaces the text at once and restarts the count.
     // Failures and things not done are warnings.
     void showToast(const QString &message, ToastKind kind = ToastKind::success);
+    // Hides the toast now, before its time is up.
+    void hideToast();
 
     // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays: the latest
     // count, or counted now when the memos changed since (pages show the count made off the main
@@ -111,7 +113,6 @@ private:
     void wireChildren();
     void wireHandOffs();
     void subscribeToThemeManager();
-    void hideToast();
     void notifyNavSections();
 
     NavSection m_selectedNav = NavSection::memos;
