@@ -28,9 +28,6 @@
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignCanvasView.h"
 #include "features/uidesign/views/UIDesignMainView.h"
-#include "features/uidesign/UIDesignViewModel.h"
-#include "features/uidesign/views/UIDesignCanvasView.h"
-#include "features/uidesign/views/UIDesignMainView.h"
 #include "state/KeloState.h"
 
 #include "core/ui/ThemePickerPopover.h"
