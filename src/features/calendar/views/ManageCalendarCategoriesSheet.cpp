@@ -235,7 +235,7 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     connect(m_save, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::saveForm);
     connect(&m_viewModel, &CalendarViewModel::dataChanged, this, [this] {
         rebuildRows();
-        setWindowTitle(QStringLiteral("管理事件分类 (%1)").arg(m_viewModel.calendarCategories().size()));
+        setTitle(QStringLiteral("管理事件分类 (%1)").arg(m_viewModel.calendarCategories().size()));
     });
     rebuildRows();
     showForm();

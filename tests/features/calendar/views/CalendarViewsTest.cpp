@@ -415,6 +415,7 @@ TEST_F(CalendarViewsTest, TheCategorySheetEditsAddsAndDeletes)
     QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
     settle();
     ASSERT_EQ(sheet.rows().size(), 3);
+    EXPECT_EQ(sheet.title(), QStringLiteral("管理事件分类 (3)")); // the header counts what it shows
     EXPECT_EQ(sheet.nameField()->text(), QString());
     EXPECT_EQ(sheet.form().colorHex, QStringLiteral("ED6C02"));
     EXPECT_EQ(viewModel().calendarCategories().last().sortOrder, 3);
@@ -427,4 +428,5 @@ TEST_F(CalendarViewsTest, TheCategorySheetEditsAddsAndDeletes)
     QTest::mouseClick(sheet.deleteAlert()->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(sheet.rows().size(), 2);
+    EXPECT_EQ(sheet.title(), QStringLiteral("管理事件分类 (2)"));
 }
