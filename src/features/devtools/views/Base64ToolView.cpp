@@ -94,16 +94,12 @@ Base64ToolView::Base64ToolView(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *header = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 10, 16, 10);
-    headerRow->setSpacing(12);
-    m_modeSwitch = new ModeSwitch({ { QStringLiteral("text.alignleft"), QStringLiteral("文本编解码") },
-                                      { QStringLiteral("photo"), QStringLiteral("图片与 Data URI") } },
-        0, header);
+    const ModeHeader modes = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本编解码") },
+                                      { QStringLiteral("photo"), QStringLiteral("图片与 Data URI") } }, 10, this);
+    RoundedPanel *header = modes.panel;
+    QHBoxLayout *headerRow = modes.row;
+    m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &Base64ToolModel::setSubMode);
-    headerRow->addWidget(m_modeSwitch);
-    headerRow->addStretch(1);
     m_options = new QWidget(header);
     auto *options = new QHBoxLayout(m_options);
     options->setContentsMargins(0, 0, 0, 0);

@@ -515,4 +515,17 @@ QWidget *dot(qreal size, ColorRole color, QWidget *parent)
     return new Dot(size, std::move(color), parent);
 }
 
+ModeHeader modeHeader(QList<ModeSwitch::Segment> segments, int verticalPadding, QWidget *parent)
+{
+    ModeHeader header;
+    header.panel = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, parent);
+    header.row = new QHBoxLayout(header.panel);
+    header.row->setContentsMargins(16, verticalPadding, 16, verticalPadding);
+    header.row->setSpacing(12);
+    header.modeSwitch = new ModeSwitch(std::move(segments), 0, header.panel);
+    header.row->addWidget(header.modeSwitch);
+    header.row->addStretch(1);
+    return header;
+}
+
 } // namespace DevToolsLook

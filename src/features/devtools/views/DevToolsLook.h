@@ -182,4 +182,14 @@ QWidget *dot(qreal size, ColorRole color, QWidget *parent);
 // A check box whose text colour follows the theme.
 QCheckBox *checkBox(const QString &text, const QFont &font, ColorRole color, QWidget *parent);
 
+// The strip at the top of a tool with two modes: a card-coloured panel holding the mode switch on
+// the left; the tool adds its own options to row after it.
+struct ModeHeader
+{
+    RoundedPanel *panel = nullptr;
+    QHBoxLayout *row = nullptr;
+    ModeSwitch *modeSwitch = nullptr;
+};
+ModeHeader modeHeader(QList<ModeSwitch::Segment> segments, int verticalPadding, QWidget *parent);
+
 } // namespace DevToolsLook

@@ -125,16 +125,12 @@ HashToolView::HashToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *header = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 10, 16, 10);
-    headerRow->setSpacing(12);
-    m_modeSwitch = new ModeSwitch({ { QStringLiteral("text.alignleft"), QStringLiteral("文本 Hash 计算") },
-                                      { QStringLiteral("doc.text"), QStringLiteral("本地文件 Hash 校验") } },
-        0, header);
+    const ModeHeader modes = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本 Hash 计算") },
+                                      { QStringLiteral("doc.text"), QStringLiteral("本地文件 Hash 校验") } }, 10, this);
+    RoundedPanel *header = modes.panel;
+    QHBoxLayout *headerRow = modes.row;
+    m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &HashToolModel::setSubMode);
-    headerRow->addWidget(m_modeSwitch);
-    headerRow->addStretch(1);
     QWidget *compareBox = nullptr;
     m_compare = field(QStringLiteral("输入待比对校验的 Hash 字符串..."), mono(11.5), header, &compareBox,
         [] { return Theme::mutedSurface(); }, QStringLiteral("checkmark.shield"), { 8, 4, 8, 4 });

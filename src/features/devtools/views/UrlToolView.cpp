@@ -80,16 +80,12 @@ UrlToolView::UrlToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *header = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 8, 16, 8);
-    headerRow->setSpacing(12);
-    m_modeSwitch = new ModeSwitch({ { QStringLiteral("link"), QStringLiteral("URL 编解码") },
-                                      { QStringLiteral("list.bullet.indent"), QStringLiteral("Query 参数结构拆解") } },
-        0, header);
+    const ModeHeader modes = modeHeader({ { QStringLiteral("link"), QStringLiteral("URL 编解码") },
+                                      { QStringLiteral("list.bullet.indent"), QStringLiteral("Query 参数结构拆解") } }, 8, this);
+    RoundedPanel *header = modes.panel;
+    QHBoxLayout *headerRow = modes.row;
+    m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &UrlToolModel::setSubMode);
-    headerRow->addWidget(m_modeSwitch);
-    headerRow->addStretch(1);
     m_strict = checkBox(QStringLiteral("严格转义模式 (含 :/?&= 等字符)"), Painting::font(11.5), &textSecondary, header);
     connect(m_strict, &QCheckBox::toggled, m_model, &UrlToolModel::setEncodeAllSpecial);
     headerRow->addWidget(m_strict);

@@ -53,16 +53,11 @@ UuidToolView::UuidToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *header = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 8, 16, 8);
-    headerRow->setSpacing(12);
-    m_modeSwitch = new ModeSwitch({ { QStringLiteral("number.square"), QStringLiteral("UUID 生成器 (v4)") },
-                                      { QStringLiteral("key"), QStringLiteral("安全随机密码 / Token") } },
-        0, header);
+    const ModeHeader modes = modeHeader({ { QStringLiteral("number.square"), QStringLiteral("UUID 生成器 (v4)") },
+                                      { QStringLiteral("key"), QStringLiteral("安全随机密码 / Token") } }, 8, this);
+    RoundedPanel *header = modes.panel;
+    m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &UuidToolModel::setSubMode);
-    headerRow->addWidget(m_modeSwitch);
-    headerRow->addStretch(1);
     layout->addWidget(header);
     layout->addWidget(new DividerLine([] { return Theme::strongBorder(); }, this));
     m_content = new QStackedWidget(this);
