@@ -66,15 +66,19 @@ QPen pen(const QColor &colour, double width)
 // MARK: Grid
 
 // One cell of the dot grid, a dot in its middle, n × n device pixels; cached for the last
-// spacing and colour, since every repaint at one zoom uses the same.
-QImage gridTile(int side, double dotDiameter, const QColor &colour)
+// spacing and colours, since every repaint at one zoom uses the same. With an opaque background
+// the cell is the dot already laid over that background (the same blend the fill would do), so
+// the grid and the background are one opaque fill: a copy of the cell, no blending per pixel.
+QImage gridTile(int side, double dotDiameter, const QColor &colour, const QColor &background)
 {
     static QMutex mutex;
     static QImage cached;
     static double cachedDiameter = 0;
     static QRgb cachedColour = 0;
+    static QRgb cachedBackground = 0;
     const QMutexLocker locker(&mutex);
-    if (cached.width() == side && cachedDiameter == dotDiameter && cachedColour == colour.rgba())
+    if (cached.width() == side && cachedDiameter == dotDiameter && cachedColour == colour.rgba()
+        && cachedBackground == background.rgba())
         return cached;
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
@@ -84,42 +88,73 @@ QImage gridTile(int side, double dotDiameter, const QColor &colour)
     p.setBrush(colour);
     p.drawEllipse(QPointF(side / 2.0, side / 2.0), dotDiameter / 2, dotDiameter / 2);
     p.end();
+    if (background.alpha() == 255) {
+        QImage opaque(side, side, QImage::Format_ARGB32_Premultiplied);
+        opaque.fill(background);
+        QPainter over(&opaque);
+        over.drawImage(0, 0, tile);
+        over.end();
+        tile = opaque.convertToFormat(QImage::Format_RGB32);
+    }
     cached = tile;
     cachedDiameter = dotDiameter;
     cachedColour = colour.rgba();
+    cachedBackground = background.rgba();
     return cached;
 }
 
-void paintGrid(QPainter &p, const QSizeF &size, const Scene &scene)
+// The background with the dot grid over it.
+void paintBackground(QPainter &p, const QSizeF &size, const Scene &scene)
 {
+    const QRectF area(QPointF(0, 0), size);
+    const QColor background = colorFromHex(scene.backgroundHex);
     const double spacing = scene.gridSize * scene.zoom;
-    if (!(spacing >= Marks::smallestGridSpacing) || !std::isfinite(spacing))
+    if (!scene.showGrid || !(spacing >= Marks::smallestGridSpacing) || !std::isfinite(spacing)) {
+        p.fillRect(area, background);
         return;
+    }
     const double ratio = std::max(1.0, p.device() ? p.device()->devicePixelRatioF() : 1.0);
     // Tiles of a whole number of device pixels; a fractional spacing is reached by scaling.
     const int side = std::max(1, int(std::lround(spacing * ratio)));
-    const QImage tile = gridTile(side, 1.6 * ratio, Marks::gridColor(scene.backgroundHex));
+    const bool scaled = side != int(spacing * ratio);
+    // A scaled cell is sampled between pixels, which must happen before the blend: it is laid
+    // over the background as it is.
+    const bool opaqueCell = background.alpha() == 255 && !scaled;
+    if (!opaqueCell)
+        p.fillRect(area, background);
+    const QImage tile = gridTile(side, 1.6 * ratio, Marks::gridColor(scene.backgroundHex),
+        opaqueCell ? background : QColor(Qt::transparent));
     const double originX = std::fmod(scene.pan.x(), spacing) - spacing / 2;
     const double originY = std::fmod(scene.pan.y(), spacing) - spacing / 2;
     QBrush brush(tile);
     brush.setTransform(
         QTransform::fromTranslate(originX, originY).scale(spacing / side, spacing / side));
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, side != int(spacing * ratio));
-    p.fillRect(QRectF(QPointF(0, 0), size), brush);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
+    p.fillRect(area, brush);
     p.restore();
 }
 
 // MARK: Overlays in canvas units
 
+// The positions in increasing order, each once.
+QList<double> distinct(QList<double> positions)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+// A guide matched by several elements is stroked once: strokes on top of each other would turn
+// its colour opaque and, with many aligned elements, cost most of a drag step.
 void paintGuides(QPainter &p, const Scene &scene)
 {
     if (scene.verticalGuides.isEmpty() && scene.horizontalGuides.isEmpty())
         return;
     p.setPen(pen(kGuidePink, 1 / scene.zoom));
-    for (double x : scene.verticalGuides)
+    for (double x : distinct(scene.verticalGuides))
         p.drawLine(QPointF(x, -5000), QPointF(x, 5000));
-    for (double y : scene.horizontalGuides)
+    for (double y : distinct(scene.horizontalGuides))
         p.drawLine(QPointF(-5000, y), QPointF(5000, y));
 }
 
@@ -301,9 +336,7 @@ void paint(QPainter &p, const QSizeF &size, const Scene &scene)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(QPointF(0, 0), size), colorFromHex(scene.backgroundHex));
-    if (scene.showGrid)
-        paintGrid(p, size, scene);
+    paintBackground(p, size, scene);
 
     const double zoom = std::max(scene.zoom, 0.01);
     const std::optional<UIDesignElement> selected = singleSelected(scene);
