@@ -7,6 +7,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/CrossFade.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -492,7 +493,7 @@ void EventList::activate(int index, EntryAction action)
     const CalendarEvent event = m_events[index];
     switch (action) {
     case EntryAction::datePill:
-        m_viewModel.selectEventDay(event.eventDate);
+        CrossFade::animate(this, [&] { m_viewModel.selectEventDay(event.eventDate); });
         break;
     case EntryAction::link:
         if (const auto url = CalendarTexts::eventLink(event))
@@ -506,10 +507,12 @@ void EventList::activate(int index, EntryAction action)
         break;
     case EntryAction::toggleDetail:
         if (CalendarTexts::showsDetail(event.detail) && CalendarTexts::canExpandDetail(event.detail)) {
-            if (!m_expanded.remove(event.id))
-                m_expanded.insert(event.id);
-            relayout();
-            viewport()->update();
+            CrossFade::animate(this, [&] {
+                if (!m_expanded.remove(event.id))
+                    m_expanded.insert(event.id);
+                relayout();
+                viewport()->update();
+            });
         }
         break;
     case EntryAction::none:
@@ -676,7 +679,8 @@ Heading::Heading(CalendarViewModel &viewModel, QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_back);
     row->addWidget(m_add);
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); });
+    connect(m_back, &QAbstractButton::clicked, this,
+        [this] { CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); }); });
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
     Painting::repaintOnThemeChange(this);
 }
@@ -792,7 +796,8 @@ EmptyNotice::EmptyNotice(CalendarViewModel &viewModel, QWidget *parent)
         [] { return Theme::strongBorder(); }, 5, this);
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
     connect(m_addEvent, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
-    connect(m_back, &QAbstractButton::clicked, this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); });
+    connect(m_back, &QAbstractButton::clicked, this,
+        [this] { CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); }); });
     Painting::repaintOnThemeChange(this);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/CrossFade.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
@@ -92,6 +93,9 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(state.viewModel<CalendarViewModel>())
 {
+    // Picking and clearing days, chips and timeline dates, and opening a detail change softly;
+    // the year steps, "今天" and the search change at once.
+    CrossFade::markArea(this);
     auto *page = new QHBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -202,7 +206,7 @@ void CalendarMainView::mousePressEvent(QMouseEvent *event)
     // Reached only by clicks that no control took: empty space of the left column.
     if (event->button() == Qt::LeftButton && event->position().x() < m_inspector->x()
         && m_viewModel.selectedCalendarDate())
-        m_viewModel.setSelectedCalendarDate(std::nullopt);
+        CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); });
     event->accept();
 }
 
@@ -298,7 +302,7 @@ void CategoryChipRow::clickChip(int index)
     const QList<Chip> list = chips();
     if (index < 0 || index >= list.size())
         return;
-    m_viewModel.tapCategoryChip(list[index].id);
+    CrossFade::animate(this, [&] { m_viewModel.tapCategoryChip(list[index].id); });
 }
 
 void CategoryChipRow::mousePressEvent(QMouseEvent *event)

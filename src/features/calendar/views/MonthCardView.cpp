@@ -7,6 +7,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/CrossFade.h"
 #include "core/ui/Painting.h"
 
 #include <QHelpEvent>
@@ -123,7 +124,7 @@ void MonthCardView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         if (const auto day = dayAt(event->position())) {
-            m_viewModel.selectDay(*day);
+            CrossFade::animate(this, [&] { m_viewModel.selectDay(*day); });
             event->accept();
             return;
         }
