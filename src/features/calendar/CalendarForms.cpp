@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 QString upperUuid()
@@ -41,6 +43,15 @@ CalendarEventDraft initialDraft(const CalendarViewModel &viewModel)
 bool canSubmit(const CalendarEventDraft &draft, const CalendarViewModel &viewModel)
 {
     return !draft.title.trimmed().isEmpty() && !viewModel.calendarCategories().isEmpty();
+}
+
+QString categoryAfterChange(const QString &chosen, const QList<CalendarEventCategory> &categories)
+{
+    const bool exists = std::any_of(categories.cbegin(), categories.cend(),
+        [&](const CalendarEventCategory &category) { return category.id == chosen; });
+    if (exists)
+        return chosen;
+    return categories.isEmpty() ? QString::fromLatin1(kReleaseCategoryId) : categories.first().id;
 }
 
 QString newEventId()

@@ -34,6 +34,9 @@ CalendarEventDraft initialDraft(const CalendarViewModel &viewModel);
 // "确认添加" needs a title that is more than white space, and a stored category to file it
 // under (the store refuses an event of a category that does not exist).
 bool canSubmit(const CalendarEventDraft &draft, const CalendarViewModel &viewModel);
+// The category the sheet files the event under after the categories changed while it was open:
+// the chosen one while it exists, else the first, else the release category (as on opening).
+QString categoryAfterChange(const QString &chosen, const QList<CalendarEventCategory> &categories);
 // "evt-" and an upper-case UUID.
 QString newEventId();
 // The record a confirmed draft stores: title, detail and link trimmed (an empty link is none),

@@ -175,6 +175,24 @@ TEST(CalendarFormIds, EventAndCategoryIdForms)
     EXPECT_NE(CalendarEventForm::newEventId(), CalendarEventForm::newEventId());
 }
 
+TEST(CalendarFormCategories, TheChosenCategoryAfterTheCategoriesChanged)
+{
+    const QList<CalendarEventCategory> two { category(QStringLiteral("a")), category(QStringLiteral("b")) };
+    struct Case
+    {
+        QString chosen;
+        QList<CalendarEventCategory> categories;
+        QString expected;
+    };
+    const Case cases[] = {
+        { QStringLiteral("b"), two, QStringLiteral("b") }, // still there: kept
+        { QStringLiteral("gone"), two, QStringLiteral("a") }, // deleted: the first, as on opening
+        { QStringLiteral("a"), {}, QStringLiteral("cat-release") }, // none left
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(CalendarEventForm::categoryAfterChange(each.chosen, each.categories), each.expected) << each.chosen.toStdString();
+}
+
 TEST(CalendarFormSwatches, MatchIgnoringCase)
 {
     EXPECT_TRUE(CalendarCategoryForm::swatchMatches(QStringLiteral("D97B29"), QStringLiteral("d97b29")));

@@ -117,44 +117,10 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     chipScroll->viewport()->setAutoFillBackground(false);
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *chipRow = new CalendarViewStyle::Backdrop([] { return Theme::cardBackground(); }, std::nullopt, nullptr);
-    auto *chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
-    for (const CalendarEventCategory &category : m_viewModel.calendarCategories()) {
-        const QFont bold = Painting::font(11, QFont::Bold);
-        const QSize size(qCeil(10 + 10 + 5 + Painting::textSize(category.name, bold).width() + 10),
-            qCeil(5 + lineHeight(bold) + 5));
-        auto *chip = new PaintedButton(size,
-            [this, category](QPainter &painter, const QRectF &rect, bool) {
-                const bool selected = m_categoryId == category.id;
-                const QColor color = colorFromHex(category.colorHex);
-                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
-                    selected ? withOpacity(color, 0.14) : Theme::cardBackground(),
-                    selected ? color : Theme::border(), 1);
-                const QColor ink = selected ? color : Theme::textSecondary();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10),
-                    category.iconName, ink);
-                painter.setFont(Painting::font(11, selected ? QFont::Bold : QFont::Normal));
-                painter.setPen(ink);
-                painter.drawText(rect.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, category.name);
-            },
-            chipRow);
-        chip->setObjectName(category.id);
-        connect(chip, &QAbstractButton::clicked, this, [this, id = category.id] {
-            m_categoryId = id;
-            for (PaintedButton *each : std::as_const(m_chips))
-                each->update();
-        });
-        chips->addWidget(chip);
-        m_chips.append(chip);
-    }
-    if (m_chips.isEmpty()) {
-        // Nothing to file an event under: say where categories come from.
-        m_noCategories = new SheetLabel(QStringLiteral("暂无分类，请先在「分类管理」中添加"), chipRow, 11,
-            QFont::Normal, [] { return Theme::textTertiary(); });
-        chips->addWidget(m_noCategories);
-    }
-    chips->addStretch();
+    m_chipLayout = new QHBoxLayout(chipRow);
+    m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    m_chipLayout->setSpacing(8);
+    rebuildCategoryChips();
     chipScroll->setWidget(chipRow);
     chipScroll->setWidgetResizable(true);
     chipScroll->setFixedHeight(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5) + 2);
@@ -251,8 +217,61 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     setOnClose([this] { close(); });
     connect(m_title, &QLineEdit::textChanged, this, &AddCalendarEventSheet::refresh);
     connect(m_allDay, &QAbstractButton::toggled, this, &AddCalendarEventSheet::refresh);
+    connect(&m_viewModel, &CalendarViewModel::dataChanged, this, [this] {
+        rebuildCategoryChips();
+        refresh();
+    });
     refresh();
     m_title->setFocus();
+}
+
+void AddCalendarEventSheet::rebuildCategoryChips()
+{
+    // The chips follow the categories while the sheet is open (the category sheet can change them
+    // meanwhile); the chosen one stays chosen while it exists.
+    m_categoryId = CalendarEventForm::categoryAfterChange(m_categoryId, m_viewModel.calendarCategories());
+    auto *chipRow = m_chipLayout->parentWidget();
+    while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chips.clear();
+    m_noCategories = nullptr;
+    for (const CalendarEventCategory &category : m_viewModel.calendarCategories()) {
+        const QFont bold = Painting::font(11, QFont::Bold);
+        const QSize size(qCeil(10 + 10 + 5 + Painting::textSize(category.name, bold).width() + 10),
+            qCeil(5 + lineHeight(bold) + 5));
+        auto *chip = new PaintedButton(size,
+            [this, category](QPainter &painter, const QRectF &rect, bool) {
+                const bool selected = m_categoryId == category.id;
+                const QColor color = colorFromHex(category.colorHex);
+                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
+                    selected ? withOpacity(color, 0.14) : Theme::cardBackground(),
+                    selected ? color : Theme::border(), 1);
+                const QColor ink = selected ? color : Theme::textSecondary();
+                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10),
+                    category.iconName, ink);
+                painter.setFont(Painting::font(11, selected ? QFont::Bold : QFont::Normal));
+                painter.setPen(ink);
+                painter.drawText(rect.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, category.name);
+            },
+            chipRow);
+        chip->setObjectName(category.id);
+        connect(chip, &QAbstractButton::clicked, this, [this, id = category.id] {
+            m_categoryId = id;
+            for (PaintedButton *each : std::as_const(m_chips))
+                each->update();
+        });
+        m_chipLayout->addWidget(chip);
+        m_chips.append(chip);
+    }
+    if (m_chips.isEmpty()) {
+        // Nothing to file an event under: say where categories come from.
+        m_noCategories = new SheetLabel(QStringLiteral("暂无分类，请先在「分类管理」中添加"), chipRow, 11,
+            QFont::Normal, [] { return Theme::textTertiary(); });
+        m_chipLayout->addWidget(m_noCategories);
+    }
+    m_chipLayout->addStretch();
 }
 
 bool AddCalendarEventSheet::isEditing() const

@@ -9,6 +9,7 @@
 class CalendarViewModel;
 class KeloState;
 class PaintedButton;
+class QHBoxLayout;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,12 +45,14 @@ public:
     void submit();
 
 private:
+    void rebuildCategoryChips();
     void refresh();
     void close();
 
     CalendarViewModel &m_viewModel;
     QString m_categoryId;
     QLineEdit *m_title = nullptr;
+    QHBoxLayout *m_chipLayout = nullptr;
     QList<PaintedButton *> m_chips;
     QWidget *m_noCategories = nullptr;
     QDateEdit *m_date = nullptr;

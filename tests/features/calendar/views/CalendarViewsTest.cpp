@@ -15,6 +15,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/CrossFade.h"
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -116,6 +117,7 @@ protected:
 
 void pictureInBothAppearances(QWidget *widget, const QString &name)
 {
+    CrossFade::finish(widget);
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     settle();
     TestSupport::saveScreenshot(widget, name + QStringLiteral("-light"));
@@ -131,7 +133,8 @@ void pictureInBothAppearances(QWidget *widget, const QString &name)
 TEST_F(CalendarViewsTest, DaysAreClickedSelectedAndClearedByEmptySpace)
 {
     ASSERT_EQ(page->monthCards().size(), 12);
-    clickDay(QDate(2026, 3, 12));
+    QTest::mouseClick(&card(3), Qt::LeftButton, {}, card(3).dayRect(QDate(2026, 3, 12)).center().toPoint());
+    EXPECT_TRUE(CrossFade::isFading(page.get())) << "picking a day changes softly";
     EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-03-12"));
     clickDay(QDate(2026, 5, 1));
     EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-05-01")) << "another card moves the selection";
@@ -158,6 +161,7 @@ TEST_F(CalendarViewsTest, TheToolbarStepsYearsFiltersAndSearches)
     QTest::mouseClick(page->todayButton(), Qt::LeftButton);
     EXPECT_EQ(viewModel().selectedCalendarYear(), 2026);
     EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-03-05"));
+    EXPECT_FALSE(CrossFade::isFading(page.get())) << "the year steps and 今天 change at once";
 
     viewModel().setSelectedCalendarYear(1);
     settle();
@@ -167,6 +171,7 @@ TEST_F(CalendarViewsTest, TheToolbarStepsYearsFiltersAndSearches)
 
     page->chipRow()->clickChip(2); // 会议协同
     EXPECT_EQ(viewModel().selectedCalendarCategoryId(), QStringLiteral("cat-meeting"));
+    EXPECT_TRUE(CrossFade::isFading(page.get()));
     EXPECT_FALSE(viewModel().selectedCalendarDate());
     EXPECT_EQ(viewModel().monthEventCount(3), 2);
     page->chipRow()->clickChip(2);
@@ -388,6 +393,40 @@ TEST_F(CalendarViewsTest, TheEventSheetStaysOpenWhenNothingWasStored)
     EXPECT_EQ(sheet.titleField()->text(), QStringLiteral("发版"));
     EXPECT_EQ(state->toastMessage(), QStringLiteral("保存日历事件失败: 发版"));
     EXPECT_EQ(state->toastKind(), ToastKind::warning);
+}
+
+TEST_F(CalendarViewsTest, TheEventSheetFollowsCategoriesChangedWhileItIsOpen)
+{
+    viewModel().showNewEventSheet();
+    AddCalendarEventSheet sheet(*state, page.get());
+    sheet.show();
+    settle();
+    sheet.titleField()->setText(QStringLiteral("周会"));
+    ASSERT_EQ(sheet.categoryChips().size(), 2);
+    QTest::mouseClick(sheet.categoryChips()[1], Qt::LeftButton);
+    const QString chosen = sheet.draft().categoryId;
+
+    // Added elsewhere (the category sheet over this one): a chip appears, the choice stays.
+    ASSERT_TRUE(viewModel().saveCategory(category(QStringLiteral("user-cat-NEW"), 9)));
+    settle();
+    ASSERT_EQ(sheet.categoryChips().size(), 3);
+    EXPECT_EQ(sheet.categoryChips()[2]->objectName(), QStringLiteral("user-cat-NEW"));
+    EXPECT_EQ(sheet.draft().categoryId, chosen);
+
+    // The chosen one deleted: the first takes its place and the event can still be filed.
+    ASSERT_TRUE(viewModel().deleteCategory(*viewModel().categoryWithId(chosen)));
+    settle();
+    EXPECT_EQ(sheet.categoryChips().size(), 2);
+    EXPECT_EQ(sheet.draft().categoryId, viewModel().calendarCategories().first().id);
+    EXPECT_FALSE(sheet.footerButtons()->isConfirmDisabled());
+
+    // None left: the note, and nothing to confirm.
+    for (const CalendarEventCategory &each : QList(viewModel().calendarCategories()))
+        ASSERT_TRUE(viewModel().deleteCategory(each));
+    settle();
+    EXPECT_TRUE(sheet.categoryChips().isEmpty());
+    ASSERT_TRUE(sheet.emptyCategoriesNote());
+    EXPECT_TRUE(sheet.footerButtons()->isConfirmDisabled());
 }
 
 TEST_F(CalendarViewsTest, TheCategorySheetEditsAddsAndDeletes)
