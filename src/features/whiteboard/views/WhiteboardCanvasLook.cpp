@@ -30,6 +30,15 @@ QColor red()
     return Theme::dynamicColor(QStringLiteral("FF453A"), QStringLiteral("FF3B30"));
 }
 
+QColor mixed(const QColor &from, const QColor &to, qreal t)
+{
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto channel = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
+        channel(a.blueF(), b.blueF()), channel(a.alphaF(), b.alphaF()));
+}
+
 bool isDarkFill(const QColor &fill)
 {
     // Relative luminance below the middle grey: light text reads better on it.

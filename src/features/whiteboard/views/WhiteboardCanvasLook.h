@@ -19,6 +19,9 @@ QColor green();
 QColor gray();
 QColor red();
 
+// from at t = 0, to at t = 1, channel by channel (alpha included).
+QColor mixed(const QColor &from, const QColor &to, qreal t);
+
 // Whether a fill is dark enough that the light text of the dark appearance reads on it.
 bool isDarkFill(const QColor &fill);
 // The primary and secondary label colours on fill.

@@ -177,6 +177,20 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         applyTransform();
     });
 
+    m_selectionFade = new QVariantAnimation(this);
+    m_selectionFade->setDuration(150);
+    m_selectionFade->setEasingCurve(QEasingCurve::OutQuad);
+    m_selectionFade->setStartValue(1.0);
+    m_selectionFade->setEndValue(0.0);
+    connect(m_selectionFade, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) { applySelectionFade(value.toReal()); });
+    connect(m_selectionFade, &QVariantAnimation::finished, this, [this] {
+        applySelectionFade(0);
+        m_fadingCards.clear();
+        m_fadingSections.clear();
+        m_fadingConnectors.clear();
+    });
+
     connect(&m_viewModel, &WhiteboardViewModel::documentChanged, this,
         [this] { request(DocumentDirty | SelectionDirty | ConnectingDirty); });
     connect(&m_viewModel, &WhiteboardViewModel::selectionChanged, this,
@@ -249,6 +263,10 @@ void WhiteboardCanvasView::finishAnimations()
         emit m_resetAnimation->finished();
     }
     m_selectionBar->finishAnimation();
+    if (m_selectionFade->state() == QAbstractAnimation::Running) {
+        m_selectionFade->stop();
+        emit m_selectionFade->finished();
+    }
     for (WhiteboardCardItem *card : std::as_const(m_cards)) {
         for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
             card->anchorHandle(anchor)->finishAnimation();
@@ -468,8 +486,54 @@ void WhiteboardCanvasView::refreshThumbnails(WhiteboardCardItem *item)
     }
 }
 
+bool WhiteboardCanvasView::isSelectionFading() const
+{
+    return m_selectionFade->state() == QAbstractAnimation::Running;
+}
+
+void WhiteboardCanvasView::applySelectionFade(qreal amount)
+{
+    for (const QString &id : std::as_const(m_fadingCards)) {
+        if (WhiteboardCardItem *item = m_cards.value(id))
+            item->setSelectionFade(amount);
+    }
+    for (const QString &id : std::as_const(m_fadingSections)) {
+        if (WhiteboardSectionItem *item = m_sections.value(id))
+            item->setSelectionFade(amount);
+    }
+    for (const QString &id : std::as_const(m_fadingConnectors)) {
+        if (WhiteboardConnectorItem *item = m_connectors.value(id))
+            item->setSelectionFade(amount);
+    }
+}
+
 void WhiteboardCanvasView::syncSelection()
 {
+    if (m_animateSelection) {
+        // What loses its selection now fades out of it (an item selected again stops fading:
+        // its setSelected clears the fade and it ignores further steps while selected).
+        if (m_selectionFade->state() == QAbstractAnimation::Running) {
+            m_selectionFade->stop();
+            applySelectionFade(0);
+        }
+        m_fadingCards.clear();
+        m_fadingSections.clear();
+        m_fadingConnectors.clear();
+        const auto &section = m_viewModel.selectedSectionId();
+        const auto &connector = m_viewModel.selectedConnectorId();
+        for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
+            if (it.value()->isSelected() && !m_viewModel.selectedCardIds().contains(it.key()))
+                m_fadingCards << it.key();
+        }
+        for (auto it = m_sections.cbegin(); it != m_sections.cend(); ++it) {
+            if (it.value()->isSelected() && !(section && *section == it.key()))
+                m_fadingSections << it.key();
+        }
+        for (auto it = m_connectors.cbegin(); it != m_connectors.cend(); ++it) {
+            if (it.value()->isSelected() && !(connector && *connector == it.key()))
+                m_fadingConnectors << it.key();
+        }
+    }
     const QSet<QString> &selected = m_viewModel.selectedCardIds();
     for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it)
         it.value()->setSelected(selected.contains(it.key()));
@@ -484,6 +548,14 @@ void WhiteboardCanvasView::syncSelection()
         m_marquee->show();
     } else {
         m_marquee->hide();
+    }
+    if (!m_fadingCards.isEmpty() || !m_fadingSections.isEmpty() || !m_fadingConnectors.isEmpty()) {
+        if (m_animateSelection && isVisible()) {
+            applySelectionFade(1);
+            m_selectionFade->start();
+        } else if (m_animateSelection) {
+            emit m_selectionFade->finished();
+        }
     }
     m_selectionBar->follow(width(), std::exchange(m_animateSelection, false));
 }

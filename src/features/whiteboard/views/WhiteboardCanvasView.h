@@ -82,6 +82,7 @@ public:
     // Runs a pending resync and ends running animations now (tests, benchmark).
     void syncNow();
     void finishAnimations();
+    bool isSelectionFading() const;
 
     // The context menus, built for the item as it is now (the caller owns them).
     QMenu *createCardMenu(const QString &cardId);
@@ -131,6 +132,7 @@ private:
     void syncDocument();
     void syncPositions(const QSet<QString> &cardIds, bool allSections);
     void syncSelection();
+    void applySelectionFade(qreal amount);
     void syncConnecting();
     void updateConnectorsOf(const QSet<QString> &cardIds);
     void updateConnector(WhiteboardConnectorItem *item);
@@ -200,6 +202,11 @@ private:
     QString m_cursorKeptFor; // the connector whose pointing hand stays while it is selected
 
     QVariantAnimation *m_resetAnimation = nullptr;
+    // The selection a click on the empty board cleared, fading out over 0.15 s.
+    QVariantAnimation *m_selectionFade = nullptr;
+    QStringList m_fadingCards;
+    QStringList m_fadingSections;
+    QStringList m_fadingConnectors;
     double m_animationZoom = 1;
     QSizeF m_animationPan { 0, 0 };
 };

@@ -273,7 +273,17 @@ void WhiteboardCardItem::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    m_selectionFade = 0;
     relayout();
+}
+
+void WhiteboardCardItem::setSelectionFade(qreal amount)
+{
+    amount = m_selected ? 0 : std::clamp<qreal>(amount, 0, 1);
+    if (amount == m_selectionFade)
+        return;
+    m_selectionFade = amount;
+    update();
 }
 
 void WhiteboardCardItem::setHovered(bool hovered)
@@ -524,6 +534,15 @@ void WhiteboardCardItem::paintBody(QPainter &p) const
         shadow = { QColor(0, 0, 0, 41), 8, QPointF(0, 4) };
     else if (m_hovered)
         shadow = { QColor(0, 0, 0, 26), 5, QPointF(0, 2) };
+    if (m_selectionFade > 0 && !m_connectTarget) {
+        // Between the selected look and the one it settles on.
+        const qreal t = m_selectionFade;
+        border = WhiteboardCanvasLook::mixed(border, WhiteboardCanvasLook::blue(), t);
+        borderWidth += (2 - borderWidth) * t;
+        shadow = { WhiteboardCanvasLook::mixed(shadow.color, QColor(0, 0, 0, 41), t),
+            shadow.blurRadius + (8 - shadow.blurRadius) * t,
+            shadow.offset + (QPointF(0, 4) - shadow.offset) * t };
+    }
     Painting::paintRoundedRect(p, body, kRadius, fill(), border, borderWidth, shadow);
 }
 

@@ -120,6 +120,10 @@ public:
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // What is left of the selection's look after an animated deselection: 1 fully selected,
+    // 0 gone (the canvas runs it down over 0.15 s).
+    qreal selectionFade() const { return m_selectionFade; }
+    void setSelectionFade(qreal amount);
     bool isHovered() const { return m_hovered; }
     void setHovered(bool hovered);
     bool isConnectTarget() const { return m_connectTarget; }
@@ -176,6 +180,7 @@ private:
     WhiteboardCard m_card;
     QStringList m_thumbnailPaths;
     bool m_selected = false;
+    qreal m_selectionFade = 0;
     bool m_hovered = false;
     bool m_connectTarget = false;
     bool m_connecting = false;

@@ -60,7 +60,17 @@ void WhiteboardConnectorItem::setSelected(bool selected)
         return;
     prepareGeometryChange();
     m_selected = selected;
+    m_selectionFade = 0;
     setZValue(selected ? kSelectedZValue : kZValue);
+    update();
+}
+
+void WhiteboardConnectorItem::setSelectionFade(qreal amount)
+{
+    amount = m_selected ? 0 : std::clamp<qreal>(amount, 0, 1);
+    if (amount == m_selectionFade)
+        return;
+    m_selectionFade = amount;
     update();
 }
 
@@ -203,6 +213,12 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
         p.setPen(halo);
         p.drawPath(m_path);
     }
+    if (m_selectionFade > 0) {
+        // What is left of the selected halo after an animated deselection.
+        p.setPen(QPen(Painting::withOpacity(blue, 0.28 * m_selectionFade), 12, Qt::SolidLine,
+            Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(m_path);
+    }
     QColor lineColor = colorFromHex(m_connector.colorHex);
     qreal lineWidth = 2;
     if (m_selected) {
@@ -211,6 +227,10 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
     } else if (m_hovered) {
         lineColor = Painting::withOpacity(blue, 0.85);
         lineWidth = 2.5;
+    }
+    if (m_selectionFade > 0) {
+        lineColor = WhiteboardCanvasLook::mixed(lineColor, blue, m_selectionFade);
+        lineWidth += (3 - lineWidth) * m_selectionFade;
     }
     p.setPen(QPen(lineColor, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(m_path);

@@ -29,6 +29,10 @@ public:
     void setFrames(const QRectF &source, const QRectF &target);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // What is left of the selection's look after an animated deselection: 1 fully selected,
+    // 0 gone (the canvas runs it down over 0.15 s).
+    qreal selectionFade() const { return m_selectionFade; }
+    void setSelectionFade(qreal amount);
     bool isHovered() const { return m_hovered; }
     void setHovered(bool hovered);
     // While its inline editor is open the bubble is not drawn.
@@ -57,6 +61,7 @@ private:
     QRectF m_source;
     QRectF m_target;
     bool m_selected = false;
+    qreal m_selectionFade = 0;
     bool m_hovered = false;
     bool m_editing = false;
     WhiteboardConnectorGeometry::Geometry m_geometry;

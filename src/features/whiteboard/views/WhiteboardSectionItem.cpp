@@ -64,6 +64,16 @@ void WhiteboardSectionItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    m_selectionFade = 0;
+    update();
+}
+
+void WhiteboardSectionItem::setSelectionFade(qreal amount)
+{
+    amount = m_selected ? 0 : std::clamp<qreal>(amount, 0, 1);
+    if (amount == m_selectionFade)
+        return;
+    m_selectionFade = amount;
     update();
 }
 
@@ -177,6 +187,10 @@ void WhiteboardSectionItem::paint(QPainter *painter, const QStyleOptionGraphicsI
     // The frame: the colour at 35 %, a dashed outline.
     QPen pen(m_selected ? blue : Painting::withOpacity(gray, m_hovered ? 0.5 : 0.25),
         m_selected ? 2 : 1.2);
+    if (m_selectionFade > 0) {
+        pen.setColor(WhiteboardCanvasLook::mixed(pen.color(), blue, m_selectionFade));
+        pen.setWidthF(1.2 + 0.8 * m_selectionFade);
+    }
     pen.setDashPattern({ 6 / pen.widthF(), 4 / pen.widthF() });
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);

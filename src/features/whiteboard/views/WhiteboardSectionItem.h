@@ -27,6 +27,10 @@ public:
     void setMemberCount(int count);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // What is left of the selection's look after an animated deselection: 1 fully selected,
+    // 0 gone (the canvas runs it down over 0.15 s).
+    qreal selectionFade() const { return m_selectionFade; }
+    void setSelectionFade(qreal amount);
     bool isHovered() const { return m_hovered; }
     void setHovered(bool hovered);
     QSizeF resizeDelta() const { return m_resizeDelta; }
@@ -53,6 +57,7 @@ private:
     WhiteboardSection m_section;
     int m_memberCount = 0;
     bool m_selected = false;
+    qreal m_selectionFade = 0;
     bool m_hovered = false;
     bool m_editingTitle = false;
     QSizeF m_resizeDelta { 0, 0 };

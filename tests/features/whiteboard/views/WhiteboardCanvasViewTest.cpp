@@ -293,6 +293,54 @@ TEST_F(WhiteboardCanvasViewTest, TheBackgroundClicksMarqueesAndPans)
     EXPECT_EQ(vm->panOffset(), QSizeF(50, 30));
 }
 
+TEST_F(WhiteboardCanvasViewTest, AClickOnTheBoardFadesTheSelectionOutOtherClearsDropIt)
+{
+    const WhiteboardSection section { .id = QStringLiteral("s"), .title = QStringLiteral("组"),
+        .x = 60, .y = 420, .width = 300, .height = 200, .colorHex = QStringLiteral("#E0F2FE") };
+    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 500, 100) },
+        { section });
+    WhiteboardCardItem *a = canvas->cardItem(QStringLiteral("a"));
+    WhiteboardCardItem *b = canvas->cardItem(QStringLiteral("b"));
+
+    vm->setSelectedCardIds({ QStringLiteral("a"), QStringLiteral("b") });
+    canvas->syncNow();
+    click(at({ 800, 650 }));
+    EXPECT_TRUE(vm->selectedCardIds().isEmpty());
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(canvas->isSelectionFading());
+    EXPECT_DOUBLE_EQ(a->selectionFade(), 1) << "the border starts where the selection left it";
+    EXPECT_DOUBLE_EQ(b->selectionFade(), 1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return a->selectionFade() < 1 && a->selectionFade() > 0; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !canvas->isSelectionFading(); }));
+    EXPECT_DOUBLE_EQ(a->selectionFade(), 0);
+    EXPECT_DOUBLE_EQ(b->selectionFade(), 0);
+
+    // Selecting a fading card again shows it selected at once; other cards keep fading.
+    vm->setSelectedCardIds({ QStringLiteral("a"), QStringLiteral("b") });
+    canvas->syncNow();
+    click(at({ 800, 650 }));
+    vm->setSelectedCardIds({ QStringLiteral("a") });
+    canvas->syncNow();
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_DOUBLE_EQ(a->selectionFade(), 0);
+    EXPECT_GT(b->selectionFade(), 0);
+    canvas->finishAnimations();
+    EXPECT_DOUBLE_EQ(b->selectionFade(), 0);
+
+    // A section's frame fades the same way; a clear that is not a click drops at once.
+    vm->selectSection(QStringLiteral("s"));
+    canvas->syncNow();
+    click(at({ 800, 650 }));
+    EXPECT_DOUBLE_EQ(canvas->sectionItem(QStringLiteral("s"))->selectionFade(), 1);
+    canvas->finishAnimations();
+    vm->setSelectedCardIds({ QStringLiteral("a") });
+    canvas->syncNow();
+    vm->clearSelection();
+    canvas->syncNow();
+    EXPECT_FALSE(canvas->isSelectionFading());
+    EXPECT_DOUBLE_EQ(a->selectionFade(), 0);
+}
+
 TEST_F(WhiteboardCanvasViewTest, ADoubleClickAddsACardAtTheZoomedAndPannedPoint)
 {
     openBoard({});
