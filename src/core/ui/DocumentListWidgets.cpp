@@ -19,6 +19,7 @@ namespace {
 constexpr qreal kRowPadX = 10;
 constexpr qreal kRowPadY = 8;
 constexpr qreal kDot = 8;
+constexpr qreal kTile = 22;
 constexpr qreal kRowSpacing = 8;
 constexpr qreal kColumnSpacing = 3;
 constexpr qreal kMetaSpacing = 6;
@@ -149,9 +150,16 @@ bool DocumentListRow::isRenaming() const
     return !m_rename->isHidden();
 }
 
+QString DocumentListRow::metaText() const
+{
+    QStringList parts { m_look.count };
+    parts << m_look.moreCounts << m_look.time;
+    return parts.join(QStringLiteral(" • "));
+}
+
 QRectF DocumentListRow::titleRect() const
 {
-    const qreal left = kRowPadX + kDot + kRowSpacing;
+    const qreal left = kRowPadX + (m_look.tileSymbol.isEmpty() ? kDot : kTile) + kRowSpacing;
     return QRectF(left, kRowPadY, std::max<qreal>(0, width() - left - kRowPadX), titleLineHeight());
 }
 
@@ -178,9 +186,20 @@ void DocumentListRow::paintEvent(QPaintEvent *)
     const QRectF title = titleRect();
     const qreal contentTop = kRowPadY;
     const qreal contentHeight = title.height() + kColumnSpacing + metaLineHeight();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_look.dot);
-    painter.drawEllipse(QRectF(kRowPadX, contentTop + contentHeight / 2 - kDot / 2, kDot, kDot));
+    if (m_look.tileSymbol.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_look.dot);
+        painter.drawEllipse(QRectF(kRowPadX, contentTop + contentHeight / 2 - kDot / 2, kDot, kDot));
+    } else {
+        const QRectF tile(kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
+        Painting::paintRoundedRect(painter, tile, 4,
+            m_look.isSelected ? Painting::withOpacity(Theme::accent(), 0.15)
+                              : Painting::withOpacity(QColor(Qt::black), 0.04));
+        // The symbol at type size 10: about 12 points.
+        Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6, 6), QSizeF(12, 12)),
+            m_look.tileSymbol, m_look.isSelected ? Theme::accent() : Theme::textSecondary(),
+            QFont::DemiBold);
+    }
 
     if (isRenaming()) {
         painter.setPen(Qt::NoPen);
@@ -205,6 +224,10 @@ void DocumentListRow::paintEvent(QPaintEvent *)
         x += width + kMetaSpacing;
     };
     part(m_look.count, countFont());
+    for (const QString &more : m_look.moreCounts) {
+        part(QStringLiteral("•"), bulletFont());
+        part(more, countFont());
+    }
     part(QStringLiteral("•"), bulletFont());
     part(m_look.time, timeFont());
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class PaintedButton;
@@ -34,8 +35,8 @@ private:
     PaintedButton *m_clear = nullptr;
 };
 
-// One document in the list: a coloured dot, the title (or its inline rename field) over a meta
-// line of count • time, highlighted while selected. A click anywhere on it that is not in the
+// One document in the list: a coloured dot (or a symbol tile), the title (or its inline rename
+// field) over a meta line of count • time, highlighted while selected. A click anywhere on it that is not in the
 // rename field is clicked(); the context menu is asked for with contextMenuRequested().
 class DocumentListRow final : public QWidget
 {
@@ -49,7 +50,13 @@ public:
         QString count; // "21 节点"
         QString time; // "3分钟前"
         bool isSelected = false;
+        // A 22-point tile with this symbol in place of the dot (accent while selected).
+        QString tileSymbol;
+        // Further counts after the first, each after a bullet ("4 连线").
+        QStringList moreCounts;
     };
+    // The meta line as shown, parts joined by " • ".
+    QString metaText() const;
 
     DocumentListRow(const QString &id, const QString &renamePlaceholder, QWidget *parent);
 

@@ -38,6 +38,8 @@ class WhiteboardCardDetailModalView final : public QWidget
 public:
     using Mode = WhiteboardPanelRules::CardModalMode;
     static constexpr int kAnimationMs = 180;
+    // Switching between preview and edit cross-fades the panel.
+    static constexpr int kModeAnimationMs = 150;
 
     explicit WhiteboardCardDetailModalView(WhiteboardViewModel &viewModel, QWidget *parent = nullptr);
     ~WhiteboardCardDetailModalView() override;
@@ -46,7 +48,9 @@ public:
     // preview), keeps the card's attachments up to date, hides it when closed.
     void sync();
     bool isPresented() const { return m_presented; }
+    // Ends the opening or closing and a running switch between the modes.
     void finishAnimation();
+    bool isSwitchingModes() const;
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -124,6 +128,8 @@ private:
     QVariantAnimation *m_animation = nullptr;
     qreal m_progress = 1; // 0: gone, 1: shown
     QPixmap m_snapshot;
+    QVariantAnimation *m_modeAnimation = nullptr;
+    QWidget *m_modeFade = nullptr; // the panel as it was before the switch, fading out
 
     QWidget *m_panel = nullptr;
     QWidget *m_outline = nullptr;

@@ -11,15 +11,14 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/PanelSlide.h"
 #include "core/ui/Painting.h"
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QVariantAnimation>
 
 WhiteboardMainView::WhiteboardMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
@@ -30,34 +29,12 @@ WhiteboardMainView::WhiteboardMainView(KeloState &state, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    // The sidebar slides from the leading edge: its holder's width runs 0...230 while the
-    // sidebar, kept at its width, stays aligned to the holder's right edge.
-    m_sidebarHolder = new QWidget(this);
-    m_sidebarHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_sidebar = new WhiteboardProjectsSidebar(m_viewModel, m_sidebarHolder);
-    m_sidebarFade = new QGraphicsOpacityEffect(m_sidebar);
-    m_sidebarFade->setEnabled(false);
-    m_sidebar->setGraphicsEffect(m_sidebarFade);
-    m_sidebarOpen = m_viewModel.isProjectsSidebarOpen();
-    m_sidebarHolder->setFixedWidth(m_sidebarOpen ? WhiteboardProjectsSidebar::kWidth : 0);
-    m_sidebarHolder->setVisible(m_sidebarOpen);
-    row->addWidget(m_sidebarHolder);
-    m_sidebarAnimation = new QVariantAnimation(this);
-    m_sidebarAnimation->setDuration(kSidebarAnimationMs);
-    m_sidebarAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const qreal amount = value.toReal();
-        m_sidebarHolder->setFixedWidth(int(std::round(amount * WhiteboardProjectsSidebar::kWidth)));
-        m_sidebarFade->setOpacity(amount);
-        placeSidebar();
-    });
-    connect(m_sidebarAnimation, &QVariantAnimation::finished, this, [this] {
-        m_sidebarFade->setEnabled(false);
-        m_sidebarHolder->setFixedWidth(m_sidebarOpen ? WhiteboardProjectsSidebar::kWidth : 0);
-        m_sidebarHolder->setVisible(m_sidebarOpen);
-        placeSidebar();
-    });
-    m_sidebarHolder->installEventFilter(this);
+    // The sidebar slides from the leading edge with a fade (0.2 s, ease in-out).
+    m_sidebar = new WhiteboardProjectsSidebar(m_viewModel, this);
+    m_sidebarSlide = new PanelSlide(
+        m_sidebar, WhiteboardProjectsSidebar::kWidth, PanelSlide::Edge::leading, this);
+    m_sidebarSlide->setOpen(m_viewModel.isProjectsSidebarOpen(), false);
+    row->addWidget(m_sidebarSlide);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,30 +57,13 @@ WhiteboardMainView::WhiteboardMainView(KeloState &state, QWidget *parent)
 
 int WhiteboardMainView::sidebarWidth() const
 {
-    return m_sidebarHolder->isVisible() ? m_sidebarHolder->width() : 0;
+    return m_sidebarSlide->isVisible() ? m_sidebarSlide->width() : 0;
 }
 
 void WhiteboardMainView::finishAnimations()
 {
-    if (m_sidebarAnimation->state() == QAbstractAnimation::Running) {
-        m_sidebarAnimation->setCurrentTime(m_sidebarAnimation->duration());
-        m_sidebarAnimation->stop();
-        emit m_sidebarAnimation->finished();
-    }
+    m_sidebarSlide->finish();
     m_cardDetail->finishAnimation();
-}
-
-void WhiteboardMainView::placeSidebar()
-{
-    m_sidebar->setGeometry(m_sidebarHolder->width() - WhiteboardProjectsSidebar::kWidth, 0,
-        WhiteboardProjectsSidebar::kWidth, m_sidebarHolder->height());
-}
-
-bool WhiteboardMainView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_sidebarHolder && event->type() == QEvent::Resize)
-        placeSidebar();
-    return QWidget::eventFilter(watched, event);
 }
 
 void WhiteboardMainView::showEvent(QShowEvent *event)
@@ -130,28 +90,10 @@ void WhiteboardMainView::paintEvent(QPaintEvent *)
 
 void WhiteboardMainView::refresh()
 {
-    if (m_viewModel.isProjectsSidebarOpen() != m_sidebarOpen)
-        slideSidebar(m_viewModel.isProjectsSidebarOpen());
+    if (m_viewModel.isProjectsSidebarOpen() != m_sidebarSlide->isOpen())
+        m_sidebarSlide->setOpen(m_viewModel.isProjectsSidebarOpen(), isVisible());
     askForDeleteTarget();
     presentNewProjectSheet();
-}
-
-void WhiteboardMainView::slideSidebar(bool open)
-{
-    m_sidebarOpen = open;
-    const qreal from = m_sidebarAnimation->state() == QAbstractAnimation::Running
-        ? m_sidebarAnimation->currentValue().toReal()
-        : (open ? 0.0 : 1.0);
-    m_sidebarAnimation->stop();
-    if (!isVisible()) {
-        emit m_sidebarAnimation->finished();
-        return;
-    }
-    m_sidebarHolder->show();
-    m_sidebarFade->setEnabled(true);
-    m_sidebarAnimation->setStartValue(from);
-    m_sidebarAnimation->setEndValue(open ? 1.0 : 0.0);
-    m_sidebarAnimation->start();
 }
 
 void WhiteboardMainView::askForDeleteTarget()

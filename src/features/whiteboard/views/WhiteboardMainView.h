@@ -12,8 +12,7 @@
 #include <functional>
 
 class KeloState;
-class QGraphicsOpacityEffect;
-class QVariantAnimation;
+class PanelSlide;
 class WhiteboardCanvasView;
 class WhiteboardCardDetailModalView;
 class WhiteboardProjectsSidebar;
@@ -30,8 +29,6 @@ class WhiteboardMainView final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kSidebarAnimationMs = 200;
-
     explicit WhiteboardMainView(KeloState &state, QWidget *parent = nullptr);
 
     WhiteboardViewModel &viewModel() const { return m_viewModel; }
@@ -51,23 +48,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
     void askForDeleteTarget();
     void presentNewProjectSheet();
-    void slideSidebar(bool open);
-    void placeSidebar();
     void chooseSavePath(const QString &suggestedName, std::function<void(const QString &)> chosen);
 
     KeloState &m_state;
     WhiteboardViewModel &m_viewModel;
-    QWidget *m_sidebarHolder = nullptr;
     WhiteboardProjectsSidebar *m_sidebar = nullptr;
-    QGraphicsOpacityEffect *m_sidebarFade = nullptr;
-    QVariantAnimation *m_sidebarAnimation = nullptr;
-    bool m_sidebarOpen = true;
+    PanelSlide *m_sidebarSlide = nullptr;
     WhiteboardToolbarView *m_toolbar = nullptr;
     WhiteboardCanvasView *m_canvas = nullptr;
     WhiteboardCardDetailModalView *m_cardDetail = nullptr;

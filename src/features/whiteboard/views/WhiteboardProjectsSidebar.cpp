@@ -28,43 +28,6 @@
 
 namespace {
 
-constexpr qreal kRowPadX = 10;
-constexpr qreal kRowPadY = 8;
-constexpr qreal kTile = 22;
-constexpr qreal kRowSpacing = 8;
-constexpr qreal kColumnSpacing = 3;
-constexpr qreal kMetaSpacing = 6;
-
-QFont nameFont(bool current)
-{
-    return Fonts::font(12, current ? QFont::DemiBold : QFont::Medium);
-}
-
-QFont countFont()
-{
-    return Fonts::monospaced(10);
-}
-
-QFont bulletFont()
-{
-    return Fonts::font(8);
-}
-
-QFont timeFont()
-{
-    return Fonts::font(10);
-}
-
-qreal nameLineHeight()
-{
-    return std::max(Painting::textSize(QStringLiteral("白"), nameFont(true)).height(), 20.0);
-}
-
-qreal metaLineHeight()
-{
-    return Painting::textSize(QStringLiteral("0"), countFont()).height();
-}
-
 QSize ceilSize(QSizeF size)
 {
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
@@ -120,153 +83,6 @@ PaintedButton *label(PaintedButton::Size size, PaintedButton::Paint paint, QWidg
 }
 
 } // namespace
-
-// MARK: WhiteboardProjectRow
-
-WhiteboardProjectRow::WhiteboardProjectRow(const QString &id, QWidget *parent)
-    : QWidget(parent)
-    , m_id(id)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    m_rename = new QLineEdit(this);
-    m_rename->setPlaceholderText(QStringLiteral("工程名称"));
-    TextFieldLook::plain(m_rename, Fonts::font(12, QFont::Bold));
-    m_rename->setTextMargins(4, 2, 4, 2);
-    m_rename->hide();
-    connect(m_rename, &QLineEdit::returnPressed, this,
-        [this] { emit renameCommitted(m_rename->text()); });
-    Painting::repaintOnThemeChange(this);
-}
-
-void WhiteboardProjectRow::setLook(const Look &look)
-{
-    m_look = look;
-    update();
-}
-
-QString WhiteboardProjectRow::statisticsText() const
-{
-    QStringList parts { QString::number(m_look.cardCount) + QStringLiteral(" 卡片") };
-    if (m_look.connectorCount >= 1)
-        parts << QString::number(m_look.connectorCount) + QStringLiteral(" 连线");
-    parts << m_look.time;
-    return parts.join(QStringLiteral(" • "));
-}
-
-void WhiteboardProjectRow::startRename(const QString &text)
-{
-    m_rename->setText(text);
-    m_rename->show();
-    m_rename->setGeometry(titleRect().toAlignedRect());
-    m_rename->setFocus(Qt::OtherFocusReason);
-    m_rename->selectAll();
-    update();
-}
-
-void WhiteboardProjectRow::endRename()
-{
-    m_rename->hide();
-    update();
-}
-
-bool WhiteboardProjectRow::isRenaming() const
-{
-    return !m_rename->isHidden();
-}
-
-QRectF WhiteboardProjectRow::titleRect() const
-{
-    const qreal left = kRowPadX + kTile + kRowSpacing;
-    return QRectF(left, kRowPadY, std::max<qreal>(0, width() - left - kRowPadX), nameLineHeight());
-}
-
-QSize WhiteboardProjectRow::sizeHint() const
-{
-    const qreal height = kRowPadY + nameLineHeight() + kColumnSpacing + metaLineHeight() + kRowPadY;
-    return QSize(200, int(std::ceil(height)));
-}
-
-QSize WhiteboardProjectRow::minimumSizeHint() const
-{
-    return QSize(60, sizeHint().height());
-}
-
-void WhiteboardProjectRow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool current = m_look.isCurrent;
-    if (current)
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::mutedSurface(),
-            Painting::withOpacity(Theme::accent(), 0.35), 1);
-
-    const QRectF title = titleRect();
-    const qreal contentHeight = title.height() + kColumnSpacing + metaLineHeight();
-    const QRectF tile(kRowPadX, kRowPadY + contentHeight / 2 - kTile / 2, kTile, kTile);
-    Painting::paintRoundedRect(painter, tile, 4,
-        current ? Painting::withOpacity(Theme::accent(), 0.15)
-                : Painting::withOpacity(QColor(Qt::black), 0.04));
-    WhiteboardCanvasLook::paintSymbol(painter, tile, QStringLiteral("rectangle.3.group"), 10,
-        current ? Theme::accent() : Theme::textSecondary(), QFont::DemiBold);
-
-    if (isRenaming()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::cardBackground());
-        painter.drawRoundedRect(title, 4, 4);
-    } else {
-        const QFont font = nameFont(current);
-        painter.setFont(font);
-        painter.setPen(current ? Theme::accent() : Theme::textPrimary());
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(m_look.name, font, title.width()));
-    }
-
-    qreal x = title.left();
-    const QRectF meta(x, title.bottom() + kColumnSpacing, title.width(), metaLineHeight());
-    painter.setPen(Theme::textTertiary());
-    const auto part = [&](const QString &text, const QFont &font) {
-        const qreal width = Painting::textSize(text, font).width();
-        painter.setFont(font);
-        painter.drawText(QRectF(x, meta.top(), width + 1, meta.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += width + kMetaSpacing;
-    };
-    part(QString::number(m_look.cardCount) + QStringLiteral(" 卡片"), countFont());
-    if (m_look.connectorCount >= 1) {
-        part(QStringLiteral("•"), bulletFont());
-        part(QString::number(m_look.connectorCount) + QStringLiteral(" 连线"), countFont());
-    }
-    part(QStringLiteral("•"), bulletFont());
-    part(m_look.time, timeFont());
-}
-
-void WhiteboardProjectRow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_rename->setGeometry(titleRect().toAlignedRect());
-}
-
-void WhiteboardProjectRow::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void WhiteboardProjectRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit clicked();
-}
-
-void WhiteboardProjectRow::contextMenuEvent(QContextMenuEvent *event)
-{
-    emit contextMenuRequested(event->globalPos());
-    event->accept();
-}
 
 // MARK: WhiteboardProjectsSidebar
 
@@ -387,9 +203,9 @@ WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewMo
     refresh();
 }
 
-WhiteboardProjectRow *WhiteboardProjectsSidebar::row(const QString &id) const
+DocumentListRow *WhiteboardProjectsSidebar::row(const QString &id) const
 {
-    for (WhiteboardProjectRow *row : m_rows) {
+    for (DocumentListRow *row : m_rows) {
         if (row->id() == id)
             return row;
     }
@@ -421,30 +237,32 @@ void WhiteboardProjectsSidebar::refresh()
     const std::optional<WhiteboardDocument> &open = m_viewModel.currentDocument();
 
     // Rows are kept by id, so an open rename field survives a refresh.
-    QHash<QString, WhiteboardProjectRow *> previous;
-    for (WhiteboardProjectRow *row : std::as_const(m_rows))
+    QHash<QString, DocumentListRow *> previous;
+    for (DocumentListRow *row : std::as_const(m_rows))
         previous.insert(row->id(), row);
-    QList<WhiteboardProjectRow *> rows;
+    QList<DocumentListRow *> rows;
     for (const WhiteboardProjectMeta &project : shown) {
-        WhiteboardProjectRow *row = previous.take(project.id);
+        DocumentListRow *row = previous.take(project.id);
         if (!row) {
-            row = new WhiteboardProjectRow(project.id, m_list);
+            row = new DocumentListRow(project.id, QStringLiteral("工程名称"), m_list);
             const QString id = project.id;
-            connect(row, &WhiteboardProjectRow::clicked, this, [this, id, row] {
+            connect(row, &DocumentListRow::clicked, this, [this, id, row] {
                 if (!row->isRenaming())
                     m_viewModel.openProject(id);
             });
-            connect(row, &WhiteboardProjectRow::contextMenuRequested, this,
+            connect(row, &DocumentListRow::contextMenuRequested, this,
                 [this, id, row](const QPoint &position) { buildMenu(id, row)->popup(position); });
-            connect(row, &WhiteboardProjectRow::renameCommitted, this,
+            connect(row, &DocumentListRow::renameCommitted, this,
                 [this](const QString &text) { commitRename(text); });
         }
-        WhiteboardProjectRow::Look look;
-        look.name = project.name;
-        look.cardCount = project.cardCount;
-        look.connectorCount = project.connectorCount;
+        DocumentListRow::Look look;
+        look.title = project.name;
+        look.tileSymbol = QStringLiteral("rectangle.3.group");
+        look.count = QString::number(project.cardCount) + QStringLiteral(" 卡片");
+        if (project.connectorCount >= 1)
+            look.moreCounts = { QString::number(project.connectorCount) + QStringLiteral(" 连线") };
         look.time = relativeTimeText(project.updatedAt);
-        look.isCurrent = open && open->id == project.id;
+        look.isSelected = open && open->id == project.id;
         row->setLook(look);
         if (m_renamingId == project.id) {
             if (!row->isRenaming())
@@ -454,9 +272,9 @@ void WhiteboardProjectsSidebar::refresh()
         }
         rows.append(row);
     }
-    for (WhiteboardProjectRow *gone : std::as_const(previous))
+    for (DocumentListRow *gone : std::as_const(previous))
         gone->deleteLater();
-    for (WhiteboardProjectRow *row : std::as_const(rows))
+    for (DocumentListRow *row : std::as_const(rows))
         m_listLayout->removeWidget(row);
     for (int i = 0; i < rows.size(); ++i) {
         m_listLayout->insertWidget(i, rows[i]);
@@ -490,7 +308,7 @@ QMenu *WhiteboardProjectsSidebar::buildMenu(const QString &id, QWidget *parent)
 void WhiteboardProjectsSidebar::startRename(const QString &id)
 {
     m_renamingId = id;
-    if (WhiteboardProjectRow *shown = row(id)) {
+    if (DocumentListRow *shown = row(id)) {
         for (const WhiteboardProjectMeta &project : m_viewModel.projects()) {
             if (project.id == id)
                 shown->startRename(project.name);

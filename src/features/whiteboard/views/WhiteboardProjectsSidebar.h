@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class DocumentListRow;
 class DocumentSearchField;
 class EmptyStateView;
 class PaintedButton;
@@ -15,60 +16,6 @@ class QLineEdit;
 class QMenu;
 class QVBoxLayout;
 class WhiteboardViewModel;
-
-// One board in the sidebar: an icon tile, the name (or its inline rename field) over the card
-// count, the connector count when there are any, and the age of the last change; the open board
-// is marked. A click anywhere outside the rename field is clicked().
-class WhiteboardProjectRow final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    struct Look
-    {
-        QString name;
-        qint64 cardCount = 0;
-        qint64 connectorCount = 0;
-        QString time; // "3分钟前"
-        bool isCurrent = false;
-    };
-
-    WhiteboardProjectRow(const QString &id, QWidget *parent);
-
-    const QString &id() const { return m_id; }
-    const Look &look() const { return m_look; }
-    void setLook(const Look &look);
-    // The statistics line as shown, parts joined by " • ".
-    QString statisticsText() const;
-
-    void startRename(const QString &text);
-    void endRename();
-    bool isRenaming() const;
-    QLineEdit *renameField() const { return m_rename; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-signals:
-    void clicked();
-    void contextMenuRequested(const QPoint &globalPosition);
-    void renameCommitted(const QString &text); // Return in the rename field
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    QRectF titleRect() const;
-
-    QString m_id;
-    Look m_look;
-    QLineEdit *m_rename = nullptr;
-    bool m_pressed = false;
-};
 
 // The list of boards at the left of the whiteboard page, 230 wide: a header with the number of
 // boards and "新建" (the new board sheet), the search box, one row per board whose name or
@@ -87,8 +34,8 @@ public:
     DocumentSearchField *searchField() const { return m_search; }
     PaintedButton *newButton() const { return m_new; }
     PaintedButton *baseFolderButton() const { return m_baseFolder; }
-    QList<WhiteboardProjectRow *> rows() const { return m_rows; }
-    WhiteboardProjectRow *row(const QString &id) const;
+    QList<DocumentListRow *> rows() const { return m_rows; }
+    DocumentListRow *row(const QString &id) const;
     bool isEmptyStateShown() const;
     QString emptyStateText() const;
     QString countText() const;
@@ -115,6 +62,6 @@ private:
     EmptyStateView *m_empty = nullptr;
     PaintedButton *m_baseFolder = nullptr;
     QWidget *m_footer = nullptr;
-    QList<WhiteboardProjectRow *> m_rows;
+    QList<DocumentListRow *> m_rows;
     std::optional<QString> m_renamingId;
 };

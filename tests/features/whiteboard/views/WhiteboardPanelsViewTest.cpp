@@ -21,6 +21,7 @@
 #include "core/Theme.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/DiagramToolbar.h"
+#include "core/ui/DocumentListWidgets.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -160,7 +162,7 @@ TEST_F(WhiteboardPanelsViewTest, SidebarRenameCommitsOnlyNamesAndDoesNotOpenWhil
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
     menu->actions().first()->trigger();
     settle();
-    WhiteboardProjectRow *row = sidebar->row(first);
+    DocumentListRow *row = sidebar->row(first);
     ASSERT_TRUE(row->isRenaming());
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, 8));
     settle();
@@ -172,14 +174,14 @@ TEST_F(WhiteboardPanelsViewTest, SidebarRenameCommitsOnlyNamesAndDoesNotOpenWhil
     settle();
     EXPECT_FALSE(sidebar->renamingProjectId().has_value());
     EXPECT_FALSE(sidebar->row(first)->isRenaming());
-    EXPECT_NE(sidebar->row(first)->look().name.trimmed(), QString());
+    EXPECT_NE(sidebar->row(first)->look().title.trimmed(), QString());
 
     // A name renames that board (not the open one).
     sidebar->startRename(first);
     sidebar->row(first)->renameField()->setText(QStringLiteral("改名后"));
     QTest::keyClick(sidebar->row(first)->renameField(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(sidebar->row(first)->look().name, QStringLiteral("改名后"));
+    EXPECT_EQ(sidebar->row(first)->look().title, QStringLiteral("改名后"));
     EXPECT_EQ(vm->currentDocument()->id, second);
     EXPECT_EQ(state->toastMessage(), QStringLiteral("白板已重命名为「改名后」"));
 
@@ -303,6 +305,36 @@ TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
     vm->openCardDetail(id);
     settle();
     EXPECT_EQ(modal()->titleDraft(), QStringLiteral("新标题"));
+}
+
+TEST_F(WhiteboardPanelsViewTest, ModeSwitchesCrossFadeOverAFifthOfASecond)
+{
+    openCard(QStringLiteral("标题"), QStringLiteral("正文"));
+    EXPECT_FALSE(modal()->isSwitchingModes());
+    // The new mode holds at once (keys and fields act on it); the old panel fades out over it.
+    modal()->setMode(Mode::edit);
+    EXPECT_EQ(modal()->mode(), Mode::edit);
+    EXPECT_TRUE(modal()->editor()->isVisible());
+    EXPECT_TRUE(modal()->isSwitchingModes());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !modal()->isSwitchingModes(); }));
+    EXPECT_GE(clock.elapsed(), 100);
+
+    // A switch during a switch starts from what shows; the same mode again does not animate.
+    QTest::keyClick(modal()->editor(), Qt::Key_Escape);
+    EXPECT_EQ(modal()->mode(), Mode::preview);
+    modal()->toggleMode();
+    EXPECT_EQ(modal()->mode(), Mode::edit);
+    EXPECT_TRUE(modal()->isSwitchingModes());
+    modal()->finishAnimation();
+    modal()->setMode(Mode::edit);
+    EXPECT_FALSE(modal()->isSwitchingModes());
+
+    // Closing ends a running switch.
+    modal()->setMode(Mode::preview);
+    modal()->closeWithoutSaving();
+    EXPECT_FALSE(modal()->isSwitchingModes());
 }
 
 TEST_F(WhiteboardPanelsViewTest, CancelRestoresDraftsAndTheBackdropSaves)
