@@ -9,11 +9,29 @@
 #include <QTimer>
 
 #include <atomic>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <memory>
 
 namespace {
 
 constexpr qint64 kDefaultCacheBytes = 192LL * 1024 * 1024;
+
+// Decoding is background work: its threads run at a lower priority than the interface's (and
+// the painting helpers Qt starts from it), so that a burst of decodes does not slow down the
+// frame that asked for them. Once per thread.
+void yieldToTheInterface()
+{
+#ifdef Q_OS_LINUX
+    static thread_local const bool lowered
+        = setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10) == 0;
+    Q_UNUSED(lowered);
+#endif
+}
 
 int costOf(const QImage &image)
 {
@@ -118,6 +136,7 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
     QPointer<ImageLoader> self(this);
     // Headers are small and decide layouts: they go before the decodes waiting in the pool.
     m_pool.start(QRunnable::create([self, path] {
+        yieldToTheInterface();
         const QFileInfo info(path);
         const QString sizeKey
             = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
@@ -189,6 +208,7 @@ void ImageLoader::start(const QString &cacheKey, const QString &path, const QSiz
     const std::shared_ptr<std::atomic_bool> wanted = m_waiting.value(cacheKey).wanted;
     QPointer<ImageLoader> self(this);
     m_pool.start(QRunnable::create([self, cacheKey, path, maxPixelSize, wanted] {
+        yieldToTheInterface();
         std::optional<QImage> image;
         if (wanted->load())
             image = QFileInfo(path).isFile() ? ImageDecoder::decode(path, maxPixelSize) : QImage();

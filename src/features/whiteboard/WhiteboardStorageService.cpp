@@ -130,7 +130,31 @@ WhiteboardManifest WhiteboardStorageService::loadManifest()
         return recoverIndex(error);
     }
     m_indexWritesRefused = false;
+    rememberFolders(*manifest);
     return *manifest;
+}
+
+WhiteboardStorageService::IndexStamp WhiteboardStorageService::indexStamp() const
+{
+    const QFileInfo info(indexPath());
+    if (!info.isFile())
+        return {};
+    return { info.lastModified().toMSecsSinceEpoch(), info.size() };
+}
+
+void WhiteboardStorageService::rememberFolders(const WhiteboardManifest &manifest)
+{
+    const IndexStamp stamp = indexStamp();
+    if (stamp.size < 0) {
+        m_foldersStamp.reset();
+        return;
+    }
+    m_folderNames.clear();
+    for (const WhiteboardProjectMeta &entry : manifest.projects) {
+        if (!m_folderNames.contains(entry.id)) // the first entry of an id counts, as in project()
+            m_folderNames.insert(entry.id, entry.folderName);
+    }
+    m_foldersStamp = stamp;
 }
 
 bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
@@ -146,8 +170,10 @@ bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
     const std::optional<std::string> json = WhiteboardJson::encode(copy, &error);
     if (!json || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
         Log::failure(logTag(), QStringLiteral("写入 projects.json 失败: ") + error);
+        m_foldersStamp.reset();
         return false;
     }
+    rememberFolders(copy);
     return true;
 }
 
@@ -252,9 +278,15 @@ std::optional<QString> WhiteboardStorageService::folderPath(
 
 std::optional<QString> WhiteboardStorageService::projectFolder(const QString &id)
 {
-    const WhiteboardManifest manifest = loadManifest();
-    const WhiteboardProjectMeta *entry = manifest.project(id);
-    return folderPath(entry ? entry->folderName : id, id);
+    // The index is read again only when its file changed since it was last read or written.
+    if (!m_foldersStamp || *m_foldersStamp != indexStamp()) {
+        const WhiteboardManifest manifest = loadManifest();
+        if (!m_foldersStamp) {
+            const WhiteboardProjectMeta *entry = manifest.project(id);
+            return folderPath(entry ? entry->folderName : id, id);
+        }
+    }
+    return folderPath(m_folderNames.value(id, id), id);
 }
 
 std::optional<QString> WhiteboardStorageService::assetsURL(const QString &folderName) const

@@ -3,14 +3,17 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
 
 // The board store: the folder base inside the data folder, its index projects.json (one
 // WhiteboardManifest) and one folder per board with project.json (one WhiteboardDocument) and
-// assets/ for the board's files. Nothing is cached: every operation reads what it needs from disk.
-// Every write goes through QSaveFile, so a reader never sees half a file.
+// assets/ for the board's files. Every operation reads what it needs from disk, except that the
+// board folders of the index are remembered while the index file keeps its modification time
+// and size (a write here or anywhere else refreshes them). Every write goes through QSaveFile,
+// so a reader never sees half a file.
 //
 // Names read from files stay inside base: a board's folder (its folderName, or its id where the
 // index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no
@@ -101,8 +104,19 @@ private:
     WhiteboardManifest rebuiltIndex() const;
     bool removeBoardFolder(const WhiteboardProjectMeta &entry);
     static bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error);
+    // The index's board folders as last read or written, with the file's stamp at that time.
+    struct IndexStamp
+    {
+        qint64 modifiedMs = -1;
+        qint64 size = -1;
+        bool operator==(const IndexStamp &) const = default;
+    };
+    IndexStamp indexStamp() const;
+    void rememberFolders(const WhiteboardManifest &manifest);
 
     QString m_dataFolder;
+    std::optional<IndexStamp> m_foldersStamp;
+    QHash<QString, QString> m_folderNames; // board id -> folderName
     bool m_indexWritesRefused = false;
     std::optional<QString> m_recoveredBackup;
 };

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <libheif/heif.h>
 
@@ -197,4 +198,38 @@ TEST(ImageLoaderTest, ReadsHeaderSizesOffTheMainThreadOnceForManyAsks)
     EXPECT_EQ(loader.cachedImageSize(path), QSize(320, 180));
     ASSERT_TRUE(loader.cachedImageSize(broken));
     EXPECT_FALSE(loader.cachedImageSize(broken)->isValid());
+}
+
+TEST(ImageLoaderTest, JobsOfContextsThatWentAwayAllEnd)
+{
+    // Widgets as contexts (their pointers clear before destroyed() is sent), requests for
+    // the same picture from a context that goes and one that stays, a request made again after
+    // its first asker went, and jobs queued behind busy threads: the loader ends with nothing
+    // waiting and answers only living contexts.
+    QTemporaryDir folder;
+    ImageLoader loader;
+    int answers = 0;
+    int liveAnswers = 0;
+    QObject survivor;
+    QList<QString> paths;
+    for (int i = 0; i < 24; ++i)
+        paths << writePicture(folder.filePath(QStringLiteral("%1.jpg").arg(i)), QSize(900, 700),
+            QColor::fromHsv(i * 15, 200, 200), "JPG");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < paths.size(); ++i) {
+            auto *widget = new QWidget;
+            loader.request(paths[i], QSize(64 + round, 64), widget, [&](const QImage &) { ++answers; });
+            if (i % 3 == 0)
+                loader.request(paths[i], QSize(64 + round, 64), &survivor,
+                    [&](const QImage &) { ++liveAnswers; });
+            delete widget;
+        }
+        // Asked again by a living context after the first asker went.
+        loader.request(paths.first(), QSize(64 + round, 64), &survivor,
+            [&](const QImage &) { ++liveAnswers; });
+    }
+    EXPECT_GT(loader.pendingCount(), 0);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return loader.pendingCount() == 0; }));
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(liveAnswers, 3 * (8 + 1));
 }

@@ -342,3 +342,45 @@ TEST(WhiteboardStorage, ABoardFileThatDoesNotDecodeIsReportedAndKept)
 }
 
 } // namespace
+
+TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)
+{
+    Store store;
+    WhiteboardManifest manifest;
+    manifest.projects = { entry(QStringLiteral("proj_a"), QStringLiteral("folder_a")) };
+    ASSERT_TRUE(store->saveManifest(manifest));
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("proj_b")))
+        << "an id without an entry is its own folder";
+
+    // The same stamp (time and size) is not read again: garbage of that size goes unnoticed.
+    const QString index = store.path(QStringLiteral("projects.json"));
+    const QDateTime stamp = QFileInfo(index).lastModified();
+    const QByteArray bytes = store.read(QStringLiteral("projects.json"));
+    store.write(QStringLiteral("projects.json"), QByteArray(bytes.size(), 'x'));
+    {
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
+    EXPECT_TRUE(QDir(store.base()).entryList({ QStringLiteral("projects.json.bad-*") }).isEmpty());
+
+    // Another writer's index is followed.
+    manifest.projects = { entry(QStringLiteral("proj_a"), QStringLiteral("moved_a")),
+        entry(QStringLiteral("proj_b"), QStringLiteral("folder_b")) };
+    store.write(QStringLiteral("projects.json"),
+        QByteArray::fromStdString(*WhiteboardJson::encode(manifest)));
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("moved_a")));
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("folder_b")));
+
+    // So is this store's own write, and a board created through it.
+    const auto created = store->createProject(QStringLiteral("新"), QString());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(store->projectFolder(created->id), store.path(created->id));
+    manifest = store->loadManifest();
+    manifest.projects.removeIf(
+        [](const WhiteboardProjectMeta &m) { return m.id == QLatin1String("proj_b"); });
+    ASSERT_TRUE(store->saveManifest(manifest));
+    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("proj_b")));
+}
