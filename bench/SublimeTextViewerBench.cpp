@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -76,11 +78,17 @@ qint64 statusKb(const char *field)
     return 0;
 }
 
-void resetPeak()
+// Returns freed heap to the system and starts the peak (VmHWM) over at what is resident now;
+// the resident size then. With the fixed mmap threshold set in main, a big block shows in the
+// resident size while it lives, and the peak is the process's real high-water mark.
+qint64 resetPeak()
 {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak resident size through /proc/self/clear_refs");
+    clear.close();
+    return statusKb("VmRSS:");
 }
 
 struct Viewer
@@ -109,8 +117,7 @@ void setTextAndPaint(benchmark::State &state, const QString &text, bool wrap)
 {
     for (auto _ : state) {
         Viewer viewer(wrap);
-        resetPeak();
-        const qint64 before = statusKb("VmRSS:");
+        const qint64 before = resetPeak();
         QElapsedTimer timer;
         timer.start();
         viewer.viewer->setText(text);
@@ -122,6 +129,21 @@ void setTextAndPaint(benchmark::State &state, const QString &text, bool wrap)
         state.counters["indexBytesPerLine"] = double(index.segmentStarts.capacity() * 8 + index.segmentCells.capacity() * 4
                                                   + (wrap ? index.segmentCount() * 4 : 0))
             / double(index.segmentCount());
+    }
+}
+
+// Calibration of the peak measurement: a copy of the JSON text (7 M UTF-16 units, 14 MB) made and
+// dropped shows as about 13.4 MB.
+void BM_PeakCalibration(benchmark::State &state)
+{
+    const QString &text = jsonText();
+    for (auto _ : state) {
+        const qint64 before = resetPeak();
+        {
+            QString copy(text.constData(), text.size());
+            benchmark::DoNotOptimize(copy.data());
+        }
+        state.counters["peakAboveStartMB"] = double(statusKb("VmHWM:") - before) / 1024.0;
     }
 }
 
@@ -152,6 +174,7 @@ void BM_Log_IndexedActions(benchmark::State &state)
     viewer.waitIndexed();
     viewer.paint();
     const int action = int(state.range(0));
+    state.SetLabel(action == 0 ? "jump to bottom + paint" : action == 1 ? "one wheel step + paint" : "wrap toggle + paint");
     bool wrap = false;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -176,6 +199,7 @@ void BM_Log_IndexedActions(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_PeakCalibration)->Iterations(1);
 BENCHMARK(BM_Log_PlainTextEdit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Log_Viewer)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Json_Viewer)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -184,6 +208,7 @@ BENCHMARK(BM_Log_IndexedActions)->DenseRange(0, 2)->UseManualTime()->Iterations(
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

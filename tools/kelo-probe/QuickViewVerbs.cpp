@@ -9,6 +9,7 @@
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewFeature.h"
+#include "features/quickview/QuickViewRules.h"
 #include "features/quickview/QuickViewViewModel.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,14 @@ const char kUsage[] = "quickview encodings | quickview detect FILE [--truncated]
                       "[--out TEXT] | quickview read PATH [--encoding ROW_ID] [--limit BYTES] "
                       "[--out TEXT] | quickview files | quickview seed | quickview delete ID | "
                       "quickview move INDEX up|down | quickview show [ID] [--encoding ROW_ID] | "
-                      "quickview softwrap [--toggle]";
+                      "quickview softwrap [--toggle] | quickview add --name N --path P "
+                      "[--category C] [--color HEX] | quickview update ID [--name N] [--path P] "
+                      "[--category C] [--color HEX] [--selected SEL_ID] | quickview guess PATH "
+                      "[--name N] [--category C]";
+
+// What the add sheet starts with.
+const QString kDefaultCategory = QStringLiteral("日志");
+const QString kDefaultColor = QStringLiteral("D97B29");
 
 std::string encodingText(const TextEncoding &encoding)
 {
@@ -270,6 +278,88 @@ int softwrap(const QStringList &args)
     return 0;
 }
 
+const char *resultText(QuickFileWriteResult result)
+{
+    switch (result) {
+    case QuickFileWriteResult::saved:
+        return "saved";
+    case QuickFileWriteResult::blank:
+        return "blank";
+    case QuickFileWriteResult::failed:
+        return "failed";
+    case QuickFileWriteResult::missing:
+        return "missing";
+    }
+    return "failed";
+}
+
+void printWrite(Session &session, QuickFileWriteResult result, bool reread)
+{
+    session.waitForReads();
+    Probe::print({ { "result", resultText(result) }, { "reread", reread },
+        { "toasts", session.toastsJson() }, { "files", filesJson(session.viewModel.quickFiles()) } });
+}
+
+// The add sheet's confirm with what was typed; category and colour start as the sheet's.
+int add(const QStringList &args)
+{
+    const auto name = Probe::option(args, QStringLiteral("name"));
+    const auto path = Probe::option(args, QStringLiteral("path"));
+    if (!name || !path)
+        return Probe::fail(QStringLiteral("usage: quickview add --name N --path P [--category C] [--color HEX]"));
+    const QuickFileForm form { *name, *path,
+        Probe::option(args, QStringLiteral("category")).value_or(kDefaultCategory),
+        Probe::option(args, QStringLiteral("color")).value_or(kDefaultColor) };
+    Session session;
+    session.waitForReads();
+    const QuickFileWriteResult result = session.viewModel.addQuickFile(form);
+    printWrite(session, result, false);
+    return 0;
+}
+
+// The edit sheet's confirm: the fields not given keep the file's values, as the sheet opens with
+// them.
+int update(const QStringList &args)
+{
+    const QString id = args.value(0);
+    if (id.isEmpty() || id.startsWith(QStringLiteral("--")))
+        return Probe::fail(QStringLiteral("usage: quickview update ID [--name N] [--path P] "
+                                          "[--category C] [--color HEX] [--selected SEL_ID]"));
+    Session session;
+    QuickViewViewModel &viewModel = session.viewModel;
+    session.waitForReads();
+    if (const auto selected = Probe::option(args, QStringLiteral("selected"))) {
+        viewModel.selectQuickFile(*selected);
+        session.waitForReads();
+    }
+    QuickFileForm form;
+    for (const QuickFileSource &file : viewModel.quickFiles()) {
+        if (file.id == id)
+            form = { file.name, file.filePath, file.category, file.colorHex };
+    }
+    form.name = Probe::option(args, QStringLiteral("name")).value_or(form.name);
+    form.filePath = Probe::option(args, QStringLiteral("path")).value_or(form.filePath);
+    form.category = Probe::option(args, QStringLiteral("category")).value_or(form.category);
+    form.colorHex = Probe::option(args, QStringLiteral("color")).value_or(form.colorHex);
+    bool reread = false;
+    const QuickFileWriteResult result = viewModel.saveQuickFileEdit(id, form, &reread);
+    printWrite(session, result, reread);
+    return 0;
+}
+
+// What choosing PATH in the add sheet's file panel fills in over the given name and category.
+int guess(const QStringList &args)
+{
+    const QString path = args.value(0);
+    if (path.isEmpty() || path.startsWith(QStringLiteral("--")))
+        return Probe::fail(QStringLiteral("usage: quickview guess PATH [--name N] [--category C]"));
+    const QuickViewRules::BrowseResult result = QuickViewRules::browseFill(path,
+        Probe::option(args, QStringLiteral("name")).value_or(QString()),
+        Probe::option(args, QStringLiteral("category")).value_or(kDefaultCategory));
+    Probe::print({ { "name", Probe::utf8(result.name) }, { "category", Probe::utf8(result.category) } });
+    return 0;
+}
+
 int quickview(const QStringList &args)
 {
     const QString sub = args.value(0);
@@ -279,6 +369,8 @@ int quickview(const QStringList &args)
         return detect(args.mid(1));
     if (sub == u"read" && args.size() >= 2)
         return read(args.mid(1));
+    if (sub == u"guess" && args.size() >= 2)
+        return guess(args.mid(1));
     if (const auto failed = Probe::failOnDatabaseProblem())
         return *failed;
     if (sub == u"files" && args.size() == 1)
@@ -293,6 +385,10 @@ int quickview(const QStringList &args)
         return show(args.mid(1));
     if (sub == u"softwrap")
         return softwrap(args.mid(1));
+    if (sub == u"add")
+        return add(args.mid(1));
+    if (sub == u"update" && args.size() >= 2)
+        return update(args.mid(1));
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 
