@@ -4,6 +4,7 @@
 #include "core/ui/Painting.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -81,6 +82,8 @@ void DrawerHost::present(QWidget *drawer)
     }
     m_drawer = drawer;
     drawer->setParent(m_area);
+    if (!drawer->graphicsEffect())
+        drawer->setGraphicsEffect(new QGraphicsOpacityEffect(drawer));
     m_shown = true;
     m_lastWidth = -1;
     m_dim->show();
@@ -144,6 +147,11 @@ void DrawerHost::layout()
         }
         const int x = area.width() - int(std::round(width * m_progress));
         m_drawer->setGeometry(x, 0, width, area.height());
+        // The drawer fades with its slide; fully in, it is drawn directly.
+        if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_drawer->graphicsEffect())) {
+            fade->setOpacity(m_progress);
+            fade->setEnabled(m_progress < 1.0);
+        }
     }
     m_dim->update();
 }

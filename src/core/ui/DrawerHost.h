@@ -11,8 +11,8 @@ class QVariantAnimation;
 // The overlay of a page's detail drawer: over the page area a dimming layer (black, 8 % unless the
 // page says otherwise) that
 // carries the drawer's shadow and closes the drawer when clicked, and the drawer itself, the full
-// height of the area at its right edge, sliding in and out over 0.22 s. The host owns the drawer it
-// presents and deletes it once it has slid out.
+// height of the area at its right edge, sliding in and out over 0.22 s while it fades in and out.
+// The host owns the drawer it presents and deletes it once it has slid out.
 class DrawerHost final : public QObject
 {
     Q_OBJECT

@@ -2,8 +2,10 @@
 
 #include "support/Waiting.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,35 @@ TEST(DrawerHost, ANewDrawerReplacesOneStillSlidingOut)
     EXPECT_TRUE(waitFor([&] { return first.isNull(); }));
     page.host->finishAnimations();
     EXPECT_EQ(second->x(), 900 - 580);
+}
+
+TEST(DrawerHost, TheDrawerFadesWithItsSlide)
+{
+    Page page;
+    QPointer<QWidget> drawer = new QWidget;
+    page.host->present(drawer);
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(drawer->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->isEnabled());
+    EXPECT_EQ(fade->opacity(), 0.0);
+    // Halfway through the slide (held there), half faded in.
+    auto *slide = page.host->findChild<QVariantAnimation *>();
+    ASSERT_TRUE(slide);
+    slide->pause();
+    slide->setCurrentTime(slide->duration() / 2);
+    EXPECT_NEAR(page.host->progress(), 0.5, 0.01);
+    EXPECT_EQ(drawer->x(), 900 - 290);
+    EXPECT_DOUBLE_EQ(fade->opacity(), page.host->progress());
+    slide->resume();
+    page.host->finishAnimations();
+    EXPECT_EQ(page.host->progress(), 1.0);
+    EXPECT_FALSE(fade->isEnabled()); // fully in: drawn directly
+
+    page.host->dismiss();
+    slide->pause();
+    slide->setCurrentTime(slide->duration() / 2);
+    EXPECT_TRUE(fade->isEnabled());
+    EXPECT_NEAR(fade->opacity(), 0.5, 0.01);
 }
 
 } // namespace
