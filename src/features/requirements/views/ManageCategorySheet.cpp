@@ -9,6 +9,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/StandardModalFooter.h"
 #include "state/KeloState.h"
 
 #include <QComboBox>
@@ -157,14 +158,12 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     layout->addWidget(scroll, 1);
     setContent(content);
 
-    auto *footer = new QWidget(this);
-    auto *footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->addStretch(1);
-    m_done = new QPushButton(QStringLiteral("完成"), footer);
-    m_done->setDefault(true);
-    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
-    footerLayout->addWidget(m_done);
+    // "完成" is the prominent default button (Return); there is nothing to cancel, so the
+    // footer's cancel stays hidden and Escape still dismisses the sheet.
+    auto *footer = new StandardModalFooter(QString(), QStringLiteral("完成"), false, false, {},
+        [this] { accept(); }, this);
+    footer->cancelButton()->hide();
+    m_done = footer->confirmButton();
     setFooter(footer);
 
     fillProjects();
@@ -376,6 +375,11 @@ bool ManageCategorySheet::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == m_name && isReturn) {
             return true; // Return in the name field adds nothing and keeps the sheet
         }
+    } else if (event->type() == QEvent::ShortcutOverride && watched == m_renameField.data()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // Escape in the rename field ends the rename; the footer's Escape (dismiss) waits.
+        event->accept();
+        return true;
     }
     return SheetModalTemplate::eventFilter(watched, event);
 }

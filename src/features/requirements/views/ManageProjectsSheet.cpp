@@ -10,6 +10,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
+#include "core/ui/StandardModalFooter.h"
 #include "state/KeloState.h"
 
 #include <QHBoxLayout>
@@ -104,13 +105,15 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
         },
         footer);
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
-    m_done = new QPushButton(QStringLiteral("完成"), footer);
-    m_done->setDefault(true);
-    m_done->setAutoDefault(true);
-    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    // "完成" is the prominent default button (Return); there is nothing to cancel, so the
+    // footer's cancel stays hidden and Escape still dismisses the sheet.
+    auto *done = new StandardModalFooter(QString(), QStringLiteral("完成"), false, false, {},
+        [this] { accept(); }, footer);
+    done->cancelButton()->hide();
+    m_done = done->confirmButton();
     footerLayout->addWidget(m_add);
     footerLayout->addStretch(1);
-    footerLayout->addWidget(m_done);
+    footerLayout->addWidget(done);
     setFooter(footer);
 
     connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, &ManageProjectsSheet::rebuild);
