@@ -3,6 +3,9 @@
 // the main thread) within 2× of the same SELECT stepped through SqlStatement alone, and under
 // 16 ms; buildRows in category grouping, all expanded, within 2× of one pass that copies every
 // issue into a vector.
+// The statements run on the database queue's thread while the main thread waits, so the CPU
+// column (the benchmark's own thread) misses them: compare the wall times, or process_cpu_ms,
+// the CPU time of every thread of the process per iteration (steadier on a loaded machine).
 // Run: build/bench/RequirementsBench
 #include "features/requirements/RequirementsRepositories.h"
 #include "features/requirements/RequirementsViewModel.h"
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -86,12 +90,33 @@ void seed()
     });
 }
 
+double processCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Reports the process's CPU time per iteration of the loop it spans.
+struct ProcessCpu
+{
+    benchmark::State &state;
+    double start = processCpuMilliseconds();
+    ~ProcessCpu()
+    {
+        state.counters["process_cpu_ms"] = benchmark::Counter(
+            processCpuMilliseconds() - start, benchmark::Counter::kAvgIterations);
+    }
+};
+
 void BM_LoadIssuesOneLetterSearch(benchmark::State &state)
 {
     RequirementsViewModel viewModel;
     viewModel.loadProjects();
     viewModel.setSelectedProjectId(std::nullopt);
     viewModel.setSearchText(QStringLiteral("需"));
+    viewModel.loadIssues();
+    ProcessCpu cpu { state };
     for (auto _ : state) {
         viewModel.loadIssues();
         benchmark::DoNotOptimize(viewModel.issues().size());
@@ -99,7 +124,9 @@ void BM_LoadIssuesOneLetterSearch(benchmark::State &state)
 }
 BENCHMARK(BM_LoadIssuesOneLetterSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same SELECT, bound and stepped, each column read once.
+// The baseline: the SELECT the repository runs for that search (every issue of every project),
+// bound and stepped through SqlStatement on the database queue's thread as the repository's is,
+// each column read once.
 void BM_BareSelect(benchmark::State &state)
 {
     DatabaseManager &database = DatabaseManager::shared();
@@ -109,7 +136,8 @@ void BM_BareSelect(benchmark::State &state)
           "       description_markdown, status, priority, assignee, estimate_points, due_date,\n"
           "       sort_order, created_at, updated_at\n"
           "FROM issues WHERE (title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' OR "
-          "description_markdown LIKE ? ESCAPE '\\') ORDER BY issue_number DESC, updated_at DESC;";
+          "description_markdown LIKE ? ESCAPE '\\');";
+    ProcessCpu cpu { state };
     for (auto _ : state) {
         const size_t rows = database.dbQueue.sync([&] {
             SqlStatement statement(database.db(), sql);

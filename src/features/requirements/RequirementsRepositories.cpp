@@ -4,7 +4,12 @@
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
+#include <QHash>
+
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -130,29 +135,121 @@ std::optional<IssueCategory> categoryFromRow(const SqlStatement &row)
     return category;
 }
 
-std::optional<Issue> issueFromRow(const SqlStatement &row)
+// Reads the rows of kSelectIssues as they are stepped. The list is read on every keystroke of the
+// board's search, so each value costs one call into SQLite (a text's NULL is its null pointer),
+// the ids of projects and categories, which repeat from row to row, become one shared QString
+// each, and status and priority are read once per distinct stored text.
+class IssueRowReader final
 {
-    if (!hasRequiredTexts(row, { 0, 1, 4, 6, 8, 9 }, "issues"))
-        return std::nullopt;
-    Issue issue;
-    issue.id = row.text(0);
-    issue.projectId = row.text(1);
-    issue.categoryId = readOptionalId(row, 2);
-    issue.subcategoryId = readOptionalId(row, 3);
-    issue.identifier = row.text(4);
-    issue.issueNumber = int(row.integer(5));
-    issue.title = row.text(6);
-    issue.descriptionMarkdown = row.isNull(7) ? QString() : row.text(7);
-    issue.status = issueStatusFromRaw(row.text(8)).value_or(IssueStatus::todo);
-    issue.priority = issuePriorityFromRaw(row.text(9)).value_or(IssuePriority::none);
-    issue.assignee = row.isNull(10) ? QString() : row.text(10);
-    issue.estimatePoints = int(row.integer(11));
-    if (!row.isNull(12))
-        issue.dueDate = Date { row.real(12) };
-    issue.sortOrder = int(row.integer(13));
-    issue.createdAt = Date { row.real(14) };
-    issue.updatedAt = Date { row.real(15) };
-    return issue;
+public:
+    explicit IssueRowReader(sqlite3_stmt *statement)
+        : m_stmt(statement)
+    {
+    }
+
+    std::optional<Issue> read()
+    {
+        const Bytes id = bytes(0);
+        const Bytes projectId = bytes(1);
+        const Bytes identifier = bytes(4);
+        const Bytes title = bytes(6);
+        const Bytes status = bytes(8);
+        const Bytes priority = bytes(9);
+        if (!id.data || !projectId.data || !identifier.data || !title.data || !status.data
+            || !priority.data) {
+            Log::warning(kComponent,
+                QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
+                    .arg(QLatin1String("issues"), string(id)));
+            return std::nullopt;
+        }
+        Issue issue;
+        issue.id = string(id);
+        issue.projectId = shared(projectId);
+        if (const Bytes category = bytes(2); category.data)
+            issue.categoryId = shared(category);
+        if (const Bytes subcategory = bytes(3); subcategory.data)
+            issue.subcategoryId = shared(subcategory);
+        issue.identifier = string(identifier);
+        issue.issueNumber = int(sqlite3_column_int64(m_stmt, 5));
+        issue.title = string(title);
+        issue.descriptionMarkdown = string(bytes(7));
+        issue.status = cached(m_statuses, status, [](const QString &raw) {
+            return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
+        });
+        issue.priority = cached(m_priorities, priority, [](const QString &raw) {
+            return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
+        });
+        issue.assignee = string(bytes(10));
+        issue.estimatePoints = int(sqlite3_column_int64(m_stmt, 11));
+        if (sqlite3_column_type(m_stmt, 12) != SQLITE_NULL)
+            issue.dueDate = Date { sqlite3_column_double(m_stmt, 12) };
+        issue.sortOrder = int(sqlite3_column_int64(m_stmt, 13));
+        issue.createdAt = Date { sqlite3_column_double(m_stmt, 14) };
+        issue.updatedAt = Date { sqlite3_column_double(m_stmt, 15) };
+        return issue;
+    }
+
+private:
+    struct Bytes
+    {
+        const char *data = nullptr; // null: the value is NULL
+        int size = 0;
+    };
+
+    Bytes bytes(int column) const
+    {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return { data, data ? sqlite3_column_bytes(m_stmt, column) : 0 };
+    }
+
+    // NULL reads as empty text.
+    static QString string(Bytes value)
+    {
+        return value.data ? QString::fromUtf8(value.data, value.size) : QString();
+    }
+
+    QString shared(Bytes value) { return cached(m_ids, value, [](const QString &text) { return text; }); }
+
+    template<typename T, typename Make>
+    static T cached(QHash<QByteArray, T> &seen, Bytes value, Make make)
+    {
+        const auto found = seen.constFind(QByteArray::fromRawData(value.data, value.size));
+        if (found != seen.cend())
+            return *found;
+        const T made = make(string(value));
+        seen.insert(QByteArray(value.data, value.size), made);
+        return made;
+    }
+
+    sqlite3_stmt *m_stmt;
+    QHash<QByteArray, QString> m_ids;
+    QHash<QByteArray, IssueStatus> m_statuses;
+    QHash<QByteArray, IssuePriority> m_priorities;
+};
+
+// Highest issue number first, then the latest change; rows equal in both keep the order read.
+// The list is ordered here rather than by the SELECT: SQLite's sorter copies every column of
+// every row into it and cost more than the scan itself.
+QList<Issue> byNumberThenChange(QList<Issue> issues)
+{
+    struct Key
+    {
+        int number;
+        double changed;
+        qsizetype at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(issues.size()));
+    for (qsizetype at = 0; at < issues.size(); ++at)
+        keys.push_back({ issues[at].issueNumber, issues[at].updatedAt.secondsSince1970, at });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return a.number != b.number ? a.number > b.number : a.changed > b.changed;
+    });
+    QList<Issue> ordered;
+    ordered.reserve(issues.size());
+    for (const Key &key : keys)
+        ordered.append(std::move(issues[key.at]));
+    return ordered;
 }
 
 void bindDueDate(SqlStatement &statement, int index, const std::optional<Date> &dueDate)
@@ -461,21 +558,22 @@ QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &project
     QString sql = QString::fromLatin1(kSelectIssues);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY issue_number DESC, updated_at DESC;");
+    sql += QLatin1Char(';');
 
-    return m_db.dbQueue.sync([&] {
+    return byNumberThenChange(m_db.dbQueue.sync([&] {
         QList<Issue> issues;
         SqlStatement statement(db, sql);
         if (!statement.isValid())
             return issues;
         for (qsizetype i = 0; i < bindings.size(); ++i)
             statement.bind(int(i + 1), bindings[i]);
+        IssueRowReader reader(statement.handle());
         while (statement.step()) {
-            if (auto issue = issueFromRow(statement))
+            if (auto issue = reader.read())
                 issues.append(std::move(*issue));
         }
         return issues;
-    });
+    }));
 }
 
 bool IssueRepository::insertIssue(const Issue &issue) const

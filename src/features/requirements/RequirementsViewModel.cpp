@@ -212,29 +212,30 @@ void RequirementsViewModel::loadIssues()
 
 void RequirementsViewModel::rebuildGroupingCaches()
 {
-    QHash<QString, QList<Issue>> direct;
-    QHash<QString, QList<Issue>> bySubcategory;
-    QList<Issue> uncategorized;
+    QHash<QString, QList<qsizetype>> direct;
+    QHash<QString, QList<qsizetype>> bySubcategory;
+    QList<qsizetype> uncategorized;
     QHash<QString, std::pair<int, int>> counts;
-    for (const Issue &issue : std::as_const(m_issues)) {
+    for (qsizetype at = 0; at < m_issues.size(); ++at) {
+        const Issue &issue = m_issues.at(at);
         const bool hasSubcategory = hasId(issue.subcategoryId);
         const bool hasCategory = hasId(issue.categoryId);
         const int doneIncrement = issue.status == IssueStatus::done ? 1 : 0;
         if (hasSubcategory) {
-            bySubcategory[*issue.subcategoryId].append(issue);
+            bySubcategory[*issue.subcategoryId].append(at);
             auto &pair = counts[*issue.subcategoryId];
             pair.first += 1;
             pair.second += doneIncrement;
         }
         if (hasCategory) {
             if (!hasSubcategory)
-                direct[*issue.categoryId].append(issue);
+                direct[*issue.categoryId].append(at);
             auto &pair = counts[*issue.categoryId];
             pair.first += 1;
             pair.second += doneIncrement;
         }
         if (!hasSubcategory && !hasCategory)
-            uncategorized.append(issue);
+            uncategorized.append(at);
     }
     m_directIssuesByCategoryId = std::move(direct);
     m_subIssuesBySubcategoryId = std::move(bySubcategory);
@@ -335,8 +336,8 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
             continue;
         const auto direct = m_directIssuesByCategoryId.constFind(category.id);
         if (direct != m_directIssuesByCategoryId.cend()) {
-            for (const Issue &issue : *direct)
-                rows.emplaceBack(issue, Row::RowIndentLevel::categoryDirect);
+            for (qsizetype at : *direct)
+                rows.emplaceBack(m_issues.at(at), Row::RowIndentLevel::categoryDirect);
         }
         for (const IssueCategory &subcategory : category.subcategories) {
             const auto [subTotal, subDone] = categoryCounts(subcategory.id);
@@ -353,8 +354,8 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
                 continue;
             const auto sub = m_subIssuesBySubcategoryId.constFind(subcategory.id);
             if (sub != m_subIssuesBySubcategoryId.cend() && !sub->isEmpty()) {
-                for (const Issue &issue : *sub)
-                    rows.emplaceBack(issue, Row::RowIndentLevel::subcategory);
+                for (qsizetype at : *sub)
+                    rows.emplaceBack(m_issues.at(at), Row::RowIndentLevel::subcategory);
             } else {
                 Row empty = headerRow(Row::Kind::subcategoryEmpty);
                 empty.subcategoryId = subcategory.id;
@@ -370,8 +371,8 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
     rows.append(std::move(header));
     if (m_isUncategorizedCollapsed)
         return rows;
-    for (const Issue &issue : m_uncategorizedIssuesList)
-        rows.emplaceBack(issue, Row::RowIndentLevel::uncategorized);
+    for (qsizetype at : m_uncategorizedIssuesList)
+        rows.emplaceBack(m_issues.at(at), Row::RowIndentLevel::uncategorized);
     return rows;
 }
 

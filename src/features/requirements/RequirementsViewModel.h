@@ -177,10 +177,11 @@ private:
     bool m_isManageProjectsSheetOpen = false;
     std::optional<Issue> m_issuePendingDeletion;
 
-    // Grouping caches, replaced together by every loadIssues.
-    QHash<QString, QList<Issue>> m_directIssuesByCategoryId;
-    QHash<QString, QList<Issue>> m_subIssuesBySubcategoryId;
-    QList<Issue> m_uncategorizedIssuesList;
+    // Grouping caches, replaced together by every loadIssues: positions in m_issues, in list
+    // order.
+    QHash<QString, QList<qsizetype>> m_directIssuesByCategoryId;
+    QHash<QString, QList<qsizetype>> m_subIssuesBySubcategoryId;
+    QList<qsizetype> m_uncategorizedIssuesList;
     QHash<QString, std::pair<int, int>> m_categoryCountsCache;
 
     QSet<QString> m_collapsedCategoryIds;

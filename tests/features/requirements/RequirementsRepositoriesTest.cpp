@@ -154,6 +154,42 @@ TEST_F(RequirementsRepositoriesTest, SearchMatchesTextLiterallyInTitleIdentifier
     EXPECT_EQ(search(QString(), std::nullopt, QString()).size(), 5); // empty id: no condition
 }
 
+// Highest number first; the same number (issues of different projects) by the latest change,
+// whatever order the rows were stored in; a filter keeps that order.
+TEST_F(RequirementsRepositoriesTest, SearchOrdersByNumberThenLatestChange)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("dev"), QStringLiteral("DEV"))));
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("web"), QStringLiteral("WEB"))));
+    const struct
+    {
+        const char *project;
+        const char *identifier;
+        int number;
+        double changed;
+    } rows[] = {
+        { "dev", "DEV-2", 2, 500 },
+        { "web", "WEB-3", 3, 100 },
+        { "dev", "DEV-12", 12, 100 },
+        { "web", "WEB-2", 2, 900 },
+        { "dev", "DEV-3", 3, 300 },
+        { "web", "WEB-12", 12, 50 },
+        { "dev", "DEV-1", 1, 999 },
+    };
+    for (const auto &row : rows) {
+        const QString identifier = QString::fromLatin1(row.identifier);
+        Issue item = issue(identifier.toLower(), QString::fromLatin1(row.project), identifier,
+            row.number, QStringLiteral("需求 ") + identifier);
+        item.updatedAt = Date { row.changed };
+        ASSERT_TRUE(issues.insertIssue(item));
+    }
+    EXPECT_EQ(identifiers(search(QString())),
+        QStringList({ "DEV-12", "WEB-12", "DEV-3", "WEB-3", "WEB-2", "DEV-2", "DEV-1" }));
+    EXPECT_EQ(identifiers(search(QStringLiteral("需"))),
+        QStringList({ "DEV-12", "WEB-12", "DEV-3", "WEB-3", "WEB-2", "DEV-2", "DEV-1" }));
+    EXPECT_EQ(identifiers(search(QStringLiteral("需"), std::nullopt, QStringLiteral("web"))),
+        QStringList({ "WEB-12", "WEB-3", "WEB-2" }));
+}
+
 TEST_F(RequirementsRepositoriesTest, CategoryTreeIsStableAndDropsOrphans)
 {
     ASSERT_TRUE(projects.insertProject(project(QStringLiteral("p"), QStringLiteral("P"))));
