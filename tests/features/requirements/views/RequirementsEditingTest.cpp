@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,9 +31,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
+#include <limits>
+
 using namespace RequirementsTest;
 
 namespace {
+
+qint64 mainThreadCpuMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 class RequirementsEditingTest : public ::testing::Test
 {
@@ -69,10 +79,15 @@ protected:
     // The page with the issue's drawer open.
     IssueDetailDrawer *openDrawer(const QString &identifier, QSize size = QSize(1000, 700))
     {
+        return openDrawer(issue(identifier), size);
+    }
+
+    IssueDetailDrawer *openDrawer(const Issue &shown, QSize size = QSize(1000, 700))
+    {
         page = std::make_unique<RequirementsMainView>(*state);
         page->resize(size);
         page->show();
-        vm().openIssueDetail(issue(identifier));
+        vm().openIssueDetail(shown);
         page->finishDrawerAnimation();
         TestSupport::settle();
         return page->findChild<IssueDetailDrawer *>();
@@ -217,37 +232,50 @@ TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
     big.descriptionMarkdown = markdown;
     ASSERT_TRUE(vm().updateIssue(big));
 
-    // The Markdown layout alone, the fastest of three.
-    qint64 layoutMs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+    // Main-thread CPU time, the fastest of a few runs: what the main thread does, not how long a
+    // loaded machine keeps it waiting.
+    const auto fastest = [](int runs, const std::function<void()> &work) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < runs; ++run) {
+            const qint64 start = mainThreadCpuMicroseconds();
+            work();
+            best = std::min(best, mainThreadCpuMicroseconds() - start);
+        }
+        return best;
+    };
+    // The Markdown layout alone.
+    const qint64 layoutUs = fastest(3, [&] {
         MarkdownContentView view(markdown);
         view.heightForWidth(IssueDetailDrawer::columnWidth(580) - 36);
-        layoutMs = std::min(layoutMs, timer.elapsed());
+    });
+    // A new page, then the drawer opened on the issue.
+    IssueDetailDrawer *drawer = nullptr;
+    qint64 openUs = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 2; ++run) {
+        page.reset();
+        vm().setDetailDrawerOpen(false);
+        vm().setSelectedIssue(std::nullopt);
+        const Issue shown = issue(QStringLiteral("DEV-1"));
+        TestSupport::settle();
+        const qint64 start = mainThreadCpuMicroseconds();
+        drawer = openDrawer(shown);
+        openUs = std::min(openUs, mainThreadCpuMicroseconds() - start);
     }
-    QElapsedTimer timer;
-    timer.start();
-    IssueDetailDrawer *drawer = openDrawer(QStringLiteral("DEV-1"));
-    const qint64 openMs = timer.elapsed();
     ASSERT_TRUE(drawer);
-    // The switch's own work and the repaints it causes, the fastest of five there and back; its
-    // slide animation is not waited for.
-    qint64 switchMs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 5; ++run) {
-        timer.restart();
+    // The switch's own work and the repaints it causes, there and back; its slide animation is
+    // not waited for.
+    const qint64 switchUs = fastest(5, [&] {
         drawer->setPreviewMode(false);
         QApplication::processEvents();
         drawer->setPreviewMode(true);
         QApplication::processEvents();
-        switchMs = std::min(switchMs, timer.elapsed());
-    }
+    });
     TestSupport::settle();
     EXPECT_EQ(drawer->descriptionEditor()->toPlainText(), markdown);
     // Opening costs the page, the layout and little more; switching back and forth lays out
     // nothing again.
-    EXPECT_LT(openMs, 3 * layoutMs + 500) << openMs << " ms vs layout " << layoutMs;
-    EXPECT_LT(switchMs, std::max<qint64>(layoutMs / 3, 60)) << switchMs << " ms vs layout " << layoutMs;
+    EXPECT_LT(openUs, 3 * layoutUs + 500000) << openUs << " µs vs layout " << layoutUs;
+    EXPECT_LT(switchUs, std::max<qint64>(layoutUs / 3, 60000)) << switchUs << " µs vs layout " << layoutUs;
 }
 
 TEST_F(RequirementsEditingTest, NewIssueSheet)
@@ -401,6 +429,29 @@ TEST_F(RequirementsEditingTest, ManageCategorySheetAddsRenamesAndDeletes)
     EXPECT_EQ(vm().selectedProjectId(), QStringLiteral("proj-goal-002"));
     EXPECT_EQ(form->newCategoryParentId(), QString());
     EXPECT_EQ(form->projectCategories().size(), 1);
+}
+
+// Both management sheets end with the accent "完成": Return clicks it, Escape dismisses too.
+TEST_F(RequirementsEditingTest, ManageSheetsFinishWithTheAccentDoneButton)
+{
+    const auto check = [&](auto form, const char *name) {
+        SCOPED_TRACE(name);
+        QPushButton *done = form->doneButton();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(done->text(), QStringLiteral("完成"));
+        EXPECT_TRUE(done->isVisible());
+        EXPECT_EQ(TestSupport::pixel(done, QPoint(5, done->height() / 2)), Theme::accent());
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        form->show();
+        TestSupport::settle();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Rejected);
+    };
+    check(sheet<ManageCategorySheet>(), "categories");
+    check(sheet<ManageProjectsSheet>(), "projects");
 }
 
 TEST_F(RequirementsEditingTest, ManageProjectsSheetMovesAndDeletes)
