@@ -1,10 +1,15 @@
 #include "features/mindmap/MindMapCanvasScene.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +38,119 @@ QImage dotTile(const QColor &color, qreal pixelRatio)
         tileColor = color.rgba();
     }
     return tile;
+}
+
+// What lies under the bubbles: the theme's background, the dots fixed to the widget, and the
+// connectors in the plane.
+struct Backdrop
+{
+    QRectF canvas;
+    QColor background;
+    QColor dots;
+    const QList<MindMapConnectionLine> *lines = nullptr; // none without a map
+    QTransform transform; // plane → canvas
+    QRectF area; // the connectors' part to stroke, in the plane; empty: all of them
+};
+
+void paintBackground(QPainter &painter, const Backdrop &backdrop, const QImage &tile)
+{
+    painter.fillRect(backdrop.canvas, backdrop.background);
+    // The dots stay with the widget: they neither pan nor zoom. One tile of the pitch holds a
+    // dot at its top left; the canvas is filled with it.
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(backdrop.canvas, QBrush(tile));
+}
+
+void paintLines(QPainter &painter, const Backdrop &backdrop)
+{
+    if (!backdrop.lines)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(backdrop.transform, true);
+    if (backdrop.area.isEmpty())
+        MindMapPainter::paintConnectors(painter, *backdrop.lines, QPointF(0, 0));
+    else
+        MindMapPainter::paintConnectorsWithin(painter, *backdrop.lines, backdrop.area);
+    painter.restore();
+}
+
+void paintBackdropDirectly(QPainter &painter, const Backdrop &backdrop, qreal pixelRatio)
+{
+    painter.save();
+    paintBackground(painter, backdrop, dotTile(backdrop.dots, pixelRatio));
+    paintLines(painter, backdrop);
+    painter.restore();
+}
+
+// The background with its dots for a canvas of the given pixels, kept for the next frame of the
+// same size, ratio and colours (GUI thread only).
+const QImage &backgroundImage(const Backdrop &backdrop, QSize pixels, qreal pixelRatio)
+{
+    static QImage image;
+    static QRgb background = 0;
+    static QRgb dots = 0;
+    if (image.size() != pixels || image.devicePixelRatio() != pixelRatio
+        || background != backdrop.background.rgba() || dots != backdrop.dots.rgba()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        QPainter painter(&image);
+        painter.setClipRect(backdrop.canvas);
+        paintBackground(painter, backdrop, dotTile(backdrop.dots, pixelRatio));
+        background = backdrop.background.rgba();
+        dots = backdrop.dots.rgba();
+    }
+    return image;
+}
+
+// Qt's raster engine hands each fill of more than a few dozen spans to the global thread pool
+// in parts and waits for them, unless it already runs on a thread of that pool. The connectors
+// are such fills by the hundred on every frame (tall, thin, antialiased), and there the
+// hand-offs cost more than the blending. So the backdrop is made in an image: a copy of the
+// kept background, then the connectors stroked with the very same calls on one thread of the
+// pool, where Qt blends in place, while the GUI thread waits; the opaque image is then copied
+// to the device pixel for pixel. Painted directly when the painter is transformed or
+// translucent, the canvas covers part of a pixel, or off the GUI thread; stroked in place when
+// no thread of the pool is free.
+void paintBackdrop(QPainter &painter, const Backdrop &backdrop)
+{
+    const QPaintDevice *device = painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const QSizeF exact = backdrop.canvas.size() * ratio;
+    const QSize pixels = exact.toSize();
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const bool plain = device && painter.worldTransform().isIdentity() && painter.opacity() == 1
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && backdrop.background.alpha() == 255 && !pixels.isEmpty()
+        && std::abs(exact.width() - pixels.width()) < 1e-6
+        && std::abs(exact.height() - pixels.height()) < 1e-6
+        && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!plain) {
+        paintBackdropDirectly(painter, backdrop, ratio);
+        return;
+    }
+    const QImage &background = backgroundImage(backdrop, pixels, ratio);
+    // The frame's image, kept for the next frame of the same size (GUI thread only).
+    static QImage layer;
+    if (layer.size() != pixels)
+        layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    std::memcpy(layer.bits(), background.constBits(), std::size_t(layer.sizeInBytes()));
+    if (backdrop.lines) {
+        QSemaphore done;
+        const auto stroke = [&] {
+            QPainter layerPainter(&layer);
+            layerPainter.setClipRect(backdrop.canvas);
+            paintLines(layerPainter, backdrop);
+            layerPainter.end();
+            done.release();
+        };
+        if (!pool->tryStart(stroke))
+            stroke();
+        done.acquire();
+    }
+    painter.drawImage(QPointF(0, 0), layer);
 }
 
 } // namespace
@@ -94,28 +212,27 @@ void MindMapCanvasScene::paint(QPainter &painter) const
     const QRectF canvas(QPointF(0, 0), m_input.canvasSize);
     painter.save();
     painter.setClipRect(canvas);
-    painter.fillRect(canvas, MindMapTheme::canvasBackgroundColor(m_input.theme));
 
-    // The dots stay with the widget: they neither pan nor zoom. One tile of the pitch holds a
-    // dot at its top left; the canvas is filled with it.
-    painter.setBrushOrigin(0, 0);
-    painter.fillRect(canvas, QBrush(dotTile(MindMapTheme::canvasDotColor(m_input.theme),
-        painter.device() ? painter.device()->devicePixelRatioF() : 1.0)));
-    painter.setRenderHint(QPainter::Antialiasing);
-
+    bool invertible = false;
+    const QRectF visible = m_transform.inverted(&invertible).mapRect(canvas);
+    Backdrop backdrop;
+    backdrop.canvas = canvas;
+    backdrop.background = MindMapTheme::canvasBackgroundColor(m_input.theme);
+    backdrop.dots = MindMapTheme::canvasDotColor(m_input.theme);
     if (m_input.root) {
-        bool invertible = false;
-        const QRectF visible = m_transform.inverted(&invertible).mapRect(canvas);
-        painter.setTransform(m_transform, true);
-
-        QList<MindMapConnectionLine> lines;
-        for (const MindMapConnectionLine &line : m_layout.lines) {
-            const QRectF span = QRectF(line.fromPoint, line.toPoint).normalized().adjusted(-30, -4, 30, 4);
-            if (!invertible || span.intersects(visible))
-                lines.append(line);
+        backdrop.lines = &m_layout.lines;
+        backdrop.transform = m_transform;
+        if (invertible) {
+            // Two device pixels of antialiasing beyond the view.
+            const double fringe = 2 / std::max(m_input.scale, 0.01);
+            backdrop.area = visible.adjusted(-fringe, -fringe, fringe, fringe);
         }
-        MindMapPainter::paintConnectors(painter, lines, QPointF(0, 0));
+    }
+    paintBackdrop(painter, backdrop);
 
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_input.root) {
+        painter.setTransform(m_transform, true);
         for (const MindMapLayoutNode &node : m_layout.nodes) {
             const QRectF reach
                 = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);

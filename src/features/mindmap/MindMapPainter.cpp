@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +69,57 @@ QPainterPath connectorPath(QPointF from, QPointF to)
     return path;
 }
 
+QPainterPath connectorPathWithin(QPointF from, QPointF to, const QRectF &area)
+{
+    const double c = std::max(0.48 * (to.x() - from.x()), 22.0);
+    const QPointF p1(from.x() + c, from.y());
+    const QPointF p2(to.x() - c, to.y());
+    const double left = std::min({ from.x(), p1.x(), p2.x(), to.x() });
+    const double right = std::max({ from.x(), p1.x(), p2.x(), to.x() });
+    const double top = std::min(from.y(), to.y());
+    const double bottom = std::max(from.y(), to.y());
+    if (right < area.left() || left > area.right() || bottom < area.top() || top > area.bottom())
+        return {};
+    if (top >= area.top() && bottom <= area.bottom())
+        return connectorPath(from, to);
+
+    // y(t) = from.y + (to.y − from.y)·s(t) with s(t) = 3t² − 2t³, which rises from 0 to 1; its
+    // inverse is t = ½ − sin(asin(1 − 2s) / 3).
+    const double rise = to.y() - from.y();
+    const auto parameterAt = [&](double y) {
+        const double s = std::clamp((y - from.y()) / rise, 0.0, 1.0);
+        return 0.5 - std::sin(std::asin(1 - 2 * s) / 3);
+    };
+    double t0 = parameterAt(area.top());
+    double t1 = parameterAt(area.bottom());
+    if (t0 > t1)
+        std::swap(t0, t1);
+    if (!(t1 > t0))
+        return {};
+
+    // De Casteljau: the piece from t0 to t1.
+    const auto lerp = [](QPointF a, QPointF b, double t) { return a + (b - a) * t; };
+    QPointF a = from, b = p1, d = p2, e = to;
+    if (t1 < 1) { // keep [0, t1]
+        const QPointF ab = lerp(a, b, t1), bd = lerp(b, d, t1), de = lerp(d, e, t1);
+        const QPointF abd = lerp(ab, bd, t1), bde = lerp(bd, de, t1);
+        b = ab;
+        d = abd;
+        e = lerp(abd, bde, t1);
+    }
+    if (t0 > 0) { // keep [t0 / t1, 1] of what is left
+        const double t = t0 / t1;
+        const QPointF ab = lerp(a, b, t), bd = lerp(b, d, t), de = lerp(d, e, t);
+        const QPointF abd = lerp(ab, bd, t), bde = lerp(bd, de, t);
+        a = lerp(abd, bde, t);
+        b = bde;
+        d = de;
+    }
+    QPainterPath path(a);
+    path.cubicTo(b, d, e);
+    return path;
+}
+
 QRectF collapsedBadgeRect(const MindMapLayoutNode &node, const QRectF &frame)
 {
     if (!node.isCollapsed || node.childrenCount < 1)
@@ -90,6 +142,25 @@ void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &line
     for (const MindMapConnectionLine &line : lines) {
         painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(connectorPath(line.fromPoint - shift, line.toPoint - shift));
+    }
+    painter.restore();
+}
+
+void paintConnectorsWithin(
+    QPainter &painter, const QList<MindMapConnectionLine> &lines, const QRectF &area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (const MindMapConnectionLine &line : lines) {
+        // The stroke reaches half its width beyond the curve, and its cap as far past an end.
+        const double reach = line.lineWidth;
+        const QPainterPath path = connectorPathWithin(
+            line.fromPoint, line.toPoint, area.adjusted(-reach, -reach, reach, reach));
+        if (path.isEmpty())
+            continue;
+        painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
     }
     painter.restore();
 }

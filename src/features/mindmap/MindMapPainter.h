@@ -29,6 +29,11 @@ constexpr double exportCenterY = 100;
 // The cubic curve of a connector: control points (from.x + c, from.y) and (to.x − c, to.y),
 // c = max(0.48 × (to.x − from.x), 22).
 QPainterPath connectorPath(QPointF from, QPointF to);
+// The part of that curve whose points lie within area's vertical span (the curve runs
+// monotonically from one end's height to the other's): the whole curve when it lies inside,
+// empty when no part does. The canvas strokes only this piece of a connector that leaves the
+// view: the rest could not show, and the rasterizer would still walk it.
+QPainterPath connectorPathWithin(QPointF from, QPointF to, const QRectF &area);
 
 // The collapsed badge of a node in the export look: a capsule right-aligned with the frame and
 // then moved 30 points right. Empty when the node shows none (expanded, or no children).
@@ -38,6 +43,10 @@ QRectF collapsedBadgeRect(const MindMapLayoutNode &node, const QRectF &frame);
 // top-left): the theme's background, every connector, then every node.
 void paintPicture(QPainter &painter, const MindMapLayoutResult &layout, MindMapThemeType theme);
 void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &lines, QPointF shift);
+// The canvas's connectors: only their pieces within area (plane coordinates, the view grown by
+// what antialiasing touches), each stroked as paintConnectors strokes the whole.
+void paintConnectorsWithin(
+    QPainter &painter, const QList<MindMapConnectionLine> &lines, const QRectF &area);
 // One node in the export look, in the given frame.
 void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRectF &frame);
 

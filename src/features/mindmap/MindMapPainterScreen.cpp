@@ -8,11 +8,13 @@
 #include "platform/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -70,16 +72,17 @@ struct Row
     QString text;
 };
 
-Row rowOf(const MindMapLayoutNode &node)
+// A title as shown in a bubble's room: at most two lines, each no wider than the room.
+struct FittedTitle
 {
-    const QRectF frame = node.frame;
-    const bool notes = hasNotes(node);
-    const double notesWidth = notes ? kRowSpacing + kNotesSize : 0;
-    const double available = std::max(0.0, frame.width() - 2 * kRowPadding - notesWidth);
-    const QFontMetricsF metrics(mindMapTitleFont(node.depth));
-    QString text = shownTitle(node);
-    // At most two lines, each no wider than the bubble's room.
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QString text;
+    double width = 0;
+};
+
+FittedTitle fitTitle(const QString &title, const QFont &font, double available)
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines = title.split(QLatin1Char('\n'));
     if (lines.size() > 2)
         lines = lines.mid(0, 2);
     double width = 0;
@@ -88,11 +91,57 @@ Row rowOf(const MindMapLayoutNode &node)
             line = metrics.elidedText(line, Qt::ElideRight, available);
         width = std::max(width, metrics.horizontalAdvance(line));
     }
-    text = lines.join(QLatin1Char('\n'));
-    width = std::min(width, available);
+    return { lines.join(QLatin1Char('\n')), std::min(width, available) };
+}
+
+struct FitKey
+{
+    QString title;
+    int depth = 0; // 0, 1, or 2 for any deeper node: one font each
+    double available = 0;
+
+    bool operator==(const FitKey &) const = default;
+};
+
+size_t qHash(const FitKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.title, key.depth, key.available);
+}
+
+// The fitted titles of the bubbles painted lately: each frame shows the same titles in the same
+// rooms, and measuring them again is most of a bubble's cost. Emptied when a title font changes
+// and when it grows large (GUI thread only).
+const FittedTitle &cachedFit(const QString &title, int depth, double available)
+{
+    static QHash<FitKey, FittedTitle> fits;
+    static std::array<QFont, 3> fonts;
+    const int slot = std::clamp(depth, 0, 2);
+    const QFont font = mindMapTitleFont(slot);
+    if (font != fonts[std::size_t(slot)]) {
+        fits.clear();
+        fonts[std::size_t(slot)] = font;
+    }
+    FitKey key { title, slot, available };
+    auto found = fits.constFind(key);
+    if (found == fits.constEnd()) {
+        if (fits.size() >= 4096)
+            fits.clear();
+        found = fits.insert(std::move(key), fitTitle(title, font, available));
+    }
+    return *found;
+}
+
+Row rowOf(const MindMapLayoutNode &node)
+{
+    const QRectF frame = node.frame;
+    const bool notes = hasNotes(node);
+    const double notesWidth = notes ? kRowSpacing + kNotesSize : 0;
+    const double available = std::max(0.0, frame.width() - 2 * kRowPadding - notesWidth);
+    const FittedTitle &fitted = cachedFit(shownTitle(node), node.depth, available);
+    const double width = fitted.width;
     const double left = frame.center().x() - (width + notesWidth) / 2;
     Row row;
-    row.text = text;
+    row.text = fitted.text;
     row.title = QRectF(left, frame.top(), width, frame.height());
     if (notes)
         row.notes = QRectF(left + width + kRowSpacing, frame.center().y() - kNotesSize / 2,
@@ -164,21 +213,41 @@ QFont barKeyFont()
     return Fonts::monospaced(8, QFont::Bold);
 }
 
-QSizeF keyBadgeSize(const QString &key)
+// The measures of the bar's four buttons, the same on every frame: kept while the two fonts
+// stay the same (GUI thread only).
+struct BarButtonMetrics
 {
-    const QFontMetricsF metrics(barKeyFont());
-    return QSizeF(metrics.horizontalAdvance(key) + 2 * kBadgeKeyPadX,
-        metrics.height() + 2 * kBadgeKeyPadY);
-}
+    double titleWidth = 0;
+    QSizeF key; // the key badge
+    QSizeF button;
+};
 
-QSizeF barButtonSize(const BarButtonLook &look)
+const BarButtonMetrics &barMetrics(MindMapPainter::ActionBarButton button)
 {
-    const QFontMetricsF title(barTitleFont());
-    const QSizeF key = keyBadgeSize(look.key);
-    const double width = kBarIcon + kBarSpacing + title.horizontalAdvance(look.title) + kBarSpacing
-        + key.width();
-    const double height = std::max({ kBarIcon, title.height(), key.height() });
-    return QSizeF(width + 2 * kBarButtonPadX, height + 2 * kBarButtonPadY);
+    static QFont titleFont;
+    static QFont keyFont;
+    static std::array<BarButtonMetrics, 4> metrics;
+    static bool measured = false;
+    const QFont currentTitle = barTitleFont();
+    const QFont currentKey = barKeyFont();
+    if (!measured || currentTitle != titleFont || currentKey != keyFont) {
+        const QFontMetricsF title(currentTitle);
+        const QFontMetricsF key(currentKey);
+        for (const BarButtonLook &look : barButtons()) {
+            BarButtonMetrics &m = metrics[std::size_t(look.button)];
+            m.titleWidth = title.horizontalAdvance(look.title);
+            m.key = QSizeF(key.horizontalAdvance(look.key) + 2 * kBadgeKeyPadX,
+                key.height() + 2 * kBadgeKeyPadY);
+            const double width
+                = kBarIcon + kBarSpacing + m.titleWidth + kBarSpacing + m.key.width();
+            const double height = std::max({ kBarIcon, title.height(), m.key.height() });
+            m.button = QSizeF(width + 2 * kBarButtonPadX, height + 2 * kBarButtonPadY);
+        }
+        titleFont = currentTitle;
+        keyFont = currentKey;
+        measured = true;
+    }
+    return metrics[std::size_t(button)];
 }
 
 } // namespace
@@ -357,7 +426,7 @@ ActionBar actionBar(const MindMapLayoutNode &node)
     double width = 2 * kBarPadX;
     double height = 0;
     for (ActionBarButton button : order) {
-        const QSizeF size = barButtonSize(barLook(button));
+        const QSizeF size = barMetrics(button).button;
         width += size.width();
         height = std::max(height, size.height());
     }
@@ -375,7 +444,7 @@ ActionBar actionBar(const MindMapLayoutNode &node)
                 bar.bounds.center().y() - kBarDividerHeight / 2, 1, kBarDividerHeight));
             x += dividerSlot;
         }
-        const QSizeF size = barButtonSize(barLook(order[i]));
+        const QSizeF size = barMetrics(order[i]).button;
         bar.buttons.append({ order[i],
             QRectF(QPointF(x, bar.bounds.center().y() - size.height() / 2), size) });
         x += size.width();
@@ -399,7 +468,8 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
     for (const QRectF &divider : bar.dividers)
         painter.drawRect(divider);
 
-    const QFontMetricsF titleMetrics(barTitleFont());
+    const QFont titleFont = barTitleFont();
+    const QFont keyFont = barKeyFont();
     for (const auto &[button, rect] : bar.buttons) {
         const BarButtonLook &look = barLook(button);
         const QColor content = look.isDestructive ? Theme::danger() : Theme::textPrimary();
@@ -410,18 +480,19 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
         Symbols::paint(&painter, QRectF(x, centerY - kBarIcon / 2, kBarIcon, kBarIcon), look.icon,
             content, QFont::DemiBold);
         x += kBarIcon + kBarSpacing;
-        const double titleWidth = titleMetrics.horizontalAdvance(look.title);
-        painter.setFont(barTitleFont());
+        const BarButtonMetrics &metrics = barMetrics(button);
+        const double titleWidth = metrics.titleWidth;
+        painter.setFont(titleFont);
         painter.setPen(content);
         painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
             Qt::AlignLeft | Qt::AlignVCenter, look.title);
         x += titleWidth + kBarSpacing;
-        const QSizeF keySize = keyBadgeSize(look.key);
+        const QSizeF keySize = metrics.key;
         const QRectF key(QPointF(x, centerY - keySize.height() / 2), keySize);
         painter.setPen(Qt::NoPen);
         painter.setBrush(faded(Qt::black, 0.04));
         painter.drawRoundedRect(key, 3, 3);
-        painter.setFont(barKeyFont());
+        painter.setFont(keyFont);
         painter.setPen(keyColor);
         painter.drawText(key, Qt::AlignCenter, look.key);
     }

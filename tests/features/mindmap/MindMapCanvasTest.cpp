@@ -1,5 +1,6 @@
 // The mind-map canvas's numbers: its plane and transform, zooming by wheel, touchpad, pinch and
 // buttons, a bubble's second click, the outline's rows, and what the scene paints and hits.
+#include "core/Theme.h"
 #include "features/mindmap/MindMapCanvasScene.h"
 #include "features/mindmap/MindMapOutline.h"
 #include "features/mindmap/MindMapViewport.h"
@@ -12,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
+#include <thread>
+
+#include <time.h>
 
 using namespace MindMapTest;
 
@@ -293,25 +296,116 @@ TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
     input.canvasSize = QSizeF(1200, 800);
     input.root = &root;
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    // The fastest of several runs: on a busy machine an average measures the other processes.
-    const auto time = [](const auto &work) {
-        double fastest = std::numeric_limits<double>::max();
-        for (int i = 0; i < 7; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            fastest = std::min(fastest,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return fastest;
-    };
     const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
-    const double layoutOnly = time([&] {
-        MindMapLayoutEngine::layout(root, input.theme, plane.originX, plane.centerY);
-    });
-    const double frame = time([&] {
-        QPainter painter(&image);
-        MindMapCanvasScene(input).paint(painter);
-    });
-    // Generous against a loaded test machine; bench/MindMapCanvasBench holds the real bound.
-    EXPECT_LT(frame, 4 * layoutOnly + 0.02);
+    // The processor time of the whole process (a frame strokes its connectors on a pooled
+    // thread), not the clock: other processes on a busy machine take the clock's time, not
+    // ours. The two are measured in turns, so both meet the same load, and the fastest of each
+    // counts.
+    const auto processorSeconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
+    const auto time = [&](const auto &work) {
+        const double start = processorSeconds();
+        work();
+        return processorSeconds() - start;
+    };
+    double layoutOnly = std::numeric_limits<double>::max();
+    double frame = std::numeric_limits<double>::max();
+    for (int i = 0; i < 9; ++i) {
+        layoutOnly = std::min(layoutOnly, time([&] {
+            MindMapLayoutEngine::layout(root, input.theme, plane.originX, plane.centerY);
+        }));
+        frame = std::min(frame, time([&] {
+            QPainter painter(&image);
+            MindMapCanvasScene(input).paint(painter);
+        }));
+    }
+    // The layout and the few bubbles in view; painting every bubble of the map would cost
+    // several layouts more. bench/MindMapCanvasBench holds the finer bound.
+    EXPECT_LT(frame, 3 * layoutOnly);
+}
+
+TEST(MindMapCanvasScene, AConnectorLeavingTheViewIsStrokedOnlyWhereItCanShow)
+{
+    const QPointF from(100, 50);
+    const QPointF to(180, 5000);
+    const QPainterPath whole = MindMapPainter::connectorPath(from, to);
+    // The cubic itself at t (pointAtPercent walks by length, not by parameter).
+    const auto onCurve = [&](double t) {
+        const QPointF p1(whole.elementAt(1)), p2(whole.elementAt(2));
+        const double u = 1 - t;
+        return u * u * u * from + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * to;
+    };
+
+    // Inside the area: the curve as it is; above, below or beside it: nothing.
+    EXPECT_EQ(MindMapPainter::connectorPathWithin(from, to, QRectF(0, 0, 400, 6000)), whole);
+    EXPECT_TRUE(MindMapPainter::connectorPathWithin(from, to, QRectF(0, 5100, 400, 100)).isEmpty());
+    EXPECT_TRUE(MindMapPainter::connectorPathWithin(from, to, QRectF(300, 0, 100, 6000)).isEmpty());
+
+    // Across a band: the piece runs from the band's top to its bottom along the same curve.
+    const QPainterPath piece = MindMapPainter::connectorPathWithin(from, to, QRectF(0, 1000, 400, 800));
+    ASSERT_EQ(piece.elementCount(), 4);
+    EXPECT_NEAR(piece.elementAt(0).y, 1000, 1e-6);
+    EXPECT_NEAR(piece.elementAt(3).y, 1800, 1e-6);
+    // Every point of the piece is a point of the curve: find its parameter by its height.
+    for (double s : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
+        const QPointF a(piece.elementAt(0)), b(piece.elementAt(1)), c(piece.elementAt(2)),
+            d(piece.elementAt(3));
+        const double u = 1 - s;
+        const QPointF p = u * u * u * a + 3 * u * u * s * b + 3 * u * s * s * c + s * s * s * d;
+        double low = 0, high = 1;
+        for (int i = 0; i < 60; ++i)
+            (onCurve((low + high) / 2).y() < p.y() ? low : high) = (low + high) / 2;
+        EXPECT_NEAR(onCurve(low).x(), p.x(), 1e-6) << s;
+    }
+    // A connector running upward is cut alike.
+    const QPainterPath up = MindMapPainter::connectorPathWithin(to, from + QPointF(400, 0), QRectF(0, 1000, 1000, 800));
+    ASSERT_EQ(up.elementCount(), 4);
+    EXPECT_NEAR(up.elementAt(0).y, 1800, 1e-6);
+    EXPECT_NEAR(up.elementAt(3).y, 1000, 1e-6);
+}
+
+TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAPlainPainterPaints)
+{
+    // On the GUI thread the background and connectors come through a kept image stroked on a
+    // pooled thread; anywhere else they are painted directly. Both give the same pixels, at one
+    // and two pixels per point, panned and zoomed, in both appearances.
+    MindMapNode root = tree(QStringLiteral("中心主题"));
+    for (int i = 0; i < 8; ++i) {
+        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
+        for (int j = 0; j < 30; ++j)
+            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
+        root.children.push_back(branch);
+    }
+    const struct
+    {
+        double ratio, scale;
+        QSizeF offset;
+        bool dark;
+    } cases[] = { { 1, 1, { 0, 0 }, false }, { 2, 1.3, { -200, 400 }, true },
+        { 1, 0.4, { 60, -30 }, false } };
+    for (const auto &c : cases) {
+        MindMapCanvasInput input;
+        input.canvasSize = QSizeF(640, 480);
+        input.root = &root;
+        input.scale = c.scale;
+        input.offset = c.offset;
+        input.selectedNodeId = QStringLiteral("分支 3");
+        const auto paint = [&] {
+            const Theme::AppearanceScope appearance(c.dark); // for the thread it is made on
+            QImage image((input.canvasSize * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::red);
+            QPainter painter(&image);
+            MindMapCanvasScene(input).paint(painter);
+            painter.end();
+            return image;
+        };
+        const QImage onGuiThread = paint();
+        QImage elsewhere;
+        std::thread([&] { elsewhere = paint(); }).join();
+        EXPECT_EQ(onGuiThread, elsewhere) << c.ratio << " " << c.scale;
+    }
 }
