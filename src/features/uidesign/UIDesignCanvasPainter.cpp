@@ -1,6 +1,5 @@
 #include "features/uidesign/UIDesignCanvasPainter.h"
 
-#include "core/Fonts.h"
 #include "core/Theme.h"
 #include "features/uidesign/UIDesignCanvasMarks.h"
 #include "features/uidesign/UIDesignRenderer.h"
@@ -10,7 +9,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +45,9 @@ void drawText(QPainter &p, const QRectF &rect, const QString &text, double size,
     p.save();
     p.translate(rect.topLeft());
     p.scale(scale, scale);
-    p.setFont(
-        monospaced ? Fonts::monospaced(kLayoutPixels, weight) : Fonts::font(kLayoutPixels, weight));
     p.setPen(colour);
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::NoWrap);
-    p.drawText(QRectF(0, 0, rect.width() / scale, rect.height() / scale), text, option);
+    UIDesignRenderer::drawText(p, QRectF(0, 0, rect.width() / scale, rect.height() / scale), text,
+        kLayoutPixels, weight, alignment, false, monospaced);
     p.restore();
 }
 

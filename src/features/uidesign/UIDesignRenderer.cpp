@@ -6,11 +6,14 @@
 
 #include <QBuffer>
 #include <QCache>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -112,6 +115,64 @@ QPainterPath roundedBox(const UIDesignElement &e)
     return path;
 }
 
+// MARK: Outlines
+
+enum class Outline { roundedBox, ellipse, polygon, star };
+
+struct OutlineKey
+{
+    Outline kind = Outline::roundedBox;
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double shape = 0; // the corner radius or the star's inner radius ratio
+    std::int64_t count = 0; // corners or points
+
+    bool operator==(const OutlineKey &) const = default;
+};
+
+size_t qHash(const OutlineKey &key, size_t seed = 0)
+{
+    return qHashMulti(
+        seed, int(key.kind), key.x, key.y, key.width, key.height, key.shape, key.count);
+}
+
+constexpr int kCachedOutlines = 8192;
+
+// The outline of a shape, kept per shape and box on the calling thread: a repaint neither builds
+// it nor converts it for the paint engine again.
+QPainterPath outline(Outline kind, const UIDesignElement &e)
+{
+    thread_local QCache<OutlineKey, QPainterPath> cache(kCachedOutlines);
+    OutlineKey key { kind, e.x, e.y, e.width, e.height, 0, 0 };
+    if (kind == Outline::roundedBox)
+        key.shape = e.cornerRadius;
+    if (kind == Outline::star)
+        key.shape = e.innerRadiusRatio;
+    if (kind == Outline::polygon || kind == Outline::star)
+        key.count = e.pointCount;
+    if (const QPainterPath *hit = cache.object(key))
+        return *hit;
+    QPainterPath path;
+    switch (kind) {
+    case Outline::roundedBox:
+        path = roundedBox(e);
+        break;
+    case Outline::ellipse:
+        path.addEllipse(e.box());
+        break;
+    case Outline::polygon:
+        path = polygonPath(e.box(), e.pointCount);
+        break;
+    case Outline::star:
+        path = starPath(e.box(), e.innerRadiusRatio, e.pointCount);
+        break;
+    }
+    cache.insert(key, new QPainterPath(path));
+    return path;
+}
+
 QFont::Weight weightNamed(const QString &name)
 {
     if (name == QLatin1String("Bold"))
@@ -125,7 +186,7 @@ QFont::Weight weightNamed(const QString &name)
 
 // Text in the application font at a size that may have a fraction: laid out at the whole pixel
 // size and scaled by what is left, so the size is exact on every device.
-void drawText(QPainter &p, const QRectF &box, const QString &text, double size,
+void drawScaledText(QPainter &p, const QRectF &box, const QString &text, double size,
     QFont::Weight weight, Qt::Alignment alignment, const QColor &colour, bool wrap)
 {
     if (!(size > 0) || box.width() <= 0 || box.height() <= 0)
@@ -136,11 +197,9 @@ void drawText(QPainter &p, const QRectF &box, const QString &text, double size,
     p.setClipRect(box, Qt::IntersectClip);
     p.translate(box.topLeft());
     p.scale(scale, scale);
-    p.setFont(Fonts::font(pixels, weight));
     p.setPen(colour);
-    QTextOption option(alignment | Qt::AlignTop);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    p.drawText(QRectF(0, 0, box.width() / scale, box.height() / scale), text, option);
+    drawText(p, QRectF(0, 0, box.width() / scale, box.height() / scale), text, pixels, weight,
+        alignment | Qt::AlignTop, wrap);
     p.restore();
 }
 
@@ -165,13 +224,13 @@ void paintFrameLabel(QPainter &p, const UIDesignElement &e, const Options &optio
             && *options.canvasBackgroundHex == QLatin1String("#1E1E1E");
         colour = colorFromHex(dark ? QStringLiteral("#94A3B8") : QStringLiteral("#786E64"));
     }
-    drawText(p, QRectF(e.x, e.y - kLabelRise, e.width, kLabelHeight), e.name, kLabelFontSize,
+    drawScaledText(p, QRectF(e.x, e.y - kLabelRise, e.width, kLabelHeight), e.name, kLabelFontSize,
         options.isSelected ? QFont::Bold : QFont::DemiBold, Qt::AlignLeft, colour, false);
 }
 
 void paintImage(QPainter &p, const UIDesignElement &e, Mode mode)
 {
-    const QPainterPath clip = roundedBox(e);
+    const QPainterPath clip = outline(Outline::roundedBox, e);
     const QImage image = e.imageData ? decodedImage(*e.imageData) : QImage();
     if (image.isNull()) {
         const float grey = mode == Mode::canvas ? 0.5f : 2.0f / 3.0f;
@@ -193,19 +252,16 @@ void paintBody(QPainter &p, const UIDesignElement &e, const Options &options)
     case UIElementType::group:
         return;
     case UIElementType::frame:
-        fillAndStroke(p, e, roundedBox(e), true);
+        fillAndStroke(p, e, outline(Outline::roundedBox, e), true);
         if (options.mode == Mode::canvas)
             paintFrameLabel(p, e, options);
         return;
     case UIElementType::rectangle:
-        fillAndStroke(p, e, roundedBox(e), true);
+        fillAndStroke(p, e, outline(Outline::roundedBox, e), true);
         return;
-    case UIElementType::ellipse: {
-        QPainterPath path;
-        path.addEllipse(box);
-        fillAndStroke(p, e, path, true);
+    case UIElementType::ellipse:
+        fillAndStroke(p, e, outline(Outline::ellipse, e), true);
         return;
-    }
     case UIElementType::line: {
         const Qt::PenCapStyle cap = e.lineCap == LineCapType::round ? Qt::RoundCap : Qt::SquareCap;
         p.setPen(strokePen(e, e.strokeStyle == StrokeStyleType::dashed, cap));
@@ -225,14 +281,14 @@ void paintBody(QPainter &p, const UIDesignElement &e, const Options &options)
         return;
     }
     case UIElementType::polygon:
-        fillAndStroke(p, e, polygonPath(box, e.pointCount), false);
+        fillAndStroke(p, e, outline(Outline::polygon, e), false);
         return;
     case UIElementType::star:
-        fillAndStroke(p, e, starPath(box, e.innerRadiusRatio, e.pointCount), false);
+        fillAndStroke(p, e, outline(Outline::star, e), false);
         return;
     case UIElementType::text:
-        drawText(p, box, e.text, e.fontSize, weightNamed(e.fontWeight), alignmentOf(e.textAlign),
-            color(e.fillColor, e.fillOpacity), true);
+        drawScaledText(p, box, e.text, e.fontSize, weightNamed(e.fontWeight),
+            alignmentOf(e.textAlign), color(e.fillColor, e.fillOpacity), true);
         return;
     case UIElementType::image:
         paintImage(p, e, options.mode);
@@ -316,11 +372,160 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
     p.restore();
 }
 
+// MARK: Laid-out text
+
+struct TextKey
+{
+    QString text;
+    int pixelSize = 0;
+    int weight = 0;
+    bool monospaced = false;
+    int alignment = 0;
+    bool wrap = false;
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const TextKey &) const = default;
+};
+
+size_t qHash(const TextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.pixelSize, key.weight, key.monospaced, key.alignment,
+        key.wrap, key.width, key.height);
+}
+
+// Lines laid out the way QPainter::drawText lays out text in a rectangle: line breaks for "\n",
+// tabs as spaces, the first line at the top, each further one a leading below the last on a
+// whole pixel, no lines once the rectangle is full, each line placed by the alignment.
+struct LaidOutText
+{
+    QTextLayout layout;
+    QList<QPointF> origins; // of the lines, relative to the rectangle's top left
+    bool overflows = false; // the lines reach outside the rectangle: they are clipped to it
+};
+
+constexpr int kCachedTexts = 4096;
+
+const LaidOutText *laidOut(const TextKey &key)
+{
+    thread_local QCache<TextKey, LaidOutText> cache(kCachedTexts);
+    if (const LaidOutText *hit = cache.object(key))
+        return hit;
+    auto *made = new LaidOutText;
+    QString text = key.text;
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    const QFont &fontUsed = font(key.pixelSize, QFont::Weight(key.weight), key.monospaced);
+    QTextOption option(Qt::AlignLeft); // each line is placed below
+    option.setWrapMode(key.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    made->layout.setText(text);
+    made->layout.setFont(fontUsed);
+    made->layout.setTextOption(option);
+    made->layout.setCacheEnabled(true);
+    const QRectF rect(0, 0, key.width, key.height);
+    const double lineWidth = key.wrap ? std::max(0.0, key.width) : double(0x01000000);
+    const double leading = QFontMetricsF(fontUsed).leading();
+    double height = -leading;
+    double width = 0;
+    made->layout.beginLayout();
+    for (;;) {
+        QTextLine line = made->layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= key.height)
+            break;
+    }
+    made->layout.endLayout();
+    const Qt::Alignment alignment(key.alignment);
+    double top = 0;
+    if (alignment & Qt::AlignBottom)
+        top = key.height - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = (key.height - height) / 2;
+    double left = 0;
+    if (alignment & Qt::AlignRight)
+        left = key.width - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = (key.width - width) / 2;
+    made->overflows = !rect.contains(QRectF(left, top, width, height));
+    for (int i = 0; i < made->layout.lineCount(); ++i) {
+        const double advance = made->layout.lineAt(i).horizontalAdvance();
+        double x = 0;
+        if (alignment & Qt::AlignRight)
+            x = key.width - advance;
+        else if (alignment & Qt::AlignHCenter)
+            x = (key.width - advance) / 2;
+        made->origins.append(QPointF(x, top));
+    }
+    cache.insert(key, made);
+    return made;
+}
+
 } // namespace
+
+void drawText(QPainter &p, const QRectF &rect, const QString &text, int pixelSize,
+    QFont::Weight weight, Qt::Alignment alignment, bool wrap, bool monospaced)
+{
+    if (text.isEmpty() || p.pen().style() == Qt::NoPen)
+        return;
+    // Right-to-left text, and texts of several length variants, take Qt's own route.
+    if (text.contains(QChar(0x9C)) || text.isRightToLeft() || alignment & Qt::AlignJustify) {
+        p.save();
+        p.setFont(font(pixelSize, weight, monospaced));
+        QTextOption option(alignment);
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        p.drawText(rect, text, option);
+        p.restore();
+        return;
+    }
+    const LaidOutText *laid = laidOut(TextKey { text, pixelSize, int(weight), monospaced,
+        int(alignment), wrap, rect.width(), rect.height() });
+    if (laid->overflows) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (int i = 0; i < laid->origins.size(); ++i)
+        laid->layout.lineAt(i).draw(&p, rect.topLeft() + laid->origins.at(i));
+    if (laid->overflows)
+        p.restore();
+}
+
+
+const QFont &font(int pixelSize, QFont::Weight weight, bool monospaced)
+{
+    // Fonts stay on the thread that made them: a font finds its face lazily, in place.
+    thread_local QHash<quint64, QFont> fonts;
+    const quint64 key
+        = (quint64(quint32(pixelSize)) << 32) | (quint64(weight) << 1) | (monospaced ? 1 : 0);
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
+        found = fonts.insert(key,
+            monospaced ? Fonts::monospaced(pixelSize, weight) : Fonts::font(pixelSize, weight));
+    }
+    return *found;
+}
 
 QColor color(const QString &hex, double opacity)
 {
-    QColor result = colorFromHex(hex);
+    // A design uses few colours, each on many elements: each is parsed once per thread.
+    constexpr qsizetype kMostRemembered = 1024;
+    thread_local QHash<QString, QColor> parsed;
+    auto found = parsed.constFind(hex);
+    if (found == parsed.cend()) {
+        if (parsed.size() >= kMostRemembered)
+            parsed.clear();
+        found = parsed.insert(hex, colorFromHex(hex));
+    }
+    QColor result = *found;
     result.setAlphaF(float(std::isnan(opacity) ? 0.0 : std::clamp(opacity, 0.0, 1.0)));
     return result;
 }

@@ -3,6 +3,7 @@
 #include "features/uidesign/UIDesignDocument.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
@@ -20,7 +21,9 @@ class QPainter;
 // applies to each paint operation (QPainter::setOpacity). Strokes are centred on the outline;
 // dashes are 6 on, 4 off in canvas units whatever the width. The shadow is the blurred silhouette
 // of what the element paints, its offset and blur in device pixels (not scaled, not turned).
-// Decoded pictures of image elements are cached by their data, so repaints do not decode.
+// Decoded pictures of image elements are cached by their data, so repaints do not decode; the
+// outlines of shapes, laid-out texts and parsed colours are kept on the painting thread, so a
+// repaint only rasterises.
 namespace UIDesignRenderer {
 
 enum class Mode {
@@ -44,6 +47,17 @@ QPainterPath polygonPath(const QRectF &box, std::int64_t pointCount);
 // The star of pointCount points (at least 3) in the same circle, inner radius ratio clamped to
 // [0.1, 0.9], vertex 0 at the top.
 QPainterPath starPath(const QRectF &box, double innerRadiusRatio, std::int64_t pointCount);
+
+// The application font (or its monospaced face) at a whole pixel size and weight, made once per
+// thread.
+const QFont &font(int pixelSize, QFont::Weight weight, bool monospaced = false);
+
+// Draws text into rect in the painter's pen, exactly as QPainter::drawText(rect, text,
+// QTextOption(alignment)) with the wrap mode given would, in the application font (or its
+// monospaced face) of pixelSize and weight. The laid-out lines are kept per text, font, alignment
+// and rectangle size on the calling thread, so a repaint does not shape and break them again.
+void drawText(QPainter &painter, const QRectF &rect, const QString &text, int pixelSize,
+    QFont::Weight weight, Qt::Alignment alignment, bool wrap, bool monospaced = false);
 
 // The colour of a hex text with its alpha replaced by opacity (clamped to [0, 1]).
 QColor color(const QString &hex, double opacity);

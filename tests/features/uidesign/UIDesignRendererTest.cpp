@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QTextOption>
 
 using namespace UIDesignTest;
 
@@ -202,4 +203,44 @@ TEST(UIDesignRenderer, PicturesDecodeOnce)
     for (int i = 0; i < 5; ++i)
         render({ image });
     EXPECT_EQ(UIDesignRenderer::decodeCount(), before + 1);
+}
+
+TEST(UIDesignRenderer, LaidOutTextDrawsLikeQPainterDrawText)
+{
+    const QStringList texts { QStringLiteral("Hello world, this wraps across lines"),
+        QStringLiteral("居中的中文文本，会自动换行的长句子"),
+        QStringLiteral("Right\naligned\tTab  trailing   "), QStringLiteral("x"),
+        QStringLiteral("mixed 中文 and English 123 😀 emoji\r\nnext") };
+    const Qt::Alignment alignments[] = { Qt::AlignLeft | Qt::AlignTop, Qt::AlignCenter,
+        Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom };
+    const QRectF rects[] = { QRectF(3.5, 2.25, 120, 30), QRectF(0, 0, 260, 90),
+        QRectF(10, 5, 40, 12) };
+    for (const QString &text : texts) {
+        for (const Qt::Alignment alignment : alignments) {
+            for (const QRectF &rect : rects) {
+                for (const bool wrap : { true, false }) {
+                    const auto picture = [&](bool laidOut) {
+                        QImage image(280, 100, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::white);
+                        QPainter p(&image);
+                        p.setPen(Qt::black);
+                        if (laidOut) {
+                            UIDesignRenderer::drawText(
+                                p, rect, text, 15, QFont::DemiBold, alignment, wrap);
+                        } else {
+                            p.setFont(UIDesignRenderer::font(15, QFont::DemiBold));
+                            QTextOption option(alignment);
+                            option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                    : QTextOption::NoWrap);
+                            p.drawText(rect, text, option);
+                        }
+                        return image;
+                    };
+                    // Twice: once laid out afresh, once from what was kept.
+                    EXPECT_EQ(picture(true), picture(false)) << text.toStdString() << alignment;
+                    EXPECT_EQ(picture(true), picture(false)) << text.toStdString() << alignment;
+                }
+            }
+        }
+    }
 }
