@@ -2,15 +2,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-QByteArray utf8(const QString &text)
-{
-    return text.toUtf8();
-}
-
-} // namespace
-
 SqlStatement::SqlStatement(sqlite3 *db, const char *sql)
     : m_db(db)
 {
@@ -25,7 +16,7 @@ SqlStatement::SqlStatement(sqlite3 *db, const char *sql)
 }
 
 SqlStatement::SqlStatement(sqlite3 *db, const QString &sql)
-    : SqlStatement(db, utf8(sql).constData())
+    : SqlStatement(db, sql.toUtf8().constData())
 { }
 
 SqlStatement::~SqlStatement()
@@ -45,7 +36,7 @@ SqlStatement &SqlStatement::bind(int index, const QString &value)
     if (value.isNull())
         return bindNull(index);
     if (m_stmt) {
-        const QByteArray bytes = utf8(value);
+        const QByteArray bytes = value.toUtf8();
         sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     return *this;
@@ -167,6 +158,16 @@ qint64 SqlStatement::integer(int column) const
 bool SqlStatement::boolean(int column) const
 {
     return integer(column) != 0;
+}
+
+std::string_view SqlStatement::utf8(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!data)
+        return {};
+    return std::string_view(data, std::size_t(sqlite3_column_bytes(m_stmt, column)));
 }
 
 QByteArray SqlStatement::blob(int column) const

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +49,8 @@ public:
     qint64 integer(int column) const;
     bool boolean(int column) const;
     QByteArray blob(int column) const;
+    // The column's UTF-8 text as stored, without conversion; valid until the next step or reset.
+    std::string_view utf8(int column) const;
 
     sqlite3_stmt *handle() const { return m_stmt; }
 

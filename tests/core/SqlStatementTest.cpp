@@ -55,12 +55,16 @@ TEST_F(SqlStatementTest, ValuesComeBackWithTheirKind)
     EXPECT_EQ(read("nullText"), "null");
     EXPECT_TRUE(select.isNull(0));
     EXPECT_TRUE(select.text(0).isNull());
+    EXPECT_EQ(select.utf8(0).data(), nullptr);
     EXPECT_FALSE(select.optionalText(0));
     EXPECT_EQ(read("emptyText"), "text");
     EXPECT_FALSE(select.text(0).isNull());
     EXPECT_EQ(select.optionalText(0), QString(QLatin1String("")));
+    EXPECT_NE(select.utf8(0).data(), nullptr);
+    EXPECT_TRUE(select.utf8(0).empty());
     EXPECT_EQ(read("text"), "text");
     EXPECT_EQ(select.text(0), QStringLiteral("中文 text"));
+    EXPECT_EQ(select.utf8(0), "中文 text"); // the stored bytes
     EXPECT_EQ(read("nullChars"), "null");
     EXPECT_EQ(read("real"), "real");
     EXPECT_EQ(select.real(0), 0.1);

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <QUuid>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr auto kComponent = "CalendarRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelectCategories[]
     = "SELECT id, name, color_hex, icon_name, sort_order, created_at, updated_at FROM "
@@ -63,66 +65,13 @@ const char kReorder[]
 const char kDeleteAllEvents[] = "DELETE FROM calendar_events;";
 const char kDeleteAllCategories[] = "DELETE FROM calendar_categories;";
 
-const char kBegin[] = "BEGIN IMMEDIATE;";
-const char kCommit[] = "COMMIT;";
-const char kRollback[] = "ROLLBACK;";
-
-// A null QString binds NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-// One statement with at most one text parameter (none when it is null). Call inside dbQueue.
-bool runStatement(sqlite3 *db, const char *sql, const QString &parameter, const char *what)
-{
-    SqlStatement statement(db, sql);
-    if (!prepared(statement, what))
-        return false;
-    if (!parameter.isNull())
-        statement.bind(1, parameter);
-    return executed(statement, what);
-}
-
-// Runs body between BEGIN IMMEDIATE and COMMIT, rolling back when any of it failed.
-template<typename Body> bool inTransaction(sqlite3 *db, const char *what, Body &&body)
-{
-    if (!runStatement(db, kBegin, QString(), what))
-        return false;
-    if (body() && runStatement(db, kCommit, QString(), what))
-        return true;
-    runStatement(db, kRollback, QString(), what);
-    return false;
-}
-
-QString textOrEmpty(const SqlStatement &statement, int column)
-{
-    return statement.isNull(column) ? QStringLiteral("") : statement.text(column);
-}
-
 CalendarEventCategory categoryFromRow(const SqlStatement &statement)
 {
     CalendarEventCategory category;
     category.id = statement.text(0);
-    category.name = textOrEmpty(statement, 1);
-    category.colorHex = textOrEmpty(statement, 2);
-    category.iconName = textOrEmpty(statement, 3);
+    category.name = SqlSteps::textOrEmpty(statement, 1);
+    category.colorHex = SqlSteps::textOrEmpty(statement, 2);
+    category.iconName = SqlSteps::textOrEmpty(statement, 3);
     category.sortOrder = int(statement.integer(4));
     category.createdAt = statement.real(5);
     category.updatedAt = statement.real(6);
@@ -133,10 +82,10 @@ CalendarEvent eventFromRow(const SqlStatement &statement)
 {
     CalendarEvent event;
     event.id = statement.text(0);
-    event.categoryId = textOrEmpty(statement, 1);
-    event.title = textOrEmpty(statement, 2);
-    event.detail = textOrEmpty(statement, 3);
-    event.eventDate = textOrEmpty(statement, 4);
+    event.categoryId = SqlSteps::textOrEmpty(statement, 1);
+    event.title = SqlSteps::textOrEmpty(statement, 2);
+    event.detail = SqlSteps::textOrEmpty(statement, 3);
+    event.eventDate = SqlSteps::textOrEmpty(statement, 4);
     event.startTime = statement.optionalText(5);
     event.endTime = statement.optionalText(6);
     event.isAllDay = statement.integer(7) != 0;
@@ -149,35 +98,35 @@ CalendarEvent eventFromRow(const SqlStatement &statement)
 bool bindAndRunCategory(sqlite3 *db, const char *sql, const CalendarEventCategory &category)
 {
     SqlStatement statement(db, sql);
-    if (!prepared(statement, "保存事件分类失败"))
+    if (!kSql.prepared(statement, "保存事件分类失败"))
         return false;
-    statement.bind(1, nonNull(category.id))
-        .bind(2, nonNull(category.name))
-        .bind(3, nonNull(category.colorHex))
-        .bind(4, nonNull(category.iconName))
+    statement.bind(1, SqlSteps::nonNull(category.id))
+        .bind(2, SqlSteps::nonNull(category.name))
+        .bind(3, SqlSteps::nonNull(category.colorHex))
+        .bind(4, SqlSteps::nonNull(category.iconName))
         .bind(5, category.sortOrder)
         .bind(6, category.createdAt)
         .bind(7, category.updatedAt);
-    return executed(statement, "保存事件分类失败");
+    return kSql.executed(statement, "保存事件分类失败");
 }
 
 bool runUpsertEvent(sqlite3 *db, const CalendarEvent &event)
 {
     SqlStatement statement(db, kUpsertEvent);
-    if (!prepared(statement, "保存日历事件失败"))
+    if (!kSql.prepared(statement, "保存日历事件失败"))
         return false;
-    statement.bind(1, nonNull(event.id))
-        .bind(2, nonNull(event.categoryId))
-        .bind(3, nonNull(event.title))
-        .bind(4, nonNull(event.detail))
-        .bind(5, nonNull(event.eventDate))
+    statement.bind(1, SqlSteps::nonNull(event.id))
+        .bind(2, SqlSteps::nonNull(event.categoryId))
+        .bind(3, SqlSteps::nonNull(event.title))
+        .bind(4, SqlSteps::nonNull(event.detail))
+        .bind(5, SqlSteps::nonNull(event.eventDate))
         .bind(6, event.startTime)
         .bind(7, event.endTime)
         .bind(8, event.isAllDay ? 1 : 0)
         .bind(9, event.url)
         .bind(10, event.createdAt)
         .bind(11, event.updatedAt);
-    return executed(statement, "保存日历事件失败");
+    return kSql.executed(statement, "保存日历事件失败");
 }
 
 } // namespace
@@ -200,7 +149,7 @@ QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<CalendarEventCategory> categories;
         SqlStatement statement(db, kSelectCategories);
-        if (!prepared(statement, "读取事件分类失败"))
+        if (!kSql.prepared(statement, "读取事件分类失败"))
             return categories;
         while (statement.step()) {
             if (!statement.isNull(0))
@@ -218,7 +167,7 @@ QList<CalendarEvent> CalendarRepository::fetchEvents() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<CalendarEvent> events;
         SqlStatement statement(db, kSelectEvents);
-        if (!prepared(statement, "读取日历事件失败"))
+        if (!kSql.prepared(statement, "读取日历事件失败"))
             return events;
         while (statement.step()) {
             if (!statement.isNull(0))
@@ -251,7 +200,7 @@ bool CalendarRepository::deleteEventById(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync(
-        [&] { return runStatement(db, kDeleteEvent, nonNull(id), "删除日历事件失败"); });
+        [&] { return kSql.run(db, kDeleteEvent, SqlSteps::nonNull(id), "删除日历事件失败"); });
 }
 
 bool CalendarRepository::deleteCategoryWithEvents(const QString &id) const
@@ -261,9 +210,9 @@ bool CalendarRepository::deleteCategoryWithEvents(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "删除分类失败";
-        return inTransaction(db, what, [&] {
-            return runStatement(db, kDeleteEventsOfCategory, nonNull(id), what)
-                && runStatement(db, kDeleteCategory, nonNull(id), what);
+        return kSql.inTransaction(db, what, [&] {
+            return kSql.run(db, kDeleteEventsOfCategory, SqlSteps::nonNull(id), what)
+                && kSql.run(db, kDeleteCategory, SqlSteps::nonNull(id), what);
         });
     });
 }
@@ -276,14 +225,14 @@ bool CalendarRepository::reorderCategories(
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "调整分类次序失败";
-        return inTransaction(db, what, [&] {
+        return kSql.inTransaction(db, what, [&] {
             SqlStatement statement(db, kReorder);
-            if (!prepared(statement, what))
+            if (!kSql.prepared(statement, what))
                 return false;
             int position = 1;
             for (const CalendarEventCategory &category : categories) {
-                statement.bind(1, position++).bind(2, now).bind(3, nonNull(category.id));
-                if (!executed(statement, what))
+                statement.bind(1, position++).bind(2, now).bind(3, SqlSteps::nonNull(category.id));
+                if (!kSql.executed(statement, what))
                     return false;
                 statement.reset();
             }
@@ -378,9 +327,9 @@ bool CalendarRepository::deleteAll() const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "清空日历数据失败";
-        return inTransaction(db, what, [&] {
-            return runStatement(db, kDeleteAllEvents, QString(), what)
-                && runStatement(db, kDeleteAllCategories, QString(), what);
+        return kSql.inTransaction(db, what, [&] {
+            return kSql.run(db, kDeleteAllEvents, QString(), what)
+                && kSql.run(db, kDeleteAllCategories, QString(), what);
         });
     });
 }

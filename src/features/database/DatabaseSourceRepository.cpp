@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Date.h"
 #include "platform/Log.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr auto kComponent = "DatabaseSourceRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS database_sources (\n"
                             "    id TEXT PRIMARY KEY,\n"
@@ -38,12 +40,6 @@ const char kUpdateSortOrder[]
 
 const char kDeleteAll[] = "DELETE FROM database_sources;";
 
-// A null QString binds NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 bool run(SqlStatement &statement, const char *what)
 {
     if (statement.isValid() && statement.execute())
@@ -62,10 +58,10 @@ bool runPlain(sqlite3 *db, const char *sql, const char *what)
 bool insertRow(sqlite3 *db, const DatabaseSource &source)
 {
     SqlStatement statement(db, kInsert);
-    statement.bind(1, nonNull(source.id))
-        .bind(2, nonNull(source.name))
-        .bind(3, nonNull(source.filePath))
-        .bind(4, nonNull(source.colorHex))
+    statement.bind(1, SqlSteps::nonNull(source.id))
+        .bind(2, SqlSteps::nonNull(source.name))
+        .bind(3, SqlSteps::nonNull(source.filePath))
+        .bind(4, SqlSteps::nonNull(source.colorHex))
         .bind(5, source.sortOrder)
         .bind(6, source.createdAt)
         .bind(7, source.updatedAt);
@@ -144,12 +140,12 @@ bool DatabaseSourceRepository::update(const DatabaseSource &source) const
     const double time = now();
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kUpdate);
-        statement.bind(1, nonNull(source.name))
-            .bind(2, nonNull(source.filePath))
-            .bind(3, nonNull(source.colorHex))
+        statement.bind(1, SqlSteps::nonNull(source.name))
+            .bind(2, SqlSteps::nonNull(source.filePath))
+            .bind(3, SqlSteps::nonNull(source.colorHex))
             .bind(4, source.sortOrder)
             .bind(5, time)
-            .bind(6, nonNull(source.id));
+            .bind(6, SqlSteps::nonNull(source.id));
         return run(statement, "更新数据库来源失败");
     });
 }
@@ -161,7 +157,7 @@ bool DatabaseSourceRepository::remove(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kDelete);
-        statement.bind(1, nonNull(id));
+        statement.bind(1, SqlSteps::nonNull(id));
         return run(statement, "删除数据库来源失败");
     });
 }
@@ -179,7 +175,7 @@ bool DatabaseSourceRepository::updateSortOrders(const QList<DatabaseSource> &sou
         {
             SqlStatement statement(db, kUpdateSortOrder);
             for (qsizetype i = 0; ok && i < sources.size(); ++i) {
-                statement.bind(1, int(i + 1)).bind(2, time).bind(3, nonNull(sources[i].id));
+                statement.bind(1, int(i + 1)).bind(2, time).bind(3, SqlSteps::nonNull(sources[i].id));
                 ok = run(statement, "调整数据库排序失败");
                 statement.reset();
             }

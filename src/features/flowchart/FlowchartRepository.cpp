@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr auto kComponent = "FlowchartRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelect[] = "SELECT id, title, nodes_json, edges_json, theme_id, created_at, updated_at "
                        "FROM flowchart_documents";
@@ -33,37 +35,12 @@ const char kUpsert[] = "INSERT INTO flowchart_documents (id, title, nodes_json, 
 const char kDelete[] = "DELETE FROM flowchart_documents WHERE id = ?;";
 const char kDeleteAll[] = "DELETE FROM flowchart_documents;";
 
-// A null QString would bind NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
 std::optional<FlowchartDocument> documentFromRow(const SqlStatement &statement)
 {
     for (int column = 0; column <= 4; ++column) {
         if (statement.isNull(column))
             return std::nullopt;
     }
-    sqlite3_stmt *row = statement.handle();
     FlowchartDocument document;
     document.id = statement.text(0);
     document.title = statement.text(1);
@@ -71,12 +48,10 @@ std::optional<FlowchartDocument> documentFromRow(const SqlStatement &statement)
     document.createdAt = Date { statement.real(5) };
     document.updatedAt = Date { statement.real(6) };
 
-    const auto *nodesText = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
-    const auto nodes
-        = FlowchartDocument::decodeNodes(nodesText, size_t(sqlite3_column_bytes(row, 2)));
-    const auto *edgesText = reinterpret_cast<const char *>(sqlite3_column_text(row, 3));
-    const auto edges
-        = FlowchartDocument::decodeEdges(edgesText, size_t(sqlite3_column_bytes(row, 3)));
+    const std::string_view nodesText = statement.utf8(2);
+    const auto nodes = FlowchartDocument::decodeNodes(nodesText.data(), nodesText.size());
+    const std::string_view edgesText = statement.utf8(3);
+    const auto edges = FlowchartDocument::decodeEdges(edgesText.data(), edgesText.size());
     if (nodes)
         document.nodes = *nodes;
     if (edges)
@@ -117,7 +92,7 @@ QList<FlowchartDocument> FlowchartRepository::fetchAll(
     return m_databaseManager.dbQueue.sync([&] {
         QList<FlowchartDocument> documents;
         SqlStatement statement(db, sql.constData());
-        if (!prepared(statement, "读取流程图列表失败"))
+        if (!kSql.prepared(statement, "读取流程图列表失败"))
             return documents;
         if (filtered)
             statement.bind(1, QStringLiteral("%") + *searchText + QStringLiteral("%"));
@@ -136,9 +111,9 @@ std::optional<FlowchartDocument> FlowchartRepository::fetch(const QString &id) c
         return std::nullopt;
     return m_databaseManager.dbQueue.sync([&]() -> std::optional<FlowchartDocument> {
         SqlStatement statement(db, kSelectOne);
-        if (!prepared(statement, "读取流程图失败"))
+        if (!kSql.prepared(statement, "读取流程图失败"))
             return std::nullopt;
-        statement.bind(1, nonNull(id));
+        statement.bind(1, SqlSteps::nonNull(id));
         if (!statement.step())
             return std::nullopt;
         return documentFromRow(statement);
@@ -165,16 +140,16 @@ bool FlowchartRepository::save(const FlowchartDocument &document) const
     const std::string edgesJson = FlowchartDocument::encodeEdges(document.edges);
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kUpsert);
-        if (!prepared(statement, "保存流程图失败"))
+        if (!kSql.prepared(statement, "保存流程图失败"))
             return false;
-        statement.bind(1, nonNull(document.id))
-            .bind(2, nonNull(document.title))
+        statement.bind(1, SqlSteps::nonNull(document.id))
+            .bind(2, SqlSteps::nonNull(document.title))
             .bind(3, nodesJson.c_str())
             .bind(4, edgesJson.c_str())
-            .bind(5, nonNull(document.themeId))
+            .bind(5, SqlSteps::nonNull(document.themeId))
             .bind(6, document.createdAt.secondsSince1970)
             .bind(7, document.updatedAt.secondsSince1970);
-        return executed(statement, "保存流程图失败");
+        return kSql.executed(statement, "保存流程图失败");
     });
 }
 
@@ -220,10 +195,10 @@ bool FlowchartRepository::deleteDocument(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kDelete);
-        if (!prepared(statement, "删除流程图失败"))
+        if (!kSql.prepared(statement, "删除流程图失败"))
             return false;
-        statement.bind(1, nonNull(id));
-        return executed(statement, "删除流程图失败");
+        statement.bind(1, SqlSteps::nonNull(id));
+        return kSql.executed(statement, "删除流程图失败");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr auto kComponent = "MemoRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelectColumns[] = "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
                               "created_at, updated_at FROM memos WHERE 1=1";
@@ -54,28 +56,6 @@ const char kImageNamed[] = "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(
 const char kTagged[] = " AND EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(tags_json) "
                        "THEN tags_json ELSE '[]' END) AS tag "
                        "WHERE tag.type = 'text' AND tag.value = ?)";
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    Log::failure(kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-// A null QString would bind NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
 
 bool isBlank(const std::optional<QString> &text)
 {
@@ -117,18 +97,11 @@ void bindAll(SqlStatement &statement, const QStringList &values)
         statement.bind(i + 1, values.at(i));
 }
 
-QByteArrayView columnBytes(const SqlStatement &statement, int column)
-{
-    const auto *text
-        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
-    return QByteArrayView(text, sqlite3_column_bytes(statement.handle(), column));
-}
-
 // The text of a column at its exact size. QString::fromUtf8 reserves one UTF-16 unit per byte,
 // three times what Chinese text needs; a list of many memos gives the rest back.
 QString exactText(const SqlStatement &statement, int column)
 {
-    const QByteArrayView bytes = columnBytes(statement, column);
+    const QByteArrayView bytes = QByteArrayView(statement.utf8(column));
     if (!bytes.data())
         return {};
     QString text = QString::fromUtf8(bytes);
@@ -141,7 +114,7 @@ std::optional<QStringList> decodedColumn(const SqlStatement &statement, int colu
 {
     if (statement.isNull(column))
         return QStringList();
-    const QByteArrayView raw = columnBytes(statement, column);
+    const QByteArrayView raw = QByteArrayView(statement.utf8(column));
     return MemoRepository::decodeStringList(raw.data() ? raw.data() : "", raw.size());
 }
 
@@ -153,7 +126,7 @@ public:
     {
         if (statement.isNull(column))
             return QStringList();
-        const QByteArrayView raw = columnBytes(statement, column);
+        const QByteArrayView raw = QByteArrayView(statement.utf8(column));
         if (raw.size() <= 2)
             return decodedColumn(statement, column);
         const auto found = m_lists.constFind(raw.toByteArray());
@@ -208,9 +181,9 @@ std::pair<QString, QString> listColumns(sqlite3 *db, const KeloMemo &memo)
     if (!memo.images.isEmpty() && !memo.tags.isEmpty())
         return { images, tags };
     SqlStatement stored(db, kSelectLists);
-    if (!prepared(stored, "读取笔记失败"))
+    if (!kSql.prepared(stored, "读取笔记失败"))
         return { images, tags };
-    stored.bind(1, nonNull(memo.id));
+    stored.bind(1, SqlSteps::nonNull(memo.id));
     if (!stored.step())
         return { images, tags };
     if (memo.images.isEmpty() && !decodedColumn(stored, 0))
@@ -335,7 +308,7 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
         const auto read = [&] {
             if (counted) {
                 SqlStatement count(db, (QByteArray(kCountRows) + filter.conditions + ';').constData());
-                if (!prepared(count, "读取笔记失败"))
+                if (!kSql.prepared(count, "读取笔记失败"))
                     return false;
                 bindAll(count, filter.values);
                 if (!count.step())
@@ -344,7 +317,7 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
             }
             SqlStatement statement(
                 db, (QByteArray(kSelectColumns) + filter.conditions + kOrder).constData());
-            if (!prepared(statement, "读取笔记失败"))
+            if (!kSql.prepared(statement, "读取笔记失败"))
                 return false;
             bindAll(statement, filter.values);
             ListCache tags;
@@ -383,7 +356,7 @@ bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize
             return false;
         SqlStatement count(db, kCountRowsAll);
         SqlStatement rows(db, (QByteArray(kSelectColumns) + kOrder).constData());
-        if (!prepared(count, "读取笔记失败") || !prepared(rows, "读取笔记失败") || !count.step())
+        if (!kSql.prepared(count, "读取笔记失败") || !kSql.prepared(rows, "读取笔记失败") || !count.step())
             return false;
         const qsizetype total = qsizetype(count.integer(0));
         ListCache tags;
@@ -419,7 +392,7 @@ QSet<QString> MemoRepository::fetchMatchingIds(
     return m_databaseManager.dbQueue.sync([&] {
         QSet<QString> ids;
         SqlStatement statement(db, (QByteArray(kSelectIds) + filter.conditions + ';').constData());
-        if (!prepared(statement, "读取笔记失败"))
+        if (!kSql.prepared(statement, "读取笔记失败"))
             return ids;
         bindAll(statement, filter.values);
         while (statement.step())
@@ -435,7 +408,7 @@ std::optional<qint64> MemoRepository::externalChangeCounter() const
         return std::nullopt;
     return m_databaseManager.dbQueue.sync([&]() -> std::optional<qint64> {
         SqlStatement statement(db, "PRAGMA data_version;");
-        if (!prepared(statement, "读取数据版本失败") || !statement.step())
+        if (!kSql.prepared(statement, "读取数据版本失败") || !statement.step())
             return std::nullopt;
         return statement.integer(0);
     });
@@ -473,17 +446,17 @@ bool MemoRepository::insertMemo(const KeloMemo &memo) const
     const QString tags = encodeStringList(memo.tags);
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kInsertMemo);
-        if (!prepared(statement, "插入笔记失败"))
+        if (!kSql.prepared(statement, "插入笔记失败"))
             return false;
-        statement.bind(1, nonNull(memo.id))
-            .bind(2, nonNull(memo.content))
+        statement.bind(1, SqlSteps::nonNull(memo.id))
+            .bind(2, SqlSteps::nonNull(memo.content))
             .bind(3, images)
             .bind(4, tags)
             .bind(5, memo.isPinned)
             .bind(6, storedSourceUrl(memo.sourceUrl))
             .bind(7, memo.createdAt.secondsSince1970)
             .bind(8, memo.updatedAt.secondsSince1970);
-        return executed(statement, "插入笔记失败");
+        return kSql.executed(statement, "插入笔记失败");
     });
 }
 
@@ -498,16 +471,16 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
     return m_databaseManager.dbQueue.sync([&] {
         const auto [images, tags] = listColumns(db, memo);
         SqlStatement statement(db, kUpdateMemo);
-        if (!prepared(statement, "更新笔记失败"))
+        if (!kSql.prepared(statement, "更新笔记失败"))
             return false;
-        statement.bind(1, nonNull(memo.content))
+        statement.bind(1, SqlSteps::nonNull(memo.content))
             .bind(2, images)
             .bind(3, tags)
             .bind(4, memo.isPinned)
             .bind(5, storedSourceUrl(memo.sourceUrl))
             .bind(6, now.secondsSince1970)
-            .bind(7, nonNull(memo.id));
-        if (!executed(statement, "更新笔记失败"))
+            .bind(7, SqlSteps::nonNull(memo.id));
+        if (!kSql.executed(statement, "更新笔记失败"))
             return false;
         if (changedRows)
             *changedRows = sqlite3_changes(db);
@@ -522,10 +495,10 @@ bool MemoRepository::togglePinned(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kTogglePinned);
-        if (!prepared(statement, "切换置顶失败"))
+        if (!kSql.prepared(statement, "切换置顶失败"))
             return false;
         statement.bind(1, id);
-        return executed(statement, "切换置顶失败");
+        return kSql.executed(statement, "切换置顶失败");
     });
 }
 
@@ -536,7 +509,7 @@ bool MemoRepository::deleteMemo(const QString &id) const
         return false;
     const QStringList images = m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kSelectImages);
-        if (!prepared(statement, "读取笔记失败"))
+        if (!kSql.prepared(statement, "读取笔记失败"))
             return QStringList();
         statement.bind(1, id);
         if (!statement.step())
@@ -545,10 +518,10 @@ bool MemoRepository::deleteMemo(const QString &id) const
     });
     const bool deleted = m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kDeleteMemo);
-        if (!prepared(statement, "删除笔记失败"))
+        if (!kSql.prepared(statement, "删除笔记失败"))
             return false;
         statement.bind(1, id);
-        return executed(statement, "删除笔记失败");
+        return kSql.executed(statement, "删除笔记失败");
     });
     if (!deleted)
         return false;
@@ -569,7 +542,7 @@ bool MemoRepository::isImageNamedByAnyMemo(const QString &fileName) const
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kImageNamed);
         // When the question cannot be answered the file counts as named, so it is kept.
-        if (!prepared(statement, "读取笔记失败"))
+        if (!kSql.prepared(statement, "读取笔记失败"))
             return true;
         statement.bind(1, fileName);
         const int result = sqlite3_step(statement.handle());
@@ -586,7 +559,7 @@ bool MemoRepository::removeTagFromAllMemos(const QString &tag) const
     QList<KeloMemo> tagged;
     const bool read = m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, (QByteArray(kSelectColumns) + kTagged + ';').constData());
-        if (!prepared(statement, "读取笔记失败"))
+        if (!kSql.prepared(statement, "读取笔记失败"))
             return false;
         statement.bind(1, tag);
         ListCache tags;

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr auto kComponent = "MindMapRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelect[] = "SELECT id, title, root_node_json, theme_id, node_count, created_at, "
                        "updated_at FROM mindmap_documents";
@@ -30,29 +32,6 @@ const char kUpsert[]
       "    updated_at = excluded.updated_at;";
 const char kDelete[] = "DELETE FROM mindmap_documents WHERE id = ?;";
 
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
 enum class CountRule { atLeastOne, asStored };
 
 std::optional<MindMapDocument> documentFromRow(const SqlStatement &statement, CountRule rule)
@@ -61,19 +40,15 @@ std::optional<MindMapDocument> documentFromRow(const SqlStatement &statement, Co
         if (statement.isNull(column))
             return std::nullopt;
     }
-    sqlite3_stmt *row = statement.handle();
     MindMapDocument document;
     document.id = statement.text(0);
     document.title = statement.text(1);
     document.themeId = statement.text(3);
-    document.nodeCount = sqlite3_column_int(row, 4);
+    document.nodeCount = int(statement.integer(4));
     document.createdAt = Date { statement.real(5) };
     document.updatedAt = Date { statement.real(6) };
 
-    const auto *json = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
-    const int size = sqlite3_column_bytes(row, 2);
-    std::optional<MindMapNode> tree
-        = MindMapNode::fromJSONString(std::string(json ? json : "", std::size_t(size)));
+    std::optional<MindMapNode> tree = MindMapNode::fromJSONString(std::string(statement.utf8(2)));
     if (tree) {
         document.rootNode = std::move(*tree);
     } else {
@@ -112,7 +87,7 @@ QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> 
     return m_databaseManager.dbQueue.sync([&] {
         QList<MindMapDocument> documents;
         SqlStatement statement(db, sql.constData());
-        if (!prepared(statement, "读取导图列表失败"))
+        if (!kSql.prepared(statement, "读取导图列表失败"))
             return documents;
         if (filtered)
             statement.bind(1, QStringLiteral("%") + *searchText + QStringLiteral("%"));
@@ -131,9 +106,9 @@ std::optional<MindMapDocument> MindMapRepository::fetch(const QString &id) const
         return std::nullopt;
     return m_databaseManager.dbQueue.sync([&]() -> std::optional<MindMapDocument> {
         SqlStatement statement(db, kSelectOne);
-        if (!prepared(statement, "读取导图失败"))
+        if (!kSql.prepared(statement, "读取导图失败"))
             return std::nullopt;
-        statement.bind(1, nonNull(id));
+        statement.bind(1, SqlSteps::nonNull(id));
         if (!statement.step())
             return std::nullopt;
         return documentFromRow(statement, CountRule::asStored);
@@ -155,16 +130,16 @@ bool MindMapRepository::upsert(const MindMapDocument &document) const
     const int storedCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kUpsert);
-        if (!prepared(statement, "保存导图失败"))
+        if (!kSql.prepared(statement, "保存导图失败"))
             return false;
-        statement.bind(1, nonNull(document.id))
-            .bind(2, nonNull(document.title))
+        statement.bind(1, SqlSteps::nonNull(document.id))
+            .bind(2, SqlSteps::nonNull(document.title))
             .bind(3, json.c_str())
-            .bind(4, nonNull(document.themeId))
+            .bind(4, SqlSteps::nonNull(document.themeId))
             .bind(5, storedCount)
             .bind(6, document.createdAt.secondsSince1970)
             .bind(7, document.updatedAt.secondsSince1970);
-        return executed(statement, "保存导图失败");
+        return kSql.executed(statement, "保存导图失败");
     });
 }
 
@@ -191,10 +166,10 @@ bool MindMapRepository::deleteDocument(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kDelete);
-        if (!prepared(statement, "删除导图失败"))
+        if (!kSql.prepared(statement, "删除导图失败"))
             return false;
-        statement.bind(1, nonNull(id));
-        return executed(statement, "删除导图失败");
+        statement.bind(1, SqlSteps::nonNull(id));
+        return kSql.executed(statement, "删除导图失败");
     });
 }
 

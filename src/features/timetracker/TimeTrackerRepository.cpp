@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr auto kComponent = "TimeTrackerRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelectProjects[] = "SELECT id, name, client, color_hex, sort_order, created_at, "
                                "updated_at FROM time_projects ORDER BY sort_order ASC, created_at "
@@ -55,67 +57,6 @@ const char kDeleteEntry[] = "DELETE FROM time_entries WHERE id = ?;";
 const char kDeleteAllEntries[] = "DELETE FROM time_entries;";
 const char kDeleteAllProjects[] = "DELETE FROM time_projects;";
 
-const char kBegin[] = "BEGIN IMMEDIATE;";
-const char kCommit[] = "COMMIT;";
-const char kRollback[] = "ROLLBACK;";
-
-// A null QString binds NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QByteArray columnBytes(const SqlStatement &statement, int column)
-{
-    const auto *text
-        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
-    return QByteArray(text, sqlite3_column_bytes(statement.handle(), column));
-}
-
-void logFailure(const SqlStatement &statement, const char *what)
-{
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    logFailure(statement, what);
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    logFailure(statement, what);
-    return false;
-}
-
-// One statement with at most one text parameter (none when it is null). Call inside dbQueue.
-bool runStatement(sqlite3 *db, const char *sql, const QString &parameter, const char *what)
-{
-    SqlStatement statement(db, sql);
-    if (!prepared(statement, what))
-        return false;
-    if (!parameter.isNull())
-        statement.bind(1, parameter);
-    return executed(statement, what);
-}
-
-// Runs body between BEGIN IMMEDIATE and COMMIT, rolling back when any of it failed.
-template<typename Body> bool inTransaction(sqlite3 *db, const char *what, Body &&body)
-{
-    if (!runStatement(db, kBegin, QString(), what))
-        return false;
-    if (body() && runStatement(db, kCommit, QString(), what))
-        return true;
-    runStatement(db, kRollback, QString(), what);
-    return false;
-}
-
 TimeProject projectFromRow(const SqlStatement &statement)
 {
     TimeProject project;
@@ -136,7 +77,7 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     entry.projectId = statement.optionalText(1);
     entry.description = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
     if (!statement.isNull(3)) {
-        if (auto tags = TimeTrackerRepository::decodeTags(columnBytes(statement, 3)))
+        if (auto tags = TimeTrackerRepository::decodeTags(QByteArrayView(statement.utf8(3)).toByteArray()))
             entry.tags = *tags;
     }
     entry.isBillable = statement.integer(4) == 1;
@@ -156,27 +97,27 @@ TimeEntry entryFromRow(const SqlStatement &statement)
 bool upsertProject(sqlite3 *db, const TimeProject &project)
 {
     SqlStatement statement(db, kUpsertProject);
-    if (!prepared(statement, "保存项目失败"))
+    if (!kSql.prepared(statement, "保存项目失败"))
         return false;
-    statement.bind(1, nonNull(project.id))
-        .bind(2, nonNull(project.name))
-        .bind(3, nonNull(project.client))
-        .bind(4, nonNull(project.colorHex))
+    statement.bind(1, SqlSteps::nonNull(project.id))
+        .bind(2, SqlSteps::nonNull(project.name))
+        .bind(3, SqlSteps::nonNull(project.client))
+        .bind(4, SqlSteps::nonNull(project.colorHex))
         .bind(5, project.sortOrder)
         .bind(6, project.createdAt)
         .bind(7, project.updatedAt);
-    return executed(statement, "保存项目失败");
+    return kSql.executed(statement, "保存项目失败");
 }
 
 bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
 {
-    statement.bind(1, nonNull(entry.id));
+    statement.bind(1, SqlSteps::nonNull(entry.id));
     if (entry.projectId)
         statement.bind(2, *entry.projectId);
     else
         statement.bindNull(2);
-    statement.bind(3, nonNull(entry.description))
-        .bind(4, nonNull(entry.notes))
+    statement.bind(3, SqlSteps::nonNull(entry.description))
+        .bind(4, SqlSteps::nonNull(entry.notes))
         .bind(5, TimeTrackerRepository::encodeTags(entry.tags))
         .bind(6, entry.isBillable)
         .bind(7, entry.startTime)
@@ -184,7 +125,7 @@ bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
         .bind(9, entry.duration)
         .bind(10, entry.createdAt)
         .bind(11, entry.updatedAt);
-    const bool ok = executed(statement, "保存工时条目失败");
+    const bool ok = kSql.executed(statement, "保存工时条目失败");
     statement.reset();
     return ok;
 }
@@ -232,7 +173,7 @@ QList<TimeProject> TimeTrackerRepository::fetchProjects() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<TimeProject> projects;
         SqlStatement statement(db, kSelectProjects);
-        if (!prepared(statement, "读取项目失败"))
+        if (!kSql.prepared(statement, "读取项目失败"))
             return projects;
         while (statement.step()) {
             if (!statement.isNull(0) && !statement.isNull(1))
@@ -250,7 +191,7 @@ QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<TimeEntry> entries;
         SqlStatement statement(db, kSelectEntries);
-        if (!prepared(statement, "读取工时条目失败"))
+        if (!kSql.prepared(statement, "读取工时条目失败"))
             return entries;
         while (statement.step()) {
             if (!statement.isNull(0))
@@ -275,7 +216,7 @@ bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kUpsertEntry);
-        return prepared(statement, "保存工时条目失败") && upsertEntry(statement, entry);
+        return kSql.prepared(statement, "保存工时条目失败") && upsertEntry(statement, entry);
     });
 }
 
@@ -285,9 +226,9 @@ bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        return inTransaction(db, "保存工时条目失败", [&] {
+        return kSql.inTransaction(db, "保存工时条目失败", [&] {
             SqlStatement statement(db, kUpsertEntry);
-            if (!prepared(statement, "保存工时条目失败"))
+            if (!kSql.prepared(statement, "保存工时条目失败"))
                 return false;
             for (const TimeEntry &entry : entries) {
                 if (!upsertEntry(statement, entry))
@@ -304,7 +245,7 @@ bool TimeTrackerRepository::deleteProject(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync(
-        [&] { return runStatement(db, kDeleteProject, nonNull(id), "删除项目失败"); });
+        [&] { return kSql.run(db, kDeleteProject, SqlSteps::nonNull(id), "删除项目失败"); });
 }
 
 bool TimeTrackerRepository::deleteEntry(const QString &id) const
@@ -313,7 +254,7 @@ bool TimeTrackerRepository::deleteEntry(const QString &id) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync(
-        [&] { return runStatement(db, kDeleteEntry, nonNull(id), "删除工时条目失败"); });
+        [&] { return kSql.run(db, kDeleteEntry, SqlSteps::nonNull(id), "删除工时条目失败"); });
 }
 
 bool TimeTrackerRepository::deleteEntries(const QStringList &ids) const
@@ -322,9 +263,9 @@ bool TimeTrackerRepository::deleteEntries(const QStringList &ids) const
     if (!db)
         return false;
     return m_databaseManager.dbQueue.sync([&] {
-        return inTransaction(db, "删除工时条目失败", [&] {
+        return kSql.inTransaction(db, "删除工时条目失败", [&] {
             for (const QString &id : ids) {
-                if (!runStatement(db, kDeleteEntry, nonNull(id), "删除工时条目失败"))
+                if (!kSql.run(db, kDeleteEntry, SqlSteps::nonNull(id), "删除工时条目失败"))
                     return false;
             }
             return true;
@@ -339,9 +280,9 @@ bool TimeTrackerRepository::deleteAll() const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "清空工时数据失败";
-        return inTransaction(db, what, [&] {
-            return runStatement(db, kDeleteAllEntries, QString(), what)
-                && runStatement(db, kDeleteAllProjects, QString(), what);
+        return kSql.inTransaction(db, what, [&] {
+            return kSql.run(db, kDeleteAllEntries, QString(), what)
+                && kSql.run(db, kDeleteAllProjects, QString(), what);
         });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "features/todos/TodoDates.h"
 #include "platform/Log.h"
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr auto kComponent = "TodoRepository";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelectLists[] = "SELECT id, name, color_hex, icon_name, sort_order, is_system_inbox, "
                             "created_at, updated_at FROM todo_lists ORDER BY sort_order ASC, "
@@ -62,23 +64,6 @@ const char kDeleteCompleted[] = "DELETE FROM todo_items WHERE is_completed = 1;"
 const char kDeleteAllTodos[] = "DELETE FROM todo_items;";
 const char kDeleteAllLists[] = "DELETE FROM todo_lists;";
 
-const char kBegin[] = "BEGIN IMMEDIATE;";
-const char kCommit[] = "COMMIT;";
-const char kRollback[] = "ROLLBACK;";
-
-// A null QString binds NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QByteArray columnBytes(const SqlStatement &statement, int column)
-{
-    const auto *text
-        = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column));
-    return QByteArray(text, sqlite3_column_bytes(statement.handle(), column));
-}
-
 TodoList listFromRow(const SqlStatement &statement)
 {
     TodoList list;
@@ -113,14 +98,14 @@ TodoItem todoFromRow(const SqlStatement &statement)
     todo.priority
         = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
     if (!statement.isNull(9)) {
-        if (auto tags = TodoRepository::decodeTags(columnBytes(statement, 9)))
+        if (auto tags = TodoRepository::decodeTags(QByteArrayView(statement.utf8(9)).toByteArray()))
             todo.tags = *tags;
         else
             Log::warning(kComponent,
                 QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取").arg(todo.id));
     }
     if (!statement.isNull(10)) {
-        if (auto subtasks = TodoRepository::decodeSubtasks(columnBytes(statement, 10)))
+        if (auto subtasks = TodoRepository::decodeSubtasks(QByteArrayView(statement.utf8(10)).toByteArray()))
             todo.subtasks = *subtasks;
         else
             Log::warning(kComponent,
@@ -132,56 +117,20 @@ TodoItem todoFromRow(const SqlStatement &statement)
     return todo;
 }
 
-// Every statement of the repository is checked through these two: a failure logs what failed
-// (UTF-8 text, as written here) with SQLite's message.
-void logFailure(const SqlStatement &statement, const char *what)
-{
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    logFailure(statement, what);
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    logFailure(statement, what);
-    return false;
-}
-
-// Prepares and runs one statement with at most one text parameter (none when it is null).
-// Call inside dbQueue.sync.
-bool runStatement(sqlite3 *db, const char *sql, const QString &parameter, const char *what)
-{
-    SqlStatement statement(db, sql);
-    if (!prepared(statement, what))
-        return false;
-    if (!parameter.isNull())
-        statement.bind(1, parameter);
-    return executed(statement, what);
-}
-
 bool upsertList(sqlite3 *db, const TodoList &list)
 {
     SqlStatement statement(db, kUpsertList);
-    if (!prepared(statement, "保存清单失败"))
+    if (!kSql.prepared(statement, "保存清单失败"))
         return false;
-    statement.bind(1, nonNull(list.id))
-        .bind(2, nonNull(list.name))
-        .bind(3, nonNull(list.colorHex))
-        .bind(4, nonNull(list.iconName))
+    statement.bind(1, SqlSteps::nonNull(list.id))
+        .bind(2, SqlSteps::nonNull(list.name))
+        .bind(3, SqlSteps::nonNull(list.colorHex))
+        .bind(4, SqlSteps::nonNull(list.iconName))
         .bind(5, list.sortOrder)
         .bind(6, list.isSystemInbox)
         .bind(7, list.createdAt.secondsSince1970)
         .bind(8, list.updatedAt.secondsSince1970);
-    return executed(statement, "保存清单失败");
+    return kSql.executed(statement, "保存清单失败");
 }
 
 // A JSON column that another writer left unreadable is read as an empty list. Saving that empty
@@ -193,16 +142,16 @@ std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
     if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
         return { tags, subtasks };
     SqlStatement stored(db, kSelectJsonColumns);
-    if (!prepared(stored, "读取待办失败"))
+    if (!kSql.prepared(stored, "读取待办失败"))
         return { tags, subtasks };
-    stored.bind(1, nonNull(todo.id));
+    stored.bind(1, SqlSteps::nonNull(todo.id));
     if (!stored.step())
         return { tags, subtasks };
     if (todo.tags.isEmpty() && !stored.isNull(0)
-        && !TodoRepository::decodeTags(columnBytes(stored, 0)))
+        && !TodoRepository::decodeTags(QByteArrayView(stored.utf8(0)).toByteArray()))
         tags = stored.text(0);
     if (todo.subtasks.isEmpty() && !stored.isNull(1)
-        && !TodoRepository::decodeSubtasks(columnBytes(stored, 1)))
+        && !TodoRepository::decodeSubtasks(QByteArrayView(stored.utf8(1)).toByteArray()))
         subtasks = stored.text(1);
     return { tags, subtasks };
 }
@@ -211,14 +160,14 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
 {
     const auto [tagsJson, subtasksJson] = jsonColumns(db, todo);
     SqlStatement statement(db, kUpsertTodo);
-    if (!prepared(statement, "保存待办失败"))
+    if (!kSql.prepared(statement, "保存待办失败"))
         return false;
-    statement.bind(1, nonNull(todo.id));
+    statement.bind(1, SqlSteps::nonNull(todo.id));
     if (todo.listId && !todo.listId->isEmpty())
         statement.bind(2, *todo.listId);
     else
         statement.bindNull(2);
-    statement.bind(3, nonNull(todo.title)).bind(4, nonNull(todo.notes)).bind(5, todo.isCompleted);
+    statement.bind(3, SqlSteps::nonNull(todo.title)).bind(4, SqlSteps::nonNull(todo.notes)).bind(5, todo.isCompleted);
     if (todo.completedAt)
         statement.bind(6, todo.completedAt->secondsSince1970);
     else
@@ -234,7 +183,7 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
         .bind(12, todo.sortOrder)
         .bind(13, todo.createdAt.secondsSince1970)
         .bind(14, todo.updatedAt.secondsSince1970);
-    return executed(statement, "保存待办失败");
+    return kSql.executed(statement, "保存待办失败");
 }
 
 } // namespace
@@ -304,7 +253,7 @@ QList<TodoList> TodoRepository::fetchTodoLists() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<TodoList> lists;
         SqlStatement statement(db, kSelectLists);
-        if (!prepared(statement, "读取清单失败"))
+        if (!kSql.prepared(statement, "读取清单失败"))
             return lists;
         while (statement.step()) {
             if (!statement.isNull(0) && !statement.isNull(1))
@@ -329,14 +278,10 @@ bool TodoRepository::deleteTodoList(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "删除清单失败";
-        if (!runStatement(db, kBegin, QString(), what))
-            return false;
-        if (runStatement(db, kReleaseList, nonNull(id), what)
-            && runStatement(db, kDeleteList, nonNull(id), what)
-            && runStatement(db, kCommit, QString(), what))
-            return true;
-        runStatement(db, kRollback, QString(), what);
-        return false;
+        return kSql.inTransaction(db, what, [&] {
+            return kSql.run(db, kReleaseList, SqlSteps::nonNull(id), what)
+                && kSql.run(db, kDeleteList, SqlSteps::nonNull(id), what);
+        });
     });
 }
 
@@ -348,7 +293,7 @@ QList<TodoItem> TodoRepository::fetchTodos() const
     return m_databaseManager.dbQueue.sync([&] {
         QList<TodoItem> todos;
         SqlStatement statement(db, kSelectTodos);
-        if (!prepared(statement, "读取待办失败"))
+        if (!kSql.prepared(statement, "读取待办失败"))
             return todos;
         while (statement.step()) {
             if (!statement.isNull(0) && !statement.isNull(2))
@@ -371,12 +316,12 @@ bool TodoRepository::run(const char *sql, const QString &parameter, const char *
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return false;
-    return m_databaseManager.dbQueue.sync([&] { return runStatement(db, sql, parameter, what); });
+    return m_databaseManager.dbQueue.sync([&] { return kSql.run(db, sql, parameter, what); });
 }
 
 bool TodoRepository::deleteTodo(const QString &id) const
 {
-    return run(kDeleteTodo, nonNull(id), "删除待办失败");
+    return run(kDeleteTodo, SqlSteps::nonNull(id), "删除待办失败");
 }
 
 std::optional<TodoItem> TodoRepository::toggleTodoCompletion(
@@ -418,8 +363,8 @@ bool TodoRepository::deleteAll() const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         const char what[] = "清空待办失败";
-        const bool items = runStatement(db, kDeleteAllTodos, QString(), what);
-        const bool lists = runStatement(db, kDeleteAllLists, QString(), what);
+        const bool items = kSql.run(db, kDeleteAllTodos, QString(), what);
+        const bool lists = kSql.run(db, kDeleteAllLists, QString(), what);
         return items && lists;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr auto kComponent = "UIDesign";
+constexpr SqlSteps kSql(kComponent);
 
 const char kSelect[] = "SELECT id, title, elements_json, canvas_config_json, created_at, "
                        "updated_at FROM ui_design_documents";
@@ -30,45 +32,20 @@ const char kUpsert[] = "INSERT INTO ui_design_documents (id, title, elements_jso
 const char kDelete[] = "DELETE FROM ui_design_documents WHERE id = ?;";
 const char kDeleteAll[] = "DELETE FROM ui_design_documents;";
 
-// A null QString would bind NULL, which the NOT NULL columns refuse.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-bool prepared(const SqlStatement &statement, const char *what)
-{
-    if (statement.isValid())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
-bool executed(SqlStatement &statement, const char *what)
-{
-    if (statement.execute())
-        return true;
-    Log::failure(
-        kComponent, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
-    return false;
-}
-
 std::optional<UIDesignDocument> documentFromRow(const SqlStatement &statement)
 {
     for (int column = 0; column <= 3; ++column) {
         if (statement.isNull(column))
             return std::nullopt;
     }
-    sqlite3_stmt *row = statement.handle();
     UIDesignDocument document;
     document.id = statement.text(0);
     document.title = statement.text(1);
     document.createdAt = Date { statement.real(4) };
     document.updatedAt = Date { statement.real(5) };
 
-    const auto *elementsText = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
-    auto elements = UIDesignJson::decodeElements(elementsText, size_t(sqlite3_column_bytes(row, 2)));
+    const std::string_view elementsText = statement.utf8(2);
+    auto elements = UIDesignJson::decodeElements(elementsText.data(), elementsText.size());
     if (elements) {
         document.elements = std::move(*elements);
     } else {
@@ -76,9 +53,8 @@ std::optional<UIDesignDocument> documentFromRow(const SqlStatement &statement)
         Log::warning(kComponent,
             QStringLiteral("设计稿 %1 的 elements_json 无法解析，以只读方式读取").arg(document.id));
     }
-    const auto *canvasText = reinterpret_cast<const char *>(sqlite3_column_text(row, 3));
-    if (auto config
-        = UIDesignJson::decodeCanvasConfig(canvasText, size_t(sqlite3_column_bytes(row, 3)))) {
+    const std::string_view canvasText = statement.utf8(3);
+    if (auto config = UIDesignJson::decodeCanvasConfig(canvasText.data(), canvasText.size())) {
         document.canvasConfig = *config;
     } else {
         Log::warning(kComponent,
@@ -113,7 +89,7 @@ QList<UIDesignDocument> UIDesignRepository::fetchAll(const std::optional<QString
     return m_databaseManager.dbQueue.sync([&] {
         QList<UIDesignDocument> documents;
         SqlStatement statement(db, sql.constData());
-        if (!prepared(statement, "读取设计稿列表失败"))
+        if (!kSql.prepared(statement, "读取设计稿列表失败"))
             return documents;
         if (filtered)
             statement.bind(1, QStringLiteral("%") + *searchText + QStringLiteral("%"));
@@ -150,15 +126,15 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
     const std::string canvasJson = UIDesignJson::encodeCanvasConfig(document.canvasConfig);
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kUpsert);
-        if (!prepared(statement, "保存设计稿失败"))
+        if (!kSql.prepared(statement, "保存设计稿失败"))
             return false;
-        statement.bind(1, nonNull(document.id))
-            .bind(2, nonNull(document.title))
+        statement.bind(1, SqlSteps::nonNull(document.id))
+            .bind(2, SqlSteps::nonNull(document.title))
             .bind(3, elementsJson.c_str())
             .bind(4, canvasJson.c_str())
             .bind(5, document.createdAt.secondsSince1970)
             .bind(6, document.updatedAt.secondsSince1970);
-        return executed(statement, "保存设计稿失败");
+        return kSql.executed(statement, "保存设计稿失败");
     });
 }
 
@@ -169,10 +145,10 @@ bool UIDesignRepository::deleteDocument(const QString &id) const
         return false;
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kDelete);
-        if (!prepared(statement, "删除设计稿失败"))
+        if (!kSql.prepared(statement, "删除设计稿失败"))
             return false;
-        statement.bind(1, nonNull(id));
-        return executed(statement, "删除设计稿失败");
+        statement.bind(1, SqlSteps::nonNull(id));
+        return kSql.executed(statement, "删除设计稿失败");
     });
 }
 
