@@ -166,6 +166,15 @@ MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input)
         = MindMapViewport::transform(m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
 }
 
+MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input, MindMapLayoutResult layout)
+    : m_input(input)
+    , m_plane(MindMapViewport::plane(input.canvasSize))
+    , m_layout(std::move(layout))
+{
+    m_transform
+        = MindMapViewport::transform(m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
+}
+
 const MindMapLayoutNode *MindMapCanvasScene::node(const QString &id) const
 {
     for (const MindMapLayoutNode &node : m_layout.nodes) {

@@ -71,6 +71,9 @@ class MindMapCanvasScene final
 {
 public:
     explicit MindMapCanvasScene(const MindMapCanvasInput &input);
+    // The frame over a layout made before for the same tree, theme and canvas size: the canvas
+    // hit-tests the frame it painted last while nothing has changed since.
+    MindMapCanvasScene(const MindMapCanvasInput &input, MindMapLayoutResult layout);
 
     const MindMapCanvasInput &input() const { return m_input; }
     const MindMapViewport::Plane &plane() const { return m_plane; }

@@ -135,9 +135,15 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
             m_viewModel.commitEditing();
     });
 
-    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] {
+        m_shownLayout.reset();
+        m_refresh.request();
+    });
     Painting::repaintOnThemeChange(this);
-    Painting::onThemeChange(this, [this] { syncEditor(); });
+    Painting::onThemeChange(this, [this] {
+        m_shownLayout.reset();
+        syncEditor();
+    });
     refresh();
 }
 
@@ -169,6 +175,11 @@ MindMapCanvasScene MindMapCanvasView::scene() const
     return MindMapCanvasScene(input());
 }
 
+MindMapCanvasScene MindMapCanvasView::shownScene() const
+{
+    return m_shownLayout ? MindMapCanvasScene(input(), *m_shownLayout) : scene();
+}
+
 void MindMapCanvasView::refresh()
 {
     m_zoom->refresh();
@@ -190,8 +201,10 @@ void MindMapCanvasView::placeControls()
 void MindMapCanvasView::syncEditor()
 {
     const std::optional<QString> editing = m_viewModel.editingNodeId();
-    const MindMapCanvasScene current = scene();
-    const MindMapLayoutNode *node = editing ? current.node(*editing) : nullptr;
+    // Laid out only while a title is edited: a drag step asks for its place too.
+    const std::optional<MindMapCanvasScene> current
+        = editing ? std::optional(shownScene()) : std::nullopt;
+    const MindMapLayoutNode *node = current ? current->node(*editing) : nullptr;
     if (!node) {
         if (!m_editor->isHidden()) {
             const bool hadFocus = m_editor->hasFocus();
@@ -202,8 +215,8 @@ void MindMapCanvasView::syncEditor()
         }
         return;
     }
-    const double scale = current.input().scale;
-    const QRectF frame = current.transform().mapRect(node->frame);
+    const double scale = current->input().scale;
+    const QRectF frame = current->transform().mapRect(node->frame);
     const double width = std::max(40.0, node->frame.width() - 16) * scale;
     QFont font = mindMapTitleFont(node->depth);
     font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
@@ -230,6 +243,7 @@ void MindMapCanvasView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const MindMapCanvasScene current = scene();
     current.paint(painter);
+    m_shownLayout = current.layout();
     if (m_fadingBar && m_fadingOpacity > 0 && !current.actionBarNode()) {
         painter.setTransform(current.transform());
         MindMapPainter::paintActionBar(painter, *m_fadingBar, m_fadingOpacity);
@@ -239,6 +253,7 @@ void MindMapCanvasView::paintEvent(QPaintEvent *)
 void MindMapCanvasView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_shownLayout.reset();
     placeControls();
     syncEditor();
 }
@@ -253,7 +268,7 @@ void MindMapCanvasView::mousePressEvent(QMouseEvent *event)
     m_pressed = true;
     m_panning = false;
     m_pressPosition = event->position();
-    m_pressHit = scene().hitTest(event->position());
+    m_pressHit = shownScene().hitTest(event->position());
     event->accept();
 }
 
@@ -276,7 +291,7 @@ void MindMapCanvasView::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
-    const MindMapCanvasHit hit = scene().hitTest(event->position());
+    const MindMapCanvasHit hit = shownScene().hitTest(event->position());
     if (isHoverTarget(hit.target))
         setHover(hit.nodeId, hit.target == MindMapCanvasTarget::addChildButton);
     else
@@ -385,7 +400,7 @@ void MindMapCanvasView::backgroundTapped()
 {
     if (m_viewModel.editingNodeId())
         m_viewModel.commitEditing();
-    const MindMapCanvasScene current = scene();
+    const MindMapCanvasScene current = shownScene();
     if (const MindMapLayoutNode *selected = current.actionBarNode()) {
         // The bar fades out over 0.15 s while the selection is already gone.
         m_fadingBar = MindMapPainter::actionBar(*selected);
@@ -498,7 +513,7 @@ bool MindMapCanvasView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = scene().toolTip(QPointF(help->pos()));
+        const QString tip = shownScene().toolTip(QPointF(help->pos()));
         if (tip.isEmpty()) {
             QToolTip::hideText();
             event->ignore();

@@ -61,6 +61,8 @@ protected:
 
 private:
     MindMapCanvasInput input() const;
+    // The frame as painted last, for hit tests: laid out anew only after a change.
+    MindMapCanvasScene shownScene() const;
     void refresh();
     void syncEditor();
     void placeControls();
@@ -71,6 +73,8 @@ private:
     void animateViewport(const std::function<void()> &change, int durationMs);
 
     MindMapViewModel &m_viewModel;
+    // The layout of the last paint, while the map, its theme and the canvas size are unchanged.
+    std::optional<MindMapLayoutResult> m_shownLayout;
     CoalescedWork m_refresh { [this] { refresh(); } };
     DiagramZoomControl *m_zoom = nullptr;
     ShortcutHintsBar *m_hints = nullptr;

@@ -277,6 +277,22 @@ TEST_F(MindMapPageTest, ABubbleOpensItsEditorOnASecondClickWithinAThirdOfASecond
     EXPECT_FALSE(vm().selectedNodeId());
 }
 
+TEST_F(MindMapPageTest, ClicksMeetTheMapAsChangedSinceThePaint)
+{
+    // The canvas hit-tests the frame it painted last; a change since then is laid out anew.
+    const QString id = root().children.at(0).id;
+    canvas()->repaint();
+    const QRectF before = canvas()->scene().node(id)->frame;
+    vm().renameNode(id, QStringLiteral("一个比原来长得多得多得多的分支标题"));
+    const MindMapCanvasScene after = canvas()->scene();
+    const QRectF wider = after.node(id)->frame;
+    ASSERT_GT(wider.width(), before.width() + 60);
+    const QPoint grown = after.transform().map(QPointF(wider.right() - 8, wider.center().y())).toPoint();
+    now = 100;
+    QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, grown);
+    EXPECT_EQ(vm().selectedNodeId(), id);
+}
+
 TEST_F(MindMapPageTest, TheDeleteQuestionNamesTheBranchAndItsChildren)
 {
     const MindMapNode branch = branchWithChildren();
