@@ -1,7 +1,8 @@
-// One paint of the flowchart canvas for a 300-node, 400-edge chart at 1400 × 900, the lines'
-// geometry recomputed as at every step of a drag: the whole chart in view (target under 16 ms,
-// one 60 Hz frame) and zoomed so a tenth of it shows (target at most a third of that: what is off
-// screen is not painted). Run: build/bench/FlowchartCanvasBench
+// One paint of the flowchart canvas for a 300-node, 400-edge chart at 1400 × 900 at a step of a
+// node drag, the lines' geometry recomputed: the whole chart in view (target under 16 ms, one
+// 60 Hz frame) and zoomed so a tenth of it shows (target at most a third of that: what is off
+// screen is not painted). A pan step and a zoom step (a first paint) for comparison.
+// Run: build/bench/FlowchartCanvasBench
 #include "features/flowchart/FlowchartCanvasLayout.h"
 #include "features/flowchart/FlowchartPainter.h"
 
@@ -59,17 +60,24 @@ FlowchartCanvas::Scene makeScene()
     return scene;
 }
 
+// One drag step per iteration: the selected node follows the pointer by one unit, so its picture
+// and its lines are drawn anew over what the canvas keeps from the last paint, as in a real drag.
 void paintOnce(benchmark::State &state, double scale, QSizeF offset)
 {
     FlowchartCanvas::Scene scene = makeScene();
     scene.scale = scale;
     scene.offset = offset;
+    scene.draggingNodeId = scene.selectedNodeId;
+    FlowchartNode &dragged = scene.nodes[5];
+    const double startX = dragged.x;
     QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter warm(&image); // fills the shadow cache
+        QPainter warm(&image); // the paint before the drag
         FlowchartPainter::paintCanvas(warm, scene, QSizeF(kViewport));
     }
+    int step = 0;
     for (auto _ : state) {
+        dragged.x = startX + 1 + step++ % 40;
         QPainter painter(&image);
         FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
     }
@@ -88,6 +96,39 @@ void BM_PaintTenthOfChart(benchmark::State &state)
     paintOnce(state, 1.0, QSizeF(-200, -100));
 }
 BENCHMARK(BM_PaintTenthOfChart)->Unit(benchmark::kMillisecond);
+
+// A pan of 3 points per step over the whole chart: the canvas's picture of the grid and lines is
+// reused while the pan stays within its margin, then drawn anew.
+void BM_PanStep(benchmark::State &state)
+{
+    FlowchartCanvas::Scene scene = makeScene();
+    scene.scale = 0.33;
+    QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        scene.offset = QSizeF(20 + 3 * (step % 200), 20);
+        ++step;
+        QPainter painter(&image);
+        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+    }
+}
+BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+
+// A zoom step (every paint at another scale): nothing kept from the last paint applies, so this
+// is the cost of a first paint.
+void BM_ZoomStep(benchmark::State &state)
+{
+    FlowchartCanvas::Scene scene = makeScene();
+    QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        scene.scale = 0.33 + 0.001 * (step++ % 20);
+        scene.offset = QSizeF(20, 20);
+        QPainter painter(&image);
+        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+    }
+}
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 // The lines' geometry alone (what every drag step recomputes), for comparison.
 void BM_RoutesOnly(benchmark::State &state)

@@ -104,6 +104,15 @@ struct Scene
     QSizeF offset { 0, 0 }; // QSizeF() would be −1 × −1
     // How far the quick toolbar has come in (0...1): its opacity, and its scale from 0.88.
     double quickToolbarAmount = 1;
+    // Looks still fading (0...1): the hovered node's hover (its handles and, in connect mode, the
+    // stronger colour of its ring) has come in by hoverAmount; the node the pointer left keeps
+    // fadingHoverAmount of it; the node whose selection a click cleared keeps
+    // fadingSelectionAmount of its selection ring and handles.
+    double hoverAmount = 1;
+    std::optional<QString> fadingHoverNodeId;
+    double fadingHoverAmount = 0;
+    std::optional<QString> fadingSelectionNodeId;
+    double fadingSelectionAmount = 0;
 
     QPointF toView(QPointF canvas) const;
     QPointF toCanvas(QPointF view) const;

@@ -17,6 +17,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -49,11 +51,17 @@ QFont sizedFont(double size, QFont::Weight weight)
     return font;
 }
 
+// The canvas's caches are kept for the main thread; exports on workers draw without them.
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 QFont labelFont()
 {
     // The canvas asks for it per label and paint; exports on workers make their own.
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
+    if (onMainThread()) {
         static const QFont font = Fonts::font(11, QFont::DemiBold);
         return font;
     }
@@ -397,41 +405,208 @@ void paintPreview(QPainter &painter, const FlowchartCanvas::Scene &scene)
     painter.drawEllipse(to, 4, 4);
 }
 
-void paintRing(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+// The grid over its background, drawn straight: each line a one-point column or row whose
+// opacity carries the 0.7-point width (solid fills are the raster engine's fast path, a stroked
+// path of full-length lines is not).
+QColor gridFill(const QColor &line)
 {
-    const QRectF frame = node.frame();
+    return withOpacity(line, FlowchartCanvas::gridOpacity * FlowchartCanvas::gridLineWidth);
+}
+
+void drawGrid(QPainter &painter, const QColor &background, const QColor &line, double scale,
+    QSizeF offset, QSizeF viewport)
+{
+    painter.fillRect(QRectF(QPointF(0, 0), viewport), background);
+    const double step = scale * FlowchartCanvas::gridStep;
+    if (!(step > 0.5)) // lines closer than half a point would only fill the view
+        return;
+    const QColor color = gridFill(line);
+    const int width = int(std::ceil(viewport.width()));
+    const int height = int(std::ceil(viewport.height()));
+    for (const double x : FlowchartCanvas::gridLines(offset.width(), step, viewport.width()))
+        painter.fillRect(QRect(int(std::floor(x)), 0, 1, height), color);
+    for (const double y : FlowchartCanvas::gridLines(offset.height(), step, viewport.height()))
+        painter.fillRect(QRect(0, int(std::floor(y)), width, 1), color);
+}
+
+// Grid line positions along one axis as drawGrid places them in a view of extent points, and
+// beyond it by margin points on either side (continued by whole steps from the view's first and
+// last lines, so the view's own lines keep their exact positions).
+QList<double> gridLinesWithMargin(double origin, double step, double extent, double margin)
+{
+    QList<double> lines = FlowchartCanvas::gridLines(origin, step, extent);
+    if (lines.isEmpty() || margin <= 0)
+        return lines;
+    QList<double> before;
+    for (double x = lines.first() - step; x >= -margin - step; x -= step)
+        before.prepend(x);
+    for (double x = lines.last() + step; x < extent + margin + step; x += step)
+        lines.append(x);
+    return before + lines;
+}
+
+// The same picture as drawGrid for a view of the given size, grown by margin whole points on
+// every side, in an image of device pixels. Every column runs the full height, so the first row
+// of points (background and columns) is drawn and copied down the image, then the rows are drawn
+// over it: the pixels come out as drawGrid's, but without a fill the height of the view for each
+// column (the raster engine hands each such fill to its thread pool, which costs far more than
+// the fill).
+QImage gridImage(const QColor &background, const QColor &line, double scale, QSizeF offset,
+    QSizeF viewport, int margin, qreal ratio)
+{
+    const int width = int(std::ceil(viewport.width())) + 2 * margin;
+    const int height = int(std::ceil(viewport.height())) + 2 * margin;
+    const QSize pixels(int(std::ceil(width * ratio)), int(std::ceil(height * ratio)));
+    // A fractional pixel ratio has no whole number of pixel rows per point to copy down.
+    if (pixels.isEmpty() || !(ratio >= 1) || ratio != std::round(ratio) || !std::isfinite(scale)
+        || !std::isfinite(offset.width()) || !std::isfinite(offset.height()))
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    const double step = scale * FlowchartCanvas::gridStep;
+    const bool lines = step > 0.5;
+    const QColor color = gridFill(line);
+    {
+        QPainter painter(&image);
+        // One row of points: ratio rows of pixels.
+        painter.fillRect(QRectF(0, 0, width, 1), background);
+        if (lines) {
+            for (const double x : gridLinesWithMargin(offset.width(), step, viewport.width(), margin))
+                painter.fillRect(QRect(int(std::floor(x)) + margin, 0, 1, 1), color);
+        }
+    }
+    const int band = std::min(pixels.height(), int(ratio));
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    for (int y = band; y < pixels.height(); ++y)
+        std::memcpy(image.scanLine(y), image.constScanLine(y % band), size_t(rowBytes));
+    if (lines) {
+        QPainter painter(&image);
+        for (const double y : gridLinesWithMargin(offset.height(), step, viewport.height(), margin))
+            painter.fillRect(QRect(0, int(std::floor(y)) + margin, width, 1), color);
+    }
+    // An opaque background makes an opaque picture: copied, not blended, onto the canvas.
+    if (background.alpha() == 255)
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// Everything a node shows on screen apart from where it is: two nodes with equal looks are the
+// same picture moved.
+enum class Ring { none, source, magnetic, connect, selected };
+
+struct NodeLook
+{
+    FlowchartNode node; // x and y left at zero
+    bool selected = false;
+    bool editing = false;
+    Ring ring = Ring::none;
+    double ringOpacity = 1; // a cleared selection's ring fading out
+    double connectHover = 0; // the connect-mode ring from 0.4 (0) to 0.9 (1) of the accent
+    double handlesOpacity = 0; // no handles at 0
+    std::optional<FlowchartAnchor> activeAnchor;
+    QRgb accent = 0;
+    QRgb fill = 0;
+    QRgb stroke = 0;
+    QRgb text = 0;
+
+    bool operator==(const NodeLook &) const = default;
+};
+
+NodeLook nodeLook(const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+{
+    NodeLook look;
+    look.node = node;
+    look.node.x = 0;
+    look.node.y = 0;
+    look.selected = scene.selectedNodeId == node.id;
+    look.editing = scene.editingNodeId == node.id;
     const bool source = scene.connectSourceNodeId == node.id || scene.connectingStartNodeId == node.id;
-    const bool magnetic = !source && scene.isMagneticTarget(node);
-    const bool selected = scene.selectedNodeId == node.id;
+    const bool hovered = scene.hoveredNodeId == node.id;
+    const bool leaving = !hovered && scene.fadingHoverNodeId == node.id;
+    const bool deselected = !look.selected && scene.fadingSelectionNodeId == node.id;
+    const double hover = hovered ? std::clamp(scene.hoverAmount, 0.0, 1.0)
+        : leaving              ? std::clamp(scene.fadingHoverAmount, 0.0, 1.0)
+                               : 0.0;
+    if (source)
+        look.ring = Ring::source;
+    else if (scene.isMagneticTarget(node))
+        look.ring = Ring::magnetic;
+    else if (scene.isConnectMode)
+        look.ring = Ring::connect;
+    else if (look.selected)
+        look.ring = Ring::selected;
+    else if (deselected && scene.fadingSelectionAmount > 0) {
+        look.ring = Ring::selected;
+        look.ringOpacity = std::min(1.0, scene.fadingSelectionAmount);
+    }
+    if (look.ring == Ring::connect)
+        look.connectHover = hover;
+    if (!look.editing) {
+        if (look.selected || scene.connectingStartNodeId)
+            look.handlesOpacity = 1;
+        else
+            look.handlesOpacity = std::max(hover, deselected ? std::clamp(scene.fadingSelectionAmount, 0.0, 1.0) : 0.0);
+    }
+    if (scene.connectingStartNodeId == node.id)
+        look.activeAnchor = scene.connectingStartAnchor;
+    const FlowchartThemeType theme = scene.theme;
+    look.accent = Theme::accent().rgba();
+    look.fill = (node.fillColorHex ? colorFromHex(*node.fillColorHex) : FlowchartPalette::nodeFillColor(theme)).rgba();
+    look.stroke = (node.strokeColorHex ? colorFromHex(*node.strokeColorHex)
+                                       : FlowchartPalette::nodeStrokeColor(theme)).rgba();
+    look.text = (node.textColorHex ? colorFromHex(*node.textColorHex) : FlowchartPalette::nodeTextColor(theme)).rgba();
+    return look;
+}
+
+const QFont &nodeFont(double size)
+{
+    static QHash<double, QFont> fonts; // main thread: the canvas's labels by size
+    auto found = fonts.find(size);
+    if (found == fonts.end())
+        found = fonts.insert(size, sizedFont(size, QFont::Medium));
+    return *found;
+}
+
+void paintRing(QPainter &painter, const NodeLook &look, const QRectF &frame)
+{
+    const QColor accent = QColor::fromRgba(look.accent);
     double distance = 0;
     QPen pen;
-    if (source) {
+    switch (look.ring) {
+    case Ring::none:
+        return;
+    case Ring::source:
         distance = 5;
-        pen = QPen(Theme::accent(), 2.2);
-    } else if (magnetic) {
+        pen = QPen(accent, 2.2);
+        break;
+    case Ring::magnetic:
         distance = 6;
         pen = QPen(colorFromHex(QString::fromLatin1(kMagneticHex)), 2.5);
-    } else if (scene.isConnectMode) {
+        break;
+    case Ring::connect:
         distance = 4;
-        pen = QPen(withOpacity(Theme::accent(), scene.hoveredNodeId == node.id ? 0.9 : 0.4), 1.5);
+        pen = QPen(withOpacity(accent, 0.4 + 0.5 * look.connectHover), 1.5);
         pen.setDashPattern({ 4 / 1.5, 3 / 1.5 });
-    } else if (selected) {
+        break;
+    case Ring::selected:
         distance = 5;
-        pen = QPen(Theme::accent(), 1.8);
+        pen = QPen(withOpacity(accent, look.ringOpacity), 1.8);
         pen.setDashPattern({ 4 / 1.8, 3 / 1.8 });
-    } else {
-        return;
+        break;
     }
     const QRectF ring = frame.adjusted(-distance, -distance, distance, distance);
     QPainterPath path;
     path.addRoundedRect(ring, kRingRadius, kRingRadius);
-    if (magnetic) {
+    if (look.ring == Ring::magnetic) {
         const QColor glow = colorFromHex(QString::fromLatin1(kMagneticHex));
         for (int i = 3; i >= 1; --i)
             painter.strokePath(path, QPen(withOpacity(glow, 0.12), 2.5 + 2.0 * i));
     }
     painter.strokePath(path, pen);
-    if (source) {
+    if (look.ring == Ring::source) {
         const QFont font = Fonts::font(9, QFont::Bold);
         const QString text = QStringLiteral("起点");
         const QSizeF textSize = QFontMetricsF(font).size(0, text);
@@ -439,20 +614,24 @@ void paintRing(QPainter &painter, const FlowchartCanvas::Scene &scene, const Flo
         const QRectF badge(ring.right() + 8 - size.width(), ring.top() - 10, size.width(), size.height());
         QPainterPath shape;
         shape.addRoundedRect(badge, 4, 4);
-        painter.fillPath(shape, Theme::accent());
+        painter.fillPath(shape, accent);
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, text);
     }
 }
 
-void paintHandles(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+void paintHandles(QPainter &painter, const NodeLook &look, const QRectF &frame)
 {
-    const QColor accent = Theme::accent();
+    if (!(look.handlesOpacity > 0))
+        return;
+    const double opacity = painter.opacity();
+    if (look.handlesOpacity < 1)
+        painter.setOpacity(opacity * look.handlesOpacity);
+    const QColor accent = QColor::fromRgba(look.accent);
     for (const FlowchartAnchor anchor : allFlowchartAnchors()) {
-        const QPointF centre = FlowchartGeometry::flowchartAnchorPoint(node, anchor);
-        const bool active
-            = scene.connectingStartNodeId == node.id && scene.connectingStartAnchor == anchor;
+        const QPointF centre = FlowchartGeometry::flowchartAnchorPoint(frame, anchor);
+        const bool active = look.activeAnchor == anchor;
         const double r = FlowchartCanvas::handleSize / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(Qt::black, 0.12));
@@ -463,26 +642,43 @@ void paintHandles(QPainter &painter, const FlowchartCanvas::Scene &scene, const 
         Symbols::paint(&painter, QRectF(centre.x() - 4, centre.y() - 4, 8, 8), QStringLiteral("plus"),
             active ? QColor(Qt::white) : accent, QFont::Black);
     }
+    painter.setOpacity(opacity);
 }
 
-void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+// The node's label, laid out in its text rectangle (empty while it is edited in place).
+struct NodeLabel
 {
-    const FlowchartThemeType theme = scene.theme;
-    const QRectF frame = node.frame();
-    const bool selected = scene.selectedNodeId == node.id;
-    const bool editing = scene.editingNodeId == node.id;
-    const QColor fill = node.fillColorHex ? colorFromHex(*node.fillColorHex)
-                                          : FlowchartPalette::nodeFillColor(theme);
-    const QColor stroke = node.strokeColorHex ? colorFromHex(*node.strokeColorHex)
-                                              : FlowchartPalette::nodeStrokeColor(theme);
-    const QColor preferredText = node.textColorHex ? colorFromHex(*node.textColorHex)
-                                                   : FlowchartPalette::nodeTextColor(theme);
+    const WrappedText *wrapped = nullptr;
+    QRectF rect;
+    QColor color;
+};
 
+NodeLabel nodeLabel(const NodeLook &look, const QRectF &frame)
+{
+    NodeLabel label;
+    if (look.editing)
+        return label;
+    const FlowchartNode &node = look.node;
+    // A theme's text colour is chosen for the theme's fill; on a fill of the node's own it
+    // must stay readable (light theme text on a white fill in the dark appearance).
+    const QColor preferred = QColor::fromRgba(look.text);
+    label.color = node.textColorHex ? preferred : legibleOn(preferred, QColor::fromRgba(look.fill));
+    label.rect = FlowchartPainter::nodeTextRect(node, frame);
+    label.wrapped = &cachedWrap(FlowchartPainter::nodeText(node), nodeFont(node.fontSize),
+        label.rect.width(), kMaxTextLines);
+    return label;
+}
+
+// The node as the canvas shows it: shadow, outline, label, ring and handles, in the frame.
+void drawScreenNode(QPainter &painter, const NodeLook &look, const QRectF &frame)
+{
+    const FlowchartNode &node = look.node;
+    const QColor fill = QColor::fromRgba(look.fill);
+    const QColor stroke = QColor::fromRgba(look.stroke);
     const QPainterPath area = FlowchartShapes::fillArea(node.shapeType, frame);
-    if (selected) {
+    if (look.selected) {
         // The deep shadow of the one selected node: blurred once per outline and size.
-        const ShadowCache::Entry &shadow
-            = shadowCache().shadow(node.shapeType, frame.size(), selected);
+        const ShadowCache::Entry &shadow = shadowCache().shadow(node.shapeType, frame.size(), true);
         if (!shadow.image.isNull())
             painter.drawImage(frame.topLeft() + shadow.origin, shadow.image);
     } else {
@@ -493,25 +689,343 @@ void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, con
     }
     painter.fillPath(area, fill);
     painter.strokePath(FlowchartShapes::outline(node.shapeType, frame),
-        QPen(stroke, selected ? kSelectedStroke : kScreenStroke, Qt::SolidLine, Qt::FlatCap,
+        QPen(stroke, look.selected ? kSelectedStroke : kScreenStroke, Qt::SolidLine, Qt::FlatCap,
             Qt::MiterJoin));
-    if (!editing) {
-        // A theme's text colour is chosen for the theme's fill; on a fill of the node's own it
-        // must stay readable (light theme text on a white fill in the dark appearance).
-        const QColor text = node.textColorHex ? preferredText : legibleOn(preferredText, fill);
-        const QRectF textRect = FlowchartPainter::nodeTextRect(node, frame);
-        static QHash<double, QFont> fonts; // main thread: the canvas's labels by size
-        auto found = fonts.find(node.fontSize);
-        if (found == fonts.end())
-            found = fonts.insert(node.fontSize, sizedFont(node.fontSize, QFont::Medium));
-        const QFont &font = *found;
-        drawWrapped(painter, textRect,
-            cachedWrap(FlowchartPainter::nodeText(node), font, textRect.width(), kMaxTextLines), font,
-            text);
+    const NodeLabel label = nodeLabel(look, frame);
+    if (label.wrapped)
+        drawWrapped(painter, label.rect, *label.wrapped, nodeFont(node.fontSize), label.color);
+    paintRing(painter, look, frame);
+    paintHandles(painter, look, frame);
+}
+
+// How far beyond its frame a node's picture may reach: the stroke and faint shadow; the deep
+// shadow of a selected node (its blur and offset); a ring with its glow and start badge; handles.
+QRectF nodeReach(const NodeLook &look, const QRectF &frame)
+{
+    double reach = 3;
+    if (look.selected)
+        reach = 17;
+    else if (look.ring != Ring::none || look.handlesOpacity > 0)
+        reach = 16;
+    QRectF box = frame.normalized().adjusted(-reach, -reach, reach, reach);
+    // Three lines of a large label may stand out of a low node.
+    const NodeLabel label = nodeLabel(look, frame);
+    if (label.wrapped) {
+        const double height = label.wrapped->lineHeight * double(label.wrapped->lines.size());
+        box = box.united(QRectF(label.rect.left() - 2, label.rect.center().y() - height / 2 - 2,
+            label.rect.width() + 4, height + 4));
     }
-    paintRing(painter, scene, node);
-    if (scene.showsHandles(node))
-        paintHandles(painter, scene, node);
+    return box;
+}
+
+// Whether the label runs out of a node too low for its lines: its glyphs' edges, composed in a
+// picture over nothing, would come out a shade off from those drawn straight on the canvas.
+bool labelOverflows(const NodeLook &look, const QRectF &frame)
+{
+    const NodeLabel label = nodeLabel(look, frame);
+    return label.wrapped
+        && label.wrapped->lineHeight * double(label.wrapped->lines.size()) > std::abs(frame.height());
+}
+
+// Node pictures as last drawn on screen, one per node shown: a node whose look, zoom and place
+// within a pixel are unchanged since the last paint is copied rather than drawn again, so a drag
+// step draws only the moved node (its lines aside). Pictures of nodes the last paint did not
+// show are dropped. Main thread only.
+class NodeSpriteCache final
+{
+public:
+    // Draws the node, through its picture when the painter maps canvas units to whole device
+    // pixels by a plain scale and move.
+    void paint(QPainter &painter, const NodeLook &look, const QRectF &frame)
+    {
+        const QTransform device = painter.deviceTransform();
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        if (device.type() > QTransform::TxScale || ratio != std::round(ratio) || !(ratio >= 1)) {
+            drawScreenNode(painter, look, frame);
+            return;
+        }
+        const QPointF origin = device.map(frame.topLeft());
+        if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || labelOverflows(look, frame)) {
+            drawScreenNode(painter, look, frame);
+            return;
+        }
+        const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+        // The place within the pixel, to the rasteriser's precision.
+        const QPoint phase(int(std::lround((origin.x() - whole.x()) * 256)),
+            int(std::lround((origin.y() - whole.y()) * 256)));
+        Sprite &sprite = m_sprites[look.node.id];
+        sprite.used = m_generation;
+        if (!(sprite.look == look) || sprite.phase != phase || sprite.scaleX != device.m11()
+            || sprite.scaleY != device.m22() || sprite.ratio != ratio) {
+            // A look seen for the first time is drawn straight: a node that changes at every
+            // paint (dragged, fading, zoomed) would only pay for a picture it never reuses.
+            sprite.look = look;
+            sprite.phase = phase;
+            sprite.scaleX = device.m11();
+            sprite.scaleY = device.m22();
+            sprite.ratio = ratio;
+            sprite.image = QImage();
+            drawScreenNode(painter, look, frame);
+            return;
+        }
+        if (sprite.image.isNull())
+            draw(sprite, painter, device, whole, look, frame);
+        if (sprite.image.isNull()) {
+            drawScreenNode(painter, look, frame);
+            return;
+        }
+        // Copied to its device pixels through the painter's own placing on the device (a
+        // widget's place in its window, the pixel ratio).
+        const QTransform base = painter.worldTransform().inverted() * device;
+        const QPoint at = whole + sprite.offset;
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(base.inverted().map(QPointF(at)), sprite.image);
+        painter.restore();
+    }
+
+    // Called after each paint: pictures the paint did not use go.
+    void endPaint()
+    {
+        for (auto it = m_sprites.begin(); it != m_sprites.end();) {
+            if (it->used != m_generation)
+                it = m_sprites.erase(it);
+            else
+                ++it;
+        }
+        ++m_generation;
+    }
+
+private:
+    struct Sprite
+    {
+        NodeLook look;
+        QPoint phase;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        qreal ratio = 0;
+        QImage image;
+        QPoint offset; // the image's top-left from the whole device pixel of the frame's corner
+        quint64 used = 0;
+    };
+
+    static void draw(Sprite &sprite, const QPainter &painter, const QTransform &device,
+        QPoint whole, const NodeLook &look, const QRectF &frame)
+    {
+        sprite.image = QImage();
+        const QRectF box = device.mapRect(nodeReach(look, frame));
+        const QRect pixels(QPoint(int(std::floor(box.left())) - 1, int(std::floor(box.top())) - 1),
+            QPoint(int(std::ceil(box.right())) + 1, int(std::ceil(box.bottom())) + 1));
+        // Pictures larger than the view (a node at a high zoom) are not kept.
+        if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 4'000'000)
+            return;
+        QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return;
+        image.fill(Qt::transparent);
+        {
+            QPainter target(&image);
+            target.setRenderHints(painter.renderHints());
+            target.setTransform(device * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+            drawScreenNode(target, look, frame);
+        }
+        image.setDevicePixelRatio(sprite.ratio);
+        sprite.image = std::move(image);
+        sprite.offset = pixels.topLeft() - whole;
+    }
+
+    QHash<QString, Sprite> m_sprites;
+    quint64 m_generation = 1;
+};
+
+NodeSpriteCache &nodeSprites()
+{
+    static NodeSpriteCache cache;
+    return cache;
+}
+
+// The box an edge may paint in: its route's box with room for the arrowhead, and a label box of
+// the export's size around the label point.
+QRectF edgeReach(const FlowchartCanvas::SceneEdge &item)
+{
+    QRectF reach = item.geometry.path.controlPointRect().adjusted(-FlowchartGeometry::arrowWidth,
+        -FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth);
+    if (item.edge->label && !item.edge->label->isEmpty())
+        reach = reach.united(QRectF(item.geometry.labelPosition
+                - QPointF(FlowchartPainter::labelBoxWidth, FlowchartPainter::labelBoxHeight),
+            QSizeF(2 * FlowchartPainter::labelBoxWidth, 2 * FlowchartPainter::labelBoxHeight)));
+    return reach;
+}
+
+void drawScreenEdge(QPainter &painter, const FlowchartCanvas::Scene &scene,
+    const FlowchartCanvas::SceneEdge &item)
+{
+    const FlowchartEdge &edge = *item.edge;
+    const bool selected = scene.selectedEdgeId == edge.id;
+    const QColor color = FlowchartPainter::screenLineColor(edge, selected, scene.theme);
+    QPen pen(color, edge.lineWidth + (selected ? kSelectedLineExtra : 0), Qt::SolidLine,
+        Qt::RoundCap, Qt::RoundJoin);
+    pen.setMiterLimit(10);
+    painter.strokePath(item.geometry.path, pen);
+    painter.fillPath(item.geometry.arrowhead, color);
+    if (edge.label && !edge.label->isEmpty())
+        paintLabel(painter, *edge.label, item.geometry.labelPosition, selected);
+}
+
+// Every edge within reach of the visible canvas rectangle, in order; include, when given, picks
+// the edges drawn.
+void drawScreenEdges(QPainter &painter, const FlowchartCanvas::Scene &scene,
+    const QList<FlowchartCanvas::SceneEdge> &edges, const QRectF &visible,
+    const std::function<bool(const FlowchartCanvas::SceneEdge &)> &include)
+{
+    for (const FlowchartCanvas::SceneEdge &item : edges) {
+        if ((include && !include(item)) || !edgeReach(item).intersects(visible))
+            continue;
+        drawScreenEdge(painter, scene, item);
+    }
+}
+
+// The grid and the lines of the canvas drawn once into an image a margin larger than the view
+// and copied from there while they, the zoom and the place of the canvas within a pixel stay the
+// same: a drag step draws only the lines of the moved node over it, a pan of whole pixels within
+// the margin draws no line at all. The lines are drawn over the grid in the image as they would
+// be on the canvas, so the picture is the same. Main thread only.
+class EdgeLayerCache final
+{
+public:
+    // Draws the grid and every line but those of a dragged node, before the painter is moved to
+    // canvas units; false (nothing drawn) when the painter is not the plain one of a paint.
+    bool paint(QPainter &painter, const FlowchartCanvas::Scene &scene,
+        const QList<FlowchartCanvas::SceneEdge> &edges, QSizeF viewport)
+    {
+        // The painter as a paint hands it over: no transform of its own, only its placing on the
+        // device (a widget's place in its window, in whole pixels, and the pixel ratio).
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QTransform base = painter.deviceTransform();
+        if (ratio != std::round(ratio) || !(ratio >= 1) || !painter.worldTransform().isIdentity()
+            || base.type() > QTransform::TxScale || base.m11() != ratio || base.m22() != ratio
+            || base.dx() != std::round(base.dx()) || base.dy() != std::round(base.dy())
+            || !std::isfinite(scene.offset.width()) || !std::isfinite(scene.offset.height())
+            || !std::isfinite(scene.scale) || !(scene.scale > 0))
+            return false;
+        const QPointF origin = base.map(QPointF(scene.offset.width(), scene.offset.height()));
+        Key key;
+        key.looks.reserve(edges.size());
+        for (const FlowchartCanvas::SceneEdge &item : edges) {
+            if (!isLive(scene, item))
+                key.looks.append({ *item.edge, item.geometry.route, item.geometry.start,
+                    item.geometry.end, scene.selectedEdgeId == item.edge->id });
+        }
+        key.theme = scene.theme;
+        key.colors = { FlowchartPalette::canvasBackgroundColor(scene.theme).rgba(),
+            FlowchartPalette::gridLineColor(scene.theme).rgba(), Theme::accent().rgba(),
+            Theme::textPrimary().rgba(), Theme::strongBorder().rgba() };
+        for (const FlowchartThemeType theme : allFlowchartThemeTypes())
+            key.colors.append(colorFromHex(FlowchartPalette::defaultLineColorHex(theme)).rgba());
+        const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+        key.phase = QPoint(int(std::lround((origin.x() - whole.x()) * 256)),
+            int(std::lround((origin.y() - whole.y()) * 256)));
+        key.scale = scene.scale;
+        key.ratio = ratio;
+
+        const QRect view = base.mapRect(QRectF(QPointF(0, 0), viewport)).toAlignedRect();
+        if (!(m_key == key)) {
+            // Drawn straight the first time: a zoom or a change of the lines at every paint would
+            // only pay for a picture it never reuses.
+            m_key = std::move(key);
+            m_image = QImage();
+            return false;
+        }
+        if (m_image.isNull() || !m_rect.translated(whole - m_whole).contains(view)) {
+            if (!draw(scene, edges, viewport, base)) {
+                m_image = QImage();
+                return false;
+            }
+            m_whole = whole;
+        }
+        const QPoint at = m_rect.topLeft() + whole - m_whole;
+        painter.drawImage(base.inverted().map(QPointF(at)), m_image);
+        return true;
+    }
+
+    // The lines of a node being dragged change at every step: they are drawn over the layer.
+    static bool isLive(const FlowchartCanvas::Scene &scene, const FlowchartCanvas::SceneEdge &item)
+    {
+        return scene.draggingNodeId
+            && (item.edge->fromNodeId == *scene.draggingNodeId
+                || item.edge->toNodeId == *scene.draggingNodeId);
+    }
+
+private:
+    static constexpr int kMargin = 160; // points beyond each side of the view
+    static constexpr qint64 kMaxPixels = 24'000'000;
+
+    bool draw(const FlowchartCanvas::Scene &scene, const QList<FlowchartCanvas::SceneEdge> &edges,
+        QSizeF viewport, const QTransform &base)
+    {
+        const qreal ratio = base.m11();
+        const QSizeF size(std::ceil(viewport.width()) + 2 * kMargin, std::ceil(viewport.height()) + 2 * kMargin);
+        if (size.width() * ratio * size.height() * ratio > double(kMaxPixels))
+            return false;
+        const QSizeF offset(scene.offset.width() + kMargin, scene.offset.height() + kMargin);
+        m_image = gridImage(FlowchartPalette::canvasBackgroundColor(scene.theme),
+            FlowchartPalette::gridLineColor(scene.theme), scene.scale, scene.offset, viewport,
+            kMargin, ratio);
+        if (m_image.isNull())
+            return false;
+        const QPoint corner = base.map(QPointF(-kMargin, -kMargin)).toPoint();
+        m_rect = QRect(corner, m_image.size());
+        QPainter layer(&m_image);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.translate(offset.width(), offset.height());
+        layer.scale(scene.scale, scene.scale);
+        const QRectF covered(scene.toCanvas(QPointF(-kMargin, -kMargin)),
+            scene.toCanvas(QPointF(size.width() - kMargin, size.height() - kMargin)));
+        drawScreenEdges(layer, scene, edges, covered,
+            [&scene](const FlowchartCanvas::SceneEdge &item) { return !isLive(scene, item); });
+        return true;
+    }
+
+    struct Look
+    {
+        FlowchartEdge edge;
+        QList<QPointF> route;
+        QPointF start;
+        QPointF end;
+        bool selected = false;
+        bool operator==(const Look &) const = default;
+    };
+    struct Key
+    {
+        QList<Look> looks;
+        FlowchartThemeType theme = FlowchartThemeType::classicLight;
+        QList<QRgb> colors;
+        QPoint phase;
+        double scale = 0;
+        qreal ratio = 0;
+        bool operator==(const Key &) const = default;
+    };
+
+    Key m_key;
+    QImage m_image;
+    QRect m_rect; // the image's device pixels when it was drawn
+    QPoint m_whole; // the whole device pixel of the canvas origin then
+};
+
+EdgeLayerCache &edgeLayer()
+{
+    static EdgeLayerCache cache;
+    return cache;
+}
+
+void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+{
+    const NodeLook look = nodeLook(scene, node);
+    const QRectF frame = node.frame();
+    if (onMainThread())
+        nodeSprites().paint(painter, look, frame);
+    else
+        drawScreenNode(painter, look, frame);
 }
 
 void paintQuickToolbarCard(QPainter &painter, const FlowchartNode &node)
@@ -591,20 +1105,42 @@ QColor screenLineColor(const FlowchartEdge &edge, bool selected, FlowchartThemeT
 void paintGrid(
     QPainter &painter, FlowchartThemeType theme, double scale, QSizeF offset, QSizeF viewport)
 {
-    painter.fillRect(QRectF(QPointF(0, 0), viewport), FlowchartPalette::canvasBackgroundColor(theme));
-    const double step = scale * FlowchartCanvas::gridStep;
-    if (!(step > 0.5)) // lines closer than half a point would only fill the view
+    const QColor background = FlowchartPalette::canvasBackgroundColor(theme);
+    const QColor line = FlowchartPalette::gridLineColor(theme);
+    if (!onMainThread()) {
+        drawGrid(painter, background, line, scale, offset, viewport);
         return;
-    // Each line a one-point column or row whose opacity carries the 0.7-point width: solid
-    // fills are the raster engine's fast path, a stroked path of full-length lines is not.
-    const QColor color = withOpacity(FlowchartPalette::gridLineColor(theme),
-        FlowchartCanvas::gridOpacity * FlowchartCanvas::gridLineWidth);
-    const int width = int(std::ceil(viewport.width()));
-    const int height = int(std::ceil(viewport.height()));
-    for (const double x : FlowchartCanvas::gridLines(offset.width(), step, viewport.width()))
-        painter.fillRect(QRect(int(std::floor(x)), 0, 1, height), color);
-    for (const double y : FlowchartCanvas::gridLines(offset.height(), step, viewport.height()))
-        painter.fillRect(QRect(0, int(std::floor(y)), width, 1), color);
+    }
+    // The grid is the same picture at every step of a drag: it is drawn once into an image and
+    // copied from there until the zoom, the pan, the size or the colours change.
+    struct Cached
+    {
+        QImage image;
+        QRgb background = 0;
+        QRgb line = 0;
+        double scale = 0;
+        QSizeF offset;
+        QSizeF viewport;
+        qreal ratio = 0;
+    };
+    static Cached cached;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (cached.image.isNull() || cached.background != background.rgba() || cached.line != line.rgba()
+        || cached.scale != scale || cached.offset != offset || cached.viewport != viewport
+        || cached.ratio != ratio) {
+        cached.image = gridImage(background, line, scale, offset, viewport, 0, ratio);
+        cached.background = background.rgba();
+        cached.line = line.rgba();
+        cached.scale = scale;
+        cached.offset = offset;
+        cached.viewport = viewport;
+        cached.ratio = ratio;
+    }
+    if (cached.image.isNull()) {
+        drawGrid(painter, background, line, scale, offset, viewport);
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), cached.image);
 }
 
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport)
@@ -616,8 +1152,12 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     const QList<FlowchartCanvas::SceneEdge> &edges, QSizeF viewport)
 {
     painter.save();
-    paintGrid(painter, scene.theme, scene.scale, scene.offset, viewport);
-    if (!scene.hasDocument || !(scene.scale > 0)) {
+    const bool hasCanvas = scene.hasDocument && scene.scale > 0;
+    // The grid and the lines at rest come from one picture kept between paints.
+    const bool layered = hasCanvas && onMainThread() && edgeLayer().paint(painter, scene, edges, viewport);
+    if (!layered)
+        paintGrid(painter, scene.theme, scene.scale, scene.offset, viewport);
+    if (!hasCanvas) {
         painter.restore();
         return;
     }
@@ -628,36 +1168,19 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     // Room beyond a node's frame for its shadow, ring, badge and handles.
     constexpr double kNodeReach = 30;
 
-    for (const FlowchartCanvas::SceneEdge &item : edges) {
-        const FlowchartEdge &edge = *item.edge;
-        const bool hasLabel = edge.label && !edge.label->isEmpty();
-        // Culled on the route's box (the arrowhead and a label box of the export's size around
-        // the label point within reach) before anything is measured.
-        QRectF reach = item.geometry.path.controlPointRect().adjusted(
-            -FlowchartGeometry::arrowWidth, -FlowchartGeometry::arrowWidth,
-            FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth);
-        if (hasLabel)
-            reach = reach.united(QRectF(item.geometry.labelPosition
-                    - QPointF(labelBoxWidth, labelBoxHeight),
-                QSizeF(2 * labelBoxWidth, 2 * labelBoxHeight)));
-        if (!reach.intersects(visible))
-            continue;
-        const bool selected = scene.selectedEdgeId == edge.id;
-        const QColor color = screenLineColor(edge, selected, scene.theme);
-        QPen pen(color, edge.lineWidth + (selected ? kSelectedLineExtra : 0), Qt::SolidLine,
-            Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(item.geometry.path, pen);
-        painter.fillPath(item.geometry.arrowhead, color);
-        if (hasLabel)
-            paintLabel(painter, *edge.label, item.geometry.labelPosition, selected);
-    }
+    if (!layered)
+        drawScreenEdges(painter, scene, edges, visible, nullptr);
+    else if (scene.draggingNodeId)
+        drawScreenEdges(painter, scene, edges, visible,
+            [&scene](const FlowchartCanvas::SceneEdge &item) { return EdgeLayerCache::isLive(scene, item); });
     paintPreview(painter, scene);
     for (const FlowchartNode &node : scene.nodes) {
         if (!node.frame().normalized().adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach).intersects(visible))
             continue;
         paintScreenNode(painter, scene, node);
     }
+    if (onMainThread())
+        nodeSprites().endPaint();
     if (scene.showsQuickToolbar())
         paintQuickToolbar(painter, *scene.node(*scene.selectedNodeId), scene.quickToolbarAmount);
     painter.restore();
