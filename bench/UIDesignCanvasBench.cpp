@@ -1,7 +1,7 @@
 // The design canvas at scale, on a 2,000-element design painted at 1440 × 900.
 // Drag step: one moving step of a single selected element (the snapping pass over every element,
 // the model write, the full repaint) against a bare repaint of the same picture. Target: within
-// 1.3×.
+// 1.3×. On screen the canvas repaints only what the step changed (BM_DragStepOnScreen).
 // Grid: the dot grid at its densest (6-point spacing) over 2560 × 1440 against one background
 // fill of the same size. Target: at most 3× (the dots come from a cached tile).
 // Run: build/bench/UIDesignCanvasBench
@@ -92,6 +92,37 @@ void BM_DragStep(benchmark::State &state)
     vm.undo();
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The drag step as the canvas widget does it: the same step, then only the parts of the picture
+// that the moved element and the selection covered before and cover now are repainted.
+void BM_DragStepOnScreen(benchmark::State &state)
+{
+    UIDesignViewModel &vm = viewModel();
+    QImage target(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    paintOnce(target, UIDesignCanvasPainter::sceneOf(vm));
+    UIDesignCanvasController controller(&vm);
+    vm.setSelectedElementIds({});
+    const QPointF start = controller.viewPoint(QPointF(20 + 12, 20 + 9)); // the first element
+    controller.mousePress(start, Qt::NoModifier);
+    QRegion before
+        = UIDesignCanvasPainter::changingRegion(UIDesignCanvasPainter::sceneOf(vm, &controller),
+            QSizeF(kCanvas));
+    int step = 0;
+    for (auto _ : state) {
+        controller.mouseDrag(start + QPointF(step % 40, (step / 40) % 30), Qt::NoModifier);
+        const UIDesignCanvasPainter::Scene scene = UIDesignCanvasPainter::sceneOf(vm, &controller);
+        const QRegion now = UIDesignCanvasPainter::changingRegion(scene, QSizeF(kCanvas));
+        const QRegion exposed = before.united(now);
+        QPainter painter(&target);
+        painter.setClipRegion(exposed);
+        UIDesignCanvasPainter::paint(painter, QSizeF(kCanvas), scene, exposed);
+        before = now;
+        ++step;
+    }
+    controller.mouseRelease();
+    vm.undo();
+}
+BENCHMARK(BM_DragStepOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DenseGrid(benchmark::State &state)
 {

@@ -304,6 +304,53 @@ std::optional<UIDesignElement> singleSelected(const Scene &scene)
     return std::nullopt;
 }
 
+// MARK: What a repaint must cover
+
+bool isFinite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height()) && std::abs(r.x()) < 1e9 && std::abs(r.y()) < 1e9
+        && r.width() < 1e9 && r.height() < 1e9;
+}
+
+QRectF toView(const QRectF &canvas, QPointF pan, double zoom)
+{
+    return QRectF(canvas.topLeft() * zoom + pan, canvas.size() * zoom);
+}
+
+// Antialiased edges reach into the next pixel.
+constexpr double kEdge = 2;
+
+// Where an element may paint on the view, its shadow included.
+QRectF viewArea(
+    const UIDesignElement &e, const UIDesignRenderer::Options &options, QPointF pan, double zoom)
+{
+    const double reach = UIDesignRenderer::shadowReach(e) + kEdge;
+    return toView(UIDesignRenderer::paintedBounds(e, options), pan, zoom)
+        .adjusted(-reach, -reach, reach, reach);
+}
+
+// Where the selection box of an element paints: handles, knob and group label, turned with it.
+QRectF selectionArea(const UIDesignElement &e, QPointF pan, double zoom)
+{
+    const QRectF box = e.box();
+    const double handle = 4 / zoom + 1.5 / zoom;
+    QRectF area = box.adjusted(-handle, -handle, handle, handle);
+    area = area.united(QRectF(
+        box.center().x() - handle, box.y() - 24 / zoom - handle, 2 * handle, 24 / zoom + handle));
+    if (e.type == UIElementType::group)
+        area = area.united(
+            QRectF(box.x(), box.y() - 18 / zoom, std::max(box.width(), 100.0), 16 / zoom));
+    if (e.rotation != 0 && std::isfinite(e.rotation)) {
+        const QPointF c = Geometry::centre(e);
+        area = QTransform::fromTranslate(c.x(), c.y())
+                   .rotate(e.rotation)
+                   .translate(-c.x(), -c.y())
+                   .mapRect(area);
+    }
+    return toView(area, pan, zoom).adjusted(-kEdge, -kEdge, kEdge, kEdge);
+}
+
 } // namespace
 
 Scene sceneOf(const UIDesignViewModel &vm, const UIDesignCanvasController *controller)
@@ -327,7 +374,7 @@ Scene sceneOf(const UIDesignViewModel &vm, const UIDesignCanvasController *contr
     return scene;
 }
 
-void paint(QPainter &p, const QSizeF &size, const Scene &scene)
+void paint(QPainter &p, const QSizeF &size, const Scene &scene, const QRegion &exposed)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -347,6 +394,11 @@ void paint(QPainter &p, const QSizeF &size, const Scene &scene)
                     continue;
                 UIDesignRenderer::Options options = base;
                 options.isSelected = scene.selection.contains(e.id);
+                if (!exposed.isEmpty()) {
+                    const QRectF area = viewArea(e, options, scene.pan, zoom);
+                    if (isFinite(area) && !exposed.intersects(area.toAlignedRect()))
+                        continue;
+                }
                 UIDesignRenderer::paint(p, e, options);
             }
         }
@@ -375,6 +427,80 @@ void paint(QPainter &p, const QSizeF &size, const Scene &scene)
     if (scene.rotationIndicatorAngle && selected)
         paintRotationReadout(p, scene, *selected, *scene.rotationIndicatorAngle);
     p.restore();
+}
+
+QRegion changingRegion(const Scene &scene, const QSizeF &size)
+{
+    const QRect view(QPoint(0, 0), size.toSize());
+    const double zoom = std::max(scene.zoom, 0.01);
+    QList<QRectF> areas;
+    if (scene.document) {
+        const UIDesignRenderer::Options base { UIDesignRenderer::Mode::canvas, false,
+            scene.backgroundHex };
+        const auto *moving = std::get_if<CanvasDragMode::Moving>(&scene.dragMode);
+        for (const UIDesignElement &e : scene.document->elements) {
+            const bool isSelected = scene.selection.contains(e.id);
+            if (isSelected)
+                areas.append(selectionArea(e, scene.pan, zoom));
+            if (isSelected || (moving && moving->initialFrames.contains(e.id))) {
+                UIDesignRenderer::Options options = base;
+                options.isSelected = isSelected;
+                areas.append(viewArea(e, options, scene.pan, zoom));
+            }
+        }
+        const double top = -5000 * zoom + scene.pan.y();
+        const double left = -5000 * zoom + scene.pan.x();
+        for (double x : distinct(scene.verticalGuides)) {
+            const double at = x * zoom + scene.pan.x();
+            areas.append(QRectF(at - kEdge, top, 2 * kEdge, 10000 * zoom));
+        }
+        for (double y : distinct(scene.horizontalGuides)) {
+            const double at = y * zoom + scene.pan.y();
+            areas.append(QRectF(left, at - kEdge, 10000 * zoom, 2 * kEdge));
+        }
+        const std::optional<UIDesignElement> selected = singleSelected(scene);
+        if (scene.altHoverTarget && selected) {
+            // The lines run between the two boxes; their labels stand 17 points out at most.
+            const double pill = 20;
+            areas.append(
+                toView(selected->box().united(scene.altHoverTarget->box()), scene.pan, zoom)
+                    .adjusted(-pill, -pill, pill, pill));
+        }
+        if (scene.rotationIndicatorAngle && selected) {
+            const QPointF c = Geometry::centre(*selected) * scene.zoom + scene.pan;
+            areas.append(
+                QRectF(c.x() - 30, c.y() - 45, 60, 24).adjusted(-kEdge, -kEdge, kEdge, kEdge));
+        }
+    }
+    if (const auto *creating = std::get_if<CanvasDragMode::Creating>(&scene.dragMode)) {
+        const QRectF box
+            = Geometry::previewBox(creating->startCanvasPt, creating->currentCanvasPt)
+                  .united(QRectF(creating->startCanvasPt, creating->currentCanvasPt).normalized());
+        const double outline = 3 * zoom + kEdge; // a 1.5 wide pen in canvas units, mitred
+        areas.append(toView(box, scene.pan, zoom).adjusted(-outline, -outline, outline, outline));
+    }
+    if (const auto *marquee = std::get_if<CanvasDragMode::Marquee>(&scene.dragMode)) {
+        const QRectF area = QRectF(
+            marquee->startPoint * zoom + scene.pan, marquee->currentPoint * zoom + scene.pan)
+                                .normalized();
+        areas.append(area.adjusted(-kEdge, -kEdge, kEdge, kEdge));
+    }
+    // Many pieces are repainted as the one rectangle around them: a region of many rectangles
+    // costs more to build and to clip to than the few pixels it spares.
+    constexpr qsizetype kMostPieces = 48;
+    QRegion region;
+    QRect around;
+    for (const QRectF &area : std::as_const(areas)) {
+        if (!isFinite(area))
+            return QRegion(view);
+        const QRect piece = area.toAlignedRect().intersected(view);
+        if (piece.isEmpty())
+            continue;
+        around = around.united(piece);
+        if (areas.size() <= kMostPieces)
+            region += piece;
+    }
+    return areas.size() <= kMostPieces ? region : QRegion(around);
 }
 
 QImage render(const Scene &scene, const QSize &size, double devicePixelRatio)

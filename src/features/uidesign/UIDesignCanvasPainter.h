@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRegion>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -43,7 +44,14 @@ struct Scene
 Scene sceneOf(
     const UIDesignViewModel &viewModel, const UIDesignCanvasController *controller = nullptr);
 
-void paint(QPainter &painter, const QSizeF &size, const Scene &scene);
+// Paints the picture; with an exposed region only what shows there (elements that lie elsewhere
+// are left out), the caller clipping to it.
+void paint(QPainter &painter, const QSizeF &size, const Scene &scene, const QRegion &exposed = {});
+// The parts of the view (size in points) that the selection and the gesture in progress paint:
+// the selected and the moving elements, the selection boxes, guides, measurements, read-out,
+// creation preview and marquee. When two scenes differ only in these, repainting the union of
+// both scenes' regions over the first picture gives the second.
+QRegion changingRegion(const Scene &scene, const QSizeF &size);
 // The picture at size (device-independent pixels) and pixel ratio.
 QImage render(const Scene &scene, const QSize &size, double devicePixelRatio = 1);
 

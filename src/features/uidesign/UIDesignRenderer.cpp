@@ -578,6 +578,37 @@ void paint(QPainter &painter, const UIDesignElement &element, const Options &opt
     painter.restore();
 }
 
+QRectF paintedBounds(const UIDesignElement &element, const Options &options)
+{
+    if (element.type == UIElementType::group)
+        return {};
+    // Mitred corners of a stroke reach up to twice its width beyond the outline.
+    const double pad = 2 * std::max(0.0, element.strokeWidth) + kArrowHeadHalfWidth + 1;
+    QRectF bounds = element.box().adjusted(-pad, -pad, pad, pad);
+    if (element.type == UIElementType::frame && options.mode == Mode::canvas)
+        bounds = bounds.united(
+            QRectF(element.x, element.y - kLabelRise, element.width, kLabelHeight));
+    if (element.rotation != 0 && std::isfinite(element.rotation)) {
+        const QPointF centre = element.box().center();
+        bounds = QTransform::fromTranslate(centre.x(), centre.y())
+                     .rotate(element.rotation)
+                     .translate(-centre.x(), -centre.y())
+                     .mapRect(bounds);
+    }
+    return bounds;
+}
+
+double shadowReach(const UIDesignElement &element)
+{
+    if (!element.hasShadow || element.type == UIElementType::group
+        || color(element.shadowColor, element.shadowOpacity).alpha() == 0)
+        return 0;
+    const double blurRadius
+        = std::isfinite(element.shadowBlur) ? std::max(0.0, element.shadowBlur) : 0;
+    const auto length = [](double value) { return std::isfinite(value) ? std::abs(value) : 0.0; };
+    return AlphaBlur::reach(blurRadius) + length(element.shadowX) + length(element.shadowY) + 1;
+}
+
 QPainterPath polygonPath(const QRectF &box, std::int64_t pointCount)
 {
     const std::int64_t n = std::clamp<std::int64_t>(pointCount, 3, kMostCorners);

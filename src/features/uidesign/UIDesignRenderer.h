@@ -41,6 +41,11 @@ struct Options
 
 void paint(QPainter &painter, const UIDesignElement &element, const Options &options);
 
+// The area an element may paint, in canvas units, its shadow left out (nothing for a group);
+// shadowReach how far its shadow may reach beyond that area, in device pixels.
+QRectF paintedBounds(const UIDesignElement &element, const Options &options);
+double shadowReach(const UIDesignElement &element);
+
 // The regular polygon inscribed in the largest circle centred in the box, corner 0 at the top,
 // at least 3 corners.
 QPainterPath polygonPath(const QRectF &box, std::int64_t pointCount);

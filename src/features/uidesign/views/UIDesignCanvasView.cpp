@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -27,22 +28,44 @@ UIDesignCanvasView::UIDesignCanvasView(UIDesignViewModel &viewModel, QWidget *pa
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 120);
     // update() coalesces: several changes in one turn of the event loop paint once.
-    connect(&viewModel, &UIDesignViewModel::changed, this, qOverload<>(&QWidget::update));
-    for (auto signal : { &UIDesignViewModel::documentChanged, &UIDesignViewModel::selectionChanged,
-             &UIDesignViewModel::viewportChanged, &UIDesignViewModel::canvasChanged,
+    for (auto signal : { &UIDesignViewModel::changed, &UIDesignViewModel::documentChanged,
+             &UIDesignViewModel::selectionChanged }) {
+        connect(&viewModel, signal, this, &UIDesignCanvasView::modelChanged);
+    }
+    for (auto signal : { &UIDesignViewModel::viewportChanged, &UIDesignViewModel::canvasChanged,
              &UIDesignViewModel::toolChanged }) {
         connect(&viewModel, signal, this, qOverload<>(&QWidget::update));
     }
-    m_controller.repaintRequested = [this] { update(); };
+    m_controller.repaintRequested = [this] { repaintChanges(); };
     m_controller.imageRequested
         = [this] { UIDesignImageDialog::chooseAndInsert(this, m_viewModel); };
 }
 
-void UIDesignCanvasView::paintEvent(QPaintEvent *)
+void UIDesignCanvasView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    UIDesignCanvasPainter::paint(
-        painter, QSizeF(size()), UIDesignCanvasPainter::sceneOf(m_viewModel, &m_controller));
+    const QRegion &exposed = event->region();
+    const bool whole = exposed.rectCount() == 1 && exposed.boundingRect().contains(rect());
+    UIDesignCanvasPainter::paint(painter, QSizeF(size()),
+        UIDesignCanvasPainter::sceneOf(m_viewModel, &m_controller), whole ? QRegion() : exposed);
+}
+
+void UIDesignCanvasView::modelChanged()
+{
+    // The drag step that wrote the elements asks for its own repaint.
+    if (m_inDragStep)
+        return;
+    m_changing = UIDesignCanvasPainter::changingRegion(
+        UIDesignCanvasPainter::sceneOf(m_viewModel, &m_controller), QSizeF(size()));
+    update();
+}
+
+void UIDesignCanvasView::repaintChanges()
+{
+    const QRegion now = UIDesignCanvasPainter::changingRegion(
+        UIDesignCanvasPainter::sceneOf(m_viewModel, &m_controller), QSizeF(size()));
+    update(m_changing.united(now));
+    m_changing = now;
 }
 
 void UIDesignCanvasView::applyCursor()
@@ -77,9 +100,11 @@ void UIDesignCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void UIDesignCanvasView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressed && event->buttons().testFlag(Qt::LeftButton))
+    if (m_pressed && event->buttons().testFlag(Qt::LeftButton)) {
+        m_inDragStep = true;
         m_controller.mouseDrag(event->position(), event->modifiers());
-    else
+        m_inDragStep = false;
+    } else
         m_controller.mouseMove(event->position(), event->modifiers());
     applyCursor();
 }

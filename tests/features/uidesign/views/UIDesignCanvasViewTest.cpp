@@ -12,12 +12,14 @@
 #include "../UIDesignTestHelpers.h"
 #include "support/Screenshots.h"
 #include "support/Paths.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,6 +102,55 @@ TEST_F(UIDesignCanvasViewTest, ClicksDoubleClicksAndDrags)
     EXPECT_EQ(get(*vm->selectedElementIds().cbegin()).box(), QRectF(600, 50, 100, 40));
     QTest::keyClick(canvas.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(vm->selectedDocument()->elements.size(), 4);
+}
+
+namespace {
+
+// The regions the canvas repaints.
+class PaintSpy final : public QObject
+{
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent *>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+bool covers(const QRegion &region, const QRect &rect)
+{
+    return region.intersected(rect) == QRegion(rect);
+}
+
+} // namespace
+
+TEST_F(UIDesignCanvasViewTest, ADragStepRepaintsWhereTheElementWasAndIsOnly)
+{
+    openWith({ element(UIElementType::rectangle, 100, 100, 40, 40, "moved"),
+        element(UIElementType::rectangle, 600, 420, 40, 40, "far") });
+    vm->setPanOffset(QPointF(0, 0));
+    PaintSpy spy;
+    canvas->installEventFilter(&spy);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    ASSERT_TRUE(TestSupport::settle());
+    spy.painted = QRegion();
+    spy.paints = 0;
+    QTest::mouseMove(canvas.get(), QPoint(190, 160));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return spy.paints > 0; }));
+    EXPECT_EQ(get("moved").box(), QRectF(170, 140, 40, 40));
+    EXPECT_TRUE(covers(spy.painted, QRect(100, 100, 40, 40)));
+    EXPECT_TRUE(covers(spy.painted, QRect(170, 140, 40, 40)));
+    EXPECT_FALSE(spy.painted.intersects(QRect(600, 420, 40, 40)));
+    // The release publishes the finished move: the whole picture again.
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(190, 160));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return covers(spy.painted, canvas->rect()); }));
 }
 
 TEST_F(UIDesignCanvasViewTest, ControlWheelZoomsAboutThePointerAndSpaceLetsGoOnFocusLoss)
