@@ -219,7 +219,6 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(m_scroll);
-    content->setAutoFillBackground(false);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(kSidePadding, 20, kSidePadding, 32);
     contentLayout->setSpacing(0);
@@ -230,6 +229,7 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
     contentLayout->addStretch(1);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on: the drawer's card shows
     layout->addWidget(m_scroll, 1);
 
     // Title.

@@ -10,6 +10,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
+#include "core/ui/TextFieldLook.h"
 #include "state/KeloState.h"
 
 #include <QComboBox>
@@ -155,6 +156,7 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     m_listLayout->addWidget(m_empty);
     m_listLayout->addStretch(1);
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
     layout->addWidget(scroll, 1);
     setContent(content);
 
@@ -410,8 +412,7 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(6, subcategory ? 2 : 3, 6, subcategory ? 2 : 3);
         field = new QLineEdit(box);
-        field->setFrame(false);
-        field->setFont(font);
+        TextFieldLook::plain(field, font);
         field->setPlaceholderText(subcategory ? QStringLiteral("子分类名称") : QStringLiteral("分类名称"));
         field->setText(m_editingName);
         field->installEventFilter(this);
@@ -445,9 +446,13 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
     auto *name = new NameLabel([this, category] { startRename(category); }, row);
     name->setText(category.name);
     name->setFont(font);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, subcategory ? Theme::textSecondary() : Theme::textPrimary());
-    name->setPalette(palette);
+    const auto colorName = [name, subcategory] {
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, subcategory ? Theme::textSecondary() : Theme::textPrimary());
+        name->setPalette(palette);
+    };
+    colorName();
+    Painting::onThemeChange(name, colorName);
     layout->addWidget(name);
     layout->addStretch(1);
     m_nameLabels.insert(category.id, name);

@@ -84,6 +84,7 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
     m_listLayout->addWidget(m_empty);
     m_listLayout->addStretch(1);
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
     layout->addWidget(scroll, 1);
     setContent(content);
 

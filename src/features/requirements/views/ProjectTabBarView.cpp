@@ -145,12 +145,12 @@ ProjectTabBarView::ProjectTabBarView(
     m_strip->setWidgetResizable(true);
     m_strip->viewport()->setAutoFillBackground(false);
     m_stripContent = new QWidget(m_strip);
-    m_stripContent->setAutoFillBackground(false);
     m_stripLayout = new QHBoxLayout(m_stripContent);
     m_stripLayout->setContentsMargins(14, 5, 14, 5);
     m_stripLayout->setSpacing(5);
     m_stripLayout->addStretch(1);
     m_strip->setWidget(m_stripContent);
+    m_stripContent->setAutoFillBackground(false); // setWidget turns it on: the bar's fill shows
     layout->addWidget(m_strip, 1);
 
     auto *cluster = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "features/requirements/views/ManageProjectsSheet.h"
 #include "features/requirements/views/NewIssueSheet.h"
 #include "features/requirements/views/NewProjectSheet.h"
+#include "features/requirements/views/ProjectTabBarView.h"
 #include "features/requirements/views/RequirementsMainView.h"
 
 #include "features/requirements/RequirementsFeature.h"
@@ -17,6 +18,7 @@
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/SheetModalTemplate.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/ThemePalette.h"
 #include "state/KeloState.h"
@@ -452,6 +454,29 @@ TEST_F(RequirementsEditingTest, ManageSheetsFinishWithTheAccentDoneButton)
     };
     check(sheet<ManageCategorySheet>(), "categories");
     check(sheet<ManageProjectsSheet>(), "projects");
+}
+
+// The drawer and the management sheets repaint their empty areas in the new appearance (their
+// scrolling content must not keep the old window colour).
+TEST_F(RequirementsEditingTest, DrawerAndSheetsFollowTheAppearance)
+{
+    IssueDetailDrawer *drawer = openDrawer(QStringLiteral("DEV-2"));
+    ASSERT_TRUE(drawer);
+    auto categories = sheet<ManageCategorySheet>();
+    auto projects = sheet<ManageProjectsSheet>();
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    applyThemePalette();
+    TestSupport::settle();
+    const QColor card = Theme::cardBackground();
+    EXPECT_EQ(TestSupport::pixel(drawer, QPoint(drawer->width() / 2, drawer->height() - 8)), card);
+    auto *tabs = page->findChild<ProjectTabBarView *>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(TestSupport::pixel(tabs, QPoint(6, tabs->height() / 2)), Theme::contentBackground());
+    for (SheetModalTemplate *form : { static_cast<SheetModalTemplate *>(categories.get()),
+             static_cast<SheetModalTemplate *>(projects.get()) }) {
+        const QPoint belowList(form->width() / 2, form->footer()->mapTo(form, QPoint(0, 0)).y() - 30);
+        EXPECT_EQ(TestSupport::pixel(form, belowList), card) << form->title().toStdString();
+    }
 }
 
 TEST_F(RequirementsEditingTest, ManageProjectsSheetMovesAndDeletes)
