@@ -1,9 +1,10 @@
 #include "core/Theme.h"
 
+#include "core/text/Graphemes.h"
+
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
 
-#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <algorithm>
@@ -151,17 +152,6 @@ quint64 scanHex(const QString &text)
     return overflow ? std::numeric_limits<quint64>::max() : value;
 }
 
-qsizetype graphemeCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 HexColorChannels parseHexColor(const QString &text)
@@ -169,7 +159,7 @@ HexColorChannels parseHexColor(const QString &text)
     const QString trimmed = trimmedToAlphanumerics(text);
     const quint64 value = scanHex(trimmed);
     HexColorChannels channels;
-    switch (graphemeCount(trimmed)) {
+    switch (Graphemes::count(trimmed)) {
     case 8:
         channels.alpha = int((value >> 24) & 0xFF);
         channels.red = int((value >> 16) & 0xFF);

@@ -11,6 +11,7 @@
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "core/RelativeTime.h"
+#include "core/text/Graphemes.h"
 #include "state/KeloState.h"
 
 #include <QEventLoop>
@@ -137,7 +138,7 @@ int count(const QStringList &args)
     const std::optional<QString> text = readText(args.first());
     if (!text)
         return Probe::fail(QStringLiteral("cannot read ") + args.first());
-    Probe::print(Json { { "characters", WhiteboardPanelRules::characterCount(*text) },
+    Probe::print(Json { { "characters", Graphemes::count(*text) },
         { "lines", WhiteboardPanelRules::lineCount(*text) },
         { "text", Probe::utf8(WhiteboardPanelRules::counterText(*text)) } });
     return 0;

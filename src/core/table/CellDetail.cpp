@@ -1,6 +1,7 @@
 #include "core/table/CellDetail.h"
 
-#include <QTextBoundaryFinder>
+#include "core/text/Graphemes.h"
+
 
 #include <nlohmann/json.hpp>
 
@@ -224,7 +225,7 @@ QString label(CellDetailViewMode mode)
 CellDetail::CellDetail(std::optional<QString> value)
     : m_value(std::move(value))
     , m_format(formattedValue(m_value))
-    , m_characters(m_value ? characterCount(*m_value) : 0)
+    , m_characters(m_value ? Graphemes::count(*m_value) : 0)
 { }
 
 CellDetail::Format CellDetail::formattedValue(const std::optional<QString> &value)
@@ -241,17 +242,6 @@ CellDetail::Format CellDetail::formattedValue(const std::optional<QString> &valu
     if (!parsed)
         return {};
     return { true, QString::fromStdString(printer.out) };
-}
-
-qsizetype CellDetail::characterCount(QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() >= 0)
-        ++count;
-    return count;
 }
 
 qsizetype CellDetail::lineCount(QStringView text)

@@ -31,8 +31,6 @@ public:
     };
     static Format formattedValue(const std::optional<QString> &value);
 
-    // User-perceived characters (grapheme clusters).
-    static qsizetype characterCount(QStringView text);
     // Pieces that splitting at each line feed gives: no line feed is 1 line.
     static qsizetype lineCount(QStringView text);
 

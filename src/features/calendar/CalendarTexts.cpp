@@ -1,6 +1,6 @@
 #include "features/calendar/CalendarTexts.h"
 
-#include "core/table/CellDetail.h"
+#include "core/text/Graphemes.h"
 
 #include <QLocale>
 
@@ -82,7 +82,7 @@ bool showsDetail(const QString &detail)
 
 bool canExpandDetail(const QString &detail)
 {
-    return detail.contains(QLatin1Char('\n')) || CellDetail::characterCount(detail) > 50;
+    return detail.contains(QLatin1Char('\n')) || Graphemes::count(detail) > 50;
 }
 
 QString deleteEventMessage(const QString &title)

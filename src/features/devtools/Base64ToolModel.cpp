@@ -1,6 +1,7 @@
 #include "features/devtools/Base64ToolModel.h"
 
 #include "core/images/ImageDecoder.h"
+#include "core/text/Graphemes.h"
 #include "features/devtools/DevToolsClipboard.h"
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
@@ -227,7 +228,7 @@ void Base64ToolModel::clearBase64()
 
 QString Base64ToolModel::countText(const QString &text)
 {
-    return QString::number(DevToolsText::characterCount(text)) + QStringLiteral(" 字符");
+    return QString::number(Graphemes::count(text)) + QStringLiteral(" 字符");
 }
 
 // --- image mode -------------------------------------------------------------------------------

@@ -6,8 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
 
 #include <memory>
 
@@ -23,25 +21,6 @@ QString encodeBase64Text(const QString &text, bool urlSafe)
     while (encoded.endsWith(QLatin1Char('=')))
         encoded.chop(1);
     return encoded;
-}
-
-qsizetype characterCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return text.size();
-    const icu::UnicodeString source(
-        reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
-    iterator->setText(source);
-    qsizetype count = 0;
-    iterator->first();
-    while (iterator->next() != icu::BreakIterator::DONE)
-        ++count;
-    return count;
 }
 
 std::optional<TimestampNumbers> timestampNumbers(double seconds)

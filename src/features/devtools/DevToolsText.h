@@ -16,9 +16,6 @@ namespace DevToolsText {
 // Standard Base64 of the UTF-8 bytes; URL-safe: "-" for "+", "_" for "/", no padding.
 QString encodeBase64Text(const QString &text, bool urlSafe);
 
-// User-perceived characters (grapheme clusters): "你好" is 2, a family emoji 1.
-qsizetype characterCount(const QString &text);
-
 struct TimestampNumbers
 {
     qint64 seconds = 0;

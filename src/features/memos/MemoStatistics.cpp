@@ -1,10 +1,10 @@
 #include "features/memos/MemoStatistics.h"
 
 #include "core/Theme.h"
+#include "core/text/Graphemes.h"
 
 #include <QHash>
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -65,32 +65,6 @@ private:
     qint64 m_end = 0;
 };
 
-// Whether the code point may join a neighbour into one user-perceived character: a mark, a
-// format character (joiners, tags), a variation selector, a skin tone, a regional indicator, a
-// Hangul jamo, a prepended sign or a carriage return (before a line feed). Text without any of
-// them has one character per code point.
-bool mayJoin(char32_t c)
-{
-    if (c < 0x300)
-        return c == U'\r';
-    switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-        return true;
-    default:
-        break;
-    }
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F)
-        || (c >= 0xD7B0 && c <= 0xD7FF) || c == 0x0E33 || c == 0x0EB3 || c == 0x0D4E
-        || c == 0xFF9E || c == 0xFF9F || (c >= 0x1F1E6 && c <= 0x1F1FF)
-        || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x0600 && c <= 0x0605) || c == 0x06DD
-        || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2 || c == 0x110BD
-        || c == 0x110CD || c == 0x111C2 || c == 0x111C3 || c == 0x1193F || c == 0x11941
-        || c == 0x11A3A || (c >= 0x11A84 && c <= 0x11A89) || c == 0x11D46;
-}
-
 } // namespace
 
 QColor DailyActivity::heatColor() const
@@ -107,35 +81,6 @@ QColor DailyActivity::heatColor() const
     if (count <= 3)
         return colorFromHex(QStringLiteral("4ADE80"));
     return colorFromHex(QStringLiteral("16A34A"));
-}
-
-int MemoStatistics::characterCount(const QString &text)
-{
-    // Most text joins nothing: one character per code point, counted without the boundary
-    // finder, which would analyse the whole text first.
-    int count = 0;
-    const qsizetype size = text.size();
-    const QChar *units = text.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = units[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), units[++i].unicode());
-        if (mayJoin(c))
-            return graphemeCount(text);
-        ++count;
-    }
-    return count;
-}
-
-int MemoStatistics::graphemeCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 MemoStatistics MemoStatistics::compute(
@@ -155,7 +100,7 @@ MemoStatistics MemoStatistics::compute(const QList<KeloMemo> &memos, int tagCoun
     for (const KeloMemo &memo : memos) {
         if (stop && ++counted % kStopCheckEvery == 0 && stop->load())
             break;
-        const int characters = characterCount(memo.content);
+        const int characters = int(Graphemes::count(memo.content));
         statistics.totalWords += characters;
         DayTotals &totals = days[localDays.dayOf(memo.createdAt)];
         totals.count += 1;

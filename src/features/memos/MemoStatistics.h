@@ -44,10 +44,4 @@ struct MemoStatistics
     // being wanted (stop, when given, turned true) ends early with an incomplete result.
     static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount,
         int miniHeatmapLength, const QDateTime &now, const std::atomic<bool> *stop = nullptr);
-
-    // User-perceived characters (an emoji or a Chinese character counts as one).
-    static int characterCount(const QString &text);
-    // The same by the full grapheme rules, for any text (characterCount uses them only where
-    // characters may join).
-    static int graphemeCount(const QString &text);
 };

@@ -1,6 +1,6 @@
 #include "features/whiteboard/WhiteboardPanelRules.h"
 
-#include <unicode/ubrk.h>
+#include "core/text/Graphemes.h"
 
 #include <algorithm>
 
@@ -27,25 +27,6 @@ QSizeF modalPanelSize(QSizeF area)
         std::min(std::max(area.height() - 64, 560.0), 700.0));
 }
 
-int characterCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator *iterator = ubrk_open(UBRK_CHARACTER, "",
-        reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
-    if (U_FAILURE(status) || !iterator) {
-        // Without ICU's data: code points, never UTF-16 units.
-        return int(text.toUcs4().size());
-    }
-    int count = 0;
-    ubrk_first(iterator);
-    while (ubrk_next(iterator) != UBRK_DONE)
-        ++count;
-    ubrk_close(iterator);
-    return count;
-}
-
 int lineCount(const QString &text)
 {
     int lines = 1;
@@ -59,7 +40,7 @@ int lineCount(const QString &text)
 
 QString counterText(const QString &text)
 {
-    return QString::number(characterCount(text)) + QStringLiteral(" 字符 · ")
+    return QString::number(Graphemes::count(text)) + QStringLiteral(" 字符 · ")
         + QString::number(lineCount(text)) + QStringLiteral(" 行");
 }
 

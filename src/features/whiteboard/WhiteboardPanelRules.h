@@ -18,9 +18,6 @@ QList<WhiteboardProjectMeta> filteredProjects(
 // The card detail's panel in a page of this size: W − 64 within 760...960, H − 64 within 560...700.
 QSizeF modalPanelSize(QSizeF area);
 
-// User-perceived characters (extended grapheme clusters): an emoji sequence, a flag or a letter
-// with its combining accents counts once.
-int characterCount(const QString &text);
 // The pieces the text splits into at each of U+000A...U+000D, U+0085, U+2028 and U+2029 (each
 // one cuts, so CR LF cuts twice); an empty text is one line.
 int lineCount(const QString &text);

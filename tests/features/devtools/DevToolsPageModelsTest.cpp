@@ -186,11 +186,6 @@ TEST_F(DevToolsPageModelsTest, Base64InitialTextCountsAndEncodings)
         EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), false), QString::fromUtf8(c.standard));
         EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), true), QString::fromUtf8(c.urlSafe));
     }
-    // Grapheme clusters: a family emoji and a flag each count once.
-    EXPECT_EQ(DevToolsText::characterCount(QStringLiteral("你好")), 2);
-    EXPECT_EQ(DevToolsText::characterCount(QStringLiteral("👨‍👩‍👧‍👦")), 1);
-    EXPECT_EQ(DevToolsText::characterCount(QStringLiteral("👧🇨🇳")), 2);
-
     // The URL-safe switch rewrites the pane silently, live sync or not.
     model.setBase64Text(QStringLiteral("typed by hand"));
     model.setUrlSafe(true);

@@ -87,29 +87,9 @@ TEST(MemoStatisticsTest, SeriesEndTodayAndStartWhereTheyShould)
 
 TEST(MemoStatisticsTest, CharactersAreWhatTheReaderSees)
 {
-    EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("👍🏽")), 1);
-    EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("👨‍👩‍👧")), 1);
-    EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("中文 ok\n")), 6);
-    EXPECT_EQ(MemoStatistics::characterCount(QStringLiteral("a\r\nb")), 3);
     const MemoStatistics statistics
         = MemoStatistics::compute({ memoOn(kNow.date(), QStringLiteral("🎉")) }, 0, 1, kNow);
     EXPECT_EQ(statistics.totalWords, 1);
-}
-
-// The quick count (one character per code point where nothing joins) agrees with the full
-// grapheme rules on every kind of text, the joining kinds included.
-TEST(MemoStatisticsTest, QuickCountAgreesWithTheGraphemeRules)
-{
-    const QString texts[] = { QStringLiteral("今天整理了项目的架构设计 deep work, 记录取舍。\n- [ ] 跟进"),
-        QStringLiteral("𠀋𡈽 surrogate pairs 𩸽"), QStringLiteral("e\u0301 combining"),
-        QStringLiteral("🇨🇳🇺🇸 flags"), QStringLiteral("1\uFE0F\u20E3 keycap"),
-        QStringLiteral("❤\uFE0F variation"), QStringLiteral("👩🏻‍💻 skin and joiner"),
-        QStringLiteral("\u1100\u1161\u11A8 한글 jamo"), QStringLiteral("क्षत्रिय Devanagari"),
-        QStringLiteral("ﾊﾟ halfwidth"), QStringLiteral("line\r\nbreaks\r"),
-        QStringLiteral("tab\tand\u00ADsoft"), QString() };
-    for (const QString &text : texts)
-        EXPECT_EQ(MemoStatistics::characterCount(text), MemoStatistics::graphemeCount(text))
-            << text.toStdString();
 }
 
 TEST(MemoStatisticsTest, HeatColourFollowsTheCount)

@@ -3,6 +3,7 @@
 #include "features/whiteboard/WhiteboardPanelRules.h"
 
 #include "WhiteboardTestHelpers.h"
+#include "core/text/Graphemes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(WhiteboardPanelRules, CounterCountsGraphemesAndEveryLineBreak)
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(characterCount(text), c.characters) << c.text;
+        EXPECT_EQ(Graphemes::count(text), c.characters) << c.text;
         EXPECT_EQ(lineCount(text), c.lines) << c.text;
     }
     EXPECT_EQ(counterText(QStringLiteral("ab\ncd")), QStringLiteral("5 字符 · 2 行"));
