@@ -1,6 +1,15 @@
 // The universal data table on a big sheet: 100,000 rows x 20 columns. What the user waits for
 // after a keystroke is the filter plus laying out and painting one page; building the search
 // index happens once, on a worker thread, when the rows arrive.
+//
+// And the database browser's grid: a page of 500 rows of a 1,000,000-row table handed to the grid
+// as the reader delivers it and the visible part painted, against painting that page once from an
+// in-memory model (target: within 2x, the "ratio" counter); and every row of a 50,000 x 20 table
+// on one page, scrolled: only the rows in view are painted, so a scroll step costs what one
+// screen costs (target: within 2x of painting the 500-row page).
+// Run: build/bench/UniversalTableBench --benchmark_filter='Database|InMemory'
+#include "features/database/views/DatabaseDataTableView.h"
+
 #include "core/table/UniversalTableModel.h"
 #include "core/ui/UniversalDataTableView.h"
 #include "core/ui/UniversalTableGrid.h"
@@ -8,8 +17,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <ctime>
 
 namespace {
 
@@ -147,6 +160,174 @@ void BM_PaintAllRowsPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PaintAllRowsPage)->Unit(benchmark::kMillisecond);
+
+// The database browser's grid ----------------------------------------------------------------
+
+constexpr qint64 kMillionRows = 1000000;
+constexpr int kPageRows = 500;
+
+// A page of rows as the reader hands it: texts in column order, NULL as nothing.
+QList<DatabaseRow> readerPage(int rows, int columns, qint64 offset)
+{
+    QList<DatabaseRow> page;
+    page.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        DatabaseRow row;
+        row.reserve(columns);
+        const qint64 id = offset + r + 1;
+        for (int c = 0; c < columns; ++c) {
+            if (c == 0)
+                row.append(QString::number(id));
+            else if ((id + c) % 11 == 0)
+                row.append(std::nullopt);
+            else
+                row.append(QStringLiteral("value %1 of row %2").arg(c).arg(id));
+        }
+        page.append(row);
+    }
+    return page;
+}
+
+QStringList browserColumns(int count)
+{
+    QStringList names = { "id", "name", "status", "created_at", "amount", "description", "url",
+        "note" };
+    for (int c = names.size(); c < count; ++c)
+        names.append(QStringLiteral("field_%1").arg(c));
+    return names.mid(0, count);
+}
+
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The browser's grid, shown at the page size of the window's minimum.
+std::unique_ptr<UniversalDataTableView> browserGrid()
+{
+    auto view = std::make_unique<UniversalDataTableView>(std::nullopt, QStringList(),
+        QList<UniversalTableRow>(), false, true, 50);
+    view->model().setPresentation(DatabaseDataTableView::presentation());
+    view->resize(840, 620);
+    view->show();
+    return view;
+}
+
+// Baseline: painting a 500-row page once from a model that holds it in memory.
+double paintInMemoryPageMs(int iterations)
+{
+    const QStringList columns = browserColumns(8);
+    auto view = browserGrid();
+    UniversalTableModel &model = view->model();
+    model.setTitle(QStringLiteral("big"));
+    model.setColumns(columns);
+    model.setRows(DatabaseDataTableView::gridRows(columns, readerPage(kPageRows, 8, 0)));
+    model.setPageSize(kPageRows);
+    view->refresh();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    const double start = cpuMs();
+    for (int i = 0; i < iterations; ++i) {
+        QPainter painter(&image);
+        view->render(&painter);
+    }
+    return (cpuMs() - start) / iterations;
+}
+
+void BM_InMemoryPagePaint(benchmark::State &state)
+{
+    const QStringList columns = browserColumns(8);
+    auto view = browserGrid();
+    view->model().setTitle(QStringLiteral("big"));
+    view->model().setColumns(columns);
+    view->model().setRows(DatabaseDataTableView::gridRows(columns, readerPage(kPageRows, 8, 0)));
+    view->model().setPageSize(kPageRows);
+    view->refresh();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view->render(&painter);
+    }
+}
+BENCHMARK(BM_InMemoryPagePaint)->Unit(benchmark::kMillisecond);
+
+// A new page of a 1,000,000-row table arrives from the reader: converted, handed to the model as
+// outside pages, the bars and grid refreshed, the visible part painted. Pages take turns so each
+// iteration hands over rows the grid has not seen.
+void BM_DatabasePageHandOffAndPaint(benchmark::State &state)
+{
+    const QStringList columns = browserColumns(8);
+    const QList<DatabaseRow> pages[2] = { readerPage(kPageRows, 8, 500000),
+        readerPage(kPageRows, 8, 500500) };
+    auto view = browserGrid();
+    UniversalTableModel &model = view->model();
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    int turn = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = cpuMs();
+        const int page = 1001 + turn;
+        QSignalBlocker blocker(&model);
+        model.setTitle(QStringLiteral("big"));
+        model.setColumns(columns);
+        UniversalTableOutsidePages outside;
+        outside.totalRowCount = kMillionRows;
+        outside.pageSize = kPageRows;
+        outside.currentPage = page;
+        model.setOutsidePages(outside);
+        model.setRows(DatabaseDataTableView::gridRows(columns, pages[turn]));
+        blocker.unblock();
+        emit model.changed();
+        view->refresh();
+        QPainter painter(&image);
+        view->render(&painter);
+        cpu += cpuMs() - start;
+        turn = 1 - turn;
+    }
+    const double handOff = cpu / double(state.iterations());
+    const double baseline = paintInMemoryPageMs(20);
+    state.counters["cpu_ms"] = handOff;
+    state.counters["baseline_cpu_ms"] = baseline;
+    state.counters["ratio"] = handOff / baseline; // target <= 2
+}
+BENCHMARK(BM_DatabasePageHandOffAndPaint)->Unit(benchmark::kMillisecond);
+
+// "全部加载" of 50,000 rows by 20 columns: one scroll step (three rows, a wheel notch) and the
+// repaint. Only the rows in view are painted, so a step costs about one screen.
+void BM_DatabaseAllRowsScroll(benchmark::State &state)
+{
+    constexpr int kAllRows = 50000;
+    constexpr int kWide = 20;
+    const QStringList columns = browserColumns(kWide);
+    auto view = browserGrid();
+    UniversalTableModel &model = view->model();
+    model.setTitle(QStringLiteral("wide"));
+    model.setColumns(columns);
+    UniversalTableOutsidePages outside;
+    outside.totalRowCount = kAllRows;
+    outside.pageSize = -1;
+    model.setOutsidePages(outside);
+    model.setRows(DatabaseDataTableView::gridRows(columns, readerPage(kAllRows, kWide, 0)));
+    view->refresh();
+    QScrollBar *bar = view->grid()->verticalScrollBar();
+    const int step = int(3 * UniversalTableModel::dataRowHeight);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = cpuMs();
+        bar->setValue(bar->value() + step >= bar->maximum() ? 0 : bar->value() + step);
+        QPainter painter(&image);
+        view->render(&painter);
+        cpu += cpuMs() - start;
+    }
+    const double scroll = cpu / double(state.iterations());
+    const double baseline = paintInMemoryPageMs(20);
+    state.counters["rows"] = double(model.rows().size());
+    state.counters["cpu_ms"] = scroll;
+    state.counters["ratio_to_500_row_page"] = scroll / baseline; // target <= 2
+}
+BENCHMARK(BM_DatabaseAllRowsScroll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

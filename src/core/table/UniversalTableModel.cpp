@@ -131,8 +131,12 @@ void UniversalTableModel::setRows(const QList<UniversalTableRow> &rows)
     invalidateFilter();
     m_index.reset();
     m_indexBuild = {};
+    // Outside pages are searched by their caller, if at all: no index is built ahead for them
+    // (one is still made on demand should a search text arrive).
     qsizetype cells = 0;
     for (const UniversalTableRow &row : std::as_const(m_rows)) {
+        if (m_outside)
+            break;
         cells += row.size();
         if (cells >= kBackgroundIndexCells) {
             startIndexBuild();

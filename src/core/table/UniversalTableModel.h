@@ -53,6 +53,19 @@ struct UniversalTablePresentation
     bool localizedNumbers = false; // counts and row numbers with the locale's grouping
     bool pageControlsWhilePaged = false; // else only with more than one page
     bool emptyTableBlock = false; // no rows: the empty-table block, else the no-match state
+    // Without a title the top bar shows this text alone (no counts, no buttons); empty: the
+    // counts as with a title.
+    QString untitledText;
+    // The footer stays under the no-columns state while there is a title (a table that could
+    // not be read still has its page controls).
+    bool footerWithoutColumns = false;
+    // The top bar: title size, vertical inset, background opacity and its buttons' symbol size
+    // and vertical inset.
+    qreal titleFontSize = 13;
+    int topBarPaddingV = 8;
+    qreal topBarFillOpacity = 0.5;
+    qreal topBarSymbolSize = 10;
+    qreal topBarButtonPaddingV = 4;
     QSet<QString> primaryKeyColumns;
     QHash<QString, QString> columnTypes; // handed to the detail sheet
 };

@@ -26,6 +26,16 @@
 namespace {
 
 constexpr int kCopiedMs = 1800;
+constexpr int kCopySpringMs = 550;
+
+QColor blend(const QColor &from, const QColor &to, qreal amount)
+{
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    auto mix = [amount](float x, float y) { return x + (y - x) * float(amount); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+        mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
+}
 constexpr int kStripPaddingH = 20;
 constexpr qreal kLineSpacing = 3;
 constexpr qreal kValuePadding = 14;
@@ -532,11 +542,12 @@ QWidget *UniversalCellDetailSheet::buildToolRow(QWidget *parent)
                 capsule.text
                     = m_isCopied ? QStringLiteral("已复制全文") : QStringLiteral("复制当前内容");
                 capsule.font = Painting::font(11, QFont::Medium);
-                capsule.textColor = m_isCopied ? Theme::success() : Theme::textSecondary();
+                const qreal amount = copiedAmount();
+                capsule.textColor = blend(Theme::textSecondary(), Theme::success(), amount);
                 capsule.padding = QMarginsF(9, 4.5, 9, 4.5);
                 capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
-                capsule.border
-                    = m_isCopied ? Painting::withOpacity(Theme::success(), 0.4) : Theme::border();
+                capsule.border = blend(
+                    Theme::border(), Painting::withOpacity(Theme::success(), 0.4), amount);
                 capsule.borderWidth = 1;
                 capsule.radius = 5;
                 return capsule;
@@ -607,9 +618,44 @@ void UniversalCellDetailSheet::copyCurrentContent()
     QTimer::singleShot(kCopiedMs, this, [this] { setCopied(false); });
 }
 
+qreal UniversalCellDetailSheet::copySpring(qreal progress)
+{
+    // x(t) = 1 - (1 + wt) e^(-wt) with w t = 2 pi at the end, scaled to end at exactly 1.
+    auto spring = [](qreal p) {
+        const qreal wt = 2 * M_PI * p;
+        return 1 - (1 + wt) * std::exp(-wt);
+    };
+    return spring(progress) / spring(1);
+}
+
+qreal UniversalCellDetailSheet::copiedAmount() const
+{
+    if (m_copiedSpring && m_copiedSpring->state() == QAbstractAnimation::Running)
+        return m_copiedSpring->currentValue().toReal();
+    return m_isCopied ? 1 : 0;
+}
+
 void UniversalCellDetailSheet::setCopied(bool copied)
 {
+    const qreal from = copiedAmount();
+    const bool changed = copied != m_isCopied;
     m_isCopied = copied;
-    if (m_copy)
-        m_copy->refresh();
+    if (!m_copy)
+        return;
+    if (changed) {
+        if (!m_copiedSpring) {
+            m_copiedSpring = new QVariantAnimation(this);
+            m_copiedSpring->setDuration(kCopySpringMs);
+            QEasingCurve curve;
+            curve.setCustomType(&UniversalCellDetailSheet::copySpring);
+            m_copiedSpring->setEasingCurve(curve);
+            connect(m_copiedSpring, &QVariantAnimation::valueChanged, m_copy,
+                [this] { m_copy->update(); });
+        }
+        m_copiedSpring->stop();
+        m_copiedSpring->setStartValue(from);
+        m_copiedSpring->setEndValue(copied ? 1.0 : 0.0);
+        m_copiedSpring->start();
+    }
+    m_copy->refresh();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QVariantAnimation;
 class UniversalTableCapsuleButton;
 class UniversalTableCapsuleLabel;
 
@@ -41,6 +42,10 @@ public:
     DetailViewMode viewMode() const { return m_viewMode; }
     void setViewMode(DetailViewMode mode);
     bool isCopied() const { return m_isCopied; }
+    // How far the copy button has gone to its copied look (it springs there and back).
+    qreal copiedAmount() const;
+    // The spring the copy button's look follows: critically damped, settling in 0.55 s.
+    static qreal copySpring(qreal progress);
 
     // What the value area shows and the copy button copies.
     QString currentContent() const { return m_detail.currentContent(m_viewMode); }
@@ -72,6 +77,7 @@ private:
     CellDetail m_detail;
     DetailViewMode m_viewMode = DetailViewMode::formatted;
     bool m_isCopied = false;
+    QVariantAnimation *m_copiedSpring = nullptr;
 
     QWidget *m_valueView = nullptr;
     QWidget *m_modeSwitch = nullptr;

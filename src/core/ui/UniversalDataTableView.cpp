@@ -15,25 +15,26 @@
 namespace {
 
 // Shown instead of header, rows and footer when the table has no columns.
-EmptyStateView *makeEmptyColumnsState(QWidget *parent)
+EmptyStateView::Look defaultEmptyColumnsLook()
 {
-    auto *state = new EmptyStateView(
-        [] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("tablecells.badge.ellipsis");
-            look.symbolSize = 34;
-            look.symbolColor = Theme::textTertiary();
-            look.title = QStringLiteral("暂无数据列结构");
-            look.titleFont = Painting::font(14, QFont::DemiBold);
-            look.titleColor = Theme::textSecondary();
-            look.subtitle = QStringLiteral("无法解析该表格文件的字段列定义");
-            look.subtitleFont = Painting::font(12);
-            look.subtitleColor = Theme::textTertiary();
-            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-            look.subtitleInset = 16;
-            return look;
-        },
-        parent);
+    EmptyStateView::Look look;
+    look.symbol = QStringLiteral("tablecells.badge.ellipsis");
+    look.symbolSize = 34;
+    look.symbolColor = Theme::textTertiary();
+    look.title = QStringLiteral("暂无数据列结构");
+    look.titleFont = Painting::font(14, QFont::DemiBold);
+    look.titleColor = Theme::textSecondary();
+    look.subtitle = QStringLiteral("无法解析该表格文件的字段列定义");
+    look.subtitleFont = Painting::font(12);
+    look.subtitleColor = Theme::textTertiary();
+    look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+    look.subtitleInset = 16;
+    return look;
+}
+
+EmptyStateView *makeEmptyColumnsState(EmptyStateView::LookFunction look, QWidget *parent)
+{
+    auto *state = new EmptyStateView(std::move(look), parent);
     state->setObjectName(QStringLiteral("emptyColumnsState"));
     state->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return state;
@@ -66,7 +67,7 @@ UniversalDataTableView::UniversalDataTableView(const std::optional<QString> &tit
     m_topBar->setVisible(showTopBar);
     m_topDivider->setVisible(showTopBar);
 
-    m_emptyColumns = makeEmptyColumnsState(this);
+    m_emptyColumns = makeEmptyColumnsState(&defaultEmptyColumnsLook, this);
     layout->addWidget(m_emptyColumns, 1);
     m_grid = new UniversalTableGrid(m_model, this);
     layout->addWidget(m_grid, 1);
@@ -89,6 +90,17 @@ UniversalCellDetailSheet *UniversalDataTableView::detailSheet() const
     return m_sheet;
 }
 
+void UniversalDataTableView::setEmptyColumnsLook(EmptyStateView::LookFunction look)
+{
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    const int index = layout->indexOf(m_emptyColumns);
+    auto *replacement = makeEmptyColumnsState(std::move(look), this);
+    replacement->setVisible(m_emptyColumns->isVisibleTo(this));
+    layout->insertWidget(index, replacement, 1);
+    delete m_emptyColumns;
+    m_emptyColumns = replacement;
+}
+
 void UniversalDataTableView::scheduleRefresh()
 {
     m_refresh.request();
@@ -98,16 +110,20 @@ void UniversalDataTableView::refresh()
 {
     m_refresh.cancel();
     const bool hasColumns = !m_model.columns().isEmpty();
+    const bool showsFooter = hasColumns
+        || (m_model.presentation().footerWithoutColumns && m_model.title().has_value());
     m_emptyColumns->setVisible(!hasColumns);
     m_grid->setVisible(hasColumns);
-    m_footerDivider->setVisible(hasColumns);
-    m_footer->setVisible(hasColumns);
+    m_footerDivider->setVisible(showsFooter);
+    m_footer->setVisible(showsFooter);
     if (m_showTopBar)
         m_topBar->refresh();
-    if (hasColumns) {
+    if (hasColumns)
         m_grid->refresh();
+    else
+        m_emptyColumns->refresh();
+    if (showsFooter)
         m_footer->refresh();
-    }
 }
 
 void UniversalDataTableView::presentDetailSheet()

@@ -2,6 +2,7 @@
 
 #include "core/table/UniversalTableData.h"
 #include "core/table/UniversalTableModel.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/UniversalCellDetailSheet.h"
 #include "platform/CoalescedWork.h"
 
@@ -47,6 +48,9 @@ public:
     void setRows(const QList<UniversalTableRow> &rows) { m_model.setRows(rows); }
     void setTable(const UniversalTableData &table) { m_model.setTable(table); }
 
+    // What stands in the grid's place while there are no columns (read at paint time).
+    void setEmptyColumnsLook(EmptyStateView::LookFunction look);
+
     // The texts of the cell detail sheet a double click opens.
     void setDetailTexts(const UniversalCellDetailSheet::Texts &texts) { m_detailTexts = texts; }
 
@@ -57,7 +61,7 @@ public:
     UniversalTableTopBar *topBar() const { return m_topBar; }
     UniversalTableGrid *grid() const { return m_grid; }
     UniversalTableFooter *footer() const { return m_footer; }
-    QWidget *emptyColumnsState() const { return m_emptyColumns; }
+    EmptyStateView *emptyColumnsState() const { return m_emptyColumns; }
     UniversalCellDetailSheet *detailSheet() const; // null while no sheet is open
 
     // Applies the model's state to the parts now (it otherwise happens once per event-loop turn).
@@ -76,7 +80,7 @@ private:
     CoalescedWork m_refresh { [this] { refresh(); } };
     UniversalTableTopBar *m_topBar = nullptr;
     QWidget *m_topDivider = nullptr;
-    QWidget *m_emptyColumns = nullptr;
+    EmptyStateView *m_emptyColumns = nullptr;
     UniversalTableGrid *m_grid = nullptr;
     QWidget *m_footerDivider = nullptr;
     UniversalTableFooter *m_footer = nullptr;

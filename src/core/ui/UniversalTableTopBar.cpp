@@ -86,17 +86,19 @@ protected:
     }
 };
 
-Painting::Capsule actionCapsule(const QString &symbol, const QString &text, const QColor &color,
-    const QColor &fill, const QColor &border)
+Painting::Capsule actionCapsule(const UniversalTablePresentation &look, const QString &symbol,
+    qreal symbolSize, const QString &text, const QColor &color, const QColor &fill,
+    const QColor &border)
 {
     Painting::Capsule capsule;
     capsule.symbol = symbol;
-    capsule.symbolSize = 10;
+    capsule.symbolSize = symbolSize;
     capsule.text = text;
     capsule.font = Painting::font(11, QFont::Medium);
     capsule.textColor = color;
     capsule.spacing = 4;
-    capsule.padding = QMarginsF(8, 4, 8, 4);
+    capsule.padding
+        = QMarginsF(8, look.topBarButtonPaddingV, 8, look.topBarButtonPaddingV);
     capsule.radius = 5;
     capsule.fill = fill;
     capsule.border = border;
@@ -123,7 +125,7 @@ UniversalTableTopBar::UniversalTableTopBar(
             capsule.symbolColor = Theme::accent();
             capsule.spacing = 6;
             capsule.text = m_model.title().value_or(QString());
-            capsule.font = Painting::font(13, QFont::DemiBold);
+            capsule.font = Painting::font(m_model.presentation().titleFontSize, QFont::DemiBold);
             capsule.textColor = Theme::textPrimary();
             return capsule;
         },
@@ -131,6 +133,15 @@ UniversalTableTopBar::UniversalTableTopBar(
     m_title->setObjectName(QStringLiteral("tableTitle"));
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_layout->addWidget(m_title);
+
+    m_untitled = new UniversalTableCapsuleLabel(
+        [this] {
+            return Painting::textCapsule(m_model.presentation().untitledText, Painting::font(13),
+                Theme::textSecondary());
+        },
+        this);
+    m_untitled->setObjectName(QStringLiteral("untitledText"));
+    m_layout->addWidget(m_untitled);
 
     m_counts = new UniversalTableCapsuleLabel(
         [this] {
@@ -188,8 +199,9 @@ UniversalTableTopBar::UniversalTableTopBar(
     m_loadAll = new UniversalTableCapsuleButton(
         [this](bool pressed, bool) {
             const QColor accent = Theme::accent();
-            return actionCapsule(QStringLiteral("square.stack.3d.down.right.fill"),
-                m_model.presentation().loadAllTitle, accent,
+            const UniversalTablePresentation &look = m_model.presentation();
+            return actionCapsule(look, QStringLiteral("square.stack.3d.down.right.fill"),
+                look.topBarSymbolSize, look.loadAllTitle, accent,
                 Painting::withOpacity(Theme::accentSoft(), pressed ? 1.0 : 0.6),
                 Painting::withOpacity(accent, 0.3));
         },
@@ -201,8 +213,9 @@ UniversalTableTopBar::UniversalTableTopBar(
 
     m_restore = new UniversalTableCapsuleButton(
         [this](bool pressed, bool) {
-            return actionCapsule(QStringLiteral("arrow.uturn.backward"),
-                m_model.presentation().restoreTitle,
+            const UniversalTablePresentation &look = m_model.presentation();
+            return actionCapsule(look, QStringLiteral("arrow.uturn.backward"), 10,
+                look.restoreTitle,
                 Theme::textSecondary(), pressed ? Theme::mutedSurface() : Theme::cardBackground(),
                 Theme::border());
         },
@@ -228,14 +241,20 @@ void UniversalTableTopBar::setCustomActions(QWidget *actions)
 
 void UniversalTableTopBar::refresh()
 {
+    const UniversalTablePresentation &look = m_model.presentation();
+    m_layout->setContentsMargins(kPaddingH, look.topBarPaddingV, kPaddingH, look.topBarPaddingV);
     const std::optional<QString> &title = m_model.title();
+    const bool untitled = !title && !look.untitledText.isEmpty();
+    m_untitled->setVisible(untitled);
     m_title->setVisible(title && !title->isEmpty());
     const bool showingAll = m_model.isShowingAllRows();
-    m_counts->setVisible(!showingAll);
-    m_badge->setVisible(showingAll);
-    const auto button = m_model.pagingButton();
+    m_counts->setVisible(!untitled && !showingAll);
+    m_badge->setVisible(!untitled && showingAll);
+    const auto button = untitled ? UniversalTableModel::PagingButton::none : m_model.pagingButton();
     m_loadAll->setVisible(button == UniversalTableModel::PagingButton::loadAll);
     m_restore->setVisible(button == UniversalTableModel::PagingButton::restore);
+    if (m_customActions)
+        m_customActions->setVisible(!untitled);
     if (m_searchEdit) {
         // The model may change the text from outside the field (a caller, a test).
         if (m_searchEdit->text() != m_model.searchText())
@@ -246,7 +265,7 @@ void UniversalTableTopBar::refresh()
     m_loadAll->setToolTip(tooltipFormat.isEmpty()
             ? QStringLiteral("一次性展开当前表格的所有数据记录")
             : tooltipFormat.arg(m_model.numberText(m_model.totalCount())));
-    for (UniversalTableCapsuleLabel *label : { m_title, m_counts, m_badge })
+    for (UniversalTableCapsuleLabel *label : { m_title, m_untitled, m_counts, m_badge })
         label->refresh();
     m_loadAll->refresh();
     m_restore->refresh();
@@ -255,5 +274,6 @@ void UniversalTableTopBar::refresh()
 void UniversalTableTopBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Painting::withOpacity(Theme::panelBackground(), 0.5));
+    painter.fillRect(rect(),
+        Painting::withOpacity(Theme::panelBackground(), m_model.presentation().topBarFillOpacity));
 }

@@ -26,6 +26,7 @@ public:
     QLineEdit *searchField() const { return m_searchEdit; } // null without a search bar
     QWidget *clearButton() const { return m_clear; }
     UniversalTableCapsuleLabel *titleLabel() const { return m_title; }
+    UniversalTableCapsuleLabel *untitledLabel() const { return m_untitled; }
     UniversalTableCapsuleLabel *countsLabel() const { return m_counts; }
     UniversalTableCapsuleLabel *allRowsBadge() const { return m_badge; }
     UniversalTableCapsuleButton *loadAllButton() const { return m_loadAll; }
@@ -38,6 +39,7 @@ private:
     UniversalTableModel &m_model;
     QHBoxLayout *m_layout = nullptr;
     UniversalTableCapsuleLabel *m_title = nullptr;
+    UniversalTableCapsuleLabel *m_untitled = nullptr;
     UniversalTableCapsuleLabel *m_counts = nullptr;
     UniversalTableCapsuleLabel *m_badge = nullptr;
     QWidget *m_search = nullptr;

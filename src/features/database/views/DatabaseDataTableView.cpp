@@ -33,7 +33,10 @@ EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title
     return look;
 }
 
-QList<UniversalTableRow> tableRows(const QStringList &columns, const QList<DatabaseRow> &rows)
+} // namespace
+
+QList<UniversalTableRow> DatabaseDataTableView::gridRows(
+    const QStringList &columns, const QList<DatabaseRow> &rows)
 {
     QList<UniversalTableRow> converted;
     converted.reserve(rows.size());
@@ -48,8 +51,6 @@ QList<UniversalTableRow> tableRows(const QStringList &columns, const QList<Datab
     }
     return converted;
 }
-
-} // namespace
 
 UniversalTablePresentation DatabaseDataTableView::presentation()
 {
@@ -67,6 +68,13 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
     look.localizedNumbers = true;
     look.pageControlsWhilePaged = true;
     look.emptyTableBlock = true;
+    look.untitledText = QStringLiteral("未选择数据表");
+    look.footerWithoutColumns = true;
+    look.titleFontSize = 14;
+    look.topBarPaddingV = 10;
+    look.topBarFillOpacity = 1;
+    look.topBarSymbolSize = 11;
+    look.topBarButtonPaddingV = 4.5;
     return look;
 }
 
@@ -103,24 +111,25 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
         [this](const QString &message) { m_state.showToast(message); }, refreshButton, this);
     m_table->setDetailTexts(UniversalCellDetailSheet::Texts::databaseBrowser());
     m_table->model().setPresentation(presentation());
+    // Without a table, or without its columns, a placeholder stands in the grid's place; the
+    // footer stays while a table is selected.
+    m_table->setEmptyColumnsLook([this] {
+        if (!m_viewModel.selectedTableName())
+            return placeholderLook(QStringLiteral("sidebar.left"),
+                QStringLiteral("请选择左侧的数据表"),
+                QStringLiteral("点击任意数据表查看其内部保存的实时记录"));
+        return placeholderLook(QStringLiteral("questionmark.folder"),
+            QStringLiteral("无法读取该表结构"), QStringLiteral("该表可能为空或不支持直接解析"));
+    });
+    m_refreshButton = refreshButton;
     layout->addWidget(m_table, 1);
 
-    m_placeholder = new EmptyStateView(
-        [this] {
-            if (!m_viewModel.selectedTableName())
-                return placeholderLook(QStringLiteral("sidebar.left"),
-                    QStringLiteral("请选择左侧的数据表"),
-                    QStringLiteral("点击任意数据表查看其内部保存的实时记录"));
-            return placeholderLook(QStringLiteral("questionmark.folder"),
-                QStringLiteral("无法读取该表结构"), QStringLiteral("该表可能为空或不支持直接解析"));
-        },
-        this);
-    m_placeholder->setObjectName(QStringLiteral("databaseGridPlaceholder"));
-    m_placeholder->setBackground([] { return Theme::cardBackground(); });
-    m_placeholder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(m_placeholder, 1);
-
     connect(&m_viewModel, &DatabaseViewModel::tableChanged, this, [this] { m_refresh.request(); });
+    // The grid starts afresh each time the page comes back to the data mode: no dragged widths.
+    connect(&m_viewModel, &DatabaseViewModel::modeChanged, this, [this] {
+        if (m_viewModel.databaseViewMode() == DatabaseViewMode::data)
+            m_table->model().resetColumnState();
+    });
     refresh();
 }
 
@@ -130,19 +139,14 @@ void DatabaseDataTableView::refresh()
 {
     m_refresh.cancel();
     const auto &name = m_viewModel.selectedTableName();
-    const QStringList &columns = m_viewModel.selectedTableColumnsList();
-    const bool showsGrid = name && !columns.isEmpty();
-    m_placeholder->setVisible(!showsGrid);
-    m_table->setVisible(showsGrid);
-    m_placeholder->refresh();
+    const QStringList columns = name ? m_viewModel.selectedTableColumnsList() : QStringList();
+    m_refreshButton->setVisible(name.has_value());
 
     UniversalTableModel &model = m_table->model();
     if (name != m_shownTable) {
         m_shownTable = name;
         model.resetColumnState();
     }
-    if (!showsGrid)
-        return;
     UniversalTablePresentation look = presentation();
     for (const TableColumn &column : m_viewModel.selectedTableColumns()) {
         // The first column of a name decides, as the header and detail sheet read it.
@@ -156,7 +160,6 @@ void DatabaseDataTableView::refresh()
     model.setPresentation(look);
     model.setTitle(name);
     model.setColumns(columns);
-    model.setRows(tableRows(columns, m_viewModel.selectedTableRows()));
     UniversalTableOutsidePages pages;
     pages.totalRowCount = m_viewModel.totalRowCount();
     pages.pageSize = m_viewModel.pageSize();
@@ -164,7 +167,13 @@ void DatabaseDataTableView::refresh()
     pages.setPageSize = [this](int size) { m_viewModel.setPageSize(size); };
     pages.goToPage = [this](qint64 page) { m_viewModel.goToPage(page); };
     model.setOutsidePages(pages);
+    model.setRows(gridRows(columns, m_viewModel.selectedTableRows()));
     blocker.unblock();
     emit model.changed();
     m_table->refresh();
+}
+
+EmptyStateView *DatabaseDataTableView::placeholder() const
+{
+    return m_table->emptyColumnsState();
 }

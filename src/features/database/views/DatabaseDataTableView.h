@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/database/DatabaseTable.h"
+
+#include "core/table/UniversalTableData.h"
 #include "platform/CoalescedWork.h"
 
 #include <QWidget>
@@ -17,7 +20,7 @@ struct UniversalTablePresentation;
 // page controls. Pages come from the view model: the grid shows the rows it is handed, and
 // turning pages, the page-size menu, load-all and "切回分页" are requests to the view model.
 // Column widths are reset when the table changes and kept across pages and page sizes. Without
-// a table, or without columns, a placeholder says so.
+// a table, or without columns, a placeholder says so (the footer stays while a table is selected).
 class DatabaseDataTableView final : public QWidget
 {
     Q_OBJECT
@@ -28,18 +31,21 @@ public:
 
     // The grid's look in the browser: widths, texts, stripes, numbers, page controls.
     static UniversalTablePresentation presentation();
+    // The reader's rows as the grid takes them: a NULL is an absent cell.
+    static QList<UniversalTableRow> gridRows(const QStringList &columns, const QList<DatabaseRow> &rows);
 
     void refresh();
 
     // Parts, for tests.
     UniversalDataTableView *table() const { return m_table; }
-    EmptyStateView *placeholder() const { return m_placeholder; }
+    EmptyStateView *placeholder() const; // stands in the grid's place without columns
+    QWidget *refreshButton() const { return m_refreshButton; }
 
 private:
     KeloState &m_state;
     DatabaseViewModel &m_viewModel;
     UniversalDataTableView *m_table = nullptr;
-    EmptyStateView *m_placeholder = nullptr;
+    QWidget *m_refreshButton = nullptr;
     std::optional<QString> m_shownTable;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -3,6 +3,7 @@
 #include "features/database/DatabaseViewModel.h"
 #include "features/database/views/DatabaseDataTableView.h"
 #include "features/database/views/DatabaseSchemaView.h"
+#include "features/database/views/DatabaseSelectionFade.h"
 #include "features/database/views/DatabaseSourceTabBar.h"
 #include "features/database/views/DatabaseTableListView.h"
 
@@ -167,6 +168,12 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
     header->addWidget(m_sourceLine, 1);
     header->addStretch(0);
 
+    m_modeFade = new DatabaseSelectionFade(120, [this] {
+        m_dataMode->update();
+        m_schemaMode->update();
+    }, this);
+    m_modeFade->follow(rawValue(m_viewModel.databaseViewMode()));
+
     auto *modeSwitch = new RoundedPanel(6, [] { return Theme::mutedSurface(); },
         [] { return Theme::border(); }, m_header);
     auto *modes = new QHBoxLayout(modeSwitch);
@@ -176,18 +183,22 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
         auto *button = new PaintedButton(modeSize(mode),
             [this, mode](QPainter &painter, const QRectF &rect, bool hovered) {
                 const bool selected = m_viewModel.databaseViewMode() == mode;
-                if (selected) {
+                // The selected look moves between the buttons in 0.12 s.
+                const qreal amount = m_modeFade->amount(rawValue(mode));
+                if (amount > 0) {
                     Painting::Shadow shadow;
-                    shadow.color = Painting::withOpacity(Qt::black, 0.06);
+                    shadow.color = Painting::withOpacity(Qt::black, 0.06 * amount);
                     shadow.blurRadius = 2;
                     shadow.offset = QPointF(0, 1);
                     Painting::paintShadow(painter, rect, 5, shadow);
-                    Painting::paintRoundedRect(painter, rect, 5, Theme::cardBackground(), QColor(), 0);
-                } else if (hovered) {
-                    Painting::paintRoundedRect(painter, rect, 5,
-                        Painting::withOpacity(Theme::cardBackground(), 0.55), QColor(), 0);
                 }
-                const QColor color = selected || hovered ? Theme::textPrimary() : Theme::textSecondary();
+                const qreal fill = std::max(amount, hovered && !selected ? 0.55 : 0.0);
+                if (fill > 0)
+                    Painting::paintRoundedRect(painter, rect, 5,
+                        Painting::withOpacity(Theme::cardBackground(), fill), QColor(), 0);
+                const QColor color = selected || hovered
+                    ? Theme::textPrimary()
+                    : DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::textPrimary(), amount);
                 const ModeLook look = modeLook(mode);
                 Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
                     look.symbol, color);
@@ -235,6 +246,7 @@ void DatabaseMainView::refresh()
     m_dataView->setVisible(!schema);
     m_schemaView->setVisible(schema);
     m_path->refresh();
+    m_modeFade->follow(rawValue(m_viewModel.databaseViewMode()));
     m_dataMode->update();
     m_schemaMode->update();
 }

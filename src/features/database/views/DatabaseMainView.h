@@ -6,6 +6,7 @@
 
 class DatabaseDataTableView;
 class DatabaseSchemaView;
+class DatabaseSelectionFade;
 class DatabaseSourceTabBar;
 class DatabaseTableListView;
 class DatabaseViewModel;
@@ -35,6 +36,7 @@ public:
     PaintedButton *editButton() const { return m_edit; }
     PaintedButton *dataModeButton() const { return m_dataMode; }
     PaintedButton *schemaModeButton() const { return m_schemaMode; }
+    DatabaseSelectionFade *modeFade() const { return m_modeFade; }
     DatabaseTableListView *tableList() const { return m_tableList; }
     DatabaseDataTableView *dataView() const { return m_dataView; }
     DatabaseSchemaView *schemaView() const { return m_schemaView; }
@@ -58,5 +60,6 @@ private:
     DatabaseTableListView *m_tableList = nullptr;
     DatabaseDataTableView *m_dataView = nullptr;
     DatabaseSchemaView *m_schemaView = nullptr;
+    DatabaseSelectionFade *m_modeFade = nullptr;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -1,6 +1,7 @@
 #include "features/database/views/DatabaseSourceTabBar.h"
 
 #include "features/database/DatabaseViewModel.h"
+#include "features/database/views/DatabaseSelectionFade.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
@@ -54,6 +55,11 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 16, 1);
     row->setSpacing(8);
+
+    m_selectionFade = new DatabaseSelectionFade(160, [this] {
+        for (PaintedButton *tab : std::as_const(m_tabs))
+            tab->update();
+    }, this);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -197,26 +203,31 @@ void DatabaseSourceTabBar::rebuildTabs()
     for (const DatabaseSource &source : m_viewModel.databaseSources()) {
         const QString id = source.id;
         auto selected = [this, id] { return m_viewModel.selectedSourceId() == id; };
+        DatabaseSelectionFade *fade = m_selectionFade;
         auto *tab = new PaintedButton(
             [source, selected] {
                 const QSizeF size = labelSize(source.name, !fileExists(source.filePath), selected());
                 return QSize(int(std::ceil(size.width())), int(size.height()));
             },
-            [source, selected](QPainter &painter, const QRectF &rect, bool hovered) {
+            [source, selected, fade](QPainter &painter, const QRectF &rect, bool hovered) {
                 const bool isSelected = selected();
                 const bool missing = !fileExists(source.filePath);
                 const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -1.5);
-                if (isSelected) {
-                    Painting::paintShadow(painter, shape, 6, tabShadow());
-                    Painting::paintRoundedRect(painter, shape, 6, Theme::cardBackground(), Theme::border(), 1);
-                } else if (hovered) {
-                    Painting::paintRoundedRect(painter, shape, 6,
-                        Painting::withOpacity(Theme::cardBackground(), 0.65),
-                        Painting::withOpacity(Theme::border(), 0.6), 1);
+                // The selected look moves from the old tab to the new one in 0.16 s.
+                const qreal amount = fade->amount(source.id);
+                const qreal hover = hovered && !isSelected ? 1.0 : 0.0;
+                if (amount > 0) {
+                    Painting::Shadow shadow = tabShadow();
+                    shadow.color = Painting::withOpacity(shadow.color, amount);
+                    Painting::paintShadow(painter, shape, 6, shadow);
                 }
+                if (amount > 0 || hover > 0)
+                    Painting::paintRoundedRect(painter, shape, 6,
+                        Painting::withOpacity(Theme::cardBackground(), std::max(amount, 0.65 * hover)),
+                        Painting::withOpacity(Theme::border(), std::max(amount, 0.6 * hover)), 1);
                 Painting::paintSymbol(painter, QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
                     QStringLiteral("cylinder.split.1x2.fill"),
-                    isSelected ? Theme::accent() : colorFromHex(source.colorHex));
+                    DatabaseSelectionFade::mixed(colorFromHex(source.colorHex), Theme::accent(), amount));
                 const QFont font = Painting::font(13, isSelected ? QFont::DemiBold : QFont::Medium);
                 painter.setFont(font);
                 painter.setPen(isSelected || hovered ? Theme::textPrimary() : Theme::textSecondary());
@@ -252,6 +263,7 @@ void DatabaseSourceTabBar::refresh()
     m_manage->setVisible(!empty);
     m_add->setVisible(!empty);
     rebuildTabs();
+    m_selectionFade->follow(m_viewModel.selectedSourceId());
     // The missing-file marker and its tooltip follow the file at every refresh.
     for (int i = 0; i < m_tabs.size() && i < m_viewModel.databaseSources().size(); ++i) {
         const DatabaseSource &source = m_viewModel.databaseSources()[i];

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class DatabaseSelectionFade;
 class DatabaseViewModel;
 class KeloState;
 class PaintedButton;
@@ -33,6 +34,7 @@ public:
     PaintedButton *placeholderTab() const { return m_placeholder; }
     PaintedButton *manageButton() const { return m_manage; }
     PaintedButton *addButton() const { return m_add; }
+    DatabaseSelectionFade *selectionFade() const { return m_selectionFade; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,5 +51,6 @@ private:
     PaintedButton *m_placeholder = nullptr;
     PaintedButton *m_manage = nullptr;
     PaintedButton *m_add = nullptr;
+    DatabaseSelectionFade *m_selectionFade = nullptr;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -2,8 +2,10 @@
 
 #include "features/database/DatabaseViewModel.h"
 #include "features/database/SQLiteReaderService.h"
+#include "features/database/views/DatabaseSelectionFade.h"
 
 #include "core/Theme.h"
+#include "core/ui/ActivitySpinner.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
@@ -15,59 +17,186 @@
 #include "platform/TildePath.h"
 #include "state/KeloState.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
-#include <QScrollArea>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
 
 namespace {
-
-constexpr qreal kRowHeight = 28;
 
 bool fileExists(const QString &path)
 {
     return QFileInfo::exists(TildePath::expand(path));
 }
 
-// One table: icon, name (shortened in the middle) and the row count in a capsule.
-PaintedButton *makeRow(const DatabaseTable &table, std::function<bool()> selected, QWidget *parent)
+// The tables as one painted list: only the rows in view are drawn, so a file of thousands of
+// tables costs no more than one of ten. A click selects a row's table; the selection mark moves
+// from the old row to the new one in an ease-in-out of 0.12 s.
+class TableRowsView final : public QAbstractScrollArea
 {
-    auto *row = new PaintedButton(QSize(DatabaseTableListView::listWidth - 16, int(kRowHeight)),
-        [table, selected](QPainter &painter, const QRectF &rect, bool) {
-            const bool isSelected = selected();
-            if (isSelected)
-                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
-                    Theme::cardBackground(), Theme::border(), 1);
-            const QRectF content = rect.adjusted(8, 6, -8, -6);
-            Painting::paintSymbol(painter,
-                QRectF(content.left(), content.center().y() - 5.5, 11, 11),
-                QStringLiteral("tablecells"), isSelected ? Theme::accent() : Theme::textSecondary());
-            Painting::Capsule count;
-            count.text = QLocale().toString(table.rowCount);
-            count.font = UniversalTableStyle::monospaced(10, QFont::Medium);
-            count.textColor = isSelected ? Theme::accent() : Theme::textTertiary();
-            count.fill = isSelected ? Painting::withOpacity(Theme::accent(), 0.12) : Theme::mutedSurface();
-            count.padding = QMarginsF(5, 1.5, 5, 1.5);
-            const QSizeF countSize = Painting::capsuleSize(count);
-            const QRectF countRect(content.right() - countSize.width(),
-                content.center().y() - countSize.height() / 2, countSize.width(), countSize.height());
-            Painting::paintCapsule(painter, countRect, count);
-            const QFont font = Painting::font(12, isSelected ? QFont::DemiBold : QFont::Normal);
-            const QRectF nameRect(content.left() + 18, content.top(),
-                countRect.left() - 7 - (content.left() + 18), content.height());
-            painter.setFont(font);
-            painter.setPen(isSelected ? Theme::textPrimary() : Theme::textSecondary());
-            painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(font).elidedText(table.name, Qt::ElideMiddle, std::max<qreal>(0, nameRect.width())));
-        },
-        parent);
-    row->setObjectName(QStringLiteral("tableRow"));
-    row->setAccessibleName(table.name);
-    row->setToolTip(table.name);
-    return row;
-}
+public:
+    static constexpr qreal rowHeight = 28;
+    static constexpr qreal rowSpacing = 2;
+    static constexpr qreal insetH = 8;
+    static constexpr qreal insetV = 6;
+    static constexpr int fadeMs = 120;
+
+    TableRowsView(std::function<std::optional<QString>()> selected,
+        std::function<void(const QString &)> select, QWidget *parent)
+        : QAbstractScrollArea(parent)
+        , m_selected(std::move(selected))
+        , m_select(std::move(select))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        verticalScrollBar()->setSingleStep(int(rowHeight + rowSpacing));
+        m_fade = new DatabaseSelectionFade(fadeMs, [this] { viewport()->update(); }, this);
+        m_fade->follow(m_selected());
+        Painting::repaintOnThemeChange(viewport());
+    }
+
+    void setTables(const QList<DatabaseTable> &tables)
+    {
+        if (tables != m_tables) {
+            m_tables = tables;
+            updateScrollBar();
+        }
+        m_fade->follow(m_selected());
+        viewport()->update();
+    }
+
+    const QList<DatabaseTable> &tables() const { return m_tables; }
+
+    QRectF rowRect(qsizetype index) const
+    {
+        return QRectF(insetH, insetV + qreal(index) * (rowHeight + rowSpacing)
+                - verticalScrollBar()->value(),
+            viewport()->width() - 2 * insetH, rowHeight);
+    }
+
+    qsizetype rowAt(QPointF point) const
+    {
+        const qreal y = point.y() + verticalScrollBar()->value() - insetV;
+        if (y < 0 || point.x() < insetH || point.x() > viewport()->width() - insetH)
+            return -1;
+        const qsizetype index = qsizetype(std::floor(y / (rowHeight + rowSpacing)));
+        if (index >= m_tables.size() || y - qreal(index) * (rowHeight + rowSpacing) > rowHeight)
+            return -1;
+        return index;
+    }
+
+    // How strongly a row shows as selected: 1 when it is, 0 when not, in between while fading.
+    qreal selectionAmount(const QString &name) const { return m_fade->amount(name); }
+
+    int paintedRows() const { return m_paintedRows; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal step = rowHeight + rowSpacing;
+        const qreal top = verticalScrollBar()->value() - insetV;
+        const qsizetype first = std::max<qsizetype>(0, qsizetype(std::floor(top / step)));
+        const qsizetype last = std::min<qsizetype>(
+            m_tables.size(), qsizetype(std::ceil((top + viewport()->height()) / step)) + 1);
+        m_paintedRows = 0;
+        for (qsizetype i = first; i < last; ++i) {
+            paintRow(painter, rowRect(i), m_tables.at(i));
+            ++m_paintedRows;
+        }
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        updateScrollBar();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton ? rowAt(event->position()) : -1;
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const qsizetype row = rowAt(event->position());
+        if (event->button() == Qt::LeftButton && row >= 0 && row == m_pressed)
+            m_select(m_tables.at(row).name);
+        m_pressed = -1;
+    }
+
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            const qsizetype row = rowAt(help->pos());
+            if (row >= 0)
+                QToolTip::showText(help->globalPos(), m_tables.at(row).name, viewport(),
+                    rowRect(row).toAlignedRect());
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+
+private:
+    void updateScrollBar()
+    {
+        const qreal content = m_tables.isEmpty() ? 0
+                                                 : 2 * insetV + qreal(m_tables.size()) * rowHeight
+                + qreal(m_tables.size() - 1) * rowSpacing;
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content)) - viewport()->height()));
+    }
+
+    void paintRow(QPainter &painter, const QRectF &rect, const DatabaseTable &table) const
+    {
+        const qreal amount = selectionAmount(table.name);
+        const bool isSelected = m_fade->selected() == table.name;
+        if (amount > 0)
+            Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
+                Painting::withOpacity(Theme::cardBackground(), amount),
+                Painting::withOpacity(Theme::border(), amount), 1);
+        const QRectF content = rect.adjusted(8, 6, -8, -6);
+        Painting::paintSymbol(painter, QRectF(content.left(), content.center().y() - 5.5, 11, 11),
+            QStringLiteral("tablecells"), DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::accent(), amount));
+        Painting::Capsule count;
+        count.text = QLocale().toString(table.rowCount);
+        count.font = UniversalTableStyle::monospaced(10, QFont::Medium);
+        count.textColor = DatabaseSelectionFade::mixed(Theme::textTertiary(), Theme::accent(), amount);
+        count.fill = DatabaseSelectionFade::mixed(Theme::mutedSurface(), Painting::withOpacity(Theme::accent(), 0.12), amount);
+        count.padding = QMarginsF(5, 1.5, 5, 1.5);
+        const QSizeF countSize = Painting::capsuleSize(count);
+        const QRectF countRect(content.right() - countSize.width(),
+            content.center().y() - countSize.height() / 2, countSize.width(), countSize.height());
+        Painting::paintCapsule(painter, countRect, count);
+        const QFont font = Painting::font(12, isSelected ? QFont::DemiBold : QFont::Normal);
+        const QRectF nameRect(content.left() + 18, content.top(),
+            countRect.left() - 7 - (content.left() + 18), content.height());
+        painter.setFont(font);
+        painter.setPen(DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::textPrimary(), amount));
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(font).elidedText(
+                table.name, Qt::ElideMiddle, std::max<qreal>(0, nameRect.width())));
+    }
+
+    std::function<std::optional<QString>()> m_selected;
+    std::function<void(const QString &)> m_select;
+    QList<DatabaseTable> m_tables;
+    DatabaseSelectionFade *m_fade = nullptr;
+    qsizetype m_pressed = -1;
+    mutable int m_paintedRows = 0;
+};
 
 } // namespace
 
@@ -144,8 +273,7 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     m_status = new UniversalTableCapsuleLabel(
         [this] {
             const QString text = statusText();
-            return Painting::textCapsule(text, Painting::font(10, QFont::Medium),
-                text == QLatin1String("就绪") ? Theme::success() : Theme::warning());
+            return Painting::textCapsule(text, Painting::font(10, QFont::Medium), statusColor());
         },
         top);
     m_status->setObjectName(QStringLiteral("tableListStatus"));
@@ -158,11 +286,7 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
         [this] {
             EmptyStateView::Look look;
             switch (content()) {
-            case Content::loading:
-                look.title = QStringLiteral("正在读取数据库结构...");
-                look.titleFont = Painting::font(12);
-                look.titleColor = Theme::textSecondary();
-                break;
+            case Content::loading: // shown by the spinner's own view
             case Content::noTables: {
                 look.symbol = QStringLiteral("tray");
                 look.symbolSize = 28;
@@ -195,20 +319,29 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     m_state->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_state, 1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    m_rowsLayout = new QVBoxLayout(list);
-    m_rowsLayout->setContentsMargins(8, 6, 8, 6);
-    m_rowsLayout->setSpacing(2);
-    m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(list);
-    // setWidget turns the list's own fill on: the column paints the background.
-    list->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    layout->addWidget(m_scroll, 1);
+    // Loading: a small spinner above the text, in the middle of the column.
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("tableListLoading"));
+    auto *loading = new QVBoxLayout(m_loading);
+    loading->setContentsMargins(0, 0, 0, 0);
+    loading->setSpacing(12);
+    loading->addStretch(1);
+    m_spinner = new ActivitySpinner(0.8, m_loading);
+    loading->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    loading->addWidget(new UniversalTableCapsuleLabel(
+                           [] {
+                               return Painting::textCapsule(QStringLiteral("正在读取数据库结构..."),
+                                   Painting::font(12), Theme::textSecondary());
+                           },
+                           m_loading),
+        0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    layout->addWidget(m_loading, 1);
+
+    m_rowsView = new TableRowsView([this] { return m_viewModel.selectedTableName(); },
+        [this](const QString &name) { m_viewModel.selectTable(name); }, this);
+    m_rowsView->setObjectName(QStringLiteral("tableRows"));
+    layout->addWidget(m_rowsView, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(&m_viewModel, &DatabaseViewModel::changed, this, [this] { m_refresh.request(); });
@@ -239,26 +372,37 @@ QString DatabaseTableListView::statusText() const
     return QStringLiteral("就绪");
 }
 
-void DatabaseTableListView::rebuildRows()
+QAbstractScrollArea *DatabaseTableListView::rowsView() const
 {
-    const QList<DatabaseTable> shown = filteredTables(m_viewModel.tables(), m_search->text());
-    if (shown == m_shownTables) {
-        for (QWidget *row : std::as_const(m_rows))
-            row->update();
-        return;
-    }
-    m_shownTables = shown;
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    QWidget *list = m_scroll->widget();
-    for (const DatabaseTable &table : shown) {
-        auto *row = makeRow(table,
-            [this, name = table.name] { return m_viewModel.selectedTableName() == name; }, list);
-        connect(row, &QAbstractButton::clicked, this,
-            [this, name = table.name] { m_viewModel.selectTable(name); });
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
-        m_rows.append(row);
-    }
+    return m_rowsView;
+}
+
+QStringList DatabaseTableListView::shownNames() const
+{
+    QStringList names;
+    for (const DatabaseTable &table : static_cast<TableRowsView *>(m_rowsView)->tables())
+        names.append(table.name);
+    return names;
+}
+
+QRect DatabaseTableListView::rowRect(qsizetype index) const
+{
+    return static_cast<TableRowsView *>(m_rowsView)->rowRect(index).toAlignedRect();
+}
+
+qreal DatabaseTableListView::selectionAmount(const QString &name) const
+{
+    return static_cast<TableRowsView *>(m_rowsView)->selectionAmount(name);
+}
+
+int DatabaseTableListView::paintedRows() const
+{
+    return static_cast<TableRowsView *>(m_rowsView)->paintedRows();
+}
+
+QColor DatabaseTableListView::statusColor() const
+{
+    return statusText() == QStringLiteral("就绪") ? Theme::success() : Theme::warning();
 }
 
 void DatabaseTableListView::refresh()
@@ -266,11 +410,14 @@ void DatabaseTableListView::refresh()
     m_refresh.cancel();
     m_clear->setVisible(!m_search->text().isEmpty());
     const Content shown = content();
-    m_state->setVisible(shown != Content::list);
-    m_scroll->setVisible(shown == Content::list);
+    m_loading->setVisible(shown == Content::loading);
+    m_state->setVisible(shown == Content::noTables || shown == Content::noMatch);
+    m_rowsView->setVisible(shown == Content::list);
     m_status->setVisible(!statusText().isEmpty());
-    if (shown == Content::list)
-        rebuildRows();
+    static_cast<TableRowsView *>(m_rowsView)
+        ->setTables(shown == Content::list
+                ? filteredTables(m_viewModel.tables(), m_search->text())
+                : QList<DatabaseTable>());
     m_title->refresh();
     m_status->refresh();
     m_state->refresh();

@@ -10,14 +10,15 @@ class DatabaseViewModel;
 class EmptyStateView;
 class KeloState;
 class QLineEdit;
-class QScrollArea;
-class QVBoxLayout;
+class ActivitySpinner;
+class QAbstractScrollArea;
 class UniversalTableCapsuleLabel;
 
 // The left column of the browser: a search field, "数据表 (N)" with the file's status ("就绪", or
 // "文件不存在" / "无法读取" in the warning colour), and the tables with their row counts; a click
-// selects a table. While the list loads, when the file gave no tables (with the reader's error or
-// the missing path) and when nothing matches, a state says so.
+// selects a table (the rows are painted, only those in view). While the list loads a spinner turns;
+// when the file gave no tables (with the reader's error or the missing path) and when nothing
+// matches, a state says so.
 class DatabaseTableListView final : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     enum class Content { loading, noTables, noMatch, list };
     Content content() const;
     QString statusText() const; // empty without a selected source
+    QColor statusColor() const; // success when ready, else the warning colour
 
     void refresh();
 
@@ -42,23 +44,26 @@ public:
     QWidget *clearButton() const { return m_clear; }
     UniversalTableCapsuleLabel *headerTitle() const { return m_title; }
     EmptyStateView *stateView() const { return m_state; }
-    QList<QWidget *> rows() const { return m_rows; }
+    QWidget *loadingView() const { return m_loading; }
+    ActivitySpinner *spinner() const { return m_spinner; }
+    QAbstractScrollArea *rowsView() const;
+    QStringList shownNames() const; // the rows of the list, in order
+    QRect rowRect(qsizetype index) const; // in rowsView()'s viewport
+    qreal selectionAmount(const QString &name) const; // 0 … 1 while the mark moves
+    int paintedRows() const; // rows drawn by the last paint
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuildRows();
-
     DatabaseViewModel &m_viewModel;
     QLineEdit *m_search = nullptr;
     QWidget *m_clear = nullptr;
     UniversalTableCapsuleLabel *m_title = nullptr;
     UniversalTableCapsuleLabel *m_status = nullptr;
     EmptyStateView *m_state = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
-    QList<QWidget *> m_rows;
-    QList<DatabaseTable> m_shownTables;
+    QWidget *m_loading = nullptr;
+    ActivitySpinner *m_spinner = nullptr;
+    QAbstractScrollArea *m_rowsView = nullptr;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };

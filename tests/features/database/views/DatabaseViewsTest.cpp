@@ -4,6 +4,7 @@
 #include "features/database/views/DatabaseDataTableView.h"
 #include "features/database/views/DatabaseMainView.h"
 #include "features/database/views/DatabaseSchemaView.h"
+#include "features/database/views/DatabaseSelectionFade.h"
 #include "features/database/views/DatabaseSourceSheets.h"
 #include "features/database/views/DatabaseSourceTabBar.h"
 #include "features/database/views/DatabaseTableListView.h"
@@ -16,6 +17,7 @@
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "core/table/UniversalTableModel.h"
+#include "core/ui/ActivitySpinner.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
@@ -24,6 +26,7 @@
 #include "core/ui/UniversalDataTableView.h"
 #include "core/ui/UniversalTableCapsule.h"
 #include "core/ui/UniversalTableFooter.h"
+#include "core/ui/UniversalTableGrid.h"
 #include "core/ui/UniversalTablePaginationButton.h"
 #include "core/ui/UniversalTableTopBar.h"
 #include "state/KeloState.h"
@@ -31,10 +34,12 @@
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -242,6 +247,7 @@ TEST_F(DatabaseViewsTest, TheTableListFiltersAndSaysWhyAFileHasNoTables)
     DatabaseTableListView *list = page->tableList();
     EXPECT_EQ(list->headerTitle()->text(), QStringLiteral("数据表 (4)"));
     EXPECT_EQ(list->statusText(), QStringLiteral("就绪"));
+    EXPECT_EQ(list->statusColor(), Theme::success());
     list->searchField()->setText(QStringLiteral("zzz"));
     EXPECT_EQ(list->content(), DatabaseTableListView::Content::noMatch);
     EXPECT_EQ(list->headerTitle()->text(), QStringLiteral("数据表 (4)")) << "counts every table";
@@ -254,6 +260,7 @@ TEST_F(DatabaseViewsTest, TheTableListFiltersAndSaysWhyAFileHasNoTables)
     idle();
     EXPECT_EQ(list->content(), DatabaseTableListView::Content::noTables);
     EXPECT_EQ(list->statusText(), QStringLiteral("无法读取"));
+    EXPECT_EQ(list->statusColor(), Theme::warning());
     EXPECT_EQ(list->stateView()->look().title, QStringLiteral("当前数据库无可见表"));
     EXPECT_EQ(list->stateView()->look().subtitle, QStringLiteral("该文件不是 SQLite 数据库"));
     TestSupport::saveScreenshot(page.get(), QStringLiteral("database_unreadable_source"));
@@ -359,4 +366,162 @@ TEST_F(DatabaseViewsTest, SourceSheetsTrimFillAndConfirm)
     EXPECT_EQ(viewModel().databaseSources().first().id, QStringLiteral("T"));
     EXPECT_EQ(state->toastMessage(), QStringLiteral("已调整数据库排序"));
     EXPECT_EQ(manage.rows().size(), 3);
+}
+
+TEST_F(DatabaseViewsTest, APlaceholderStandsInTheGridsPlaceUnderTheBars)
+{
+    DatabaseDataTableView *data = page->dataView();
+    // A table whose columns could not be read: name, counts and refresh above, the page controls
+    // below.
+    viewModel().selectTable(QStringLiteral("no_such_table"));
+    idle();
+    ASSERT_TRUE(viewModel().selectedTableColumnsList().isEmpty());
+    EXPECT_TRUE(data->placeholder()->isVisible());
+    EXPECT_EQ(data->placeholder()->look().title, QStringLiteral("无法读取该表结构"));
+    EXPECT_FALSE(table().grid()->isVisible());
+    EXPECT_TRUE(topBar().titleLabel()->isVisible());
+    EXPECT_FALSE(topBar().untitledLabel()->isVisible());
+    EXPECT_TRUE(data->refreshButton()->isVisible());
+    EXPECT_TRUE(footer().isVisible());
+    EXPECT_EQ(footer().pageIndicatorText(), QStringLiteral("1 / 1"));
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_unreadable_table"));
+
+    // No table: "未选择数据表", no buttons, no footer.
+    viewModel().selectSource(QStringLiteral("T"));
+    idle();
+    ASSERT_FALSE(viewModel().selectedTableName());
+    EXPECT_EQ(data->placeholder()->look().title, QStringLiteral("请选择左侧的数据表"));
+    EXPECT_TRUE(topBar().untitledLabel()->isVisible());
+    EXPECT_EQ(topBar().untitledLabel()->text(), QStringLiteral("未选择数据表"));
+    EXPECT_FALSE(topBar().titleLabel()->isVisible());
+    EXPECT_FALSE(topBar().countsLabel()->isVisible());
+    EXPECT_FALSE(topBar().loadAllButton()->isVisible());
+    EXPECT_FALSE(data->refreshButton()->isVisible());
+    EXPECT_FALSE(footer().isVisible());
+
+    viewModel().selectSource(QStringLiteral("A"));
+    idle();
+    EXPECT_TRUE(table().grid()->isVisible());
+    EXPECT_FALSE(data->placeholder()->isVisible());
+    EXPECT_TRUE(data->refreshButton()->isVisible());
+}
+
+TEST_F(DatabaseViewsTest, ASpinnerTurnsWhileTheTablesAreRead)
+{
+    DatabaseTableListView *list = page->tableList();
+    EXPECT_FALSE(list->loadingView()->isVisible());
+    viewModel().selectSource(QStringLiteral("A"));
+    ASSERT_EQ(list->content(), DatabaseTableListView::Content::loading);
+    list->refresh();
+    EXPECT_TRUE(list->loadingView()->isVisible());
+    EXPECT_TRUE(list->spinner()->isSpinning());
+    EXPECT_FALSE(list->rowsView()->isVisible()) << "the previous list gives way";
+    TestSupport::saveScreenshot(list, QStringLiteral("database_table_list_loading"));
+    idle();
+    EXPECT_FALSE(list->loadingView()->isVisible());
+    EXPECT_FALSE(list->spinner()->isSpinning()) << "a hidden spinner stops";
+    EXPECT_TRUE(list->rowsView()->isVisible());
+}
+
+TEST_F(DatabaseViewsTest, SelectionsMoveInTheirEaseAndWidthsStartAfreshAfterTheSchema)
+{
+    DatabaseTableListView *list = page->tableList();
+    ASSERT_EQ(list->shownNames(),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("cells"),
+            QStringLiteral("empty") }));
+    EXPECT_EQ(list->selectionAmount(QStringLiteral("alpha")), 1);
+    // A click on the second row selects it; when its table is read the mark moves from the
+    // first row in 0.12 s.
+    std::optional<std::pair<qreal, qreal>> atArrival;
+    const auto connection = QObject::connect(&viewModel(), &DatabaseViewModel::tableChanged, list, [&] {
+        list->refresh();
+        atArrival = { list->selectionAmount(QStringLiteral("beta")),
+            list->selectionAmount(QStringLiteral("alpha")) };
+    });
+    QTest::mouseClick(list->rowsView()->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
+    idle();
+    QObject::disconnect(connection);
+    EXPECT_EQ(viewModel().selectedTableName(), QStringLiteral("beta"));
+    ASSERT_TRUE(atArrival);
+    EXPECT_LT(atArrival->first, 1);
+    EXPECT_GT(atArrival->second, 0);
+    EXPECT_EQ(list->selectionAmount(QStringLiteral("beta")), 1);
+    EXPECT_EQ(list->selectionAmount(QStringLiteral("alpha")), 0);
+
+    // The mode switch: 0.12 s.
+    model().dragChanged(QStringLiteral("name"), 40);
+    model().dragEnded(std::nullopt);
+    page->schemaModeButton()->click();
+    page->refresh();
+    EXPECT_TRUE(page->modeFade()->isRunning());
+    EXPECT_GT(page->modeFade()->amount(QStringLiteral("data")), 0);
+    settle();
+    EXPECT_EQ(page->modeFade()->amount(QStringLiteral("schema")), 1);
+    page->dataModeButton()->click();
+    settle();
+    EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 180)
+        << "back from the schema, the grid starts with no dragged widths";
+
+    // The tabs: 0.16 s.
+    DatabaseSourceTabBar *tabs = page->tabBar();
+    tabs->tabs()[1]->click();
+    tabs->refresh();
+    EXPECT_TRUE(tabs->selectionFade()->isRunning());
+    EXPECT_GT(tabs->selectionFade()->amount(QStringLiteral("A")), 0);
+    idle();
+    EXPECT_EQ(tabs->selectionFade()->amount(QStringLiteral("T")), 1);
+    EXPECT_EQ(tabs->selectionFade()->amount(QStringLiteral("A")), 0);
+}
+
+TEST_F(DatabaseViewsTest, AFileOfThousandsOfTablesPaintsOnlyTheRowsInView)
+{
+    const QString many = folder->filePath(QStringLiteral("many.db"));
+    QString script = QStringLiteral("BEGIN;\n");
+    for (int i = 0; i < 3000; ++i)
+        script += QStringLiteral("CREATE TABLE t%1 (id INTEGER);\n").arg(i, 4, 10, QLatin1Char('0'));
+    script += QStringLiteral("COMMIT;\n");
+    ASSERT_TRUE(DatabaseTest::sqlite3Tool(many, script));
+    add(QStringLiteral("N"), QStringLiteral("多表"), many, 4);
+    viewModel().loadDatabaseSources();
+    viewModel().selectSource(QStringLiteral("N"));
+    ASSERT_TRUE(waitFor([this] { return !viewModel().isReading(); }, 60000));
+    settle();
+    DatabaseTableListView *list = page->tableList();
+    ASSERT_EQ(list->shownNames().size(), 3000);
+    EXPECT_EQ(list->headerTitle()->text(), QStringLiteral("数据表 (3,000)"));
+    list->rowsView()->viewport()->repaint();
+    EXPECT_GT(list->paintedRows(), 0);
+    EXPECT_LT(list->paintedRows(), 40);
+    // The last row is reached by scrolling, and a click on it selects its table.
+    list->rowsView()->verticalScrollBar()->setValue(list->rowsView()->verticalScrollBar()->maximum());
+    const QRect last = list->rowRect(2999);
+    ASSERT_TRUE(list->rowsView()->viewport()->rect().contains(last.center()));
+    QTest::mouseClick(list->rowsView()->viewport(), Qt::LeftButton, {}, last.center());
+    idle();
+    EXPECT_EQ(viewModel().selectedTableName(), QStringLiteral("t2999"));
+    list->searchField()->setText(QStringLiteral("T29"));
+    EXPECT_EQ(list->shownNames().size(), 100);
+}
+
+TEST_F(DatabaseViewsTest, TheCopyButtonSpringsToItsCopiedLook)
+{
+    viewModel().selectTable(QStringLiteral("cells"));
+    idle();
+    model().openCellDetail(0, QStringLiteral("payload"));
+    settle();
+    UniversalCellDetailSheet *sheet = table().detailSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->copiedAmount(), 0);
+    sheet->copyButton()->click();
+    EXPECT_TRUE(sheet->isCopied());
+    EXPECT_LT(sheet->copiedAmount(), 1);
+    settle();
+    EXPECT_EQ(sheet->copiedAmount(), 1);
+    // The spring rises fast and settles without overshoot.
+    EXPECT_GT(UniversalCellDetailSheet::copySpring(0.3), 0.5);
+    for (qreal p = 0; p <= 1.0; p += 0.05)
+        EXPECT_LE(UniversalCellDetailSheet::copySpring(p), 1.0 + 1e-9);
+    EXPECT_NEAR(UniversalCellDetailSheet::copySpring(1), 1, 1e-9);
+    sheet->reject();
+    settle();
 }
