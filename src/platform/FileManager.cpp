@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QStringList>
 #include <QUrl>
@@ -15,14 +16,24 @@ bool openFolder(const QString &folder)
 
 void revealItem(const QString &path, const QString &fallbackFolder)
 {
+    const QUrl fallback = QUrl::fromLocalFile(fallbackFolder);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(fallback);
+        return;
+    }
     QDBusMessage call
         = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fallbackFolder));
+    // The answer comes later (a file manager may first have to start); nothing waits for it.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, fallback] {
+        if (watcher->isError())
+            QDesktopServices::openUrl(fallback);
+        watcher->deleteLater();
+    });
 }
 
 } // namespace FileManager

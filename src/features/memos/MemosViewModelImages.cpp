@@ -5,12 +5,9 @@
 #include "features/memos/MemoRepository.h"
 
 #include "core/images/ImageLoader.h"
+#include "platform/FileManager.h"
 
 #include <QClipboard>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -231,21 +228,5 @@ void MemosViewModel::revealImageInFileManager(const QString &fileName)
     if (!path)
         return;
     // The desktop's file manager shows the file selected; without one, the folder opens.
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(*path).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QDesktopServices::openUrl(folder);
-        return;
-    }
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-            QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList { QUrl::fromLocalFile(*path).toString() } << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
-        if (watcher->isError())
-            QDesktopServices::openUrl(folder);
-        watcher->deleteLater();
-    });
+    FileManager::revealItem(*path, QFileInfo(*path).absolutePath());
 }
