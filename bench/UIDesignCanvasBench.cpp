@@ -124,6 +124,18 @@ void BM_DragStepOnScreen(benchmark::State &state)
 }
 BENCHMARK(BM_DragStepOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The demonstration design (frames, cards and buttons with shadows, texts) at 1440 × 900.
+void BM_DemoRepaint(benchmark::State &state)
+{
+    UIDesignCanvasPainter::Scene scene;
+    scene.document = makeDemoUIDesignDocument();
+    scene.pan = QPointF(40, 30);
+    QImage target(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        paintOnce(target, scene);
+}
+BENCHMARK(BM_DemoRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DenseGrid(benchmark::State &state)
 {
     QImage target(kLargeCanvas, QImage::Format_ARGB32_Premultiplied);

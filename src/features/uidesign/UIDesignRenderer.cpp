@@ -306,6 +306,85 @@ QRectF bodyBounds(const UIDesignElement &e, const Options &options)
     return bounds;
 }
 
+// What a shadow layer is made of: the element and how it is painted, the device transform within
+// a pixel, and the layer's rectangle in that frame.
+struct ShadowInput
+{
+    UIDesignElement element;
+    Options options;
+    QTransform place;
+    QRect rect;
+    QPainter::RenderHints hints;
+    double opacity = 1;
+
+    bool operator==(const ShadowInput &other) const
+    {
+        return element == other.element && options.mode == other.options.mode
+            && options.isSelected == other.options.isSelected
+            && options.canvasBackgroundHex == other.options.canvasBackgroundHex
+            && place == other.place && rect == other.rect && hints == other.hints
+            && opacity == other.opacity;
+    }
+};
+
+QImage makeShadowLayer(const ShadowInput &input)
+{
+    const UIDesignElement &e = input.element;
+    QImage layer(input.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(input.hints);
+        lp.setTransform(input.place * QTransform::fromTranslate(-input.rect.x(), -input.rect.y()));
+        lp.setOpacity(input.opacity);
+        paintBody(lp, e, input.options);
+    }
+    const int width = layer.width();
+    const int height = layer.height();
+    std::vector<uchar> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
+        uchar *out = alpha.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = uchar(qAlpha(line[x]));
+    }
+    const double blurRadius = std::isfinite(e.shadowBlur) ? std::max(0.0, e.shadowBlur) : 0;
+    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(blurRadius));
+    const QRgb colour = color(e.shadowColor, e.shadowOpacity).rgba();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(y));
+        const uchar *source = alpha.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const int a = qAlpha(colour) * source[x] / 255;
+            line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+        }
+    }
+    return layer;
+}
+
+struct CachedShadow
+{
+    ShadowInput input;
+    QImage layer;
+};
+
+constexpr qint64 kShadowCacheKilobytes = 64 * 1024;
+
+// The blurred layer of a shadow. On the canvas the last layer of each element is kept, so a
+// repaint blurs again only the shadows of elements that changed (exports paint once).
+QImage shadowLayer(const ShadowInput &input)
+{
+    if (input.options.mode != Mode::canvas)
+        return makeShadowLayer(input);
+    thread_local QCache<QString, CachedShadow> cache(kShadowCacheKilobytes);
+    if (const CachedShadow *hit = cache.object(input.element.id); hit && hit->input == input)
+        return hit->layer;
+    QImage layer = makeShadowLayer(input);
+    cache.insert(input.element.id, new CachedShadow { input, layer },
+        std::max<qint64>(1, layer.sizeInBytes() / 1024));
+    return layer;
+}
+
 // The blurred silhouette of the body, painted in device pixels: the shadow does not follow the
 // zoom, the export scale or the element's rotation.
 void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
@@ -336,35 +415,18 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
                                 .toAlignedRect();
     if (layerRect.isEmpty())
         return;
-
-    QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHints(p.renderHints());
-        lp.setTransform(toDevice * QTransform::fromTranslate(-layerRect.x(), -layerRect.y()));
-        lp.setOpacity(p.opacity());
-        paintBody(lp, e, options);
-    }
-    const int width = layer.width();
-    const int height = layer.height();
-    std::vector<uchar> alpha(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
-        uchar *out = alpha.data() + size_t(y) * width;
-        for (int x = 0; x < width; ++x)
-            out[x] = uchar(qAlpha(line[x]));
-    }
-    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(blurRadius));
-    const QRgb colour = shadowColour.rgba();
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(y));
-        const uchar *source = alpha.data() + size_t(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(colour) * source[x] / 255;
-            line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
-        }
-    }
+    // The layer is laid out from its place within a device pixel: moved by whole pixels (a pan, a
+    // drag) it is the same picture.
+    const double wholeX = std::floor(toDevice.dx());
+    const double wholeY = std::floor(toDevice.dy());
+    if (!std::isfinite(wholeX) || !std::isfinite(wholeY))
+        return;
+    const QTransform place(toDevice.m11(), toDevice.m12(), toDevice.m13(), toDevice.m21(),
+        toDevice.m22(), toDevice.m23(), toDevice.dx() - wholeX, toDevice.dy() - wholeY,
+        toDevice.m33());
+    const QRect placed = layerRect.translated(-int(wholeX), -int(wholeY));
+    const QImage layer
+        = shadowLayer(ShadowInput { e, options, place, placed, p.renderHints(), p.opacity() });
     p.save();
     p.setTransform(base.inverted());
     p.setOpacity(1);
@@ -586,8 +648,8 @@ QRectF paintedBounds(const UIDesignElement &element, const Options &options)
     const double pad = 2 * std::max(0.0, element.strokeWidth) + kArrowHeadHalfWidth + 1;
     QRectF bounds = element.box().adjusted(-pad, -pad, pad, pad);
     if (element.type == UIElementType::frame && options.mode == Mode::canvas)
-        bounds = bounds.united(
-            QRectF(element.x, element.y - kLabelRise, element.width, kLabelHeight));
+        bounds
+            = bounds.united(QRectF(element.x, element.y - kLabelRise, element.width, kLabelHeight));
     if (element.rotation != 0 && std::isfinite(element.rotation)) {
         const QPointF centre = element.box().center();
         bounds = QTransform::fromTranslate(centre.x(), centre.y())

@@ -22,8 +22,8 @@ class QPainter;
 // dashes are 6 on, 4 off in canvas units whatever the width. The shadow is the blurred silhouette
 // of what the element paints, its offset and blur in device pixels (not scaled, not turned).
 // Decoded pictures of image elements are cached by their data, so repaints do not decode; the
-// outlines of shapes, laid-out texts and parsed colours are kept on the painting thread, so a
-// repaint only rasterises.
+// outlines of shapes, laid-out texts and parsed colours are kept on the painting thread, and on
+// the canvas each element's blurred shadow, so a repaint mostly only rasterises.
 namespace UIDesignRenderer {
 
 enum class Mode {

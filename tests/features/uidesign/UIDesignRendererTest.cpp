@@ -186,6 +186,37 @@ TEST(UIDesignRenderer, ShadowsAreInDevicePixelsAndGroupsPaintNothing)
     EXPECT_EQ(empty, render({}));
 }
 
+TEST(UIDesignRenderer, ShadowsKeptBetweenRepaintsMatchFreshOnes)
+{
+    const auto card = [](const QString &id, const char *shadowColour) {
+        UIDesignElement e = element(UIElementType::rectangle, 30.25, 20.5, 80, 40, id);
+        e.rotation = 12;
+        e.hasShadow = true;
+        e.shadowBlur = 10;
+        e.shadowY = 6;
+        e.shadowColor = QString::fromLatin1(shadowColour);
+        e.shadowOpacity = 0.4;
+        return e;
+    };
+    const auto at = [](const UIDesignElement &e, QPointF shift) {
+        QImage image(QSize(200, 140), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(shift);
+        UIDesignRenderer::paint(painter, e, { Mode::canvas, false, {} });
+        return image;
+    };
+    const char *black = "#000000";
+    const char *red = "#FF0000";
+    at(card("kept", black), QPointF(0, 0));
+    // Moved by whole pixels the kept layer serves; a fresh element id makes a new one.
+    EXPECT_EQ(at(card("kept", black), QPointF(7, 3)), at(card("fresh", black), QPointF(7, 3)));
+    // Moved by a fraction, or changed, the shadow is made again.
+    EXPECT_EQ(at(card("kept", black), QPointF(7.5, 3)), at(card("fresh", black), QPointF(7.5, 3)));
+    EXPECT_EQ(at(card("kept", red), QPointF(7.5, 3)), at(card("other", red), QPointF(7.5, 3)));
+    EXPECT_NE(at(card("kept", black), QPointF(0, 0)), at(card("kept", red), QPointF(0, 0)));
+}
+
 TEST(UIDesignRenderer, PicturesDecodeOnce)
 {
     QImage picture(40, 20, QImage::Format_RGB32);
