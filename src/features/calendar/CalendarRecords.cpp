@@ -1,95 +1,8 @@
 #include "features/calendar/CalendarRecords.h"
 
-#include <limits>
+#include "core/JsonRecordReader.h"
 
 namespace {
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-// Reads members of a JSON object, remembering whether anything required was missing or of
-// another type.
-class Reader
-{
-public:
-    explicit Reader(const nlohmann::json &json)
-        : m_json(json)
-        , m_ok(json.is_object())
-    { }
-
-    bool ok() const { return m_ok; }
-
-    QString string(const char *key)
-    {
-        const auto *value = member(key);
-        if (!value || !value->is_string()) {
-            m_ok = false;
-            return {};
-        }
-        return QString::fromStdString(value->get<std::string>());
-    }
-
-    std::optional<QString> optionalString(const char *key)
-    {
-        const auto *value = member(key);
-        if (!value || value->is_null())
-            return std::nullopt;
-        if (!value->is_string()) {
-            m_ok = false;
-            return std::nullopt;
-        }
-        return QString::fromStdString(value->get<std::string>());
-    }
-
-    double number(const char *key)
-    {
-        const auto *value = member(key);
-        if (!value || !value->is_number()) {
-            m_ok = false;
-            return 0;
-        }
-        return value->get<double>();
-    }
-
-    int integer(const char *key)
-    {
-        const auto *value = member(key);
-        if (!value || !value->is_number_integer()) {
-            m_ok = false;
-            return 0;
-        }
-        const auto number = value->get<qint64>();
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-            m_ok = false;
-            return 0;
-        }
-        return int(number);
-    }
-
-    bool boolean(const char *key)
-    {
-        const auto *value = member(key);
-        if (!value || !value->is_boolean()) {
-            m_ok = false;
-            return false;
-        }
-        return value->get<bool>();
-    }
-
-private:
-    const nlohmann::json *member(const char *key) const
-    {
-        if (!m_json.is_object())
-            return nullptr;
-        const auto found = m_json.find(key);
-        return found == m_json.end() ? nullptr : &*found;
-    }
-
-    const nlohmann::json &m_json;
-    bool m_ok;
-};
 
 CalendarEventCategory category(
     const char *id, const char *name, const char *color, const char *icon, int order, double now)
@@ -103,18 +16,18 @@ CalendarEventCategory category(
 nlohmann::ordered_json CalendarEvent::toJson() const
 {
     nlohmann::ordered_json json;
-    json["id"] = utf8(id);
-    json["categoryId"] = utf8(categoryId);
-    json["title"] = utf8(title);
-    json["detail"] = utf8(detail);
-    json["eventDate"] = utf8(eventDate);
+    json["id"] = jsonText(id);
+    json["categoryId"] = jsonText(categoryId);
+    json["title"] = jsonText(title);
+    json["detail"] = jsonText(detail);
+    json["eventDate"] = jsonText(eventDate);
     if (startTime)
-        json["startTime"] = utf8(*startTime);
+        json["startTime"] = jsonText(*startTime);
     if (endTime)
-        json["endTime"] = utf8(*endTime);
+        json["endTime"] = jsonText(*endTime);
     json["isAllDay"] = isAllDay;
     if (url)
-        json["url"] = utf8(*url);
+        json["url"] = jsonText(*url);
     json["createdAt"] = createdAt;
     json["updatedAt"] = updatedAt;
     return json;
@@ -122,7 +35,7 @@ nlohmann::ordered_json CalendarEvent::toJson() const
 
 std::optional<CalendarEvent> CalendarEvent::fromJson(const nlohmann::json &json)
 {
-    Reader read(json);
+    JsonRecordReader read(json);
     CalendarEvent event;
     event.id = read.string("id");
     event.categoryId = read.string("categoryId");
@@ -143,10 +56,10 @@ std::optional<CalendarEvent> CalendarEvent::fromJson(const nlohmann::json &json)
 nlohmann::ordered_json CalendarEventCategory::toJson() const
 {
     return {
-        { "id", utf8(id) },
-        { "name", utf8(name) },
-        { "colorHex", utf8(colorHex) },
-        { "iconName", utf8(iconName) },
+        { "id", jsonText(id) },
+        { "name", jsonText(name) },
+        { "colorHex", jsonText(colorHex) },
+        { "iconName", jsonText(iconName) },
         { "sortOrder", sortOrder },
         { "createdAt", createdAt },
         { "updatedAt", updatedAt },
@@ -155,7 +68,7 @@ nlohmann::ordered_json CalendarEventCategory::toJson() const
 
 std::optional<CalendarEventCategory> CalendarEventCategory::fromJson(const nlohmann::json &json)
 {
-    Reader read(json);
+    JsonRecordReader read(json);
     CalendarEventCategory category;
     category.id = read.string("id");
     category.name = read.string("name");

@@ -2,6 +2,7 @@
 
 #include "features/timetracker/TimeTrackerFormat.h"
 
+#include "core/JsonRecordReader.h"
 #include "platform/CalendarDays.h"
 
 #include <QLocale>
@@ -9,132 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-QString text(const nlohmann::json &value)
-{
-    return QString::fromStdString(value.get<std::string>());
-}
-
-// Reads the required or optional members of a keyed record; any mismatch marks it failed.
-class Reader
-{
-public:
-    explicit Reader(const nlohmann::json &json)
-        : m_json(json)
-        , m_ok(json.is_object())
-    { }
-
-    bool ok() const { return m_ok; }
-
-    QString string(const char *key)
-    {
-        const nlohmann::json *value = required(key);
-        if (!value || !value->is_string())
-            return fail<QString>();
-        return text(*value);
-    }
-
-    std::optional<QString> optionalString(const char *key)
-    {
-        const nlohmann::json *value = optional(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->is_string())
-            return fail<std::optional<QString>>();
-        return text(*value);
-    }
-
-    double number(const char *key)
-    {
-        const nlohmann::json *value = required(key);
-        if (!value || !value->is_number())
-            return fail<double>();
-        return value->get<double>();
-    }
-
-    std::optional<double> optionalNumber(const char *key)
-    {
-        const nlohmann::json *value = optional(key);
-        if (!value)
-            return std::nullopt;
-        if (!value->is_number())
-            return fail<std::optional<double>>();
-        return value->get<double>();
-    }
-
-    int integer(const char *key)
-    {
-        const nlohmann::json *value = required(key);
-        if (!value || !value->is_number_integer())
-            return fail<int>();
-        const auto number = value->get<qint64>();
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return fail<int>();
-        return int(number);
-    }
-
-    bool boolean(const char *key)
-    {
-        const nlohmann::json *value = required(key);
-        if (!value || !value->is_boolean())
-            return fail<bool>();
-        return value->get<bool>();
-    }
-
-    QStringList strings(const char *key)
-    {
-        const nlohmann::json *value = required(key);
-        if (!value || !value->is_array())
-            return fail<QStringList>();
-        QStringList list;
-        for (const auto &element : *value) {
-            if (!element.is_string())
-                return fail<QStringList>();
-            list.append(text(element));
-        }
-        return list;
-    }
-
-private:
-    template<typename T> T fail()
-    {
-        m_ok = false;
-        return T();
-    }
-
-    const nlohmann::json *required(const char *key)
-    {
-        if (!m_ok)
-            return nullptr;
-        const auto found = m_json.find(key);
-        if (found == m_json.end()) {
-            m_ok = false;
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    const nlohmann::json *optional(const char *key)
-    {
-        if (!m_ok)
-            return nullptr;
-        const auto found = m_json.find(key);
-        if (found == m_json.end() || found->is_null())
-            return nullptr;
-        return &*found;
-    }
-
-    const nlohmann::json &m_json;
-    bool m_ok;
-};
 
 bool sameTexts(const QStringList &a, const QStringList &b)
 {
@@ -224,10 +101,10 @@ bool TimeProject::operator==(const TimeProject &other) const
 nlohmann::ordered_json TimeProject::toJson() const
 {
     return {
-        { "id", utf8(id) },
-        { "name", utf8(name) },
-        { "client", utf8(client) },
-        { "colorHex", utf8(colorHex) },
+        { "id", jsonText(id) },
+        { "name", jsonText(name) },
+        { "client", jsonText(client) },
+        { "colorHex", jsonText(colorHex) },
         { "sortOrder", sortOrder },
         { "createdAt", createdAt },
         { "updatedAt", updatedAt },
@@ -236,7 +113,7 @@ nlohmann::ordered_json TimeProject::toJson() const
 
 std::optional<TimeProject> TimeProject::fromJson(const nlohmann::json &json)
 {
-    Reader read(json);
+    JsonRecordReader read(json);
     TimeProject project;
     project.id = read.string("id");
     project.name = read.string("name");
@@ -290,20 +167,20 @@ bool TimeEntry::operator==(const TimeEntry &other) const
 nlohmann::ordered_json TimeEntry::toJson() const
 {
     nlohmann::ordered_json json;
-    json["id"] = utf8(id);
+    json["id"] = jsonText(id);
     if (projectId)
-        json["projectId"] = utf8(*projectId);
+        json["projectId"] = jsonText(*projectId);
     if (projectName)
-        json["projectName"] = utf8(*projectName);
+        json["projectName"] = jsonText(*projectName);
     if (projectColorHex)
-        json["projectColorHex"] = utf8(*projectColorHex);
+        json["projectColorHex"] = jsonText(*projectColorHex);
     if (clientName)
-        json["clientName"] = utf8(*clientName);
-    json["description"] = utf8(description);
-    json["notes"] = utf8(notes);
+        json["clientName"] = jsonText(*clientName);
+    json["description"] = jsonText(description);
+    json["notes"] = jsonText(notes);
     auto tagArray = nlohmann::ordered_json::array();
     for (const QString &tag : tags)
-        tagArray.push_back(utf8(tag));
+        tagArray.push_back(jsonText(tag));
     json["tags"] = tagArray;
     json["isBillable"] = isBillable;
     json["startTime"] = startTime;
@@ -317,7 +194,7 @@ nlohmann::ordered_json TimeEntry::toJson() const
 
 std::optional<TimeEntry> TimeEntry::fromJson(const nlohmann::json &json)
 {
-    Reader read(json);
+    JsonRecordReader read(json);
     TimeEntry entry;
     entry.id = read.string("id");
     entry.projectId = read.optionalString("projectId");
