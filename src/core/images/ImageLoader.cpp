@@ -171,32 +171,59 @@ void ImageLoader::request(
         QTimer::singleShot(0, context, [callback = std::move(callback), copy] { callback(copy); });
         return;
     }
+    enqueue(cacheKey, path, maxPixelSize, context, std::move(callback));
+}
+
+std::optional<QImage> ImageLoader::cachedOrRequest(
+    const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback)
+{
+    if (!context)
+        context = this;
+    const QFileInfo info(path);
+    const QString cacheKey
+        = key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
+    if (const QImage *image = m_images.object(cacheKey))
+        return *image;
+    enqueue(cacheKey, path, maxPixelSize, context, std::move(callback));
+    return std::nullopt;
+}
+
+void ImageLoader::enqueue(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
+    QObject *context, Callback callback)
+{
     auto waiting = m_waiting.find(cacheKey);
     if (waiting != m_waiting.end()) {
         waiting->waiters.append(Waiter { context, std::move(callback) });
         waiting->wanted->store(true);
-        watch(context, cacheKey);
+        watch(context);
         return;
     }
     m_waiting.insert(cacheKey,
         Pending { { Waiter { context, std::move(callback) } },
             std::make_shared<std::atomic_bool>(true) });
-    watch(context, cacheKey);
+    watch(context);
     start(cacheKey, path, maxPixelSize);
 }
 
-void ImageLoader::watch(QObject *context, const QString &cacheKey)
+void ImageLoader::watch(QObject *context)
 {
-    if (!context)
+    // One connection per context, however many pictures it asks for: when it goes, the jobs
+    // nobody living waits for any more are skipped.
+    if (!context || context == this || m_watched.contains(context))
         return;
-    connect(context, &QObject::destroyed, this, [this, cacheKey] {
-        const auto pending = m_waiting.find(cacheKey);
-        if (pending == m_waiting.end())
-            return;
-        const bool anyAlive = std::any_of(pending->waiters.cbegin(), pending->waiters.cend(),
-            [](const Waiter &waiter) { return !waiter.context.isNull(); });
-        if (!anyAlive)
-            pending->wanted->store(false);
+    m_watched.insert(context);
+    connect(context, &QObject::destroyed, this, [this](QObject *gone) {
+        m_watched.remove(gone);
+        for (const Pending &pending : std::as_const(m_waiting)) {
+            if (!pending.wanted->load())
+                continue;
+            const bool anyAlive = std::any_of(pending.waiters.cbegin(), pending.waiters.cend(),
+                [gone](const Waiter &waiter) {
+                    return !waiter.context.isNull() && waiter.context.data() != gone;
+                });
+            if (!anyAlive)
+                pending.wanted->store(false);
+        }
     });
 }
 

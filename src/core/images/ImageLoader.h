@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
@@ -41,6 +42,10 @@ public:
     // callback with the image (null when unreadable) on the main thread, unless context is gone
     // by then. A cached picture is answered on the next turn of the event loop.
     void request(
+        const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback);
+    // The cached picture at once when there is one (the callback is then never called), else
+    // nothing and the picture is requested as request() does. One look at the file for both.
+    std::optional<QImage> cachedOrRequest(
         const QString &path, const QSize &maxPixelSize, QObject *context, Callback callback);
 
     // The upright pixel size from the file's header (cached by modification time); invalid when
@@ -77,14 +82,17 @@ private:
 
     static QString key(
         const QString &path, const QSize &maxPixelSize, const QDateTime &modified, qint64 fileSize);
+    void enqueue(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
+        QObject *context, Callback callback);
     void start(const QString &cacheKey, const QString &path, const QSize &maxPixelSize);
     void finish(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
         const std::optional<QImage> &image);
-    void watch(QObject *context, const QString &cacheKey);
+    void watch(QObject *context);
 
     QThreadPool m_pool;
     QCache<QString, QImage> m_images;
     QHash<QString, Pending> m_waiting; // by cache key, while decoding
+    QSet<QObject *> m_watched; // contexts whose going is followed
     QCache<QString, QSize> m_sizes;
     QHash<QString, QList<QPair<QPointer<QObject>, SizeCallback>>> m_waitingSizes; // by path
 };

@@ -3,6 +3,7 @@
 #include "core/images/ImageDecoder.h"
 #include "support/Waiting.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -232,4 +233,27 @@ TEST(ImageLoaderTest, JobsOfContextsThatWentAwayAllEnd)
     ASSERT_TRUE(TestSupport::waitFor([&] { return loader.pendingCount() == 0; }));
     EXPECT_EQ(answers, 0);
     EXPECT_EQ(liveAnswers, 3 * (8 + 1));
+}
+
+TEST(ImageLoaderTest, CachedOrRequestAnswersAtOnceFromTheCacheElseLater)
+{
+    QTemporaryDir folder;
+    const QString path = writePicture(folder.filePath(QStringLiteral("a.png")), QSize(200, 100));
+    ImageLoader loader;
+    QObject context;
+    int calls = 0;
+    QImage delivered;
+    EXPECT_FALSE(loader.cachedOrRequest(path, QSize(40, 40), &context, [&](const QImage &image) {
+        ++calls;
+        delivered = image;
+    }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(delivered.size(), QSize(40, 20));
+    const std::optional<QImage> cached
+        = loader.cachedOrRequest(path, QSize(40, 40), &context, [&](const QImage &) { ++calls; });
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->size(), QSize(40, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1) << "a picture answered at once is not delivered again";
+    EXPECT_EQ(loader.pendingCount(), 0);
 }

@@ -479,11 +479,10 @@ void WhiteboardCanvasView::refreshThumbnails(WhiteboardCardItem *item)
             paths << *path;
     }
     item->setThumbnailPaths(paths);
-    for (const QString &path : std::as_const(paths)) {
-        if (!ImageLoader::shared().cached(path, WhiteboardCardItem::thumbnailPixelSize()))
-            ImageLoader::shared().request(
-                path, WhiteboardCardItem::thumbnailPixelSize(), this, [](const QImage &) { });
-    }
+    // Decoded off the main thread; the card repaints from the cache when one arrives.
+    for (const QString &path : std::as_const(paths))
+        ImageLoader::shared().cachedOrRequest(
+            path, WhiteboardCardItem::thumbnailPixelSize(), this, [](const QImage &) { });
 }
 
 bool WhiteboardCanvasView::isSelectionFading() const

@@ -10,6 +10,7 @@
 #include "core/ui/Painting.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,28 +59,34 @@ WhiteboardAttachmentThumbnail::WhiteboardAttachmentThumbnail(
 {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    m_remove = new PaintedButton(QSize(kRemoveSide, kRemoveSide),
-        [](QPainter &painter, const QRectF &rect, bool) { paintRemoveButton(painter, rect); }, this);
-    m_remove->setToolTip(QStringLiteral("移除此图片附件"));
-    m_remove->move(kThumbnailSize.width() + kOverhang - kRemoveSide, 0);
-    m_remove->hide();
-    connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(); });
 
-    const QSize size = decodeSize();
-    if (const std::optional<QImage> cached = ImageLoader::shared().cached(path, size)) {
-        m_image = *cached;
-    } else {
-        ImageLoader::shared().request(path, size, this, [this](const QImage &image) {
+    // Opening a card costs a placeholder per picture: the file is looked at once and decoded
+    // off the main thread.
+    const std::optional<QImage> cached = ImageLoader::shared().cachedOrRequest(
+        path, decodeSize(), this, [this](const QImage &image) {
             m_image = image;
+            m_rendered = QPixmap();
             if (image.isNull())
                 emit unreadable();
             update();
         });
-    }
+    if (cached)
+        m_image = *cached;
 }
 
 void WhiteboardAttachmentThumbnail::setRemovable(bool removable)
 {
+    // The remove button is made the first time edit mode shows it.
+    if (!removable && !m_remove)
+        return;
+    if (!m_remove) {
+        m_remove = new PaintedButton(QSize(kRemoveSide, kRemoveSide),
+            [](QPainter &painter, const QRectF &rect, bool) { paintRemoveButton(painter, rect); },
+            this);
+        m_remove->setToolTip(QStringLiteral("移除此图片附件"));
+        m_remove->move(kThumbnailSize.width() + kOverhang - kRemoveSide, 0);
+        connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(); });
+    }
     m_remove->setVisible(removable);
 }
 
@@ -88,24 +95,66 @@ QSize WhiteboardAttachmentThumbnail::sizeHint() const
     return kThumbnailSize + QSize(kOverhang, kOverhang);
 }
 
-void WhiteboardAttachmentThumbnail::paintEvent(QPaintEvent *)
+namespace {
+
+// The 88 × 62 frame with its content (the picture cropped to fill it, or the placeholder's
+// fill) and its outline, radius 6, at a pixel ratio.
+QPixmap renderedFrame(const QImage &image, const QColor &placeholder, qreal ratio)
 {
-    QPainter painter(this);
+    const QSize size = WhiteboardAttachmentThumbnail::kThumbnailSize;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF frame(QPointF(0, kOverhang), QSizeF(kThumbnailSize));
-    QPainterPath clip;
-    clip.addRoundedRect(frame, 6, 6);
-    painter.save();
-    painter.setClipPath(clip);
-    if (m_image.isNull())
-        painter.fillRect(frame, Theme::mutedSurface());
-    else
-        painter.drawImage(frame, m_image, cropFor(m_image.size(), frame.size()));
-    painter.restore();
+    const QRectF frame(QPointF(0, 0), QSizeF(size));
+    if (image.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(placeholder);
+        painter.drawRoundedRect(frame, 6, 6);
+    } else {
+        QPainterPath clip;
+        clip.addRoundedRect(frame, 6, 6);
+        painter.save();
+        painter.setClipPath(clip);
+        painter.drawImage(frame, image, cropFor(image.size(), frame.size()));
+        painter.restore();
+    }
     painter.setPen(QPen(Painting::withOpacity(QColor(Qt::black), 0.12), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    return pixmap;
+}
+
+// One placeholder picture for every thumbnail still decoding (per colour and pixel ratio).
+QPixmap placeholderFrame(qreal ratio)
+{
+    static QHash<QPair<QRgb, qreal>, QPixmap> pictures;
+    const QColor fill = Theme::mutedSurface();
+    const QPair<QRgb, qreal> key(fill.rgba(), ratio);
+    auto found = pictures.find(key);
+    if (found == pictures.end())
+        found = pictures.insert(key, renderedFrame(QImage(), fill, ratio));
+    return *found;
+}
+
+} // namespace
+
+void WhiteboardAttachmentThumbnail::paintEvent(QPaintEvent *)
+{
+    // Drawn from pictures made once: opening a card with many images paints each frame as a
+    // copy, not as antialiased shapes.
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QPointF topLeft(0, kOverhang);
+    if (m_image.isNull()) {
+        painter.drawPixmap(topLeft, placeholderFrame(ratio));
+        return;
+    }
+    if (m_rendered.isNull() || m_rendered.devicePixelRatio() != ratio)
+        m_rendered = renderedFrame(m_image, QColor(), ratio);
+    painter.drawPixmap(topLeft, m_rendered);
 }
 
 void WhiteboardAttachmentThumbnail::mouseReleaseEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "core/ui/SheetModalTemplate.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,7 @@ public:
     const QString &fileName() const { return m_fileName; }
     const QString &path() const { return m_path; }
     bool isLoaded() const { return !m_image.isNull(); }
+    // Made when edit mode first shows it (null before).
     PaintedButton *removeButton() const { return m_remove; }
     void setRemovable(bool removable);
 
@@ -51,6 +53,7 @@ private:
     QString m_fileName;
     QString m_path;
     QImage m_image;
+    QPixmap m_rendered; // the frame with the picture, made on the first paint
     PaintedButton *m_remove = nullptr;
 };
 

@@ -401,6 +401,9 @@ TEST_F(WhiteboardPanelsViewTest, ImportKeepsTheTitleDraftAndShowsTheImage)
     WhiteboardAttachmentThumbnail *thumbnail = modal()->attachments()->thumbnails().first();
     EXPECT_TRUE(TestSupport::waitFor([&] { return thumbnail->isLoaded(); }));
     EXPECT_TRUE(thumbnail->removeButton()->isVisible());
+    modal()->setMode(Mode::preview);
+    EXPECT_FALSE(thumbnail->removeButton()->isVisible()) << "only edit mode removes images";
+    modal()->setMode(Mode::edit);
 
     // The quick preview: titled with the stored name, the picture fitted and at least 400 × 300.
     modal()->openQuickPreview(thumbnail->fileName());
