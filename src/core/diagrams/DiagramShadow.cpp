@@ -1,5 +1,7 @@
 #include "core/diagrams/DiagramShadow.h"
 
+#include "core/images/AlphaBlur.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
@@ -8,74 +10,11 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
 
 namespace DiagramShadow {
 
 namespace {
-
-// Three box blurs approximate a Gaussian of standard deviation sigma.
-std::array<int, 3> boxSizes(qreal sigma)
-{
-    const qreal ideal = std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0);
-    int lower = int(std::floor(ideal));
-    if (lower % 2 == 0)
-        --lower;
-    const int upper = lower + 2;
-    const qreal m
-        = (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0);
-    const int lowerCount = int(std::round(m));
-    std::array<int, 3> sizes {};
-    for (int i = 0; i < 3; ++i)
-        sizes[std::size_t(i)] = i < lowerCount ? lower : upper;
-    return sizes;
-}
-
-void boxBlurLine(const uchar *in, uchar *out, int length, int stride, int radius)
-{
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i <= radius && i < length; ++i)
-        sum += in[i * stride];
-    for (int i = 0; i < length; ++i) {
-        out[i * stride] = uchar((sum + window / 2) / window);
-        const int add = i + radius + 1;
-        const int remove = i - radius;
-        if (add < length)
-            sum += in[add * stride];
-        if (remove >= 0)
-            sum -= in[remove * stride];
-    }
-}
-
-void blur(QImage &alpha, qreal sigma)
-{
-    const int width = alpha.width();
-    const int height = alpha.height();
-    const int stride = int(alpha.bytesPerLine());
-    std::vector<uchar> scratch(std::size_t(stride) * std::size_t(height));
-    uchar *bits = alpha.bits();
-    for (int box : boxSizes(sigma)) {
-        const int radius = (box - 1) / 2;
-        if (radius <= 0)
-            continue;
-        for (int y = 0; y < height; ++y)
-            boxBlurLine(bits + y * stride, scratch.data() + y * stride, width, 1, radius);
-        for (int x = 0; x < width; ++x)
-            boxBlurLine(scratch.data() + x, bits + x, height, stride, radius);
-    }
-}
-
-} // namespace
-
-namespace {
-
-qreal reachOf(qreal blurRadius)
-{
-    return blurRadius > 0 ? std::ceil(blurRadius * 1.5) + 1 : 0;
-}
 
 qreal scaleOf(const QPainter &painter)
 {
@@ -99,8 +38,7 @@ QImage shadowImage(
         p.translate(-area.topLeft());
         p.fillPath(shape, Qt::black);
     }
-    if (blurRadius > 0)
-        blur(alpha, blurRadius * scale / 2.0);
+    AlphaBlur::blur(alpha.bits(), width, height, alpha.bytesPerLine(), AlphaBlur::sigmaFor(blurRadius * scale));
 
     QImage tinted(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb rgb = color.rgba();
@@ -122,7 +60,7 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
 {
     if (!color.isValid() || color.alpha() == 0 || shape.isEmpty())
         return;
-    const qreal reach = reachOf(blurRadius);
+    const qreal reach = AlphaBlur::reach(blurRadius);
     const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
     painter.drawImage(area.translated(offset),
         shadowImage(shape, area, color, blurRadius, scaleOf(painter)));
@@ -134,7 +72,7 @@ void paintRoundedCached(QPainter &painter, const QRectF &rect, qreal radius, con
     if (!color.isValid() || color.alpha() == 0 || rect.isEmpty())
         return;
     const qreal scale = scaleOf(painter);
-    const qreal reach = reachOf(blurRadius);
+    const qreal reach = AlphaBlur::reach(blurRadius);
     const QRectF area(-reach, -reach, rect.width() + 2 * reach, rect.height() + 2 * reach);
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
                             .arg(rect.width())
