@@ -482,7 +482,7 @@ QList<Scene> all(MainWindow &window)
     }
 
     // The flowchart in click-to-connect mode with the first node chosen as the source (the banner
-    // asks for the target), and a selected line in the inspector.
+    // asks for the target), a selected line in the inspector, and the documents tab.
     const auto flowchartScene = [&window, &scenes, showSection, showWindow](const QString &name,
                                     std::function<void(FlowchartViewModel &)> set) {
         scenes.append({ name,
@@ -518,6 +518,12 @@ QList<Scene> all(MainWindow &window)
                 return;
             }
         }
+    });
+    // The documents tab beside a selected node with its quick toolbar and handles.
+    flowchartScene(QStringLiteral("flowchart-documents"), [](FlowchartViewModel &vm) {
+        vm.setSidebarTab(FlowchartSidebarTab::documents);
+        if (vm.selectedDocument() && vm.selectedDocument()->nodes.size() > 1)
+            vm.setSelectedNodeId(vm.selectedDocument()->nodes.at(1).id);
     });
 
     // The database page in schema mode: the default source's first table of kelo.sqlite.

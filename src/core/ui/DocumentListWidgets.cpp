@@ -77,7 +77,7 @@ DocumentSearchField::DocumentSearchField(const QString &placeholder, QWidget *pa
     row->addWidget(m_field, 1);
     row->addWidget(m_clear);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_clear->setVisible(!text.isEmpty());
+        m_clear->setVisible(m_clearable && !text.isEmpty());
         emit textEdited(text);
     });
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
@@ -92,7 +92,13 @@ void DocumentSearchField::setText(const QString &text)
 {
     if (m_field->text() != text)
         m_field->setText(text);
-    m_clear->setVisible(!text.isEmpty());
+    m_clear->setVisible(m_clearable && !text.isEmpty());
+}
+
+void DocumentSearchField::setClearable(bool clearable)
+{
+    m_clearable = clearable;
+    m_clear->setVisible(m_clearable && !m_field->text().isEmpty());
 }
 
 void DocumentSearchField::paintEvent(QPaintEvent *)
@@ -153,7 +159,9 @@ bool DocumentListRow::isRenaming() const
 QString DocumentListRow::metaText() const
 {
     QStringList parts { m_look.count };
-    parts << m_look.moreCounts << m_look.time;
+    parts << m_look.moreCounts;
+    if (!m_look.time.isEmpty())
+        parts << m_look.time;
     return parts.join(QStringLiteral(" • "));
 }
 
@@ -228,8 +236,10 @@ void DocumentListRow::paintEvent(QPaintEvent *)
         part(QStringLiteral("•"), bulletFont());
         part(more, countFont());
     }
-    part(QStringLiteral("•"), bulletFont());
-    part(m_look.time, timeFont());
+    if (!m_look.time.isEmpty()) {
+        part(QStringLiteral("•"), bulletFont());
+        part(m_look.time, timeFont());
+    }
 }
 
 void DocumentListRow::resizeEvent(QResizeEvent *event)

@@ -10,8 +10,8 @@ class QLineEdit;
 
 // The pieces of a diagram page's document list (mind maps, flowcharts, whiteboard boards).
 
-// The search box: a magnifier, a plain field and, while the field holds text, a clear button, on
-// the card background with a 1-point border, radius 6.
+// The search box: a magnifier, a plain field and, while the field holds text, a clear button
+// (unless turned off), on the card background with a 1-point border, radius 6.
 class DocumentSearchField final : public QWidget
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     PaintedButton *clearButton() const { return m_clear; }
     // Shows text unless the user is typing in the field (the cursor stays where it is).
     void setText(const QString &text);
+    // Whether the clear button shows while the field holds text (it does unless turned off).
+    void setClearable(bool clearable);
 
 signals:
     void textEdited(const QString &text); // typed, or emptied by the clear button
@@ -33,6 +35,7 @@ protected:
 private:
     QLineEdit *m_field = nullptr;
     PaintedButton *m_clear = nullptr;
+    bool m_clearable = true;
 };
 
 // One document in the list: a coloured dot (or a symbol tile), the title (or its inline rename
@@ -48,12 +51,14 @@ public:
         QString title;
         QColor dot;
         QString count; // "21 节点"
-        QString time; // "3分钟前"
+        QString time; // "3分钟前"; none shown (nor its bullet) when empty
         bool isSelected = false;
         // A 22-point tile with this symbol in place of the dot (accent while selected).
         QString tileSymbol;
         // Further counts after the first, each after a bullet ("4 连线").
         QStringList moreCounts;
+
+        bool operator==(const Look &) const = default;
     };
     // The meta line as shown, parts joined by " • ".
     QString metaText() const;

@@ -5,15 +5,11 @@
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
-#include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
-#include "core/ui/HoverButton.h"
+#include "core/ui/DocumentListWidgets.h"
 #include "core/ui/Painting.h"
-#include "core/ui/RoundedPanel.h"
-#include "core/ui/TextFieldLook.h"
 
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,78 +55,6 @@ QPainterPath previewPath(FlowchartShapeType shape, const QRectF &rect)
         return FlowchartShapes::roundedRectangle(rect, 3);
     return FlowchartShapes::outline(shape, rect);
 }
-
-// One row of the documents list: theme dot, title (or the rename field) and the counts.
-class DocumentRow final : public HoverButton
-{
-public:
-    DocumentRow(FlowchartDocument document, bool selected, FlowchartSidebarView *sidebar)
-        : HoverButton(sidebar)
-        , m_document(std::move(document))
-        , m_selected(selected)
-        , m_sidebar(sidebar)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedHeight(int(std::ceil(titleHeight() + 3 + countHeight() + 16)));
-        setObjectName(QStringLiteral("row:") + m_document.id);
-    }
-
-    const FlowchartDocument &document() const { return m_document; }
-
-    static double titleHeight() { return Painting::textSize(QStringLiteral("流"), Painting::font(12, QFont::DemiBold)).height(); }
-    static double countHeight() { return Painting::textSize(QStringLiteral("0"), countFont()).height(); }
-    static QFont countFont() { return Fonts::monospaced(10); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (m_selected)
-            Painting::paintRoundedRect(painter, box, 6, Theme::mutedSurface(),
-                Painting::withOpacity(Theme::accent(), 0.35), 1);
-        else if (isHovered())
-            Painting::paintRoundedRect(painter, box, 6, Theme::hoverBackground());
-        const FlowchartThemeType theme = flowchartThemeOrDefault(m_document.themeId);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colorFromHex(FlowchartPalette::defaultLineColorHex(theme)));
-        painter.drawEllipse(QPointF(10 + 4, height() / 2.0), 4, 4);
-        const double x = 10 + 8 + 8;
-        const double width = box.width() - x - 10;
-        const QFont titleFont = Painting::font(12, m_selected ? QFont::DemiBold : QFont::Medium);
-        const double top = 8;
-        if (!m_sidebar->renameField() || m_sidebar->renamingDocumentId() != m_document.id) {
-            painter.setFont(titleFont);
-            painter.setPen(m_selected ? Theme::accent() : Theme::textPrimary());
-            painter.drawText(QRectF(x, top, width, titleHeight()), Qt::AlignVCenter | Qt::AlignLeft,
-                Painting::elided(m_document.title, titleFont, width));
-        }
-        const QFont count = countFont();
-        const QString nodes = QString::number(m_document.nodes.size()) + QStringLiteral(" 节点");
-        const QString edges = QString::number(m_document.edges.size()) + QStringLiteral(" 连线");
-        const double y = top + titleHeight() + 3;
-        const double nodesWidth = Painting::textSize(nodes, count).width();
-        painter.setFont(count);
-        painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(x, y, nodesWidth + 1, countHeight()), Qt::AlignVCenter | Qt::AlignLeft, nodes);
-        painter.setFont(Painting::font(8));
-        painter.drawText(QRectF(x + nodesWidth + 6, y, 6, countHeight()), Qt::AlignCenter, QStringLiteral("•"));
-        painter.setFont(count);
-        painter.drawText(QRectF(x + nodesWidth + 18, y, width, countHeight()), Qt::AlignVCenter | Qt::AlignLeft, edges);
-    }
-
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        m_sidebar->showRowMenu(m_document, event->globalPos());
-    }
-
-private:
-    FlowchartDocument m_document;
-    bool m_selected = false;
-    FlowchartSidebarView *m_sidebar = nullptr;
-};
 
 } // namespace
 
@@ -246,25 +170,12 @@ QWidget *FlowchartSidebarView::buildDocumentsTab()
     auto *searchHost = new QWidget(tab);
     auto *searchHostLayout = new QHBoxLayout(searchHost);
     searchHostLayout->setContentsMargins(12, 0, 12, 8);
-    auto *box = RoundedPanel::card(6, searchHost);
-    auto *boxLayout = new QHBoxLayout(box);
-    boxLayout->setContentsMargins(8, 5, 8, 5);
-    boxLayout->setSpacing(6);
-    auto *glass = new PaintedButton(QSize(11, 11),
-        [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
-        },
-        box);
-    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
-    boxLayout->addWidget(glass);
-    m_search = new QLineEdit(box);
-    m_search->setObjectName(QStringLiteral("documentSearch"));
-    TextFieldLook::plain(m_search, Painting::font(12));
-    m_search->setPlaceholderText(QStringLiteral("搜索流程图..."));
-    connect(m_search, &QLineEdit::textEdited, this,
+    m_search = new DocumentSearchField(QStringLiteral("搜索流程图..."), searchHost);
+    m_search->setClearable(false);
+    m_search->field()->setObjectName(QStringLiteral("documentSearch"));
+    connect(m_search, &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    boxLayout->addWidget(m_search, 1);
-    searchHostLayout->addWidget(box);
+    searchHostLayout->addWidget(m_search);
     layout->addWidget(searchHost);
     layout->addWidget(new DividerLine(tab));
 
@@ -333,88 +244,115 @@ void FlowchartSidebarView::refresh()
     m_pages->setCurrentIndex(m_viewModel.sidebarTab() == FlowchartSidebarTab::documents ? 0 : 1);
     for (PaintedButton *tab : std::as_const(m_tabs))
         tab->update();
-    if (m_search->text() != m_viewModel.documentSearchText())
-        m_search->setText(m_viewModel.documentSearchText());
+    m_search->setText(m_viewModel.documentSearchText());
     rebuildList();
+}
+
+QLineEdit *FlowchartSidebarView::searchField() const
+{
+    return m_search->field();
+}
+
+QLineEdit *FlowchartSidebarView::renameField() const
+{
+    if (!m_renamingId)
+        return nullptr;
+    DocumentListRow *row = m_rows.value(*m_renamingId);
+    return row && row->isRenaming() ? row->renameField() : nullptr;
 }
 
 void FlowchartSidebarView::rebuildList()
 {
-    const QList<FlowchartDocument> rows
+    const QList<FlowchartDocument> shown
         = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     const QString selectedId
         = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->id : QString();
-    // Rebuilt only when what the rows show has changed (not on every canvas change).
-    QString signature = selectedId + QLatin1Char('|') + m_renamingId.value_or(QString());
-    for (const FlowchartDocument &document : rows)
-        signature += QStringLiteral("|%1:%2:%3:%4:%5")
-                         .arg(document.id, document.title, document.themeId)
-                         .arg(document.nodes.size())
-                         .arg(document.edges.size());
-    if (signature == m_listSignature)
-        return;
-    m_listSignature = signature;
-    if (m_renameField)
-        m_renamingTitle = m_renameField->text();
-    m_renameField = nullptr;
-    while (m_listLayout->count() > 1) {
-        QLayoutItem *item = m_listLayout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    // Rows are kept by id: a row's rename field and its text survive a refresh.
+    QHash<QString, DocumentListRow *> previous = std::exchange(m_rows, {});
+    QStringList ids;
+    for (const FlowchartDocument &document : shown) {
+        DocumentListRow *row = previous.take(document.id);
+        if (!row) {
+            row = new DocumentListRow(document.id, QStringLiteral("图表名称"), m_list);
+            row->setObjectName(QStringLiteral("row:") + document.id);
+            row->renameField()->setObjectName(QStringLiteral("renameField"));
+            const QString id = document.id;
+            connect(row, &DocumentListRow::clicked, this, [this, id] {
+                if (m_renamingId == id)
+                    return;
+                for (const FlowchartDocument &candidate : m_viewModel.documents()) {
+                    if (candidate.id == id) {
+                        m_viewModel.selectDocument(candidate);
+                        return;
+                    }
+                }
+            });
+            connect(row, &DocumentListRow::contextMenuRequested, this, [this, id](const QPoint &position) {
+                for (const FlowchartDocument &candidate : m_viewModel.documents()) {
+                    if (candidate.id == id) {
+                        showRowMenu(candidate, position);
+                        return;
+                    }
+                }
+            });
+            connect(row->renameField(), &QLineEdit::textEdited, this,
+                [this](const QString &text) { m_renamingTitle = text; });
+            connect(row, &DocumentListRow::renameCommitted, this, [this](const QString &text) {
+                m_renamingTitle = text;
+                commitRename();
+            });
         }
-        delete item;
-    }
-    m_listedIds.clear();
-    for (const FlowchartDocument &document : rows) {
-        auto *row = new DocumentRow(document, document.id == selectedId, this);
-        connect(row, &QAbstractButton::clicked, this, [this, document] {
-            if (m_renamingId == document.id)
-                return;
-            m_viewModel.selectDocument(document);
-        });
+        DocumentListRow::Look look;
+        look.title = document.title;
+        look.dot = colorFromHex(
+            FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId)));
+        look.count = QString::number(document.nodes.size()) + QStringLiteral(" 节点");
+        look.moreCounts = { QString::number(document.edges.size()) + QStringLiteral(" 连线") };
+        look.isSelected = document.id == selectedId;
+        if (!(row->look() == look))
+            row->setLook(look);
         if (m_renamingId == document.id) {
-            auto *field = new QLineEdit(row);
-            field->setObjectName(QStringLiteral("renameField"));
-            TextFieldLook::plain(field, Painting::font(12, QFont::Bold));
-            field->setPlaceholderText(QStringLiteral("图表名称"));
-            field->setText(m_renamingTitle);
-            field->setGeometry(22, 6, panelWidth - 1 - 16 - 22 - 6,
-                int(std::ceil(DocumentRow::titleHeight())) + 4);
-            field->setTextMargins(4, 0, 4, 0);
-            field->setAutoFillBackground(true);
-            QPalette palette = field->palette();
-            palette.setColor(QPalette::Base, Theme::cardBackground());
-            field->setPalette(palette);
-            connect(field, &QLineEdit::returnPressed, this, &FlowchartSidebarView::commitRename);
-            connect(field, &QLineEdit::textEdited, this, [this](const QString &text) { m_renamingTitle = text; });
-            m_renameField = field;
+            if (!row->isRenaming())
+                row->startRename(m_renamingTitle);
+        } else if (row->isRenaming()) {
+            row->endRename();
         }
-        m_listLayout->insertWidget(m_listLayout->count() - 1, row);
-        m_listedIds.append(document.id);
+        m_rows.insert(document.id, row);
+        ids.append(document.id);
     }
+    for (DocumentListRow *gone : std::as_const(previous)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (ids != m_listedIds) {
+        // Lay the rows out in order, before the stretch.
+        for (const QString &id : std::as_const(ids))
+            m_listLayout->removeWidget(m_rows.value(id));
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            m_listLayout->insertWidget(int(i), m_rows.value(ids.at(i)));
+        m_listedIds = ids;
+    }
+    for (DocumentListRow *row : std::as_const(m_rows))
+        row->show();
 }
 
 void FlowchartSidebarView::startRename(const FlowchartDocument &document)
 {
+    // A rename already open elsewhere is dropped with what was typed in it.
+    if (m_renamingId && m_rows.value(*m_renamingId))
+        m_rows.value(*m_renamingId)->endRename();
     m_renamingTitle = document.title;
     m_renamingId = document.id;
-    m_listSignature.clear();
     rebuildList();
-    if (m_renameField) {
-        m_renameField->setFocus(Qt::OtherFocusReason);
-        m_renameField->selectAll();
-    }
 }
 
 void FlowchartSidebarView::commitRename()
 {
-    if (m_renameField)
-        m_renamingTitle = m_renameField->text();
+    if (QLineEdit *field = renameField())
+        m_renamingTitle = field->text();
     const std::optional<QString> id = std::exchange(m_renamingId, std::nullopt);
     if (id && !m_renamingTitle.trimmed().isEmpty())
         m_viewModel.renameDocument(*id, m_renamingTitle);
-    m_listSignature.clear();
     rebuildList();
 }
 

@@ -3,12 +3,15 @@
 #include "features/flowchart/FlowchartDocument.h"
 #include "platform/CoalescedWork.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class DocumentListRow;
+class DocumentSearchField;
 class FlowchartViewModel;
 class PaintedButton;
 class QLineEdit;
@@ -33,11 +36,12 @@ public:
     static QList<FlowchartDocument> filteredDocuments(
         const QList<FlowchartDocument> &documents, const QString &searchText);
 
-    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *searchField() const;
     // The rows as listed now, by document id.
     QStringList listedIds() const { return m_listedIds; }
     const std::optional<QString> &renamingDocumentId() const { return m_renamingId; }
-    QLineEdit *renameField() const { return m_renameField; }
+    // The rename field of the row in rename mode, while that row is listed.
+    QLineEdit *renameField() const;
     void startRename(const FlowchartDocument &document);
     void commitRename();
     // The row's context menu entries.
@@ -56,12 +60,11 @@ private:
     CoalescedWork m_refresh;
     QList<PaintedButton *> m_tabs;
     QStackedWidget *m_pages = nullptr;
-    QLineEdit *m_search = nullptr;
+    DocumentSearchField *m_search = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    QHash<QString, DocumentListRow *> m_rows; // the listed rows by document id
     QStringList m_listedIds;
-    QString m_listSignature; // what the list was built from
     std::optional<QString> m_renamingId;
     QString m_renamingTitle;
-    QLineEdit *m_renameField = nullptr;
 };

@@ -2,6 +2,11 @@
 
 #include "FlowchartViewsTestSupport.h"
 
+#include "core/Theme.h"
+#include "core/ui/DocumentListWidgets.h"
+#include "core/ui/PaintedButton.h"
+#include "features/flowchart/FlowchartPalette.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
@@ -93,6 +98,51 @@ TEST_F(FlowchartSidebarViewTest, RenamesAChartThatIsNotOpen)
     sidebar->commitRename();
     EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("改名了"));
     EXPECT_TRUE(vm->hasUnsavedChanges());
+}
+
+TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSearch)
+{
+    FlowchartDocument other = FlowchartTest::document(QStringLiteral("另一张"), 500);
+    other.themeId = QStringLiteral("oceanBlue");
+    ASSERT_TRUE(FlowchartRepository::shared().save(other));
+    open({ FlowchartTest::node(QStringLiteral("A"), 0, 0), FlowchartTest::node(QStringLiteral("B"), 0, 200) },
+        { FlowchartTest::edge(QStringLiteral("e"), QStringLiteral("A"), QStringLiteral("B")) },
+        QStringLiteral("Open chart"));
+    vm->setSidebarTab(FlowchartSidebarTab::documents);
+    show();
+    const QString openId = vm->selectedDocument()->id;
+    auto *row = sidebar->findChild<DocumentListRow *>(QStringLiteral("row:") + openId);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->metaText(), QStringLiteral("2 节点 • 1 连线"));
+    EXPECT_TRUE(row->look().isSelected);
+    auto *otherRow = sidebar->findChild<DocumentListRow *>(QStringLiteral("row:") + other.id);
+    ASSERT_NE(otherRow, nullptr);
+    EXPECT_EQ(otherRow->metaText(), QStringLiteral("0 节点 • 0 连线"));
+    EXPECT_EQ(otherRow->look().dot, colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
+    EXPECT_FALSE(otherRow->look().isSelected);
+
+    // A rename keeps its typed text while a search hides the row, and shows again with it.
+    sidebar->startRename(*vm->repository().fetch(other.id));
+    QTest::keyClicks(sidebar->renameField(), QStringLiteral("New"));
+    QTest::keyClicks(sidebar->searchField(), QStringLiteral("OPEN"));
+    EXPECT_EQ(vm->documentSearchText(), QStringLiteral("OPEN"));
+    TestSupport::settle();
+    EXPECT_EQ(sidebar->listedIds(), QStringList { openId });
+    EXPECT_EQ(sidebar->renameField(), nullptr);
+    // The search box has no clear button: the text is taken out by hand.
+    auto *search = sidebar->findChild<DocumentSearchField *>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->clearButton()->isHidden());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(sidebar->searchField(), Qt::Key_Backspace);
+    EXPECT_EQ(vm->documentSearchText(), QString());
+    TestSupport::settle();
+    EXPECT_EQ(sidebar->listedIds().size(), 2);
+    ASSERT_NE(sidebar->renameField(), nullptr);
+    EXPECT_EQ(sidebar->renameField()->text(), QStringLiteral("New"));
+    QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
+    EXPECT_EQ(vm->repository().fetch(other.id)->title, QStringLiteral("New"));
+    EXPECT_EQ(vm->selectedDocument()->id, openId);
 }
 
 TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesNearTheVisibleTopLeft)
