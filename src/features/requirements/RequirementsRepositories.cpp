@@ -6,9 +6,8 @@
 
 #include <QHash>
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -142,21 +141,21 @@ std::optional<IssueCategory> categoryFromRow(const SqlStatement &row)
 class IssueRowReader final
 {
 public:
-    explicit IssueRowReader(sqlite3_stmt *statement)
-        : m_stmt(statement)
+    explicit IssueRowReader(const SqlStatement &row)
+        : m_row(row)
     {
     }
 
     std::optional<Issue> read()
     {
-        const Bytes id = bytes(0);
-        const Bytes projectId = bytes(1);
-        const Bytes identifier = bytes(4);
-        const Bytes title = bytes(6);
-        const Bytes status = bytes(8);
-        const Bytes priority = bytes(9);
-        if (!id.data || !projectId.data || !identifier.data || !title.data || !status.data
-            || !priority.data) {
+        const Bytes id = m_row.utf8(0);
+        const Bytes projectId = m_row.utf8(1);
+        const Bytes identifier = m_row.utf8(4);
+        const Bytes title = m_row.utf8(6);
+        const Bytes status = m_row.utf8(8);
+        const Bytes priority = m_row.utf8(9);
+        if (!id.data() || !projectId.data() || !identifier.data() || !title.data()
+            || !status.data() || !priority.data()) {
             Log::warning(kComponent,
                 QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
                     .arg(QLatin1String("issues"), string(id)));
@@ -165,47 +164,37 @@ public:
         Issue issue;
         issue.id = string(id);
         issue.projectId = shared(projectId);
-        if (const Bytes category = bytes(2); category.data)
+        if (const Bytes category = m_row.utf8(2); category.data())
             issue.categoryId = shared(category);
-        if (const Bytes subcategory = bytes(3); subcategory.data)
+        if (const Bytes subcategory = m_row.utf8(3); subcategory.data())
             issue.subcategoryId = shared(subcategory);
         issue.identifier = string(identifier);
-        issue.issueNumber = int(sqlite3_column_int64(m_stmt, 5));
+        issue.issueNumber = int(m_row.integer(5));
         issue.title = string(title);
-        issue.descriptionMarkdown = string(bytes(7));
+        issue.descriptionMarkdown = string(m_row.utf8(7));
         issue.status = cached(m_statuses, status, [](const QString &raw) {
             return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
         });
         issue.priority = cached(m_priorities, priority, [](const QString &raw) {
             return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
         });
-        issue.assignee = string(bytes(10));
-        issue.estimatePoints = int(sqlite3_column_int64(m_stmt, 11));
-        if (sqlite3_column_type(m_stmt, 12) != SQLITE_NULL)
-            issue.dueDate = Date { sqlite3_column_double(m_stmt, 12) };
-        issue.sortOrder = int(sqlite3_column_int64(m_stmt, 13));
-        issue.createdAt = Date { sqlite3_column_double(m_stmt, 14) };
-        issue.updatedAt = Date { sqlite3_column_double(m_stmt, 15) };
+        issue.assignee = string(m_row.utf8(10));
+        issue.estimatePoints = int(m_row.integer(11));
+        if (!m_row.isNull(12))
+            issue.dueDate = Date { m_row.real(12) };
+        issue.sortOrder = int(m_row.integer(13));
+        issue.createdAt = Date { m_row.real(14) };
+        issue.updatedAt = Date { m_row.real(15) };
         return issue;
     }
 
 private:
-    struct Bytes
-    {
-        const char *data = nullptr; // null: the value is NULL
-        int size = 0;
-    };
-
-    Bytes bytes(int column) const
-    {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return { data, data ? sqlite3_column_bytes(m_stmt, column) : 0 };
-    }
+    using Bytes = std::string_view; // a null data(): the value is NULL
 
     // NULL reads as empty text.
     static QString string(Bytes value)
     {
-        return value.data ? QString::fromUtf8(value.data, value.size) : QString();
+        return value.data() ? QString::fromUtf8(value.data(), qsizetype(value.size())) : QString();
     }
 
     QString shared(Bytes value) { return cached(m_ids, value, [](const QString &text) { return text; }); }
@@ -213,15 +202,16 @@ private:
     template<typename T, typename Make>
     static T cached(QHash<QByteArray, T> &seen, Bytes value, Make make)
     {
-        const auto found = seen.constFind(QByteArray::fromRawData(value.data, value.size));
+        const auto found
+            = seen.constFind(QByteArray::fromRawData(value.data(), qsizetype(value.size())));
         if (found != seen.cend())
             return *found;
         const T made = make(string(value));
-        seen.insert(QByteArray(value.data, value.size), made);
+        seen.insert(QByteArray(value.data(), qsizetype(value.size())), made);
         return made;
     }
 
-    sqlite3_stmt *m_stmt;
+    const SqlStatement &m_row;
     QHash<QByteArray, QString> m_ids;
     QHash<QByteArray, IssueStatus> m_statuses;
     QHash<QByteArray, IssuePriority> m_priorities;
@@ -567,7 +557,7 @@ QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &project
             return issues;
         for (qsizetype i = 0; i < bindings.size(); ++i)
             statement.bind(int(i + 1), bindings[i]);
-        IssueRowReader reader(statement.handle());
+        IssueRowReader reader(statement);
         while (statement.step()) {
             if (auto issue = reader.read())
                 issues.append(std::move(*issue));
