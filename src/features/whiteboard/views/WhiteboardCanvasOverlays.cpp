@@ -284,16 +284,34 @@ QFont hintTextFont()
 
 QSize WhiteboardHintStrip::sizeHint() const
 {
+    return sizeFor(m_shown);
+}
+
+QSize WhiteboardHintStrip::sizeFor(qsizetype count) const
+{
     qreal width = 0;
     qreal height = 0;
-    for (const auto &[key, text] : hints()) {
+    const QList<std::pair<QString, QString>> all = hints();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const auto &[key, text] = all[i];
         const QSizeF keySize = Painting::capsuleSize(key, hintKeyFont(), QMarginsF(4, 1, 4, 1));
         const QSizeF textSize = Painting::textSize(text, hintTextFont());
-        width += keySize.width() + 4 + textSize.width();
+        if (i < count)
+            width += keySize.width() + 4 + textSize.width();
         height = std::max({ height, keySize.height(), textSize.height() });
     }
-    width += 12 * (hints().size() - 1) + 20;
+    width += 12 * std::max<qsizetype>(0, count - 1) + 20;
     return QSizeF(width + 2 * kMargin, height + 10 + 2 * kMargin).toSize();
+}
+
+void WhiteboardHintStrip::fitTo(int width)
+{
+    qsizetype count = hints().size();
+    while (count > 0 && sizeFor(count).width() > width)
+        --count;
+    m_shown = count;
+    setVisible(count > 0);
+    update();
 }
 
 void WhiteboardHintStrip::paintEvent(QPaintEvent *)
@@ -305,7 +323,7 @@ void WhiteboardHintStrip::paintEvent(QPaintEvent *)
         Painting::withOpacity(Theme::cardBackground(), 0.88),
         Painting::withOpacity(Theme::strongBorder(), 0.8), 0.8, { Theme::shadow(), 4, QPointF(0, 1) });
     qreal x = panel.left() + 10;
-    for (const auto &[key, text] : hints()) {
+    for (const auto &[key, text] : hints().first(m_shown)) {
         Painting::Capsule capsule;
         capsule.text = key;
         capsule.font = hintKeyFont();

@@ -79,9 +79,16 @@ public:
     QList<Region> regions() const override { return {}; }
     QSize sizeHint() const override;
     static QList<std::pair<QString, QString>> hints();
+    // A narrow canvas shows the first hints that fit within width (none: the strip hides).
+    void fitTo(int width);
+    int shownCount() const { return m_shown; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSize sizeFor(qsizetype count) const;
+    qsizetype m_shown = hints().size();
 };
 
 // Top centre while two or more cards are selected: the count, group, the six colours, duplicate,

@@ -653,6 +653,8 @@ void WhiteboardCanvasView::placeOverlays()
     // The panels' widgets carry 10 points of shadow room around them.
     m_zoomPanel->setGeometry(size.width() - 20 - zoom.width() + 10,
         size.height() - 20 - zoom.height() + 10, zoom.width(), zoom.height());
+    // The hints keep clear of the zoom panel: on a narrow canvas the last ones give way.
+    m_hintStrip->fitTo(m_zoomPanel->x() - 2);
     const QSize hints = m_hintStrip->sizeHint();
     m_hintStrip->setGeometry(10, size.height() - 20 - hints.height() + 10, hints.width(),
         hints.height());

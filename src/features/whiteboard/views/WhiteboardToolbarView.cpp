@@ -33,6 +33,21 @@ constexpr qreal kPencil = 10;
 constexpr qreal kTitleSpacing = 4;
 constexpr QMarginsF kTitlePadding { 6, 3, 6, 3 };
 constexpr int kTitleMaximumWidth = 320;
+// Where the row is short (the smallest window with the boards list open) the title gives way,
+// down to its pencil: everything else keeps its size.
+constexpr int kTitleMinimumWidth = int(kTitlePadding.left() + kTitlePadding.right() + kPencil);
+
+// The title field: 180 wide where the row has room, narrower where it has not.
+class TitleField final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return { 180, QLineEdit::sizeHint().height() }; }
+    QSize minimumSizeHint() const override
+    {
+        return { kTitleMinimumWidth, QLineEdit::minimumSizeHint().height() };
+    }
+};
 
 QWidget *divider(int height, QWidget *parent)
 {
@@ -112,15 +127,17 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
                 QStringLiteral("pencil"), Theme::textTertiary());
         },
         this);
+    m_titleButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_titleButton->setMinimumWidth(kTitleMinimumWidth);
     m_titleButton->setToolTip(QStringLiteral("点击重命名白板"));
     connect(m_titleButton, &QAbstractButton::clicked, this, &WhiteboardToolbarView::startTitleRename);
     board->addWidget(m_titleButton);
 
-    m_titleField = new QLineEdit(this);
+    m_titleField = new TitleField(this);
     m_titleField->setPlaceholderText(QStringLiteral("白板名称"));
     TextFieldLook::plain(m_titleField, titleFont());
     m_titleField->setTextMargins(6, 3, 6, 3);
-    m_titleField->setFixedWidth(180);
+    m_titleField->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_titleField->hide();
     connect(m_titleField, &QLineEdit::returnPressed, this, &WhiteboardToolbarView::commitTitleRename);
     board->addWidget(m_titleField);
@@ -213,8 +230,15 @@ void WhiteboardToolbarView::refresh()
     if (m_isEditingTitle && (!document || document->id != m_titleBoardId))
         m_isEditingTitle = false;
     const bool open = document.has_value();
-    m_titleButton->setVisible(open && !m_isEditingTitle);
-    m_titleField->setVisible(open && m_isEditingTitle);
+    // The one going hides before the other shows, so that the row never needs room for both.
+    const bool showsButton = open && !m_isEditingTitle;
+    const bool showsField = open && m_isEditingTitle;
+    if (!showsButton)
+        m_titleButton->hide();
+    if (!showsField)
+        m_titleField->hide();
+    m_titleButton->setVisible(showsButton);
+    m_titleField->setVisible(showsField);
     m_titleButton->refresh();
     m_folder->setVisible(open);
     m_folder->setToolTip(open ? QStringLiteral("在文件管理器中打开当前工程目录 (base/")

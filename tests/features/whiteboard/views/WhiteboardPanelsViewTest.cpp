@@ -7,6 +7,8 @@
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/NewWhiteboardProjectSheet.h"
+#include "features/whiteboard/views/WhiteboardCanvasOverlays.h"
+#include "features/whiteboard/views/WhiteboardCanvasView.h"
 #include "features/whiteboard/views/WhiteboardCardAttachments.h"
 #include "features/whiteboard/views/WhiteboardCardDetailModalView.h"
 #include "features/whiteboard/views/WhiteboardProjectsSidebar.h"
@@ -482,6 +484,77 @@ TEST_F(WhiteboardPanelsViewTest, PicturesOfThePanels)
         page->newProjectSheet()->reject();
         settle();
         TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-page-") + suffix);
+    }
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+TEST_F(WhiteboardPanelsViewTest, ToolbarFitsTheSmallestWindowWithTheSidebarOpen)
+{
+    // The smallest window (1060 × 680) less the app's sidebar: the page's share, its board list
+    // open, a long board name, unsaved changes (the longest status) in both appearances.
+    TestSupport::followThemeLikeTheApplication();
+    vm->renameCurrentProject(QStringLiteral("一个名字相当长的卡片白板工程用来检查工具栏的挤压"));
+    vm->addCard(QPointF(120, 120));
+    ASSERT_TRUE(vm->isProjectsSidebarOpen());
+    page->resize(1060 - 220, 680);
+    settle();
+    WhiteboardToolbarView *toolbar = page->toolbar();
+    ASSERT_EQ(toolbar->width(), 1060 - 220 - WhiteboardProjectsSidebar::kWidth);
+
+    QList<QWidget *> parts;
+    for (QWidget *part : { static_cast<QWidget *>(toolbar->sidebarToggle()),
+             static_cast<QWidget *>(toolbar->titleButton()), static_cast<QWidget *>(toolbar->undoButton()),
+             static_cast<QWidget *>(toolbar->redoButton()), static_cast<QWidget *>(toolbar->newCardButton()),
+             static_cast<QWidget *>(toolbar->newSectionButton()), static_cast<QWidget *>(toolbar->saveStatus()),
+             static_cast<QWidget *>(toolbar->saveButton()), static_cast<QWidget *>(toolbar->folderButton()),
+             static_cast<QWidget *>(toolbar->exportMenuButton()) }) {
+        ASSERT_TRUE(part->isVisible());
+        parts << part;
+    }
+    for (int i = 0; i < parts.size(); ++i) {
+        const QRect rect = parts[i]->geometry();
+        EXPECT_TRUE(toolbar->rect().contains(rect)) << i;
+        if (parts[i] != toolbar->titleButton()) {
+            EXPECT_GE(rect.width(), parts[i]->sizeHint().width()) << i << " is squeezed";
+        }
+        for (int j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(rect.intersects(parts[j]->geometry())) << i << " overlaps " << j;
+    }
+    // Only the title gives way; it takes its full width back when the list closes. So does the
+    // rename field.
+    EXPECT_LT(toolbar->titleButton()->width(), toolbar->titleButton()->sizeHint().width());
+    toolbar->startTitleRename();
+    settle();
+    EXPECT_TRUE(toolbar->titleField()->isVisible());
+    EXPECT_LE(toolbar->titleField()->geometry().right(), toolbar->undoButton()->x());
+    EXPECT_EQ(toolbar->width(), 1060 - 220 - WhiteboardProjectsSidebar::kWidth);
+    vm->setProjectsSidebarOpen(false);
+    settle();
+    EXPECT_EQ(toolbar->titleField()->width(), 180);
+    toolbar->commitTitleRename();
+    vm->setProjectsSidebarOpen(true);
+    settle();
+    EXPECT_EQ(page->width(), 1060 - 220) << "the title's exchange never widens the page";
+    EXPECT_EQ(toolbar->width(), 1060 - 220 - WhiteboardProjectsSidebar::kWidth);
+
+    // The canvas's hint strip keeps clear of its zoom panel, showing the hints that fit.
+    const WhiteboardCanvasView *canvas = page->canvas();
+    const int shown = canvas->hintStrip()->shownCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, WhiteboardHintStrip::hints().size());
+    // (Both widgets carry 10 points of shadow room; the panels stay 12 apart.)
+    EXPECT_LE(canvas->hintStrip()->geometry().right() + 1 - 10, canvas->zoomPanel()->x() + 10 - 12);
+    vm->setProjectsSidebarOpen(false);
+    settle();
+    EXPECT_GT(canvas->hintStrip()->shownCount(), shown);
+    vm->setProjectsSidebarOpen(true);
+    settle();
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        TestSupport::useAppearanceLikeTheApplication(mode);
+        settle();
+        TestSupport::saveScreenshot(page.get(),
+            QStringLiteral("whiteboard-page-minimum-")
+                + (mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
