@@ -26,6 +26,8 @@ namespace {
 constexpr int kOverlayInset = 20; // zoom panel and hints from the corners
 constexpr int kBannerTop = 16;
 constexpr int kQuickToolbarMs = 150; // the toolbar's insertion and removal
+constexpr int kHoverMs = 150; // a node's hover look in and out
+constexpr int kDeselectMs = 150; // a cleared selection's ring and handles
 constexpr int kShadowRoom = 10; // the overlays' own room for their shadows
 
 double hypotOf(QPointF p)
@@ -109,6 +111,39 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
         update();
     });
 
+    m_hoverAnimation = new QVariantAnimation(this);
+    m_hoverAnimation->setDuration(kHoverMs);
+    m_hoverAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    m_hoverAnimation->setStartValue(0.0);
+    m_hoverAnimation->setEndValue(1.0);
+    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        m_hoverAmount = m_hoverFrom + (1 - m_hoverFrom) * t;
+        m_fadingHoverAmount = m_fadingHoverFrom * (1 - t);
+        update();
+    });
+    connect(m_hoverAnimation, &QVariantAnimation::finished, this, [this] {
+        m_hoverAmount = 1;
+        m_fadingHoverNodeId.reset();
+        m_fadingHoverAmount = 0;
+        update();
+    });
+
+    m_selectionAnimation = new QVariantAnimation(this);
+    m_selectionAnimation->setDuration(kDeselectMs);
+    m_selectionAnimation->setEasingCurve(QEasingCurve::OutQuad);
+    m_selectionAnimation->setStartValue(1.0);
+    m_selectionAnimation->setEndValue(0.0);
+    connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_fadingSelectionAmount = value.toDouble();
+        update();
+    });
+    connect(m_selectionAnimation, &QVariantAnimation::finished, this, [this] {
+        m_fadingSelectionNodeId.reset();
+        m_fadingSelectionAmount = 0;
+        update();
+    });
+
     m_shownScale = viewModel.scale();
     m_shownOffset = viewModel.offset();
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
@@ -141,6 +176,11 @@ FlowchartCanvas::Scene FlowchartCanvasView::scene() const
     }
     scene.offset += m_dragCurrent;
     scene.hoveredNodeId = m_hoveredNodeId;
+    scene.hoverAmount = m_hoverAmount;
+    scene.fadingHoverNodeId = m_fadingHoverNodeId;
+    scene.fadingHoverAmount = m_fadingHoverAmount;
+    scene.fadingSelectionNodeId = m_fadingSelectionNodeId;
+    scene.fadingSelectionAmount = m_fadingSelectionAmount;
     // A toolbar not yet taken in by updateQuickToolbar starts from nothing.
     const std::optional<QString> toolbar = scene.showsQuickToolbar() ? scene.selectedNodeId : std::nullopt;
     scene.quickToolbarAmount = toolbar == m_toolbarNodeId ? m_toolbarAmount : 0;
@@ -170,8 +210,36 @@ void FlowchartCanvasView::updateQuickToolbar()
 
 void FlowchartCanvasView::finishAnimations()
 {
-    if (m_toolbarAnimation->state() == QAbstractAnimation::Running)
-        m_toolbarAnimation->setCurrentTime(m_toolbarAnimation->duration());
+    for (QVariantAnimation *animation : { m_toolbarAnimation, m_hoverAnimation, m_selectionAnimation }) {
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->duration());
+    }
+}
+
+void FlowchartCanvasView::setHoveredNode(const std::optional<QString> &nodeId)
+{
+    if (nodeId == m_hoveredNodeId)
+        return;
+    // A node coming back while it still fades out starts from what is left of its hover.
+    const double start = nodeId && nodeId == m_fadingHoverNodeId ? m_fadingHoverAmount : 0;
+    m_fadingHoverNodeId = m_hoveredNodeId;
+    m_fadingHoverFrom = m_hoveredNodeId ? m_hoverAmount : 0;
+    m_fadingHoverAmount = m_fadingHoverFrom;
+    m_hoveredNodeId = nodeId;
+    m_hoverFrom = start;
+    m_hoverAmount = nodeId ? start : 1;
+    m_hoverAnimation->stop();
+    m_hoverAnimation->start();
+    update();
+}
+
+void FlowchartCanvasView::fadeOutSelection(const QString &nodeId)
+{
+    m_fadingSelectionNodeId = nodeId;
+    m_fadingSelectionAmount = 1;
+    m_selectionAnimation->stop();
+    m_selectionAnimation->start();
+    update();
 }
 
 QPointF FlowchartCanvasView::canvasPoint(QPointF viewPoint) const
@@ -351,10 +419,7 @@ void FlowchartCanvasView::updateHover(QPointF viewPoint)
                 hovered = node.id;
         }
     }
-    if (hovered != m_hoveredNodeId) {
-        m_hoveredNodeId = hovered;
-        update();
-    }
+    setHoveredNode(hovered);
     const FlowchartCanvas::Hit hit = FlowchartCanvas::hitTest(shown, point);
     setCursor(hit.kind == FlowchartCanvas::Hit::Kind::toolbar
                 || hit.kind == FlowchartCanvas::Hit::Kind::handle
@@ -559,6 +624,9 @@ void FlowchartCanvasView::mouseReleaseEvent(QMouseEvent *event)
         m_dragCurrent = QSizeF(0, 0);
         if (std::hypot(view.x() - m_pressView.x(), view.y() - m_pressView.y())
             < FlowchartCanvas::backgroundClickTravel) {
+            // The cleared selection's ring and handles ease out.
+            if (const std::optional<QString> selected = m_viewModel.selectedNodeId())
+                fadeOutSelection(*selected);
             m_viewModel.setSelectedNodeId(std::nullopt);
             m_viewModel.setSelectedEdgeId(std::nullopt);
             m_viewModel.setEditingNodeId(std::nullopt);
@@ -586,10 +654,7 @@ void FlowchartCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void FlowchartCanvasView::leaveEvent(QEvent *event)
 {
-    if (m_hoveredNodeId) {
-        m_hoveredNodeId.reset();
-        update();
-    }
+    setHoveredNode(std::nullopt);
     QWidget::leaveEvent(event);
 }
 

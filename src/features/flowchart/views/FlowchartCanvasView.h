@@ -48,7 +48,13 @@ public:
     // the shown one has come, and whether one that went away is still fading.
     double quickToolbarAmount() const { return m_toolbarAmount; }
     bool isQuickToolbarLeaving() const { return m_leavingToolbar.has_value(); }
-    // Ends the toolbar's transition at once (screenshots and tests).
+    // The hovered node's hover look comes in over 0.15 s (and the one left goes out); the ring
+    // and handles of a node whose selection a click cleared fade over 0.15 s.
+    double hoverAmount() const { return m_hoverAmount; }
+    const std::optional<QString> &fadingSelectionNodeId() const { return m_fadingSelectionNodeId; }
+    double fadingSelectionAmount() const { return m_fadingSelectionAmount; }
+    // Ends the toolbar's, the hover's and the selection's transitions at once (screenshots and
+    // tests).
     void finishAnimations();
     // The clock of double clicks in seconds; tests set their own.
     void setClock(std::function<double()> clock) { m_clock = std::move(clock); }
@@ -81,6 +87,8 @@ private:
     void syncEditor();
     void commitEditor();
     void updateHover(QPointF viewPoint);
+    void setHoveredNode(const std::optional<QString> &nodeId);
+    void fadeOutSelection(const QString &nodeId);
     void updateQuickToolbar();
     void finishNodeClick(const QString &nodeId);
     QPointF canvasPoint(QPointF viewPoint) const;
@@ -122,4 +130,17 @@ private:
     double m_leavingFrom = 0;
     double m_leavingAmount = 0;
     QVariantAnimation *m_toolbarAnimation = nullptr;
+
+    // The hover's transition: how far the hovered node's look has come in (from where it
+    // started), and the node left fading out.
+    double m_hoverAmount = 1;
+    double m_hoverFrom = 0;
+    std::optional<QString> m_fadingHoverNodeId;
+    double m_fadingHoverFrom = 0;
+    double m_fadingHoverAmount = 0;
+    QVariantAnimation *m_hoverAnimation = nullptr;
+    // A cleared selection's ring and handles fading out.
+    std::optional<QString> m_fadingSelectionNodeId;
+    double m_fadingSelectionAmount = 0;
+    QVariantAnimation *m_selectionAnimation = nullptr;
 };

@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
+#include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,19 +50,32 @@ int ceilOf(double value)
     return int(std::ceil(value));
 }
 
+constexpr int kPanelToggleMs = 200;
+
+QColor mixed(const QColor &from, const QColor &to, double amount)
+{
+    const double t = std::clamp(amount, 0.0, 1.0);
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+        float(from.greenF() + (to.greenF() - from.greenF()) * t),
+        float(from.blueF() + (to.blueF() - from.blueF()) * t),
+        float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
 // A toggle pill: symbol and text, accent on the soft accent when on, the off colour on the
-// toolbar background when off.
+// toolbar background when off; amount() (0...1) is how far it shows "on", for a change that eases.
 PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
-    const QString &text, qreal textSize, std::function<bool()> isOn, std::function<QColor()> off,
+    const QString &text, qreal textSize, std::function<double()> amount, std::function<QColor()> off,
     QWidget *parent)
 {
     const QFont font = Painting::font(textSize, QFont::Medium);
     const QSizeF size = Painting::textSize(text, font);
     return new PaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
         [=](QPainter &painter, const QRectF &rect, bool) {
-            const bool on = isOn();
-            Painting::paintRoundedRect(painter, rect, 6, on ? Theme::accentSoft() : Theme::toolbarBackground());
-            const QColor color = on ? Theme::accent() : off();
+            const double on = amount();
+            Painting::paintRoundedRect(painter, rect, 6, Theme::toolbarBackground());
+            if (on > 0)
+                Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
+            const QColor color = mixed(off(), Theme::accent(), on);
             Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5.5, 11, 11),
                 symbol, color, symbolWeight);
             painter.setFont(font);
@@ -69,6 +84,32 @@ PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
                 Qt::AlignVCenter | Qt::AlignLeft, text);
         },
         parent);
+}
+
+// The sidebar toggle: a 28-point square, the symbol in the secondary text colour on nothing when
+// off, accent on the soft accent when on; amount() as for the pill.
+PaintedButton *sidebarToggle(std::function<double()> amount, QWidget *parent)
+{
+    return new PaintedButton(QSize(28, 28),
+        [amount](QPainter &painter, const QRectF &rect, bool) {
+            const double on = amount();
+            if (on > 0)
+                Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
+            const QRectF icon(rect.center() - QPointF(6.5, 6.5), QSizeF(13, 13));
+            Painting::paintSymbol(painter, icon, QStringLiteral("sidebar.left"),
+                mixed(Theme::textSecondary(), Theme::accent(), on), QFont::DemiBold);
+        },
+        parent);
+}
+
+QVariantAnimation *panelToggleAnimation(QObject *parent)
+{
+    auto *animation = new QVariantAnimation(parent);
+    animation->setDuration(kPanelToggleMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    return animation;
 }
 
 DividerLine *verticalDivider(int height, QWidget *parent)
@@ -94,8 +135,11 @@ FlowchartToolbarView::FlowchartToolbarView(
     // Leading group: sidebar toggle and title.
     auto *leading = new QHBoxLayout;
     leading->setSpacing(8);
-    m_sidebarToggle = DiagramToolbar::iconButton(QStringLiteral("sidebar.left"), 13, QFont::DemiBold,
-        [this] { return m_viewModel.isSidebarOpen(); }, this);
+    m_sidebarAmount = viewModel.isSidebarOpen() ? 1 : 0;
+    m_inspectorAmount = viewModel.isInspectorOpen() ? 1 : 0;
+    m_sidebarAnimation = panelToggleAnimation(this);
+    m_inspectorAnimation = panelToggleAnimation(this);
+    m_sidebarToggle = sidebarToggle([this] { return m_sidebarAmount; }, this);
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setSidebarOpen(!m_viewModel.isSidebarOpen()); });
@@ -149,7 +193,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     layout->addWidget(verticalDivider(18, this));
 
     m_snap = togglePill(QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
-        [this] { return m_viewModel.snapToGrid(); }, [] { return Theme::textTertiary(); }, this);
+        [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; }, [] { return Theme::textTertiary(); }, this);
     m_snap->setObjectName(QStringLiteral("snapToggle"));
     m_snap->setToolTip(QStringLiteral("网格对齐吸附开关"));
     connect(m_snap, &QAbstractButton::clicked, this,
@@ -231,13 +275,25 @@ FlowchartToolbarView::FlowchartToolbarView(
     trailing->addSpacing(2);
     trailing->addWidget(verticalDivider(16, this));
     trailing->addSpacing(2);
-    m_inspectorToggle = DiagramToolbar::chip(QStringLiteral("sidebar.right"), QStringLiteral("面板"),
-        [this] { return m_viewModel.isInspectorOpen(); }, this);
+    m_inspectorToggle = togglePill(QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
+        [this] { return m_inspectorAmount; }, [] { return Theme::textPrimary(); }, this);
     m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
     connect(m_inspectorToggle, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
     trailing->addWidget(m_inspectorToggle);
     layout->addLayout(trailing);
+
+    // An eased toggle moves from where it was toward its animation's target.
+    const auto follow = [](QVariantAnimation *animation, double &amount, const double &from, QWidget *button) {
+        QObject::connect(animation, &QVariantAnimation::valueChanged, button,
+            [animation, &amount, &from, button](const QVariant &value) {
+                const double to = animation->property("target").toDouble();
+                amount = from + (to - from) * value.toDouble();
+                button->update();
+            });
+    };
+    follow(m_sidebarAnimation, m_sidebarAmount, m_sidebarFrom, m_sidebarToggle);
+    follow(m_inspectorAnimation, m_inspectorAmount, m_inspectorFrom, m_inspectorToggle);
 
     m_repaintOnChange = { m_sidebarToggle, m_title, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
@@ -257,6 +313,9 @@ void FlowchartToolbarView::refresh()
         m_title->setMinimumWidth(60);
         m_title->setMaximumWidth(std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320));
     }
+    // The panel toggles ease into their new colours as their panels slide.
+    followFlag(m_viewModel.isSidebarOpen(), m_sidebarAmount, m_sidebarFrom, m_sidebarAnimation);
+    followFlag(m_viewModel.isInspectorOpen(), m_inspectorAmount, m_inspectorFrom, m_inspectorAnimation);
     m_sidebarToggle->setToolTip(
         m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板") : QStringLiteral("展开左侧面板"));
     m_inspectorToggle->setToolTip(m_viewModel.isInspectorOpen() ? QStringLiteral("收起属性检查器")
@@ -264,6 +323,26 @@ void FlowchartToolbarView::refresh()
     for (QWidget *widget : std::as_const(m_repaintOnChange))
         widget->update();
     m_saveStatus->refresh();
+}
+
+void FlowchartToolbarView::followFlag(bool on, double &amount, double &from, QVariantAnimation *animation)
+{
+    const double target = on ? 1 : 0;
+    const bool running = animation->state() == QAbstractAnimation::Running;
+    if ((running && animation->property("target").toDouble() == target) || (!running && amount == target))
+        return;
+    from = amount;
+    animation->setProperty("target", target);
+    animation->stop();
+    animation->start();
+}
+
+void FlowchartToolbarView::finishAnimations()
+{
+    for (QVariantAnimation *animation : { m_sidebarAnimation, m_inspectorAnimation }) {
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->duration());
+    }
 }
 
 void FlowchartToolbarView::beginTitleEdit()

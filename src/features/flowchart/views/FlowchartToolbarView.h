@@ -12,6 +12,7 @@ class PaintedButton;
 class SaveStatusView;
 class QLineEdit;
 class QMenu;
+class QVariantAnimation;
 
 // The strip across the top of the flowchart page: the sidebar toggle, the open chart's title
 // (a click edits it in place, Return renames, Escape leaves it), undo and redo, the snap pill,
@@ -44,6 +45,11 @@ public:
     void exportJSONWithPanel();
     // Writes the JSON text to path atomically and says how it went.
     void writeJSON(const QString &json, const QString &path);
+    // How far the two panel toggles show their "on" colours (0...1): they ease in and out over
+    // 0.2 s when their panel opens or closes; the snap pill changes at once.
+    double sidebarToggleAmount() const { return m_sidebarAmount; }
+    double inspectorToggleAmount() const { return m_inspectorAmount; }
+    void finishAnimations();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +57,7 @@ protected:
 
 private:
     void refresh();
+    void followFlag(bool on, double &amount, double &from, QVariantAnimation *animation);
 
     FlowchartViewModel &m_viewModel;
     SavePathRequest m_requestPath;
@@ -66,4 +73,10 @@ private:
     QMenu *m_exportMenu = nullptr;
     bool m_editingTitle = false;
     QList<QWidget *> m_repaintOnChange;
+    double m_sidebarAmount = 0;
+    double m_sidebarFrom = 0;
+    double m_inspectorAmount = 0;
+    double m_inspectorFrom = 0;
+    QVariantAnimation *m_sidebarAnimation = nullptr;
+    QVariantAnimation *m_inspectorAnimation = nullptr;
 };

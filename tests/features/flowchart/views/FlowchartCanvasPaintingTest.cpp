@@ -127,6 +127,42 @@ TEST(FlowchartCanvasPainting, KeptPicturesShowWhatAFreshPaintShowsThroughEveryCh
 
 // On screen the canvas sits somewhere in its window: the kept pictures land where the nodes and
 // lines are, as a paint from scratch puts them.
+TEST(FlowchartCanvasPainting, FadingRingsAndHandlesShowInPart)
+{
+    const Theme::AppearanceScope light(false);
+    FlowchartCanvas::Scene scene = chart();
+    scene.scale = 1;
+    scene.offset = QSizeF(0, 0);
+    const FlowchartNode &target = scene.nodes.at(1);
+    // The band around the node where its ring and handles lie.
+    const QRect band = target.frame().adjusted(-12, -12, 12, 12).toAlignedRect();
+    const auto differing = [&band](const QImage &a, const QImage &b) {
+        return pixelsOff(a.copy(band), b.copy(band));
+    };
+    const QImage plain = paintFromScratch(scene);
+    scene.fadingSelectionNodeId = target.id;
+    scene.fadingSelectionAmount = 1;
+    const QImage full = paintFromScratch(scene);
+    scene.fadingSelectionAmount = 0.4;
+    const QImage part = paintFromScratch(scene);
+    EXPECT_GT(differing(full, plain), 30);
+    EXPECT_GT(differing(part, plain), 10);
+    EXPECT_GT(differing(full, part), 10);
+    scene.fadingSelectionAmount = 0;
+    EXPECT_EQ(differing(paintFromScratch(scene), plain), 0);
+
+    // A hover coming in: no handles at nothing, all of them when it is in.
+    scene.fadingSelectionNodeId.reset();
+    scene.hoveredNodeId = target.id;
+    scene.hoverAmount = 0;
+    EXPECT_EQ(differing(paintFromScratch(scene), plain), 0);
+    scene.hoverAmount = 1;
+    const QImage hovered = paintFromScratch(scene);
+    EXPECT_GT(differing(hovered, plain), 30);
+    scene.hoverAmount = 0.5;
+    EXPECT_GT(differing(paintFromScratch(scene), hovered), 10);
+}
+
 using FlowchartCanvasInWindow = FlowchartViewsTest::Fixture;
 
 TEST_F(FlowchartCanvasInWindow, KeptPicturesLandInPlaceOnACanvasInsideItsWindow)

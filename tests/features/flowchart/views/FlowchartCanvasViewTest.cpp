@@ -232,6 +232,33 @@ TEST_F(FlowchartCanvasViewTest, QuickToolbarComesInAndGoesOut)
     EXPECT_EQ(canvas->quickToolbarAmount(), 1);
 }
 
+TEST_F(FlowchartCanvasViewTest, HoverAndAClearedSelectionFade)
+{
+    const auto hoverAt = [this](QPointF at) { sendMouse(canvas, QEvent::MouseMove, at, Qt::NoButton); };
+    // The pointer on A brings its hover look (handles) in from nothing.
+    hoverAt({ 150, 130 });
+    EXPECT_EQ(canvas->scene().hoveredNodeId, QStringLiteral("A"));
+    EXPECT_LT(canvas->hoverAmount(), 1);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return canvas->hoverAmount() == 1; }));
+    // Moving to B: A's hover goes out while B's comes in.
+    hoverAt({ 450, 130 });
+    FlowchartCanvas::Scene shown = canvas->scene();
+    EXPECT_EQ(shown.hoveredNodeId, QStringLiteral("B"));
+    EXPECT_EQ(shown.fadingHoverNodeId, QStringLiteral("A"));
+    EXPECT_GT(shown.fadingHoverAmount, 0);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !canvas->scene().fadingHoverNodeId; }));
+    EXPECT_EQ(canvas->hoverAmount(), 1);
+
+    // A click on the background clears the selection at once; the ring and handles fade out.
+    vm->setSelectedNodeId(QStringLiteral("A"));
+    click(canvas, { 600, 500 });
+    EXPECT_FALSE(vm->selectedNodeId());
+    EXPECT_EQ(canvas->fadingSelectionNodeId(), QStringLiteral("A"));
+    EXPECT_GT(canvas->fadingSelectionAmount(), 0);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !canvas->fadingSelectionNodeId(); }));
+    EXPECT_EQ(canvas->fadingSelectionAmount(), 0);
+}
+
 TEST_F(FlowchartCanvasViewTest, QuickToolbarButtonsAct)
 {
     click(canvas, { 150, 130 });

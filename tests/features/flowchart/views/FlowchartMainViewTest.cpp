@@ -7,6 +7,8 @@
 #include "FlowchartViewsTestSupport.h"
 #include "support/FileEnvironment.h"
 
+#include "core/Theme.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -182,6 +184,54 @@ TEST_F(FlowchartMainViewTest, PanelsFollowTheirFlags)
     page->show();
     TestSupport::settle();
     EXPECT_FALSE(page->inspectorPanel()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+using namespace FlowchartViewsTest;
+
+using FlowchartToolbarTest = Fixture;
+
+TEST_F(FlowchartToolbarTest, TogglesShowTheirStateAndThePanelTogglesEase)
+{
+    const Theme::AppearanceScope light(false);
+    open({ FlowchartTest::node(QStringLiteral("A"), 100, 100) });
+    FlowchartToolbarView toolbar(*vm, {});
+    toolbar.resize(1100, 48);
+    toolbar.show();
+    TestSupport::settle();
+    auto *snap = toolbar.findChild<QAbstractButton *>(QStringLiteral("snapToggle"));
+    ASSERT_NE(snap, nullptr);
+    // The snap pill starts on: accent on the soft accent; a click turns it to the tertiary text
+    // on the toolbar background at once.
+    const auto background = [snap] { return snap->grab().toImage().pixelColor(3, snap->height() / 2); };
+    const QColor onColour = background();
+    EXPECT_LT(std::abs(onColour.red() - Theme::toolbarBackground().red())
+            + std::abs(onColour.blue() - Theme::toolbarBackground().blue()),
+        std::abs(Theme::accentSoft().red() - Theme::toolbarBackground().red())
+            + std::abs(Theme::accentSoft().blue() - Theme::toolbarBackground().blue()) + 1);
+    snap->click();
+    TestSupport::settle();
+    EXPECT_FALSE(vm->snapToGrid());
+    const QColor offColour = background();
+    EXPECT_EQ(offColour.rgb(), Theme::toolbarBackground().rgb());
+    EXPECT_NE(onColour.rgb(), offColour.rgb());
+
+    // The panel toggles ease to their new colours over 0.2 s, whoever changed the flag.
+    ASSERT_TRUE(vm->isInspectorOpen());
+    EXPECT_EQ(toolbar.inspectorToggleAmount(), 1);
+    vm->setInspectorOpen(false);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return toolbar.inspectorToggleAmount() < 1; }));
+    EXPECT_GT(toolbar.inspectorToggleAmount(), 0); // on its way
+    EXPECT_TRUE(TestSupport::waitFor([&] { return toolbar.inspectorToggleAmount() == 0; }));
+    const double sidebar = toolbar.sidebarToggleAmount();
+    toolbar.findChild<QAbstractButton *>(QStringLiteral("sidebarToggle"))->click();
+    TestSupport::settle();
+    EXPECT_NE(vm->isSidebarOpen(), sidebar == 1);
+    toolbar.finishAnimations();
+    EXPECT_EQ(toolbar.sidebarToggleAmount(), vm->isSidebarOpen() ? 1 : 0);
 }
 
 } // namespace
