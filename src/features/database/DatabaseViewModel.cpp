@@ -267,6 +267,7 @@ void DatabaseViewModel::start(ReadRequest request)
         m_cancellation->cancel();
     m_cancellation = std::make_shared<SQLiteReadCancellation>();
     const quint64 generation = ++m_generation;
+    const bool wasReading = isReading();
     m_pending = request;
     auto cancellation = m_cancellation;
     // A newer read interrupts the older one, which then ends at once.
@@ -279,6 +280,8 @@ void DatabaseViewModel::start(ReadRequest request)
             this, [this, generation, result] { apply(generation, result); },
             Qt::QueuedConnection);
     }));
+    if (!wasReading)
+        emit readingChanged();
 }
 
 void DatabaseViewModel::dropPendingRead()
@@ -287,8 +290,11 @@ void DatabaseViewModel::dropPendingRead()
         m_cancellation->cancel();
     m_cancellation.reset();
     ++m_generation;
+    const bool wasReading = isReading();
     m_pending.reset();
     m_isDatabaseLoading = false;
+    if (wasReading)
+        emit readingChanged();
 }
 
 DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
@@ -346,6 +352,7 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
         return;
     const ReadRequest request = *m_pending;
     m_pending.reset();
+    emit readingChanged();
     if (result.tableList) {
         m_tables = result.tableList->tables;
         m_tablesError = result.tableList->error;

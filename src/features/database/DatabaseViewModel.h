@@ -114,6 +114,7 @@ signals:
     void tableChanged(); // the selected table, its columns, DDL, count, rows and paging
     void modeChanged(); // databaseViewMode
     void sheetsChanged(); // the sheets' flags and record
+    void readingChanged(); // isReading()
 
 public:
     // One read of the worker, and what it found; public for the probe and the tests.

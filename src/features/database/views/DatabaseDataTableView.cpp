@@ -5,6 +5,7 @@
 
 #include "core/Theme.h"
 #include "core/table/UniversalTableModel.h"
+#include "core/ui/ActivitySpinner.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "core/ui/UniversalDataTableView.h"
@@ -106,9 +107,32 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     connect(refreshButton, &QAbstractButton::clicked, this,
         [this] { m_viewModel.refreshCurrentTable(); });
 
+    // While a table or page is read (the table list shows its own), a spinner turns beside
+    // "刷新数据"; quick reads finish before it appears.
+    auto *actions = new QWidget;
+    auto *actionsRow = new QHBoxLayout(actions);
+    actionsRow->setContentsMargins(0, 0, 0, 0);
+    actionsRow->setSpacing(12);
+    m_spinner = new ActivitySpinner(0.8, actions);
+    m_spinner->setObjectName(QStringLiteral("tableReadSpinner"));
+    m_spinner->setToolTip(QStringLiteral("正在读取数据..."));
+    m_spinner->hide();
+    actionsRow->addWidget(m_spinner);
+    actionsRow->addWidget(refreshButton);
+    connect(&m_viewModel, &DatabaseViewModel::readingChanged, this, [this] {
+        if (!m_viewModel.isReading()) {
+            m_spinnerDelay.cancel();
+            m_spinner->hide();
+        } else if (!m_spinner->isVisible() && !m_spinnerDelay.isPending()) {
+            m_spinnerDelay.schedule(spinnerDelayMs, [this] {
+                m_spinner->setVisible(m_viewModel.isReading() && !m_viewModel.isDatabaseLoading());
+            });
+        }
+    });
+
     m_table = new UniversalDataTableView(std::nullopt, {}, {}, false, true,
         DatabasePaging::defaultPageSize,
-        [this](const QString &message) { m_state.showToast(message); }, refreshButton, this);
+        [this](const QString &message) { m_state.showToast(message); }, actions, this);
     m_table->setDetailTexts(UniversalCellDetailSheet::Texts::databaseBrowser());
     m_table->model().setPresentation(presentation());
     // Without a table, or without its columns, a placeholder stands in the grid's place; the

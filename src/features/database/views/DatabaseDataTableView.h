@@ -4,11 +4,13 @@
 
 #include "core/table/UniversalTableData.h"
 #include "platform/CoalescedWork.h"
+#include "platform/DelayedWork.h"
 
 #include <QWidget>
 
 #include <optional>
 
+class ActivitySpinner;
 class DatabaseViewModel;
 class EmptyStateView;
 class KeloState;
@@ -40,12 +42,16 @@ public:
     UniversalDataTableView *table() const { return m_table; }
     EmptyStateView *placeholder() const; // stands in the grid's place without columns
     QWidget *refreshButton() const { return m_refreshButton; }
+    ActivitySpinner *readSpinner() const { return m_spinner; }
+    static constexpr int spinnerDelayMs = 150;
 
 private:
     KeloState &m_state;
     DatabaseViewModel &m_viewModel;
     UniversalDataTableView *m_table = nullptr;
     QWidget *m_refreshButton = nullptr;
+    ActivitySpinner *m_spinner = nullptr;
+    DelayedWork m_spinnerDelay;
     std::optional<QString> m_shownTable;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -161,6 +162,8 @@ TEST_F(DatabaseViewsTest, TheGridShowsPagesTheViewModelReads)
 
     // A dragged width stays across pages and page sizes and goes with another table.
     model().dragChanged(QStringLiteral("name"), 40);
+    settle();
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_drag"));
     model().dragEnded(std::nullopt);
     viewModel().setPageSize(200);
     idle();
@@ -501,6 +504,13 @@ TEST_F(DatabaseViewsTest, AFileOfThousandsOfTablesPaintsOnlyTheRowsInView)
     EXPECT_EQ(viewModel().selectedTableName(), QStringLiteral("t2999"));
     list->searchField()->setText(QStringLiteral("T29"));
     EXPECT_EQ(list->shownNames().size(), 100);
+
+    // The page at the window's smallest size, dark.
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    page->resize(840, 632);
+    settle();
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_many_tables_dark_smallest"));
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 }
 
 TEST_F(DatabaseViewsTest, TheCopyButtonSpringsToItsCopiedLook)
@@ -524,4 +534,28 @@ TEST_F(DatabaseViewsTest, TheCopyButtonSpringsToItsCopiedLook)
     EXPECT_NEAR(UniversalCellDetailSheet::copySpring(1), 1, 1e-9);
     sheet->reject();
     settle();
+}
+
+TEST_F(DatabaseViewsTest, ASpinnerTurnsBesideRefreshWhileAPageWaitsForTheFile)
+{
+    DatabaseDataTableView *data = page->dataView();
+    EXPECT_FALSE(data->readSpinner()->isVisible());
+    // Another program holds the file: the next page waits for it (the reader's busy timeout).
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), fileA() });
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN EXCLUSIVE;\n.print locked\n");
+    ASSERT_TRUE(waitFor([&] { return holder.readAllStandardOutput().contains("locked"); }));
+    footer().nextPageButton()->click();
+    ASSERT_TRUE(viewModel().isReading());
+    EXPECT_TRUE(waitFor([&] { return data->readSpinner()->isVisible(); }, 2500));
+    EXPECT_TRUE(data->readSpinner()->isSpinning());
+    EXPECT_TRUE(table().isVisible()) << "the page stays on screen while the next one is read";
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_reading_page"));
+    holder.write("COMMIT;\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished());
+    idle();
+    EXPECT_EQ(viewModel().currentPage(), 2);
+    EXPECT_FALSE(data->readSpinner()->isVisible());
 }
