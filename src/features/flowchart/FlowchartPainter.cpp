@@ -745,7 +745,7 @@ public:
             return;
         }
         const QPointF origin = device.map(frame.topLeft());
-        if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || labelOverflows(look, frame)) {
+        if (!std::isfinite(origin.x()) || !std::isfinite(origin.y())) {
             drawScreenNode(painter, look, frame);
             return;
         }
@@ -765,10 +765,11 @@ public:
             sprite.scaleY = device.m22();
             sprite.ratio = ratio;
             sprite.image = QImage();
+            sprite.drawnStraight = labelOverflows(look, frame);
             drawScreenNode(painter, look, frame);
             return;
         }
-        if (sprite.image.isNull())
+        if (sprite.image.isNull() && !sprite.drawnStraight)
             draw(sprite, painter, device, whole, look, frame);
         if (sprite.image.isNull()) {
             drawScreenNode(painter, look, frame);
@@ -806,6 +807,7 @@ private:
         qreal ratio = 0;
         QImage image;
         QPoint offset; // the image's top-left from the whole device pixel of the frame's corner
+        bool drawnStraight = false; // a label running out of its node: no picture
         quint64 used = 0;
     };
 
