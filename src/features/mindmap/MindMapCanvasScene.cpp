@@ -50,6 +50,8 @@ struct Backdrop
     const QList<MindMapConnectionLine> *lines = nullptr; // none without a map
     QTransform transform; // plane → canvas
     QRectF area; // the connectors' part to stroke, in the plane; empty: all of them
+    bool isWhole = true; // the whole canvas is painted, not part of it
+    QRectF shown; // the part of the area that is painted: pieces elsewhere are left out
 };
 
 void paintBackground(QPainter &painter, const Backdrop &backdrop, const QImage &tile)
@@ -71,7 +73,8 @@ void paintLines(QPainter &painter, const Backdrop &backdrop)
     if (backdrop.area.isEmpty())
         MindMapPainter::paintConnectors(painter, *backdrop.lines, QPointF(0, 0));
     else
-        MindMapPainter::paintConnectorsWithin(painter, *backdrop.lines, backdrop.area);
+        MindMapPainter::paintConnectorsWithin(
+            painter, *backdrop.lines, backdrop.area, backdrop.shown);
     painter.restore();
 }
 
@@ -109,9 +112,9 @@ const QImage &backgroundImage(const Backdrop &backdrop, QSize pixels, qreal pixe
 // hand-offs cost more than the blending. So the backdrop is made in an image: a copy of the
 // kept background, then the connectors stroked with the very same calls on one thread of the
 // pool, where Qt blends in place, while the GUI thread waits; the opaque image is then copied
-// to the device pixel for pixel. Painted directly when the painter is transformed or
-// translucent, the canvas covers part of a pixel, or off the GUI thread; stroked in place when
-// no thread of the pool is free.
+// to the device pixel for pixel. Painted directly for part of the canvas, when the painter is
+// transformed or translucent, the canvas covers part of a pixel, or off the GUI thread; stroked
+// in place when no thread of the pool is free.
 void paintBackdrop(QPainter &painter, const Backdrop &backdrop)
 {
     const QPaintDevice *device = painter.device();
@@ -119,7 +122,8 @@ void paintBackdrop(QPainter &painter, const Backdrop &backdrop)
     const QSizeF exact = backdrop.canvas.size() * ratio;
     const QSize pixels = exact.toSize();
     QThreadPool *pool = QThreadPool::globalInstance();
-    const bool plain = device && painter.worldTransform().isIdentity() && painter.opacity() == 1
+    const bool plain = backdrop.isWhole && device && painter.worldTransform().isIdentity()
+        && painter.opacity() == 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && backdrop.background.alpha() == 255 && !pixels.isEmpty()
         && std::abs(exact.width() - pixels.width()) < 1e-6
@@ -216,25 +220,33 @@ MindMapPainter::ScreenNodeState MindMapCanvasScene::paintedStateOf(const MindMap
     return state;
 }
 
-void MindMapCanvasScene::paint(QPainter &painter) const
+void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
 {
     const QRectF canvas(QPointF(0, 0), m_input.canvasSize);
+    const QRectF shown = exposed.isEmpty() ? canvas : exposed.intersected(canvas);
+    if (shown.isEmpty())
+        return;
     painter.save();
-    painter.setClipRect(canvas);
+    painter.setClipRect(shown);
 
     bool invertible = false;
-    const QRectF visible = m_transform.inverted(&invertible).mapRect(canvas);
+    const QTransform toPlane = m_transform.inverted(&invertible);
+    // Two device pixels of antialiasing beyond the view.
+    const double fringe = 2 / std::max(m_input.scale, 0.01);
+    const QRectF visible = toPlane.mapRect(shown);
     Backdrop backdrop;
     backdrop.canvas = canvas;
     backdrop.background = MindMapTheme::canvasBackgroundColor(m_input.theme);
     backdrop.dots = MindMapTheme::canvasDotColor(m_input.theme);
+    backdrop.isWhole = shown == canvas;
     if (m_input.root) {
         backdrop.lines = &m_layout.lines;
         backdrop.transform = m_transform;
         if (invertible) {
-            // Two device pixels of antialiasing beyond the view.
-            const double fringe = 2 / std::max(m_input.scale, 0.01);
-            backdrop.area = visible.adjusted(-fringe, -fringe, fringe, fringe);
+            // A connector is cut to the whole view even when part of the canvas is painted, so
+            // that part shows the same pixels as a whole frame.
+            backdrop.area = toPlane.mapRect(canvas).adjusted(-fringe, -fringe, fringe, fringe);
+            backdrop.shown = visible.adjusted(-fringe, -fringe, fringe, fringe);
         }
     }
     paintBackdrop(painter, backdrop);

@@ -87,7 +87,9 @@ public:
     // As painted: with the hover's fades and the add-child button's spring.
     MindMapPainter::ScreenNodeState paintedStateOf(const MindMapLayoutNode &node) const;
 
-    void paint(QPainter &painter) const;
+    // Paints the frame, or the part of it within exposed (canvas coordinates) with the same
+    // pixels there as the whole frame.
+    void paint(QPainter &painter, const QRectF &exposed = QRectF()) const;
     MindMapCanvasHit hitTest(QPointF canvasPoint) const;
     // The tooltip of what lies at the point; empty for none.
     QString toolTip(QPointF canvasPoint) const;

@@ -146,8 +146,8 @@ void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &line
     painter.restore();
 }
 
-void paintConnectorsWithin(
-    QPainter &painter, const QList<MindMapConnectionLine> &lines, const QRectF &area)
+void paintConnectorsWithin(QPainter &painter, const QList<MindMapConnectionLine> &lines,
+    const QRectF &area, const QRectF &shown)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -157,7 +157,11 @@ void paintConnectorsWithin(
         const double reach = line.lineWidth;
         const QPainterPath path = connectorPathWithin(
             line.fromPoint, line.toPoint, area.adjusted(-reach, -reach, reach, reach));
-        if (path.isEmpty())
+        if (path.isEmpty()
+            || (!shown.isEmpty()
+                && !path.controlPointRect()
+                        .adjusted(-reach, -reach, reach, reach)
+                        .intersects(shown)))
             continue;
         painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);

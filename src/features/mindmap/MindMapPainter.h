@@ -44,9 +44,10 @@ QRectF collapsedBadgeRect(const MindMapLayoutNode &node, const QRectF &frame);
 void paintPicture(QPainter &painter, const MindMapLayoutResult &layout, MindMapThemeType theme);
 void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &lines, QPointF shift);
 // The canvas's connectors: only their pieces within area (plane coordinates, the view grown by
-// what antialiasing touches), each stroked as paintConnectors strokes the whole.
-void paintConnectorsWithin(
-    QPainter &painter, const QList<MindMapConnectionLine> &lines, const QRectF &area);
+// what antialiasing touches), each stroked as paintConnectors strokes the whole; a piece that
+// cannot reach shown (when given: the part of the view being painted) is left out.
+void paintConnectorsWithin(QPainter &painter, const QList<MindMapConnectionLine> &lines,
+    const QRectF &area, const QRectF &shown = QRectF());
 // One node in the export look, in the given frame.
 void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRectF &frame);
 

@@ -410,3 +410,36 @@ TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAPlainPainterPaints)
         EXPECT_EQ(onGuiThread, elsewhere) << c.ratio << " " << c.scale;
     }
 }
+
+TEST(MindMapCanvasScene, APartOfTheCanvasShowsWhatTheWholeFrameShowsThere)
+{
+    MindMapNode root = tree(QStringLiteral("中心主题"));
+    for (int i = 0; i < 8; ++i) {
+        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
+        for (int j = 0; j < 30; ++j)
+            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
+        root.children.push_back(branch);
+    }
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(640, 480);
+    input.root = &root;
+    input.selectedNodeId = QStringLiteral("分支 4");
+    for (const double ratio : { 1.0, 2.0 }) {
+        const auto paint = [&](const QRectF &exposed) {
+            QImage image((input.canvasSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::red);
+            QPainter painter(&image);
+            MindMapCanvasScene(input).paint(painter, exposed);
+            return image;
+        };
+        const QImage whole = paint({});
+        // Across the root's connectors and a bubble's edge.
+        const QRect part(150, 170, 260, 120);
+        const QImage partly = paint(part);
+        const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+        EXPECT_EQ(partly.copy(pixels), whole.copy(pixels)) << ratio;
+        EXPECT_EQ(partly.pixel(pixels.left() - 1, pixels.top()), QColor(Qt::red).rgba());
+        EXPECT_EQ(partly.pixel(pixels.right() + 1, pixels.bottom()), QColor(Qt::red).rgba());
+    }
+}

@@ -13,6 +13,7 @@
 #include <QInputDevice>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -238,11 +239,13 @@ void MindMapCanvasView::syncEditor()
     }
 }
 
-void MindMapCanvasView::paintEvent(QPaintEvent *)
+void MindMapCanvasView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const MindMapCanvasScene current = scene();
-    current.paint(painter);
+    // Only what was exposed: a blinking caret in the title editor or a hovered zoom button
+    // repaints a small part of the canvas.
+    current.paint(painter, QRectF(event->rect()));
     m_shownLayout = current.layout();
     if (m_fadingBar && m_fadingOpacity > 0 && !current.actionBarNode()) {
         painter.setTransform(current.transform());
