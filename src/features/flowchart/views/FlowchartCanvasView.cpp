@@ -508,7 +508,14 @@ void FlowchartCanvasView::mouseMoveEvent(QMouseEvent *event)
     case Gesture::background:
         if (m_viewModel.connectingStartNodeId())
             break;
-        m_dragCurrent = QSizeF(view.x() - m_pressView.x(), view.y() - m_pressView.y());
+        // The pan in progress moves the canvas by whole device pixels, so what the canvas keeps
+        // from the last paint is copied rather than drawn again; the release applies the exact
+        // travel.
+        {
+            const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+            m_dragCurrent = QSizeF(std::round((view.x() - m_pressView.x()) * ratio) / ratio,
+                std::round((view.y() - m_pressView.y()) * ratio) / ratio);
+        }
         update();
         syncEditor();
         break;

@@ -150,6 +150,13 @@ TEST_F(FlowchartCanvasViewTest, BackgroundClickClearsAndDragPans)
     release(canvas, { 650, 420 });
     EXPECT_EQ(vm->offset(), QSizeF(54, 20));
     EXPECT_EQ(canvas->scene().offset, QSizeF(54, 20));
+    // While it runs the pan keeps to whole pixels; the release takes the exact travel.
+    press(canvas, { 600, 400 });
+    moveTo(canvas, { 610.4, 390.6 });
+    EXPECT_EQ(canvas->scene().offset, QSizeF(64, 11));
+    release(canvas, { 610.4, 390.6 });
+    EXPECT_NEAR(vm->offset().width(), 64.4, 1e-9);
+    EXPECT_NEAR(vm->offset().height(), 10.6, 1e-9);
 }
 
 TEST_F(FlowchartCanvasViewTest, WheelZoomsAboutThePointerAndPassesWhileEditing)
