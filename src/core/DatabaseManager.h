@@ -9,13 +9,15 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 struct sqlite3;
 
 // The application's one connection to ~/Kelo/kelo.sqlite and the paths of the data folder.
-// Every statement on the connection runs inside dbQueue.sync(...); repositories test db() for
-// null first and return their empty result without touching the queue. kelo_host and other
-// connections write the same file; SQLite's locking and the write-ahead log keep them apart.
+// Every statement on the connection runs inside dbQueue: repositories go through withDatabase(),
+// which gives them their empty result without touching the queue when there is no database.
+// kelo_host and other connections write the same file; SQLite's locking and the write-ahead log
+// keep them apart.
 class DatabaseManager final
 {
 public:
@@ -53,6 +55,15 @@ public:
     // a lock, and when the user asks); waits at most waitMs for a lock. True when it is usable.
     bool reopen(int waitMs);
     SerialQueue dbQueue { QStringLiteral("com.qzj.kelo.database") };
+    // Runs work(db) inside dbQueue and returns what it returns; without a database, an empty
+    // result (false, nothing, an empty list) without touching the queue.
+    template<typename Work> auto withDatabase(Work &&work) -> std::invoke_result_t<Work, sqlite3 *>
+    {
+        sqlite3 *connection = m_db;
+        if (!connection)
+            return {};
+        return dbQueue.sync([&] { return work(connection); });
+    }
 
     // Runs one or more statements; call only from inside dbQueue. Logs and returns false on
     // failure.

@@ -143,10 +143,7 @@ CalendarRepository::CalendarRepository(DatabaseManager &databaseManager)
 
 QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<CalendarEventCategory> categories;
         SqlStatement statement(db, kSelectCategories);
         if (!kSql.prepared(statement, "读取事件分类失败"))
@@ -161,10 +158,7 @@ QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
 
 QList<CalendarEvent> CalendarRepository::fetchEvents() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<CalendarEvent> events;
         SqlStatement statement(db, kSelectEvents);
         if (!kSql.prepared(statement, "读取日历事件失败"))
@@ -179,36 +173,25 @@ QList<CalendarEvent> CalendarRepository::fetchEvents() const
 
 bool CalendarRepository::upsertCategory(const CalendarEventCategory &category) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync(
-        [&] { return bindAndRunCategory(db, kUpsertCategory, category); });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return bindAndRunCategory(db, kUpsertCategory, category); });
 }
 
 bool CalendarRepository::upsertEvent(const CalendarEvent &event) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] { return runUpsertEvent(db, event); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) { return runUpsertEvent(db, event); });
 }
 
 bool CalendarRepository::deleteEventById(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync(
-        [&] { return kSql.run(db, kDeleteEvent, SqlSteps::nonNull(id), "删除日历事件失败"); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.run(db, kDeleteEvent, SqlSteps::nonNull(id), "删除日历事件失败");
+    });
 }
 
 bool CalendarRepository::deleteCategoryWithEvents(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "删除分类失败";
         return kSql.inTransaction(db, what, [&] {
             return kSql.run(db, kDeleteEventsOfCategory, SqlSteps::nonNull(id), what)
@@ -220,10 +203,7 @@ bool CalendarRepository::deleteCategoryWithEvents(const QString &id) const
 bool CalendarRepository::reorderCategories(
     const QList<CalendarEventCategory> &categories, double now) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "调整分类次序失败";
         return kSql.inTransaction(db, what, [&] {
             SqlStatement statement(db, kReorder);
@@ -284,22 +264,22 @@ bool CalendarRepository::seedDemoData(QDate today, double now) const
         const char *start; // nullptr: all day
         const char *end;
     } rows[] = {
-        { "cat-meeting", "团队敏捷站会 & 迭代评审", "对齐各模块交付进度与联调测试，梳理当前阻塞点与排期风险", 0,
-            "10:00", "11:30" },
-        { "cat-duty", "线上服务例行巡检与备份校验", "检查数据库 WAL 日志归档与服务器 CPU/内存峰值状态", 1,
-            "14:00", "16:00" },
-        { kReleaseCategoryId, "Kelo v2.0 阶段里程碑验收", "完成全模块功能验收，测试多端渲染性能与离线数据持久化", 5,
-            nullptr, nullptr },
-        { "cat-life", "团队户外技术分享沙龙", "探讨响应式状态驱动架构与本地离线持久化最佳实践，复盘季度指标", -3,
-            "15:00", "18:00" },
-        { "cat-meeting", "架构设计与技术方案评审", "评审本地离线索引调优方案与多维视图联动设计", -8, "14:30",
-            "16:00" },
-        { "cat-duty", "个人技能进阶与阅读手记复盘", "精读《现代桌面软件架构设计》，整理个人知识库与实践笔记", -14,
-            "20:00", "21:30" },
-        { kReleaseCategoryId, "Kelo 核心稳定版正式发布", "全面开放个人工作台三大核心套件：手记流、待办清单与年度日历",
-            -30, nullptr, nullptr },
-        { "cat-life", "周末近郊徒步与体能恢复", "保持每周规律有氧运动与健康体魄，远离久坐疲劳", 6, "09:00",
-            "14:00" },
+        { "cat-meeting", "团队敏捷站会 & 迭代评审",
+            "对齐各模块交付进度与联调测试，梳理当前阻塞点与排期风险", 0, "10:00", "11:30" },
+        { "cat-duty", "线上服务例行巡检与备份校验",
+            "检查数据库 WAL 日志归档与服务器 CPU/内存峰值状态", 1, "14:00", "16:00" },
+        { kReleaseCategoryId, "Kelo v2.0 阶段里程碑验收",
+            "完成全模块功能验收，测试多端渲染性能与离线数据持久化", 5, nullptr, nullptr },
+        { "cat-life", "团队户外技术分享沙龙",
+            "探讨响应式状态驱动架构与本地离线持久化最佳实践，复盘季度指标", -3, "15:00", "18:00" },
+        { "cat-meeting", "架构设计与技术方案评审", "评审本地离线索引调优方案与多维视图联动设计", -8,
+            "14:30", "16:00" },
+        { "cat-duty", "个人技能进阶与阅读手记复盘",
+            "精读《现代桌面软件架构设计》，整理个人知识库与实践笔记", -14, "20:00", "21:30" },
+        { kReleaseCategoryId, "Kelo 核心稳定版正式发布",
+            "全面开放个人工作台三大核心套件：手记流、待办清单与年度日历", -30, nullptr, nullptr },
+        { "cat-life", "周末近郊徒步与体能恢复", "保持每周规律有氧运动与健康体魄，远离久坐疲劳", 6,
+            "09:00", "14:00" },
     };
     for (const auto &row : rows) {
         CalendarEvent event;
@@ -322,10 +302,7 @@ bool CalendarRepository::seedDemoData(QDate today, double now) const
 
 bool CalendarRepository::deleteAll() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "清空日历数据失败";
         return kSql.inTransaction(db, what, [&] {
             return kSql.run(db, kDeleteAllEvents, QString(), what)

@@ -106,10 +106,7 @@ QList<FlowchartDocument> FlowchartRepository::fetchAll(
 
 std::optional<FlowchartDocument> FlowchartRepository::fetch(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return std::nullopt;
-    return m_databaseManager.dbQueue.sync([&]() -> std::optional<FlowchartDocument> {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) -> std::optional<FlowchartDocument> {
         SqlStatement statement(db, kSelectOne);
         if (!kSql.prepared(statement, "读取流程图失败"))
             return std::nullopt;
@@ -190,10 +187,7 @@ std::optional<FlowchartDocument> FlowchartRepository::duplicate(const QString &i
 
 bool FlowchartRepository::deleteDocument(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         SqlStatement statement(db, kDelete);
         if (!kSql.prepared(statement, "删除流程图失败"))
             return false;

@@ -101,10 +101,7 @@ QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> 
 
 std::optional<MindMapDocument> MindMapRepository::fetch(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return std::nullopt;
-    return m_databaseManager.dbQueue.sync([&]() -> std::optional<MindMapDocument> {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) -> std::optional<MindMapDocument> {
         SqlStatement statement(db, kSelectOne);
         if (!kSql.prepared(statement, "读取导图失败"))
             return std::nullopt;
@@ -161,10 +158,7 @@ std::optional<MindMapDocument> MindMapRepository::duplicateDocument(const QStrin
 
 bool MindMapRepository::deleteDocument(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         SqlStatement statement(db, kDelete);
         if (!kSql.prepared(statement, "删除导图失败"))
             return false;

@@ -77,7 +77,8 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     entry.projectId = statement.optionalText(1);
     entry.description = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
     if (!statement.isNull(3)) {
-        if (auto tags = TimeTrackerRepository::decodeTags(QByteArrayView(statement.utf8(3)).toByteArray()))
+        if (auto tags
+            = TimeTrackerRepository::decodeTags(QByteArrayView(statement.utf8(3)).toByteArray()))
             entry.tags = *tags;
     }
     entry.isBillable = statement.integer(4) == 1;
@@ -167,10 +168,7 @@ std::optional<QStringList> TimeTrackerRepository::decodeTags(const QByteArray &u
 
 QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<TimeProject> projects;
         SqlStatement statement(db, kSelectProjects);
         if (!kSql.prepared(statement, "读取项目失败"))
@@ -185,10 +183,7 @@ QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 
 QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<TimeEntry> entries;
         SqlStatement statement(db, kSelectEntries);
         if (!kSql.prepared(statement, "读取工时条目失败"))
@@ -203,18 +198,12 @@ QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
 
 bool TimeTrackerRepository::saveProject(const TimeProject &project) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] { return upsertProject(db, project); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertProject(db, project); });
 }
 
 bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         SqlStatement statement(db, kUpsertEntry);
         return kSql.prepared(statement, "保存工时条目失败") && upsertEntry(statement, entry);
     });
@@ -222,10 +211,7 @@ bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
 
 bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         return kSql.inTransaction(db, "保存工时条目失败", [&] {
             SqlStatement statement(db, kUpsertEntry);
             if (!kSql.prepared(statement, "保存工时条目失败"))
@@ -241,28 +227,21 @@ bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
 
 bool TimeTrackerRepository::deleteProject(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync(
-        [&] { return kSql.run(db, kDeleteProject, SqlSteps::nonNull(id), "删除项目失败"); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.run(db, kDeleteProject, SqlSteps::nonNull(id), "删除项目失败");
+    });
 }
 
 bool TimeTrackerRepository::deleteEntry(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync(
-        [&] { return kSql.run(db, kDeleteEntry, SqlSteps::nonNull(id), "删除工时条目失败"); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.run(db, kDeleteEntry, SqlSteps::nonNull(id), "删除工时条目失败");
+    });
 }
 
 bool TimeTrackerRepository::deleteEntries(const QStringList &ids) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         return kSql.inTransaction(db, "删除工时条目失败", [&] {
             for (const QString &id : ids) {
                 if (!kSql.run(db, kDeleteEntry, SqlSteps::nonNull(id), "删除工时条目失败"))
@@ -275,10 +254,7 @@ bool TimeTrackerRepository::deleteEntries(const QStringList &ids) const
 
 bool TimeTrackerRepository::deleteAll() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "清空工时数据失败";
         return kSql.inTransaction(db, what, [&] {
             return kSql.run(db, kDeleteAllEntries, QString(), what)
@@ -324,10 +300,10 @@ bool TimeTrackerRepository::seedDemoData(double now) const
     } entryRows[] = {
         { 0, "完成本地多维数据持久化与极速查询优化", { "工作", "技术" }, true, 12600, 5400 },
         { 3, "团队周度敏捷目标对齐与进度站会", { "工作", "协同" }, false, 4320, 1800 },
-        { 1, "精读《现代系统架构设计》与输出学习笔记", { "成长", "阅读" }, true,
-            86400 + 14400, 86400 + 5400 },
-        { 2, "SQLite 覆盖索引与本地异步写入性能评测", { "技术", "调优" }, true,
-            86400 + 25200, 86400 + 19800 },
+        { 1, "精读《现代系统架构设计》与输出学习笔记", { "成长", "阅读" }, true, 86400 + 14400,
+            86400 + 5400 },
+        { 2, "SQLite 覆盖索引与本地异步写入性能评测", { "技术", "调优" }, true, 86400 + 25200,
+            86400 + 19800 },
     };
     for (const auto &row : entryRows) {
         const TimeProject &project = projects[row.project];

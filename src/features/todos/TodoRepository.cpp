@@ -105,7 +105,8 @@ TodoItem todoFromRow(const SqlStatement &statement)
                 QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取").arg(todo.id));
     }
     if (!statement.isNull(10)) {
-        if (auto subtasks = TodoRepository::decodeSubtasks(QByteArrayView(statement.utf8(10)).toByteArray()))
+        if (auto subtasks
+            = TodoRepository::decodeSubtasks(QByteArrayView(statement.utf8(10)).toByteArray()))
             todo.subtasks = *subtasks;
         else
             Log::warning(kComponent,
@@ -167,7 +168,9 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
         statement.bind(2, *todo.listId);
     else
         statement.bindNull(2);
-    statement.bind(3, SqlSteps::nonNull(todo.title)).bind(4, SqlSteps::nonNull(todo.notes)).bind(5, todo.isCompleted);
+    statement.bind(3, SqlSteps::nonNull(todo.title))
+        .bind(4, SqlSteps::nonNull(todo.notes))
+        .bind(5, todo.isCompleted);
     if (todo.completedAt)
         statement.bind(6, todo.completedAt->secondsSince1970);
     else
@@ -247,10 +250,7 @@ std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArra
 
 QList<TodoList> TodoRepository::fetchTodoLists() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<TodoList> lists;
         SqlStatement statement(db, kSelectLists);
         if (!kSql.prepared(statement, "读取清单失败"))
@@ -265,18 +265,12 @@ QList<TodoList> TodoRepository::fetchTodoLists() const
 
 bool TodoRepository::saveTodoList(const TodoList &list) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] { return upsertList(db, list); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertList(db, list); });
 }
 
 bool TodoRepository::deleteTodoList(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "删除清单失败";
         return kSql.inTransaction(db, what, [&] {
             return kSql.run(db, kReleaseList, SqlSteps::nonNull(id), what)
@@ -287,10 +281,7 @@ bool TodoRepository::deleteTodoList(const QString &id) const
 
 QList<TodoItem> TodoRepository::fetchTodos() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         QList<TodoItem> todos;
         SqlStatement statement(db, kSelectTodos);
         if (!kSql.prepared(statement, "读取待办失败"))
@@ -305,18 +296,13 @@ QList<TodoItem> TodoRepository::fetchTodos() const
 
 bool TodoRepository::saveTodo(const TodoItem &todo) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] { return upsertTodo(db, todo); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertTodo(db, todo); });
 }
 
 bool TodoRepository::run(const char *sql, const QString &parameter, const char *what) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] { return kSql.run(db, sql, parameter, what); });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.run(db, sql, parameter, what); });
 }
 
 bool TodoRepository::deleteTodo(const QString &id) const
@@ -358,10 +344,7 @@ bool TodoRepository::deleteCompletedTodos() const
 
 bool TodoRepository::deleteAll() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         const char what[] = "清空待办失败";
         const bool items = kSql.run(db, kDeleteAllTodos, QString(), what);
         const bool lists = kSql.run(db, kDeleteAllLists, QString(), what);

@@ -107,8 +107,8 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
     if (!db)
         return false;
     if (document.isDamaged) {
-        Log::failure(kComponent,
-            QStringLiteral("设计稿 %1 的存储数据无法读取，拒绝覆盖").arg(document.id));
+        Log::failure(
+            kComponent, QStringLiteral("设计稿 %1 的存储数据无法读取，拒绝覆盖").arg(document.id));
         return false;
     }
     // JSON has no form for infinities or NaN: refuse before anything is encoded.
@@ -140,10 +140,7 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
 
 bool UIDesignRepository::deleteDocument(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
         SqlStatement statement(db, kDelete);
         if (!kSql.prepared(statement, "删除设计稿失败"))
             return false;
@@ -154,9 +151,6 @@ bool UIDesignRepository::deleteDocument(const QString &id) const
 
 bool UIDesignRepository::deleteAll() const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync(
-        [&] { return m_databaseManager.execute(QString::fromLatin1(kDeleteAll)); });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *) { return m_databaseManager.execute(QString::fromLatin1(kDeleteAll)); });
 }
