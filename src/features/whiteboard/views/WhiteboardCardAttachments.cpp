@@ -10,6 +10,8 @@
 #include "core/ui/Painting.h"
 
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr int kRemoveSide = 17;
 
 // The largest rectangle of the image's aspect centred in target's aspect: the part that fills it.
 QRectF cropFor(QSizeF image, QSizeF target)
@@ -49,51 +50,7 @@ void paintRemoveButton(QPainter &painter, const QRectF &rect)
 
 } // namespace
 
-// MARK: WhiteboardAttachmentThumbnail
-
-WhiteboardAttachmentThumbnail::WhiteboardAttachmentThumbnail(
-    const QString &fileName, const QString &path, QWidget *parent)
-    : QWidget(parent)
-    , m_fileName(fileName)
-    , m_path(path)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
-
-    // Opening a card costs a placeholder per picture: the file is looked at once and decoded
-    // off the main thread.
-    const std::optional<QImage> cached = ImageLoader::shared().cachedOrRequest(
-        path, decodeSize(), this, [this](const QImage &image) {
-            m_image = image;
-            m_rendered = QPixmap();
-            if (image.isNull())
-                emit unreadable();
-            update();
-        });
-    if (cached)
-        m_image = *cached;
-}
-
-void WhiteboardAttachmentThumbnail::setRemovable(bool removable)
-{
-    // The remove button is made the first time edit mode shows it.
-    if (!removable && !m_remove)
-        return;
-    if (!m_remove) {
-        m_remove = new PaintedButton(QSize(kRemoveSide, kRemoveSide),
-            [](QPainter &painter, const QRectF &rect, bool) { paintRemoveButton(painter, rect); },
-            this);
-        m_remove->setToolTip(QStringLiteral("移除此图片附件"));
-        m_remove->move(kThumbnailSize.width() + kOverhang - kRemoveSide, 0);
-        connect(m_remove, &QAbstractButton::clicked, this, [this] { emit removeRequested(); });
-    }
-    m_remove->setVisible(removable);
-}
-
-QSize WhiteboardAttachmentThumbnail::sizeHint() const
-{
-    return kThumbnailSize + QSize(kOverhang, kOverhang);
-}
+// MARK: WhiteboardAttachmentRow
 
 namespace {
 
@@ -101,7 +58,7 @@ namespace {
 // fill) and its outline, radius 6, at a pixel ratio.
 QPixmap renderedFrame(const QImage &image, const QColor &placeholder, qreal ratio)
 {
-    const QSize size = WhiteboardAttachmentThumbnail::kThumbnailSize;
+    const QSize size = WhiteboardAttachmentRow::kThumbnailSize;
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -141,27 +98,175 @@ QPixmap placeholderFrame(qreal ratio)
 
 } // namespace
 
-void WhiteboardAttachmentThumbnail::paintEvent(QPaintEvent *)
+WhiteboardAttachmentRow::WhiteboardAttachmentRow(QWidget *parent)
+    : QWidget(parent)
 {
-    // Drawn from pictures made once: opening a card with many images paints each frame as a
-    // copy, not as antialiased shapes.
-    QPainter painter(this);
-    const qreal ratio = devicePixelRatioF();
-    const QPointF topLeft(0, kOverhang);
-    if (m_image.isNull()) {
-        painter.drawPixmap(topLeft, placeholderFrame(ratio));
-        return;
-    }
-    if (m_rendered.isNull() || m_rendered.devicePixelRatio() != ratio)
-        m_rendered = renderedFrame(m_image, QColor(), ratio);
-    painter.drawPixmap(topLeft, m_rendered);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    Painting::repaintOnThemeChange(this);
 }
 
-void WhiteboardAttachmentThumbnail::mouseReleaseEvent(QMouseEvent *event)
+void WhiteboardAttachmentRow::setPictures(const QList<std::pair<QString, QString>> &pictures)
 {
-    const QRectF frame(QPointF(0, kOverhang), QSizeF(kThumbnailSize));
-    if (event->button() == Qt::LeftButton && frame.contains(event->position()))
-        emit clicked();
+    ++m_generation;
+    m_pictures.clear();
+    for (const auto &[fileName, path] : pictures) {
+        Picture picture { fileName, path, QImage(), QPixmap(), false };
+        // One look at the file; a picture decoded before shows at once.
+        const int generation = m_generation;
+        const int index = int(m_pictures.size());
+        const std::optional<QImage> cached = ImageLoader::shared().cachedOrRequest(
+            path, decodeSize(), this, [this, generation, index](const QImage &image) {
+                if (generation != m_generation || index >= m_pictures.size())
+                    return;
+                Picture &answered = m_pictures[index];
+                answered.image = image;
+                answered.rendered = QPixmap();
+                answered.unreadable = image.isNull();
+                if (answered.unreadable)
+                    updateGeometry();
+                update();
+            });
+        if (cached) {
+            picture.image = *cached;
+            picture.unreadable = cached->isNull();
+        }
+        m_pictures.append(picture);
+    }
+    updateGeometry();
+    update();
+}
+
+void WhiteboardAttachmentRow::setRemovable(bool removable)
+{
+    if (removable == m_removable)
+        return;
+    m_removable = removable;
+    update();
+}
+
+QList<int> WhiteboardAttachmentRow::shown() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < m_pictures.size(); ++i) {
+        if (!m_pictures[i].unreadable)
+            indexes << i;
+    }
+    return indexes;
+}
+
+int WhiteboardAttachmentRow::count() const
+{
+    return int(shown().size());
+}
+
+QString WhiteboardAttachmentRow::fileName(int index) const
+{
+    const QList<int> indexes = shown();
+    return index >= 0 && index < indexes.size() ? m_pictures[indexes[index]].fileName : QString();
+}
+
+bool WhiteboardAttachmentRow::isLoaded(int index) const
+{
+    const QList<int> indexes = shown();
+    return index >= 0 && index < indexes.size() && !m_pictures[indexes[index]].image.isNull();
+}
+
+QRect WhiteboardAttachmentRow::frameRect(int index) const
+{
+    const int x = kMargins.left() + index * (kThumbnailSize.width() + kOverhang + kSpacing);
+    return QRect(QPoint(x, kMargins.top() + kOverhang), kThumbnailSize);
+}
+
+QRect WhiteboardAttachmentRow::removeRect(int index) const
+{
+    constexpr int side = 17;
+    const QRect frame = frameRect(index);
+    return QRect(frame.right() + 1 + kOverhang - side, frame.top() - kOverhang, side, side);
+}
+
+QSize WhiteboardAttachmentRow::sizeHint() const
+{
+    const int n = count();
+    const int items = n * (kThumbnailSize.width() + kOverhang) + std::max(0, n - 1) * kSpacing;
+    return { kMargins.left() + items + kMargins.right(),
+        kMargins.top() + kThumbnailSize.height() + kOverhang + kMargins.bottom() };
+}
+
+int WhiteboardAttachmentRow::frameAt(QPoint position) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (frameRect(i).contains(position))
+            return i;
+    }
+    return -1;
+}
+
+int WhiteboardAttachmentRow::removeAt(QPoint position) const
+{
+    if (!m_removable)
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (removeRect(i).contains(position))
+            return i;
+    }
+    return -1;
+}
+
+void WhiteboardAttachmentRow::paintEvent(QPaintEvent *event)
+{
+    // Drawn from pictures made once: each frame is a copy, not antialiased shapes.
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QList<int> indexes = shown();
+    for (int i = 0; i < indexes.size(); ++i) {
+        const QRect frame = frameRect(i);
+        if (!event->rect().intersects(frame.adjusted(0, -kOverhang, kOverhang, 0)))
+            continue;
+        Picture &picture = m_pictures[indexes[i]];
+        if (picture.image.isNull()) {
+            painter.drawPixmap(frame.topLeft(), placeholderFrame(ratio));
+        } else {
+            if (picture.rendered.isNull() || picture.rendered.devicePixelRatio() != ratio)
+                picture.rendered = renderedFrame(picture.image, QColor(), ratio);
+            painter.drawPixmap(frame.topLeft(), picture.rendered);
+        }
+        if (m_removable)
+            paintRemoveButton(painter, QRectF(removeRect(i)));
+    }
+}
+
+void WhiteboardAttachmentRow::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint position = event->position().toPoint();
+    setCursor(frameAt(position) >= 0 || removeAt(position) >= 0 ? Qt::PointingHandCursor
+                                                                : Qt::ArrowCursor);
+}
+
+void WhiteboardAttachmentRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    if (const int remove = removeAt(position); remove >= 0) {
+        emit removeRequested(fileName(remove));
+        return;
+    }
+    if (const int frame = frameAt(position); frame >= 0)
+        emit previewRequested(fileName(frame));
+}
+
+bool WhiteboardAttachmentRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (removeAt(help->pos()) >= 0)
+            QToolTip::showText(help->globalPos(), QStringLiteral("移除此图片附件"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 // MARK: WhiteboardAttachmentStrip
@@ -207,15 +312,14 @@ WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(WhiteboardViewModel &viewMo
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    m_row = new QWidget(scroll);
-    m_row->setAutoFillBackground(false);
-    m_rowLayout = new QHBoxLayout(m_row);
-    m_rowLayout->setContentsMargins(20, 0, 20, 8);
-    m_rowLayout->setSpacing(10);
-    m_rowLayout->addStretch(1);
+    m_row = new WhiteboardAttachmentRow(scroll);
+    connect(m_row, &WhiteboardAttachmentRow::previewRequested, this,
+        &WhiteboardAttachmentStrip::previewRequested);
+    connect(m_row, &WhiteboardAttachmentRow::removeRequested, this,
+        [this](const QString &fileName) { m_viewModel.removeCardAttachment(m_cardId, fileName); });
     scroll->setWidget(m_row);
-    scroll->setFixedHeight(WhiteboardAttachmentThumbnail::kThumbnailSize.height()
-        + WhiteboardAttachmentThumbnail::kOverhang + 8);
+    m_row->setAutoFillBackground(false); // on the strip's own fill (setWidget turns it on)
+    scroll->setFixedHeight(m_row->sizeHint().height());
     column->addWidget(scroll);
 }
 
@@ -232,29 +336,16 @@ void WhiteboardAttachmentStrip::setAttachments(
     if (cardId != m_cardId || fileNames != m_fileNames) {
         m_cardId = cardId;
         m_fileNames = fileNames;
-        qDeleteAll(m_thumbnails);
-        m_thumbnails.clear();
-        int index = 0;
+        QList<std::pair<QString, QString>> pictures;
         const QList<std::optional<QString>> paths = m_viewModel.resourcePaths(fileNames);
         for (qsizetype i = 0; i < fileNames.size(); ++i) {
             // A name whose file is gone shows nothing (the header still counts it).
-            const QString &fileName = fileNames[i];
-            const std::optional<QString> &path = paths[i];
-            if (!path)
-                continue;
-            auto *thumbnail = new WhiteboardAttachmentThumbnail(fileName, *path, m_row);
-            connect(thumbnail, &WhiteboardAttachmentThumbnail::clicked, this,
-                [this, fileName] { emit previewRequested(fileName); });
-            connect(thumbnail, &WhiteboardAttachmentThumbnail::removeRequested, this,
-                [this, fileName] { m_viewModel.removeCardAttachment(m_cardId, fileName); });
-            connect(thumbnail, &WhiteboardAttachmentThumbnail::unreadable, thumbnail,
-                [thumbnail] { thumbnail->hide(); });
-            m_rowLayout->insertWidget(index++, thumbnail);
-            m_thumbnails.append(thumbnail);
+            if (paths[i])
+                pictures.append({ fileNames[i], *paths[i] });
         }
+        m_row->setPictures(pictures);
     }
-    for (WhiteboardAttachmentThumbnail *thumbnail : std::as_const(m_thumbnails))
-        thumbnail->setRemovable(removable);
+    m_row->setRemovable(removable);
 }
 
 void WhiteboardAttachmentStrip::paintEvent(QPaintEvent *)

@@ -16,45 +16,66 @@ class QHBoxLayout;
 class QLabel;
 class WhiteboardViewModel;
 
-// One attachment of the card detail: the picture filling 88 × 62 (cropped), radius 6, decoded off
-// the main thread (a quiet placeholder until then); a click is clicked(). In edit mode a round
-// remove button overhangs its top-right corner. A file that does not decode hides the item.
-class WhiteboardAttachmentThumbnail final : public QWidget
+// The card detail's pictures in one painted row: each fills an 88 × 62 frame (cropped), radius 6,
+// 10 apart, a quiet placeholder until it is decoded off the main thread; a picture that does not
+// decode leaves the row. A click on one asks for its preview; in edit mode a round remove button
+// overhangs each one's top-right corner. Opening a card with many pictures costs one widget and
+// a placeholder copy per picture.
+class WhiteboardAttachmentRow final : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr QSize kThumbnailSize { 88, 62 };
     static constexpr int kOverhang = 4;
+    static constexpr int kSpacing = 10;
+    static constexpr QMargins kMargins { 20, 0, 20, 8 };
     // Decoded at four times the frame, enough to fill it on a 2× screen.
     static QSize decodeSize() { return kThumbnailSize * 4; }
 
-    WhiteboardAttachmentThumbnail(const QString &fileName, const QString &path, QWidget *parent);
+    explicit WhiteboardAttachmentRow(QWidget *parent);
 
-    const QString &fileName() const { return m_fileName; }
-    const QString &path() const { return m_path; }
-    bool isLoaded() const { return !m_image.isNull(); }
-    // Made when edit mode first shows it (null before).
-    PaintedButton *removeButton() const { return m_remove; }
+    // The pictures (stored name and path), placeholders until decoded.
+    void setPictures(const QList<std::pair<QString, QString>> &pictures);
     void setRemovable(bool removable);
+    bool isRemovable() const { return m_removable; }
+
+    // The pictures shown (unreadable ones leave), in order.
+    int count() const;
+    QString fileName(int index) const;
+    bool isLoaded(int index) const;
+    QRect frameRect(int index) const;
+    QRect removeRect(int index) const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
-    void clicked();
-    void removeRequested();
-    void unreadable();
+    void previewRequested(const QString &fileName);
+    void removeRequested(const QString &fileName);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    QString m_fileName;
-    QString m_path;
-    QImage m_image;
-    QPixmap m_rendered; // the frame with the picture, made on the first paint
-    PaintedButton *m_remove = nullptr;
+    struct Picture
+    {
+        QString fileName;
+        QString path;
+        QImage image;
+        QPixmap rendered; // the frame with the picture, made on the first paint
+        bool unreadable = false;
+    };
+    QList<int> shown() const;
+    int frameAt(QPoint position) const;
+    int removeAt(QPoint position) const;
+
+    QList<Picture> m_pictures;
+    bool m_removable = false;
+    int m_generation = 0; // answers for an earlier set of pictures are dropped
 };
 
 // The card detail's attachments: a divider, "关联图片附件 (n)" (every name counted, readable or
@@ -69,7 +90,7 @@ public:
 
     // Shows the names (the card's list) for the card; removable in edit mode.
     void setAttachments(const QString &cardId, const QStringList &fileNames, bool removable);
-    QList<WhiteboardAttachmentThumbnail *> thumbnails() const { return m_thumbnails; }
+    WhiteboardAttachmentRow *row() const { return m_row; }
     QString headerText() const;
 
 signals:
@@ -83,9 +104,7 @@ private:
     QString m_cardId;
     QStringList m_fileNames;
     QLabel *m_header = nullptr;
-    QWidget *m_row = nullptr;
-    QHBoxLayout *m_rowLayout = nullptr;
-    QList<WhiteboardAttachmentThumbnail *> m_thumbnails;
+    WhiteboardAttachmentRow *m_row = nullptr;
 };
 
 // An attachment at full size: titled with its stored file name, the picture fitted within

@@ -399,19 +399,27 @@ TEST_F(WhiteboardPanelsViewTest, ImportKeepsTheTitleDraftAndShowsTheImage)
     EXPECT_EQ(modal()->titleDraft(), QStringLiteral("编辑中的标题"));
     ASSERT_TRUE(modal()->attachments()->isVisible());
     EXPECT_EQ(modal()->attachments()->headerText(), QStringLiteral("关联图片附件 (1)"));
-    ASSERT_EQ(modal()->attachments()->thumbnails().size(), 1);
-    WhiteboardAttachmentThumbnail *thumbnail = modal()->attachments()->thumbnails().first();
-    EXPECT_TRUE(TestSupport::waitFor([&] { return thumbnail->isLoaded(); }));
-    EXPECT_TRUE(thumbnail->removeButton()->isVisible());
+    WhiteboardAttachmentRow *row = modal()->attachments()->row();
+    ASSERT_EQ(row->count(), 1);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return row->isLoaded(0); }));
+    EXPECT_TRUE(row->isRemovable());
     modal()->setMode(Mode::preview);
-    EXPECT_FALSE(thumbnail->removeButton()->isVisible()) << "only edit mode removes images";
+    EXPECT_FALSE(row->isRemovable()) << "only edit mode removes images";
+    // A click on the picture asks for its preview.
+    QSignalSpy previews(row, &WhiteboardAttachmentRow::previewRequested);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->frameRect(0).center());
+    ASSERT_EQ(previews.count(), 1);
+    EXPECT_EQ(previews.first().first().toString(), row->fileName(0));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return modal()->quickPreview() != nullptr; }));
+    modal()->quickPreview()->close();
+    settle();
     modal()->setMode(Mode::edit);
 
     // The quick preview: titled with the stored name, the picture fitted and at least 400 × 300.
-    modal()->openQuickPreview(thumbnail->fileName());
+    modal()->openQuickPreview(row->fileName(0));
     ASSERT_TRUE(TestSupport::waitFor([&] { return modal()->quickPreview() != nullptr; }));
     WhiteboardImageQuickPreview *preview = modal()->quickPreview();
-    EXPECT_EQ(preview->title(), thumbnail->fileName());
+    EXPECT_EQ(preview->title(), row->fileName(0));
     EXPECT_EQ(preview->imageRectSize(), QSize(400, 300));
     EXPECT_GE(preview->width(), 400);
     EXPECT_TRUE(TestSupport::waitFor([&] { return preview->isLoaded(); }));
@@ -421,7 +429,7 @@ TEST_F(WhiteboardPanelsViewTest, ImportKeepsTheTitleDraftAndShowsTheImage)
     EXPECT_TRUE(vm->isCardDetailModalOpen());
 
     // Removing the only image hides the strip; the drafts stay.
-    thumbnail->removeButton()->click();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->removeRect(0).center());
     settle();
     EXPECT_FALSE(modal()->attachments()->isVisible());
     EXPECT_EQ(modal()->titleDraft(), QStringLiteral("编辑中的标题"));
