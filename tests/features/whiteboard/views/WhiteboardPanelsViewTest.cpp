@@ -309,7 +309,7 @@ TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
     EXPECT_EQ(modal()->titleDraft(), QStringLiteral("新标题"));
 }
 
-TEST_F(WhiteboardPanelsViewTest, ModeSwitchesCrossFadeOverAFifthOfASecond)
+TEST_F(WhiteboardPanelsViewTest, ModeSwitchesCrossFadeOverFifteenHundredthsOfASecond)
 {
     openCard(QStringLiteral("标题"), QStringLiteral("正文"));
     EXPECT_FALSE(modal()->isSwitchingModes());
