@@ -118,8 +118,21 @@ RequirementsMainView::RequirementsMainView(KeloState &state, QWidget *parent)
         &RequirementsMainView::refreshDrawer);
     Painting::repaintOnThemeChange(this);
     refreshBoard();
+    m_drawerWaitsForLayout = m_viewModel.isDetailDrawerShown();
     refreshDrawer();
     refreshDeletion();
+}
+
+void RequirementsMainView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_drawerWaitsForLayout)
+        return;
+    // After the layout request that showing the page posted, so the page has its size.
+    QMetaObject::invokeMethod(this, [this] {
+        m_drawerWaitsForLayout = false;
+        refreshDrawer();
+    }, Qt::QueuedConnection);
 }
 
 RequirementsMainView::~RequirementsMainView() = default;
@@ -157,6 +170,8 @@ void RequirementsMainView::refreshBoard()
 
 void RequirementsMainView::refreshDrawer()
 {
+    if (m_drawerWaitsForLayout)
+        return;
     if (m_viewModel.isDetailDrawerShown()) {
         auto *drawer = qobject_cast<IssueDetailDrawer *>(m_drawerHost->drawer());
         if (!drawer || !m_drawerHost->isShown()) {

@@ -45,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refreshBoard();
@@ -62,4 +63,7 @@ private:
     DrawerHost *m_drawerHost = nullptr;
     QPointer<ConfirmationSheet> m_confirmation;
     QWidget *m_dividerLine = nullptr;
+    // Built while an issue is open (the section or the theme changed): the drawer waits for the
+    // page's first layout, so a long description is laid out once, at the drawer's real width.
+    bool m_drawerWaitsForLayout = false;
 };
