@@ -7,6 +7,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/CrossFade.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/ImageFileDialog.h"
@@ -174,49 +175,6 @@ protected:
     }
 };
 
-// A picture of the panel before a mode switch, drawn over the new one at a falling opacity.
-class ModeFade final : public QWidget
-{
-public:
-    explicit ModeFade(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-    void start(QPixmap picture)
-    {
-        m_picture = std::move(picture);
-        m_opacity = 1;
-        setGeometry(parentWidget()->rect());
-        raise();
-        show();
-    }
-    void setOpacity(qreal opacity)
-    {
-        m_opacity = opacity;
-        update();
-    }
-    void stop()
-    {
-        m_picture = QPixmap();
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(m_opacity);
-        painter.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-    qreal m_opacity = 1;
-};
-
 } // namespace
 
 WhiteboardCardDetailModalView::WhiteboardCardDetailModalView(
@@ -266,17 +224,7 @@ WhiteboardCardDetailModalView::WhiteboardCardDetailModalView(
         update();
     });
 
-    m_modeFade = new ModeFade(m_panel);
-    m_modeAnimation = new QVariantAnimation(this);
-    m_modeAnimation->setDuration(kModeAnimationMs);
-    m_modeAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    m_modeAnimation->setStartValue(1.0);
-    m_modeAnimation->setEndValue(0.0);
-    connect(m_modeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        static_cast<ModeFade *>(m_modeFade)->setOpacity(value.toReal());
-    });
-    connect(m_modeAnimation, &QVariantAnimation::finished, this,
-        [this] { static_cast<ModeFade *>(m_modeFade)->stop(); });
+    CrossFade::markArea(m_panel); // the switch between preview and edit
 
     connect(&m_viewModel, &WhiteboardViewModel::changed, this, &WhiteboardCardDetailModalView::sync);
     Painting::repaintOnThemeChange(this);
@@ -692,10 +640,7 @@ void WhiteboardCardDetailModalView::present(const WhiteboardCard &card)
 
 void WhiteboardCardDetailModalView::dismiss()
 {
-    if (isSwitchingModes()) {
-        m_modeAnimation->stop();
-        emit m_modeAnimation->finished();
-    }
+    CrossFade::finish(m_panel);
     m_presented = false;
     setKeyFilter(false);
     if (m_quickPreview)
@@ -725,15 +670,12 @@ void WhiteboardCardDetailModalView::animate(bool in)
 
 bool WhiteboardCardDetailModalView::isSwitchingModes() const
 {
-    return m_modeAnimation->state() == QAbstractAnimation::Running;
+    return CrossFade::isFading(m_panel);
 }
 
 void WhiteboardCardDetailModalView::finishAnimation()
 {
-    if (isSwitchingModes()) {
-        m_modeAnimation->stop();
-        emit m_modeAnimation->finished();
-    }
+    CrossFade::finish(m_panel);
     if (m_animation->state() == QAbstractAnimation::Running) {
         m_animation->setCurrentTime(m_animation->duration());
         m_animation->stop();
@@ -746,19 +688,15 @@ void WhiteboardCardDetailModalView::setMode(Mode mode)
 {
     // Every switch on the open panel cross-fades over 0.15 s, easing in and out.
     const bool animated = mode != m_mode && m_presented && m_panel->isVisible();
-    if (isSwitchingModes()) {
-        m_modeAnimation->stop();
-        emit m_modeAnimation->finished();
-    }
-    QPixmap before;
+    CrossFade::finish(m_panel);
+    const auto change = [&] {
+        m_mode = mode;
+        refreshMode();
+    };
     if (animated)
-        before = m_panel->grab();
-    m_mode = mode;
-    refreshMode();
-    if (animated) {
-        static_cast<ModeFade *>(m_modeFade)->start(std::move(before));
-        m_modeAnimation->start();
-    }
+        CrossFade::animate(m_panel, change);
+    else
+        change();
     if (mode == Mode::edit && m_presented)
         m_editor->setFocus(Qt::OtherFocusReason);
 }

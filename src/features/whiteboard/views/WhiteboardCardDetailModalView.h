@@ -38,8 +38,6 @@ class WhiteboardCardDetailModalView final : public QWidget
 public:
     using Mode = WhiteboardPanelRules::CardModalMode;
     static constexpr int kAnimationMs = 180;
-    // Switching between preview and edit cross-fades the panel.
-    static constexpr int kModeAnimationMs = 150;
 
     explicit WhiteboardCardDetailModalView(WhiteboardViewModel &viewModel, QWidget *parent = nullptr);
     ~WhiteboardCardDetailModalView() override;
@@ -128,8 +126,6 @@ private:
     QVariantAnimation *m_animation = nullptr;
     qreal m_progress = 1; // 0: gone, 1: shown
     QPixmap m_snapshot;
-    QVariantAnimation *m_modeAnimation = nullptr;
-    QWidget *m_modeFade = nullptr; // the panel as it was before the switch, fading out
 
     QWidget *m_panel = nullptr;
     QWidget *m_outline = nullptr;
