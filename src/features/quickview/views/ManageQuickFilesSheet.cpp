@@ -93,16 +93,17 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
     stack->setSpacing(0);
     const QString info = QStringLiteral(
         "在此调整顶部 Tab 栏快捷文件的排列顺序、修改编辑配置或移除不再需要的快速查看条目。");
-    stack->addWidget(new PaintedText(QSize(540, qCeil(Painting::textSize(info, Painting::font(12)).height()) + 16),
-        [info](QPainter &painter, const QRectF &rect) {
+    // The note wraps within the sheet's width (20 pt on each side, the symbol and its gap on the left).
+    constexpr qreal infoWidth = 540 - 37 - 20;
+    const QSizeF infoSize = Painting::wrappedTextSize(info, Painting::font(12), infoWidth);
+    stack->addWidget(new PaintedText(QSize(540, qCeil(infoSize.height()) + 16),
+        [info, infoSize](QPainter &painter, const QRectF &rect) {
             painter.fillRect(rect, Painting::withOpacity(Theme::mutedSurface(), 0.6));
             Painting::paintSymbol(painter, QRectF(20, rect.center().y() - 5.5, 11, 11),
                 QStringLiteral("info.circle"), Theme::textSecondary());
-            const QFont font = Painting::font(12);
-            painter.setFont(font);
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(rect.adjusted(37, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                Painting::elided(info, font, rect.width() - 57));
+            Painting::paintWrappedText(painter,
+                QRectF(37, rect.center().y() - infoSize.height() / 2, infoWidth, infoSize.height()),
+                info, Painting::font(12), Theme::textSecondary());
         },
         content));
 

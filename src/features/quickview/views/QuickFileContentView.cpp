@@ -94,7 +94,13 @@ public:
         const QSizeF size = Painting::textSize(m_text, m_font);
         return QSize(qCeil(size.width()) + 1, qCeil(size.height()));
     }
-    QSize minimumSizeHint() const override { return QSize(40, sizeHint().height()); }
+    // The path gives way first in a narrow header, down to its ellipsis: the badges and the
+    // toolbar keep their full size.
+    QSize minimumSizeHint() const override
+    {
+        const QSizeF ellipsis = Painting::textSize(QStringLiteral("\u2026"), m_font);
+        return QSize(qCeil(ellipsis.width()) + 1, sizeHint().height());
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override

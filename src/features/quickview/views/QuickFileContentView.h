@@ -51,6 +51,7 @@ public:
     bool hasToolbar() const;
     bool showsEncodingMenu() const;
     bool showsTruncationNote() const;
+    QWidget *truncationNote() const { return m_truncationNote; }
     QString documentBadgeText() const;
     // The encoding menu's items as they are now.
     void buildEncodingMenu(QMenu &menu);

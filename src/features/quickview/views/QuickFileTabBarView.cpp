@@ -220,7 +220,6 @@ QuickFileTabBarView::QuickFileTabBarView(KeloState &state, QWidget *parent)
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->installEventFilter(this);
     auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
     m_row = new QHBoxLayout(strip);
     m_row->setContentsMargins(14, 7, 14, 7);
     m_row->setSpacing(4);
@@ -230,6 +229,8 @@ QuickFileTabBarView::QuickFileTabBarView(KeloState &state, QWidget *parent)
     m_row->addWidget(m_addTab);
     m_row->addStretch();
     m_scroll->setWidget(strip);
+    // setWidget() turns the fill on; the bar's own background shows through instead.
+    strip->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 
     m_rightGroup = new QWidget(this);

@@ -2,6 +2,9 @@
 
 #include "app/FeatureList.h"
 #include "app/GlobalSheets.h"
+#include "app/LeftSidebarView.h"
+#include "app/RootView.h"
+#include "app/TopBarView.h"
 #include "core/Theme.h"
 #include "core/text/TextEncodingOption.h"
 #include "core/ui/ConfirmationSheet.h"
@@ -19,6 +22,7 @@
 #include "features/quickview/views/QuickFileTabBarView.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
@@ -391,4 +395,69 @@ TEST_F(QuickViewPageTest, TheAddAndEditSheetsKeepTheirInputWhenAWriteFails)
     settle();
     EXPECT_FALSE(presented<EditQuickFileSheet>());
     EXPECT_EQ(viewModel().quickFiles().size(), 1);
+}
+
+// The page as the smallest window shows it, in both appearances: every toolbar button stays whole
+// beside a long path (the path gives way), and the pictures of each state are saved to be looked at.
+TEST_F(QuickViewPageTest, TheSmallestWindowKeepsTheToolbarWholeInBothAppearances)
+{
+    QByteArray huge;
+    const QByteArray line = "2026-12-17 08:00:00 INFO  [工作线程] 请求完成 request done in 12 ms\n";
+    while (huge.size() <= QuickViewViewModel::readLimitBytes)
+        huge += line;
+    const QString deep = folder.filePath(
+        QStringLiteral("a-rather-long-folder-name/with/several/levels/of/nesting/inside"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile hugeFile(deep + QStringLiteral("/service-with-a-long-name.log"));
+    ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+    hugeFile.write(huge);
+    hugeFile.close();
+    pin(QStringLiteral("超大日志"), hugeFile.fileName(), QStringLiteral("日志"));
+    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")), QStringLiteral("配置"));
+    pin(QStringLiteral("周报"), file(QStringLiteral("week.docx"), "x"), QStringLiteral("文档"));
+    open();
+    const QSize smallest(RootView::minimumWidth - LeftSidebarView::sidebarWidth,
+        RootView::minimumHeight - TopBarView::barHeight);
+    host->resize(smallest);
+    page->resize(smallest);
+    viewModel().setShowLineNumbers(true);
+    settle();
+    TestSupport::followThemeLikeTheApplication();
+    for (const bool dark : { false, true }) {
+        TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        viewModel().selectQuickFile(viewModel().quickFiles()[0].id);
+        settle();
+        EXPECT_TRUE(content().showsTruncationNote());
+        EXPECT_GE(content().truncationNote()->width(), content().truncationNote()->sizeHint().width());
+        QWidget *header = content().copyChip()->parentWidget();
+        for (PaintedButton *button : { content().softWrapChip(), content().lineNumbersChip(),
+                 content().revealChip(), content().searchButton(), content().refreshButton(),
+                 content().copyChip() }) {
+            const QRect inPage(button->mapTo(page.get(), QPoint()), button->size());
+            EXPECT_TRUE(page->rect().contains(inPage)) << header->width();
+        }
+        EXPECT_TRUE(page->rect().contains(
+            QRect(content().editButton()->mapTo(page.get(), QPoint()), content().editButton()->size())));
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-truncated") + suffix);
+        viewModel().selectQuickFile(viewModel().quickFiles()[1].id);
+        settle();
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-missing") + suffix);
+        viewModel().selectQuickFile(viewModel().quickFiles()[2].id);
+        settle();
+        TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-document") + suffix);
+
+        viewModel().setManagingQuickFilesSheetOpen(true);
+        settle();
+        auto *sheet = presented<ManageQuickFilesSheet>();
+        ASSERT_TRUE(sheet);
+        TestSupport::saveScreenshot(sheet, QStringLiteral("quickview-manage-sheet") + suffix);
+        ConfirmationSheet *question = sheet->askToRemove(viewModel().quickFiles()[1]);
+        settle();
+        TestSupport::saveScreenshot(question, QStringLiteral("quickview-remove-alert") + suffix);
+        question->reject();
+        sheet->reject();
+        settle();
+    }
+    TestSupport::useAppearance(AppearanceMode::light);
 }
