@@ -62,17 +62,19 @@ QPen pen(const QColor &colour, double width)
 
 // One cell of the dot grid, a dot in its middle, n × n device pixels; cached for the last
 // spacing and colours, since every repaint at one zoom uses the same. With an opaque background
-// the cell is the dot already laid over that background (the same blend the fill would do), so
-// the grid and the background are one opaque fill: a copy of the cell, no blending per pixel.
+// the cell is the dot already laid over that background (the same blend the fill would do), and
+// a row of such cells, so the grid and the background are one opaque fill copying long runs of
+// pixels, with no blending per pixel.
 QImage gridTile(int side, double dotDiameter, const QColor &colour, const QColor &background)
 {
     static QMutex mutex;
     static QImage cached;
+    static int cachedSide = 0;
     static double cachedDiameter = 0;
     static QRgb cachedColour = 0;
     static QRgb cachedBackground = 0;
     const QMutexLocker locker(&mutex);
-    if (cached.width() == side && cachedDiameter == dotDiameter && cachedColour == colour.rgba()
+    if (cachedSide == side && cachedDiameter == dotDiameter && cachedColour == colour.rgba()
         && cachedBackground == background.rgba())
         return cached;
     QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -89,9 +91,22 @@ QImage gridTile(int side, double dotDiameter, const QColor &colour, const QColor
         QPainter over(&opaque);
         over.drawImage(0, 0, tile);
         over.end();
-        tile = opaque.convertToFormat(QImage::Format_RGB32);
+        // Many cells side by side: the fill copies long runs of the row instead of a few pixels
+        // at a time.
+        constexpr int kWideRow = 512;
+        const int cells = std::max(1, (kWideRow + side - 1) / side);
+        QImage wide(side * cells, side, QImage::Format_RGB32);
+        const QImage cell = opaque.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(wide.scanLine(y));
+            const auto *source = reinterpret_cast<const QRgb *>(cell.constScanLine(y));
+            for (int x = 0; x < side * cells; ++x)
+                row[x] = source[x % side];
+        }
+        tile = wide;
     }
     cached = tile;
+    cachedSide = side;
     cachedDiameter = dotDiameter;
     cachedColour = colour.rgba();
     cachedBackground = background.rgba();
