@@ -86,13 +86,28 @@ void paintBackdropDirectly(QPainter &painter, const Backdrop &backdrop, qreal pi
     painter.restore();
 }
 
-// The background with its dots for a canvas of the given pixels, kept for the next frame of the
-// same size, ratio and colours (GUI thread only).
+// The images a frame keeps for the next (GUI thread only): the background with its dots, for
+// the same size, ratio and colours, and the frame's backdrop.
+struct KeptImages
+{
+    QImage background;
+    QRgb backgroundColor = 0;
+    QRgb dotColor = 0;
+    QImage layer;
+};
+
+KeptImages &keptImages()
+{
+    static KeptImages kept;
+    return kept;
+}
+
 const QImage &backgroundImage(const Backdrop &backdrop, QSize pixels, qreal pixelRatio)
 {
-    static QImage image;
-    static QRgb background = 0;
-    static QRgb dots = 0;
+    KeptImages &kept = keptImages();
+    QImage &image = kept.background;
+    QRgb &background = kept.backgroundColor;
+    QRgb &dots = kept.dotColor;
     if (image.size() != pixels || image.devicePixelRatio() != pixelRatio
         || background != backdrop.background.rgba() || dots != backdrop.dots.rgba()) {
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -135,8 +150,7 @@ void paintBackdrop(QPainter &painter, const Backdrop &backdrop)
         return;
     }
     const QImage &background = backgroundImage(backdrop, pixels, ratio);
-    // The frame's image, kept for the next frame of the same size (GUI thread only).
-    static QImage layer;
+    QImage &layer = keptImages().layer;
     if (layer.size() != pixels)
         layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
@@ -266,6 +280,11 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
                 painter, MindMapPainter::actionBar(*selected), m_input.actionBarOpacity);
     }
     painter.restore();
+}
+
+void MindMapCanvasScene::releaseKeptImages()
+{
+    keptImages() = KeptImages();
 }
 
 MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const

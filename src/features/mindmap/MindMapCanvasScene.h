@@ -90,6 +90,9 @@ public:
     // Paints the frame, or the part of it within exposed (canvas coordinates) with the same
     // pixels there as the whole frame.
     void paint(QPainter &painter, const QRectF &exposed = QRectF()) const;
+    // Frees the canvas-sized images the GUI thread's frames keep for the next one (a hidden
+    // canvas paints no frames); the next frame makes them again.
+    static void releaseKeptImages();
     MindMapCanvasHit hitTest(QPointF canvasPoint) const;
     // The tooltip of what lies at the point; empty for none.
     QString toolTip(QPointF canvasPoint) const;

@@ -405,6 +405,8 @@ TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAPlainPainterPaints)
             return image;
         };
         const QImage onGuiThread = paint();
+        MindMapCanvasScene::releaseKeptImages(); // made again for the next frame
+        EXPECT_EQ(paint(), onGuiThread);
         QImage elsewhere;
         std::thread([&] { elsewhere = paint(); }).join();
         EXPECT_EQ(onGuiThread, elsewhere) << c.ratio << " " << c.scale;

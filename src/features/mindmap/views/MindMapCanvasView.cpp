@@ -261,6 +261,12 @@ void MindMapCanvasView::resizeEvent(QResizeEvent *event)
     syncEditor();
 }
 
+void MindMapCanvasView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    MindMapCanvasScene::releaseKeptImages();
+}
+
 void MindMapCanvasView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
