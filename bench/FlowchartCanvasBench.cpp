@@ -62,6 +62,8 @@ FlowchartCanvas::Scene makeScene()
 
 // One drag step per iteration: the selected node follows the pointer by one unit, so its picture
 // and its lines are drawn anew over what the canvas keeps from the last paint, as in a real drag.
+// The paint goes through the canvas's own entry (the one its paint event calls), so the routes
+// are those the canvas recomputes at a drag step: the dragged node's lines, the others kept.
 void paintOnce(benchmark::State &state, double scale, QSizeF offset)
 {
     FlowchartCanvas::Scene scene = makeScene();
@@ -79,7 +81,7 @@ void paintOnce(benchmark::State &state, double scale, QSizeF offset)
     for (auto _ : state) {
         dragged.x = startX + 1 + step++ % 40;
         QPainter painter(&image);
-        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+        FlowchartPainter::paintCanvas(painter, scene, QSizeF(kViewport));
     }
 }
 
@@ -109,13 +111,13 @@ void BM_PanStep(benchmark::State &state)
         scene.offset = QSizeF(20 + 3 * (step % 200), 20);
         ++step;
         QPainter painter(&image);
-        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+        FlowchartPainter::paintCanvas(painter, scene, QSizeF(kViewport));
     }
 }
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 
-// A zoom step (every paint at another scale): nothing kept from the last paint applies, so this
-// is the cost of a first paint.
+// A zoom step (every paint at another scale): no picture kept from the last paint applies (only
+// the lines' routes, which do not depend on the zoom), so this is nearly the cost of a first paint.
 void BM_ZoomStep(benchmark::State &state)
 {
     FlowchartCanvas::Scene scene = makeScene();
@@ -125,7 +127,7 @@ void BM_ZoomStep(benchmark::State &state)
         scene.scale = 0.33 + 0.001 * (step++ % 20);
         scene.offset = QSizeF(20, 20);
         QPainter painter(&image);
-        FlowchartPainter::paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), QSizeF(kViewport));
+        FlowchartPainter::paintCanvas(painter, scene, QSizeF(kViewport));
     }
 }
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);

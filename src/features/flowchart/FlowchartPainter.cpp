@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 #include <QImage>
 #include <QPainter>
@@ -1020,6 +1021,81 @@ EdgeLayerCache &edgeLayer()
     return cache;
 }
 
+// The lines' routes between paints of the canvas: an edge's geometry depends only on the edge
+// and its two nodes, so a paint recomputes the routes of the edges whose edge or end nodes
+// changed since the last (at a drag step, the dragged node's lines) and keeps the others.
+// Any change in the edges or in which nodes there are (their ids in order) recomputes them all.
+class RouteCache
+{
+public:
+    QList<FlowchartCanvas::SceneEdge> edges(const FlowchartCanvas::Scene &scene)
+    {
+        if (!sameShape(scene)) {
+            m_nodes = scene.nodes;
+            m_edges = scene.edges;
+            m_geometries.clear();
+            QList<FlowchartCanvas::SceneEdge> result = FlowchartCanvas::sceneEdges(scene);
+            m_geometries.reserve(result.size());
+            for (const FlowchartCanvas::SceneEdge &item : result)
+                m_geometries.append({ item.edge - scene.edges.constData(), item.geometry });
+            return result;
+        }
+        // Ids are the same in the same order: the first node of an id is at the same index.
+        QSet<QString> changed;
+        for (qsizetype i = 0; i < scene.nodes.size(); ++i) {
+            if (!(scene.nodes.at(i) == m_nodes.at(i)))
+                changed.insert(scene.nodes.at(i).id);
+        }
+        QList<FlowchartCanvas::SceneEdge> result;
+        result.reserve(m_geometries.size());
+        if (!changed.isEmpty()) {
+            QHash<QString, const FlowchartNode *> byId;
+            byId.reserve(scene.nodes.size());
+            for (const FlowchartNode &node : scene.nodes) {
+                if (!byId.contains(node.id))
+                    byId.insert(node.id, &node);
+            }
+            for (Kept &kept : m_geometries) {
+                const FlowchartEdge &edge = scene.edges.at(kept.index);
+                if (changed.contains(edge.fromNodeId) || changed.contains(edge.toNodeId))
+                    kept.geometry = FlowchartGeometry::edgeGeometry(
+                        edge, *byId.value(edge.fromNodeId), *byId.value(edge.toNodeId));
+            }
+            m_nodes = scene.nodes;
+        }
+        for (const Kept &kept : std::as_const(m_geometries))
+            result.append({ &scene.edges.at(kept.index), kept.geometry });
+        return result;
+    }
+
+private:
+    bool sameShape(const FlowchartCanvas::Scene &scene) const
+    {
+        if (m_nodes.size() != scene.nodes.size() || !(m_edges == scene.edges))
+            return false;
+        for (qsizetype i = 0; i < scene.nodes.size(); ++i) {
+            if (m_nodes.at(i).id != scene.nodes.at(i).id)
+                return false;
+        }
+        return true;
+    }
+
+    struct Kept
+    {
+        qsizetype index = 0; // in the scene's edges
+        FlowchartGeometry::EdgeGeometry geometry;
+    };
+    QList<FlowchartNode> m_nodes;
+    QList<FlowchartEdge> m_edges;
+    QList<Kept> m_geometries;
+};
+
+RouteCache &routeCache()
+{
+    static RouteCache cache;
+    return cache;
+}
+
 void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
 {
     const NodeLook look = nodeLook(scene, node);
@@ -1147,7 +1223,11 @@ void paintGrid(
 
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport)
 {
-    paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), viewport);
+    if (!onMainThread()) {
+        paintCanvas(painter, scene, FlowchartCanvas::sceneEdges(scene), viewport);
+        return;
+    }
+    paintCanvas(painter, scene, routeCache().edges(scene), viewport);
 }
 
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,

@@ -109,6 +109,10 @@ TEST(FlowchartCanvasPainting, KeptPicturesShowWhatAFreshPaintShowsThroughEveryCh
         { "zoomed", [](FlowchartCanvas::Scene &s) { s.scale = 1.1; } },
         { "theme switched", [](FlowchartCanvas::Scene &s) { s.theme = FlowchartThemeType::darkSlate; } },
         { "hovered", [](FlowchartCanvas::Scene &s) { s.hoveredNodeId = QStringLiteral("n0"); } },
+        { "node nudged at rest", [](FlowchartCanvas::Scene &s) { s.nodes[7].x += 25; } },
+        { "line moved to another anchor", [](FlowchartCanvas::Scene &s) { s.edges[4].fromAnchor = FlowchartAnchor::left; } },
+        { "node removed", [](FlowchartCanvas::Scene &s) { s.nodes.removeAt(8); } },
+        { "node put back in its place", [](FlowchartCanvas::Scene &s) { s.nodes.insert(8, node(QStringLiteral("n8"), 40, 330, 120, 56, QStringLiteral("回来"))); } },
     };
     const Theme::AppearanceScope light(false);
     FlowchartCanvas::Scene scene = chart();
