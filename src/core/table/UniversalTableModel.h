@@ -62,6 +62,7 @@ struct UniversalTablePresentation
     // The top bar: title size, vertical inset, background opacity and its buttons' symbol size
     // and vertical inset.
     qreal titleFontSize = 13;
+    int titleCountsSpacing = 12; // between the title and the counts or badge
     int topBarPaddingV = 8;
     qreal topBarFillOpacity = 0.5;
     qreal topBarSymbolSize = 10;

@@ -132,7 +132,11 @@ UniversalTableTopBar::UniversalTableTopBar(
         this);
     m_title->setObjectName(QStringLiteral("tableTitle"));
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_layout->addWidget(m_title);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(0, 0, 0, 0);
+    m_titleRow->setSpacing(kSpacing);
+    m_layout->addLayout(m_titleRow);
+    m_titleRow->addWidget(m_title);
 
     m_untitled = new UniversalTableCapsuleLabel(
         [this] {
@@ -141,7 +145,7 @@ UniversalTableTopBar::UniversalTableTopBar(
         },
         this);
     m_untitled->setObjectName(QStringLiteral("untitledText"));
-    m_layout->addWidget(m_untitled);
+    m_titleRow->addWidget(m_untitled);
 
     m_counts = new UniversalTableCapsuleLabel(
         [this] {
@@ -150,7 +154,7 @@ UniversalTableTopBar::UniversalTableTopBar(
         },
         this);
     m_counts->setObjectName(QStringLiteral("topBarCounts"));
-    m_layout->addWidget(m_counts);
+    m_titleRow->addWidget(m_counts);
 
     m_badge = new UniversalTableCapsuleLabel(
         [this] {
@@ -168,7 +172,7 @@ UniversalTableTopBar::UniversalTableTopBar(
         },
         this);
     m_badge->setObjectName(QStringLiteral("allRowsBadge"));
-    m_layout->addWidget(m_badge);
+    m_titleRow->addWidget(m_badge);
     m_layout->addStretch(1);
 
     if (showSearchBar) {
@@ -243,6 +247,7 @@ void UniversalTableTopBar::refresh()
 {
     const UniversalTablePresentation &look = m_model.presentation();
     m_layout->setContentsMargins(kPaddingH, look.topBarPaddingV, kPaddingH, look.topBarPaddingV);
+    m_titleRow->setSpacing(look.titleCountsSpacing);
     const std::optional<QString> &title = m_model.title();
     const bool untitled = !title && !look.untitledText.isEmpty();
     m_untitled->setVisible(untitled);

@@ -38,6 +38,7 @@ protected:
 private:
     UniversalTableModel &m_model;
     QHBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_titleRow = nullptr; // title, counts or badge
     UniversalTableCapsuleLabel *m_title = nullptr;
     UniversalTableCapsuleLabel *m_untitled = nullptr;
     UniversalTableCapsuleLabel *m_counts = nullptr;

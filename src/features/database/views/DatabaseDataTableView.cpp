@@ -72,6 +72,7 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
     look.untitledText = QStringLiteral("未选择数据表");
     look.footerWithoutColumns = true;
     look.titleFontSize = 14;
+    look.titleCountsSpacing = 6;
     look.topBarPaddingV = 10;
     look.topBarFillOpacity = 1;
     look.topBarSymbolSize = 11;

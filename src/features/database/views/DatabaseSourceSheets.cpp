@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -25,6 +26,37 @@
 #include <QScrollArea>
 
 namespace {
+
+// A stored path on one line, shortened in the middle when it does not fit (both its start and
+// the file's name stay readable).
+class MiddleElidedPath final : public QWidget
+{
+public:
+    MiddleElidedPath(const QString &path, QWidget *parent)
+        : QWidget(parent)
+        , m_path(path)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(int(std::ceil(Painting::textSize(path, font()).height())));
+        setToolTip(path);
+        Painting::repaintOnThemeChange(this);
+    }
+
+    QString shownText() const { return Painting::elided(m_path, font(), width(), Qt::ElideMiddle); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(Theme::textSecondary());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    }
+
+private:
+    static QFont font() { return UniversalTableStyle::monospaced(11); }
+    QString m_path;
+};
 
 UniversalTableCapsuleLabel *textLabel(std::function<Painting::Capsule()> maker, QWidget *parent)
 {
@@ -390,17 +422,32 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
         [] { return QColor(); }, content, 0);
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(20, 8, 20, 8);
-    auto *infoText = textLabel([] {
+    infoRow->setSpacing(6);
+    auto *infoSymbol = textLabel([] {
         Painting::Capsule capsule;
         capsule.symbol = QStringLiteral("info.circle");
         capsule.symbolSize = 11;
-        capsule.spacing = 6;
-        capsule.text = QStringLiteral("在此调整顶部 Tab 栏数据库来源的排列顺序、修改编辑配置或移除不再需要的 SQLite 数据源。");
-        capsule.font = Painting::font(12);
         capsule.textColor = Theme::textSecondary();
         return capsule;
     }, info);
-    infoText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto *symbolColumn = new QVBoxLayout;
+    symbolColumn->setContentsMargins(0, 3, 0, 0); // centred on the first line
+    symbolColumn->addWidget(infoSymbol);
+    symbolColumn->addStretch(1);
+    infoRow->addLayout(symbolColumn);
+    // The whole sentence, on two lines where one is too narrow.
+    auto *infoText = new QLabel(
+        QStringLiteral("在此调整顶部 Tab 栏数据库来源的排列顺序、修改编辑配置或移除不再需要的 SQLite 数据源。"), info);
+    infoText->setObjectName(QStringLiteral("manageInfoText"));
+    infoText->setWordWrap(true);
+    infoText->setFont(Painting::font(12));
+    auto colourInfo = [infoText] {
+        QPalette palette = infoText->palette();
+        palette.setColor(QPalette::WindowText, Theme::textSecondary());
+        infoText->setPalette(palette);
+    };
+    colourInfo();
+    Painting::onThemeChange(infoText, colourInfo);
     infoRow->addWidget(infoText, 1);
     layout->addWidget(info);
 
@@ -510,10 +557,7 @@ void ManageDatabaseSourcesSheet::refresh()
         }
         nameLine->addStretch(1);
         texts->addLayout(nameLine);
-        auto *path = textLabel([path = source.filePath] {
-            return Painting::textCapsule(path, UniversalTableStyle::monospaced(11), Theme::textSecondary());
-        }, row);
-        path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        auto *path = new MiddleElidedPath(source.filePath, row);
         texts->addWidget(path);
         line->addLayout(texts, 1);
 
@@ -538,9 +582,8 @@ void ManageDatabaseSourcesSheet::refresh()
         editButton->setObjectName(QStringLiteral("editButton"));
         connect(editButton, &QAbstractButton::clicked, this, [this, index] { edit(index); });
         line->addWidget(editButton);
-        auto *separator = new QWidget(row);
-        separator->setFixedSize(1, 16);
-        separator->setAttribute(Qt::WA_StyledBackground, false);
+        auto *separator = new DividerLine(row, Qt::Vertical);
+        separator->setFixedHeight(16);
         line->addWidget(separator);
         auto *remove = rowButton(QStringLiteral("trash"), QStringLiteral("删除此数据库来源"),
             [] { return Theme::danger(); }, [] { return Painting::withOpacity(Theme::danger(), 0.08); },
