@@ -63,7 +63,9 @@ FlowchartCanvas::Scene makeScene()
 // One drag step per iteration: the selected node follows the pointer by one unit, so its picture
 // and its lines are drawn anew over what the canvas keeps from the last paint, as in a real drag.
 // The paint goes through the canvas's own entry (the one its paint event calls), so the routes
-// are those the canvas recomputes at a drag step: the dragged node's lines, the others kept.
+// are those the canvas recomputes at a drag step: the dragged node's lines, the others kept. As
+// on the canvas, the step repaints only its drag-step area (the canvas asks for that area's
+// repaint; here the painter is clipped to it), the rest of the picture stays from the last paint.
 void paintOnce(benchmark::State &state, double scale, QSizeF offset)
 {
     FlowchartCanvas::Scene scene = makeScene();
@@ -79,8 +81,12 @@ void paintOnce(benchmark::State &state, double scale, QSizeF offset)
     }
     int step = 0;
     for (auto _ : state) {
+        const FlowchartCanvas::Scene before = scene;
         dragged.x = startX + 1 + step++ % 40;
         QPainter painter(&image);
+        const std::optional<QRect> area = FlowchartPainter::dragStepArea(before, scene);
+        if (area)
+            painter.setClipRect(*area);
         FlowchartPainter::paintCanvas(painter, scene, QSizeF(kViewport));
     }
 }

@@ -121,6 +121,7 @@ struct Scene
     bool showsHandles(const FlowchartNode &node) const;
     // The node's frame grown by magnetMargin holds the pointer of a running anchor drag.
     bool isMagneticTarget(const FlowchartNode &node) const;
+    bool operator==(const Scene &) const = default;
 };
 Scene sceneOf(const FlowchartViewModel &viewModel);
 

@@ -849,6 +849,9 @@ NodeSpriteCache &nodeSprites()
 
 // The box an edge may paint in: its route's box with room for the arrowhead, and a label box of
 // the export's size around the label point.
+// Room beyond a node's frame for its shadow, ring, badge and handles.
+constexpr double kNodeReach = 30;
+
 QRectF edgeReach(const FlowchartCanvas::SceneEdge &item)
 {
     QRectF reach = item.geometry.path.controlPointRect().adjusted(-FlowchartGeometry::arrowWidth,
@@ -1033,12 +1036,8 @@ public:
         if (!sameShape(scene)) {
             m_nodes = scene.nodes;
             m_edges = scene.edges;
-            m_geometries.clear();
-            QList<FlowchartCanvas::SceneEdge> result = FlowchartCanvas::sceneEdges(scene);
-            m_geometries.reserve(result.size());
-            for (const FlowchartCanvas::SceneEdge &item : result)
-                m_geometries.append({ item.edge - scene.edges.constData(), item.geometry });
-            return result;
+            m_result = FlowchartCanvas::sceneEdges(scene);
+            return m_result;
         }
         // Ids are the same in the same order: the first node of an id is at the same index.
         QSet<QString> changed;
@@ -1046,8 +1045,13 @@ public:
             if (!(scene.nodes.at(i) == m_nodes.at(i)))
                 changed.insert(scene.nodes.at(i).id);
         }
-        QList<FlowchartCanvas::SceneEdge> result;
-        result.reserve(m_geometries.size());
+        // The kept items point into the edges they were made from; equal edges elsewhere take
+        // their own.
+        if (scene.edges.constData() != m_edges.constData()) {
+            for (FlowchartCanvas::SceneEdge &item : m_result)
+                item.edge = scene.edges.constData() + (item.edge - m_edges.constData());
+            m_edges = scene.edges;
+        }
         if (!changed.isEmpty()) {
             QHash<QString, const FlowchartNode *> byId;
             byId.reserve(scene.nodes.size());
@@ -1055,17 +1059,15 @@ public:
                 if (!byId.contains(node.id))
                     byId.insert(node.id, &node);
             }
-            for (Kept &kept : m_geometries) {
-                const FlowchartEdge &edge = scene.edges.at(kept.index);
+            for (FlowchartCanvas::SceneEdge &item : m_result) {
+                const FlowchartEdge &edge = *item.edge;
                 if (changed.contains(edge.fromNodeId) || changed.contains(edge.toNodeId))
-                    kept.geometry = FlowchartGeometry::edgeGeometry(
+                    item.geometry = FlowchartGeometry::edgeGeometry(
                         edge, *byId.value(edge.fromNodeId), *byId.value(edge.toNodeId));
             }
             m_nodes = scene.nodes;
         }
-        for (const Kept &kept : std::as_const(m_geometries))
-            result.append({ &scene.edges.at(kept.index), kept.geometry });
-        return result;
+        return m_result;
     }
 
 private:
@@ -1080,14 +1082,9 @@ private:
         return true;
     }
 
-    struct Kept
-    {
-        qsizetype index = 0; // in the scene's edges
-        FlowchartGeometry::EdgeGeometry geometry;
-    };
     QList<FlowchartNode> m_nodes;
     QList<FlowchartEdge> m_edges;
-    QList<Kept> m_geometries;
+    QList<FlowchartCanvas::SceneEdge> m_result;
 };
 
 RouteCache &routeCache()
@@ -1221,6 +1218,54 @@ void paintGrid(
     painter.drawImage(QPointF(0, 0), cached.image);
 }
 
+std::optional<QRect> dragStepArea(
+    const FlowchartCanvas::Scene &before, const FlowchartCanvas::Scene &after)
+{
+    if (!before.draggingNodeId || before.draggingNodeId != after.draggingNodeId
+        || before.nodes.size() != after.nodes.size()
+        || before.offset.width() != after.offset.width() || before.offset.height() != after.offset.height())
+        return std::nullopt;
+    const QString &id = *after.draggingNodeId;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < after.nodes.size() && index < 0; ++i) {
+        if (after.nodes.at(i).id == id)
+            index = i;
+    }
+    if (index < 0 || before.nodes.at(index).id != id)
+        return std::nullopt;
+    for (qsizetype i = 0; i < after.nodes.size(); ++i) {
+        if (i != index && !(before.nodes.at(i) == after.nodes.at(i)))
+            return std::nullopt;
+    }
+    FlowchartCanvas::Scene rest = before; // the lists are shared, not copied
+    rest.nodes = after.nodes;
+    if (!(rest == after))
+        return std::nullopt;
+    // Both places of the node and of its lines, with everything drawn around them.
+    QRectF area;
+    for (const FlowchartCanvas::Scene *scene : { &before, &after }) {
+        const FlowchartNode &node = scene->nodes.at(index);
+        area = area.united(node.frame().normalized().adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach));
+        if (scene->showsQuickToolbar() && scene->selectedNodeId == id) // its card and soft shadow
+            area = area.united(FlowchartCanvas::quickToolbar(node).card.adjusted(-8, -8, 8, 10));
+        for (const FlowchartEdge &edge : scene->edges) {
+            if (edge.fromNodeId != id && edge.toNodeId != id)
+                continue;
+            const FlowchartNode *from = scene->node(edge.fromNodeId);
+            const FlowchartNode *to = scene->node(edge.toNodeId);
+            if (from && to)
+                area = area.united(edgeReach({ &edge, FlowchartGeometry::edgeGeometry(edge, *from, *to) }));
+        }
+    }
+    const QRectF view(after.toView(area.topLeft()), after.toView(area.bottomRight()));
+    if (!std::isfinite(view.left()) || !std::isfinite(view.top()) || !std::isfinite(view.right())
+        || !std::isfinite(view.bottom()) || std::abs(view.left()) > 1e6 || std::abs(view.top()) > 1e6
+        || std::abs(view.right()) > 1e6 || std::abs(view.bottom()) > 1e6)
+        return std::nullopt;
+    // Two points more for antialiasing.
+    return view.normalized().adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport)
 {
     if (!onMainThread()) {
@@ -1247,8 +1292,6 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     painter.translate(scene.offset.width(), scene.offset.height());
     painter.scale(scene.scale, scene.scale);
     const QRectF visible(scene.toCanvas(QPointF(0, 0)), scene.toCanvas(QPointF(viewport.width(), viewport.height())));
-    // Room beyond a node's frame for its shadow, ring, badge and handles.
-    constexpr double kNodeReach = 30;
 
     if (!layered)
         drawScreenEdges(painter, scene, edges, visible, nullptr);

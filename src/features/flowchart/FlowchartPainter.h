@@ -5,6 +5,7 @@
 #include "features/flowchart/FlowchartDocument.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -59,6 +60,12 @@ std::optional<DiagramPicture> exportPicture(
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene, QSizeF viewport);
 void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     const QList<FlowchartCanvas::SceneEdge> &edges, QSizeF viewport);
+
+// Where two paints of the canvas differ when the only change between their scenes is where the
+// dragged node is (a drag step): the old and new places of the node and its lines with all that
+// is drawn around them, in viewport points. Nothing when anything else changed.
+std::optional<QRect> dragStepArea(
+    const FlowchartCanvas::Scene &before, const FlowchartCanvas::Scene &after);
 
 // The theme's grid over its background, for a pan at offset and the zoom.
 // The selected node's quick toolbar in canvas coordinates; amount (0...1) is how far it has come

@@ -255,7 +255,15 @@ void FlowchartCanvasView::onViewModelChanged()
     layoutOverlays();
     m_zoomPanel->refresh();
     syncEditor();
-    update();
+    // A drag step repaints only where the node and its lines were and are now.
+    const FlowchartCanvas::Scene now = scene();
+    const std::optional<QRect> area
+        = m_requestedScene ? FlowchartPainter::dragStepArea(*m_requestedScene, now) : std::nullopt;
+    if (area)
+        update(area->intersected(rect()));
+    else
+        update();
+    m_requestedScene = now;
 }
 
 void FlowchartCanvasView::onViewportChanged()
@@ -394,6 +402,7 @@ void FlowchartCanvasView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const FlowchartCanvas::Scene shown = scene();
     FlowchartPainter::paintCanvas(painter, shown, QSizeF(size()));
+    m_requestedScene = shown;
     if (m_leavingToolbar && m_leavingAmount > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(shown.offset.width(), shown.offset.height());

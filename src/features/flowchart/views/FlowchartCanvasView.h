@@ -109,6 +109,8 @@ private:
     bool m_anchorDragStarted = false;
     bool m_nodeMoved = false;
     QSizeF m_dragCurrent { 0, 0 }; // a background pan in progress, viewport points
+    // The scene of the last paint or repaint request: a drag step from it repaints only its area.
+    std::optional<FlowchartCanvas::Scene> m_requestedScene;
     std::optional<QString> m_hoveredNodeId;
     QString m_lastClickNodeId;
     double m_lastClickTime = 0;

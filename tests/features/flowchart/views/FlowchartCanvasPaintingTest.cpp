@@ -129,6 +129,49 @@ TEST(FlowchartCanvasPainting, KeptPicturesShowWhatAFreshPaintShowsThroughEveryCh
     EXPECT_LE(pixelsOff(paint(scene), paintFromScratch(scene, true)), 12) << "dark appearance";
 }
 
+// A drag step repaints only the area where the dragged node and its lines were and are: painted
+// there over the last picture, it shows what a whole paint shows.
+TEST(FlowchartCanvasPainting, DragStepAreaCoversAllThatChanges)
+{
+    const Theme::AppearanceScope light(false);
+    FlowchartCanvas::Scene before = chart();
+    before.selectedNodeId = QStringLiteral("n5");
+    before.edges[4].label = QStringLiteral("是的是的");
+    before.edges.append(edge(QStringLiteral("far"), QStringLiteral("n5"), QStringLiteral("n11")));
+    before.edges.last().lineStyle = FlowchartLineStyle::curved;
+    before.draggingNodeId = QStringLiteral("n5");
+    QImage image = paint(before);
+    FlowchartCanvas::Scene after = before;
+    for (const QPointF step : { QPointF(37, 12.5), QPointF(-90, 60), QPointF(0.3, -140) }) {
+        after.nodes[5].x += step.x();
+        after.nodes[5].y += step.y();
+        const std::optional<QRect> area = FlowchartPainter::dragStepArea(before, after);
+        ASSERT_TRUE(area.has_value());
+        EXPECT_LT(area->width() * area->height(), kSize.width() * kSize.height());
+        {
+            QPainter painter(&image);
+            painter.setClipRect(*area);
+            FlowchartPainter::paintCanvas(painter, after, QSizeF(kSize));
+        }
+        EXPECT_LE(pixelsOff(image, paintFromScratch(after)), 12) << step.x() << "," << step.y();
+        before = after;
+    }
+    // Anything else changed too: the whole view.
+    const std::function<void(FlowchartCanvas::Scene &)> others[] = {
+        [](FlowchartCanvas::Scene &s) { s.nodes[2].x += 1; },
+        [](FlowchartCanvas::Scene &s) { s.selectedNodeId.reset(); },
+        [](FlowchartCanvas::Scene &s) { s.offset += QSizeF(0.25, 0); },
+        [](FlowchartCanvas::Scene &s) { s.draggingNodeId.reset(); },
+        [](FlowchartCanvas::Scene &s) { s.edges[1].toAnchor = FlowchartAnchor::left; },
+    };
+    for (const auto &change : others) {
+        FlowchartCanvas::Scene other = after;
+        other.nodes[5].x += 5;
+        change(other);
+        EXPECT_FALSE(FlowchartPainter::dragStepArea(after, other).has_value());
+    }
+}
+
 // On screen the canvas sits somewhere in its window: the kept pictures land where the nodes and
 // lines are, as a paint from scratch puts them.
 TEST(FlowchartCanvasPainting, FadingRingsAndHandlesShowInPart)
