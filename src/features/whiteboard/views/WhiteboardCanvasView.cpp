@@ -199,15 +199,6 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
     connect(&m_viewModel, &WhiteboardViewModel::connectingChanged, this,
         [this] { request(ConnectingDirty); });
     connect(&m_viewModel, &WhiteboardViewModel::viewportChanged, this, [this] { applyTransform(); });
-    connect(&ImageLoader::shared(), &ImageLoader::loaded, this,
-        [this](const QString &path, const QSize &size) {
-            if (size != WhiteboardCardItem::thumbnailPixelSize())
-                return;
-            for (WhiteboardCardItem *item : std::as_const(m_cards)) {
-                if (item->thumbnailPaths().contains(path))
-                    item->update();
-            }
-        });
     Painting::onThemeChange(this, [this] {
         viewport()->update();
         m_scene->update();
@@ -479,10 +470,18 @@ void WhiteboardCanvasView::refreshThumbnails(WhiteboardCardItem *item)
             paths << *path;
     }
     item->setThumbnailPaths(paths);
-    // Decoded off the main thread; the card repaints from the cache when one arrives.
-    for (const QString &path : std::as_const(paths))
-        ImageLoader::shared().cachedOrRequest(
-            path, WhiteboardCardItem::thumbnailPixelSize(), this, [](const QImage &) { });
+    // Decoded off the main thread; the card keeps what arrives and paints from it. The card is
+    // found again by id: it may be gone or show other pictures by then.
+    const QString id = item->card().id;
+    for (const QString &path : std::as_const(paths)) {
+        const std::optional<QImage> cached = ImageLoader::shared().cachedOrRequest(path,
+            WhiteboardCardItem::thumbnailPixelSize(), this, [this, id, path](const QImage &image) {
+                if (WhiteboardCardItem *card = m_cards.value(id))
+                    card->setThumbnail(path, image);
+            });
+        if (cached)
+            item->setThumbnail(path, *cached);
+    }
 }
 
 bool WhiteboardCanvasView::isSelectionFading() const

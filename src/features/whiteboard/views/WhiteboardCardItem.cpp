@@ -4,7 +4,6 @@
 #include "features/whiteboard/views/WhiteboardCanvasLook.h"
 
 #include "core/Theme.h"
-#include "core/images/ImageLoader.h"
 #include "core/ui/MarkdownPainter.h"
 #include "core/ui/Painting.h"
 
@@ -259,7 +258,21 @@ void WhiteboardCardItem::setThumbnailPaths(const QStringList &paths)
     if (paths == m_thumbnailPaths)
         return;
     m_thumbnailPaths = paths;
+    m_thumbnails = QList<QImage>(paths.size());
     update();
+}
+
+void WhiteboardCardItem::setThumbnail(const QString &path, const QImage &image)
+{
+    bool changed = false;
+    for (qsizetype i = 0; i < m_thumbnailPaths.size(); ++i) {
+        if (m_thumbnailPaths.at(i) == path) {
+            m_thumbnails[i] = image;
+            changed = true;
+        }
+    }
+    if (changed)
+        update();
 }
 
 QSize WhiteboardCardItem::thumbnailPixelSize()
@@ -599,14 +612,12 @@ void WhiteboardCardItem::paintStrip(QPainter &p) const
     p.save();
     p.setClipRect(strip);
     qreal x = strip.left();
-    for (const QString &path : m_thumbnailPaths) {
-        const std::optional<QImage> image
-            = ImageLoader::shared().cached(path, thumbnailPixelSize());
-        if (!image || image->isNull())
+    for (const QImage &image : m_thumbnails) {
+        if (image.isNull())
             continue; // not decoded yet, or unreadable: no placeholder, no gap
         const QRectF frame(x, strip.center().y() - thumb.height() / 2, thumb.width(), thumb.height());
         // Fill the frame keeping the aspect ratio, cropping the excess.
-        const QSizeF source = image->size();
+        const QSizeF source = image.size();
         const qreal scale = std::max(frame.width() / source.width(), frame.height() / source.height());
         const QSizeF cropped(frame.width() / scale, frame.height() / scale);
         const QRectF sourceRect(QPointF((source.width() - cropped.width()) / 2,
@@ -616,7 +627,7 @@ void WhiteboardCardItem::paintStrip(QPainter &p) const
         clip.addRoundedRect(frame, 6, 6);
         p.save();
         p.setClipPath(clip, Qt::IntersectClip);
-        p.drawImage(frame, *image, sourceRect);
+        p.drawImage(frame, image, sourceRect);
         p.restore();
         p.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
         p.setBrush(Qt::NoBrush);

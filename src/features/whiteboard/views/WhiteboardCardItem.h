@@ -3,6 +3,7 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include <QGraphicsItem>
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
@@ -114,7 +115,11 @@ public:
 
     // The pictures of the strip: the checked paths of the attachments that exist.
     const QStringList &thumbnailPaths() const { return m_thumbnailPaths; }
+    // New paths forget the pictures held for the old ones.
     void setThumbnailPaths(const QStringList &paths);
+    // The decoded picture of one of the paths (null when unreadable); the strip paints only what
+    // it holds, so painting never looks at the files.
+    void setThumbnail(const QString &path, const QImage &image);
     // The pixel size thumbnails are decoded to.
     static QSize thumbnailPixelSize();
 
@@ -179,6 +184,7 @@ private:
 
     WhiteboardCard m_card;
     QStringList m_thumbnailPaths;
+    QList<QImage> m_thumbnails; // by index of m_thumbnailPaths; null while not decoded
     bool m_selected = false;
     qreal m_selectionFade = 0;
     bool m_hovered = false;
