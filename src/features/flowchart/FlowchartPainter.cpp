@@ -915,12 +915,17 @@ public:
             || !std::isfinite(scene.scale) || !(scene.scale > 0))
             return false;
         const QPointF origin = base.map(QPointF(scene.offset.width(), scene.offset.height()));
+        // The lines' looks: the scene's edges (a list shared from paint to paint, so compared at
+        // once when unchanged), which of them are selected and live, and where those at rest lie.
         Key key;
-        key.looks.reserve(edges.size());
+        key.edges = scene.edges;
+        key.draggingNodeId = scene.draggingNodeId;
+        key.selectedEdgeId = scene.selectedEdgeId;
+        key.places.reserve(edges.size());
         for (const FlowchartCanvas::SceneEdge &item : edges) {
             if (!isLive(scene, item))
-                key.looks.append({ *item.edge, item.geometry.route, item.geometry.start,
-                    item.geometry.end, scene.selectedEdgeId == item.edge->id });
+                key.places.append({ item.edge - scene.edges.constData(), item.geometry.route,
+                    item.geometry.start, item.geometry.end });
         }
         key.theme = scene.theme;
         key.colors = { FlowchartPalette::canvasBackgroundColor(scene.theme).rgba(),
@@ -992,18 +997,20 @@ private:
         return true;
     }
 
-    struct Look
+    struct Place
     {
-        FlowchartEdge edge;
+        qsizetype index = 0; // in the edges
         QList<QPointF> route;
         QPointF start;
         QPointF end;
-        bool selected = false;
-        bool operator==(const Look &) const = default;
+        bool operator==(const Place &) const = default;
     };
     struct Key
     {
-        QList<Look> looks;
+        QList<FlowchartEdge> edges;
+        std::optional<QString> draggingNodeId;
+        std::optional<QString> selectedEdgeId;
+        QList<Place> places;
         FlowchartThemeType theme = FlowchartThemeType::classicLight;
         QList<QRgb> colors;
         QPoint phase;
