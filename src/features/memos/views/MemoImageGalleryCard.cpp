@@ -167,17 +167,8 @@ void MemoImageGalleryCard::requestThumbnail()
     if (size == m_requestedSize && path == m_thumbnailPath && !m_thumbnail.isNull())
         return;
     m_requestedSize = size;
-    m_request.reset();
-    if (const auto cached = ImageLoader::shared().cached(path, size)) {
-        // A failed decode keeps the earlier picture of the same file, if any.
-        if (!cached->isNull() || path != m_thumbnailPath)
-            m_thumbnail = *cached;
-        m_thumbnailPath = path;
-        update();
-        return;
-    }
     m_request = std::make_unique<QObject>();
-    ImageLoader::shared().request(
+    const auto cached = ImageLoader::shared().cachedOrRequest(
         path, size, m_request.get(), [this, path, size](const QImage &image) {
             if (path != m_item.url.toLocalFile() || size != m_requestedSize)
                 return;
@@ -186,6 +177,14 @@ void MemoImageGalleryCard::requestThumbnail()
             m_thumbnailPath = path;
             update();
         });
+    if (cached) {
+        m_request.reset();
+        // A failed decode keeps the earlier picture of the same file, if any.
+        if (!cached->isNull() || path != m_thumbnailPath)
+            m_thumbnail = *cached;
+        m_thumbnailPath = path;
+        update();
+    }
 }
 
 QRectF MemoImageGalleryCard::squareRect() const

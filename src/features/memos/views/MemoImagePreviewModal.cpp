@@ -228,9 +228,21 @@ void MemoImagePreviewModal::loadPicture()
     }
     const qreal ratio = devicePixelRatioF();
     const QSize request(qCeil(kMaxImageWidth * ratio), qCeil(kMaxImageHeight * ratio));
-    if (const auto cached = ImageLoader::shared().cached(path, request)) {
+    m_pictureRequest = request;
+    m_request = std::make_unique<QObject>();
+    const QUrl url = *m_url;
+    const auto cached = ImageLoader::shared().cachedOrRequest(
+        path, request, m_request.get(), [this, url](const QImage &image) {
+            if (m_url != url)
+                return;
+            m_picture = image;
+            m_loadFinished = true;
+            update();
+            emit pictureLoaded();
+        });
+    if (cached) {
+        m_request.reset();
         m_picture = *cached;
-        m_pictureRequest = request;
         m_loadFinished = true;
         emit pictureLoaded();
         return;
@@ -238,17 +250,6 @@ void MemoImagePreviewModal::loadPicture()
     // Until the picture arrives the previous one stays out of view: nothing, not the missing state.
     m_picture = QImage();
     m_loadFinished = false;
-    m_pictureRequest = request;
-    m_request = std::make_unique<QObject>();
-    const QUrl url = *m_url;
-    ImageLoader::shared().request(path, request, m_request.get(), [this, url](const QImage &image) {
-        if (m_url != url)
-            return;
-        m_picture = image;
-        m_loadFinished = true;
-        update();
-        emit pictureLoaded();
-    });
 }
 
 QString MemoImagePreviewModal::fileNameText() const

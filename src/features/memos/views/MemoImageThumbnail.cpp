@@ -85,30 +85,29 @@ bool MemoImageThumbnail::requestPicture()
     const QSize request = requestSize();
     if (request == m_pictureRequest)
         return false;
-    if (const auto cached = ImageLoader::shared().cached(*m_path, request)) {
-        m_pictureRequest = request;
-        m_picture = *cached;
-        if (cached->isNull() && !m_decodeFailed) {
-            m_decodeFailed = true;
-            // Not from within the paint: the card lays itself out again.
-            QMetaObject::invokeMethod(this, &MemoImageThumbnail::sizeChanged, Qt::QueuedConnection);
-        }
-        return true;
-    }
     m_pictureRequest = request;
     const QString path = *m_path;
-    ImageLoader::shared().request(path, request, this, [this, path, request](const QImage &image) {
-        // A late answer for an earlier size or file is dropped.
-        if (request != m_pictureRequest || !m_path || path != *m_path)
-            return;
-        m_picture = image;
-        if (image.isNull() && !m_decodeFailed) {
-            m_decodeFailed = true;
-            emit sizeChanged();
-        }
-        update();
-    });
-    return false;
+    const auto cached = ImageLoader::shared().cachedOrRequest(
+        path, request, this, [this, path, request](const QImage &image) {
+            // A late answer for an earlier size or file is dropped.
+            if (request != m_pictureRequest || !m_path || path != *m_path)
+                return;
+            m_picture = image;
+            if (image.isNull() && !m_decodeFailed) {
+                m_decodeFailed = true;
+                emit sizeChanged();
+            }
+            update();
+        });
+    if (!cached)
+        return false;
+    m_picture = *cached;
+    if (cached->isNull() && !m_decodeFailed) {
+        m_decodeFailed = true;
+        // Not from within the paint: the card lays itself out again.
+        QMetaObject::invokeMethod(this, &MemoImageThumbnail::sizeChanged, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void MemoImageThumbnail::paintEvent(QPaintEvent *)

@@ -118,16 +118,16 @@ void MemoPendingImage::requestPicture()
     m_requested = true;
     // Large enough to crop a 64-point square from most shapes on a high-density screen.
     const int side = qCeil(kThumbnail * 4 * devicePixelRatioF());
-    if (const auto cached = ImageLoader::shared().cached(*m_path, QSize(side, side))) {
+    const auto cached = ImageLoader::shared().cachedOrRequest(
+        *m_path, QSize(side, side), this, [this](const QImage &image) {
+            m_picture = image;
+            m_offline = image.isNull();
+            update();
+        });
+    if (cached) {
         m_picture = *cached;
         m_offline = cached->isNull();
-        return;
     }
-    ImageLoader::shared().request(*m_path, QSize(side, side), this, [this](const QImage &image) {
-        m_picture = image;
-        m_offline = image.isNull();
-        update();
-    });
 }
 
 QSize MemoPendingImage::sizeHint() const
