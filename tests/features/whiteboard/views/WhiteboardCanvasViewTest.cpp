@@ -17,6 +17,9 @@
 #include "core/Theme.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -859,6 +862,41 @@ TEST_F(WhiteboardCanvasViewTest, PointerLooksAndHandlesFollowTheirState)
     EXPECT_TRUE(vm->selectedCardIds().isEmpty());
     EXPECT_TRUE(canvas->selectionBar()->isVisible()); // still sliding out
     EXPECT_TRUE(TestSupport::waitFor([&] { return !canvas->selectionBar()->isVisible(); }));
+}
+
+// The strip paints the pictures the loader handed the card: once decoded, a card keeps showing its
+// thumbnail without reading the file again, even when the file is gone.
+TEST_F(WhiteboardCanvasViewTest, AThumbnailArrivesAndIsPaintedWithoutReadingTheFile)
+{
+    QTemporaryDir picked;
+    const QString file = picked.filePath(QStringLiteral("red.png"));
+    QImage red(200, 150, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(file));
+    openBoard({ card(QStringLiteral("a"), 100, 80, 260, 180) });
+    vm->openCardDetail(QStringLiteral("a"));
+    vm->attachImage(QStringLiteral("a"), file);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->pendingImageCopies() == 0; }));
+    vm->closeCardDetail();
+    WhiteboardCardItem *item = canvas->cardItem(QStringLiteral("a"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return item->thumbnailPaths().size() == 1; }));
+    const auto redShown = [&] {
+        const QImage frame = viewport()->grab().toImage();
+        for (int y = 0; y < frame.height(); y += 2) {
+            for (int x = 0; x < frame.width(); x += 2) {
+                const QColor c = frame.pixelColor(x, y);
+                if (c.red() > 230 && c.green() < 30 && c.blue() < 30)
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::waitFor(redShown));
+    ASSERT_TRUE(QFile::remove(item->thumbnailPaths().first()));
+    item->update();
+    settle();
+    EXPECT_TRUE(redShown());
 }
 
 } // namespace
