@@ -2,8 +2,13 @@
 #include "features/todos/views/TodoViewStyle.h"
 
 #include "core/Theme.h"
+#include "core/ui/ThemePickerPopover.h"
+#include "support/ThemeFollowing.h"
 
+#include <QAbstractButton>
 #include <QColor>
+#include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,64 @@ TEST_P(LegibleColoursTest, AnEmptyHeatmapDayIsQuietOnTheDarkCard)
     const QColor cell = empty.heatColor();
     EXPECT_LT(contrast(cell, card), 1.6) << cell.name().toStdString();
     EXPECT_NE(cell.rgb(), card.rgb()) << "still a cell, a shade off the card";
+}
+
+// The theme picker shows each palette as three dots; the first, in the palette's panel colour, is
+// nearly the card's own colour, so its hairline edge is all that shows it. Found on the picture:
+// the two other dots give the row's centre line and the step between dots.
+TEST_P(LegibleColoursTest, ThePickersPanelDotKeepsItsEdgeOnTheCard)
+{
+    ThemeManager::shared().setCurrentTheme(GetParam());
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        SCOPED_TRACE(caseName(mode).toStdString());
+        TestSupport::useAppearance(mode);
+        ThemePickerPopover picker;
+        picker.showFor(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        const QImage image = picker.grab().toImage();
+        const qreal scale = picker.devicePixelRatioF();
+        const QColor card = Theme::cardBackground();
+        const auto differs = [&](const QColor &colour) { return contrast(colour, card) > 1.15; };
+        int checked = 0;
+        for (QAbstractButton *row : picker.paletteRows()) {
+            const AppThemeType theme = allAppThemeTypes().at(picker.paletteRows().indexOf(row));
+            if (theme == GetParam())
+                continue; // the selected row is tinted
+            SCOPED_TRACE(caseName(theme).toStdString());
+            const int y = int(row->mapTo(&picker, row->rect().center()).y() * scale);
+            // From the right: the text dot's run of pixels off the card, then the accent dot's.
+            QList<std::pair<int, int>> runs;
+            int x = int(row->mapTo(&picker, QPoint(row->width() - 1, 0)).x() * scale);
+            while (runs.size() < 2 && x > 0) {
+                while (x > 0 && !differs(image.pixelColor(x, y)))
+                    --x;
+                const int right = x;
+                while (x > 0 && differs(image.pixelColor(x, y)))
+                    --x;
+                runs.append({ x + 1, right });
+            }
+            ASSERT_EQ(runs.size(), 2);
+            const double textCentre = (runs[0].first + runs[0].second) / 2.0;
+            const double accentCentre = (runs[1].first + runs[1].second) / 2.0;
+            const double radius = (runs[1].second - runs[1].first + 1) / 2.0;
+            const int panelCentre = int(std::lround(2 * accentCentre - textCentre));
+            EXPECT_LT(contrast(image.pixelColor(panelCentre, y), Theme::panelBackground(theme)),
+                1.05)
+                << "the dot is where the other two put it";
+            // Its left and right edges stand off the card as clearly as a hairline does.
+            for (const int side : { -1, 1 }) {
+                double strongest = 1;
+                for (int offset = -1; offset <= 1; ++offset) {
+                    const int edge = panelCentre + side * int(std::lround(radius)) + offset;
+                    strongest = std::max(strongest, contrast(image.pixelColor(edge, y), card));
+                }
+                EXPECT_GE(strongest, 1.4) << (side < 0 ? "left" : "right") << " edge";
+            }
+            ++checked;
+        }
+        EXPECT_EQ(checked, 5);
+    }
+    TestSupport::useAppearance(AppearanceMode::light);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPalette, LegibleColoursTest,
