@@ -7,7 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    StartupTrace::mark("main");
     QApplication app(argc, argv);
+    StartupTrace::mark("application");
     QWidget window;
     window.resize(1200, 780);
     StartupTrace::watch(&window, [&window] { window.close(); });

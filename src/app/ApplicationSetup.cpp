@@ -13,7 +13,7 @@
 
 namespace ApplicationSetup {
 
-void prepare()
+void prepareBeforeFonts()
 {
     static bool prepared = false;
     if (prepared)
@@ -22,8 +22,6 @@ void prepare()
 
     QApplication::setApplicationName(QStringLiteral("Kelo"));
     QApplication::setOrganizationName(QStringLiteral("Kelo"));
-    QApplication::setWindowIcon(AppIcon::icon());
-    Fonts::install();
     QtTranslations::installChinese();
     HoverReset::install();
 
@@ -31,6 +29,29 @@ void prepare()
     ThemeManager::shared();
     applyThemePalette();
     Painting::onThemeChange(qApp, [] { applyThemePalette(); });
+}
+
+void prepareFonts()
+{
+    static bool prepared = false;
+    if (!prepared)
+        Fonts::install();
+    prepared = true;
+}
+
+void prepareIcon()
+{
+    static bool prepared = false;
+    if (!prepared)
+        QApplication::setWindowIcon(AppIcon::icon());
+    prepared = true;
+}
+
+void prepare()
+{
+    prepareBeforeFonts();
+    prepareFonts();
+    prepareIcon();
 }
 
 } // namespace ApplicationSetup

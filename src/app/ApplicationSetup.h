@@ -3,9 +3,17 @@
 // What every run of the window needs before the first window: the application's names and fonts,
 // Qt's own texts in Chinese, hover states that survive no popup, the theme manager (which applies
 // the saved appearance) and the widget palette built from the theme, kept current on every
-// palette or appearance change.
+// palette or appearance change, and the application's icon.
 namespace ApplicationSetup {
 
+// All of it at once.
 void prepare();
+
+// The same in three steps, for the window's start: everything but the fonts and the icon; the
+// fonts, which wait for the font database (read meanwhile on another thread, see
+// Fonts::readDatabase()); and the icon, which no first frame shows.
+void prepareBeforeFonts();
+void prepareFonts();
+void prepareIcon();
 
 } // namespace ApplicationSetup

@@ -1,11 +1,13 @@
 #include "app/ApplicationSetup.h"
 #include "app/FeatureList.h"
+#include "app/FirstFrame.h"
 #include "app/MainWindow.h"
 #include "app/ScreenshotMode.h"
 
 #include "state/KeloState.h"
 
 #include "core/DatabaseManager.h"
+#include "core/Fonts.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -33,20 +35,34 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     StartupTrace::mark("application");
-    ApplicationSetup::prepare();
-    StartupTrace::mark("set up");
-
-    if (screenshotFolder)
+    if (screenshotFolder) {
+        ApplicationSetup::prepare();
         return ScreenshotMode::run(*screenshotFolder);
+    }
+
+    // The font database (fontconfig's configuration and the installed faces) is read on a thread
+    // of its own while the theme is set up and the state made; the interface font waits for it.
+    std::jthread readFonts([] { Fonts::readDatabase(); });
+    ApplicationSetup::prepareBeforeFonts();
+    StartupTrace::mark("set up");
 
     openDatabase.join();
     StartupTrace::mark("database");
-    // The state outlives the window and every page that reads it.
-    KeloState state(FeatureList::models());
+    // The state outlives the window and every page that reads it. It reads the memos (the first
+    // page) now, off the main thread, and the other features' data after the first frame.
+    KeloState state(FeatureList::models(), KeloState::InitialLoad::memosFirst);
     StartupTrace::mark("state");
+    readFonts.join();
+    ApplicationSetup::prepareFonts();
+    StartupTrace::mark("fonts");
     MainWindow window(state);
     StartupTrace::mark("window");
     StartupTrace::watch(&window, [&window] { window.close(); });
+    FirstFrame::then(&window, [&state] {
+        ApplicationSetup::prepareIcon();
+        state.loadRemainingData();
+        StartupTrace::mark("after first frame");
+    });
     window.show();
     StartupTrace::mark("shown");
     return app.exec();

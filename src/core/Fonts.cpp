@@ -148,6 +148,11 @@ QFont make(Kind kind, int pixelSize, QFont::Weight weight)
 
 } // namespace
 
+void readDatabase()
+{
+    familyOf(Kind::sans); // finds the four families at once
+}
+
 void install()
 {
     QGuiApplication::setFont(make(Kind::sans, 13, QFont::Normal));

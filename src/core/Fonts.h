@@ -12,6 +12,11 @@ namespace Fonts {
 // Makes the interface font the application font. Call once after the application object exists.
 void install();
 
+// Reads the font database (fontconfig's configuration and the installed faces) and finds the
+// families the program uses. Any thread, once the application object exists: the window's start
+// calls it on a thread of its own, and the first font asked for elsewhere waits for it.
+void readDatabase();
+
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 

@@ -32,6 +32,10 @@ bool handOffProceeds(KeloState &state, FileHandOff::Receiver receiver, const QLi
 } // namespace
 
 KeloState::KeloState(const QList<FeatureModel> &features, QObject *parent)
+    : KeloState(features, InitialLoad::everything, parent)
+{ }
+
+KeloState::KeloState(const QList<FeatureModel> &features, InitialLoad load, QObject *parent)
     : QObject(parent)
     , m_navSections(Preferences::shared())
 {
@@ -44,7 +48,16 @@ KeloState::KeloState(const QList<FeatureModel> &features, QObject *parent)
     }
     loadNavSections();
     wireChildren();
-    reloadAllData();
+    if (load == InitialLoad::everything) {
+        reloadAllData();
+    } else {
+        for (OwnedFeature &feature : m_features) {
+            if (feature.viewModel && feature.model.load
+                && feature.model.viewModelType == &MemosViewModel::staticMetaObject)
+                feature.model.load(*feature.viewModel);
+        }
+        m_remainingDataPending = true;
+    }
     subscribeToThemeManager();
 }
 
@@ -81,11 +94,10 @@ void KeloState::wireChildren()
     const QPointer<KeloState> self(this);
     for (OwnedFeature &feature : m_features) {
         if (feature.viewModel && feature.model.setToast) {
-            feature.model.setToast(
-                *feature.viewModel, [self](const QString &message, int kind) {
-                    if (self)
-                        self->showToast(message, ToastKind(kind));
-                });
+            feature.model.setToast(*feature.viewModel, [self](const QString &message, int kind) {
+                if (self)
+                    self->showToast(message, ToastKind(kind));
+            });
         }
     }
     wireHandOffs();
@@ -151,8 +163,21 @@ void KeloState::hideToast()
 
 void KeloState::reloadAllData()
 {
+    m_remainingDataPending = false;
     for (OwnedFeature &feature : m_features) {
         if (feature.viewModel && feature.model.load)
+            feature.model.load(*feature.viewModel);
+    }
+}
+
+void KeloState::loadRemainingData()
+{
+    if (!m_remainingDataPending)
+        return;
+    m_remainingDataPending = false;
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.load
+            && feature.model.viewModelType != &MemosViewModel::staticMetaObject)
             feature.model.load(*feature.viewModel);
     }
 }
@@ -160,6 +185,10 @@ void KeloState::reloadAllData()
 void KeloState::reloadOnActivation()
 {
     for (OwnedFeature &feature : m_features) {
+        // Data still to be read for the first time is read fresh by loadRemainingData().
+        if (m_remainingDataPending
+            && feature.model.viewModelType != &MemosViewModel::staticMetaObject)
+            continue;
         if (feature.viewModel && feature.model.reloadOnActivation)
             feature.model.reloadOnActivation(*feature.viewModel);
     }

@@ -35,7 +35,13 @@ public:
     // The days of the memo statistics' small heatmap.
     static constexpr int memoMiniHeatmapDays = MemoStatisticsModel::kMiniHeatmapLength;
 
+    // What the constructor reads of the stored data: everything, or the memos alone (the first
+    // page; they are read off the main thread) with the rest left to loadRemainingData(), which
+    // the window calls once its first frame is painted.
+    enum class InitialLoad { everything, memosFirst };
+
     explicit KeloState(const QList<FeatureModel> &features, QObject *parent = nullptr);
+    KeloState(const QList<FeatureModel> &features, InitialLoad load, QObject *parent = nullptr);
     ~KeloState() override;
 
     // The view model of type ViewModel; a state without that feature is a programming error.
@@ -74,6 +80,9 @@ public:
     // Reloads every feature's stored data, in the order of the features (asynchronous loads are
     // only started).
     void reloadAllData();
+    // Reads what the constructor left for later (InitialLoad::memosFirst); nothing when a full
+    // reload came first or it was read already.
+    void loadRemainingData();
     // What coming back to the application reloads: the features that ask for it.
     void reloadOnActivation();
 
@@ -122,4 +131,5 @@ private:
     DelayedWork m_toastWorkItem;
     NavigationSections m_navSections;
     std::vector<OwnedFeature> m_features; // in construction order
+    bool m_remainingDataPending = false; // loadRemainingData() has work
 };

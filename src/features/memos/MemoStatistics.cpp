@@ -7,6 +7,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 
 namespace {
 
@@ -21,19 +23,47 @@ struct DayTotals
 
 QString dayKey(const QDate &date)
 {
-    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd"));
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
+// Whether the moment is the local midnight that begins day.
+bool isMidnightOf(qint64 seconds, const QDate &day)
+{
+    const time_t moment = time_t(seconds);
+    tm local {};
+    // localtime_r reads the time zone as last loaded, without looking at its file again.
+    return localtime_r(&moment, &local) && local.tm_hour == 0 && local.tm_min == 0
+        && local.tm_sec == 0 && local.tm_mday == day.day() && local.tm_mon + 1 == day.month()
+        && local.tm_year + 1900 == day.year();
+}
+
+// The days from today - (length - 1) to today, oldest first. The time zone is asked for the
+// first day only and where a day is not 24 hours long (QDate::startOfDay looks at its file every
+// time): any other day begins 24 hours after the day before.
 QList<DailyActivity> series(int length, const QDate &today, const QHash<QDate, DayTotals> &days)
 {
+    constexpr qint64 kDaySeconds = 24 * 3600;
     QList<DailyActivity> list;
     list.reserve(std::max(0, length));
+    std::optional<qint64> lastMidnight; // the start of the day before, when it began at 00:00
     for (int offset = 1 - length; offset <= 0; ++offset) {
         const QDate day = today.addDays(offset);
         if (!day.isValid())
             continue;
         DailyActivity activity;
-        activity.date = Date::fromDateTime(day.startOfDay());
+        if (lastMidnight && isMidnightOf(*lastMidnight + kDaySeconds, day)) {
+            *lastMidnight += kDaySeconds;
+            activity.date = Date { double(*lastMidnight) };
+        } else {
+            const QDateTime begins = day.startOfDay();
+            activity.date = Date::fromDateTime(begins);
+            lastMidnight.reset();
+            if (begins.time() == QTime(0, 0))
+                lastMidnight = begins.toSecsSinceEpoch();
+        }
         activity.dateString = dayKey(day);
         const DayTotals totals = days.value(day);
         activity.count = totals.count;
@@ -114,8 +144,14 @@ MemoStatistics MemoStatistics::compute(const QList<KeloMemo> &memos, int tagCoun
         statistics.maxWordsInSingleDay = std::max(statistics.maxWordsInSingleDay, totals.words);
     }
     const QDate today = now.toLocalTime().date();
-    statistics.miniHeatmapDays = series(miniHeatmapLength, today, days);
-    statistics.fullHeatmapDays = series(kFullHeatmapLength, today, days);
-    statistics.last30DaysTrend = series(kTrendLength, today, days);
+    // The three series end today: the longest is built once and the others are its last days.
+    const int longest = std::max({ miniHeatmapLength, kFullHeatmapLength, kTrendLength });
+    const QList<DailyActivity> all = series(longest, today, days);
+    const auto lastDays = [&all](int length) {
+        return all.mid(std::max<qsizetype>(0, all.size() - std::max(0, length)));
+    };
+    statistics.miniHeatmapDays = lastDays(miniHeatmapLength);
+    statistics.fullHeatmapDays = lastDays(kFullHeatmapLength);
+    statistics.last30DaysTrend = lastDays(kTrendLength);
     return statistics;
 }

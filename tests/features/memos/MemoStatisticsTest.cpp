@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,4 +115,58 @@ TEST(MemoStatisticsTest, HeatColourFollowsTheCount)
     DailyActivity b = a;
     b.wordCount = 1;
     EXPECT_NE(a, b);
+}
+
+namespace {
+
+// The local time zone, switched for the scope (TZ), as the whole program would see it.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ"))
+        , m_hadPrevious(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_hadPrevious)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+} // namespace
+
+// Every day of the series begins where the zone begins it: at midnight, an hour later where a
+// change to summer time skips midnight (Santiago), and 23 or 25 hours after the day before
+// around the changes; half-hour changes too (Lord Howe).
+TEST(MemoStatisticsTest, EveryDayOfTheSeriesBeginsAtItsLocalStart)
+{
+    for (const char *zone :
+        { "America/Santiago", "Europe/Berlin", "Australia/Lord_Howe", "Asia/Shanghai" }) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone scope(zone);
+        for (const QDate &today : { QDate(2026, 9, 30), QDate(2027, 4, 10) }) {
+            const MemoStatistics statistics
+                = MemoStatistics::compute({}, 0, 90, QDateTime(today, QTime(12, 0)));
+            ASSERT_EQ(statistics.fullHeatmapDays.size(), 266);
+            for (const DailyActivity &day : statistics.fullHeatmapDays) {
+                const QDate date = QDate::fromString(day.dateString, Qt::ISODate);
+                ASSERT_EQ(day.date, Date::fromDateTime(date.startOfDay()))
+                    << day.dateString.toStdString();
+            }
+            EXPECT_EQ(statistics.fullHeatmapDays.last().dateString, today.toString(Qt::ISODate));
+            EXPECT_EQ(statistics.miniHeatmapDays, statistics.fullHeatmapDays.mid(266 - 90));
+            EXPECT_EQ(statistics.last30DaysTrend, statistics.fullHeatmapDays.mid(266 - 28));
+        }
+    }
 }
