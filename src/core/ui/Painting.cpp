@@ -56,7 +56,17 @@ QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qre
     const int width = std::max(1, int(std::ceil(logical.width() * dpr)));
     const int height = std::max(1, int(std::ceil(logical.height() * dpr)));
 
-    QImage shape(width, height, QImage::Format_Alpha8);
+    // Away from its corners a rounded rectangle's columns are all alike (and its rows), and so
+    // are those of its blur wherever the blur reaches only such columns: the shape is blurred
+    // without that middle band, whose one column (row) then stands for all of it. The same
+    // pixels for a fraction of the work on a wide card.
+    const int corner = int(std::ceil((radius + 2 * reach) * dpr)) + 4;
+    const int extraColumns = std::max(0, width - 2 * corner - 1);
+    const int extraRows = std::max(0, height - 2 * corner - 1);
+    const int shapeWidth = width - extraColumns;
+    const int shapeHeight = height - extraRows;
+
+    QImage shape(shapeWidth, shapeHeight, QImage::Format_Alpha8);
     shape.fill(0);
     {
         QPainter p(&shape);
@@ -64,20 +74,27 @@ QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qre
         p.scale(dpr, dpr);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(QPointF(reach, reach), size), radius, radius);
+        p.drawRoundedRect(QRectF(QPointF(reach, reach),
+                              QSizeF(size.width() - extraColumns / dpr,
+                                  size.height() - extraRows / dpr)),
+            radius, radius);
     }
-    std::vector<uchar> alpha(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::copy_n(shape.constScanLine(y), width, alpha.data() + size_t(y) * width);
-    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
+    std::vector<uchar> alpha(size_t(shapeWidth) * size_t(shapeHeight));
+    for (int y = 0; y < shapeHeight; ++y)
+        std::copy_n(shape.constScanLine(y), shapeWidth, alpha.data() + size_t(y) * shapeWidth);
+    AlphaBlur::blur(alpha, shapeWidth, shapeHeight, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
 
+    // Where a column (row) of the whole shadow is found in the blurred one.
+    const auto source = [corner](int position, int extra) {
+        return position <= corner ? position : std::max(corner, position - extra);
+    };
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = shadow.color.rgba();
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const uchar *source = alpha.data() + size_t(y) * width;
+        const uchar *row = alpha.data() + size_t(source(y, extraRows)) * shapeWidth;
         for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(colour) * source[x] / 255;
+            const int a = qAlpha(colour) * row[source(x, extraColumns)] / 255;
             line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
         }
     }

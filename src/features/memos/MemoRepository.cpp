@@ -38,6 +38,10 @@ const char kCountRowsAll[]
 // Every connection waits this long for another program's lock.
 constexpr int kBusyTimeoutMs = 3000;
 const char kSelectIds[] = "SELECT id FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
+const char kSelectRowids[]
+    = "SELECT rowid FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
+const char kSelectColumnsOfRow[] = "SELECT id, content, images_json, tags_json, is_pinned, "
+                                   "source_url, created_at, updated_at FROM memos WHERE rowid = ?;";
 const char kInsertMemo[] = "INSERT INTO memos (id, content, images_json, tags_json, "
                            "is_pinned, source_url, created_at, updated_at)\n"
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
@@ -294,6 +298,40 @@ QList<KeloMemo> MemoRepository::fetchMemos(
     return memos;
 }
 
+namespace {
+
+// The memos that match a filter, counted and handed over one at a time, with one pass of the
+// filter over the table: the positions of the matching rows in order, then those rows alone (a
+// count and a read of their own would each test every memo's text).
+bool readFiltered(sqlite3 *db, const Filter &filter,
+    const std::function<bool(KeloMemo &&memo)> &each,
+    const std::function<void(qsizetype count)> &counted)
+{
+    SqlStatement matching(db, (QByteArray(kSelectRowids) + filter.conditions + kOrder).constData());
+    if (!kSql.prepared(matching, "读取笔记失败"))
+        return false;
+    bindAll(matching, filter.values);
+    QList<qint64> rows;
+    while (matching.step())
+        rows.append(matching.integer(0));
+    counted(rows.size());
+    SqlStatement row(db, kSelectColumnsOfRow);
+    if (!kSql.prepared(row, "读取笔记失败"))
+        return false;
+    ListCache tags;
+    for (const qint64 rowid : std::as_const(rows)) {
+        row.reset();
+        row.bind(1, rowid);
+        if (!row.step())
+            continue;
+        if (auto memo = memoFromRow(row, tags); memo && !each(std::move(*memo)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool MemoRepository::readMemos(const std::optional<QString> &searchText,
     const std::optional<QString> &tag, const std::function<bool(KeloMemo &&memo)> &each,
     const std::function<void(qsizetype count)> &counted) const
@@ -306,6 +344,8 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
         // The count and the rows come from one snapshot.
         const bool snapshot = counted && m_databaseManager.execute(QStringLiteral("BEGIN;"));
         const auto read = [&] {
+            if (counted && !filter.conditions.isEmpty())
+                return readFiltered(db, filter, each, counted);
             if (counted) {
                 SqlStatement count(db, (QByteArray(kCountRows) + filter.conditions + ';').constData());
                 if (!kSql.prepared(count, "读取笔记失败"))

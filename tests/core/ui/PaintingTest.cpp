@@ -1,10 +1,16 @@
 #include "core/ui/Painting.h"
 
+#include "core/images/AlphaBlur.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 TEST(Painting, ShadowFallsBelowTheShapeByItsOffsetAndFadesOut)
 {
@@ -76,4 +82,86 @@ TEST(Painting, WrappedTextGrowsInLinesNotWidth)
     const QSizeF longWord = Painting::wrappedTextSize(QString(80, QLatin1Char('x')), font, 100);
     EXPECT_LE(longWord.width(), 100);
     EXPECT_FALSE(Painting::font(11.5).pointSizeF() <= 0);
+}
+
+namespace {
+
+// The shadow of a rounded rectangle the direct way: the whole shape blurred.
+QImage blurredShadow(const QSizeF &size, qreal radius, const Painting::Shadow &shadow, qreal dpr)
+{
+    const qreal reach = AlphaBlur::reach(shadow.blurRadius);
+    const int width = int(std::ceil((size.width() + 2 * reach) * dpr));
+    const int height = int(std::ceil((size.height() + 2 * reach) * dpr));
+    QImage shape(width, height, QImage::Format_Alpha8);
+    shape.fill(0);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(QPointF(reach, reach), size), radius, radius);
+    }
+    std::vector<uchar> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::copy_n(shape.constScanLine(y), width, alpha.data() + size_t(y) * width);
+    AlphaBlur::blur(alpha, width, height, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QRgb colour = shadow.color.rgba();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int a = qAlpha(colour) * alpha[size_t(y) * width + x] / 255;
+            line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+// A wide or tall card's shadow is blurred once for its corners and repeated along its sides:
+// every pixel is the one the whole shape blurred gives, small cards and large, at 1x and 2x.
+TEST(Painting, ALargeShadowHasThePixelsOfTheWholeShapeBlurred)
+{
+    struct Case
+    {
+        QSizeF size;
+        qreal radius;
+        qreal blur;
+        qreal dpr;
+    };
+    const Case cases[] = {
+        { { 400, 300 }, 12, 20, 1 },
+        { { 900, 60 }, 30, 8, 1 },
+        { { 40, 700 }, 6, 16, 1 },
+        { { 30, 30 }, 6, 10, 1 },
+        { { 320, 140 }, 16, 24, 2 },
+        { { 701, 99 }, 10, 12, 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 r%3 blur %4 @%5x")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.radius)
+                         .arg(c.blur)
+                         .arg(c.dpr)
+                         .toStdString());
+        const Painting::Shadow shadow { QColor(20, 30, 40, 90), c.blur, QPointF() };
+        const QImage expected = blurredShadow(c.size, c.radius, shadow, c.dpr);
+        QImage painted(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(c.dpr);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            const qreal reach = AlphaBlur::reach(c.blur);
+            Painting::paintShadow(painter, QRectF(QPointF(reach, reach), c.size), c.radius, shadow);
+        }
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x)
+                differing += painted.pixel(x, y) != expected.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }

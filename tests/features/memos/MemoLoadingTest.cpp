@@ -213,3 +213,36 @@ TEST_F(MemoLoadingTest, StatisticsAreCountedOffTheMainThreadOnlyWhenTheMemosChan
     vm.loadMemos();
     EXPECT_EQ(statistics.current().totalMemos, 31) << "counted here when asked outright";
 }
+
+// A filtered read with its count (kelo-probe memos list --search/--tag) tests the filter once and
+// hands over what the plain filtered read gives, in its order, as many as it counted; rows
+// without an id are neither counted nor handed over.
+TEST_F(MemoLoadingTest, AFilteredReadCountsWhatItHandsOver)
+{
+    storeMany(40);
+    MemoTest::stored(QStringLiteral("置顶 memo #t1 标签"), {}, {}, true, 10);
+    ASSERT_TRUE(MemoTest::sql(QStringLiteral("INSERT INTO memos (id, content, created_at, "
+                                             "updated_at) VALUES (NULL, 'memo 7 #t1', 1, 1);")));
+    const std::pair<std::optional<QString>, std::optional<QString>> filters[] = {
+        { QStringLiteral("memo 1"), std::nullopt },
+        { std::nullopt, QStringLiteral("t1") },
+        { QStringLiteral("memo"), QStringLiteral("t2") },
+        { QStringLiteral("nothing like it"), std::nullopt },
+        { QStringLiteral("  "), std::nullopt },
+    };
+    for (const auto &[search, tag] : filters) {
+        SCOPED_TRACE(search.value_or(QString()).toStdString() + " / "
+            + tag.value_or(QString()).toStdString());
+        QList<KeloMemo> handed;
+        std::optional<qsizetype> count;
+        ASSERT_TRUE(MemoRepository::shared().readMemos(
+            search, tag,
+            [&](KeloMemo &&memo) {
+                handed.append(std::move(memo));
+                return true;
+            },
+            [&](qsizetype total) { count = total; }));
+        EXPECT_EQ(handed, MemoRepository::shared().fetchMemos(search, tag));
+        EXPECT_EQ(count, handed.size());
+    }
+}
