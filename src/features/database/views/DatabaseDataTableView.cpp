@@ -14,9 +14,7 @@
 
 #include <QBoxLayout>
 
-namespace {
-
-EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title,
+EmptyStateView::Look DatabaseDataTableView::placeholderLook(const QString &symbol, const QString &title,
     const QString &subtitle)
 {
     EmptyStateView::Look look;
@@ -33,8 +31,6 @@ EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title
     look.subtitleInset = 16;
     return look;
 }
-
-} // namespace
 
 QList<UniversalTableRow> DatabaseDataTableView::gridRows(
     const QStringList &columns, const QList<DatabaseRow> &rows)

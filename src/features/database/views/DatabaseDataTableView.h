@@ -3,6 +3,7 @@
 #include "features/database/DatabaseTable.h"
 
 #include "core/table/UniversalTableData.h"
+#include "core/ui/EmptyStateView.h"
 #include "platform/CoalescedWork.h"
 #include "platform/DelayedWork.h"
 
@@ -33,6 +34,10 @@ public:
 
     // The grid's look in the browser: widths, texts, stripes, numbers, page controls.
     static UniversalTablePresentation presentation();
+    // The look of the page's placeholders (no table selected, columns unreadable), in the grid
+    // and in the schema.
+    static EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title,
+        const QString &subtitle);
     // The reader's rows as the grid takes them: a NULL is an absent cell.
     static QList<UniversalTableRow> gridRows(const QStringList &columns, const QList<DatabaseRow> &rows);
 

@@ -1,6 +1,7 @@
 #include "features/database/views/DatabaseSchemaView.h"
 
 #include "features/database/DatabaseViewModel.h"
+#include "features/database/views/DatabaseDataTableView.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
@@ -215,23 +216,6 @@ UniversalTableCapsuleLabel *sectionTitle(const QString &text, QWidget *parent)
         parent);
 }
 
-EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title, const QString &subtitle)
-{
-    EmptyStateView::Look look;
-    look.symbol = symbol;
-    look.symbolSize = 34;
-    look.symbolColor = Theme::textTertiary();
-    look.title = title;
-    look.titleFont = Painting::font(14, QFont::DemiBold);
-    look.titleColor = Theme::textSecondary();
-    look.subtitle = subtitle;
-    look.subtitleFont = Painting::font(12);
-    look.subtitleColor = Theme::textTertiary();
-    look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-    look.subtitleInset = 16;
-    return look;
-}
-
 } // namespace
 
 QString DatabaseSchemaView::typeText(const QString &type)
@@ -316,10 +300,10 @@ DatabaseSchemaView::DatabaseSchemaView(KeloState &state, QWidget *parent)
     m_placeholder = new EmptyStateView(
         [this] {
             if (!m_viewModel.selectedTableName())
-                return placeholderLook(QStringLiteral("sidebar.left"),
+                return DatabaseDataTableView::placeholderLook(QStringLiteral("sidebar.left"),
                     QStringLiteral("请选择左侧的数据表"),
                     QStringLiteral("点击任意数据表查看其字段类型、主键与建表 DDL"));
-            return placeholderLook(QStringLiteral("questionmark.folder"),
+            return DatabaseDataTableView::placeholderLook(QStringLiteral("questionmark.folder"),
                 QStringLiteral("无法读取字段定义"), QStringLiteral("可能该表为系统表或已损坏"));
         },
         this);
