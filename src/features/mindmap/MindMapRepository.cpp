@@ -1,45 +1,21 @@
 #include "features/mindmap/MindMapRepository.h"
 
-#include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
-#include "core/SqlSteps.h"
-#include "platform/Log.h"
+#include "core/DocumentTable.h"
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr auto kComponent = "MindMapRepository";
-constexpr SqlSteps kSql(kComponent);
-
-const char kSelect[] = "SELECT id, title, root_node_json, theme_id, node_count, created_at, "
-                       "updated_at FROM mindmap_documents";
-const char kTitleFilter[] = " WHERE title LIKE ?";
-const char kNewestFirst[] = " ORDER BY updated_at DESC;";
-const char kSelectOne[] = "SELECT id, title, root_node_json, theme_id, node_count, created_at, "
-                          "updated_at FROM mindmap_documents WHERE id = ? LIMIT 1;";
-const char kUpsert[]
-    = "INSERT INTO mindmap_documents (id, title, root_node_json, theme_id, node_count, "
-      "created_at, updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    title = excluded.title,\n"
-      "    root_node_json = excluded.root_node_json,\n"
-      "    theme_id = excluded.theme_id,\n"
-      "    node_count = excluded.node_count,\n"
-      "    updated_at = excluded.updated_at;";
-const char kDelete[] = "DELETE FROM mindmap_documents WHERE id = ?;";
+constexpr DocumentTable kTable("MindMapRepository", "导图", "mindmap_documents",
+    "id, title, root_node_json, theme_id, node_count, created_at, updated_at");
 
 enum class CountRule { atLeastOne, asStored };
 
 std::optional<MindMapDocument> documentFromRow(const SqlStatement &statement, CountRule rule)
 {
-    for (int column = 0; column <= 3; ++column) {
-        if (statement.isNull(column))
-            return std::nullopt;
-    }
+    if (DocumentTable::hasNull(statement, 4))
+        return std::nullopt;
     MindMapDocument document;
     document.id = statement.text(0);
     document.title = statement.text(1);
@@ -54,8 +30,7 @@ std::optional<MindMapDocument> documentFromRow(const SqlStatement &statement, Co
     } else {
         document.rootNode = MindMapNode::make(document.title);
         document.isReadOnly = true;
-        Log::warning(kComponent,
-            QStringLiteral("导图 %1 的 root_node_json 无法解析，以只读方式读取").arg(document.id));
+        kTable.noteUnreadable(document.id, "root_node_json");
     }
     if (rule == CountRule::atLeastOne && document.nodeCount < 1)
         document.nodeCount = document.rootNode.nodeCount();
@@ -76,59 +51,26 @@ MindMapRepository::MindMapRepository(DatabaseManager &databaseManager)
 
 QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> &searchText) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return {};
-    const bool filtered = searchText && !searchText->trimmed().isEmpty();
-    QByteArray sql(kSelect);
-    if (filtered)
-        sql += kTitleFilter;
-    sql += kNewestFirst;
-    return m_databaseManager.dbQueue.sync([&] {
-        QList<MindMapDocument> documents;
-        SqlStatement statement(db, sql.constData());
-        if (!kSql.prepared(statement, "读取导图列表失败"))
-            return documents;
-        if (filtered)
-            statement.bind(1, QStringLiteral("%") + *searchText + QStringLiteral("%"));
-        while (statement.step()) {
-            if (auto document = documentFromRow(statement, CountRule::atLeastOne))
-                documents.append(std::move(*document));
-        }
-        return documents;
+    return kTable.fetchAll(m_databaseManager, searchText, [](const SqlStatement &statement) {
+        return documentFromRow(statement, CountRule::atLeastOne);
     });
 }
 
 std::optional<MindMapDocument> MindMapRepository::fetch(const QString &id) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) -> std::optional<MindMapDocument> {
-        SqlStatement statement(db, kSelectOne);
-        if (!kSql.prepared(statement, "读取导图失败"))
-            return std::nullopt;
-        statement.bind(1, SqlSteps::nonNull(id));
-        if (!statement.step())
-            return std::nullopt;
+    return kTable.fetch(m_databaseManager, id, [](const SqlStatement &statement) {
         return documentFromRow(statement, CountRule::asStored);
     });
 }
 
 bool MindMapRepository::upsert(const MindMapDocument &document) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
+    if (!kTable.mayWrite(document.id, document.isReadOnly))
         return false;
-    if (document.isReadOnly) {
-        Log::failure(
-            kComponent, QStringLiteral("导图 %1 的存储数据无法读取，拒绝覆盖").arg(document.id));
-        return false;
-    }
     const std::string json = document.rootNode.toJSONString();
     const qint64 count = document.rootNode.nodeCount();
     const int storedCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
-    return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, kUpsert);
-        if (!kSql.prepared(statement, "保存导图失败"))
-            return false;
+    return kTable.save(m_databaseManager, [&](SqlStatement &statement) {
         statement.bind(1, SqlSteps::nonNull(document.id))
             .bind(2, SqlSteps::nonNull(document.title))
             .bind(3, json.c_str())
@@ -136,7 +78,6 @@ bool MindMapRepository::upsert(const MindMapDocument &document) const
             .bind(5, storedCount)
             .bind(6, document.createdAt.secondsSince1970)
             .bind(7, document.updatedAt.secondsSince1970);
-        return kSql.executed(statement, "保存导图失败");
     });
 }
 
@@ -147,24 +88,13 @@ std::optional<MindMapDocument> MindMapRepository::duplicateDocument(const QStrin
         return std::nullopt;
     MindMapDocument copy = *original;
     copy.rootNode.regenerateIds();
-    copy.id = MindMapDocument::newId();
-    copy.title = original->title + QStringLiteral(" (副本)");
-    copy.createdAt = Date::now();
-    copy.updatedAt = copy.createdAt;
-    if (!upsert(copy))
-        return std::nullopt;
-    return copy;
+    return DocumentTable::saveCopy(std::move(copy), *original, MindMapDocument::newId(),
+        [this](const MindMapDocument &stored) { return upsert(stored); });
 }
 
 bool MindMapRepository::deleteDocument(const QString &id) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, kDelete);
-        if (!kSql.prepared(statement, "删除导图失败"))
-            return false;
-        statement.bind(1, SqlSteps::nonNull(id));
-        return kSql.executed(statement, "删除导图失败");
-    });
+    return kTable.deleteDocument(m_databaseManager, id);
 }
 
 bool MindMapRepository::seedDemoDocuments() const

@@ -1,0 +1,168 @@
+// The statements of a table of titled documents, on a scratch table of the test's own database:
+// listing newest first with a title filter, reading one row, writing, deleting, and the checks
+// before a document is written or copied.
+#include "core/DocumentTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+constexpr DocumentTable kTable(
+    "DocumentTableTest", "草稿", "scratch_documents", "id, title, body, created_at, updated_at");
+
+struct Draft
+{
+    QString id;
+    QString title;
+    QString body;
+    Date createdAt;
+    Date updatedAt;
+};
+
+// Rows whose body is "unreadable" are left out, as a store leaves out rows it cannot use.
+std::optional<Draft> draftFromRow(const SqlStatement &statement)
+{
+    if (DocumentTable::hasNull(statement, 3) || statement.text(2) == QStringLiteral("unreadable"))
+        return std::nullopt;
+    return Draft { statement.text(0), statement.text(1), statement.text(2),
+        Date { statement.real(3) }, Date { statement.real(4) } };
+}
+
+class DocumentTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(m_database.db(), nullptr);
+        ASSERT_TRUE(m_database.dbQueue.sync([&] {
+            return m_database.execute(QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS scratch_documents (id TEXT PRIMARY KEY, "
+                "title TEXT NOT NULL, body TEXT, created_at REAL, updated_at REAL NOT NULL);"
+                "DELETE FROM scratch_documents;"));
+        }));
+    }
+
+    bool save(const Draft &draft) const
+    {
+        return kTable.save(m_database, [&](SqlStatement &statement) {
+            statement.bind(1, draft.id)
+                .bind(2, draft.title)
+                .bind(3, draft.body)
+                .bind(4, draft.createdAt.secondsSince1970)
+                .bind(5, draft.updatedAt.secondsSince1970);
+        });
+    }
+
+    QStringList titles(const std::optional<QString> &search) const
+    {
+        QStringList result;
+        for (const Draft &draft : kTable.fetchAll(m_database, search, draftFromRow))
+            result << draft.title;
+        return result;
+    }
+
+    DatabaseManager &m_database = DatabaseManager::shared();
+};
+
+} // namespace
+
+TEST_F(DocumentTableTest, ListsNewestFirstKeepingTitlesThatMatchTheSearch)
+{
+    const QList<Draft> drafts = {
+        { QStringLiteral("a"), QStringLiteral("年度计划"), QStringLiteral("x"), {}, Date { 10 } },
+        { QStringLiteral("b"), QStringLiteral("Plan_B 50%"), QStringLiteral("x"), {}, Date { 30 } },
+        { QStringLiteral("c"), QStringLiteral("plans"), QStringLiteral("x"), {}, Date { 20 } },
+        { QStringLiteral("d"), QStringLiteral("plan hidden"), QStringLiteral("unreadable"), {},
+            Date { 40 } },
+        { QStringLiteral("e"), QStringLiteral("no body"), QString(), {}, Date { 50 } },
+    };
+    for (const Draft &draft : drafts)
+        ASSERT_TRUE(save(draft));
+
+    const struct
+    {
+        std::optional<QString> search;
+        QStringList titles;
+    } cases[] = {
+        { std::nullopt, { "Plan_B 50%", "plans", "年度计划" } },
+        { QStringLiteral("   "), { "Plan_B 50%", "plans", "年度计划" } },
+        { QStringLiteral("PLAN"), { "Plan_B 50%", "plans" } },
+        { QStringLiteral("计划"), { "年度计划" } },
+        // The text as typed: "_" and "%" stay wildcards.
+        { QStringLiteral("n_"), { "Plan_B 50%", "plans" } },
+        { QStringLiteral("0%"), { "Plan_B 50%" } },
+        { QStringLiteral("'); DROP TABLE scratch_documents; --"), {} },
+    };
+    for (const auto &testCase : cases)
+        EXPECT_EQ(titles(testCase.search), testCase.titles)
+            << testCase.search.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_EQ(titles(std::nullopt).size(), 3);
+}
+
+TEST_F(DocumentTableTest, ReadsWritesAndDeletesOneRowByItsId)
+{
+    Draft draft { QStringLiteral("id-1"), QStringLiteral("草稿"), QStringLiteral("one"),
+        Date { 100 }, Date { 100 } };
+    ASSERT_TRUE(save(draft));
+    // Saving again updates every column but the id and the creation date.
+    draft.title = QStringLiteral("改名");
+    draft.body = QStringLiteral("two");
+    draft.createdAt = Date { 150 };
+    draft.updatedAt = Date { 200 };
+    ASSERT_TRUE(save(draft));
+
+    const std::optional<Draft> stored = kTable.fetch(m_database, draft.id, draftFromRow);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, QStringLiteral("改名"));
+    EXPECT_EQ(stored->body, QStringLiteral("two"));
+    EXPECT_EQ(stored->createdAt.secondsSince1970, 100);
+    EXPECT_EQ(stored->updatedAt.secondsSince1970, 200);
+    EXPECT_FALSE(kTable.fetch(m_database, QStringLiteral("missing"), draftFromRow));
+    EXPECT_FALSE(kTable.fetch(m_database, QString(), draftFromRow));
+
+    // A row NOT NULL refuses is reported, not stored.
+    EXPECT_FALSE(save({ QStringLiteral("id-2"), QString(), QString(), Date { 1 }, Date { 1 } }));
+
+    EXPECT_TRUE(kTable.deleteDocument(m_database, QStringLiteral("missing")));
+    EXPECT_TRUE(kTable.deleteDocument(m_database, draft.id));
+    EXPECT_FALSE(kTable.fetch(m_database, draft.id, draftFromRow));
+
+    ASSERT_TRUE(save(draft));
+    EXPECT_TRUE(kTable.deleteAll(m_database));
+    EXPECT_TRUE(titles(std::nullopt).isEmpty());
+}
+
+TEST_F(DocumentTableTest, RefusesToWriteWhatCouldNotBeReadOrHoldsNumbersJsonCannotWrite)
+{
+    EXPECT_TRUE(kTable.mayWrite(QStringLiteral("a"), false));
+    EXPECT_TRUE(kTable.mayWrite(QStringLiteral("a"), false, true));
+    EXPECT_FALSE(kTable.mayWrite(QStringLiteral("a"), true));
+    EXPECT_FALSE(kTable.mayWrite(QStringLiteral("a"), false, false));
+}
+
+TEST_F(DocumentTableTest, ACopyHasANewIdTheCopyTitleAndTodaysDatesOnceSaved)
+{
+    const Draft original { QStringLiteral("o"), QStringLiteral("原稿"), QStringLiteral("body"),
+        Date { 5 }, Date { 6 } };
+    const double before = Date::now().secondsSince1970;
+
+    QList<Draft> saved;
+    const std::optional<Draft> copy
+        = DocumentTable::saveCopy(original, original, QStringLiteral("n"), [&](const Draft &draft) {
+              saved << draft;
+              return true;
+          });
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->id, QStringLiteral("n"));
+    EXPECT_EQ(copy->title, QStringLiteral("原稿 (副本)"));
+    EXPECT_EQ(copy->body, original.body);
+    EXPECT_GE(copy->createdAt.secondsSince1970, before);
+    EXPECT_EQ(copy->updatedAt.secondsSince1970, copy->createdAt.secondsSince1970);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().id, copy->id);
+
+    EXPECT_FALSE(DocumentTable::saveCopy(
+        original, original, QStringLiteral("m"), [](const Draft &) { return false; }));
+}
