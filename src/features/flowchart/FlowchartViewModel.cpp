@@ -37,36 +37,6 @@ double FlowchartViewModel::snapped(double value)
 
 // MARK: Publishing
 
-void FlowchartViewModel::publish(unsigned aspects)
-{
-    m_pendingAspects |= aspects;
-    if (m_batchDepth == 0)
-        flush();
-}
-
-void FlowchartViewModel::flush()
-{
-    const unsigned aspects = m_pendingAspects;
-    m_pendingAspects = 0;
-    if (aspects == 0)
-        return;
-    if (aspects & Documents)
-        emit documentsChanged();
-    if (aspects & Document)
-        emit documentChanged();
-    if (aspects & Selection)
-        emit selectionChanged();
-    if (aspects & Interaction)
-        emit interactionChanged();
-    if (aspects & Viewport)
-        emit viewportChanged();
-    if (aspects & Panels)
-        emit panelsChanged();
-    if (aspects & SaveStatus)
-        emit saveStatusChanged();
-    emit changed();
-}
-
 void FlowchartViewModel::showToast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)
@@ -215,7 +185,7 @@ QList<FlowchartNode> FlowchartViewModel::liveNodes() const
 
 void FlowchartViewModel::loadDocuments()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     m_documents = m_repository.fetchAll(m_documentSearchText);
     publish(Documents);
     if (!m_selectedDocument) {
@@ -242,7 +212,7 @@ void FlowchartViewModel::loadDocuments()
 
 bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_hasUnsavedChanges && !saveDocument(true))
         return false;
     // An autosave still pending would stamp the newly opened, untouched document.
@@ -267,7 +237,7 @@ bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
 
 void FlowchartViewModel::createDocument(const QString &title)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const Date now = Date::now();
 
     FlowchartNode start;
@@ -317,7 +287,7 @@ void FlowchartViewModel::createDocument(const QString &title)
 
 void FlowchartViewModel::duplicateDocument(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const std::optional<FlowchartDocument> copy = m_repository.duplicate(id);
     if (!copy) {
         showToast(QStringLiteral("复制流程图失败"), ToastKind::warning);
@@ -330,7 +300,7 @@ void FlowchartViewModel::duplicateDocument(const QString &id)
 
 void FlowchartViewModel::deleteDocument(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     QString title;
     bool listed = false;
     for (const FlowchartDocument &document : std::as_const(m_documents)) {
@@ -361,7 +331,7 @@ void FlowchartViewModel::renameSelectedDocument(const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || !m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     FlowchartDocument document = *m_selectedDocument;
     document.title = trimmed;
     commit(std::move(document));
@@ -376,7 +346,7 @@ void FlowchartViewModel::renameDocument(const QString &id, const QString &title)
         renameSelectedDocument(trimmed);
         return;
     }
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     std::optional<FlowchartDocument> stored = m_repository.fetch(id);
     if (!stored || stored->isReadOnly) {
         showToast(stored ? readOnlyMessage() : QStringLiteral("重命名流程图失败"), ToastKind::warning);
@@ -399,7 +369,7 @@ void FlowchartViewModel::switchTheme(FlowchartThemeType theme)
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     FlowchartDocument document = *m_selectedDocument;
     document.themeId = rawValue(theme);
     commit(std::move(document));
@@ -412,7 +382,7 @@ bool FlowchartViewModel::saveDocument(bool isAutoSave)
         return false;
     if (refuseReadOnly())
         return false;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const Date now = Date::now();
     FlowchartDocument document = *m_selectedDocument;
     document.updatedAt = now;
@@ -467,7 +437,7 @@ void FlowchartViewModel::undo()
     }
     if (refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     restore(m_undoStack, m_redoStack);
     showToast(QStringLiteral("已撤销"));
 }
@@ -480,7 +450,7 @@ void FlowchartViewModel::redo()
     }
     if (refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     restore(m_redoStack, m_undoStack);
     showToast(QStringLiteral("已重做"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/flowchart/FlowchartDocument.h"
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "platform/DelayedWork.h"
 
@@ -222,30 +223,9 @@ private:
         Panels = 1 << 5,
         SaveStatus = 1 << 6,
     };
-    // Collects what an operation changed and publishes it once, when the outermost operation
-    // ends.
-    class Batch final
-    {
-    public:
-        explicit Batch(FlowchartViewModel &viewModel)
-            : m_viewModel(viewModel)
-        {
-            ++m_viewModel.m_batchDepth;
-        }
-        ~Batch()
-        {
-            if (--m_viewModel.m_batchDepth == 0)
-                m_viewModel.flush();
-        }
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
+    using Batch = PublishedChanges::Batch;
 
-    private:
-        FlowchartViewModel &m_viewModel;
-    };
-
-    void publish(unsigned aspects);
-    void flush();
+    void publish(unsigned aspects) { m_changes.publish(aspects); }
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     // True (and the read-only toast shown) when the open document may not be changed.
     bool refuseReadOnly() const;
@@ -291,6 +271,14 @@ private:
     DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
-    unsigned m_pendingAspects = 0;
-    int m_batchDepth = 0;
+    PublishedChanges m_changes { this,
+        {
+            { Documents, &FlowchartViewModel::documentsChanged },
+            { Document, &FlowchartViewModel::documentChanged },
+            { Selection, &FlowchartViewModel::selectionChanged },
+            { Interaction, &FlowchartViewModel::interactionChanged },
+            { Viewport, &FlowchartViewModel::viewportChanged },
+            { Panels, &FlowchartViewModel::panelsChanged },
+            { SaveStatus, &FlowchartViewModel::saveStatusChanged },
+        } };
 };

@@ -35,7 +35,7 @@ void FlowchartViewModel::toggleConnectMode(const std::optional<QString> &sourceN
         cancelConnectMode();
         return;
     }
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const std::optional<QString> source = sourceNodeId ? sourceNodeId : m_selectedNodeId;
     m_isConnectMode = true;
     m_connectSourceNodeId = source;
@@ -62,7 +62,7 @@ void FlowchartViewModel::cancelConnectMode()
 
 void FlowchartViewModel::handleConnectClick(const QString &nodeId)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (!m_connectSourceNodeId) {
         m_connectSourceNodeId = nodeId;
         publish(Interaction);
@@ -97,7 +97,7 @@ void FlowchartViewModel::createEdge(const QString &fromNodeId, const QString &to
     }
     const QString message
         = QStringLiteral("已连接: ") + source->text + QStringLiteral(" ➔ ") + target->text;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     FlowchartDocument document = *m_selectedDocument;
     const FlowchartEdge edge = newEdge(fromNodeId, from, toNodeId, to);
@@ -119,7 +119,7 @@ void FlowchartViewModel::beginAnchorDrag(const QString &nodeId, FlowchartAnchor 
 
 void FlowchartViewModel::endAnchorDrag(const QString &targetNodeId, FlowchartAnchor targetAnchor)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (!m_connectingStartNodeId || !m_connectingStartAnchor || !m_selectedDocument
         || (targetNodeId == *m_connectingStartNodeId && targetAnchor == *m_connectingStartAnchor)
         || refuseReadOnly()) {
@@ -155,7 +155,7 @@ void FlowchartViewModel::editEdge(
     const qsizetype index = indexOfEdge(*m_selectedDocument, edgeId);
     if (index < 0 || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     FlowchartDocument document = *m_selectedDocument;
     change(document.edges[index]);
@@ -167,7 +167,7 @@ void FlowchartViewModel::reverseSelectedEdge()
     if (!m_selectedEdgeId || !m_selectedDocument
         || indexOfEdge(*m_selectedDocument, *m_selectedEdgeId) < 0)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     bool reversed = false;
     editEdge(*m_selectedEdgeId, [&](FlowchartEdge &edge) {
         std::swap(edge.fromNodeId, edge.toNodeId);

@@ -34,7 +34,7 @@ void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     FlowchartDocument document = *m_selectedDocument;
     const QSizeF size = defaultNodeSize(shape);
@@ -72,7 +72,7 @@ void FlowchartViewModel::moveNode(const QString &nodeId, double dx, double dy)
     const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
     if (index < 0 || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     FlowchartDocument document = *m_selectedDocument;
     FlowchartNode &node = document.nodes[index];
     node.x = m_snapToGrid ? snapped(node.x + dx) : node.x + dx;
@@ -93,7 +93,7 @@ void FlowchartViewModel::updateDrag(const QString &nodeId, QSizeF translation)
 
 void FlowchartViewModel::endDrag(const QString &nodeId, QSizeF translation)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_selectedDocument) {
         const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
         if (index >= 0) {
@@ -135,7 +135,7 @@ void FlowchartViewModel::editNode(
     const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
     if (index < 0 || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     FlowchartDocument document = *m_selectedDocument;
     change(document.nodes[index]);
@@ -164,7 +164,7 @@ void FlowchartViewModel::duplicateSelectedNode()
     const qsizetype index = indexOfNode(*m_selectedDocument, *m_selectedNodeId);
     if (index < 0 || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     FlowchartDocument document = *m_selectedDocument;
     const FlowchartNode &original = document.nodes.at(index);
@@ -187,7 +187,7 @@ void FlowchartViewModel::deleteSelection()
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     // Recorded before the selection is looked at: a delete with nothing selected leaves an undo
     // step that restores the same state.
     pushUndoSnapshot();
@@ -214,7 +214,7 @@ void FlowchartViewModel::deleteSelection()
 
 void FlowchartViewModel::clearSelection()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     m_selectedNodeId.reset();
     m_selectedEdgeId.reset();
     m_editingNodeId.reset();
@@ -233,7 +233,7 @@ void FlowchartViewModel::resetZoom()
 
 void FlowchartViewModel::centerOnContent(double viewWidth, double viewHeight)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (!m_selectedDocument || m_selectedDocument->nodes.isEmpty()) {
         m_offset = kZeroSize;
         m_scale = 1.0;

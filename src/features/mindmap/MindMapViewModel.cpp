@@ -30,34 +30,6 @@ QString MindMapViewModel::readOnlyMessage()
 
 // MARK: Publishing
 
-void MindMapViewModel::publish(unsigned aspects)
-{
-    m_pendingAspects |= aspects;
-    if (m_batchDepth == 0)
-        flush();
-}
-
-void MindMapViewModel::flush()
-{
-    const unsigned aspects = m_pendingAspects;
-    m_pendingAspects = 0;
-    if (aspects == 0)
-        return;
-    if (aspects & Documents)
-        emit documentsChanged();
-    if (aspects & Document)
-        emit documentChanged();
-    if (aspects & Selection)
-        emit selectionChanged();
-    if (aspects & Viewport)
-        emit viewportChanged();
-    if (aspects & Panels)
-        emit panelsChanged();
-    if (aspects & SaveStatus)
-        emit saveStatusChanged();
-    emit changed();
-}
-
 void MindMapViewModel::showToast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)
@@ -184,7 +156,7 @@ std::optional<MindMapNode> MindMapViewModel::selectedNode() const
 
 void MindMapViewModel::loadDocuments()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     m_documents = m_repository.fetchAll(m_documentSearchText);
     publish(Documents);
     if (!m_selectedDocument) {
@@ -211,7 +183,7 @@ void MindMapViewModel::loadDocuments()
 
 bool MindMapViewModel::selectDocument(const MindMapDocument &document)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_hasUnsavedChanges && !saveCurrentDocument(true))
         return false;
     // An autosave still pending would stamp the newly opened, untouched document.
@@ -236,7 +208,7 @@ bool MindMapViewModel::selectDocument(const MindMapDocument &document)
 
 void MindMapViewModel::createDocument(const QString &title)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const Date now = Date::now();
     MindMapDocument document;
     document.id = MindMapDocument::newId();
@@ -257,7 +229,7 @@ void MindMapViewModel::createDocument(const QString &title)
 
 void MindMapViewModel::duplicateDocument(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const std::optional<MindMapDocument> copy = m_repository.duplicateDocument(id);
     if (!copy) {
         showToast(QStringLiteral("复制思维导图失败"), ToastKind::warning);
@@ -270,7 +242,7 @@ void MindMapViewModel::duplicateDocument(const QString &id)
 
 void MindMapViewModel::deleteDocument(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     std::optional<QString> title;
     for (const MindMapDocument &document : std::as_const(m_documents)) {
         if (document.id == id) {
@@ -299,7 +271,7 @@ void MindMapViewModel::renameCurrentDocument(const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || !m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     MindMapDocument document = *m_selectedDocument;
     document.title = trimmed;
     commit(std::move(document));
@@ -309,7 +281,7 @@ void MindMapViewModel::applyTheme(MindMapThemeType theme)
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     MindMapDocument document = *m_selectedDocument;
     document.themeId = rawValue(theme);
     commit(std::move(document));
@@ -320,7 +292,7 @@ bool MindMapViewModel::saveCurrentDocument(bool isAutoSave)
 {
     if (!m_selectedDocument || refuseReadOnly())
         return false;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const Date now = Date::now();
     MindMapDocument document = *m_selectedDocument;
     document.updatedAt = now;
@@ -378,7 +350,7 @@ void MindMapViewModel::undo()
     }
     if (refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     restore(m_undoStack, m_redoStack);
     showToast(QStringLiteral("已撤销"));
 }
@@ -391,7 +363,7 @@ void MindMapViewModel::redo()
     }
     if (refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     restore(m_redoStack, m_undoStack);
     showToast(QStringLiteral("已重做"));
 }

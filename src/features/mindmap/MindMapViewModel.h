@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/mindmap/MindMapDocument.h"
 #include "platform/DelayedWork.h"
@@ -165,29 +166,11 @@ private:
         Panels = 1 << 4,
         SaveStatus = 1 << 5,
     };
-    class Batch final
-    {
-    public:
-        explicit Batch(MindMapViewModel &viewModel)
-            : m_viewModel(viewModel)
-        {
-            ++m_viewModel.m_batchDepth;
-        }
-        ~Batch()
-        {
-            if (--m_viewModel.m_batchDepth == 0)
-                m_viewModel.flush();
-        }
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        MindMapViewModel &m_viewModel;
-    };
     enum class PictureUse { file, clipboard };
 
-    void publish(unsigned aspects);
-    void flush();
+    using Batch = PublishedChanges::Batch;
+
+    void publish(unsigned aspects) { m_changes.publish(aspects); }
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     bool refuseReadOnly() const;
     void commit(MindMapDocument document);
@@ -226,6 +209,13 @@ private:
     DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
-    unsigned m_pendingAspects = 0;
-    int m_batchDepth = 0;
+    PublishedChanges m_changes { this,
+        {
+            { Documents, &MindMapViewModel::documentsChanged },
+            { Document, &MindMapViewModel::documentChanged },
+            { Selection, &MindMapViewModel::selectionChanged },
+            { Viewport, &MindMapViewModel::viewportChanged },
+            { Panels, &MindMapViewModel::panelsChanged },
+            { SaveStatus, &MindMapViewModel::saveStatusChanged },
+        } };
 };

@@ -21,7 +21,7 @@ bool MindMapViewModel::editNode(
 {
     if (!m_selectedDocument || refuseReadOnly())
         return false;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     MindMapDocument document = *m_selectedDocument;
     if (!document.rootNode.updateNode(nodeId, change))
@@ -45,7 +45,7 @@ void MindMapViewModel::startEditing(const QString &nodeId, const std::optional<Q
 
 void MindMapViewModel::commitEditing()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_editingNodeId && m_selectedDocument) {
         const QString title = titleOrPlaceholder(m_editingNodeText);
         const std::optional<MindMapNode> node
@@ -89,7 +89,7 @@ void MindMapViewModel::insertNewNode(
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     const MindMapNode node = MindMapNode::make(kNewNodeTitle);
     MindMapDocument document = *m_selectedDocument;
@@ -155,7 +155,7 @@ void MindMapViewModel::deleteNode(const QString &nodeId)
 {
     if (!m_selectedDocument || refuseReadOnly())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndoSnapshot();
     MindMapDocument document = *m_selectedDocument;
     const std::optional<MindMapNode> parent = document.rootNode.findParent(nodeId);
@@ -233,7 +233,7 @@ void MindMapViewModel::importMarkdown(const QString &text, const std::optional<Q
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     MindMapDocument document;
     document.id = MindMapDocument::newId();
     document.rootNode = MindMapNode::fromMarkdown(trimmed);

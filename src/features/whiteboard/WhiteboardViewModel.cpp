@@ -33,37 +33,6 @@ WhiteboardViewModel::~WhiteboardViewModel()
 
 // MARK: Publishing
 
-void WhiteboardViewModel::publish(unsigned aspects)
-{
-    m_pendingAspects |= aspects;
-    if (m_batchDepth == 0)
-        flush();
-}
-
-void WhiteboardViewModel::flush()
-{
-    const unsigned aspects = std::exchange(m_pendingAspects, 0);
-    if (aspects == 0)
-        return;
-    if (aspects & Projects)
-        emit projectsChanged();
-    if (aspects & Document)
-        emit documentChanged();
-    if (aspects & Viewport)
-        emit viewportChanged();
-    if (aspects & Selection)
-        emit selectionChanged();
-    if (aspects & Drag)
-        emit dragChanged();
-    if (aspects & Connecting)
-        emit connectingChanged();
-    if (aspects & Panels)
-        emit panelsChanged();
-    if (aspects & SaveStatus)
-        emit saveStatusChanged();
-    emit changed();
-}
-
 void WhiteboardViewModel::showToast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)
@@ -199,7 +168,7 @@ void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
 
 void WhiteboardViewModel::ensureProjectOpen()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     reloadProjects();
     if (const std::optional<QString> backup = m_storage.takeRecoveredIndexBackup()) {
         showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *backup
@@ -222,7 +191,7 @@ void WhiteboardViewModel::ensureProjectOpen()
 
 bool WhiteboardViewModel::openProject(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_hasUnsavedChanges && m_currentDocument && !saveNow()) {
         showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
         return false;
@@ -266,7 +235,7 @@ bool WhiteboardViewModel::openProject(const QString &id)
 void WhiteboardViewModel::createProjectFromSheet(
     const std::optional<QString> &name, const std::optional<QString> &description)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const QString trimmed = name.value_or(m_newProjectName).trimmed();
     const QString text = description.value_or(m_newProjectDescription);
     if (trimmed.isEmpty())
@@ -287,7 +256,7 @@ void WhiteboardViewModel::createProjectFromSheet(
 
 void WhiteboardViewModel::renameCurrentProject(const QString &name)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !m_currentDocument || m_currentDocument->name == trimmed)
         return;
@@ -298,7 +267,7 @@ void WhiteboardViewModel::renameCurrentProject(const QString &name)
 
 void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
@@ -316,7 +285,7 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
 
 void WhiteboardViewModel::duplicateProject(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const std::optional<WhiteboardProjectMeta> entry = m_storage.duplicateProject(id);
     if (!entry) {
         showToast(QStringLiteral("创建白板副本失败"), ToastKind::warning);
@@ -329,7 +298,7 @@ void WhiteboardViewModel::duplicateProject(const QString &id)
 
 void WhiteboardViewModel::deleteProject(const QString &id)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (!m_storage.deleteProject(id)) {
         showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
         return;
@@ -394,7 +363,7 @@ bool WhiteboardViewModel::saveNow()
     copy.viewport = CanvasViewport { m_zoom, m_panOffset.width(), m_panOffset.height() };
     if (!m_storage.saveProject(copy))
         return false;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     ++m_writeCount;
     m_autoSaveFailureReported = false;
     m_hasUnsavedChanges = false;
@@ -436,7 +405,7 @@ void WhiteboardViewModel::undo()
 {
     if (m_undoStack.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     WhiteboardDocument snapshot = m_undoStack.takeLast();
     if (!m_currentDocument)
         return;
@@ -450,7 +419,7 @@ void WhiteboardViewModel::redo()
 {
     if (m_redoStack.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     WhiteboardDocument snapshot = m_redoStack.takeLast();
     if (!m_currentDocument)
         return;
@@ -466,7 +435,7 @@ void WhiteboardViewModel::setZoom(double zoom)
 {
     if (!std::isfinite(zoom))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     m_zoom = zoom <= minZoom ? minZoom : (zoom > maxZoom ? maxZoom : zoom);
     publish(Viewport);
     markChanged();
@@ -480,7 +449,7 @@ void WhiteboardViewModel::setZoomAround(double zoom, QPointF viewPoint)
     const double z0 = m_zoom;
     if (std::fabs(z1 - z0) <= 0.0001)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const double k = z1 / z0;
     const QSizeF pan(viewPoint.x() - k * (viewPoint.x() - m_panOffset.width()),
         viewPoint.y() - k * (viewPoint.y() - m_panOffset.height()));
@@ -504,7 +473,7 @@ void WhiteboardViewModel::pan(QSizeF delta)
 
 void WhiteboardViewModel::setPanOffset(QSizeF offset)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     m_panOffset = offset;
     publish(Viewport);
     markChanged();

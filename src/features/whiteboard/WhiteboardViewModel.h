@@ -3,6 +3,7 @@
 #include "features/whiteboard/WhiteboardDeleteTarget.h"
 #include "features/whiteboard/WhiteboardRecords.h"
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "platform/DelayedWork.h"
 
@@ -274,29 +275,9 @@ private:
         Panels = 1 << 6,
         SaveStatus = 1 << 7,
     };
-    // Collects what an operation changed and publishes it once, when the outermost one ends.
-    class Batch final
-    {
-    public:
-        explicit Batch(WhiteboardViewModel &viewModel)
-            : m_viewModel(viewModel)
-        {
-            ++m_viewModel.m_batchDepth;
-        }
-        ~Batch()
-        {
-            if (--m_viewModel.m_batchDepth == 0)
-                m_viewModel.flush();
-        }
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
+    using Batch = PublishedChanges::Batch;
 
-    private:
-        WhiteboardViewModel &m_viewModel;
-    };
-
-    void publish(unsigned aspects);
-    void flush();
+    void publish(unsigned aspects) { m_changes.publish(aspects); }
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
     void autoSave();
@@ -357,6 +338,15 @@ private:
     int m_writeCount = 0;
     int m_pendingImageCopies = 0;
 
-    unsigned m_pendingAspects = 0;
-    int m_batchDepth = 0;
+    PublishedChanges m_changes { this,
+        {
+            { Projects, &WhiteboardViewModel::projectsChanged },
+            { Document, &WhiteboardViewModel::documentChanged },
+            { Viewport, &WhiteboardViewModel::viewportChanged },
+            { Selection, &WhiteboardViewModel::selectionChanged },
+            { Drag, &WhiteboardViewModel::dragChanged },
+            { Connecting, &WhiteboardViewModel::connectingChanged },
+            { Panels, &WhiteboardViewModel::panelsChanged },
+            { SaveStatus, &WhiteboardViewModel::saveStatusChanged },
+        } };
 };

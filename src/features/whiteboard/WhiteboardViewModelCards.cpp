@@ -85,7 +85,7 @@ void WhiteboardViewModel::addCard(std::optional<QPointF> point)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     const QPointF place = point.value_or(
         QPointF(260 - m_panOffset.width() / m_zoom, 180 - m_panOffset.height() / m_zoom));
@@ -122,7 +122,7 @@ void WhiteboardViewModel::beginCardDrag(const QString &cardId, QSizeF translatio
 
 void WhiteboardViewModel::endCardDrag(const QString &cardId, QSizeF translation)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_currentDocument
         && std::hypot(translation.width(), translation.height()) > kDragThreshold) {
         const QSet<QString> moving
@@ -183,7 +183,7 @@ void WhiteboardViewModel::resizeCard(const QString &cardId, QSizeF change)
         height = kMinCardHeight;
     if (std::fabs(width - c->width) <= 0.5 && std::fabs(height - c->height) <= 0.5)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     c = card(cardId);
     c->width = width;
@@ -197,7 +197,7 @@ void WhiteboardViewModel::toggleCardExpanded(const QString &cardId)
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     WhiteboardCard *c = card(cardId);
     c->isExpanded = !c->isExpanded;
@@ -209,7 +209,7 @@ void WhiteboardViewModel::duplicateCard(const QString &cardId)
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     WhiteboardCard copy = *card(cardId);
     const Date now = Date::now();
@@ -231,7 +231,7 @@ void WhiteboardViewModel::duplicateSelectedCards()
 {
     if (!m_currentDocument || m_selectedCardIds.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     // Copies follow the board's order of the selected cards, so repeated runs agree.
     const QList<WhiteboardCard> originals = m_currentDocument->cards;
@@ -264,7 +264,7 @@ void WhiteboardViewModel::bringCardToFront(const QString &cardId)
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const qint64 top = maxZIndex();
     card(cardId)->zIndex = top + 1;
     publish(Document);
@@ -276,7 +276,7 @@ void WhiteboardViewModel::sendCardToBack(const QString &cardId)
     WhiteboardCard *c = card(cardId);
     if (!c)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     qint64 lowest = c->zIndex;
     for (const WhiteboardCard &other : m_currentDocument->cards)
         lowest = std::min(lowest, other.zIndex);
@@ -289,7 +289,7 @@ void WhiteboardViewModel::removeCardFromSection(const QString &cardId)
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     card(cardId)->sectionId.reset();
     publish(Document);
@@ -301,7 +301,7 @@ void WhiteboardViewModel::setColorOfSelectedCards(const QString &color)
 {
     if (!m_currentDocument || m_selectedCardIds.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     for (WhiteboardCard &c : m_currentDocument->cards) {
         if (m_selectedCardIds.contains(c.id))
@@ -315,7 +315,7 @@ void WhiteboardViewModel::deleteCard(const QString &cardId)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     m_currentDocument->cards.removeIf([&](const WhiteboardCard &c) { return c.id == cardId; });
     m_currentDocument->connectors.removeIf([&](const WhiteboardConnector &c) {
@@ -339,7 +339,7 @@ void WhiteboardViewModel::deleteSelectedCards()
 {
     if (!m_currentDocument || m_selectedCardIds.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     const QSet<QString> selected = m_selectedCardIds;
     m_currentDocument->cards.removeIf(
@@ -398,7 +398,7 @@ void WhiteboardViewModel::beginMarquee(bool additive)
 
 void WhiteboardViewModel::updateMarquee(QPointF start, QPointF current, bool additive)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const QRectF rect(std::min(start.x(), current.x()), std::min(start.y(), current.y()),
         std::fabs(start.x() - current.x()), std::fabs(start.y() - current.y()));
     m_marqueeRect = rect;
@@ -440,7 +440,7 @@ bool WhiteboardViewModel::saveCardDetail(const QString &cardId, const QString &t
 {
     if (!card(cardId))
         return false;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     WhiteboardCard *c = card(cardId);
     c->title = title;
@@ -458,7 +458,7 @@ void WhiteboardViewModel::removeCardAttachment(const QString &cardId, const QStr
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     WhiteboardCard *c = card(cardId);
     c->attachedResourceFileNames.removeAll(fileName);
@@ -471,7 +471,7 @@ void WhiteboardViewModel::setCardColor(const QString &cardId, const QString &col
 {
     if (!card(cardId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     WhiteboardCard *c = card(cardId);
     c->colorHex = color;
@@ -542,7 +542,7 @@ void WhiteboardViewModel::confirmDelete()
 {
     if (!m_deleteTarget)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     const WhiteboardDeleteTarget target = *m_deleteTarget;
     switch (target.kind) {
     case WhiteboardDeleteTarget::Kind::card:

@@ -83,7 +83,7 @@ void WhiteboardViewModel::groupCardsIntoSection(const QString &title)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     QList<WhiteboardCard> members;
     for (const WhiteboardCard &c : std::as_const(m_currentDocument->cards)) {
         if (m_selectedCardIds.contains(c.id))
@@ -130,7 +130,7 @@ void WhiteboardViewModel::addSection(std::optional<QPointF> point)
     }
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     const QPointF place = point.value_or(defaultSectionPlace());
     const WhiteboardSection s { newSectionId(), kSectionTitle, place.x(), place.y(), 480, 340,
@@ -151,7 +151,7 @@ void WhiteboardViewModel::resizeSection(
     const double height = std::max(kResizedMinHeight, s->height + heightChange);
     if (std::fabs(width - s->width) <= 0.5 && std::fabs(height - s->height) <= 0.5)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     s = section(sectionId);
     s->width = width;
@@ -173,7 +173,7 @@ void WhiteboardViewModel::fitSectionToCards(const QString &sectionId)
         showToast(QStringLiteral("该分组内暂无卡片，无需自适应"));
         return;
     }
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     const QRectF frame = sectionFrameAround(members);
     WhiteboardSection *s = section(sectionId);
@@ -196,7 +196,7 @@ void WhiteboardViewModel::beginSectionDrag(const QString &sectionId, QSizeF offs
 
 void WhiteboardViewModel::endSectionDrag(const QString &sectionId, QSizeF offset)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (section(sectionId) && std::hypot(offset.width(), offset.height()) > kSectionDragThreshold) {
         pushUndo();
         WhiteboardSection *s = section(sectionId);
@@ -223,7 +223,7 @@ void WhiteboardViewModel::renameSection(const QString &sectionId, const QString 
     const QString trimmed = title.trimmed();
     if (!section(sectionId) || trimmed.isEmpty())
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     section(sectionId)->title = trimmed;
     publish(Document);
@@ -234,7 +234,7 @@ void WhiteboardViewModel::setSectionColor(const QString &sectionId, const QStrin
 {
     if (!section(sectionId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     section(sectionId)->colorHex = color;
     publish(Document);
@@ -267,7 +267,7 @@ void WhiteboardViewModel::dissolveSection(const QString &sectionId)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     m_currentDocument->sections.removeIf(
         [&](const WhiteboardSection &s) { return s.id == sectionId; });
@@ -286,7 +286,7 @@ void WhiteboardViewModel::deleteSectionAndMembers(const QString &sectionId)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     QSet<QString> members;
     for (const WhiteboardCard &c : std::as_const(m_currentDocument->cards)) {
@@ -366,7 +366,7 @@ std::optional<std::pair<QString, WhiteboardAnchor>> WhiteboardViewModel::connect
 
 void WhiteboardViewModel::endConnecting()
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     if (m_currentDocument && m_connectingSourceCardId && m_connectingSourceAnchor
         && m_hoveredTargetCardId && m_hoveredTargetAnchor
         && *m_hoveredTargetCardId != *m_connectingSourceCardId) {
@@ -405,7 +405,7 @@ void WhiteboardViewModel::updateConnectorLabel(const QString &connectorId, const
 {
     if (!m_currentDocument || !m_currentDocument->connector(connectorId))
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     m_currentDocument->connector(connectorId)->label = label;
     publish(Document);
@@ -416,7 +416,7 @@ void WhiteboardViewModel::deleteConnector(const QString &connectorId)
 {
     if (!m_currentDocument)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     m_currentDocument->connectors.removeIf(
         [&](const WhiteboardConnector &c) { return c.id == connectorId; });
@@ -432,7 +432,7 @@ void WhiteboardViewModel::setConnectorStyle(const QString &connectorId, Whiteboa
         = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
     if (!c)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     c->style = style;
     publish(Document);
     markChanged();
@@ -444,7 +444,7 @@ void WhiteboardViewModel::setConnectorArrow(const QString &connectorId, Whiteboa
         = m_currentDocument ? m_currentDocument->connector(connectorId) : nullptr;
     if (!c)
         return;
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     c->arrow = arrow;
     publish(Document);
     markChanged();
@@ -497,7 +497,7 @@ void WhiteboardViewModel::attachImage(const QString &cardId, const QString &file
 
 void WhiteboardViewModel::applyImage(const QString &cardId, const WhiteboardResource &resource)
 {
-    const Batch batch(*this);
+    const Batch batch(m_changes);
     pushUndo();
     m_currentDocument->resources.append(resource);
     if (WhiteboardCard *c = card(cardId)) {
