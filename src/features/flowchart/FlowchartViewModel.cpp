@@ -223,8 +223,7 @@ bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
     m_editingNodeId.reset();
     m_draggingNodeId.reset();
     m_draggingNodeOffset = kZeroSize;
-    m_undoStack.clear();
-    m_redoStack.clear();
+    m_history.clear();
     m_scale = 1.0;
     m_offset = kZeroSize;
     m_hasUnsavedChanges = false;
@@ -413,44 +412,44 @@ void FlowchartViewModel::pushUndoSnapshot()
 {
     if (!m_selectedDocument)
         return;
-    if (m_undoStack.size() >= maxHistoryCount)
-        m_undoStack.removeFirst();
-    m_undoStack.append({ m_selectedDocument->nodes, m_selectedDocument->edges });
-    m_redoStack.clear();
+    m_history.record(currentSnapshot());
 }
 
-void FlowchartViewModel::restore(QList<Snapshot> &from, QList<Snapshot> &to)
+FlowchartViewModel::Snapshot FlowchartViewModel::currentSnapshot() const
+{
+    return { m_selectedDocument->nodes, m_selectedDocument->edges };
+}
+
+void FlowchartViewModel::restore(Snapshot snapshot)
 {
     FlowchartDocument document = *m_selectedDocument;
-    const Snapshot snapshot = from.takeLast();
-    to.append({ document.nodes, document.edges });
-    document.nodes = snapshot.nodes;
-    document.edges = snapshot.edges;
+    document.nodes = std::move(snapshot.nodes);
+    document.edges = std::move(snapshot.edges);
     commit(std::move(document));
 }
 
 void FlowchartViewModel::undo()
 {
-    if (!m_selectedDocument || m_undoStack.isEmpty()) {
+    if (!m_selectedDocument || !m_history.canUndo()) {
         showToast(QStringLiteral("没有可撤销的操作"));
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_undoStack, m_redoStack);
+    restore(m_history.undo(currentSnapshot()));
     showToast(QStringLiteral("已撤销"));
 }
 
 void FlowchartViewModel::redo()
 {
-    if (!m_selectedDocument || m_redoStack.isEmpty()) {
+    if (!m_selectedDocument || !m_history.canRedo()) {
         showToast(QStringLiteral("没有可重做的操作"));
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_redoStack, m_undoStack);
+    restore(m_history.redo(currentSnapshot()));
     showToast(QStringLiteral("已重做"));
 }

@@ -3,6 +3,7 @@
 #include "features/flowchart/FlowchartDocument.h"
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
+#include "core/UndoHistory.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -117,8 +118,8 @@ public:
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
-    int undoCount() const { return int(m_undoStack.size()); }
-    int redoCount() const { return int(m_redoStack.size()); }
+    int undoCount() const { return m_history.undoCount(); }
+    int redoCount() const { return m_history.redoCount(); }
 
     // Derived values, computed at every call.
     FlowchartThemeType currentTheme() const;
@@ -237,7 +238,10 @@ private:
     void editNode(const QString &nodeId, const std::function<void(FlowchartNode &)> &change);
     // Records a snapshot and commits the change of the edge, likewise.
     void editEdge(const QString &edgeId, const std::function<void(FlowchartEdge &)> &change);
-    void restore(QList<Snapshot> &from, QList<Snapshot> &to);
+    // The open document's nodes and edges (there is one).
+    Snapshot currentSnapshot() const;
+    // Puts the snapshot's nodes and edges in the open document and marks it changed.
+    void restore(Snapshot snapshot);
     void renderPicture(bool toClipboard);
     void finishExport(const QString &message, ToastKind kind = ToastKind::success);
 
@@ -266,8 +270,7 @@ private:
     bool m_isInspectorOpen = true;
     bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString = QStringLiteral("已加载");
-    QList<Snapshot> m_undoStack;
-    QList<Snapshot> m_redoStack;
+    UndoHistory<Snapshot> m_history { maxHistoryCount };
     DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 

@@ -192,8 +192,7 @@ bool MindMapViewModel::selectDocument(const MindMapDocument &document)
     m_selectedNodeId.reset();
     m_editingNodeId.reset();
     m_editingNodeText.clear();
-    m_undoStack.clear();
-    m_redoStack.clear();
+    m_history.clear();
     m_scale = 1.0;
     m_offset = kZeroSize;
     m_hasUnsavedChanges = false;
@@ -324,17 +323,13 @@ void MindMapViewModel::pushUndoSnapshot()
 {
     if (!m_selectedDocument)
         return;
-    if (m_undoStack.size() >= maxHistoryCount)
-        m_undoStack.removeFirst();
-    m_undoStack.append(m_selectedDocument->rootNode);
-    m_redoStack.clear();
+    m_history.record(m_selectedDocument->rootNode);
 }
 
-void MindMapViewModel::restore(QList<MindMapNode> &from, QList<MindMapNode> &to)
+void MindMapViewModel::restore(MindMapNode root)
 {
     MindMapDocument document = *m_selectedDocument;
-    to.append(document.rootNode);
-    document.rootNode = from.takeLast();
+    document.rootNode = std::move(root);
     if (m_selectedNodeId && !document.rootNode.findNode(*m_selectedNodeId)) {
         m_selectedNodeId = document.rootNode.id;
         publish(Selection);
@@ -344,26 +339,26 @@ void MindMapViewModel::restore(QList<MindMapNode> &from, QList<MindMapNode> &to)
 
 void MindMapViewModel::undo()
 {
-    if (!m_selectedDocument || m_undoStack.isEmpty()) {
+    if (!m_selectedDocument || !m_history.canUndo()) {
         showToast(QStringLiteral("没有可撤销的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_undoStack, m_redoStack);
+    restore(m_history.undo(m_selectedDocument->rootNode));
     showToast(QStringLiteral("已撤销"));
 }
 
 void MindMapViewModel::redo()
 {
-    if (!m_selectedDocument || m_redoStack.isEmpty()) {
+    if (!m_selectedDocument || !m_history.canRedo()) {
         showToast(QStringLiteral("没有可重做的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_redoStack, m_undoStack);
+    restore(m_history.redo(m_selectedDocument->rootNode));
     showToast(QStringLiteral("已重做"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
+#include "core/UndoHistory.h"
 #include "features/mindmap/MindMapDocument.h"
 #include "platform/DelayedWork.h"
 
@@ -86,8 +87,8 @@ public:
     void setDeleteNodeConfirmOpen(bool open);
     const std::optional<MindMapNode> &nodeToDelete() const { return m_nodeToDelete; }
 
-    int undoCount() const { return int(m_undoStack.size()); }
-    int redoCount() const { return int(m_redoStack.size()); }
+    int undoCount() const { return m_history.undoCount(); }
+    int redoCount() const { return m_history.redoCount(); }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
 
     // Derived values.
@@ -178,7 +179,9 @@ private:
     // Snapshot, then the change of the node with the id (the root included); commits when a node
     // had the id. False when nothing was changed.
     bool editNode(const QString &nodeId, const std::function<void(MindMapNode &)> &change);
-    void restore(QList<MindMapNode> &from, QList<MindMapNode> &to);
+    // Puts the tree in the open document (the selection falls back to the root when its node
+    // is gone) and marks it changed.
+    void restore(MindMapNode root);
     void insertNewNode(const std::function<bool(MindMapNode &root, const MindMapNode &node)> &insert);
     void renderPicture(PictureUse use);
     void finishExport(const QString &message, ToastKind kind);
@@ -204,8 +207,7 @@ private:
     QString m_importTextContent;
     bool m_isDeleteNodeConfirmOpen = false;
     std::optional<MindMapNode> m_nodeToDelete;
-    QList<MindMapNode> m_undoStack;
-    QList<MindMapNode> m_redoStack;
+    UndoHistory<MindMapNode> m_history { maxHistoryCount };
     DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 

@@ -223,8 +223,7 @@ bool WhiteboardViewModel::openProject(const QString &id)
     m_isDetailDrawerOpen = false;
     m_editingCard.reset();
     m_isCardDetailModalOpen = false;
-    m_undoStack.clear();
-    m_redoStack.clear();
+    m_history.clear();
     m_isWhiteboardActive = true;
     m_hasUnsavedChanges = false;
     m_lastSavedDate = m_currentDocument->updatedAt;
@@ -395,35 +394,24 @@ void WhiteboardViewModel::pushUndo()
 {
     if (!m_currentDocument)
         return;
-    m_undoStack.append(*m_currentDocument);
-    while (m_undoStack.size() > maxUndoSteps)
-        m_undoStack.removeFirst();
-    m_redoStack.clear();
+    m_history.record(*m_currentDocument);
 }
 
 void WhiteboardViewModel::undo()
 {
-    if (m_undoStack.isEmpty())
-        return;
-    const Batch batch(m_changes);
-    WhiteboardDocument snapshot = m_undoStack.takeLast();
-    if (!m_currentDocument)
-        return;
-    m_redoStack.append(*m_currentDocument);
-    m_currentDocument = std::move(snapshot);
-    publish(Document);
-    markChanged();
+    if (m_currentDocument && m_history.canUndo())
+        restore(m_history.undo(*m_currentDocument));
 }
 
 void WhiteboardViewModel::redo()
 {
-    if (m_redoStack.isEmpty())
-        return;
+    if (m_currentDocument && m_history.canRedo())
+        restore(m_history.redo(*m_currentDocument));
+}
+
+void WhiteboardViewModel::restore(WhiteboardDocument snapshot)
+{
     const Batch batch(m_changes);
-    WhiteboardDocument snapshot = m_redoStack.takeLast();
-    if (!m_currentDocument)
-        return;
-    m_undoStack.append(*m_currentDocument);
     m_currentDocument = std::move(snapshot);
     publish(Document);
     markChanged();

@@ -5,6 +5,7 @@
 
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
+#include "core/UndoHistory.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -130,8 +131,8 @@ public:
     }
     const std::optional<QString> &hoveredCardId() const { return m_hoveredCardId; }
     void setHoveredCardId(const std::optional<QString> &id);
-    int undoDepth() const { return int(m_undoStack.size()); }
-    int redoDepth() const { return int(m_redoStack.size()); }
+    int undoDepth() const { return m_history.undoCount(); }
+    int redoDepth() const { return m_history.redoCount(); }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
     // Board files written since construction.
     int writeCount() const { return m_writeCount; }
@@ -281,6 +282,8 @@ private:
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
     void autoSave();
+    // Puts the snapshot in place of the open board and marks it changed.
+    void restore(WhiteboardDocument snapshot);
     // The card, section or connector of the open board; null without a board or the record.
     WhiteboardCard *card(const QString &cardId);
     WhiteboardSection *section(const QString &sectionId);
@@ -330,8 +333,7 @@ private:
     std::optional<QString> m_hoveredTargetCardId;
     std::optional<WhiteboardAnchor> m_hoveredTargetAnchor;
     std::optional<QString> m_hoveredCardId;
-    QList<WhiteboardDocument> m_undoStack;
-    QList<WhiteboardDocument> m_redoStack;
+    UndoHistory<WhiteboardDocument> m_history { maxUndoSteps };
     QSet<QString> m_marqueeInitialSelectedIds;
     DelayedWork m_autoSave;
     bool m_autoSaveFailureReported = false;
