@@ -3,59 +3,35 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "features/flowchart/FlowchartDocument.h"
+#include "support/StoredRows.h"
 
 #include <QStringList>
 
 #include <sqlite3.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // Shared set-up of the flowchart store tests: an empty table, documents with chosen fields and
 // rows written the way another program would write them.
 namespace FlowchartTest {
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
-    sql(QStringLiteral("DELETE FROM flowchart_documents;"));
+    StoredRows::clear("flowchart_documents");
 }
 
 // Every column of the row as SQLite holds it (the REAL columns as their exact text), so that a
 // comparison shows a row that was written again.
 inline QStringList rawRow(const QString &id)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        QStringList row;
-        SqlStatement statement(database.db(),
-            "SELECT id, title, nodes_json, edges_json, theme_id, quote(created_at), "
-            "quote(updated_at) FROM flowchart_documents WHERE id = ?;");
-        statement.bind(1, id);
-        if (statement.step()) {
-            for (int column = 0; column < 7; ++column)
-                row << statement.text(column);
-        }
-        return row;
-    });
+    return StoredRows::row("SELECT id, title, nodes_json, edges_json, theme_id, quote(created_at), "
+                           "quote(updated_at) FROM flowchart_documents WHERE id = ?;",
+        id);
 }
 
 inline int rowCount()
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        SqlStatement statement(database.db(), "SELECT COUNT(*) FROM flowchart_documents;");
-        return statement.step() ? int(statement.integer(0)) : -1;
-    });
+    return StoredRows::count("flowchart_documents");
 }
 
 // A row as another writer left it: the texts exactly as given.

@@ -3,15 +3,9 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "features/mindmap/MindMapDocument.h"
+#include "support/StoredRows.h"
 
 #include <QStringList>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the mind-map tests: trees written compactly, an empty table, rows written as
 // another program would write them.
@@ -42,42 +36,24 @@ inline QString shape(const MindMapNode &node)
     return text;
 }
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
-    sql(QStringLiteral("DELETE FROM mindmap_documents;"));
+    StoredRows::clear("mindmap_documents");
 }
 
 inline int rowCount()
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        SqlStatement statement(database.db(), "SELECT COUNT(*) FROM mindmap_documents;");
-        return statement.step() ? int(statement.integer(0)) : -1;
-    });
+    return StoredRows::count("mindmap_documents");
 }
 
 // Every column of the row as SQLite holds it, so a comparison shows a row written again.
 inline QStringList rawRow(const QString &id)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        QStringList row;
-        SqlStatement statement(database.db(),
-            "SELECT id, title, root_node_json, theme_id, quote(node_count), quote(created_at), "
-            "quote(updated_at) FROM mindmap_documents WHERE id = ?;");
-        statement.bind(1, id);
-        if (statement.step()) {
-            for (int column = 0; column < 7; ++column)
-                row << statement.text(column);
-        }
-        return row;
-    });
+    return StoredRows::row("SELECT id, title, root_node_json, theme_id, quote(node_count), "
+                           "quote(created_at), quote(updated_at) FROM mindmap_documents WHERE id = ?;",
+        id);
 }
 
 inline bool insertRaw(const QString &id, const QString &title, const QString &json,

@@ -3,47 +3,27 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "features/uidesign/UIDesignDocument.h"
+#include "support/StoredRows.h"
 
 #include <QStringList>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the UI design tests: an empty table, designs with chosen elements and rows
 // written the way another program would write them.
 namespace UIDesignTest {
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
-    sql(QStringLiteral("DELETE FROM ui_design_documents;"));
+    StoredRows::clear("ui_design_documents");
 }
 
 // Every column of the row as SQLite holds it (the REAL columns as their exact text).
 inline QStringList rawRow(const QString &id)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        QStringList row;
-        SqlStatement statement(database.db(),
-            "SELECT id, title, elements_json, canvas_config_json, quote(created_at), "
-            "quote(updated_at) FROM ui_design_documents WHERE id = ?;");
-        statement.bind(1, id);
-        if (statement.step()) {
-            for (int column = 0; column < 6; ++column)
-                row << statement.text(column);
-        }
-        return row;
-    });
+    return StoredRows::row("SELECT id, title, elements_json, canvas_config_json, quote(created_at), "
+                           "quote(updated_at) FROM ui_design_documents WHERE id = ?;",
+        id);
 }
 
 inline bool insertRaw(const QString &id, const QString &title, const QString &elementsJson,
