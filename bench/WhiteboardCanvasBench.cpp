@@ -2,7 +2,9 @@
 // each), 400 connectors of every style and 20 sections, in a 1440 × 900 view.
 // Targets: one drag step of a ten-card selection (the offset and the resync it triggers) under
 // 1/10 of building the scene from the document; a frame at zoom 0.2 (everything in sight) within
-// 3× the same frame with the cards drawn as bare rounded rectangles.
+// 3× the same frame with the cards drawn as bare rounded rectangles. Zoomed out, a card draws a
+// picture it keeps of itself from the second frame at a scale on; the frames of a running zoom,
+// where every card paints afresh, are measured on their own.
 // Run: build/bench/WhiteboardCanvasBench
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
@@ -163,6 +165,20 @@ void BM_FrameAtZoomFifth(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FrameAtZoomFifth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Frames of a running zoom about 0.2: each at a scale of its own, so every card paints afresh.
+void BM_FrameWhileZoomingAboutFifth(benchmark::State &state)
+{
+    auto canvas = canvasAtZoom(0.2);
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        g_fixture->vm->setZoom(0.2 + (++step % 2) * 0.0005);
+        canvas->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+}
+BENCHMARK(BM_FrameWhileZoomingAboutFifth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with every card a bare rounded rectangle over the same sections and lines.
 void BM_FrameAtZoomFifthBareCards(benchmark::State &state)

@@ -200,6 +200,7 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         [this] { request(ConnectingDirty); });
     connect(&m_viewModel, &WhiteboardViewModel::viewportChanged, this, [this] { applyTransform(); });
     Painting::onThemeChange(this, [this] {
+        WhiteboardCardItem::forgetPictures();
         viewport()->update();
         m_scene->update();
     });

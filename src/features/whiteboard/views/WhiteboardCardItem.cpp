@@ -10,11 +10,13 @@
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +36,12 @@ QFont placeholderFont()
 {
     return Painting::font(12);
 }
+
+// The pictures zoomed-out cards keep (WhiteboardCardItem::paint): their bytes together, the
+// most they may take, and a count that makes them all stale.
+qint64 g_pictureBytes = 0;
+constexpr qint64 kPictureBudget = qint64(48) << 20;
+quint64 g_pictureGeneration = 0;
 
 const WhiteboardCardItem::Part kButtons[] = { WhiteboardCardItem::Part::expandButton,
     WhiteboardCardItem::Part::editButton, WhiteboardCardItem::Part::imageButton,
@@ -239,7 +247,10 @@ WhiteboardCardItem::WhiteboardCardItem(const WhiteboardCard &card)
     relayout();
 }
 
-WhiteboardCardItem::~WhiteboardCardItem() = default;
+WhiteboardCardItem::~WhiteboardCardItem()
+{
+    dropPicture();
+}
 
 void WhiteboardCardItem::setCard(const WhiteboardCard &card)
 {
@@ -259,20 +270,20 @@ void WhiteboardCardItem::setThumbnailPaths(const QStringList &paths)
         return;
     m_thumbnailPaths = paths;
     m_thumbnails = QList<QImage>(paths.size());
-    update();
+    changed();
 }
 
 void WhiteboardCardItem::setThumbnail(const QString &path, const QImage &image)
 {
-    bool changed = false;
+    bool found = false;
     for (qsizetype i = 0; i < m_thumbnailPaths.size(); ++i) {
         if (m_thumbnailPaths.at(i) == path) {
             m_thumbnails[i] = image;
-            changed = true;
+            found = true;
         }
     }
-    if (changed)
-        update();
+    if (found)
+        changed();
 }
 
 QSize WhiteboardCardItem::thumbnailPixelSize()
@@ -296,7 +307,7 @@ void WhiteboardCardItem::setSelectionFade(qreal amount)
     if (amount == m_selectionFade)
         return;
     m_selectionFade = amount;
-    update();
+    changed();
 }
 
 void WhiteboardCardItem::setHovered(bool hovered)
@@ -312,7 +323,7 @@ void WhiteboardCardItem::setConnectTarget(bool target)
     if (m_connectTarget == target)
         return;
     m_connectTarget = target;
-    update();
+    changed();
 }
 
 void WhiteboardCardItem::setConnecting(bool connecting)
@@ -376,7 +387,7 @@ void WhiteboardCardItem::relayout()
 {
     setZValue(stackingValue());
     updateHandles();
-    update();
+    changed();
 }
 
 void WhiteboardCardItem::updateHandles()
@@ -471,7 +482,7 @@ void WhiteboardCardItem::setContentOffset(qreal offset)
     if (clamped == m_contentOffset)
         return;
     m_contentOffset = clamped;
-    update();
+    changed();
 }
 
 QRectF WhiteboardCardItem::scrollIndicatorRect() const
@@ -519,7 +530,123 @@ QPainterPath WhiteboardCardItem::shape() const
 
 void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    QPainter &p = *painter;
+    QPoint originPixel;
+    const std::optional<PictureKey> key = pictureKey(*painter, &originPixel);
+    if (!key) {
+        dropPicture();
+        m_lastPaintKey.reset();
+        paintCard(*painter);
+        return;
+    }
+    if (m_picture.isNull() || !(m_pictureKey == *key)) {
+        dropPicture();
+        // A scale seen once may be a step of a running zoom: the picture waits for a second.
+        if (m_lastPaintKey != key || !makePicture(*painter, *key)) {
+            m_lastPaintKey = key;
+            paintCard(*painter);
+            return;
+        }
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(QPointF(originPixel + m_pictureOffset) / key->pixelRatio, m_picture);
+    painter->restore();
+}
+
+void WhiteboardCardItem::forgetPictures()
+{
+    ++g_pictureGeneration;
+}
+
+std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
+    const QPainter &painter, QPoint *originPixel) const
+{
+    const QPaintDevice *device = painter.device();
+    if (!device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+        || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    // Whole device pixels per logical pixel only: the picture then lands on whole pixels.
+    const qreal ratio = device->devicePixelRatio();
+    if (ratio < 1 || ratio != std::floor(ratio))
+        return std::nullopt;
+    const QTransform world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale)
+        return std::nullopt;
+    PictureKey key;
+    key.scaleX = world.m11() * ratio;
+    key.scaleY = world.m22() * ratio;
+    if (key.scaleX <= 0 || key.scaleY <= 0 || key.scaleX > kMaxPictureScale
+        || key.scaleY > kMaxPictureScale)
+        return std::nullopt;
+    // The origin's place within its device pixel, in 1/256 steps: a pan by whole pixels keeps it.
+    const auto split = [](qreal at, int &pixel) {
+        pixel = int(std::floor(at));
+        qreal phase = std::round((at - pixel) * 256) / 256;
+        if (phase >= 1) {
+            ++pixel;
+            phase = 0;
+        }
+        return phase;
+    };
+    int x = 0;
+    int y = 0;
+    key.phaseX = split(world.dx() * ratio, x);
+    key.phaseY = split(world.dy() * ratio, y);
+    key.pixelRatio = ratio;
+    key.generation = g_pictureGeneration;
+    *originPixel = QPoint(x, y);
+    return key;
+}
+
+bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &key)
+{
+    const QRectF bounds = boundingRect();
+    const QRect pixels = QRectF(bounds.x() * key.scaleX + key.phaseX,
+        bounds.y() * key.scaleY + key.phaseY, bounds.width() * key.scaleX,
+        bounds.height() * key.scaleY)
+                             .toAlignedRect();
+    const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+    if (pixels.isEmpty() || g_pictureBytes + bytes > kPictureBudget)
+        return false;
+    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return false;
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHints(painter.renderHints());
+        p.setFont(painter.font());
+        p.setPen(painter.pen());
+        p.setBrush(painter.brush());
+        p.setTransform(QTransform(key.scaleX, 0, 0, key.scaleY, key.phaseX - pixels.x(),
+            key.phaseY - pixels.y()));
+        paintCard(p);
+    }
+    picture.setDevicePixelRatio(key.pixelRatio);
+    m_picture = std::move(picture);
+    m_pictureOffset = pixels.topLeft();
+    m_pictureKey = key;
+    g_pictureBytes += bytes;
+    return true;
+}
+
+void WhiteboardCardItem::dropPicture()
+{
+    if (m_picture.isNull())
+        return;
+    g_pictureBytes -= qint64(m_picture.width()) * m_picture.height() * 4;
+    m_picture = QImage();
+}
+
+void WhiteboardCardItem::changed()
+{
+    dropPicture();
+    m_lastPaintKey.reset();
+    update();
+}
+
+void WhiteboardCardItem::paintCard(QPainter &p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     paintBody(p);
     paintTitleRow(p);

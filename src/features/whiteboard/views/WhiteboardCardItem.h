@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class MarkdownPainter;
 class QVariantAnimation;
@@ -167,7 +168,36 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
+    // Zoomed out (at most kMaxPictureScale device pixels a point) a card keeps a picture of itself
+    // in device pixels: made the second time in a row it is painted at the same scale and
+    // sub-pixel place, drawn as it stands from then on, and dropped when its look changes. Frames
+    // of a still or panned board cost a copy per card; a running zoom or drag paints afresh.
+    static constexpr qreal kMaxPictureScale = 0.5;
+    bool keepsPicture() const { return !m_picture.isNull(); }
+    // Every card paints afresh next time (the palette or the appearance changed).
+    static void forgetPictures();
+
 private:
+    // The scale and sub-pixel place a picture was made for.
+    struct PictureKey
+    {
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        qreal phaseX = 0;
+        qreal phaseY = 0;
+        qreal pixelRatio = 1;
+        quint64 generation = 0;
+        bool operator==(const PictureKey &) const = default;
+    };
+    // The key for a painter, with the whole device pixel the card's origin lies in; none where a
+    // picture would not look the same (large scales, rotation, translucency, vector devices).
+    std::optional<PictureKey> pictureKey(const QPainter &painter, QPoint *originPixel) const;
+    bool makePicture(const QPainter &painter, const PictureKey &key);
+    void dropPicture();
+    // The look changed: repaint, afresh.
+    void changed();
+    void paintCard(QPainter &painter);
+
     bool showsControls() const { return m_selected || m_hovered; }
     void relayout();
     void updateHandles();
@@ -196,4 +226,8 @@ private:
     std::unique_ptr<MarkdownPainter> m_markdown;
     WhiteboardResizeHandleItem *m_resizeHandle = nullptr;
     std::array<WhiteboardAnchorHandleItem *, 4> m_anchorHandles {};
+    QImage m_picture;
+    QPoint m_pictureOffset; // its top-left pixel from the origin's pixel
+    PictureKey m_pictureKey;
+    std::optional<PictureKey> m_lastPaintKey;
 };

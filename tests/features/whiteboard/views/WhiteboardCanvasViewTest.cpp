@@ -22,9 +22,11 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace WhiteboardTest;
@@ -900,3 +902,101 @@ TEST_F(WhiteboardCanvasViewTest, AThumbnailArrivesAndIsPaintedWithoutReadingTheF
 }
 
 } // namespace
+
+namespace {
+
+// The largest difference of one colour channel between two frames.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
+                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Zoomed out, a card is drawn from a picture it keeps once the same scale comes twice: the frame
+// looks as when painted afresh, at whole and fractional pixel places, a changed card shows its
+// change, and nearer in cards paint afresh again.
+TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookTheSame)
+{
+    QTemporaryDir picked;
+    const QString file = picked.filePath(QStringLiteral("picture.png"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(20, 120, 160));
+    QPainter(&picture).fillRect(80, 60, 200, 120, Qt::white);
+    ASSERT_TRUE(picture.save(file));
+    WhiteboardCard first = card(QStringLiteral("a"), 40, 40, 260, 180, 1);
+    first.content = QStringLiteral("## 目标\n- 第一条 **加粗** 要点\n- `代码` 与说明");
+    WhiteboardCard second = card(QStringLiteral("b"), 380, 40, 240, 160, 2);
+    second.colorHex = QStringLiteral("#FEF3C7");
+    WhiteboardCard third = card(QStringLiteral("c"), 120, 300, 300, 200, 3);
+    third.colorHex = QStringLiteral("#E0F2FE");
+    third.content.clear();
+    openBoard({ first, second, third }, {},
+        { connector(QStringLiteral("l"), QStringLiteral("a"), WhiteboardAnchor::right,
+            QStringLiteral("b"), WhiteboardAnchor::left, WhiteboardLineStyle::curved) });
+    vm->attachImage(QStringLiteral("a"), file);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->pendingImageCopies() == 0; }));
+    WhiteboardCardItem *a = canvas->cardItem(QStringLiteral("a"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return a->thumbnailPaths().size() == 1; }));
+    settle();
+
+    const QStringList ids { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const auto frame = [&] {
+        QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        viewport()->render(&image);
+        return image;
+    };
+    const auto allKeepPictures = [&] {
+        return std::all_of(ids.begin(), ids.end(),
+            [&](const QString &id) { return canvas->cardItem(id)->keepsPicture(); });
+    };
+    struct View
+    {
+        double zoom;
+        QSizeF pan;
+    };
+    for (const View view : { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } },
+             View { 0.5, { -2.25, 3.5 } } }) {
+        SCOPED_TRACE(view.zoom);
+        vm->setZoom(view.zoom);
+        vm->setPanOffset(view.pan);
+        settle();
+        WhiteboardCardItem::forgetPictures();
+        const QImage fresh = frame(); // every card painted afresh
+        EXPECT_FALSE(allKeepPictures());
+        frame(); // the same scale again: the pictures are made
+        ASSERT_TRUE(allKeepPictures());
+        // Rounding of the kept picture's translucent edges: a level or two.
+        EXPECT_LE(largestDifference(fresh, frame()), 3);
+    }
+
+    // A change is drawn at once, and kept in turn.
+    const QPointF middle = at({ 510, 180 });
+    const QColor before = frame().pixelColor(middle.toPoint());
+    vm->setCardColor(QStringLiteral("b"), QStringLiteral("#DCFCE7"));
+    settle();
+    EXPECT_FALSE(canvas->cardItem(QStringLiteral("b"))->keepsPicture());
+    const QColor after = frame().pixelColor(middle.toPoint());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, colorFromHex(QStringLiteral("#DCFCE7")));
+    frame();
+    EXPECT_TRUE(canvas->cardItem(QStringLiteral("b"))->keepsPicture());
+    EXPECT_EQ(frame().pixelColor(middle.toPoint()), after);
+
+    // Nearer in, cards paint afresh and let their pictures go.
+    vm->setZoom(0.8);
+    settle();
+    frame();
+    frame();
+    for (const QString &id : ids)
+        EXPECT_FALSE(canvas->cardItem(id)->keepsPicture()) << qPrintable(id);
+}
