@@ -14,6 +14,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -200,8 +201,10 @@ TEST(IncludeRules, TheProbeSeesNoWidgets)
     const QList<Include> includes = quotedIncludes(QStringLiteral("tools/kelo-probe"));
     ASSERT_FALSE(includes.isEmpty());
     for (const Include &include : includes) {
-        if (include.target == QLatin1String("Probe.h"))
-            continue; // the probe's own header, beside its verbs
+        if (!include.target.contains(QLatin1Char('/'))
+            && QFileInfo::exists(
+                TestSupport::sourcePath(QStringLiteral("tools/kelo-probe/") + include.target)))
+            continue; // the probe's own headers (Probe.h ...), beside its verbs
         EXPECT_TRUE(allowed({ Layer::probe, {} }, placeOf(include.target)))
             << include.file.toStdString() << ":" << include.line << " includes "
             << include.target.toStdString();

@@ -1,9 +1,8 @@
 // Verbs of the flowchart feature, through the same store, view model and line geometry as the
 // window: list, show, seed and copy stored flowcharts, add and connect nodes, and route or
 // simplify lines given as JSON lines on standard input.
-#include "Probe.h"
+#include "DiagramProbe.h"
 
-#include "core/diagrams/DiagramExportService.h"
 #include "core/Theme.h"
 #include "features/flowchart/FlowchartCanvasLayout.h"
 #include "features/flowchart/FlowchartGeometry.h"
@@ -19,7 +18,6 @@
 #include <QSet>
 
 #include <cmath>
-#include <cstdint>
 #include <iostream>
 #include <string>
 
@@ -41,12 +39,8 @@ const char kUsage[]
       "flowchart key < {\"key\",\"modifiers\",\"editing\",\"selected\",\"connectMode\","
       "\"anchorDrag\",\"focus\":\"none|inline|field\"} lines";
 
-Json number(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return Json(static_cast<std::int64_t>(value));
-    return Json(value);
-}
+using DiagramProbe::number;
+using OpenChart = DiagramProbe::OpenDocument<FlowchartViewModel, FlowchartRepository>;
 
 Json point(QPointF p)
 {
@@ -88,40 +82,6 @@ std::optional<QPointF> pair(const QString &text)
     if (!okX || !okY)
         return std::nullopt;
     return QPointF(x, y);
-}
-
-// A view model over the stored flowcharts whose toasts are kept, with the document open.
-struct OpenChart
-{
-    QStringList toasts;
-    FlowchartViewModel viewModel { FlowchartRepository::shared(),
-        [this](const QString &text) { toasts << text; } };
-
-    bool open(const QString &id)
-    {
-        for (const FlowchartDocument &document : viewModel.documents()) {
-            if (document.id == id)
-                return viewModel.selectDocument(document);
-        }
-        return false;
-    }
-    int failWithToast(const QString &fallback) const
-    {
-        return Probe::fail(toasts.isEmpty() ? fallback : toasts.last());
-    }
-};
-
-int list(const QStringList &args)
-{
-    FlowchartViewModel viewModel;
-    viewModel.setDocumentSearchText(
-        Probe::option(args, QStringLiteral("search")).value_or(QString()));
-    viewModel.loadDocuments();
-    Json documents = Json::array();
-    for (const FlowchartDocument &document : viewModel.documents())
-        documents.push_back(entry(document));
-    Probe::print(Json { { "count", documents.size() }, { "documents", documents } });
-    return 0;
 }
 
 int show(const QString &id)
@@ -375,29 +335,19 @@ int exportChart(const QStringList &args)
     if (!chart.open(id))
         return Probe::fail(QStringLiteral("no flowchart with id ") + id);
     Json result = Json::object();
-    QString error;
     if (const auto path = Probe::option(args, QStringLiteral("png"))) {
         const FlowchartDocument &document = *chart.viewModel.selectedDocument();
         if (document.nodes.isEmpty())
             return Probe::fail(QStringLiteral("当前流程图为空，无法导出图片"));
-        const std::optional<DiagramPicture> picture
-            = FlowchartPainter::exportPicture(document, chart.viewModel.currentTheme());
-        if (!picture)
-            return Probe::fail(QStringLiteral("导出图片失败: 流程图为空或渲染失败"));
-        const DiagramRender render = DiagramExportService::renderPNG(*picture, 2.0);
-        if (!render.ok())
-            return Probe::fail(QStringLiteral("导出图片失败: ") + render.error);
-        if (!DiagramExportService::writeFile(render.png, *path, &error))
-            return Probe::fail(QStringLiteral("导出图片失败: ") + error);
-        result["png"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) },
-            { "width", render.pixelSize.width() }, { "height", render.pixelSize.height() },
-            { "scale", number(render.scale) } };
+        if (const auto failed = DiagramProbe::writePicture(
+                FlowchartPainter::exportPicture(document, chart.viewModel.currentTheme()), 2.0,
+                *path, QStringLiteral("导出图片失败: 流程图为空或渲染失败"), result["png"]))
+            return *failed;
     }
     if (const auto path = Probe::option(args, QStringLiteral("json"))) {
-        if (!DiagramExportService::writeFile(
-                chart.viewModel.exportJSONString().toUtf8(), *path, &error))
-            return Probe::fail(error);
-        result["json"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) } };
+        if (const auto failed = DiagramProbe::writeText(
+                chart.viewModel.exportJSONString(), *path, result["json"]))
+            return *failed;
     }
     Probe::print(result);
     return 0;
@@ -577,7 +527,7 @@ int flowchart(const QStringList &args)
             return *failed;
     }
     if (sub == QLatin1String("list"))
-        return list(args.mid(1));
+        return DiagramProbe::list<FlowchartViewModel>(args.mid(1), entry);
     if (sub == QLatin1String("show") && args.size() == 2)
         return show(args.at(1));
     if (sub == QLatin1String("seed") && args.size() == 1)

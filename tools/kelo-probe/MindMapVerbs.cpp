@@ -2,9 +2,8 @@
 // as the window: list, show, seed and outline stored mind maps, read or import an outline file,
 // add a node, read a layout, and export a map's picture, outline and JSON to files; paint what
 // the page's canvas shows, and ask the page's keyboard what a key does.
-#include "Probe.h"
+#include "DiagramProbe.h"
 
-#include "core/diagrams/DiagramExportService.h"
 #include "core/Theme.h"
 #include "features/mindmap/MindMapCanvasScene.h"
 #include "features/mindmap/MindMapKeys.h"
@@ -13,7 +12,6 @@
 #include "features/mindmap/MindMapRepository.h"
 #include "features/mindmap/MindMapViewModel.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -23,7 +21,6 @@
 #include <string>
 
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -40,12 +37,9 @@ const char kUsage[] = "mindmap list [--search TEXT] | mindmap show ID | mindmap 
                       "mindmap key (JSON lines on stdin: key, modifiers, editing, selected, "
                       "dialog, focus)";
 
-Json number(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-        return Json(static_cast<std::int64_t>(value));
-    return Json(value);
-}
+using DiagramProbe::number;
+using DiagramProbe::readText;
+using OpenMap = DiagramProbe::OpenDocument<MindMapViewModel, MindMapRepository>;
 
 Json rect(const QRectF &r)
 {
@@ -65,50 +59,14 @@ Json entry(const MindMapDocument &document)
     };
 }
 
-// A view model over the stored mind maps whose toasts are kept, with a document open.
-struct OpenMap
-{
-    QStringList toasts;
-    MindMapViewModel viewModel { MindMapRepository::shared(),
-        [this](const QString &text) { toasts << text; } };
-
-    bool open(const QString &id)
-    {
-        for (const MindMapDocument &document : viewModel.documents()) {
-            if (document.id == id)
-                return viewModel.selectDocument(document);
-        }
-        return false;
-    }
-    int failWithToast(const QString &fallback) const
-    {
-        return Probe::fail(toasts.isEmpty() ? fallback : toasts.last());
-    }
-};
-
 int noMap(const QString &id)
 {
     return Probe::fail(QStringLiteral("no mind map with id ") + id);
 }
 
-std::optional<QString> readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
-}
-
 int list(const QStringList &args)
 {
-    MindMapViewModel viewModel;
-    viewModel.setDocumentSearchText(Probe::option(args, QStringLiteral("search")).value_or(QString()));
-    viewModel.loadDocuments();
-    Json documents = Json::array();
-    for (const MindMapDocument &document : viewModel.documents())
-        documents.push_back(entry(document));
-    Probe::print(Json { { "count", documents.size() }, { "documents", documents } });
-    return 0;
+    return DiagramProbe::list<MindMapViewModel>(args, entry);
 }
 
 int show(const QString &id)
@@ -228,14 +186,6 @@ int layout(const QStringList &args)
     return 0;
 }
 
-// Writes text to path atomically; the file entry, or nothing with the error in error.
-std::optional<Json> writeText(const QString &text, const QString &path, QString &error)
-{
-    if (!DiagramExportService::writeFile(text.toUtf8(), path, &error))
-        return std::nullopt;
-    return Json { { "file", Probe::utf8(QFileInfo(path).absoluteFilePath()) } };
-}
-
 int exportMap(const QStringList &args)
 {
     const QString id = args.value(0);
@@ -243,33 +193,23 @@ int exportMap(const QStringList &args)
     if (!map.open(id))
         return noMap(id);
     Json result = Json::object();
-    QString error;
     if (const auto path = Probe::option(args, QStringLiteral("png"))) {
-        const std::optional<DiagramPicture> picture = MindMapPainter::exportPicture(
-            *map.viewModel.selectedDocument(), map.viewModel.currentTheme());
-        if (!picture)
-            return Probe::fail(QStringLiteral("导出图片失败: 思维导图为空或渲染失败"));
-        const DiagramRender render
-            = DiagramExportService::renderPNG(*picture, MindMapViewModel::exportScale);
-        if (!render.ok())
-            return Probe::fail(QStringLiteral("导出图片失败: ") + render.error);
-        if (!DiagramExportService::writeFile(render.png, *path, &error))
-            return Probe::fail(QStringLiteral("导出图片失败: ") + error);
-        result["png"] = Json { { "file", Probe::utf8(QFileInfo(*path).absoluteFilePath()) },
-            { "width", render.pixelSize.width() }, { "height", render.pixelSize.height() },
-            { "scale", number(render.scale) } };
+        if (const auto failed = DiagramProbe::writePicture(
+                MindMapPainter::exportPicture(
+                    *map.viewModel.selectedDocument(), map.viewModel.currentTheme()),
+                MindMapViewModel::exportScale, *path,
+                QStringLiteral("导出图片失败: 思维导图为空或渲染失败"), result["png"]))
+            return *failed;
     }
     if (const auto path = Probe::option(args, QStringLiteral("md"))) {
-        const auto written = writeText(map.viewModel.markdownOutline(), *path, error);
-        if (!written)
-            return Probe::fail(error);
-        result["md"] = *written;
+        if (const auto failed
+            = DiagramProbe::writeText(map.viewModel.markdownOutline(), *path, result["md"]))
+            return *failed;
     }
     if (const auto path = Probe::option(args, QStringLiteral("json"))) {
-        const auto written = writeText(map.viewModel.documentJSON(), *path, error);
-        if (!written)
-            return Probe::fail(error);
-        result["json"] = *written;
+        if (const auto failed
+            = DiagramProbe::writeText(map.viewModel.documentJSON(), *path, result["json"]))
+            return *failed;
     }
     Probe::print(result);
     return 0;

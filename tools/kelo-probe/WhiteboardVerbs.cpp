@@ -1,7 +1,7 @@
 // Verbs of the whiteboard feature, through the window's state made with the whiteboard's model:
 // list, create, copy, rename and delete boards, open and export one, and run the view model's
 // operations on a board step by step from a JSON file.
-#include "Probe.h"
+#include "DiagramProbe.h"
 
 #include "features/whiteboard/WhiteboardCanvasInput.h"
 #include "features/whiteboard/WhiteboardConnectorGeometry.h"
@@ -122,13 +122,7 @@ int list(const QStringList &args)
     return 0;
 }
 
-std::optional<QString> readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(file.readAll());
-}
+using DiagramProbe::readText;
 
 // The card detail's counter over a file's text.
 int count(const QStringList &args)

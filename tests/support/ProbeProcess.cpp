@@ -1,0 +1,23 @@
+#include "support/ProbeProcess.h"
+
+#include "support/Paths.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace TestSupport {
+
+ProbeOutput runProbe(const QString &home, const QStringList &args)
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    probe.start(buildPath(QStringLiteral("kelo-probe")), args);
+    probe.waitForFinished(120000);
+    return { probe.exitCode(), probe.readAllStandardOutput(), probe.readAllStandardError() };
+}
+
+} // namespace TestSupport

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+
+// What a finished kelo-probe run left: its exit code and what it wrote.
+struct ProbeOutput
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs this build's kelo-probe with the words, as a person would from a shell whose home folder
+// (and configuration folder) is home, offscreen; waits up to two minutes for it to end.
+ProbeOutput runProbe(const QString &home, const QStringList &args);
+
+} // namespace TestSupport
