@@ -1,0 +1,332 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Flat records stored as JSON objects whose keys are their field names, read under strict rules
+// from one table of fields per record type: a required key must be there with its JSON type
+// (texts are strings, numbers any JSON number, booleans JSON booleans, integers JSON integers),
+// an optional text may be missing or null (absent), a text setter may refuse the text (a raw
+// value that names no case of its enumeration), keys of no field are skipped with whatever they
+// hold. A record the rules refuse fails its whole list.
+
+enum class JsonFieldKind { text, optionalText, number, boolean, integer };
+
+template<typename Record> struct JsonField
+{
+    const char *key;
+    JsonFieldKind kind;
+    bool (*setText)(Record &, std::string &&); // false: the text is refused
+    void (*setNumber)(Record &, double);
+    void (*setBoolean)(Record &, bool);
+    void (*setInteger)(Record &, std::int64_t);
+    void (*clear)(Record &); // optional texts: absent
+};
+
+// A QString from the UTF-8 text of a JSON string.
+inline QString jsonQString(std::string &&text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Fields made from a record's members, for the tables: JsonFields::number<&Node::x>("x").
+namespace JsonFields {
+
+template<typename> struct MemberOf;
+template<typename Record, typename Type> struct MemberOf<Type Record::*>
+{
+    using Owner = Record;
+};
+template<auto member> using Owner = typename MemberOf<decltype(member)>::Owner;
+
+template<auto member> constexpr JsonField<Owner<member>> text(const char *key)
+{
+    return { key, JsonFieldKind::text,
+        [](Owner<member> &record, std::string &&value) {
+            record.*member = jsonQString(std::move(value));
+            return true;
+        },
+        nullptr, nullptr, nullptr, nullptr };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> optionalText(const char *key)
+{
+    return { key, JsonFieldKind::optionalText,
+        [](Owner<member> &record, std::string &&value) {
+            record.*member = jsonQString(std::move(value));
+            return true;
+        },
+        nullptr, nullptr, nullptr, [](Owner<member> &record) { (record.*member).reset(); } };
+}
+
+// A text that must be a raw value of the member's enumeration: fromRaw gives the case or nothing.
+template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumeration(const char *key)
+{
+    return { key, JsonFieldKind::text,
+        [](Owner<member> &record, std::string &&value) {
+            const auto parsed = fromRaw(jsonQString(std::move(value)));
+            if (!parsed)
+                return false;
+            record.*member = *parsed;
+            return true;
+        },
+        nullptr, nullptr, nullptr, nullptr };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> number(const char *key)
+{
+    return { key, JsonFieldKind::number, nullptr,
+        [](Owner<member> &record, double value) { record.*member = value; }, nullptr, nullptr,
+        nullptr };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> boolean(const char *key)
+{
+    return { key, JsonFieldKind::boolean, nullptr, nullptr,
+        [](Owner<member> &record, bool value) { record.*member = value; }, nullptr, nullptr };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> integer(const char *key)
+{
+    return { key, JsonFieldKind::integer, nullptr, nullptr, nullptr,
+        [](Owner<member> &record, std::int64_t value) { record.*member = value; }, nullptr };
+}
+
+} // namespace JsonFields
+
+namespace JsonRecordListDetail {
+
+// The list read straight from the text, without building the parsed document first (stored
+// lists are read for every listed document and may hold thousands of records).
+template<typename Record> class Reader final
+{
+public:
+    using Json = nlohmann::json;
+
+    explicit Reader(std::span<const JsonField<Record>> fields)
+        : m_fields(fields)
+    { }
+
+    QList<Record> records;
+
+    bool finished() const { return m_sawList && m_depth == 0; }
+
+    bool null() { return scalar(Null, nullptr, 0, 0, false); }
+    bool boolean(bool value) { return scalar(Bool, nullptr, 0, 0, value); }
+    bool number_integer(Json::number_integer_t value)
+    {
+        return scalar(Integer, nullptr, double(value), value, false);
+    }
+    bool number_unsigned(Json::number_unsigned_t value)
+    {
+        const bool fits = value <= Json::number_unsigned_t(INT64_MAX);
+        return scalar(
+            fits ? Integer : Float, nullptr, double(value), fits ? std::int64_t(value) : 0, false);
+    }
+    bool number_float(Json::number_float_t value, const std::string &)
+    {
+        return scalar(Float, nullptr, value, 0, false);
+    }
+    bool string(std::string &value) { return scalar(Text, &value, 0, 0, false); }
+    bool binary(Json::binary_t &) { return false; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &)
+    {
+        return false;
+    }
+
+    bool start_array(std::size_t)
+    {
+        if (m_depth == 0) {
+            if (m_sawList)
+                return false;
+            m_sawList = true;
+        } else if (!startNested()) {
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return true;
+    }
+    bool start_object(std::size_t)
+    {
+        if (m_depth == 1) {
+            m_record = Record();
+            m_seen = 0;
+            m_next = 0;
+        } else if (!startNested()) {
+            return false;
+        }
+        ++m_depth;
+        return true;
+    }
+    bool end_object()
+    {
+        --m_depth;
+        if (m_depth != 1)
+            return true;
+        // Every field but the optional ones must have been given; a missing optional is absent.
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (m_seen & (std::uint64_t(1) << i))
+                continue;
+            if (m_fields[i].kind != JsonFieldKind::optionalText)
+                return false;
+            m_fields[i].clear(m_record);
+        }
+        records.append(std::move(m_record));
+        return true;
+    }
+    bool key(std::string &name)
+    {
+        if (m_depth != 2)
+            return true;
+        m_field = fieldNamed(name);
+        return true;
+    }
+
+private:
+    enum ValueType { Null, Bool, Integer, Float, Text };
+
+    const JsonField<Record> *fieldNamed(std::string_view name)
+    {
+        // Keys mostly come in field order: try the one after the last first.
+        if (m_next < m_fields.size() && name == m_fields[m_next].key) {
+            m_index = m_next++;
+            return &m_fields[m_index];
+        }
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            if (name == m_fields[i].key) {
+                m_index = i;
+                m_next = i + 1;
+                return &m_fields[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // An array or object opening below the list: only as the value of a key of no field (the
+    // whole text must be the list, and its elements objects).
+    bool startNested() const { return m_depth >= 3 || (m_depth == 2 && !m_field); }
+
+    bool scalar(ValueType type, std::string *text, double number, std::int64_t integer, bool flag)
+    {
+        if (m_depth <= 1)
+            return false; // a list element, or the whole text, that is not an object
+        if (m_depth > 2 || !m_field)
+            return true;
+        switch (m_field->kind) {
+        case JsonFieldKind::text:
+            if (type != Text || !m_field->setText(m_record, std::move(*text)))
+                return false;
+            break;
+        case JsonFieldKind::optionalText:
+            if (type == Null)
+                m_field->clear(m_record);
+            else if (type != Text || !m_field->setText(m_record, std::move(*text)))
+                return false;
+            break;
+        case JsonFieldKind::number:
+            if (type != Integer && type != Float)
+                return false;
+            m_field->setNumber(m_record, number);
+            break;
+        case JsonFieldKind::boolean:
+            if (type != Bool)
+                return false;
+            m_field->setBoolean(m_record, flag);
+            break;
+        case JsonFieldKind::integer:
+            if (type != Integer)
+                return false;
+            m_field->setInteger(m_record, integer);
+            break;
+        }
+        m_seen |= std::uint64_t(1) << m_index;
+        m_field = nullptr;
+        return true;
+    }
+
+    std::span<const JsonField<Record>> m_fields;
+    Record m_record;
+    const JsonField<Record> *m_field = nullptr;
+    size_t m_index = 0;
+    size_t m_next = 0;
+    std::uint64_t m_seen = 0;
+    int m_depth = 0; // 1 inside the list, 2 inside an element, more inside a skipped value
+    bool m_sawList = false;
+};
+
+} // namespace JsonRecordListDetail
+
+// The records of a JSON array of objects, in order; nothing unless the text is such an array
+// whose every element the rules accept. At most 64 fields.
+template<typename Record>
+std::optional<QList<Record>> readJsonRecordList(
+    const char *utf8, size_t size, std::span<const JsonField<Record>> fields)
+{
+    if (!utf8 || fields.size() > 64)
+        return std::nullopt;
+    JsonRecordListDetail::Reader<Record> reader(fields);
+    if (!nlohmann::json::sax_parse(utf8, utf8 + size, &reader) || !reader.finished())
+        return std::nullopt;
+    return std::move(reader.records);
+}
+
+// One record from a parsed JSON object, under the same rules.
+template<typename Record>
+std::optional<Record> readJsonRecord(
+    const nlohmann::json &json, std::span<const JsonField<Record>> fields)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    Record record;
+    for (const JsonField<Record> &field : fields) {
+        const auto found = json.find(field.key);
+        if (found == json.end() || found->is_null()) {
+            if (field.kind != JsonFieldKind::optionalText)
+                return std::nullopt;
+            field.clear(record);
+            continue;
+        }
+        switch (field.kind) {
+        case JsonFieldKind::text:
+        case JsonFieldKind::optionalText:
+            if (!found->is_string()
+                || !field.setText(
+                    record, std::string(found->template get_ref<const std::string &>())))
+                return std::nullopt;
+            break;
+        case JsonFieldKind::number:
+            if (!found->is_number())
+                return std::nullopt;
+            field.setNumber(record, found->template get<double>());
+            break;
+        case JsonFieldKind::boolean:
+            if (!found->is_boolean())
+                return std::nullopt;
+            field.setBoolean(record, found->template get<bool>());
+            break;
+        case JsonFieldKind::integer:
+            if (!found->is_number_integer())
+                return std::nullopt;
+            if (found->is_number_unsigned()
+                && found->template get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+                return std::nullopt;
+            field.setInteger(record, found->template get<std::int64_t>());
+            break;
+        }
+    }
+    return record;
+}
