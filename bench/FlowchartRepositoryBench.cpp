@@ -4,20 +4,11 @@
 // inside dbQueue.sync, as the store does. Run: build/bench/FlowchartRepositoryBench
 #include "features/flowchart/FlowchartRepository.h"
 
-#include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
+#include "StoreBench.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <nlohmann/json.hpp>
-
-#include <sqlite3.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -63,11 +54,10 @@ FlowchartDocument makeChart(int index)
 
 void seed()
 {
-    auto &database = DatabaseManager::shared();
-    database.dbQueue.sync([&] { database.execute(QStringLiteral("BEGIN;")); });
-    for (int i = 0; i < kChartCount; ++i)
-        FlowchartRepository::shared().save(makeChart(i));
-    database.dbQueue.sync([&] { database.execute(QStringLiteral("COMMIT;")); });
+    StoreBench::fillInOneTransaction([] {
+        for (int i = 0; i < kChartCount; ++i)
+            FlowchartRepository::shared().save(makeChart(i));
+    });
 }
 
 void BM_FetchAll(benchmark::State &state)
@@ -85,29 +75,12 @@ BENCHMARK(BM_FetchAll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->
 // The floor: the same rows stepped and both columns parsed, nothing else.
 void BM_BareParse(benchmark::State &state)
 {
-    auto &database = DatabaseManager::shared();
     qsizetype count = 0;
     for (auto _ : state) {
-        count = database.dbQueue.sync([&] {
-            qsizetype rows = 0;
-            SqlStatement statement(database.db(),
-                "SELECT id, title, nodes_json, edges_json, theme_id, created_at, updated_at "
-                "FROM flowchart_documents ORDER BY updated_at DESC;");
-            while (statement.step()) {
-                sqlite3_stmt *row = statement.handle();
-                for (int column : { 2, 3 }) {
-                    const auto *text
-                        = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
-                    const nlohmann::json parsed = nlohmann::json::parse(
-                        text, text + sqlite3_column_bytes(row, column), nullptr, false);
-                    benchmark::DoNotOptimize(parsed.size());
-                }
-                benchmark::DoNotOptimize(statement.text(0));
-                benchmark::DoNotOptimize(statement.text(1));
-                ++rows;
-            }
-            return rows;
-        });
+        count = StoreBench::parseRows(
+            "SELECT id, title, nodes_json, edges_json, theme_id, created_at, updated_at "
+            "FROM flowchart_documents ORDER BY updated_at DESC;",
+            { 2, 3 });
     }
     state.counters["charts"] = double(count);
 }
@@ -117,11 +90,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()-
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
+    const StoreBench::ScratchHome home;
     QCoreApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -8,24 +8,15 @@
 #include "features/uidesign/UIDesignRenderer.h"
 #include "features/uidesign/UIDesignRepository.h"
 
-#include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
+#include "StoreBench.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <nlohmann/json.hpp>
-
-#include <sqlite3.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -45,7 +36,8 @@ QString pictureData(int seed)
     gradient.setColorAt(1, QColor::fromHsv(seed * 41 % 360, 120, 90));
     painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 400; ++i)
-        painter.fillRect((i * 97 + seed) % 1000, (i * 61) % 750, 30, 20, QColor::fromRgb((i * 2654435761u) & 0xFFFFFF));
+        painter.fillRect((i * 97 + seed) % 1000, (i * 61) % 750, 30, 20,
+            QColor::fromRgb((i * 2654435761u) & 0xFFFFFF));
     painter.end();
     QByteArray png;
     QBuffer buffer(&png);
@@ -113,18 +105,17 @@ BENCHMARK(BM_PaintWithoutPictures)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void seed()
 {
-    auto &database = DatabaseManager::shared();
-    database.dbQueue.sync([&] { database.execute(QStringLiteral("BEGIN;")); });
-    for (int i = 0; i < kDesigns; ++i) {
-        UIDesignDocument d;
-        d.id = newUIDesignId();
-        d.title = QStringLiteral("设计稿 %1").arg(i);
-        d.elements = design(false, kElementsPerDesign, 10);
-        d.createdAt = Date { 1.7e9 + i };
-        d.updatedAt = d.createdAt;
-        UIDesignRepository::shared().save(d);
-    }
-    database.dbQueue.sync([&] { database.execute(QStringLiteral("COMMIT;")); });
+    StoreBench::fillInOneTransaction([] {
+        for (int i = 0; i < kDesigns; ++i) {
+            UIDesignDocument d;
+            d.id = newUIDesignId();
+            d.title = QStringLiteral("设计稿 %1").arg(i);
+            d.elements = design(false, kElementsPerDesign, 10);
+            d.createdAt = Date { 1.7e9 + i };
+            d.updatedAt = d.createdAt;
+            UIDesignRepository::shared().save(d);
+        }
+    });
 }
 
 void BM_FetchAll(benchmark::State &state)
@@ -141,29 +132,12 @@ BENCHMARK(BM_FetchAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The floor: the same rows stepped and both JSON columns parsed, nothing else.
 void BM_BareParse(benchmark::State &state)
 {
-    auto &database = DatabaseManager::shared();
     qsizetype count = 0;
     for (auto _ : state) {
-        count = database.dbQueue.sync([&] {
-            qsizetype rows = 0;
-            SqlStatement statement(database.db(),
-                "SELECT id, title, elements_json, canvas_config_json, created_at, updated_at "
-                "FROM ui_design_documents ORDER BY updated_at DESC;");
-            while (statement.step()) {
-                sqlite3_stmt *row = statement.handle();
-                for (int column : { 2, 3 }) {
-                    const auto *text
-                        = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
-                    const nlohmann::json parsed = nlohmann::json::parse(
-                        text, text + sqlite3_column_bytes(row, column), nullptr, false);
-                    benchmark::DoNotOptimize(parsed.size());
-                }
-                benchmark::DoNotOptimize(statement.text(0));
-                benchmark::DoNotOptimize(statement.text(1));
-                ++rows;
-            }
-            return rows;
-        });
+        count = StoreBench::parseRows(
+            "SELECT id, title, elements_json, canvas_config_json, created_at, updated_at "
+            "FROM ui_design_documents ORDER BY updated_at DESC;",
+            { 2, 3 });
     }
     state.counters["designs"] = double(count);
 }
@@ -173,11 +147,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
+    const StoreBench::ScratchHome home;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
