@@ -1,8 +1,9 @@
 // Start-up to the first painted frame, resident memory once idle, and exit after the window is
 // closed: the application with an empty database, 10,000 and 100,000 realistic memos
 // (RealisticMemos.h) and one memo of a 2 MB line with a 2 MB tag, against a bare Qt window of the
-// same size (BareWindow), every one started as a process the same way (KELO_STARTUP_TRACE=1, see
-// platform/StartupTrace.h).
+// same size (BareWindow) and the same window showing one line of Chinese and Latin text
+// (TextWindow: what any window with text pays for its fonts), every one started as a process the
+// same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h).
 // Run: build/bench/StartupBench, under `xvfb-run -a` where there is no display (without any, the
 // offscreen platform is used). The ratios the application is held to are printed at the end.
 // With KELO_BENCH_HOMES=<folder> the seeded homes are kept there and reused by later runs (and
@@ -225,6 +226,11 @@ void BM_BareWindow(benchmark::State &state)
     measure(state, "bare window", binary(QStringLiteral("BareWindow")), homeWith(0));
 }
 
+void BM_TextWindow(benchmark::State &state)
+{
+    measure(state, "text window", binary(QStringLiteral("TextWindow")), homeWith(0));
+}
+
 void BM_Kelo(benchmark::State &state)
 {
     const int memos = int(state.range(0));
@@ -237,6 +243,7 @@ void BM_KeloLongClip(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareWindow)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TextWindow)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Kelo)
     ->Arg(0)
     ->Arg(10000)
@@ -275,6 +282,10 @@ void printRatios()
     line("first paint, a 2 MB line and a 2 MB tag / empty (held to 1.5x)",
         value("kelo long clip", first), value("kelo 0", first), "s");
     line("first paint, empty / bare window (held to 1.5x)", value("kelo 0", first),
+        value("bare window", first), "s");
+    line("first paint, empty / window with one line of text", value("kelo 0", first),
+        value("text window", first), "s");
+    line("first paint, window with one line of text / bare window", value("text window", first),
         value("bare window", first), "s");
     line("resident, 10,000 memos / empty (held to 2x)", value("kelo 10000", &Run::residentMiB),
         value("kelo 0", &Run::residentMiB), "MiB");
