@@ -8,6 +8,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/Fonts.h"
+#include "platform/FontConfiguration.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -27,11 +28,22 @@ int main(int argc, char *argv[])
             return 1;
     }
 
+    // fontconfig's configuration is read from the start, on a thread of its own, while the
+    // program connects to the display; Qt's font database, read once the application exists,
+    // then finds it ready.
+    std::jthread readFontConfiguration([] {
+        FontConfiguration::load();
+        StartupTrace::mark("font configuration read (thread)");
+    });
+
     // The database is opened and its tables set up on a thread of its own while the application
     // connects to the display and loads its fonts; the state waits for it before reading.
     std::jthread openDatabase;
     if (!screenshotFolder)
-        openDatabase = std::jthread([] { DatabaseManager::shared(); });
+        openDatabase = std::jthread([] {
+            DatabaseManager::shared();
+            StartupTrace::mark("database opened (thread)");
+        });
 
     QApplication app(argc, argv);
     StartupTrace::mark("application");
@@ -40,9 +52,14 @@ int main(int argc, char *argv[])
         return ScreenshotMode::run(*screenshotFolder);
     }
 
-    // The font database (fontconfig's configuration and the installed faces) is read on a thread
-    // of its own while the theme is set up and the state made; the interface font waits for it.
-    std::jthread readFonts([] { Fonts::readDatabase(); });
+    // Qt's font database (the installed faces, once fontconfig's configuration is read) is read on
+    // a thread of its own while the theme is set up and the state made; the interface font waits
+    // for it.
+    std::jthread readFonts([&readFontConfiguration] {
+        readFontConfiguration.join();
+        Fonts::readDatabase();
+        StartupTrace::mark("font database read (thread)");
+    });
     ApplicationSetup::prepareBeforeFonts();
     StartupTrace::mark("set up");
 

@@ -1,6 +1,7 @@
 #include "features/devtools/DevToolsService.h"
 
 #include "core/images/ImageDecoder.h"
+#include "platform/LibCrypto.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -202,18 +202,23 @@ QString hex(const unsigned char *bytes, unsigned int length)
 
 QString digest(const char *name, const QByteArray &data)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t length = 0;
-    if (!EVP_Q_digest(nullptr, name, nullptr, data.constData(), size_t(data.size()), out, &length))
+    if (!crypto
+        || !crypto->qDigest(
+            nullptr, name, nullptr, data.constData(), size_t(data.size()), out, &length))
         return {};
     return hex(out, unsigned(length));
 }
 
 QString hmac(const char *digestName, const QByteArray &key, const QByteArray &data)
 {
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
     unsigned char out[EVP_MAX_MD_SIZE];
     size_t length = 0;
-    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, digestName, nullptr, key.constData(),
+    if (!crypto
+        || !crypto->qMac(nullptr, "HMAC", nullptr, digestName, nullptr, key.constData(),
             size_t(key.size()), reinterpret_cast<const unsigned char *>(data.constData()),
             size_t(data.size()), out, sizeof out, &length))
         return {};
@@ -230,30 +235,34 @@ QString md5Upper() { return QStringLiteral("MD5 (32位大写)"); }
 
 struct Digest
 {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
+    const LibCrypto::Functions *crypto = LibCrypto::functions();
+    EVP_MD_CTX *context = crypto ? crypto->mdContextNew() : nullptr;
     EVP_MD *md = nullptr;
     explicit Digest(const char *name)
-        : md(EVP_MD_fetch(nullptr, name, nullptr))
+        : md(crypto ? crypto->mdFetch(nullptr, name, nullptr) : nullptr)
     {
-        if (!context || !md || !EVP_DigestInit_ex2(context, md, nullptr)) {
-            EVP_MD_CTX_free(context);
+        if (!context || !md || !crypto->digestInit(context, md, nullptr)) {
+            if (crypto)
+                crypto->mdContextFree(context);
             context = nullptr;
         }
     }
     ~Digest()
     {
-        EVP_MD_CTX_free(context);
-        EVP_MD_free(md);
+        if (crypto) {
+            crypto->mdContextFree(context);
+            crypto->mdFree(md);
+        }
     }
     Digest(const Digest &) = delete;
     Digest &operator=(const Digest &) = delete;
     bool ok() const { return context != nullptr; }
-    void update(const char *data, size_t size) { EVP_DigestUpdate(context, data, size); }
+    void update(const char *data, size_t size) { crypto->digestUpdate(context, data, size); }
     QString final()
     {
         unsigned char out[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        EVP_DigestFinal_ex(context, out, &length);
+        crypto->digestFinal(context, out, &length);
         return hex(out, length);
     }
 };
