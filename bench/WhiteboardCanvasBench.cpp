@@ -3,8 +3,8 @@
 // Targets: one drag step of a ten-card selection (the offset and the resync it triggers) under
 // 1/10 of building the scene from the document; a frame at zoom 0.2 (everything in sight) within
 // 3× the same frame with the cards drawn as bare rounded rectangles. Zoomed out, a card draws a
-// picture it keeps of itself from the second frame at a scale on; the frames of a running zoom,
-// where every card paints afresh, are measured on their own.
+// picture it keeps of itself; measured on their own: the frames of a running zoom (a near
+// scale's picture drawn scaled) and the frame with every card painted afresh (a first frame).
 // Run: build/bench/WhiteboardCanvasBench
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
@@ -166,7 +166,7 @@ void BM_FrameAtZoomFifth(benchmark::State &state)
 }
 BENCHMARK(BM_FrameAtZoomFifth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Frames of a running zoom about 0.2: each at a scale of its own, so every card paints afresh.
+// Frames of a running zoom about 0.2: each at a scale of its own.
 void BM_FrameWhileZoomingAboutFifth(benchmark::State &state)
 {
     auto canvas = canvasAtZoom(0.2);
@@ -179,6 +179,20 @@ void BM_FrameWhileZoomingAboutFifth(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FrameWhileZoomingAboutFifth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame at zoom 0.2 with every card painted afresh, as the first frame of a board.
+void BM_FrameAtZoomFifthPaintedAfresh(benchmark::State &state)
+{
+    auto canvas = canvasAtZoom(0.2);
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    WhiteboardCardItem::setKeepsPictures(false);
+    for (auto _ : state) {
+        canvas->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+    WhiteboardCardItem::setKeepsPictures(true);
+}
+BENCHMARK(BM_FrameAtZoomFifthPaintedAfresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with every card a bare rounded rectangle over the same sections and lines.
 void BM_FrameAtZoomFifthBareCards(benchmark::State &state)

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -176,6 +177,11 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         m_viewModel.pan(QSizeF(0, 0)); // marks the board changed: the viewport is stored
         applyTransform();
     });
+
+    m_zoomRest = new QTimer(this);
+    m_zoomRest->setSingleShot(true);
+    m_zoomRest->setInterval(120);
+    connect(m_zoomRest, &QTimer::timeout, this, [this] { viewport()->update(); });
 
     m_selectionFade = new QVariantAnimation(this);
     m_selectionFade->setDuration(150);
@@ -600,6 +606,10 @@ void WhiteboardCanvasView::applyTransform()
     // view = world × zoom + pan: the scene rect's corner is the world point at the viewport's
     // top-left corner.
     setTransform(QTransform::fromScale(z, z));
+    if (z != m_appliedZoom) {
+        m_appliedZoom = z;
+        m_zoomRest->start();
+    }
     const QSize size = viewport()->size();
     // The view scrolls whole pixels and truncates the scene rect's corner toward zero: place it a
     // quarter pixel inside the rounded pan, so the world lies within half a pixel of its place.

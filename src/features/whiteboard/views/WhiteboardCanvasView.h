@@ -17,6 +17,7 @@
 
 class QLineEdit;
 class QMenu;
+class QTimer;
 class QVariantAnimation;
 class WhiteboardEmptyPrompt;
 class WhiteboardHandOverlay;
@@ -209,4 +210,8 @@ private:
     QStringList m_fadingConnectors;
     double m_animationZoom = 1;
     QSizeF m_animationPan { 0, 0 };
+    // Once a zoom rests, one more frame: cards drawn from a near scale's picture while it ran
+    // paint their exact picture.
+    double m_appliedZoom = 0;
+    QTimer *m_zoomRest = nullptr;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,7 @@ QFont placeholderFont()
 qint64 g_pictureBytes = 0;
 constexpr qint64 kPictureBudget = qint64(48) << 20;
 quint64 g_pictureGeneration = 0;
+bool g_keepPictures = true;
 
 const WhiteboardCardItem::Part kButtons[] = { WhiteboardCardItem::Part::expandButton,
     WhiteboardCardItem::Part::editButton, WhiteboardCardItem::Part::imageButton,
@@ -531,18 +533,28 @@ QPainterPath WhiteboardCardItem::shape() const
 void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     QPoint originPixel;
-    const std::optional<PictureKey> key = pictureKey(*painter, &originPixel);
+    const std::optional<PictureKey> key
+        = g_keepPictures ? pictureKey(*painter, &originPixel) : std::nullopt;
+    const std::optional<PictureKey> last = std::exchange(m_lastPaintKey, key);
     if (!key) {
         dropPicture();
-        m_lastPaintKey.reset();
         paintCard(*painter);
         return;
     }
     if (m_picture.isNull() || !(m_pictureKey == *key)) {
+        if (last != key && pictureCanStandInFor(*key)) {
+            // A step of a running zoom: the near picture, scaled.
+            const QRectF target((m_pictureOffset.x() - m_pictureKey.phaseX) / m_pictureKey.scaleX,
+                (m_pictureOffset.y() - m_pictureKey.phaseY) / m_pictureKey.scaleY,
+                m_picture.width() / m_pictureKey.scaleX, m_picture.height() / m_pictureKey.scaleY);
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(target, m_picture, QRectF(m_picture.rect()));
+            painter->restore();
+            return;
+        }
         dropPicture();
-        // A scale seen once may be a step of a running zoom: the picture waits for a second.
-        if (m_lastPaintKey != key || !makePicture(*painter, *key)) {
-            m_lastPaintKey = key;
+        if (!makePicture(*painter, *key)) {
             paintCard(*painter);
             return;
         }
@@ -551,6 +563,21 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->resetTransform();
     painter->drawImage(QPointF(originPixel + m_pictureOffset) / key->pixelRatio, m_picture);
     painter->restore();
+}
+
+bool WhiteboardCardItem::pictureCanStandInFor(const PictureKey &key) const
+{
+    if (m_picture.isNull() || m_pictureKey.generation != key.generation
+        || m_pictureKey.pixelRatio != key.pixelRatio || m_pictureKey.scaleX == key.scaleX)
+        return false;
+    const qreal x = key.scaleX / m_pictureKey.scaleX;
+    const qreal y = key.scaleY / m_pictureKey.scaleY;
+    return x >= 0.8 && x <= 1.25 && y >= 0.8 && y <= 1.25;
+}
+
+void WhiteboardCardItem::setKeepsPictures(bool keeps)
+{
+    g_keepPictures = keeps;
 }
 
 void WhiteboardCardItem::forgetPictures()
@@ -641,7 +668,6 @@ void WhiteboardCardItem::dropPicture()
 void WhiteboardCardItem::changed()
 {
     dropPicture();
-    m_lastPaintKey.reset();
     update();
 }
 

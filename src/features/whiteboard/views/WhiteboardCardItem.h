@@ -169,13 +169,19 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
     // Zoomed out (at most kMaxPictureScale device pixels a point) a card keeps a picture of itself
-    // in device pixels: made the second time in a row it is painted at the same scale and
-    // sub-pixel place, drawn as it stands from then on, and dropped when its look changes. Frames
-    // of a still or panned board cost a copy per card; a running zoom or drag paints afresh.
+    // in device pixels, made at the scale and sub-pixel place it is painted at and dropped when
+    // its look changes: frames of a still or panned board cost a copy per card. While a zoom
+    // runs, the picture of a near scale (within 25 %) stands in, drawn scaled, for the first
+    // frame at each new scale; a second paint at the same scale (the canvas repaints once the
+    // zoom rests) makes the exact picture again.
     static constexpr qreal kMaxPictureScale = 0.5;
     bool keepsPicture() const { return !m_picture.isNull(); }
+    // Whether the kept picture was made at the scale it was last painted at.
+    bool pictureIsExact() const { return !m_picture.isNull() && m_lastPaintKey == m_pictureKey; }
     // Every card paints afresh next time (the palette or the appearance changed).
     static void forgetPictures();
+    // On by default; off, every card paints afresh each time (a reference to compare with).
+    static void setKeepsPictures(bool keeps);
 
 private:
     // The scale and sub-pixel place a picture was made for.
@@ -193,6 +199,8 @@ private:
     // picture would not look the same (large scales, rotation, translucency, vector devices).
     std::optional<PictureKey> pictureKey(const QPainter &painter, QPoint *originPixel) const;
     bool makePicture(const QPainter &painter, const PictureKey &key);
+    // Whether the kept picture may stand in, scaled, for one at key.
+    bool pictureCanStandInFor(const PictureKey &key) const;
     void dropPicture();
     // The look changed: repaint, afresh.
     void changed();

@@ -922,9 +922,9 @@ int largestDifference(const QImage &a, const QImage &b)
 
 } // namespace
 
-// Zoomed out, a card is drawn from a picture it keeps once the same scale comes twice: the frame
-// looks as when painted afresh, at whole and fractional pixel places, a changed card shows its
-// change, and nearer in cards paint afresh again.
+// Zoomed out, a card is drawn from a picture it keeps: the frame looks as when painted afresh, at
+// whole and fractional pixel places; a changed card shows its change; while a zoom runs a near
+// scale's picture stands in until the zoom rests; nearer in, cards paint afresh again.
 TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookTheSame)
 {
     QTemporaryDir picked;
@@ -955,9 +955,15 @@ TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookT
         viewport()->render(&image);
         return image;
     };
-    const auto allKeepPictures = [&] {
+    const auto allPicturesExact = [&] {
         return std::all_of(ids.begin(), ids.end(),
-            [&](const QString &id) { return canvas->cardItem(id)->keepsPicture(); });
+            [&](const QString &id) { return canvas->cardItem(id)->pictureIsExact(); });
+    };
+    const auto paintedAfresh = [&] {
+        WhiteboardCardItem::setKeepsPictures(false);
+        const QImage image = frame();
+        WhiteboardCardItem::setKeepsPictures(true);
+        return image;
     };
     struct View
     {
@@ -970,27 +976,35 @@ TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookT
         vm->setZoom(view.zoom);
         vm->setPanOffset(view.pan);
         settle();
-        WhiteboardCardItem::forgetPictures();
-        const QImage fresh = frame(); // every card painted afresh
-        EXPECT_FALSE(allKeepPictures());
-        frame(); // the same scale again: the pictures are made
-        ASSERT_TRUE(allKeepPictures());
+        const QImage fresh = paintedAfresh();
+        EXPECT_FALSE(canvas->cardItem(QStringLiteral("a"))->keepsPicture());
+        frame();
+        ASSERT_TRUE(allPicturesExact());
         // Rounding of the kept picture's translucent edges: a level or two.
         EXPECT_LE(largestDifference(fresh, frame()), 3);
     }
 
+    // A step of a running zoom draws the near picture scaled; at rest the exact one returns.
+    vm->setZoom(0.45);
+    const QImage step = frame();
+    EXPECT_FALSE(allPicturesExact());
+    EXPECT_TRUE(canvas->cardItem(QStringLiteral("a"))->keepsPicture());
+    ASSERT_TRUE(TestSupport::waitFor(allPicturesExact));
+    const QImage rested = frame();
+    const QImage fresh = paintedAfresh();
+    EXPECT_LE(largestDifference(fresh, rested), 3);
+    EXPECT_GT(largestDifference(fresh, step), 3);
+
     // A change is drawn at once, and kept in turn.
+    frame();
     const QPointF middle = at({ 510, 180 });
     const QColor before = frame().pixelColor(middle.toPoint());
     vm->setCardColor(QStringLiteral("b"), QStringLiteral("#DCFCE7"));
     settle();
-    EXPECT_FALSE(canvas->cardItem(QStringLiteral("b"))->keepsPicture());
     const QColor after = frame().pixelColor(middle.toPoint());
     EXPECT_NE(after, before);
     EXPECT_EQ(after, colorFromHex(QStringLiteral("#DCFCE7")));
-    frame();
-    EXPECT_TRUE(canvas->cardItem(QStringLiteral("b"))->keepsPicture());
-    EXPECT_EQ(frame().pixelColor(middle.toPoint()), after);
+    EXPECT_TRUE(canvas->cardItem(QStringLiteral("b"))->pictureIsExact());
 
     // Nearer in, cards paint afresh and let their pictures go.
     vm->setZoom(0.8);
