@@ -1,32 +1,24 @@
 #pragma once
 
 #include "features/mindmap/MindMapDocument.h"
+#include "core/ui/DocumentListSidebar.h"
 #include "platform/CoalescedWork.h"
 
-#include <QHash>
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 
-class DocumentListRow;
-class DocumentSearchField;
-class EmptyStateView;
 class MindMapViewModel;
-class PaintedButton;
-class QMenu;
-class QVBoxLayout;
 
-// The list of mind maps at the left of the page, 230 wide: a header with the count and "新建",
-// the search box, and one row per map that matches the search (or the empty state). A click opens
-// a map; the context menu renames it in place, copies it, copies its outline or deletes it. Its
-// only state is the inline rename.
-class MindMapDocumentsSidebar final : public QWidget
+// The list of mind maps at the left of the page: "导图文档" with the count and "新建", the search
+// box, and one row per map that matches the search (or the empty state). A click opens a map;
+// the context menu renames it in place, copies it, copies its outline or deletes it.
+class MindMapDocumentsSidebar final : public DocumentListSidebar
 {
     Q_OBJECT
 
 public:
-    static constexpr int width = 230;
+    static constexpr int width = kWidth;
 
     explicit MindMapDocumentsSidebar(MindMapViewModel &viewModel, QWidget *parent = nullptr);
 
@@ -35,34 +27,23 @@ public:
     static QList<MindMapDocument> filteredDocuments(
         const QList<MindMapDocument> &documents, const QString &searchText);
 
-    DocumentSearchField *searchField() const { return m_search; }
-    PaintedButton *newButton() const { return m_new; }
-    QList<DocumentListRow *> rows() const { return m_rows; }
-    DocumentListRow *row(const QString &id) const;
-    bool isEmptyStateShown() const;
-    QString emptyStateText() const;
-    QString countText() const;
-    const std::optional<QString> &renamingDocumentId() const { return m_renamingId; }
+    QString emptyStateText() const override;
+    const std::optional<QString> &renamingDocumentId() const { return renamingId(); }
 
-    // The context menu of a row, built (tests trigger its actions).
-    QMenu *buildMenu(const QString &id, QWidget *parent);
-    void startRename(const QString &id);
-    void commitRename(const QString &text);
+    QMenu *buildMenu(const QString &id, QWidget *parent) override;
     void copyOutline(const QString &id);
 
-    void refresh();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    int documentCount() const override;
+    QList<Entry> shownEntries() const override;
+    QString searchText() const override;
+    void openDocument(const QString &id) override;
+    void renameDocument(const QString &id, const QString &name) override;
 
 private:
+    // Opens the map with this id; false when there is none or it could not be opened.
+    bool selectDocument(const QString &id);
+
     MindMapViewModel &m_viewModel;
     CoalescedWork m_refresh { [this] { refresh(); } };
-    PaintedButton *m_new = nullptr;
-    DocumentSearchField *m_search = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    EmptyStateView *m_empty = nullptr;
-    QList<DocumentListRow *> m_rows;
-    std::optional<QString> m_renamingId;
 };

@@ -1,0 +1,241 @@
+#include "core/ui/DocumentListSidebar.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QSize ceilSize(QSizeF size)
+{
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+Painting::Capsule countCapsule(int count)
+{
+    Painting::Capsule capsule;
+    capsule.text = QString::number(count);
+    capsule.font = Fonts::monospaced(10, QFont::Bold);
+    capsule.padding = QMarginsF(6, 1, 6, 1);
+    capsule.radius = 8;
+    capsule.textColor = Theme::accent();
+    capsule.fill = Theme::accentSoft();
+    return capsule;
+}
+
+Painting::Capsule newCapsule()
+{
+    Painting::Capsule capsule;
+    capsule.text = QStringLiteral("新建");
+    capsule.font = Fonts::font(11, QFont::DemiBold);
+    capsule.padding = QMarginsF(8, 4, 8, 4);
+    capsule.symbol = QStringLiteral("plus");
+    capsule.symbolSize = 11;
+    capsule.symbolWeight = QFont::Bold;
+    capsule.spacing = 4;
+    capsule.radius = 6;
+    capsule.textColor = Painting::textColorOn(Theme::accent());
+    capsule.fill = Theme::accent();
+    return capsule;
+}
+
+// A painted label that takes no clicks.
+PaintedButton *label(PaintedButton::Size size, PaintedButton::Paint paint, QWidget *parent)
+{
+    auto *button = new PaintedButton(std::move(size), std::move(paint), parent);
+    button->setEnabled(false);
+    button->setCursor(Qt::ArrowCursor);
+    return button;
+}
+
+} // namespace
+
+DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent)
+    : QWidget(parent)
+    , m_renamePlaceholder(texts.renamePlaceholder)
+{
+    setFixedWidth(kWidth);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 1, 0);
+    m_column->setSpacing(0);
+
+    // Header: title, count badge, "新建".
+    auto *header = new QWidget(this);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 14, 12, 10);
+    headerRow->setSpacing(6);
+    const QString titleText = texts.title;
+    auto *title = label(
+        [titleText] { return ceilSize(Painting::textSize(titleText, Fonts::font(13, QFont::Bold))); },
+        [titleText](QPainter &painter, const QRectF &rect, bool) {
+            painter.setFont(Fonts::font(13, QFont::Bold));
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, titleText);
+        },
+        header);
+    // The badge and the empty state show what the last refresh() read (the page's list is not
+    // built yet while this constructor runs).
+    m_count = label([this] { return ceilSize(Painting::capsuleSize(countCapsule(m_shownCount))); },
+        [this](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintCapsule(painter, rect, countCapsule(m_shownCount));
+        },
+        header);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_new = new PaintedButton([] { return ceilSize(Painting::capsuleSize(newCapsule())); },
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintCapsule(painter, rect, newCapsule());
+        },
+        header);
+    m_new->setToolTip(texts.newToolTip);
+    headerRow->addWidget(title);
+    headerRow->addWidget(m_count);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_new);
+    m_column->addWidget(header);
+
+    // Search.
+    auto *searchHolder = new QWidget(this);
+    auto *searchRow = new QHBoxLayout(searchHolder);
+    searchRow->setContentsMargins(12, 0, 12, 10);
+    m_search = new DocumentSearchField(texts.searchPlaceholder, searchHolder);
+    searchRow->addWidget(m_search);
+    m_column->addWidget(searchHolder);
+
+    m_column->addWidget(new DividerLine(this));
+
+    // The list.
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget(scroll);
+    m_list->setAutoFillBackground(false);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(8, 8, 8, 8);
+    m_listLayout->setSpacing(4);
+    const QString emptySymbol = texts.emptySymbol;
+    m_empty = new EmptyStateView(
+        [this, emptySymbol] {
+            EmptyStateView::Look look;
+            look.symbol = emptySymbol;
+            look.symbolSize = 24;
+            look.symbolColor = Theme::textTertiary();
+            look.symbolSpacing = 8;
+            look.title = m_emptyText;
+            look.titleFont = Fonts::font(12);
+            look.titleColor = Theme::textTertiary();
+            return look;
+        },
+        m_list);
+    m_empty->setInsets(40 - 8);
+    m_listLayout->addWidget(m_empty);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_list);
+    m_column->addWidget(scroll, 1);
+
+    Painting::repaintOnThemeChange(this);
+}
+
+DocumentListRow *DocumentListSidebar::row(const QString &id) const
+{
+    for (DocumentListRow *row : m_rows) {
+        if (row->id() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+bool DocumentListSidebar::isEmptyStateShown() const
+{
+    return !m_empty->isHidden();
+}
+
+QString DocumentListSidebar::countText() const
+{
+    return QString::number(documentCount());
+}
+
+void DocumentListSidebar::refresh()
+{
+    m_search->setText(searchText());
+    const QList<Entry> shown = shownEntries();
+
+    QHash<QString, DocumentListRow *> previous;
+    for (DocumentListRow *row : std::as_const(m_rows))
+        previous.insert(row->id(), row);
+    QList<DocumentListRow *> rows;
+    for (const Entry &entry : shown) {
+        DocumentListRow *row = previous.take(entry.id);
+        if (!row) {
+            row = new DocumentListRow(entry.id, m_renamePlaceholder, m_list);
+            const QString id = entry.id;
+            connect(row, &DocumentListRow::clicked, this, [this, id, row] {
+                if (!row->isRenaming())
+                    openDocument(id);
+            });
+            connect(row, &DocumentListRow::contextMenuRequested, this,
+                [this, id, row](const QPoint &position) { buildMenu(id, row)->popup(position); });
+            connect(row, &DocumentListRow::renameCommitted, this,
+                [this](const QString &text) { commitRename(text); });
+        }
+        row->setLook(entry.look);
+        if (m_renamingId == entry.id) {
+            if (!row->isRenaming())
+                row->startRename(entry.name);
+        } else if (row->isRenaming()) {
+            row->endRename();
+        }
+        rows.append(row);
+    }
+    for (DocumentListRow *gone : std::as_const(previous))
+        gone->deleteLater();
+    // Lay the rows out in order, before the empty state and the stretch.
+    for (DocumentListRow *row : std::as_const(rows))
+        m_listLayout->removeWidget(row);
+    for (int i = 0; i < rows.size(); ++i) {
+        m_listLayout->insertWidget(i, rows[i]);
+        rows[i]->show();
+    }
+    m_rows = rows;
+    m_shownCount = documentCount();
+    m_emptyText = emptyStateText();
+    m_empty->setVisible(rows.isEmpty());
+    m_empty->refresh();
+    m_count->refresh();
+    update();
+}
+
+void DocumentListSidebar::startRename(const QString &id)
+{
+    m_renamingId = id;
+    refresh();
+}
+
+void DocumentListSidebar::commitRename(const QString &text)
+{
+    const std::optional<QString> id = m_renamingId;
+    m_renamingId.reset();
+    if (id && !text.trimmed().isEmpty())
+        renameDocument(*id, text);
+    refresh();
+}
+
+void DocumentListSidebar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::contentBackground());
+    painter.fillRect(QRectF(kWidth - 1, 0, 1, height()), Theme::border());
+}

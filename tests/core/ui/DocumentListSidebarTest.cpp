@@ -1,0 +1,162 @@
+#include "core/ui/DocumentListSidebar.h"
+
+#include "core/ui/PaintedButton.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list over a plain vector of names, recording what it is asked to do.
+class NamesList final : public DocumentListSidebar
+{
+public:
+    struct Document
+    {
+        QString id;
+        QString name;
+    };
+
+    explicit NamesList(QList<Document> documents)
+        : DocumentListSidebar({ .title = QStringLiteral("文档"),
+                                  .newToolTip = QStringLiteral("新建文档"),
+                                  .searchPlaceholder = QStringLiteral("搜索..."),
+                                  .renamePlaceholder = QStringLiteral("名称"),
+                                  .emptySymbol = QStringLiteral("doc") },
+              nullptr)
+        , documents(std::move(documents))
+    {
+        refresh();
+    }
+
+    QString emptyStateText() const override
+    {
+        return search.isEmpty() ? QStringLiteral("暂无文档") : QStringLiteral("未找到");
+    }
+    QMenu *buildMenu(const QString &, QWidget *parent) override { return new QMenu(parent); }
+
+    QList<Document> documents;
+    QString search;
+    QString openId;
+    QStringList opened;
+    QList<std::pair<QString, QString>> renames;
+
+protected:
+    int documentCount() const override { return int(documents.size()); }
+    QList<Entry> shownEntries() const override
+    {
+        QList<Entry> entries;
+        for (const Document &document : documents) {
+            if (!document.name.contains(search))
+                continue;
+            Entry entry;
+            entry.id = document.id;
+            entry.name = document.name;
+            entry.look.title = document.name;
+            entry.look.count = QStringLiteral("1 节点");
+            entry.look.isSelected = document.id == openId;
+            entries.append(entry);
+        }
+        return entries;
+    }
+    QString searchText() const override { return search; }
+    void openDocument(const QString &id) override { opened.append(id); }
+    void renameDocument(const QString &id, const QString &name) override
+    {
+        renames.append({ id, name });
+        for (Document &document : documents) {
+            if (document.id == id)
+                document.name = name;
+        }
+    }
+};
+
+QStringList rowTitles(const DocumentListSidebar &list)
+{
+    QStringList titles;
+    for (DocumentListRow *row : list.rows())
+        titles.append(row->look().title);
+    return titles;
+}
+
+} // namespace
+
+TEST(DocumentListSidebar, ShowsTheDocumentsInOrderKeepingRowsByIdAndTheEmptyStateWhenNoneShow)
+{
+    NamesList list({ { QStringLiteral("a"), QStringLiteral("Alpha") },
+        { QStringLiteral("b"), QStringLiteral("Beta") } });
+    list.show();
+    EXPECT_EQ(list.width(), DocumentListSidebar::kWidth);
+    EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
+    EXPECT_EQ(list.countText(), QStringLiteral("2"));
+    EXPECT_FALSE(list.isEmptyStateShown());
+    QPointer<DocumentListRow> beta = list.row(QStringLiteral("b"));
+
+    // A new order, a new document and a selection: the old row is the same widget.
+    list.documents = { { QStringLiteral("c"), QStringLiteral("Gamma") },
+        { QStringLiteral("b"), QStringLiteral("Beta") } };
+    list.openId = QStringLiteral("b");
+    list.refresh();
+    EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta") }));
+    EXPECT_EQ(list.row(QStringLiteral("b")), beta.data());
+    EXPECT_TRUE(beta->look().isSelected);
+    EXPECT_EQ(list.row(QStringLiteral("a")), nullptr);
+
+    list.search = QStringLiteral("zzz");
+    list.refresh();
+    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_TRUE(list.isEmptyStateShown());
+    EXPECT_EQ(list.emptyStateText(), QStringLiteral("未找到"));
+    EXPECT_EQ(list.countText(), QStringLiteral("2")); // all documents, whatever the search shows
+    EXPECT_EQ(list.searchField()->field()->text(), QStringLiteral("zzz"));
+}
+
+TEST(DocumentListSidebar, AClickOpensARowUnlessItIsBeingRenamed)
+{
+    NamesList list({ { QStringLiteral("a"), QStringLiteral("Alpha") } });
+    list.resize(DocumentListSidebar::kWidth, 400);
+    list.show();
+    DocumentListRow *row = list.row(QStringLiteral("a"));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
+    EXPECT_EQ(list.opened, QStringList { QStringLiteral("a") });
+
+    list.startRename(QStringLiteral("a"));
+    ASSERT_TRUE(row->isRenaming());
+    emit row->clicked();
+    EXPECT_EQ(list.opened.size(), 1);
+}
+
+TEST(DocumentListSidebar, TheInlineRenameCommitsANameAndIgnoresABlankOne)
+{
+    NamesList list({ { QStringLiteral("a"), QStringLiteral("Alpha") },
+        { QStringLiteral("b"), QStringLiteral("Beta") } });
+    list.show();
+
+    list.startRename(QStringLiteral("b"));
+    EXPECT_EQ(list.renamingId(), QStringLiteral("b"));
+    DocumentListRow *row = list.row(QStringLiteral("b"));
+    ASSERT_TRUE(row->isRenaming());
+    EXPECT_EQ(row->renameField()->text(), QStringLiteral("Beta"));
+    EXPECT_FALSE(list.row(QStringLiteral("a"))->isRenaming());
+
+    list.refresh(); // the open field survives a refresh
+    EXPECT_TRUE(row->isRenaming());
+
+    row->renameField()->setText(QStringLiteral("  "));
+    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    EXPECT_TRUE(list.renames.isEmpty());
+    EXPECT_FALSE(list.renamingId());
+    EXPECT_FALSE(row->isRenaming());
+
+    list.startRename(QStringLiteral("b"));
+    row->renameField()->setText(QStringLiteral("Bravo"));
+    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    ASSERT_EQ(list.renames.size(), 1);
+    EXPECT_EQ(list.renames.first(), std::make_pair(QStringLiteral("b"), QStringLiteral("Bravo")));
+    EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Bravo") }));
+}
