@@ -2,6 +2,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
@@ -50,6 +51,13 @@ QFont statusFont()
 } // namespace
 
 namespace DiagramToolbar {
+
+QWidget *divider(int height, QWidget *parent)
+{
+    auto *line = new DividerLine(parent, Qt::Vertical);
+    line->setFixedHeight(height);
+    return line;
+}
 
 PaintedButton *chip(
     const QString &symbol, const QString &text, std::function<bool()> active, QWidget *parent)

@@ -27,6 +27,9 @@ PaintedButton *iconButton(const QString &symbol, int symbolSize, QFont::Weight w
 PaintedButton *menuButton(const QString &symbol, std::function<QColor()> symbolColor,
     const QString &text, QWidget *parent);
 
+// A vertical divider line of the given height, centred in its row.
+QWidget *divider(int height, QWidget *parent);
+
 } // namespace DiagramToolbar
 
 // The save status: a 6-point dot (warning while unsaved, success otherwise) and the text in 11

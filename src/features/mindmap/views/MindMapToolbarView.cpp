@@ -6,11 +6,10 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
+#include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
-#include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "core/ui/TextFieldLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,28 +20,6 @@
 #include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-QFont titleFont()
-{
-    return Fonts::font(14, QFont::Bold);
-}
-
-constexpr qreal kPencil = 10;
-constexpr qreal kTitleSpacing = 4;
-constexpr QMarginsF kTitlePadding { 6, 3, 6, 3 };
-constexpr int kTitleMaximumWidth = 320;
-
-// A vertical divider of the given height, centred in its row.
-QWidget *divider(int height, QWidget *parent)
-{
-    auto *line = new DividerLine(parent, Qt::Vertical);
-    line->setFixedHeight(height);
-    return line;
-}
-
-} // namespace
 
 MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
@@ -62,49 +39,19 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
         [this] { m_viewModel.setDocumentsSidebarOpen(!m_viewModel.isDocumentsSidebarOpen()); });
     left->addWidget(m_sidebarToggle);
 
-    m_titleButton = new PaintedButton(
-        [this] {
-            const QString title
-                = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->title : QString();
-            const QSizeF text = Painting::textSize(title, titleFont());
-            const qreal width = std::min<qreal>(kTitleMaximumWidth,
-                text.width() + kTitleSpacing + kPencil + kTitlePadding.left() + kTitlePadding.right());
-            return QSize(int(std::ceil(width)),
-                int(std::ceil(text.height() + kTitlePadding.top() + kTitlePadding.bottom())));
+    m_title = new DiagramTitleEditor(
+        [this]() -> std::optional<DiagramTitleEditor::Document> {
+            const std::optional<MindMapDocument> &document = m_viewModel.selectedDocument();
+            if (!document)
+                return std::nullopt;
+            return DiagramTitleEditor::Document { document->id, document->title };
         },
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            if (!m_viewModel.selectedDocument())
-                return;
-            const QRectF inner = rect.marginsRemoved(kTitlePadding);
-            const qreal room = std::max<qreal>(0, inner.width() - kTitleSpacing - kPencil);
-            const QString title
-                = Painting::elided(m_viewModel.selectedDocument()->title, titleFont(), room);
-            const qreal width = std::min(room, Painting::textSize(title, titleFont()).width());
-            painter.setFont(titleFont());
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(inner.left(), inner.top(), width + 1, inner.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, title);
-            Painting::paintSymbol(painter,
-                QRectF(inner.left() + width + kTitleSpacing, inner.center().y() - kPencil / 2,
-                    kPencil, kPencil),
-                QStringLiteral("pencil"), Theme::textTertiary());
-        },
-        this);
-    m_titleButton->setToolTip(QStringLiteral("点击重命名导图"));
-    connect(m_titleButton, &QAbstractButton::clicked, this, &MindMapToolbarView::startTitleRename);
-    left->addWidget(m_titleButton);
-
-    m_titleField = new QLineEdit(this);
-    m_titleField->setPlaceholderText(QStringLiteral("导图名称"));
-    TextFieldLook::plain(m_titleField, titleFont());
-    m_titleField->setTextMargins(6, 3, 6, 3);
-    m_titleField->setFixedWidth(180);
-    m_titleField->hide();
-    connect(m_titleField, &QLineEdit::returnPressed, this, &MindMapToolbarView::commitTitleRename);
-    left->addWidget(m_titleField);
+        QStringLiteral("点击重命名导图"), QStringLiteral("导图名称"), left, this);
+    connect(m_title, &DiagramTitleEditor::renamed, this,
+        [this](const QString &title) { m_viewModel.renameCurrentDocument(title); });
     row->addLayout(left);
 
-    row->addWidget(divider(18, this));
+    row->addWidget(DiagramToolbar::divider(18, this));
 
     // Undo and redo.
     auto *history = new QHBoxLayout;
@@ -160,7 +107,7 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
     right->addWidget(m_exportMenu);
 
     right->addSpacing(2);
-    right->addWidget(divider(16, this));
+    right->addWidget(DiagramToolbar::divider(16, this));
     right->addSpacing(2);
 
     m_panelToggle = DiagramToolbar::chip(QStringLiteral("sidebar.right"), QStringLiteral("面板"),
@@ -177,10 +124,7 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
 
 void MindMapToolbarView::refresh()
 {
-    const bool open = m_viewModel.selectedDocument().has_value();
-    m_titleButton->setVisible(open && !m_isEditingTitle);
-    m_titleField->setVisible(open && m_isEditingTitle);
-    m_titleButton->refresh();
+    m_title->refresh();
     m_sidebarToggle->setToolTip(m_viewModel.isDocumentsSidebarOpen()
             ? QStringLiteral("收起导图列表")
             : QStringLiteral("展开导图列表"));
@@ -192,21 +136,30 @@ void MindMapToolbarView::refresh()
         button->update();
 }
 
+PaintedButton *MindMapToolbarView::titleButton() const
+{
+    return m_title->button();
+}
+
+QLineEdit *MindMapToolbarView::titleField() const
+{
+    return m_title->field();
+}
+
+bool MindMapToolbarView::isEditingTitle() const
+{
+    return m_title->isEditing();
+}
+
 void MindMapToolbarView::startTitleRename()
 {
-    if (!m_viewModel.selectedDocument())
-        return;
-    m_titleField->setText(m_viewModel.selectedDocument()->title);
-    m_isEditingTitle = true;
+    m_title->start();
     refresh();
-    m_titleField->setFocus(Qt::OtherFocusReason);
-    m_titleField->selectAll();
 }
 
 void MindMapToolbarView::commitTitleRename()
 {
-    m_viewModel.renameCurrentDocument(m_titleField->text());
-    m_isEditingTitle = false;
+    m_title->commit();
     refresh();
 }
 
@@ -285,10 +238,4 @@ void MindMapToolbarView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Theme::cardBackground());
     painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
-    if (m_titleField->isVisible()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::toolbarBackground());
-        painter.drawRoundedRect(QRectF(m_titleField->geometry()), 4, 4);
-    }
 }

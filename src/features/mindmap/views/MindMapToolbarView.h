@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DiagramTitleEditor;
 class MindMapViewModel;
 class PaintedButton;
 class QLineEdit;
@@ -13,7 +14,7 @@ class QMenu;
 class SaveStatusView;
 
 // The strip at the top of the mind-map page: the list toggle, the open map's title (a click
-// renames it in place, Return commits), undo and redo, the save status, "保存", the theme menu,
+// renames it in place, Return commits; opening another map closes the field untouched), undo and redo, the save status, "保存", the theme menu,
 // "导入", the export menu and the panel toggle. Its only state is the title's rename.
 //
 // The Markdown and JSON files take their text when the menu item is chosen, are written whole
@@ -33,8 +34,8 @@ public:
     void setSavePathRequest(SavePathRequest request) { m_savePath = std::move(request); }
 
     PaintedButton *sidebarToggle() const { return m_sidebarToggle; }
-    PaintedButton *titleButton() const { return m_titleButton; }
-    QLineEdit *titleField() const { return m_titleField; }
+    PaintedButton *titleButton() const;
+    QLineEdit *titleField() const;
     PaintedButton *undoButton() const { return m_undo; }
     PaintedButton *redoButton() const { return m_redo; }
     SaveStatusView *saveStatus() const { return m_status; }
@@ -43,7 +44,7 @@ public:
     PaintedButton *importButton() const { return m_import; }
     PaintedButton *exportMenuButton() const { return m_exportMenu; }
     PaintedButton *panelToggle() const { return m_panelToggle; }
-    bool isEditingTitle() const { return m_isEditingTitle; }
+    bool isEditingTitle() const;
 
     void buildThemeMenu(QMenu &menu);
     void buildExportMenu(QMenu &menu);
@@ -66,8 +67,7 @@ private:
     CoalescedWork m_refresh { [this] { refresh(); } };
     SavePathRequest m_savePath;
     PaintedButton *m_sidebarToggle = nullptr;
-    PaintedButton *m_titleButton = nullptr;
-    QLineEdit *m_titleField = nullptr;
+    DiagramTitleEditor *m_title = nullptr;
     PaintedButton *m_undo = nullptr;
     PaintedButton *m_redo = nullptr;
     SaveStatusView *m_status = nullptr;
@@ -76,5 +76,4 @@ private:
     PaintedButton *m_import = nullptr;
     PaintedButton *m_exportMenu = nullptr;
     PaintedButton *m_panelToggle = nullptr;
-    bool m_isEditingTitle = false;
 };

@@ -6,11 +6,10 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
-#include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "core/ui/TextFieldLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,38 +22,6 @@
 #include <cmath>
 
 namespace {
-
-QFont titleFont()
-{
-    return Fonts::font(14, QFont::Bold);
-}
-
-constexpr qreal kPencil = 10;
-constexpr qreal kTitleSpacing = 4;
-constexpr QMarginsF kTitlePadding { 6, 3, 6, 3 };
-constexpr int kTitleMaximumWidth = 320;
-// Where the row is short (the smallest window with the boards list open) the title gives way,
-// down to its pencil: everything else keeps its size.
-constexpr int kTitleMinimumWidth = int(kTitlePadding.left() + kTitlePadding.right() + kPencil);
-
-// The title field: 180 wide where the row has room, narrower where it has not.
-class TitleField final : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    QSize sizeHint() const override { return { 180, QLineEdit::sizeHint().height() }; }
-    QSize minimumSizeHint() const override
-    {
-        return { kTitleMinimumWidth, QLineEdit::minimumSizeHint().height() };
-    }
-};
-
-QWidget *divider(int height, QWidget *parent)
-{
-    auto *line = new DividerLine(parent, Qt::Vertical);
-    line->setFixedHeight(height);
-    return line;
-}
 
 QSize ceilSize(QSizeF size)
 {
@@ -98,52 +65,19 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
         [this] { m_viewModel.setProjectsSidebarOpen(!m_viewModel.isProjectsSidebarOpen()); });
     board->addWidget(m_sidebarToggle);
 
-    m_titleButton = new PaintedButton(
-        [this] {
-            const QString name
-                = m_viewModel.currentDocument() ? m_viewModel.currentDocument()->name : QString();
-            const QSizeF text = Painting::textSize(name, titleFont());
-            const qreal width = std::min<qreal>(kTitleMaximumWidth,
-                text.width() + kTitleSpacing + kPencil + kTitlePadding.left()
-                    + kTitlePadding.right());
-            return QSize(int(std::ceil(width)),
-                int(std::ceil(text.height() + kTitlePadding.top() + kTitlePadding.bottom())));
+    m_title = new DiagramTitleEditor(
+        [this]() -> std::optional<DiagramTitleEditor::Document> {
+            const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
+            if (!document)
+                return std::nullopt;
+            return DiagramTitleEditor::Document { document->id, document->name };
         },
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            if (!m_viewModel.currentDocument())
-                return;
-            const QRectF inner = rect.marginsRemoved(kTitlePadding);
-            const qreal room = std::max<qreal>(0, inner.width() - kTitleSpacing - kPencil);
-            const QString name
-                = Painting::elided(m_viewModel.currentDocument()->name, titleFont(), room);
-            const qreal width = std::min(room, Painting::textSize(name, titleFont()).width());
-            painter.setFont(titleFont());
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(inner.left(), inner.top(), width + 1, inner.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, name);
-            Painting::paintSymbol(painter,
-                QRectF(inner.left() + width + kTitleSpacing, inner.center().y() - kPencil / 2,
-                    kPencil, kPencil),
-                QStringLiteral("pencil"), Theme::textTertiary());
-        },
-        this);
-    m_titleButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_titleButton->setMinimumWidth(kTitleMinimumWidth);
-    m_titleButton->setToolTip(QStringLiteral("点击重命名白板"));
-    connect(m_titleButton, &QAbstractButton::clicked, this, &WhiteboardToolbarView::startTitleRename);
-    board->addWidget(m_titleButton);
-
-    m_titleField = new TitleField(this);
-    m_titleField->setPlaceholderText(QStringLiteral("白板名称"));
-    TextFieldLook::plain(m_titleField, titleFont());
-    m_titleField->setTextMargins(6, 3, 6, 3);
-    m_titleField->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_titleField->hide();
-    connect(m_titleField, &QLineEdit::returnPressed, this, &WhiteboardToolbarView::commitTitleRename);
-    board->addWidget(m_titleField);
+        QStringLiteral("点击重命名白板"), QStringLiteral("白板名称"), board, this);
+    connect(m_title, &DiagramTitleEditor::renamed, this,
+        [this](const QString &name) { m_viewModel.renameCurrentProject(name); });
     row->addLayout(board);
 
-    row->addWidget(divider(18, this));
+    row->addWidget(DiagramToolbar::divider(18, this));
 
     // History.
     auto *history = new QHBoxLayout;
@@ -160,7 +94,7 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
     history->addWidget(m_redo);
     row->addLayout(history);
 
-    row->addWidget(divider(18, this));
+    row->addWidget(DiagramToolbar::divider(18, this));
 
     // Create.
     auto *create = new QHBoxLayout;
@@ -226,20 +160,8 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
 void WhiteboardToolbarView::refresh()
 {
     const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
-    // The rename field belongs to its board: another board closes it untouched.
-    if (m_isEditingTitle && (!document || document->id != m_titleBoardId))
-        m_isEditingTitle = false;
     const bool open = document.has_value();
-    // The one going hides before the other shows, so that the row never needs room for both.
-    const bool showsButton = open && !m_isEditingTitle;
-    const bool showsField = open && m_isEditingTitle;
-    if (!showsButton)
-        m_titleButton->hide();
-    if (!showsField)
-        m_titleField->hide();
-    m_titleButton->setVisible(showsButton);
-    m_titleField->setVisible(showsField);
-    m_titleButton->refresh();
+    m_title->refresh();
     m_folder->setVisible(open);
     m_folder->setToolTip(open ? QStringLiteral("在文件管理器中打开当前工程目录 (base/")
                 + document->id + QStringLiteral(")")
@@ -258,27 +180,30 @@ void WhiteboardToolbarView::refresh()
     update();
 }
 
+PaintedButton *WhiteboardToolbarView::titleButton() const
+{
+    return m_title->button();
+}
+
+QLineEdit *WhiteboardToolbarView::titleField() const
+{
+    return m_title->field();
+}
+
+bool WhiteboardToolbarView::isEditingTitle() const
+{
+    return m_title->isEditing();
+}
+
 void WhiteboardToolbarView::startTitleRename()
 {
-    const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
-    if (!document)
-        return;
-    m_titleField->setText(document->name);
-    m_titleBoardId = document->id;
-    m_isEditingTitle = true;
+    m_title->start();
     refresh();
-    m_titleField->setFocus(Qt::OtherFocusReason);
-    m_titleField->selectAll();
 }
 
 void WhiteboardToolbarView::commitTitleRename()
 {
-    if (!m_isEditingTitle)
-        return;
-    m_isEditingTitle = false;
-    const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
-    if (document && document->id == m_titleBoardId)
-        m_viewModel.renameCurrentProject(m_titleField->text());
+    m_title->commit();
     refresh();
 }
 
@@ -317,10 +242,4 @@ void WhiteboardToolbarView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Theme::cardBackground());
     painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
-    if (m_titleField->isVisible()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::toolbarBackground());
-        painter.drawRoundedRect(QRectF(m_titleField->geometry()), 4, 4);
-    }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DiagramTitleEditor;
 class PaintedButton;
 class QLineEdit;
 class QMenu;
@@ -38,8 +39,8 @@ public:
     void setSavePathRequest(SavePathRequest request) { m_savePath = std::move(request); }
 
     PaintedButton *sidebarToggle() const { return m_sidebarToggle; }
-    PaintedButton *titleButton() const { return m_titleButton; }
-    QLineEdit *titleField() const { return m_titleField; }
+    PaintedButton *titleButton() const;
+    QLineEdit *titleField() const;
     PaintedButton *undoButton() const { return m_undo; }
     PaintedButton *redoButton() const { return m_redo; }
     PaintedButton *newCardButton() const { return m_newCard; }
@@ -49,7 +50,7 @@ public:
     PaintedButton *folderButton() const { return m_folder; }
     PaintedButton *exportMenuButton() const { return m_exportMenu; }
     QTimer *statusTimer() const { return m_statusTimer; }
-    bool isEditingTitle() const { return m_isEditingTitle; }
+    bool isEditingTitle() const;
 
     void buildExportMenu(QMenu &menu);
     void startTitleRename();
@@ -67,8 +68,7 @@ private:
     CoalescedWork m_refresh { [this] { refresh(); } };
     SavePathRequest m_savePath;
     PaintedButton *m_sidebarToggle = nullptr;
-    PaintedButton *m_titleButton = nullptr;
-    QLineEdit *m_titleField = nullptr;
+    DiagramTitleEditor *m_title = nullptr;
     PaintedButton *m_undo = nullptr;
     PaintedButton *m_redo = nullptr;
     PaintedButton *m_newCard = nullptr;
@@ -78,6 +78,4 @@ private:
     PaintedButton *m_folder = nullptr;
     PaintedButton *m_exportMenu = nullptr;
     QTimer *m_statusTimer = nullptr;
-    bool m_isEditingTitle = false;
-    QString m_titleBoardId; // the board the rename field was opened on
 };

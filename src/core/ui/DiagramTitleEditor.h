@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class PaintedButton;
+class QBoxLayout;
+class QLineEdit;
+class QWidget;
+
+// The open document's title in a diagram page's toolbar: its name (14, bold) with a pencil, at
+// most 320 wide; a click swaps it for a field holding the name on a soft toolbar-coloured
+// background (180 wide), and Return in the field renames the document. Where the row is short
+// the two give way, down to the pencil. Neither shows while no document is open.
+//
+// The field belongs to the document it was opened on: when another one opens, it closes without
+// renaming anything.
+class DiagramTitleEditor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Document
+    {
+        QString id;
+        QString title;
+    };
+    using Current = std::function<std::optional<Document>()>;
+
+    // Makes the button and the field as children of parent and adds both to layout. current is
+    // asked at once, and again at every refresh() and paint.
+    DiagramTitleEditor(Current current, const QString &toolTip, const QString &placeholder,
+        QBoxLayout *layout, QWidget *parent);
+
+    PaintedButton *button() const { return m_button; }
+    QLineEdit *field() const { return m_field; }
+    bool isEditing() const { return m_isEditing; }
+
+    // Opens the field on the open document, its name selected (nothing when none is open).
+    void start();
+    // Closes the field, renaming the document it was opened on if that is still the open one.
+    void commit();
+    // Shows the button or the field for the open document, measured afresh.
+    void refresh();
+
+signals:
+    void renamed(const QString &title);
+
+private:
+    Current m_current;
+    PaintedButton *m_button = nullptr;
+    QLineEdit *m_field = nullptr;
+    bool m_isEditing = false;
+    QString m_documentId; // the document the field was opened on
+};

@@ -1,0 +1,87 @@
+#include "core/ui/DiagramTitleEditor.h"
+
+#include "core/ui/PaintedButton.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct Toolbar
+{
+    std::optional<DiagramTitleEditor::Document> open;
+    QStringList renames;
+    QWidget widget;
+    QHBoxLayout *row = new QHBoxLayout(&widget);
+    DiagramTitleEditor *title = new DiagramTitleEditor([this] { return open; },
+        QStringLiteral("点击重命名"), QStringLiteral("名称"), row, &widget);
+
+    Toolbar()
+    {
+        row->addStretch(1);
+        QObject::connect(title, &DiagramTitleEditor::renamed, [this](const QString &name) {
+            renames.append(name);
+            open->title = name;
+        });
+        widget.resize(600, 48);
+        widget.show();
+    }
+};
+
+} // namespace
+
+TEST(DiagramTitleEditor, AClickOpensTheFieldOnTheNameAndReturnRenames)
+{
+    Toolbar toolbar;
+    EXPECT_FALSE(toolbar.title->button()->isVisible()); // nothing open
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+    toolbar.title->refresh();
+    ASSERT_TRUE(toolbar.title->button()->isVisible());
+    EXPECT_FALSE(toolbar.title->field()->isVisible());
+
+    QTest::mouseClick(toolbar.title->button(), Qt::LeftButton);
+    EXPECT_TRUE(toolbar.title->isEditing());
+    EXPECT_TRUE(toolbar.title->field()->isVisible());
+    EXPECT_FALSE(toolbar.title->button()->isVisible());
+    EXPECT_EQ(toolbar.title->field()->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(toolbar.title->field()->selectedText(), QStringLiteral("Alpha"));
+
+    toolbar.title->field()->setText(QStringLiteral("Alpha 2"));
+    QTest::keyClick(toolbar.title->field(), Qt::Key_Return);
+    EXPECT_EQ(toolbar.renames, QStringList { QStringLiteral("Alpha 2") });
+    EXPECT_FALSE(toolbar.title->isEditing());
+    EXPECT_TRUE(toolbar.title->button()->isVisible());
+    EXPECT_FALSE(toolbar.title->field()->isVisible());
+}
+
+TEST(DiagramTitleEditor, TheFieldClosesUntouchedWhenAnotherDocumentOpens)
+{
+    Toolbar toolbar;
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+    toolbar.title->start();
+    toolbar.title->field()->setText(QStringLiteral("For Alpha"));
+
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("b"), QStringLiteral("Beta") };
+    toolbar.title->commit(); // Return after the switch, before any refresh: Beta keeps its name
+    EXPECT_TRUE(toolbar.renames.isEmpty());
+    EXPECT_FALSE(toolbar.title->isEditing());
+
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+    toolbar.title->start();
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("b"), QStringLiteral("Beta") };
+    toolbar.title->refresh();
+    EXPECT_FALSE(toolbar.title->isEditing());
+    EXPECT_FALSE(toolbar.title->field()->isVisible());
+    EXPECT_TRUE(toolbar.title->button()->isVisible());
+
+    toolbar.open.reset();
+    toolbar.title->refresh();
+    EXPECT_FALSE(toolbar.title->button()->isVisible());
+    toolbar.title->start(); // nothing open: nothing to rename
+    EXPECT_FALSE(toolbar.title->isEditing());
+}
