@@ -144,6 +144,13 @@ QSize SaveStatusView::sizeHint() const
     return ceilSize(QSizeF(4 + 6 + 5 + label.width() + 4, std::max<qreal>(6, label.height())));
 }
 
+QString SaveStatusView::shownText() const
+{
+    // Narrower than the text (a short row, or before the layout catches up with a longer text):
+    // the text ends in an ellipsis instead of being cut off.
+    return Painting::elided(m_text(), statusFont(), std::max(0, width() - 4 - 6 - 5 - 4));
+}
+
 void SaveStatusView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -155,5 +162,5 @@ void SaveStatusView::paintEvent(QPaintEvent *)
     painter.setFont(statusFont());
     painter.setPen(Theme::textTertiary());
     painter.drawText(QRectF(4 + 6 + 5, 0, width() - 15, height()), Qt::AlignLeft | Qt::AlignVCenter,
-        m_text());
+        shownText());
 }

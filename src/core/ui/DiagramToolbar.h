@@ -33,7 +33,7 @@ QWidget *divider(int height, QWidget *parent);
 } // namespace DiagramToolbar
 
 // The save status: a 6-point dot (warning while unsaved, success otherwise) and the text in 11
-// points, tertiary.
+// points, tertiary, elided where the row gives it less room than it needs.
 class SaveStatusView final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
     SaveStatusView(std::function<bool()> unsaved, std::function<QString()> text, QWidget *parent);
 
     QString text() const { return m_text(); }
+    // The text as painted: elided where the view is narrower than it.
+    QString shownText() const;
     bool isUnsaved() const { return m_unsaved(); }
     void refresh();
     QSize sizeHint() const override;
