@@ -10,6 +10,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
+#include "core/ui/DrawerBody.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/FlowLayout.h"
@@ -135,6 +136,32 @@ QDateTimeEdit *dateTimeField(QWidget *parent)
     return field;
 }
 
+
+// The start and end of a segment side by side, each field under its caption and named
+// <name>Start / <name>End. A change is kept in start or end (so the stored seconds stay while
+// the field still shows the given minute) and then told to changed.
+void addStartEndFields(QHBoxLayout *row, QWidget *parent, QDateTime &start, QDateTime &end, const QString &name,
+    const std::function<void()> &changed)
+{
+    for (const bool isStart : { true, false }) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(3);
+        auto *label = caption(isStart ? QStringLiteral("开始时间") : QStringLiteral("结束时间"), 10.5, parent);
+        label->setFont(Painting::font(10.5));
+        column->addWidget(label);
+        QDateTimeEdit *field = dateTimeField(parent);
+        field->setObjectName(name + (isStart ? QStringLiteral("Start") : QStringLiteral("End")));
+        QDateTime &kept = isStart ? start : end;
+        field->setDateTime(kept);
+        QObject::connect(field, &QDateTimeEdit::dateTimeChanged, field, [&kept, changed](const QDateTime &time) {
+            kept = time;
+            changed();
+        });
+        column->addWidget(field);
+        row->addLayout(column);
+    }
+}
+
 } // namespace
 
 TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawerWidth, QWidget *parent)
@@ -154,19 +181,10 @@ TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawe
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(m_scroll);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(24, 20, 24, 32);
-    contentLayout->setSpacing(0);
-    m_column = new QWidget(content);
-    auto *sections = new QVBoxLayout(m_column);
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(18);
+    const DrawerBody body(this);
+    m_scroll = body.scroll;
+    m_column = body.column;
+    QVBoxLayout *sections = body.sections;
     sections->addWidget(buildTitle(m_column));
     sections->addWidget(buildFieldsCard(m_column));
     sections->addWidget(buildSegments(m_column));
@@ -174,10 +192,6 @@ TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawe
     sections->addSpacing(4);
     sections->addWidget(buildFooter(m_column));
     sections->addSpacing(12);
-    contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
-    contentLayout->addStretch();
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this, &TimeEntryDetailDrawerView::refreshClock);
@@ -995,26 +1009,10 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
         stack->addWidget(line);
         auto *editor = new QHBoxLayout;
         editor->setSpacing(12);
-        auto addColumn = [&](const QString &title, const QDateTime &value, bool start) {
-            auto *column = new QVBoxLayout;
-            column->setSpacing(3);
-            auto *label = caption(title, 10.5, block);
-            label->setFont(Painting::font(10.5));
-            column->addWidget(label);
-            QDateTimeEdit *field = dateTimeField(block);
-            field->setObjectName(start ? QStringLiteral("editStart") : QStringLiteral("editEnd"));
-            field->setDateTime(value);
-            connect(field, &QDateTimeEdit::dateTimeChanged, this, [this, start](const QDateTime &time) {
-                // Keep the stored seconds while the field still shows the given minute.
-                (start ? m_recordEditStart : m_recordEditEnd) = time;
-                if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("editPreview")))
-                    static_cast<TextLine *>(preview)->refresh();
-            });
-            column->addWidget(field);
-            editor->addLayout(column);
-        };
-        addColumn(QStringLiteral("开始时间"), m_recordEditStart, true);
-        addColumn(QStringLiteral("结束时间"), m_recordEditEnd, false);
+        addStartEndFields(editor, block, m_recordEditStart, m_recordEditEnd, QStringLiteral("edit"), [this] {
+            if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("editPreview")))
+                static_cast<TextLine *>(preview)->refresh();
+        });
         editor->addStretch(1);
         auto *right = new QVBoxLayout;
         right->setSpacing(4);
@@ -1071,25 +1069,10 @@ QWidget *TimeEntryDetailDrawerView::buildManualForm(QWidget *parent)
 
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
-    auto addColumn = [&](const QString &title, const QDateTime &value, bool start) {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(3);
-        auto *label = caption(title, 10.5, form);
-        label->setFont(Painting::font(10.5));
-        column->addWidget(label);
-        QDateTimeEdit *field = dateTimeField(form);
-        field->setObjectName(start ? QStringLiteral("manualStart") : QStringLiteral("manualEnd"));
-        field->setDateTime(value);
-        connect(field, &QDateTimeEdit::dateTimeChanged, this, [this, start](const QDateTime &time) {
-            (start ? m_manualStart : m_manualEnd) = time;
-            if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("manualPreview")))
-                static_cast<TextLine *>(preview)->refresh();
-        });
-        column->addWidget(field);
-        fields->addLayout(column);
-    };
-    addColumn(QStringLiteral("开始时间"), m_manualStart, true);
-    addColumn(QStringLiteral("结束时间"), m_manualEnd, false);
+    addStartEndFields(fields, form, m_manualStart, m_manualEnd, QStringLiteral("manual"), [this] {
+        if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("manualPreview")))
+            static_cast<TextLine *>(preview)->refresh();
+    });
     fields->addStretch(1);
     auto *right = new QVBoxLayout;
     right->setSpacing(4);

@@ -12,6 +12,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
+#include "core/ui/DrawerBody.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
@@ -70,19 +71,10 @@ TodoDetailDrawerView::TodoDetailDrawerView(KeloState &state, int drawerWidth, QW
     column->setSpacing(0);
     column->addWidget(buildHeader());
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(m_scroll);
-    auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(24, 20, 24, 32);
-    contentLayout->setSpacing(0);
-    m_column = new QWidget(content);
-    auto *sections = new QVBoxLayout(m_column);
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(18);
+    const DrawerBody body(this);
+    m_scroll = body.scroll;
+    m_column = body.column;
+    QVBoxLayout *sections = body.sections;
     sections->addWidget(buildTitleBlock(m_column));
     m_properties = new TodoPropertyRows(m_state, m_editor, m_column);
     sections->addWidget(m_properties);
@@ -91,10 +83,6 @@ TodoDetailDrawerView::TodoDetailDrawerView(KeloState &state, int drawerWidth, QW
     m_notes = new TodoNotesSection(m_state, m_editor, m_column);
     sections->addWidget(m_notes);
     sections->addWidget(buildFooter(m_column));
-    contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
-    contentLayout->addStretch();
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget() turns it on; the page paints behind
     column->addWidget(m_scroll, 1);
 
     Painting::repaintOnThemeChange(this);
