@@ -1,8 +1,7 @@
 // One paint of the mind-map canvas for a 1,000-node map at 1200 × 800, the layout included as on
 // every drag step, against that layout alone. Target: the paint within 2× the layout (bubbles out
-// of view are not painted) and under 16 ms. Both report the processor time of the whole process:
-// a frame strokes its connectors on a pooled thread while the GUI thread waits, so the GUI
-// thread's own time would leave that work out. Run: build/bench/MindMapCanvasBench
+// of view are not painted) and under 16 ms. Both report the processor time of the whole process,
+// so that work Qt hands to its thread pool counts too. Run: build/bench/MindMapCanvasBench
 #include "core/Fonts.h"
 #include "features/mindmap/MindMapCanvasScene.h"
 

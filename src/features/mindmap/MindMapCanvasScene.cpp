@@ -1,13 +1,14 @@
 #include "features/mindmap/MindMapCanvasScene.h"
 
+#include "features/mindmap/MindMapConnectorRaster.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -50,7 +51,7 @@ struct Backdrop
     const QList<MindMapConnectionLine> *lines = nullptr; // none without a map
     QTransform transform; // plane → canvas
     QRectF area; // the connectors' part to stroke, in the plane; empty: all of them
-    bool isWhole = true; // the whole canvas is painted, not part of it
+    QRectF painted; // the part of the canvas painted
     QRectF shown; // the part of the area that is painted: pieces elsewhere are left out
 };
 
@@ -94,6 +95,9 @@ struct KeptImages
     QRgb backgroundColor = 0;
     QRgb dotColor = 0;
     QImage layer;
+    // Where the layer differs from the background: the connectors stroked into it last.
+    bool isLayerClean = false;
+    MindMapConnectorRaster::ChangedRows changed;
 };
 
 KeptImages &keptImages()
@@ -102,71 +106,86 @@ KeptImages &keptImages()
     return kept;
 }
 
-const QImage &backgroundImage(const Backdrop &backdrop, QSize pixels, qreal pixelRatio)
+void keepBackground(KeptImages &kept, const Backdrop &backdrop, QSize pixels, qreal pixelRatio)
 {
-    KeptImages &kept = keptImages();
     QImage &image = kept.background;
-    QRgb &background = kept.backgroundColor;
-    QRgb &dots = kept.dotColor;
     if (image.size() != pixels || image.devicePixelRatio() != pixelRatio
-        || background != backdrop.background.rgba() || dots != backdrop.dots.rgba()) {
+        || kept.backgroundColor != backdrop.background.rgba()
+        || kept.dotColor != backdrop.dots.rgba()) {
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(pixelRatio);
         QPainter painter(&image);
         painter.setClipRect(backdrop.canvas);
         paintBackground(painter, backdrop, dotTile(backdrop.dots, pixelRatio));
-        background = backdrop.background.rgba();
-        dots = backdrop.dots.rgba();
+        kept.backgroundColor = backdrop.background.rgba();
+        kept.dotColor = backdrop.dots.rgba();
+        kept.isLayerClean = false;
     }
-    return image;
 }
 
-// Qt's raster engine hands each fill of more than a few dozen spans to the global thread pool
-// in parts and waits for them, unless it already runs on a thread of that pool. The connectors
-// are such fills by the hundred on every frame (tall, thin, antialiased), and there the
-// hand-offs cost more than the blending. So the backdrop is made in an image: a copy of the
-// kept background, then the connectors stroked with the very same calls on one thread of the
-// pool, where Qt blends in place, while the GUI thread waits; the opaque image is then copied
-// to the device pixel for pixel. Painted directly for part of the canvas, when the painter is
-// transformed or translucent, the canvas covers part of a pixel, or off the GUI thread; stroked
-// in place when no thread of the pool is free.
+// The backdrop is made in an image: the background, then the connectors stroked into its
+// pixels (MindMapConnectorRaster: far cheaper than the painter's stroke of the same curves),
+// then copied to the device pixel for pixel, only within the part being painted. On the GUI
+// thread the images are kept for the next frame, and the layer is put back to the background
+// only where the last connectors went. Painted directly when the painter is transformed or
+// translucent, the background is not opaque, or the canvas covers part of a pixel.
 void paintBackdrop(QPainter &painter, const Backdrop &backdrop)
 {
     const QPaintDevice *device = painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
     const QSizeF exact = backdrop.canvas.size() * ratio;
     const QSize pixels = exact.toSize();
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const bool plain = backdrop.isWhole && device && painter.worldTransform().isIdentity()
-        && painter.opacity() == 1
+    const bool plain = device && painter.worldTransform().isIdentity() && painter.opacity() == 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && backdrop.background.alpha() == 255 && !pixels.isEmpty()
         && std::abs(exact.width() - pixels.width()) < 1e-6
         && std::abs(exact.height() - pixels.height()) < 1e-6
-        && QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+        && (!backdrop.lines || !backdrop.area.isEmpty());
     if (!plain) {
         paintBackdropDirectly(painter, backdrop, ratio);
         return;
     }
-    const QImage &background = backgroundImage(backdrop, pixels, ratio);
-    QImage &layer = keptImages().layer;
-    if (layer.size() != pixels)
+    const bool onGuiThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    KeptImages local;
+    KeptImages &kept = onGuiThread ? keptImages() : local;
+    keepBackground(kept, backdrop, pixels, ratio);
+    QImage &layer = kept.layer;
+    if (layer.size() != pixels) {
         layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        kept.isLayerClean = false;
+    }
     layer.setDevicePixelRatio(ratio);
-    std::memcpy(layer.bits(), background.constBits(), std::size_t(layer.sizeInBytes()));
+    // The rows of the part painted, in whole pixels.
+    const QRect rows = QRectF(backdrop.painted.topLeft() * ratio, backdrop.painted.size() * ratio)
+                           .toAlignedRect()
+                           .intersected(layer.rect());
+    if (rows.isEmpty())
+        return;
+    // The layer back to the background: all of it when it is new, else only where the last
+    // frame's connectors went.
+    if (!kept.isLayerClean) {
+        std::memcpy(layer.bits(), kept.background.constBits(), std::size_t(layer.sizeInBytes()));
+        kept.changed.reset(layer.height());
+        kept.isLayerClean = true;
+    } else {
+        for (int y = 0; y < layer.height(); ++y) {
+            int &first = kept.changed.first[std::size_t(y)];
+            int &last = kept.changed.last[std::size_t(y)];
+            if (first > last)
+                continue;
+            std::memcpy(reinterpret_cast<QRgb *>(layer.scanLine(y)) + first,
+                reinterpret_cast<const QRgb *>(kept.background.constScanLine(y)) + first,
+                std::size_t(last - first + 1) * sizeof(QRgb));
+            first = INT_MAX;
+            last = -1;
+        }
+    }
     if (backdrop.lines) {
-        QSemaphore done;
-        const auto stroke = [&] {
-            QPainter layerPainter(&layer);
-            layerPainter.setClipRect(backdrop.canvas);
-            paintLines(layerPainter, backdrop);
-            layerPainter.end();
-            done.release();
-        };
-        if (!pool->tryStart(stroke))
-            stroke();
-        done.acquire();
+        QTransform toPixels = backdrop.transform;
+        toPixels *= QTransform::fromScale(ratio, ratio);
+        MindMapConnectorRaster::strokeConnectors(
+            layer, *backdrop.lines, toPixels, backdrop.area, backdrop.shown, rows, &kept.changed);
     }
     painter.drawImage(QPointF(0, 0), layer);
 }
@@ -252,7 +271,7 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
     backdrop.canvas = canvas;
     backdrop.background = MindMapTheme::canvasBackgroundColor(m_input.theme);
     backdrop.dots = MindMapTheme::canvasDotColor(m_input.theme);
-    backdrop.isWhole = shown == canvas;
+    backdrop.painted = shown;
     if (m_input.root) {
         backdrop.lines = &m_layout.lines;
         backdrop.transform = m_transform;
@@ -285,6 +304,7 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
 void MindMapCanvasScene::releaseKeptImages()
 {
     keptImages() = KeptImages();
+    MindMapConnectorRaster::releaseWorkingMemory();
 }
 
 MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const

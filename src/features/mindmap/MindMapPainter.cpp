@@ -153,20 +153,27 @@ void paintConnectorsWithin(QPainter &painter, const QList<MindMapConnectionLine>
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const MindMapConnectionLine &line : lines) {
-        // The stroke reaches half its width beyond the curve, and its cap as far past an end.
-        const double reach = line.lineWidth;
-        const QPainterPath path = connectorPathWithin(
-            line.fromPoint, line.toPoint, area.adjusted(-reach, -reach, reach, reach));
-        if (path.isEmpty()
-            || (!shown.isEmpty()
-                && !path.controlPointRect()
-                        .adjusted(-reach, -reach, reach, reach)
-                        .intersects(shown)))
+        const QPainterPath path = connectorPieceWithin(line, area, shown);
+        if (path.isEmpty())
             continue;
         painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
     }
     painter.restore();
+}
+
+QPainterPath connectorPieceWithin(
+    const MindMapConnectionLine &line, const QRectF &area, const QRectF &shown)
+{
+    // The stroke reaches half its width beyond the curve, and its cap as far past an end.
+    const double reach = line.lineWidth;
+    QPainterPath path = connectorPathWithin(
+        line.fromPoint, line.toPoint, area.adjusted(-reach, -reach, reach, reach));
+    if (path.isEmpty()
+        || (!shown.isEmpty()
+            && !path.controlPointRect().adjusted(-reach, -reach, reach, reach).intersects(shown)))
+        return {};
+    return path;
 }
 
 void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRectF &frame)

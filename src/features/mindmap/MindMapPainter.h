@@ -48,6 +48,9 @@ void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &line
 // cannot reach shown (when given: the part of the view being painted) is left out.
 void paintConnectorsWithin(QPainter &painter, const QList<MindMapConnectionLine> &lines,
     const QRectF &area, const QRectF &shown = QRectF());
+// The piece of one line that paintConnectorsWithin strokes; empty for none.
+QPainterPath connectorPieceWithin(
+    const MindMapConnectionLine &line, const QRectF &area, const QRectF &shown = QRectF());
 // One node in the export look, in the given frame.
 void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRectF &frame);
 

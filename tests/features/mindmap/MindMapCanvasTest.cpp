@@ -2,6 +2,7 @@
 // buttons, a bubble's second click, the outline's rows, and what the scene paints and hits.
 #include "core/Theme.h"
 #include "features/mindmap/MindMapCanvasScene.h"
+#include "features/mindmap/MindMapConnectorRaster.h"
 #include "features/mindmap/MindMapOutline.h"
 #include "features/mindmap/MindMapViewport.h"
 
@@ -297,9 +298,8 @@ TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
     input.root = &root;
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
     const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
-    // The processor time of the whole process (a frame strokes its connectors on a pooled
-    // thread), not the clock: other processes on a busy machine take the clock's time, not
-    // ours. The two are measured in turns, so both meet the same load, and the fastest of each
+    // The processor time of the process, not the clock: other processes on a busy machine
+    // take the clock's time, not ours. The two are measured in turns, so both meet the same load, and the fastest of each
     // counts.
     const auto processorSeconds = [] {
         timespec now {};
@@ -368,11 +368,11 @@ TEST(MindMapCanvasScene, AConnectorLeavingTheViewIsStrokedOnlyWhereItCanShow)
     EXPECT_NEAR(up.elementAt(3).y, 1000, 1e-6);
 }
 
-TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAPlainPainterPaints)
+TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAnotherThreadPaints)
 {
-    // On the GUI thread the background and connectors come through a kept image stroked on a
-    // pooled thread; anywhere else they are painted directly. Both give the same pixels, at one
-    // and two pixels per point, panned and zoomed, in both appearances.
+    // On the GUI thread the background and the layer the connectors are stroked into are kept
+    // for the next frame; anywhere else they are made for the one frame. Both give the same
+    // pixels, at one and two pixels per point, panned and zoomed, in both appearances.
     MindMapNode root = tree(QStringLiteral("中心主题"));
     for (int i = 0; i < 8; ++i) {
         MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
@@ -443,5 +443,167 @@ TEST(MindMapCanvasScene, APartOfTheCanvasShowsWhatTheWholeFrameShowsThere)
         EXPECT_EQ(partly.copy(pixels), whole.copy(pixels)) << ratio;
         EXPECT_EQ(partly.pixel(pixels.left() - 1, pixels.top()), QColor(Qt::red).rgba());
         EXPECT_EQ(partly.pixel(pixels.right() + 1, pixels.bottom()), QColor(Qt::red).rgba());
+    }
+}
+
+namespace {
+
+// A map whose connectors run in every direction: tall ones out of the root, short ones to the
+// leaves, some leaving the view.
+MindMapNode fannedTree()
+{
+    MindMapNode root = tree(QStringLiteral("中心主题"));
+    for (int i = 0; i < 8; ++i) {
+        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
+        for (int j = 0; j < 30; ++j)
+            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
+        root.children.push_back(branch);
+    }
+    return root;
+}
+
+QImage paintFrame(const MindMapCanvasInput &input, double ratio, QPointF shift = {})
+{
+    const QSize pixels = ((input.canvasSize + QSizeF(shift.x(), shift.y())) * ratio).toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.translate(shift);
+    MindMapCanvasScene(input).paint(painter);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+TEST(MindMapCanvasScene, ConnectorsStrokedIntoTheLayerLookAsThePainterStrokesThem)
+{
+    // A painter moved by whole pixels strokes the connectors itself; on a plain one they are
+    // stroked into the kept layer. The pictures agree but for the antialiased edges, by a few
+    // levels: at one and two pixels per point, zoomed out and in (thick strokes, round caps
+    // and tight turns), and with the root off the left of the view.
+    const MindMapNode root = fannedTree();
+    const struct
+    {
+        double ratio, scale;
+        QPointF rootAt; // where the root's centre is shown
+    } cases[] = { { 1, 1, { 200, 240 } }, { 2, 1, { 120, 100 } }, { 1, 0.4, { 150, 240 } },
+        { 1, 3, { 60, 300 } }, { 2, 2.2, { -40, 200 } } };
+    for (const auto &c : cases) {
+        MindMapCanvasInput input;
+        input.canvasSize = QSizeF(640, 480);
+        input.root = &root;
+        input.scale = c.scale;
+        const MindMapCanvasScene unmoved(input);
+        const QPointF rootAt = unmoved.transform().map(unmoved.layout().nodes.front().frame.center());
+        input.offset = QSizeF(c.rootAt.x() - rootAt.x(), c.rootAt.y() - rootAt.y());
+        const QImage layered = paintFrame(input, c.ratio);
+        const QPointF shift(7, 5);
+        const QImage direct = paintFrame(input, c.ratio, shift)
+                                  .copy(QRect((shift * c.ratio).toPoint(), layered.size()));
+        ASSERT_EQ(direct.size(), layered.size());
+        int differing = 0, large = 0;
+        double total = 0;
+        for (int y = 0; y < layered.height(); ++y) {
+            for (int x = 0; x < layered.width(); ++x) {
+                const QRgb a = layered.pixel(x, y), b = direct.pixel(x, y);
+                const int d = std::max({ std::abs(qRed(a) - qRed(b)),
+                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                differing += d > 0;
+                large += d > 24;
+                total += d;
+            }
+        }
+        // Something is stroked; the edges differ by a few levels, and by more only in a few
+        // places (where a tight turn is zoomed in, the painter's outline strays from the true
+        // one by up to half a pixel).
+        EXPECT_GT(differing, 1000) << c.ratio << " " << c.scale;
+        EXPECT_LT(large, differing / 20) << c.ratio << " " << c.scale;
+        EXPECT_LT(total / differing, 10) << c.ratio << " " << c.scale;
+    }
+}
+
+TEST(MindMapConnectorRaster, OneConnectorAsThePainterStrokesIt)
+{
+    // One connector on white, stroked into the pixels and by the painter, zoomed out to a
+    // stroke thinner than a pixel, as shown, and zoomed in; short and tall: the same ink in the
+    // same place, its edges a few levels apart.
+    const struct
+    {
+        double scale, width, rise;
+    } cases[] = { { 1, 2, 60 }, { 1, 2.5, 900 }, { 0.4, 2, 200 }, { 0.45, 2.5, 300 },
+        { 2, 2, 120 }, { 3, 2.5, 40 } };
+    for (const auto &c : cases) {
+        MindMapConnectionLine line;
+        line.fromPoint = QPointF(20, 40);
+        line.toPoint = QPointF(110, 40 + c.rise);
+        line.color = QColor(40, 90, 200, 224);
+        line.lineWidth = c.width;
+        const QList<MindMapConnectionLine> lines { line };
+        const QTransform toPixels = QTransform::fromScale(c.scale, c.scale);
+        const QRectF area(0, 0, 160, 160 / c.scale);
+        const QSize size = (QSizeF(160, 160) * c.scale).toSize();
+        QImage raster(size, QImage::Format_ARGB32_Premultiplied);
+        raster.fill(Qt::white);
+        MindMapConnectorRaster::strokeConnectors(raster, lines, toPixels, area, area, raster.rect());
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        QPainter painter(&painted);
+        painter.setTransform(toPixels);
+        MindMapPainter::paintConnectorsWithin(painter, lines, area, area);
+        painter.end();
+        double inkRaster = 0, inkPainted = 0;
+        int large = 0, touched = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int a = 255 - qRed(raster.pixel(x, y));
+                const int b = 255 - qRed(painted.pixel(x, y));
+                inkRaster += a;
+                inkPainted += b;
+                touched += a > 0 || b > 0;
+                large += std::abs(a - b) > 32;
+            }
+        }
+        ASSERT_GT(inkPainted, 0) << c.scale << " " << c.rise;
+        EXPECT_NEAR(inkRaster / inkPainted, 1, 0.03) << c.scale << " " << c.rise;
+        // A hairline's ends are drawn a little differently.
+        EXPECT_LE(large, std::max(6, touched / 50)) << c.scale << " " << c.rise;
+    }
+}
+
+TEST(MindMapCanvasScene, AFrameAfterAnotherShowsNothingOfTheLastOne)
+{
+    // The kept layer is put back to the background only where the last frame's connectors
+    // went: frames panned, zoomed, partly exposed or without a map after one another show the
+    // same pixels as each painted first.
+    const MindMapNode root = fannedTree();
+    MindMapCanvasInput input;
+    input.canvasSize = QSizeF(640, 480);
+    input.root = &root;
+    std::vector<MindMapCanvasInput> frames;
+    for (const QSizeF offset : { QSizeF(0, 0), QSizeF(-120, 260), QSizeF(30, -300) }) {
+        input.offset = offset;
+        frames.push_back(input);
+    }
+    input.scale = 2.5;
+    frames.push_back(input);
+    input.root = nullptr;
+    frames.push_back(input);
+    for (const double ratio : { 1.0, 2.0 }) {
+        std::vector<QImage> alone;
+        for (const MindMapCanvasInput &frame : frames) {
+            MindMapCanvasScene::releaseKeptImages();
+            alone.push_back(paintFrame(frame, ratio));
+        }
+        MindMapCanvasScene::releaseKeptImages();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(paintFrame(frames[i], ratio), alone[i]) << ratio << " " << i;
+        // A part painted in between leaves the rest of the layer as it was.
+        QImage image = paintFrame(frames[0], ratio);
+        QPainter painter(&image);
+        MindMapCanvasScene(frames[1]).paint(painter, QRectF(100, 100, 200, 150));
+        painter.end();
+        EXPECT_EQ(paintFrame(frames[2], ratio), alone[2]) << ratio;
     }
 }
