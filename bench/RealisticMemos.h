@@ -5,6 +5,7 @@
 
 #include "features/memos/MemoRepository.h"
 
+#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "platform/Date.h"
 
@@ -141,8 +142,8 @@ inline bool seed(sqlite3 *db, int count, const QString &attachments, unsigned ra
         insert.reset();
         insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
             .bind(2, generate.text(generate.between(50, 2000)))
-            .bind(3, MemoRepository::encodeStringList(images))
-            .bind(4, MemoRepository::encodeStringList(memoTags))
+            .bind(3, JsonStringList::encode(images))
+            .bind(4, JsonStringList::encode(memoTags))
             .bind(5, generate.unit() < 0.01)
             .bind(6, generate.unit() < 0.1 ? QStringLiteral("https://example.com/a/%1").arg(i)
                                            : QString())

@@ -109,7 +109,7 @@ QString homeWithLongClip()
             "updated_at) VALUES ('LONG-CLIP', ?, '[]', ?, 0, ?, ?);");
         const double now = Date::now().secondsSince1970;
         stored = insert.bind(1, line)
-                     .bind(2, MemoRepository::encodeStringList({ QString(kLength, QChar(u'标')) }))
+                     .bind(2, JsonStringList::encode({ QString(kLength, QChar(u'标')) }))
                      .bind(3, now)
                      .bind(4, now)
                      .execute();

@@ -1,6 +1,7 @@
 #include "features/memos/MemoRepository.h"
 
 #include "core/DatabaseManager.h"
+#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Log.h"
@@ -16,8 +17,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QUuid>
-
-#include <nlohmann/json.hpp>
 
 #include <sqlite3.h>
 
@@ -180,8 +179,8 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &ta
 // instead of erasing what could not be read. Runs inside the database queue.
 std::pair<QString, QString> listColumns(sqlite3 *db, const KeloMemo &memo)
 {
-    QString images = MemoRepository::encodeStringList(memo.images);
-    QString tags = MemoRepository::encodeStringList(memo.tags);
+    QString images = JsonStringList::encode(memo.images);
+    QString tags = JsonStringList::encode(memo.tags);
     if (!memo.images.isEmpty() && !memo.tags.isEmpty())
         return { images, tags };
     SqlStatement stored(db, kSelectLists);
@@ -260,31 +259,13 @@ MemoRepository::MemoRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
 { }
 
-QString MemoRepository::encodeStringList(const QStringList &list)
-{
-    auto array = nlohmann::json::array();
-    for (const QString &text : list)
-        array.push_back(text.toStdString());
-    return QString::fromStdString(
-        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
 std::optional<QStringList> MemoRepository::decodeStringList(const char *utf8, qsizetype size)
 {
     if (!utf8)
         return std::nullopt;
     if (auto simple = decodeSimpleArray(utf8, size))
         return simple;
-    const auto json = nlohmann::json::parse(utf8, utf8 + size, nullptr, false);
-    if (json.is_discarded() || !json.is_array())
-        return std::nullopt;
-    QStringList list;
-    for (const auto &element : json) {
-        if (!element.is_string())
-            return std::nullopt;
-        list.append(QString::fromStdString(element.get<std::string>()));
-    }
-    return list;
+    return JsonStringList::decode(std::string_view(utf8, size_t(size)));
 }
 
 QList<KeloMemo> MemoRepository::fetchMemos(
@@ -482,8 +463,8 @@ bool MemoRepository::insertMemo(const KeloMemo &memo) const
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return false;
-    const QString images = encodeStringList(memo.images);
-    const QString tags = encodeStringList(memo.tags);
+    const QString images = JsonStringList::encode(memo.images);
+    const QString tags = JsonStringList::encode(memo.tags);
     return m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(db, kInsertMemo);
         if (!kSql.prepared(statement, "插入笔记失败"))

@@ -100,9 +100,8 @@ public:
     // "yyyyMMdd_HHmmss_" + 6 lower-case hexadecimal digits.
     static QString makeAttachmentStem();
 
-    // The compact JSON array of strings stored in images_json and tags_json, and its reading
-    // (nothing when the text is not such an array).
-    static QString encodeStringList(const QStringList &list);
+    // The images_json and tags_json columns (a JsonStringList), read with a fast path for plain
+    // arrays of strings without escapes: nothing when the text is not such an array.
     static std::optional<QStringList> decodeStringList(const char *utf8, qsizetype size);
 
 private:

@@ -1,6 +1,7 @@
 #include "features/timetracker/TimeTrackerRepository.h"
 
 #include "core/DatabaseManager.h"
+#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Log.h"
@@ -77,8 +78,7 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     entry.projectId = statement.optionalText(1);
     entry.description = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
     if (!statement.isNull(3)) {
-        if (auto tags
-            = TimeTrackerRepository::decodeTags(QByteArrayView(statement.utf8(3)).toByteArray()))
+        if (auto tags = JsonStringList::decode(statement.utf8(3)))
             entry.tags = *tags;
     }
     entry.isBillable = statement.integer(4) == 1;
@@ -119,7 +119,7 @@ bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
         statement.bindNull(2);
     statement.bind(3, SqlSteps::nonNull(entry.description))
         .bind(4, SqlSteps::nonNull(entry.notes))
-        .bind(5, TimeTrackerRepository::encodeTags(entry.tags))
+        .bind(5, JsonStringList::encode(entry.tags))
         .bind(6, entry.isBillable)
         .bind(7, entry.startTime)
         .bind(8, entry.endTime)
@@ -142,29 +142,6 @@ TimeTrackerRepository &TimeTrackerRepository::shared()
 TimeTrackerRepository::TimeTrackerRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
 { }
-
-QString TimeTrackerRepository::encodeTags(const QStringList &tags)
-{
-    auto array = nlohmann::json::array();
-    for (const QString &tag : tags)
-        array.push_back(tag.toStdString());
-    return QString::fromStdString(
-        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-std::optional<QStringList> TimeTrackerRepository::decodeTags(const QByteArray &utf8)
-{
-    const auto json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (json.is_discarded() || !json.is_array())
-        return std::nullopt;
-    QStringList tags;
-    for (const auto &element : json) {
-        if (!element.is_string())
-            return std::nullopt;
-        tags.append(QString::fromStdString(element.get<std::string>()));
-    }
-    return tags;
-}
 
 QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 {

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class DatabaseManager;
 
 // The one store of the time_projects and time_entries tables. It keeps no cache: every read goes
@@ -45,11 +43,6 @@ public:
     bool seedDemoData(double now) const;
     // Every entry, then every project, in one transaction.
     bool deleteAll() const;
-
-    // The tags column: a compact JSON array of strings. Decoding gives nothing when the text is
-    // not such an array.
-    static QString encodeTags(const QStringList &tags);
-    static std::optional<QStringList> decodeTags(const QByteArray &utf8);
 
 private:
     DatabaseManager &m_databaseManager;

@@ -1,6 +1,7 @@
 #include "features/todos/TodoRepository.h"
 
 #include "core/DatabaseManager.h"
+#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "features/todos/TodoDates.h"
@@ -98,7 +99,7 @@ TodoItem todoFromRow(const SqlStatement &statement)
     todo.priority
         = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
     if (!statement.isNull(9)) {
-        if (auto tags = TodoRepository::decodeTags(QByteArrayView(statement.utf8(9)).toByteArray()))
+        if (auto tags = JsonStringList::decode(statement.utf8(9)))
             todo.tags = *tags;
         else
             Log::warning(kComponent,
@@ -138,7 +139,7 @@ bool upsertList(sqlite3 *db, const TodoList &list)
 // list back keeps the stored text instead of erasing what could not be read.
 std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
 {
-    QString tags = TodoRepository::encodeTags(todo.tags);
+    QString tags = JsonStringList::encode(todo.tags);
     QString subtasks = TodoRepository::encodeSubtasks(todo.subtasks);
     if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
         return { tags, subtasks };
@@ -148,8 +149,7 @@ std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
     stored.bind(1, SqlSteps::nonNull(todo.id));
     if (!stored.step())
         return { tags, subtasks };
-    if (todo.tags.isEmpty() && !stored.isNull(0)
-        && !TodoRepository::decodeTags(QByteArrayView(stored.utf8(0)).toByteArray()))
+    if (todo.tags.isEmpty() && !stored.isNull(0) && !JsonStringList::decode(stored.utf8(0)))
         tags = stored.text(0);
     if (todo.subtasks.isEmpty() && !stored.isNull(1)
         && !TodoRepository::decodeSubtasks(QByteArrayView(stored.utf8(1)).toByteArray()))
@@ -201,15 +201,6 @@ TodoRepository::TodoRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
 { }
 
-QString TodoRepository::encodeTags(const QStringList &tags)
-{
-    auto array = nlohmann::json::array();
-    for (const QString &tag : tags)
-        array.push_back(tag.toStdString());
-    return QString::fromStdString(
-        array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
 QString TodoRepository::encodeSubtasks(const QList<TodoSubtask> &subtasks)
 {
     auto array = nlohmann::ordered_json::array();
@@ -217,20 +208,6 @@ QString TodoRepository::encodeSubtasks(const QList<TodoSubtask> &subtasks)
         array.push_back(subtask.toJson());
     return QString::fromStdString(
         array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-std::optional<QStringList> TodoRepository::decodeTags(const QByteArray &utf8)
-{
-    const auto json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (json.is_discarded() || !json.is_array())
-        return std::nullopt;
-    QStringList tags;
-    for (const auto &element : json) {
-        if (!element.is_string())
-            return std::nullopt;
-        tags.append(QString::fromStdString(element.get<std::string>()));
-    }
-    return tags;
 }
 
 std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArray &utf8)

@@ -45,11 +45,9 @@ public:
     bool seedDemoData(Date now) const;
     bool deleteAll() const;
 
-    // The JSON columns: a compact array of strings, and of subtask objects. Decoding gives
-    // nothing when the text is not such an array.
-    static QString encodeTags(const QStringList &tags);
+    // The subtasks column: a compact JSON array of subtask objects (the tags column is a
+    // JsonStringList). Decoding gives nothing when the text is not such an array.
     static QString encodeSubtasks(const QList<TodoSubtask> &subtasks);
-    static std::optional<QStringList> decodeTags(const QByteArray &utf8);
     static std::optional<QList<TodoSubtask>> decodeSubtasks(const QByteArray &utf8);
 
 private:
