@@ -1,5 +1,6 @@
 #include "core/ui/MemoNativeEditor.h"
 
+#include "core/SameText.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
@@ -48,12 +49,6 @@ bool isCommit(const QKeyEvent *event)
 {
     return (event->modifiers() & Qt::ControlModifier)
         && (event->key() == Qt::Key_Return || event->nativeScanCode() == kKeycodeReturn);
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a == b
-        || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "features/timetracker/TimeTrackerFormat.h"
 
+#include "core/SameText.h"
 #include "platform/CalendarDays.h"
 
 #include <algorithm>

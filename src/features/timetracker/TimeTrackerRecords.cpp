@@ -3,6 +3,7 @@
 #include "features/timetracker/TimeTrackerFormat.h"
 
 #include "core/JsonRecordReader.h"
+#include "core/SameText.h"
 #include "platform/CalendarDays.h"
 
 #include <QLocale>
@@ -12,13 +13,6 @@
 #include <cmath>
 
 namespace {
-
-bool sameTexts(const QStringList &a, const QStringList &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const QString &x, const QString &y) {
-        return sameText(x, y);
-    });
-}
 
 // Same double, NaN included (a record equals itself).
 bool sameNumber(double a, double b)
@@ -62,20 +56,6 @@ const QList<TimeTrackerViewMode> &allTimeTrackerViewModes()
     static const QList<TimeTrackerViewMode> modes { TimeTrackerViewMode::log,
         TimeTrackerViewMode::reports, TimeTrackerViewMode::projects };
     return modes;
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    if (a == b)
-        return true;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return sameText(*a, *b);
 }
 
 // TimeProject

@@ -20,10 +20,6 @@ QString rawValue(TimeTrackerViewMode mode);
 std::optional<TimeTrackerViewMode> timeTrackerViewModeFromRaw(const QString &raw);
 const QList<TimeTrackerViewMode> &allTimeTrackerViewModes();
 
-// Whether two texts are the same Unicode text (compared after NFC normalisation).
-bool sameText(const QString &a, const QString &b);
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b);
-
 // A project that time is booked on.
 struct TimeProject
 {

@@ -5,6 +5,8 @@
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 
+#include "core/SameText.h"
+
 #include <algorithm>
 
 bool TimeTrackerViewModel::sameTask(const TimeEntry &a, const TimeEntry &b)

@@ -1,5 +1,7 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
+#include "core/SameText.h"
+
 #include <QUuid>
 
 #include <cmath>
@@ -118,33 +120,9 @@ std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &text)
     return fromRaw(kToolModes, text);
 }
 
-bool sameText(const QString &a, const QString &b)
-{
-    return a == b
-        || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
 } // namespace WhiteboardEnums
 
 namespace {
-
-using WhiteboardEnums::sameText;
-
-bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
-{
-    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
-}
-
-bool sameTexts(const QStringList &a, const QStringList &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!sameText(a.at(i), b.at(i)))
-            return false;
-    }
-    return true;
-}
 
 bool finite(std::initializer_list<double> values)
 {

@@ -40,9 +40,6 @@ std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &raw);
 std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &raw);
 std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &raw);
 
-// Equal texts under Unicode canonical equivalence.
-bool sameText(const QString &a, const QString &b);
-
 } // namespace WhiteboardEnums
 
 // The zoom and pan at which a board was last shown.
