@@ -6,33 +6,23 @@
 
 namespace {
 
-class StartupEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { BadDatabases::make(BadDatabases::Kind::notADatabase, QDir::homePath()); }
-};
-
-[[maybe_unused]] const bool g_environment
-    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
+[[maybe_unused]] const bool g_environment = TestSupport::addFileEnvironment(
+    __FILE__, new DatabaseProblemWindow::BadDatabaseEnvironment(BadDatabases::Kind::notADatabase));
 
 } // namespace
 
 TEST(DamagedDatabaseWindow, SaysTheFileIsDamagedAndWritesNothing)
 {
-    const QString path = BadDatabases::databasePath(QDir::homePath());
-    const QByteArray before = BadDatabases::snapshot(path);
-    KeloState state(FeatureList::models());
-    RootView root(state);
-    root.resize(RootView::minimumWidth, RootView::minimumHeight);
-    root.show();
-    DatabaseProblemWindow::expectShown(root, DatabaseProblem::Kind::damaged);
-    TestSupport::saveScreenshot(&root, QStringLiteral("database_damaged"));
-    DatabaseProblemWindow::expectNothingWritten(root, path, before);
+    DatabaseProblemWindow::OpenedWindow window;
+    DatabaseProblemWindow::expectProblemShownWritingNothing(
+        window, DatabaseProblem::Kind::damaged, QStringLiteral("database_damaged"));
+    RootView &root = window.root;
+    const QString &path = window.path;
 
     // A retry finds the same file and says the same.
     QTest::mouseClick(root.databaseProblemView()->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(root.databaseProblemView()->isVisible());
-    EXPECT_EQ(BadDatabases::snapshot(path), before);
+    EXPECT_EQ(BadDatabases::snapshot(path), window.before);
 
     // Moved away, the database starts empty and the window shows its pages.
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".damaged")));
@@ -41,5 +31,5 @@ TEST(DamagedDatabaseWindow, SaysTheFileIsDamagedAndWritesNothing)
     EXPECT_NE(DatabaseManager::shared().db(), nullptr);
     EXPECT_FALSE(root.databaseProblemView()->isVisible());
     EXPECT_TRUE(root.sidebar()->isVisible());
-    EXPECT_EQ(BadDatabases::snapshot(path + QStringLiteral(".damaged")), before);
+    EXPECT_EQ(BadDatabases::snapshot(path + QStringLiteral(".damaged")), window.before);
 }

@@ -22,6 +22,35 @@
 
 namespace DatabaseProblemWindow {
 
+// Puts a bad database of that kind in the test file's HOME before anything opens it.
+class BadDatabaseEnvironment final : public ::testing::Environment
+{
+public:
+    explicit BadDatabaseEnvironment(BadDatabases::Kind kind)
+        : m_kind(kind)
+    { }
+    void SetUp() override { BadDatabases::make(m_kind, QDir::homePath()); }
+
+private:
+    BadDatabases::Kind m_kind;
+};
+
+// The application's window over the database file, shown at its smallest size; before holds the
+// file as it was when the window started.
+struct OpenedWindow
+{
+    OpenedWindow()
+    {
+        root.resize(RootView::minimumWidth, RootView::minimumHeight);
+        root.show();
+    }
+
+    const QString path = BadDatabases::databasePath(QDir::homePath());
+    const QByteArray before = BadDatabases::snapshot(path);
+    KeloState state { FeatureList::models() };
+    RootView root { state };
+};
+
 inline void expectShown(RootView &root, DatabaseProblem::Kind kind)
 {
     const std::optional<DatabaseProblem> problem = DatabaseManager::shared().problem();
@@ -47,6 +76,15 @@ inline void expectNothingWritten(RootView &root, const QString &path, const QByt
     EXPECT_EQ(memos.createMemo(), std::nullopt);
     EXPECT_TRUE(memos.allMemos().isEmpty());
     EXPECT_EQ(BadDatabases::snapshot(path), before);
+}
+
+// The window shows the problem of that kind (saved as that screenshot) and writes nothing.
+inline void expectProblemShownWritingNothing(
+    OpenedWindow &window, DatabaseProblem::Kind kind, const QString &screenshotName)
+{
+    ASSERT_NO_FATAL_FAILURE(expectShown(window.root, kind));
+    TestSupport::saveScreenshot(&window.root, screenshotName);
+    expectNothingWritten(window.root, window.path, window.before);
 }
 
 } // namespace DatabaseProblemWindow

@@ -43,22 +43,17 @@ TEST(LockedDatabaseWindow, SaysTheDataIsBusyThenLoadsItWhenTheLockIsGone)
     EXPECT_LT(g_startupMs, 10000);
     // One statement waited; the rest of the set-up did not run.
     EXPECT_EQ(g_startupLog.count(QStringLiteral("❌ ")), 1) << g_startupLog.toStdString();
-    EXPECT_FALSE(g_startupLog.contains(QStringLiteral("SQL 执行错误"))) << g_startupLog.toStdString();
+    EXPECT_FALSE(g_startupLog.contains(QStringLiteral("SQL 执行错误")))
+        << g_startupLog.toStdString();
 
-    const QString path = BadDatabases::databasePath(QDir::homePath());
-    const QByteArray before = BadDatabases::snapshot(path);
-    KeloState state(FeatureList::models());
-    RootView root(state);
-    root.resize(RootView::minimumWidth, RootView::minimumHeight);
-    root.show();
-    DatabaseProblemWindow::expectShown(root, DatabaseProblem::Kind::busy);
-    TestSupport::saveScreenshot(&root, QStringLiteral("database_busy"));
-    DatabaseProblemWindow::expectNothingWritten(root, path, before);
+    DatabaseProblemWindow::OpenedWindow window;
+    DatabaseProblemWindow::expectProblemShownWritingNothing(
+        window, DatabaseProblem::Kind::busy, QStringLiteral("database_busy"));
+    RootView &root = window.root;
 
     g_lock->release();
-    RootView *window = &root;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [window] { return !window->databaseProblemView()->isVisible(); }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&root] { return !root.databaseProblemView()->isVisible(); }, 15000));
     EXPECT_TRUE(root.sidebar()->isVisible());
     const MemosViewModel &viewModel = root.state().viewModel<MemosViewModel>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !viewModel.allMemos().isEmpty(); }, 15000));
