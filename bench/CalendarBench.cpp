@@ -3,6 +3,8 @@
 // day's style and dots, the chip counts, the summary) within 3× of one bare pass that groups the
 // same events by their day; a search keystroke likewise.
 // Run: build/bench/CalendarBench
+#include "ScratchHome.h"
+
 #include "features/calendar/CalendarRepository.h"
 #include "features/calendar/CalendarViewModel.h"
 #include "features/calendar/MonthGrid.h"
@@ -127,12 +129,7 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchHome home;
     QApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,8 @@
 // against a bare SqlStatement loop that reads the same rows and parses both JSON columns with
 // nlohmann (no records made). Target: fetchAll within 2× the bare loop. Both run their statement
 // inside dbQueue.sync, as the store does. Run: build/bench/FlowchartRepositoryBench
+#include "ScratchHome.h"
+
 #include "features/flowchart/FlowchartRepository.h"
 
 #include "StoreBench.h"
@@ -90,7 +92,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()-
 
 int main(int argc, char **argv)
 {
-    const StoreBench::ScratchHome home;
+    const ScratchHome home;
     QCoreApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,8 @@
 // Run: build/bench/MemoGalleryBench  (the page measurements report their figures as counters:
 // open_ms, first_thumbnails_ms, frame_max_ms, frame_p95_ms, frames_over_33ms, thumbnails_shown,
 // back_600_cached: thumbnails shown at once after scrolling back 600 images)
+#include "ScratchHome.h"
+
 #include "app/FeatureList.h"
 #include "state/KeloState.h"
 #include "core/Fonts.h"
@@ -291,15 +293,7 @@ BENCHMARK(BM_GalleryPageOpenAndScroll)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    setenv("XDG_DATA_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.local/share")).constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchHome home;
     QApplication app(argc, argv);
     Fonts::install();
     g_directory = MemoRepository::shared().attachmentsDirectory();

@@ -3,6 +3,7 @@
 // the same SELECT. Run: build/bench/MemosBench
 // The ratios the probe is held to are printed after the table.
 #include "RealisticMemos.h"
+#include "ScratchHome.h"
 
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
@@ -271,13 +272,7 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched; kelo-probe runs in it too.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchHome home;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

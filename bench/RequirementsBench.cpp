@@ -7,6 +7,8 @@
 // column (the benchmark's own thread) misses them: compare the wall times, or process_cpu_ms,
 // the CPU time of every thread of the process per iteration (steadier on a loaded machine).
 // Run: build/bench/RequirementsBench
+#include "ScratchHome.h"
+
 #include "features/requirements/RequirementsRepositories.h"
 #include "features/requirements/RequirementsViewModel.h"
 
@@ -192,9 +194,7 @@ BENCHMARK(BM_CopyEveryIssue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+    const ScratchHome home;
     QCoreApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -1,13 +1,11 @@
-// The pieces the benches of the document stores share: where they keep their data, how they
-// fill it, and the floor their listing is measured against.
+// The pieces the benches of the document stores share: how they fill their data (kept in a
+// ScratchHome) and the floor their listing is measured against.
 #pragma once
+
+#include "ScratchHome.h"
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -15,27 +13,9 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <initializer_list>
 
 namespace StoreBench {
-
-// A scratch home for the run, so the user's own data is never touched; set before anything opens
-// the database.
-class ScratchHome final
-{
-public:
-    ScratchHome()
-        : m_home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"))
-    {
-        setenv("HOME", QFile::encodeName(m_home.path()).constData(), 1);
-        setenv("XDG_CONFIG_HOME",
-            QFile::encodeName(m_home.path() + QStringLiteral("/.config")).constData(), 1);
-    }
-
-private:
-    QTemporaryDir m_home;
-};
 
 // Runs fill (the store's saves) in one transaction: thousands of rows in a moment.
 template<typename Fill> void fillInOneTransaction(Fill &&fill)

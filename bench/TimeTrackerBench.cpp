@@ -3,6 +3,8 @@
 // loop (tags parsed with nlohmann, no records made); a tick of the running clock while the log is
 // shown (with the event loop's repaints) under 1/20 of one loadData.
 // Run: build/bench/TimeTrackerBench
+#include "ScratchHome.h"
+
 #include "features/timetracker/TimeTrackerRepository.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/TimeTrackerFeature.h"
@@ -129,12 +131,7 @@ BENCHMARK(BM_TickWithTheLogShown)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchHome home;
     QApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,8 @@
 // the header capsule and the running block and rebuilds no segment widget (segmentRebuilds
 // counts the rebuilds over all ticks: 0).
 // Run: build/bench/TimeTrackerTaskBench
+#include "ScratchHome.h"
+
 #include "features/timetracker/TimeTrackerFeature.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
@@ -135,12 +137,7 @@ BENCHMARK(BM_TickWithTheDrawerOpen)->Unit(benchmark::kMillisecond)->MeasureProce
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ScratchHome home;
     QApplication app(argc, argv);
     seed();
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,8 @@
 // Listing: UIDesignRepository::fetchAll of 100 designs of 300 elements each, against
 // nlohmann::json::parse of the same element and canvas texts. Target: within 2×.
 // Run: build/bench/UIDesignBench
+#include "ScratchHome.h"
+
 #include "features/uidesign/UIDesignRenderer.h"
 #include "features/uidesign/UIDesignRepository.h"
 
@@ -147,9 +149,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    const StoreBench::ScratchHome home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScratchHome home;
     QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
     seed();
     benchmark::Initialize(&argc, argv);

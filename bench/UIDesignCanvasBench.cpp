@@ -5,6 +5,8 @@
 // Grid: the dot grid at its densest (6-point spacing) over 2560 × 1440 against one background
 // fill of the same size. Target: at most 3× (the dots come from a cached tile).
 // Run: build/bench/UIDesignCanvasBench
+#include "ScratchHome.h"
+
 #include "features/uidesign/UIDesignCanvasController.h"
 #include "features/uidesign/UIDesignCanvasPainter.h"
 #include "features/uidesign/UIDesignRepository.h"
@@ -162,13 +164,7 @@ BENCHMARK(BM_BackgroundFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScratchHome home;
     QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

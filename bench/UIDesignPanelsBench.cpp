@@ -3,6 +3,8 @@
 // inspector and of the layers panel, and the paint of the layer tree. Target: within 16 ms. The
 // "rows" counter is how many tree rows that paint drew: only those on screen.
 // Run: build/bench/UIDesignPanelsBench
+#include "ScratchHome.h"
+
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignInspectorView.h"
@@ -80,13 +82,7 @@ BENCHMARK(BM_SetterAndRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // A scratch home, so the user's own data is never touched.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX"));
-    setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-    setenv("XDG_CONFIG_HOME",
-        QFile::encodeName(home.path() + QStringLiteral("/.config")).constData(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const ScratchHome home;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
