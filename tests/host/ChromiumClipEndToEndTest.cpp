@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,13 +29,23 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kChromiumAnswerMs = 30000;
-constexpr int kWorkerMs = 30000;
+// Each step waits for what it needs (a signal, an event, an answer) up to this long: on a machine
+// busy with other builds and tests a step takes several times its usual second or two, and one
+// that never happens is reported by name with what the browser and the host printed.
+constexpr int kStepMs = 90000;
+
+// The browser's last output, for failure messages: the host's is in it too (the browser passes
+// it the same standard error).
+std::string lastOutput(const HeadlessChromium &chromium)
+{
+    return "\n--- the last output of Chromium and kelo_host ---\n"
+        + chromium.logTail().toStdString();
+}
 
 // Runs the event loop until the signal fires once (or the time runs out).
 template<typename Signal>
-bool waitForSignal(BrowserExtensionService &service, Signal signal,
-    const std::function<void()> &start, int timeoutMs = 60000)
+bool waitForSignal(
+    BrowserExtensionService &service, Signal signal, const std::function<void()> &start)
 {
     QEventLoop loop;
     bool fired = false;
@@ -42,7 +53,7 @@ bool waitForSignal(BrowserExtensionService &service, Signal signal,
         fired = true;
         loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kStepMs, &loop, &QEventLoop::quit);
     start();
     if (!fired)
         loop.exec();
@@ -50,39 +61,49 @@ bool waitForSignal(BrowserExtensionService &service, Signal signal,
     return fired;
 }
 
-// The DevTools session of the extension's service worker, once Chromium has started it.
+// The DevTools session of the extension's service worker, once Chromium has started it: the
+// browser reports every target it has and each new one, and the worker is attached as soon as
+// it is reported.
 std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
 {
     const std::string origin
         = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < kWorkerMs) {
-        const auto targets = chromium.call("Target.getTargets", json::object());
-        if (!targets)
-            return std::nullopt;
-        for (const json &target : targets->value("targetInfos", json::array())) {
-            if (target.value("type", "") != "service_worker"
-                || !target.value("url", "").starts_with(origin))
-                continue;
-            const auto attached = chromium.call("Target.attachToTarget",
-                { { "targetId", target["targetId"] }, { "flatten", true } });
-            if (!attached)
-                return std::nullopt;
-            const std::string session = attached->value("sessionId", "");
-            // A worker reached while it starts may be held for the debugger; let it run.
-            chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session);
-            return session;
-        }
-        QThread::msleep(200);
-    }
-    return std::nullopt;
+    if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }))
+        return std::nullopt;
+    const auto event = chromium.waitForEvent(
+        [&](const json &event) {
+            const std::string method = event.value("method", "");
+            if (method != "Target.targetCreated" && method != "Target.targetInfoChanged")
+                return false;
+            const json info = event.value("params", json::object()).value("targetInfo", json());
+            return info.is_object() && info.value("type", "") == "service_worker"
+                && info.value("url", "").starts_with(origin);
+        },
+        kStepMs);
+    if (!event)
+        return std::nullopt;
+    const auto attached = chromium.call("Target.attachToTarget",
+        { { "targetId", (*event)["params"]["targetInfo"]["targetId"] }, { "flatten", true } });
+    if (!attached)
+        return std::nullopt;
+    const std::string session = attached->value("sessionId", "");
+    // A worker reached while it starts may be held for the debugger; let it run.
+    chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session);
+    return session;
 }
 
-// Has the service worker send message to the native host, as the extension's own code does;
-// {"reply": ..., "error": ...} as the worker saw it, or {"failure": ...}.
-json sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
+// The host's reply to one message, or what kept it from coming.
+struct Exchange
 {
+    json reply; // an object when the host answered
+    std::string problem; // empty when it did
+};
+
+// Has the service worker send message to the native host, as the extension's own code does, and
+// waits for the host's reply.
+Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
+{
+    const std::string action = message.value("action", "");
     const std::string expression = R"(new Promise((resolve) => {
         chrome.runtime.sendNativeMessage("com.qzj.kelo", )"
         + message.dump() + R"(, (reply) => {
@@ -93,19 +114,37 @@ json sendFromWorker(HeadlessChromium &chromium, const std::string &session, cons
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
+        const int left = kStepMs - int(elapsed.elapsed());
         const auto answer = chromium.call("Runtime.evaluate",
             { { "expression", expression }, { "awaitPromise", true }, { "returnByValue", true } },
-            session);
+            session, std::max(left, 1));
         if (!answer)
-            return { { "failure", chromium.error().toStdString() } };
-        if (!answer->contains("exceptionDetails"))
-            return json::parse((*answer)["result"].value("value", "null"), nullptr, false);
-        // Right after its start the worker may not have its extension bindings yet.
-        const std::string exception = (*answer)["exceptionDetails"].dump();
-        if (exception.find("chrome is not defined") == std::string::npos
-            || elapsed.elapsed() > kWorkerMs)
-            return { { "failure", exception } };
-        QThread::msleep(100);
+            return { json(),
+                "no reply to \"" + action + "\" from the worker: " + chromium.error().toStdString()
+                    + lastOutput(chromium) };
+        if (answer->contains("exceptionDetails")) {
+            // Right after its start the worker may not have its extension bindings yet.
+            const std::string exception = (*answer)["exceptionDetails"].dump();
+            if (exception.find("chrome is not defined") == std::string::npos
+                || elapsed.elapsed() > kStepMs)
+                return { json(),
+                    "the worker failed to send \"" + action + "\": " + exception
+                        + lastOutput(chromium) };
+            QThread::msleep(100);
+            continue;
+        }
+        const std::string text = (*answer)["result"].value("value", "null");
+        const json outcome = json::parse(text, nullptr, false);
+        if (!outcome.is_object())
+            return { json(), "the worker answered \"" + action + "\" with " + text };
+        if (outcome.value("error", json()).is_string())
+            return { json(),
+                "Chromium did not deliver \"" + action + "\" to kelo_host: "
+                    + outcome["error"].get<std::string>() + lastOutput(chromium) };
+        if (!outcome.value("reply", json()).is_object())
+            return { json(),
+                "kelo_host answered \"" + action + "\" with " + text + lastOutput(chromium) };
+        return { outcome["reply"], {} };
     }
 }
 
@@ -121,7 +160,9 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     // The application deploys the extension and registers the host, as from the settings page.
     BrowserExtensionService &service = BrowserExtensionService::shared();
     ASSERT_TRUE(waitForSignal(service, &BrowserExtensionService::deploymentFinished,
-        [&] { service.deployAndRegister(); }));
+        [&] { service.deployAndRegister(); }))
+        << "deploying the extension and registering kelo_host did not finish in " << kStepMs
+        << " ms";
     ASSERT_FALSE(service.lastErrorMessage()) << service.lastErrorMessage()->toStdString();
     const QString userDataDir = ExtensionLocations::configFolder() + QStringLiteral("/chromium");
     ASSERT_TRUE(
@@ -141,44 +182,47 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
                 QStringLiteral("--user-data-dir=") + userDataDir,
                 QStringLiteral("--load-extension=") + extensionDir,
                 QStringLiteral("--remote-debugging-pipe"), QStringLiteral("about:blank") },
-            QDir::home().filePath(QStringLiteral("chromium.log")), kChromiumAnswerMs))
+            QDir::home().filePath(QStringLiteral("chromium.log")), kStepMs))
         GTEST_SKIP() << "Chromium cannot start on this machine: " << chromium.error().toStdString();
 
     const std::optional<std::string> session = attachToServiceWorker(chromium);
-    ASSERT_TRUE(session) << "the extension's service worker did not start: "
-                         << chromium.error().toStdString() << "\n"
-                         << chromium.logTail().toStdString();
-    json result;
-    result["ping"] = sendFromWorker(chromium, *session, { { "action", "ping" } });
-    result["getStats"] = sendFromWorker(chromium, *session, { { "action", "getStats" } });
-    result["saveMemo"] = sendFromWorker(chromium, *session,
+    ASSERT_TRUE(session) << "the extension's service worker was not reached: "
+                         << chromium.error().toStdString() << lastOutput(chromium);
+
+    const Exchange ping = sendFromWorker(chromium, *session, { { "action", "ping" } });
+    ASSERT_TRUE(ping.problem.empty()) << ping.problem;
+    EXPECT_EQ(ping.reply.value("success", json()), true) << ping.reply.dump();
+    EXPECT_EQ(ping.reply.value("version", json()), "1.0.0");
+
+    const Exchange stats = sendFromWorker(chromium, *session, { { "action", "getStats" } });
+    ASSERT_TRUE(stats.problem.empty()) << stats.problem;
+    EXPECT_EQ(stats.reply.value("success", json()), true) << stats.reply.dump();
+    EXPECT_TRUE(stats.reply.value("memosCount", json()).is_number_integer()) << stats.reply.dump();
+
+    const Exchange saved = sendFromWorker(chromium, *session,
         { { "action", "saveMemo" },
             { "payload",
                 { { "type", "selection" }, { "text", "来自 Chromium 的剪藏 #端到端" },
                     { "pageTitle", "End to end" }, { "url", "https://example.com/clip" },
                     { "tags", { "浏览器" } } } } });
     chromium.stop();
-
-    const json &ping = result["ping"]["reply"];
-    EXPECT_EQ(ping["success"], true) << result["ping"].dump();
-    EXPECT_EQ(ping["version"], "1.0.0");
-    const json &stats = result["getStats"]["reply"];
-    EXPECT_EQ(stats["success"], true) << result["getStats"].dump();
-    EXPECT_TRUE(stats["memosCount"].is_number_integer());
-    const json &saved = result["saveMemo"]["reply"];
-    ASSERT_EQ(saved["success"], true) << result["saveMemo"].dump();
+    ASSERT_TRUE(saved.problem.empty()) << saved.problem;
+    ASSERT_EQ(saved.reply.value("success", json()), true) << saved.reply.dump();
 
     const auto rows = readMemos(databasePath(QDir::homePath()));
-    const auto row = std::find_if(
-        rows.begin(), rows.end(), [&](const MemoRow &r) { return r.id == saved["memoId"]; });
-    ASSERT_NE(row, rows.end());
+    const json memoId = saved.reply.value("memoId", json());
+    const auto row
+        = std::find_if(rows.begin(), rows.end(), [&](const MemoRow &r) { return r.id == memoId; });
+    ASSERT_NE(row, rows.end()) << "no memo " << memoId.dump() << " in kelo.sqlite";
     EXPECT_EQ(row->content, "来自 Chromium 的剪藏 #端到端");
-    EXPECT_EQ(json::parse(row->tagsJson), (json { "端到端", "浏览器" }));
+    EXPECT_EQ(json::parse(row->tagsJson, nullptr, false), (json { "端到端", "浏览器" }))
+        << row->tagsJson;
     EXPECT_EQ(row->sourceUrl, "https://example.com/clip");
 
     // The application now sees the extension as connected, by the host's heartbeat.
-    ASSERT_TRUE(waitForSignal(
-        service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); }));
+    ASSERT_TRUE(
+        waitForSignal(service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); }))
+        << "the extension's status was not read again in " << kStepMs << " ms";
     const BrowserExtensionStatus &status = service.status();
     EXPECT_TRUE(status.isExtensionExtracted);
     EXPECT_TRUE(status.registeredBrowsers.contains(QStringLiteral("Chromium")));

@@ -14,10 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -97,7 +100,7 @@ public:
 
     // Sends one command (to a target when sessionId is given) and waits for its answer: the
     // command's "result", or nothing with error() set (an error answer, a time-out, the browser
-    // gone). Events read meanwhile are dropped.
+    // gone). Events read meanwhile are kept for waitForEvent().
     std::optional<nlohmann::json> call(const std::string &method, const nlohmann::json &params,
         const std::string &sessionId = {}, int timeoutMs = 20000)
     {
@@ -110,42 +113,66 @@ public:
             m_error = QStringLiteral("%1: the browser is gone").arg(QString::fromStdString(method));
             return std::nullopt;
         }
-        QElapsedTimer elapsed;
-        elapsed.start();
-        for (;;) {
-            for (size_t end = m_buffer.find('\0'); end != std::string::npos;
-                 end = m_buffer.find('\0')) {
-                const nlohmann::json message
-                    = nlohmann::json::parse(m_buffer.substr(0, end), nullptr, false);
-                m_buffer.erase(0, end + 1);
-                if (!message.is_object() || message.value("id", 0) != id)
-                    continue;
-                if (message.contains("error")) {
-                    m_error = QString::fromStdString(method + ": " + message["error"].dump());
-                    return std::nullopt;
-                }
-                return message.value("result", nlohmann::json::object());
-            }
-            const qint64 left = timeoutMs - elapsed.elapsed();
-            if (left <= 0 || !readMore(static_cast<int>(left))) {
-                m_error = QStringLiteral("%1: %2").arg(QString::fromStdString(method),
-                    left <= 0 ? QStringLiteral("no answer in %1 ms").arg(timeoutMs)
-                              : QStringLiteral("the browser closed the pipe"));
-                return std::nullopt;
+        std::optional<nlohmann::json> answer;
+        const bool answered = readUntil(timeoutMs, [&](const nlohmann::json &message) {
+            if (message.value("id", 0) != id)
+                return false;
+            answer = message;
+            return true;
+        });
+        if (!answered) {
+            m_error = QString::fromStdString(method + ": " + m_waitProblem);
+            return std::nullopt;
+        }
+        if (answer->contains("error")) {
+            m_error = QString::fromStdString(method + ": " + (*answer)["error"].dump());
+            return std::nullopt;
+        }
+        return answer->value("result", nlohmann::json::object());
+    }
+
+    // Waits for an event that passes the test (its "method" and "params"), also among the events
+    // read while waiting for answers: the event, or nothing with error() set (a time-out, the
+    // browser gone).
+    std::optional<nlohmann::json> waitForEvent(
+        const std::function<bool(const nlohmann::json &event)> &wanted, int timeoutMs)
+    {
+        for (auto kept = m_events.begin(); kept != m_events.end(); ++kept) {
+            if (wanted(*kept)) {
+                nlohmann::json event = std::move(*kept);
+                m_events.erase(kept);
+                return event;
             }
         }
+        std::optional<nlohmann::json> found;
+        const bool seen = readUntil(timeoutMs, [&](const nlohmann::json &message) {
+            if (message.contains("id") || !wanted(message))
+                return false;
+            found = message;
+            return true;
+        });
+        if (!seen) {
+            m_error = QString::fromStdString("waiting for an event: " + m_waitProblem);
+            return std::nullopt;
+        }
+        return found;
     }
 
     QString error() const { return m_error; }
 
-    // The last lines the browser wrote, for failure messages.
+    // The last lines the browser wrote, for failure messages, without its complaints about the
+    // missing D-Bus of a test machine (they would fill the tail).
     QString logTail() const
     {
         QFile log(m_logPath);
         if (!log.open(QIODevice::ReadOnly))
             return {};
-        const QByteArray all = log.readAll();
-        return QString::fromUtf8(all.right(3000));
+        QStringList kept;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (!line.contains("dbus/"))
+                kept.append(QString::fromUtf8(line));
+        }
+        return kept.mid(std::max<qsizetype>(0, kept.size() - 40)).join(QLatin1Char('\n'));
     }
 
     void stop()
@@ -169,6 +196,34 @@ public:
     }
 
 private:
+    // Reads messages until done() takes one (true), the time runs out or the browser closes the
+    // pipe (false, with m_waitProblem saying which). Events done() does not take are kept.
+    bool readUntil(int timeoutMs, const std::function<bool(const nlohmann::json &)> &done)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (;;) {
+            for (size_t end = m_buffer.find('\0'); end != std::string::npos;
+                 end = m_buffer.find('\0')) {
+                nlohmann::json message
+                    = nlohmann::json::parse(m_buffer.substr(0, end), nullptr, false);
+                m_buffer.erase(0, end + 1);
+                if (!message.is_object())
+                    continue;
+                if (done(message))
+                    return true;
+                if (!message.contains("id") && message.contains("method"))
+                    m_events.push_back(std::move(message));
+            }
+            const qint64 left = timeoutMs - elapsed.elapsed();
+            if (left <= 0 || !readMore(static_cast<int>(left))) {
+                m_waitProblem = left <= 0 ? "nothing came in " + std::to_string(timeoutMs) + " ms"
+                                          : std::string("the browser closed the pipe");
+                return false;
+            }
+        }
+    }
+
     static bool pipeAbove(int ends[2])
     {
         int raw[2];
@@ -239,6 +294,8 @@ private:
     int m_fromBrowser = -1;
     int m_lastId = 0;
     std::string m_buffer;
+    std::deque<nlohmann::json> m_events; // events not yet asked for, oldest first
+    std::string m_waitProblem;
     QString m_logPath;
     QString m_error;
 };
