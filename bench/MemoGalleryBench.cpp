@@ -293,16 +293,12 @@ BENCHMARK(BM_GalleryPageOpenAndScroll)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    const ScratchHome home;
-    QApplication app(argc, argv);
-    Fonts::install();
-    g_directory = MemoRepository::shared().attachmentsDirectory();
-    QDir().mkpath(g_directory);
-    seed(g_directory);
-    for (const KeloMemo &memo : std::as_const(g_memos))
-        MemoRepository::shared().insertMemo(memo);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QApplication>(argc, argv, [] {
+        Fonts::install();
+        g_directory = MemoRepository::shared().attachmentsDirectory();
+        QDir().mkpath(g_directory);
+        seed(g_directory);
+        for (const KeloMemo &memo : std::as_const(g_memos))
+            MemoRepository::shared().insertMemo(memo);
+    });
 }

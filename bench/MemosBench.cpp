@@ -272,11 +272,5 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    const ScratchHome home;
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatios();
-    return 0;
+    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv, {}, printRatios);
 }

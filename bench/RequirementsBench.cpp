@@ -194,11 +194,5 @@ BENCHMARK(BM_CopyEveryIssue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    const ScratchHome home;
-    QCoreApplication app(argc, argv);
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv, seed);
 }

@@ -3,7 +3,8 @@
 // A scratch home for a benchmark, so the user's own data is never touched: HOME and the XDG
 // configuration and data folders point into a temporary folder, removed again at the end, and
 // Qt paints offscreen unless told otherwise. Processes the benchmark starts inherit all of it.
-// Make it first in main(), before the application object.
+// Make it first in main(), before the application object, or let runBenchmarksInScratchHome
+// make both.
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+#include <functional>
 
 class ScratchHome final
 {
@@ -35,3 +39,22 @@ private:
 
     QTemporaryDir m_folder { QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX") };
 };
+
+// A benchmark's main(): the scratch home, the application object (QCoreApplication,
+// QGuiApplication or QApplication), prepare() (the data the benchmarks read), every benchmark
+// the command line asks for, then after() (figures printed under the table).
+template<typename Application>
+int runBenchmarksInScratchHome(int argc, char **argv, const std::function<void()> &prepare = {},
+    const std::function<void()> &after = {})
+{
+    const ScratchHome home;
+    Application application(argc, argv);
+    if (prepare)
+        prepare();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (after)
+        after();
+    return 0;
+}

@@ -149,11 +149,6 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    const ScratchHome home;
-    QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Text painting needs the fonts of a GUI application.
+    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv, seed);
 }

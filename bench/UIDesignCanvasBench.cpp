@@ -164,10 +164,6 @@ BENCHMARK(BM_BackgroundFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    const ScratchHome home;
-    QGuiApplication app(argc, argv); // text painting needs the fonts of a GUI application
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Text painting needs the fonts of a GUI application.
+    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv);
 }
