@@ -8,8 +8,11 @@
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
 #include "platform/QtTranslations.h"
+#include "platform/Symbols.h"
 
 #include <QApplication>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace ApplicationSetup {
 
@@ -45,6 +48,25 @@ void prepareIcon()
     if (!prepared)
         QApplication::setWindowIcon(AppIcon::icon());
     prepared = true;
+}
+
+namespace {
+
+// Once the stored data has arrived and been drawn.
+constexpr int kSettledScreenMs = 3000;
+
+void saveDrawnIcons()
+{
+    QThreadPool::globalInstance()->start(
+        [] { Symbols::saveDrawnIcons(Symbols::savedIconsFile()); });
+}
+
+} // namespace
+
+void keepDrawnIcons()
+{
+    saveDrawnIcons();
+    QTimer::singleShot(kSettledScreenMs, qApp, [] { saveDrawnIcons(); });
 }
 
 void prepare()

@@ -16,4 +16,9 @@ void prepareBeforeFonts();
 void prepareFonts();
 void prepareIcon();
 
+// The symbols drawn while the window starts are kept on disk for the next start (see
+// Symbols::saveDrawnIcons()): once now, off the main thread, and once more a few seconds later
+// for what the settled first screen added. Call after the first frame.
+void keepDrawnIcons();
+
 } // namespace ApplicationSetup

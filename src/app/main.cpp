@@ -9,6 +9,7 @@
 #include "core/DatabaseManager.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
+#include "platform/Symbols.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
@@ -54,11 +55,13 @@ int main(int argc, char *argv[])
 
     // Qt's font database (the installed faces, once fontconfig's configuration is read) is read on
     // a thread of its own while the theme is set up and the state made; the interface font waits
-    // for it.
+    // for it. The symbols the last start drew are read there too, for the first frame to copy.
     std::jthread readFonts([&readFontConfiguration] {
         readFontConfiguration.join();
         Fonts::readDatabase();
         StartupTrace::mark("font database read (thread)");
+        Symbols::loadSavedIcons(Symbols::savedIconsFile());
+        StartupTrace::mark("saved icons read (thread)");
     });
     ApplicationSetup::prepareBeforeFonts();
     StartupTrace::mark("set up");
@@ -78,6 +81,7 @@ int main(int argc, char *argv[])
     FirstFrame::then(&window, [&state] {
         ApplicationSetup::prepareIcon();
         state.loadRemainingData();
+        ApplicationSetup::keepDrawnIcons();
         StartupTrace::mark("after first frame");
     });
     window.show();

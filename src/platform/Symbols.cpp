@@ -4,16 +4,24 @@
 #include "platform/SymbolTable.h"
 
 #include <QCache>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
+#include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Symbols {
 namespace {
@@ -119,17 +127,72 @@ QString cacheKey(const QString &name, int pixels, const QColor &color, QFont::We
         .arg(int(weight));
 }
 
+// A tinted icon as the cache holds it, with what it was drawn from.
+struct TintedIcon
+{
+    QString name;
+    int pixels = 0;
+    QRgb rgba = 0;
+    int weight = 0;
+    QImage image;
+};
+
+// The tinted icons of every thread (guarded by renderMutex), and whether any was drawn from its
+// SVG since the saved ones were read.
+struct TintedIcons
+{
+    QCache<QString, TintedIcon> cache { kImageCacheEntries };
+    bool drawnSinceLoad = false;
+};
+
+TintedIcons &tintedIcons()
+{
+    static TintedIcons icons;
+    return icons;
+}
+
 // The tinted icon at a pixel size, from any thread.
 QImage tintedImage(const QString &name, int pixels, const QColor &color, QFont::Weight weight)
 {
-    static QCache<QString, QImage> cache(kImageCacheEntries);
     const QString key = cacheKey(name, pixels, color, weight);
     QMutexLocker lock(&renderMutex());
-    if (const QImage *cached = cache.object(key))
-        return *cached;
+    TintedIcons &icons = tintedIcons();
+    if (const TintedIcon *cached = icons.cache.object(key))
+        return cached->image;
     QImage image = render(name, pixels, color, weight);
-    cache.insert(key, new QImage(image));
+    icons.cache.insert(key, new TintedIcon { name, pixels, color.rgba(), int(weight), image });
+    icons.drawnSinceLoad = true;
     return image;
+}
+
+// MARK: Icons kept between runs
+
+// The file starts with these and the Qt version that drew the icons (its rasteriser decides
+// their pixels); a file of another format or version is not read.
+constexpr quint32 kSavedMagic = 0x4B53594D; // "KSYM"
+constexpr quint32 kSavedFormat = 1;
+// Icons are small; the file holds at most this many, none larger than kSavedMaxPixels a side.
+constexpr int kSavedMaxIcons = 512;
+constexpr int kSavedMaxPixels = 256;
+
+// The bytes an icon was drawn from, as the program holds them: a saved icon whose source has
+// changed since (another build with other icons or another table) is drawn anew.
+quint64 sourceChecksum(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return 0;
+    return quint64(qHash(resource.uncompressedData(), 0));
+}
+
+// What a tinted icon of name at weight is drawn from: its SVG and whether it is mirrored, or
+// nothing for a name without an icon (the placeholder is never saved).
+std::optional<std::pair<QString, bool>> sourceOf(const QString &name, int weight)
+{
+    const SymbolTable::Entry *entry = SymbolTable::find(name);
+    if (!entry)
+        return std::nullopt;
+    return std::pair { iconPath(*entry, QFont::Weight(weight)), entry->mirrored };
 }
 
 } // namespace
@@ -174,6 +237,122 @@ void paint(QPainter *painter, const QRectF &rect, const QString &name, const QCo
     const QImage icon = tintedImage(name, std::max(1, qRound(size * dpr)), color, weight);
     const QRectF target(rect.center().x() - size / 2.0, rect.center().y() - size / 2.0, size, size);
     painter->drawImage(target, icon, QRectF(icon.rect()));
+}
+
+QString savedIconsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Kelo/symbols.cache");
+}
+
+int loadSavedIcons(const QString &file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return 0;
+    QDataStream in(&input);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, format = 0;
+    QString qtVersion;
+    qint32 count = 0;
+    in >> magic >> format >> qtVersion >> count;
+    if (in.status() != QDataStream::Ok || magic != kSavedMagic || format != kSavedFormat
+        || qtVersion != QLatin1String(qVersion()) || count < 0 || count > kSavedMaxIcons)
+        return 0;
+
+    QList<TintedIcon> read;
+    QHash<QString, quint64> checksums;
+    for (qint32 i = 0; i < count; ++i) {
+        TintedIcon icon;
+        QString source;
+        bool mirrored = false;
+        quint64 checksum = 0;
+        quint32 rgba = 0;
+        qint32 pixels = 0, weight = 0;
+        QByteArray bits;
+        in >> icon.name >> pixels >> rgba >> weight >> source >> mirrored >> checksum >> bits;
+        if (in.status() != QDataStream::Ok || pixels <= 0 || pixels > kSavedMaxPixels
+            || bits.size() != qsizetype(pixels) * pixels * 4)
+            return 0; // a damaged file is not read at all
+        const std::optional<std::pair<QString, bool>> now = sourceOf(icon.name, weight);
+        if (!now || now->first != source || now->second != mirrored)
+            continue;
+        auto known = checksums.find(source);
+        if (known == checksums.end())
+            known = checksums.insert(source, sourceChecksum(source));
+        if (*known == 0 || *known != checksum)
+            continue;
+        icon.pixels = pixels;
+        icon.rgba = rgba;
+        icon.weight = weight;
+        icon.image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        std::memcpy(icon.image.bits(), bits.constData(), size_t(bits.size()));
+        read.append(std::move(icon));
+    }
+
+    // An icon already drawn (painted while the file was read) stays, and still counts as drawn.
+    QMutexLocker lock(&renderMutex());
+    TintedIcons &icons = tintedIcons();
+    for (TintedIcon &icon : read) {
+        const QString key = cacheKey(
+            icon.name, icon.pixels, QColor::fromRgba(icon.rgba), QFont::Weight(icon.weight));
+        if (!icons.cache.contains(key))
+            icons.cache.insert(key, new TintedIcon(std::move(icon)));
+    }
+    return int(read.size());
+}
+
+bool saveDrawnIcons(const QString &file)
+{
+    QList<TintedIcon> kept;
+    {
+        QMutexLocker lock(&renderMutex());
+        TintedIcons &icons = tintedIcons();
+        if (!icons.drawnSinceLoad)
+            return false;
+        for (const QString &key : icons.cache.keys()) {
+            const TintedIcon *icon = icons.cache.object(key);
+            if (icon && icon->pixels <= kSavedMaxPixels && kept.size() < kSavedMaxIcons
+                && icon->image.format() == QImage::Format_ARGB32_Premultiplied
+                && sourceOf(icon->name, icon->weight))
+                kept.append(*icon);
+        }
+        icons.drawnSinceLoad = false;
+    }
+
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&output);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kSavedMagic << kSavedFormat << QString::fromLatin1(qVersion()) << qint32(kept.size());
+    QHash<QString, quint64> checksums;
+    for (const TintedIcon &icon : kept) {
+        const auto [source, mirrored] = *sourceOf(icon.name, icon.weight);
+        auto known = checksums.find(source);
+        if (known == checksums.end())
+            known = checksums.insert(source, sourceChecksum(source));
+        QByteArray bits;
+        bits.reserve(qsizetype(icon.pixels) * icon.pixels * 4);
+        for (int y = 0; y < icon.image.height(); ++y)
+            bits.append(reinterpret_cast<const char *>(icon.image.constScanLine(y)),
+                qsizetype(icon.pixels) * 4);
+        out << icon.name << qint32(icon.pixels) << quint32(icon.rgba) << qint32(icon.weight)
+            << source << mirrored << *known << bits;
+    }
+    if (out.status() != QDataStream::Ok) {
+        output.cancelWriting();
+        return false;
+    }
+    return output.commit();
+}
+
+void forgetDrawnIcons()
+{
+    QMutexLocker lock(&renderMutex());
+    tintedIcons().cache.clear();
+    tintedIcons().drawnSinceLoad = false;
 }
 
 } // namespace Symbols

@@ -28,4 +28,18 @@ void paint(QPainter *painter, const QRectF &rect, const QString &name, const QCo
 QPixmap pixmap(const QString &name, int size, const QColor &color,
                QFont::Weight weight = QFont::Normal, qreal devicePixelRatio = 1.0);
 
+// The tinted icons a start draws are kept in a file between runs, so that the next start's first
+// frame copies them instead of parsing and drawing their SVGs. An icon is read back only while
+// its SVG, the table's choice of it and the Qt version are those it was drawn with.
+// The file under the user's cache folder.
+QString savedIconsFile();
+// Reads the saved icons into the cache (any thread, before they are painted); the count read.
+// A missing, foreign or damaged file reads nothing.
+int loadSavedIcons(const QString &file);
+// Writes the icons in the cache when any of them was drawn from its SVG since the last save (any
+// thread); whether the file was written.
+bool saveDrawnIcons(const QString &file);
+// Empties the cache of tinted icons (for tests).
+void forgetDrawnIcons();
+
 } // namespace Symbols
