@@ -18,6 +18,7 @@
 #include "features/memos/views/MemoImageGalleryCard.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "platform/Uuid.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,7 +31,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,7 @@ void seed(const QString &directory)
             QFile::copy(sources.at(i % kDistinctPhotos), path);
         memo.images.append(name);
         if (memo.images.size() == 10) {
-            memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            memo.id = Uuid::upperCase();
             memo.content = QStringLiteral("第 %1 组截图与照片").arg(i / 10);
             memo.createdAt = Date::now();
             memo.updatedAt = memo.createdAt;

@@ -8,12 +8,12 @@
 #include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "platform/Date.h"
+#include "platform/Uuid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -140,7 +140,7 @@ inline bool seed(sqlite3 *db, int count, const QString &attachments, unsigned ra
         }
         const double created = now - i * 600.0 - generate.unit() * 300;
         insert.reset();
-        insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+        insert.bind(1, Uuid::upperCase())
             .bind(2, generate.text(generate.between(50, 2000)))
             .bind(3, JsonStringList::encode(images))
             .bind(4, JsonStringList::encode(memoTags))

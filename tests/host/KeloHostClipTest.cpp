@@ -5,13 +5,13 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "features/memos/MemoRepository.h"
+#include "platform/Uuid.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -297,7 +297,7 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
         for (int i = 0; !hostDone || i < 50; ++i) {
             ++appTried;
             KeloMemo memo;
-            memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            memo.id = Uuid::upperCase();
             memo.content = QStringLiteral("app %1").arg(i);
             memo.createdAt = memo.updatedAt = Date::now();
             if (repository.insertMemo(memo))

@@ -1,7 +1,8 @@
 #include "core/markdown/MarkdownBlock.h"
 
+#include "platform/Uuid.h"
+
 #include <QHash>
-#include <QUuid>
 
 namespace {
 
@@ -47,10 +48,7 @@ QString MarkdownBlock::id() const
                     + hashOf(b.text);
             },
             [](const Blockquote &b) { return QStringLiteral("quote-") + hashOf(b.text); },
-            [](const Divider &) {
-                return QStringLiteral("divider-")
-                    + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-            },
+            [](const Divider &) { return QStringLiteral("divider-") + Uuid::upperCase(); },
         },
         value);
 }

@@ -1,19 +1,9 @@
 #include "features/calendar/CalendarForms.h"
 
 #include "features/calendar/CalendarViewModel.h"
-
-#include <QUuid>
+#include "platform/Uuid.h"
 
 #include <algorithm>
-
-namespace {
-
-QString upperUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-} // namespace
 
 namespace CalendarEventForm {
 
@@ -56,7 +46,7 @@ QString categoryAfterChange(const QString &chosen, const QList<CalendarEventCate
 
 QString newEventId()
 {
-    return QStringLiteral("evt-") + upperUuid();
+    return QStringLiteral("evt-") + Uuid::upperCase();
 }
 
 std::optional<CalendarEvent> buildEvent(const CalendarEventDraft &draft,
@@ -121,7 +111,7 @@ const QStringList &presetIcons()
 
 QString newCategoryId()
 {
-    return QStringLiteral("user-cat-") + upperUuid().left(8);
+    return QStringLiteral("user-cat-") + Uuid::upperCase().left(8);
 }
 
 bool swatchMatches(const QString &preset, const QString &chosen)

@@ -4,8 +4,7 @@
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Log.h"
-
-#include <QUuid>
+#include "platform/Uuid.h"
 
 #include <algorithm>
 
@@ -283,7 +282,7 @@ bool CalendarRepository::seedDemoData(QDate today, double now) const
     };
     for (const auto &row : rows) {
         CalendarEvent event;
-        event.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        event.id = Uuid::upperCase();
         event.categoryId = QString::fromUtf8(row.categoryId);
         event.title = QString::fromUtf8(row.title);
         event.detail = QString::fromUtf8(row.detail);

@@ -5,8 +5,8 @@
 
 #include "core/ViewModelProperty.h"
 #include "platform/Date.h"
+#include "platform/Uuid.h"
 
-#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -397,7 +397,7 @@ bool DatabaseViewModel::addDatabaseSource(
     const QString &name, const QString &filePath, const QString &colorHex)
 {
     DatabaseSource source;
-    source.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    source.id = Uuid::upperCase();
     source.name = name;
     source.filePath = filePath;
     source.colorHex = colorHex;

@@ -6,12 +6,12 @@
 #include "features/extension/ExtensionStatusCheck.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
+#include "platform/Uuid.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProcess>
 #include <QSaveFile>
-#include <QUuid>
 #include <QtConcurrent>
 
 #include <nlohmann/json.hpp>
@@ -178,7 +178,7 @@ void BrowserExtensionService::sendTestClip(std::function<void(bool, const QStrin
     runInBackground(
         this,
         [] {
-            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            const QString id = Uuid::upperCase();
             const Date now = Date::now();
             Outcome outcome;
             DatabaseManager &manager = DatabaseManager::shared();

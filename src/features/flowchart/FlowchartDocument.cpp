@@ -3,8 +3,7 @@
 #include "features/flowchart/FlowchartGeometry.h"
 
 #include "core/JsonRecordList.h"
-
-#include <QUuid>
+#include "platform/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
@@ -293,5 +292,5 @@ std::optional<QList<FlowchartEdge>> FlowchartDocument::decodeEdges(const char *u
 
 QString FlowchartDocument::newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Uuid::upperCase();
 }

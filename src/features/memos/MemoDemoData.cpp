@@ -1,11 +1,11 @@
 #include "features/memos/MemoDemoData.h"
 
 #include "features/memos/MemoRepository.h"
+#include "platform/Uuid.h"
 
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QUuid>
 
 namespace MemoDemoData {
 
@@ -77,7 +77,7 @@ bool seed(const MemoRepository &repository)
     bool ok = true;
     for (const Entry &entry : entries) {
         KeloMemo memo;
-        memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        memo.id = Uuid::upperCase();
         memo.content = QString::fromUtf8(entry.content);
         memo.tags = entry.tags;
         memo.isPinned = entry.pinned;

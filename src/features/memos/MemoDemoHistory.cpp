@@ -1,6 +1,7 @@
 #include "features/memos/MemoDemoHistory.h"
 
 #include "features/memos/MemoRepository.h"
+#include "platform/Uuid.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QUuid>
 
 namespace MemoDemoHistory {
 
@@ -87,7 +87,7 @@ bool seed(const MemoRepository &repository)
         for (int n = 0; n < count; ++n) {
             const Entry &entry = kEntries[entryIndex++ % std::size(kEntries)];
             KeloMemo memo;
-            memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            memo.id = Uuid::upperCase();
             memo.content = QString::fromUtf8(entry.text);
             for (const char *tag : entry.tags) {
                 if (tag)

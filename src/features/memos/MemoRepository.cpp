@@ -5,6 +5,7 @@
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Log.h"
+#include "platform/Uuid.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -717,7 +718,7 @@ void MemoRepository::seedDemoMemos() const
     const auto demo
         = [&](const QStringList &lines, const QStringList &tags, bool pinned, double age) {
               KeloMemo memo;
-              memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+              memo.id = Uuid::upperCase();
               memo.content = lines.join(QLatin1Char('\n'));
               memo.tags = tags;
               memo.isPinned = pinned;

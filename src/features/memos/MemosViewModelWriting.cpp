@@ -6,6 +6,7 @@
 
 #include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
+#include "platform/Uuid.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -88,7 +88,7 @@ QString MemosViewModel::trimmedTag(const QString &tag)
 KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &images) const
 {
     KeloMemo memo;
-    memo.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    memo.id = Uuid::upperCase();
     memo.content = content;
     memo.images = images;
     memo.tags = m_newMemoSelectedTags;

@@ -1,8 +1,9 @@
 #include "features/mindmap/MindMapNode.h"
 
+#include "platform/Uuid.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -99,7 +100,7 @@ MindMapNode MindMapNode::make(const QString &title)
 
 QString MindMapNode::newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Uuid::upperCase();
 }
 
 int MindMapNode::nodeCount() const

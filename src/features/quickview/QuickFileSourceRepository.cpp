@@ -3,8 +3,7 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
-
-#include <QUuid>
+#include "platform/Uuid.h"
 
 #include <sqlite3.h>
 
@@ -97,9 +96,9 @@ QList<QuickFileSource> QuickFileSourceRepository::defaultFiles(Date now)
 {
     const auto file = [now](const char *name, const char *path, const char *category,
                           const char *color, qint64 order) {
-        return QuickFileSource { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-            QString::fromUtf8(name), QString::fromUtf8(path), QString::fromUtf8(category),
-            QString::fromLatin1(color), order, now, now };
+        return QuickFileSource { Uuid::upperCase(), QString::fromUtf8(name),
+            QString::fromUtf8(path), QString::fromUtf8(category), QString::fromLatin1(color), order,
+            now, now };
     };
     return {
         file("Kelo 核心数据库", "~/Kelo/kelo.sqlite", "数据库", "1976D2", 1),

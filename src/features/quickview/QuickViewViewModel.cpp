@@ -6,6 +6,7 @@
 #include "features/quickview/QuickViewRules.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Uuid.h"
 
 #include <QFutureWatcher>
 #include <QUuid>
@@ -239,8 +240,8 @@ QuickFileWriteResult QuickViewViewModel::addQuickFile(const QuickFileForm &form)
     if (name.isEmpty() || path.isEmpty())
         return QuickFileWriteResult::blank;
     const Date now = Date::now();
-    const QuickFileSource file { QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name,
-        path, form.category, form.colorHex, m_quickFiles.size() + 1, now, now };
+    const QuickFileSource file { Uuid::upperCase(), name, path, form.category, form.colorHex,
+        m_quickFiles.size() + 1, now, now };
     if (!m_repository.insert(file)) {
         Log::failure(QStringLiteral("QuickView"), QStringLiteral("添加快捷文件失败: ") + path);
         showToast(QStringLiteral("添加快捷文件失败"), ToastKind::warning);

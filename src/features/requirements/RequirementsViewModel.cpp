@@ -3,15 +3,11 @@
 #include "features/requirements/RequirementsRepositories.h"
 
 #include "core/ViewModelProperty.h"
+#include "platform/Uuid.h"
 
 #include <QUuid>
 
 namespace {
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
 
 bool isFormSpace(QChar c)
 {
@@ -487,7 +483,7 @@ bool RequirementsViewModel::createIssue(const QString &projectId,
         return fail();
     const auto [identifier, number] = m_issueRepo.nextIssueIdentifier(projectId);
     Issue issue;
-    issue.id = newUuid();
+    issue.id = Uuid::upperCase();
     issue.projectId = projectId;
     issue.categoryId = hasId(categoryId) ? categoryId : std::nullopt;
     issue.subcategoryId = hasId(subcategoryId) ? subcategoryId : std::nullopt;
@@ -587,7 +583,7 @@ bool RequirementsViewModel::addCategory(const QString &projectId,
     if (hasId(parentId) && !fitsProject(projectId, parentId, std::nullopt))
         return fail();
     IssueCategory category;
-    category.id = newUuid();
+    category.id = Uuid::upperCase();
     category.projectId = projectId;
     category.parentId = hasId(parentId) ? parentId : std::nullopt;
     category.name = name;

@@ -5,9 +5,9 @@
 #include "core/JsonRecordReader.h"
 #include "core/SameText.h"
 #include "platform/CalendarDays.h"
+#include "platform/Uuid.h"
 
 #include <QLocale>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,7 @@ std::optional<TimeProject> TimeProject::fromJson(const nlohmann::json &json)
 
 QString TimeEntry::newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Uuid::upperCase();
 }
 
 TimeEntry TimeEntry::make(double now)

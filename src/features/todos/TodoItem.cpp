@@ -1,8 +1,7 @@
 #include "features/todos/TodoItem.h"
 
 #include "features/todos/TodoDates.h"
-
-#include <QUuid>
+#include "platform/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,5 +86,5 @@ nlohmann::ordered_json TodoItem::toJson() const
 
 QString TodoItem::newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Uuid::upperCase();
 }

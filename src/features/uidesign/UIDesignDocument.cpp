@@ -1,6 +1,7 @@
 #include "features/uidesign/UIDesignDocument.h"
 
 #include "core/JsonRecordList.h"
+#include "platform/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
@@ -172,7 +173,7 @@ const UIDesignElement *UIDesignDocument::element(const QString &elementId) const
 
 QString newUIDesignId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return Uuid::upperCase();
 }
 
 namespace UIDesignJson {

@@ -5,13 +5,13 @@
 #include "core/DatabaseManager.h"
 #include "platform/FileManager.h"
 #include "platform/Log.h"
+#include "platform/Uuid.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -545,7 +545,7 @@ std::optional<WhiteboardResource> WhiteboardStorageService::writeResource(
     QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
     if (extension.isEmpty())
         extension = QStringLiteral("png");
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString uuid = Uuid::upperCase();
     const QString fileName = uuid + QLatin1Char('.') + extension;
     QString error = QStringLiteral("文件名不可用: ") + fileName;
     if (!isSafeComponent(fileName)

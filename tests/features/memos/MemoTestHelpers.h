@@ -4,6 +4,7 @@
 #include "features/memos/MemoRepository.h"
 
 #include "core/DatabaseManager.h"
+#include "platform/Uuid.h"
 
 #include "support/WriteFailures.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QUuid>
 
 #include <optional>
 #include <ostream>
@@ -65,7 +65,7 @@ inline KeloMemo memo(const QString &content, const QStringList &tags = {},
     const QStringList &images = {}, bool pinned = false, double ageSeconds = 0)
 {
     KeloMemo m;
-    m.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m.id = Uuid::upperCase();
     m.content = content;
     m.tags = tags;
     m.images = images;

@@ -1,0 +1,12 @@
+#include "platform/Uuid.h"
+
+#include <QUuid>
+
+namespace Uuid {
+
+QString upperCase()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace Uuid
