@@ -11,6 +11,7 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PanelSlide.h"
@@ -135,12 +136,11 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
+    new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 
 FlowchartMainView::~FlowchartMainView()
 {
-    if (m_filtering)
-        qApp->removeEventFilter(this);
     m_viewModel.onChooseSavePath = {};
 }
 
@@ -172,18 +172,10 @@ void FlowchartMainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_viewModel.clearSelection();
-    if (!m_filtering) {
-        qApp->installEventFilter(this);
-        m_filtering = true;
-    }
 }
 
 void FlowchartMainView::hideEvent(QHideEvent *event)
 {
-    if (m_filtering) {
-        qApp->removeEventFilter(this);
-        m_filtering = false;
-    }
     m_inspector->commitPendingEdits();
     QWidget::hideEvent(event);
 }
@@ -268,17 +260,12 @@ void FlowchartMainView::perform(const FlowchartKeys::Decision &decision)
     }
 }
 
-bool FlowchartMainView::eventFilter(QObject *watched, QEvent *event)
+bool FlowchartMainView::handleKey(QKeyEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        || !isFirstKeyDelivery(watched, window()) || !isVisible())
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const FlowchartKeys::Decision decision = decideKey(key->key(), key->modifiers());
+    const FlowchartKeys::Decision decision = decideKey(event->key(), event->modifiers());
     if (!decision.consumed())
         return false;
-    if (type == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // the press is the page's, not a window shortcut's
         return false;
     }

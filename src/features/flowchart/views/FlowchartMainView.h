@@ -15,6 +15,8 @@ class FlowchartSidebarView;
 class FlowchartToolbarView;
 class PanelSlide;
 
+class QKeyEvent;
+
 // The 流程图 page: the documents and shapes sidebar at the left (while open), the toolbar across
 // the top, the canvas filling the rest and the 250-point inspector panel at the right (while
 // open). Each time the page is shown the selection and any gesture state are cleared.
@@ -55,9 +57,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A key of the page's window (PageKeyMonitor): whether the page took it.
+    bool handleKey(QKeyEvent *event);
     void refreshPanels();
     void requestPath(const QString &name, const QString &filter, std::function<void(const QString &)> chosen);
 
@@ -71,5 +74,4 @@ private:
     PanelSlide *m_inspectorSlide = nullptr;
     FlowchartInspectorView *m_inspector = nullptr;
     SavePathRequest m_requestPath;
-    bool m_filtering = false;
 };

@@ -12,6 +12,7 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/PanelSlide.h"
 #include "core/ui/Painting.h"
@@ -181,12 +182,11 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
+    new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 
 MindMapMainView::~MindMapMainView()
 {
-    if (m_filtering)
-        qApp->removeEventFilter(this);
     m_viewModel.onChooseSavePath = nullptr;
 }
 
@@ -247,19 +247,6 @@ void MindMapMainView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Back on the page: no node selected, nothing edited, nothing committed.
     m_viewModel.clearSelection();
-    if (!m_filtering) {
-        qApp->installEventFilter(this);
-        m_filtering = true;
-    }
-}
-
-void MindMapMainView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (m_filtering) {
-        qApp->removeEventFilter(this);
-        m_filtering = false;
-    }
 }
 
 MindMapKeyDecision MindMapMainView::decideKey(int key, Qt::KeyboardModifiers modifiers) const
@@ -279,19 +266,12 @@ MindMapKeyDecision MindMapMainView::decideKey(int key, Qt::KeyboardModifiers mod
     return MindMapKeys::decide(input);
 }
 
-bool MindMapMainView::eventFilter(QObject *watched, QEvent *event)
+bool MindMapMainView::handleKey(QKeyEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return QWidget::eventFilter(watched, event);
-    // Only the key's first delivery in this page's window, and only while the page is on screen.
-    if (!isFirstKeyDelivery(watched, window()) || !isVisible())
-        return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const MindMapKeyDecision decision = decideKey(key->key(), key->modifiers());
+    const MindMapKeyDecision decision = decideKey(event->key(), event->modifiers());
     if (!decision.consumed)
-        return QWidget::eventFilter(watched, event);
-    if (type == QEvent::ShortcutOverride) {
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
         // Keep the key from window shortcuts: it arrives as a key press, handled below.
         event->accept();
         return true;

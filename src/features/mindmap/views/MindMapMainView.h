@@ -21,6 +21,7 @@ class MindMapViewModel;
 class PaintedButton;
 class PanelSlide;
 
+class QKeyEvent;
 class QStackedWidget;
 
 // The 思维导图 page: the documents sidebar at the left, the toolbar over the canvas and, while
@@ -63,10 +64,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A key of the page's window (PageKeyMonitor): whether the page took it.
+    bool handleKey(QKeyEvent *event);
     void runKeyAction(MindMapKeyAction action, const std::optional<QString> &selectedId);
     void chooseSavePath(const QString &suggestedName, const QString &filter,
         std::function<void(const QString &)> chosen);
@@ -86,5 +87,4 @@ private:
     QList<PaintedButton *> m_tabs;
     PaintedButton *m_close = nullptr;
     QPointer<QFileDialog> m_saveDialog;
-    bool m_filtering = false;
 };
