@@ -1,5 +1,6 @@
 #include "features/mindmap/MindMapCanvasScene.h"
 
+#include "features/mindmap/MindMapBubbleImages.h"
 #include "features/mindmap/MindMapConnectorRaster.h"
 
 #include <QCoreApplication>
@@ -292,7 +293,11 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
                 = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);
             if (invertible && !reach.intersects(visible))
                 continue;
-            MindMapPainter::paintScreenNode(painter, node, paintedStateOf(node));
+            const MindMapPainter::ScreenNodeState state = paintedStateOf(node);
+            const bool atRest = !state.isSelected && !state.isEditing && !state.showsActions
+                && !state.isPlusHovered;
+            if (!atRest || !MindMapBubbleImages::paint(painter, node))
+                MindMapPainter::paintScreenNode(painter, node, state);
         }
         if (const MindMapLayoutNode *selected = actionBarNode())
             MindMapPainter::paintActionBar(
@@ -305,6 +310,7 @@ void MindMapCanvasScene::releaseKeptImages()
 {
     keptImages() = KeptImages();
     MindMapConnectorRaster::releaseWorkingMemory();
+    MindMapBubbleImages::release();
 }
 
 MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const

@@ -89,7 +89,12 @@ ActionCluster actionCluster(const MindMapLayoutNode &node, const ScreenNodeState
 // The notes button inside a bubble; empty when the node has no notes.
 QRectF notesButtonRect(const MindMapLayoutNode &node);
 
-void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const ScreenNodeState &state);
+// A bubble's text (its title and the expand badge's count), or all of it but the text: text
+// blends onto a transparent image differently from onto the canvas, so a bubble kept as an
+// image is kept without it.
+enum class BubbleParts { all, withoutText, textOnly };
+void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const ScreenNodeState &state,
+    BubbleParts parts = BubbleParts::all);
 
 // The action bar of the selected node, centred over it with its centre 26 points above the top.
 enum class ActionBarButton { child, sibling, edit, remove };

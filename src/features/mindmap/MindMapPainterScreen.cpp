@@ -292,8 +292,11 @@ QRectF notesButtonRect(const MindMapLayoutNode &node)
     return hasNotes(node) ? rowOf(node).notes : QRectF();
 }
 
-void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const ScreenNodeState &state)
+void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const ScreenNodeState &state,
+    BubbleParts parts)
 {
+    const bool shapes = parts != BubbleParts::textOnly;
+    const bool text = parts != BubbleParts::withoutText;
     const QRectF frame = node.frame;
     const int depth = node.depth;
     const double radius = radiusOf(depth);
@@ -327,24 +330,42 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    DiagramShadow::paintRoundedCached(painter, frame, radius, faded(Qt::black, shadowOpacity),
-        shadowBlur, shadowOffset);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(frame, radius, radius);
-    if (outlineWidth > 0) {
-        painter.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
+    if (shapes) {
+        DiagramShadow::paintRoundedCached(painter, frame, radius, faded(Qt::black, shadowOpacity),
+            shadowBlur, shadowOffset);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
         painter.drawRoundedRect(frame, radius, radius);
+        if (outlineWidth > 0) {
+            painter.setPen(QPen(outline, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame, radius, radius);
+        }
     }
 
     if (!state.isEditing) {
         const Row row = rowOf(node);
-        painter.setFont(mindMapTitleFont(depth));
-        painter.setPen(titleColor);
-        painter.drawText(row.title.adjusted(-1, 0, 1, 0), Qt::AlignCenter, row.text);
-        if (!row.notes.isEmpty())
+        if (text) {
+            painter.setFont(mindMapTitleFont(depth));
+            painter.setPen(titleColor);
+            painter.drawText(row.title.adjusted(-1, 0, 1, 0), Qt::AlignCenter, row.text);
+        }
+        if (shapes && !row.notes.isEmpty())
             Symbols::paint(&painter, row.notes, QStringLiteral("note.text"), notesColor);
+    }
+    if (!shapes) {
+        // The expand badge's count: the only other text of a bubble at rest.
+        const ActionCluster cluster = actionCluster(node, state);
+        if (cluster.isExpandBadge) {
+            const QRectF rect = cluster.collapseControl;
+            const double countLeft = rect.left() + kBadgePadX + kBadgePlus + kBadgeSpacing;
+            painter.setFont(badgeFont());
+            painter.setPen(depth <= 0 ? QColor(Qt::white) : branch);
+            painter.drawText(QRectF(countLeft, rect.top(), rect.right() - countLeft, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
+        }
+        painter.restore();
+        return;
     }
 
     if (state.isSelected) {
@@ -376,11 +397,13 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
             const QRectF plus(rect.left() + kBadgePadX, rect.center().y() - kBadgePlus / 2,
                 kBadgePlus, kBadgePlus);
             Symbols::paint(&painter, plus, QStringLiteral("plus"), content, QFont::Bold);
-            painter.setFont(badgeFont());
-            painter.setPen(content);
-            painter.drawText(QRectF(plus.right() + kBadgeSpacing, rect.top(),
-                                 rect.right() - plus.right() - kBadgeSpacing, rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
+            if (text) {
+                painter.setFont(badgeFont());
+                painter.setPen(content);
+                painter.drawText(QRectF(plus.right() + kBadgeSpacing, rect.top(),
+                                     rect.right() - plus.right() - kBadgeSpacing, rect.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
+            }
         } else {
             painter.save();
             painter.setOpacity(painter.opacity() * state.actionsOpacity);

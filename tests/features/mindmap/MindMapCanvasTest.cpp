@@ -607,3 +607,72 @@ TEST(MindMapCanvasScene, AFrameAfterAnotherShowsNothingOfTheLastOne)
         EXPECT_EQ(paintFrame(frames[2], ratio), alone[2]) << ratio;
     }
 }
+
+TEST(MindMapCanvasScene, ABubbleAtRestLooksAsPaintedDirectly)
+{
+    // Bubbles at rest come from images kept for their look and sub-pixel place; drawn straight
+    // onto the canvas they look the same, to a few levels where edges meet the background:
+    // the root, a branch with notes, a collapsed one with its badge, at one and two pixels per
+    // point, zoomed and panned by parts of a pixel, in both appearances.
+    MindMapNode collapsed = tree(QStringLiteral("收起的分支"), { tree(QStringLiteral("x")) });
+    collapsed.isCollapsed = true;
+    MindMapNode noted = tree(QStringLiteral("带备注"));
+    noted.notes = QStringLiteral("备注");
+    const MindMapNode root = tree(QStringLiteral("中心主题"), { noted, collapsed });
+    const struct
+    {
+        double ratio, scale;
+        QPointF rootAt; // where the root's centre is shown
+        bool dark;
+    } cases[] = { { 1, 1, { 200, 240 }, false }, { 2, 1, { 150.25, 200.5 }, true },
+        { 1, 1.7, { 100.3, 150.6 }, false }, { 2, 0.6, { 300.1, 250.7 }, true } };
+    for (const auto &c : cases) {
+        const Theme::AppearanceScope appearance(c.dark);
+        MindMapCanvasInput input;
+        input.canvasSize = QSizeF(640, 480);
+        input.root = &root;
+        input.scale = c.scale;
+        const MindMapCanvasScene unmoved(input);
+        const QPointF rootAt = unmoved.transform().map(unmoved.layout().nodes.front().frame.center());
+        input.offset = QSizeF(c.rootAt.x() - rootAt.x(), c.rootAt.y() - rootAt.y());
+        const MindMapCanvasScene scene(input);
+        const QImage kept = paintFrame(input, c.ratio);
+        // The same frame with every bubble drawn by the painter: the bare background, the
+        // connectors stroked as the frame strokes them, then the bubbles.
+        MindMapCanvasInput bare = input;
+        bare.root = nullptr;
+        QImage direct = paintFrame(bare, c.ratio);
+        const double fringe = 2 / c.scale;
+        const QRectF area = scene.transform()
+                                .inverted()
+                                .mapRect(QRectF(QPointF(0, 0), input.canvasSize))
+                                .adjusted(-fringe, -fringe, fringe, fringe);
+        MindMapConnectorRaster::strokeConnectors(direct, scene.layout().lines,
+            scene.transform() * QTransform::fromScale(c.ratio, c.ratio), area, area,
+            direct.rect());
+        QPainter painter(&direct);
+        painter.setTransform(scene.transform());
+        for (const MindMapLayoutNode &node : scene.layout().nodes)
+            MindMapPainter::paintScreenNode(painter, node, scene.paintedStateOf(node));
+        painter.end();
+        int large = 0, inBubbles = 0;
+        for (const MindMapLayoutNode &node : scene.layout().nodes) {
+            const QRect pixels
+                = scene.transform().mapRect(node.frame.adjusted(-8, -8, 40, 10)).toAlignedRect();
+            const QRect inImage(pixels.topLeft() * c.ratio, pixels.size() * c.ratio);
+            for (int y = inImage.top(); y <= inImage.bottom(); ++y) {
+                for (int x = inImage.left(); x <= inImage.right(); ++x) {
+                    if (!kept.rect().contains(x, y))
+                        continue;
+                    const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
+                    const int d = std::max({ std::abs(qRed(a) - qRed(b)),
+                        std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                    ++inBubbles;
+                    large += d > 8;
+                }
+            }
+        }
+        EXPECT_GT(inBubbles, 3000) << c.ratio << " " << c.scale;
+        EXPECT_LT(large, inBubbles / 100) << c.ratio << " " << c.scale;
+    }
+}
