@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QThreadPool>
 
 namespace {
 
@@ -47,9 +48,18 @@ SystemAppearance &SystemAppearance::shared()
 
 SystemAppearance::SystemAppearance()
 {
+    // Opening the session bus waits for the connection (and without a bus libdbus may try to
+    // launch one): it is opened on a pool thread, and the portal is asked here once it is open.
+    // The instance lives as long as the program; the pool is drained before the application ends.
+    QThreadPool::globalInstance()->start([this] {
+        if (QDBusConnection::sessionBus().isConnected())
+            QMetaObject::invokeMethod(this, [this] { followPortal(); }, Qt::QueuedConnection);
+    });
+}
+
+void SystemAppearance::followPortal()
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     readColorScheme(true);

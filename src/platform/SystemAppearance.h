@@ -7,8 +7,9 @@ class QDBusVariant;
 
 // The desktop's light/dark preference, read from the freedesktop settings portal
 // (org.freedesktop.appearance color-scheme: 1 = prefer dark). Qt 6.4 has no API for it.
-// Without a session bus or portal the answer stays "light". The first read is asynchronous, so
-// start-up never waits for the bus; changed() fires when the answer changes.
+// Without a session bus or portal the answer stays "light". The bus is opened and the first read
+// made asynchronously, so start-up never waits for the bus; changed() fires when the answer
+// changes.
 class SystemAppearance final : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ signals:
 
 private:
     SystemAppearance();
+    void followPortal();
     void readColorScheme(bool useReadOne);
     void setPrefersDark(bool dark);
 
