@@ -1,8 +1,14 @@
 #pragma once
 
+#include "core/SqlStatement.h"
+
+#include <QList>
 #include <QString>
 
-class SqlStatement;
+#include <algorithm>
+#include <initializer_list>
+#include <type_traits>
+
 struct sqlite3;
 
 // The steps every repository takes over SqlStatement, each failure logged under the repository's
@@ -30,6 +36,23 @@ public:
             return true;
         run(db, "ROLLBACK;", QString(), what);
         return false;
+    }
+    // The records of a listing: every row of sql with a value in each key column (rows without
+    // one are skipped), each made by fromRow. Empty, and logged, when sql cannot be prepared.
+    template<typename FromRow>
+    auto rows(sqlite3 *db, const char *sql, std::initializer_list<int> keyColumns, FromRow fromRow,
+        const char *what) const -> QList<std::invoke_result_t<FromRow, const SqlStatement &>>
+    {
+        QList<std::invoke_result_t<FromRow, const SqlStatement &>> records;
+        SqlStatement statement(db, sql);
+        if (!prepared(statement, what))
+            return records;
+        while (statement.step()) {
+            if (std::none_of(keyColumns.begin(), keyColumns.end(),
+                    [&](int column) { return statement.isNull(column); }))
+                records.append(fromRow(statement));
+        }
+        return records;
     }
     void logFailure(const SqlStatement &statement, const char *what) const;
 

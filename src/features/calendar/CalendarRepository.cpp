@@ -143,30 +143,14 @@ CalendarRepository::CalendarRepository(DatabaseManager &databaseManager)
 QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<CalendarEventCategory> categories;
-        SqlStatement statement(db, kSelectCategories);
-        if (!kSql.prepared(statement, "读取事件分类失败"))
-            return categories;
-        while (statement.step()) {
-            if (!statement.isNull(0))
-                categories.append(categoryFromRow(statement));
-        }
-        return categories;
+        return kSql.rows(db, kSelectCategories, { 0 }, categoryFromRow, "读取事件分类失败");
     });
 }
 
 QList<CalendarEvent> CalendarRepository::fetchEvents() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<CalendarEvent> events;
-        SqlStatement statement(db, kSelectEvents);
-        if (!kSql.prepared(statement, "读取日历事件失败"))
-            return events;
-        while (statement.step()) {
-            if (!statement.isNull(0))
-                events.append(eventFromRow(statement));
-        }
-        return events;
+        return kSql.rows(db, kSelectEvents, { 0 }, eventFromRow, "读取日历事件失败");
     });
 }
 

@@ -146,30 +146,14 @@ TimeTrackerRepository::TimeTrackerRepository(DatabaseManager &databaseManager)
 QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<TimeProject> projects;
-        SqlStatement statement(db, kSelectProjects);
-        if (!kSql.prepared(statement, "读取项目失败"))
-            return projects;
-        while (statement.step()) {
-            if (!statement.isNull(0) && !statement.isNull(1))
-                projects.append(projectFromRow(statement));
-        }
-        return projects;
+        return kSql.rows(db, kSelectProjects, { 0, 1 }, projectFromRow, "读取项目失败");
     });
 }
 
 QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<TimeEntry> entries;
-        SqlStatement statement(db, kSelectEntries);
-        if (!kSql.prepared(statement, "读取工时条目失败"))
-            return entries;
-        while (statement.step()) {
-            if (!statement.isNull(0))
-                entries.append(entryFromRow(statement));
-        }
-        return entries;
+        return kSql.rows(db, kSelectEntries, { 0 }, entryFromRow, "读取工时条目失败");
     });
 }
 

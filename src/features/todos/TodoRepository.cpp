@@ -228,15 +228,7 @@ std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArra
 QList<TodoList> TodoRepository::fetchTodoLists() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<TodoList> lists;
-        SqlStatement statement(db, kSelectLists);
-        if (!kSql.prepared(statement, "读取清单失败"))
-            return lists;
-        while (statement.step()) {
-            if (!statement.isNull(0) && !statement.isNull(1))
-                lists.append(listFromRow(statement));
-        }
-        return lists;
+        return kSql.rows(db, kSelectLists, { 0, 1 }, listFromRow, "读取清单失败");
     });
 }
 
@@ -259,15 +251,7 @@ bool TodoRepository::deleteTodoList(const QString &id) const
 QList<TodoItem> TodoRepository::fetchTodos() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        QList<TodoItem> todos;
-        SqlStatement statement(db, kSelectTodos);
-        if (!kSql.prepared(statement, "读取待办失败"))
-            return todos;
-        while (statement.step()) {
-            if (!statement.isNull(0) && !statement.isNull(2))
-                todos.append(todoFromRow(statement));
-        }
-        return todos;
+        return kSql.rows(db, kSelectTodos, { 0, 2 }, todoFromRow, "读取待办失败");
     });
 }
 
