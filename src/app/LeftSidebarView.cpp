@@ -8,6 +8,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -23,7 +24,7 @@ public:
         : QWidget(parent)
     {
         Painting::repaintOnThemeChange(this);
-        setFixedHeight(14 + qCeil(Painting::textSize(text(), font()).height()) + 8);
+        setFixedHeight(14 + qCeil(QFontMetricsF(font()).height()) + 8);
     }
 
 protected:

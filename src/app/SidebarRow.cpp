@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -55,7 +56,8 @@ void SidebarRow::setBadge(const std::optional<SidebarBadge> &badge)
 
 QSize SidebarRow::sizeHint() const
 {
-    qreal content = std::max({ kIconSize, Painting::textSize(m_title, titleFont(true)).height() });
+    // Only the line's height counts: the title is not laid out to measure it (its width is free).
+    qreal content = std::max({ kIconSize, QFontMetricsF(titleFont(true)).height() });
     if (m_badge)
         content = std::max(content, sidebarBadgeSize(*m_badge).height());
     return QSize(200, int(std::ceil(content + kVerticalPadding * 2)));
