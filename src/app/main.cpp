@@ -38,13 +38,20 @@ int main(int argc, char *argv[])
     });
 
     // The database is opened and its tables set up on a thread of its own while the application
-    // connects to the display and loads its fonts; the state waits for it before reading.
+    // connects to the display and loads its fonts; the state waits for it before reading. The
+    // symbols the last start drew are read on another, for the first frame to copy.
     std::jthread openDatabase;
-    if (!screenshotFolder)
+    std::jthread readSavedIcons;
+    if (!screenshotFolder) {
         openDatabase = std::jthread([] {
             DatabaseManager::shared();
             StartupTrace::mark("database opened (thread)");
         });
+        readSavedIcons = std::jthread([] {
+            Symbols::loadSavedIcons(Symbols::savedIconsFile());
+            StartupTrace::mark("saved icons read (thread)");
+        });
+    }
 
     QApplication app(argc, argv);
     StartupTrace::mark("application");
@@ -55,13 +62,11 @@ int main(int argc, char *argv[])
 
     // Qt's font database (the installed faces, once fontconfig's configuration is read) is read on
     // a thread of its own while the theme is set up and the state made; the interface font waits
-    // for it. The symbols the last start drew are read there too, for the first frame to copy.
+    // for it.
     std::jthread readFonts([&readFontConfiguration] {
         readFontConfiguration.join();
         Fonts::readDatabase();
         StartupTrace::mark("font database read (thread)");
-        Symbols::loadSavedIcons(Symbols::savedIconsFile());
-        StartupTrace::mark("saved icons read (thread)");
     });
     ApplicationSetup::prepareBeforeFonts();
     StartupTrace::mark("set up");
@@ -75,6 +80,7 @@ int main(int argc, char *argv[])
     readFonts.join();
     ApplicationSetup::prepareFonts();
     StartupTrace::mark("fonts");
+    readSavedIcons.join();
     MainWindow window(state);
     StartupTrace::mark("window");
     StartupTrace::watch(&window, [&window] { window.close(); });
