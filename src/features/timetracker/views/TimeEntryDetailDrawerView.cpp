@@ -10,8 +10,8 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
-#include "core/ui/DrawerBody.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/MarkdownContentView.h"
@@ -442,15 +442,8 @@ QString TimeEntryDetailDrawerView::capsuleText() const
 
 QWidget *TimeEntryDetailDrawerView::buildHeader()
 {
-    auto *header = new Card(
-        [](QPainter &painter, const QRectF &rect) {
-            painter.fillRect(rect.adjusted(-1, -1, 1, 1), Theme::cardBackground());
-            painter.fillRect(QRectF(rect.left() - 1, rect.bottom() - 0.5, rect.width() + 2, 1), Theme::border());
-        },
-        this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(8);
+    auto *header = new DrawerHeader(this);
+    QHBoxLayout *row = header->row();
     auto *title = capsuleButton(
         [] {
             Painting::Capsule look = capsule(QStringLiteral("工时详情"), Painting::font(13, QFont::Bold),
@@ -479,14 +472,11 @@ QWidget *TimeEntryDetailDrawerView::buildHeader()
         header);
     m_capsule->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_capsule);
-    row->addStretch(1);
-
-    m_modeSwitch = new DetailModeSwitchPicker(true, QStringLiteral("Markdown 预览"), QStringLiteral("编辑模式"), header);
+    header->addModeSwitchAndClose();
+    m_modeSwitch = header->modeSwitch();
     connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this, &TimeEntryDetailDrawerView::setPreviewMode);
-    row->addWidget(m_modeSwitch);
-    m_close = new CloseButton(header);
+    m_close = header->closeButton();
     connect(m_close, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::closeDrawer);
-    row->addWidget(m_close);
     return header;
 }
 

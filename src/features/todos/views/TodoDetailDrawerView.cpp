@@ -12,8 +12,8 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
-#include "core/ui/DrawerBody.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
@@ -40,23 +40,6 @@ QColor completionColor(const TodoDetailEditor &editor)
         return TodoViewStyle::openCompletionRingColor();
     return priorityColor(editor.priority);
 }
-
-// A widget that paints the drawer's header strip: card background and a bottom line.
-class HeaderStrip final : public QWidget
-{
-public:
-    explicit HeaderStrip(QWidget *parent)
-        : QWidget(parent)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::cardBackground());
-        painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
-    }
-};
 
 } // namespace
 
@@ -94,11 +77,9 @@ TodoDetailDrawerView::~TodoDetailDrawerView() = default;
 
 QWidget *TodoDetailDrawerView::buildHeader()
 {
-    auto *header = new HeaderStrip(this);
+    auto *header = new DrawerHeader(this);
     m_header = header;
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 12, 24, 12);
-    row->setSpacing(8);
+    QHBoxLayout *row = header->row();
     m_headerTitle = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look;
@@ -136,15 +117,12 @@ QWidget *TodoDetailDrawerView::buildHeader()
         header);
     m_statusBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_statusBadge);
-    row->addStretch();
-    m_modeSwitch = new DetailModeSwitchPicker(
-        true, QStringLiteral("Markdown 预览"), QStringLiteral("编辑模式"), header);
+    header->addModeSwitchAndClose();
+    m_modeSwitch = header->modeSwitch();
     connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this,
         &TodoDetailDrawerView::setPreviewMode);
-    row->addWidget(m_modeSwitch);
-    m_close = new CloseButton(header);
+    m_close = header->closeButton();
     connect(m_close, &QAbstractButton::clicked, this, &TodoDetailDrawerView::closeDrawer);
-    row->addWidget(m_close);
     return header;
 }
 
