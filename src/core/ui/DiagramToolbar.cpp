@@ -6,6 +6,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -51,6 +52,22 @@ QFont statusFont()
 } // namespace
 
 namespace DiagramToolbar {
+
+HistoryButtons addHistoryButtons(
+    QBoxLayout *row, const QString &undoToolTip, const QString &redoToolTip, QWidget *parent)
+{
+    auto *history = new QHBoxLayout;
+    history->setSpacing(4);
+    HistoryButtons buttons;
+    buttons.undo = iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Medium, {}, parent);
+    buttons.undo->setToolTip(undoToolTip);
+    buttons.redo = iconButton(QStringLiteral("arrow.uturn.forward"), 12, QFont::Medium, {}, parent);
+    buttons.redo->setToolTip(redoToolTip);
+    history->addWidget(buttons.undo);
+    history->addWidget(buttons.redo);
+    row->addLayout(history);
+    return buttons;
+}
 
 QWidget *divider(int height, QWidget *parent)
 {

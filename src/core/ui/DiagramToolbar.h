@@ -7,6 +7,7 @@
 #include <functional>
 
 class PaintedButton;
+class QBoxLayout;
 
 // The pieces of a diagram page's toolbar (mind map, flowchart, whiteboard), each reading what it
 // shows at paint time.
@@ -26,6 +27,16 @@ PaintedButton *iconButton(const QString &symbol, int symbolSize, QFont::Weight w
 // card background with a 1-point border, radius 5. Set its menu builder.
 PaintedButton *menuButton(const QString &symbol, std::function<QColor()> symbolColor,
     const QString &text, QWidget *parent);
+
+// Undo and redo: 28 × 28 arrows (12, medium), 4 apart, in a group of their own at the end of row.
+// Their tooltips name the page's shortcuts; the page connects their clicks.
+struct HistoryButtons
+{
+    PaintedButton *undo = nullptr;
+    PaintedButton *redo = nullptr;
+};
+HistoryButtons addHistoryButtons(
+    QBoxLayout *row, const QString &undoToolTip, const QString &redoToolTip, QWidget *parent);
 
 // A vertical divider line of the given height, centred in its row.
 QWidget *divider(int height, QWidget *parent);

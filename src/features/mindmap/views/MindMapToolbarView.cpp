@@ -54,19 +54,12 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
     row->addWidget(DiagramToolbar::divider(18, this));
 
     // Undo and redo.
-    auto *history = new QHBoxLayout;
-    history->setSpacing(4);
-    m_undo = DiagramToolbar::iconButton(
-        QStringLiteral("arrow.uturn.backward"), 12, QFont::Medium, {}, this);
-    m_undo->setToolTip(QStringLiteral("撤销 (⌘Z)"));
+    const DiagramToolbar::HistoryButtons history = DiagramToolbar::addHistoryButtons(
+        row, QStringLiteral("撤销 (⌘Z)"), QStringLiteral("重做 (⇧⌘Z)"), this);
+    m_undo = history.undo;
+    m_redo = history.redo;
     connect(m_undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
-    m_redo = DiagramToolbar::iconButton(
-        QStringLiteral("arrow.uturn.forward"), 12, QFont::Medium, {}, this);
-    m_redo->setToolTip(QStringLiteral("重做 (⇧⌘Z)"));
     connect(m_redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
-    history->addWidget(m_undo);
-    history->addWidget(m_redo);
-    row->addLayout(history);
 
     row->addStretch(1);
 

@@ -80,19 +80,12 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
     row->addWidget(DiagramToolbar::divider(18, this));
 
     // History.
-    auto *history = new QHBoxLayout;
-    history->setSpacing(4);
-    m_undo = DiagramToolbar::iconButton(
-        QStringLiteral("arrow.uturn.backward"), 12, QFont::Medium, {}, this);
-    m_undo->setToolTip(QStringLiteral("撤销 (Ctrl+Z)"));
+    const DiagramToolbar::HistoryButtons history = DiagramToolbar::addHistoryButtons(
+        row, QStringLiteral("撤销 (Ctrl+Z)"), QStringLiteral("重做 (Ctrl+Shift+Z)"), this);
+    m_undo = history.undo;
+    m_redo = history.redo;
     connect(m_undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
-    m_redo = DiagramToolbar::iconButton(
-        QStringLiteral("arrow.uturn.forward"), 12, QFont::Medium, {}, this);
-    m_redo->setToolTip(QStringLiteral("重做 (Ctrl+Shift+Z)"));
     connect(m_redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
-    history->addWidget(m_undo);
-    history->addWidget(m_redo);
-    row->addLayout(history);
 
     row->addWidget(DiagramToolbar::divider(18, this));
 
