@@ -3,7 +3,9 @@
 // (RealisticMemos.h) and one memo of a 2 MB line with a 2 MB tag, against a bare Qt window of the
 // same size (BareWindow) and the same window showing one line of Chinese and Latin text
 // (TextWindow: what any window with text pays for its fonts), every one started as a process the
-// same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h).
+// same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h). Beside the wall time, each run
+// reports the processor time its main thread had used by its first frame (KELO_STARTUP_MARKS=1):
+// on a busy machine the wall times wander with the load, the processor times much less.
 // Run: build/bench/StartupBench, under `xvfb-run -a` where there is no display (without any, the
 // offscreen platform is used). The ratios the application is held to are printed at the end.
 // With KELO_BENCH_HOMES=<folder> the seeded homes are kept there and reused by later runs (and
@@ -31,6 +33,7 @@ namespace {
 struct Run
 {
     double firstPaintSeconds = 0;
+    double firstPaintCpuMs = 0; // of the main thread, up to its first frame
     double residentMiB = 0; // once idle
     double exitSeconds = 0; // from the close request to the end of the process
 };
@@ -51,6 +54,7 @@ QProcessEnvironment environmentFor(const QString &home)
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("KELO_STARTUP_TRACE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("KELO_STARTUP_MARKS"), QStringLiteral("1"));
     if (!environment.contains(QStringLiteral("DISPLAY"))
         && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -147,6 +151,19 @@ std::optional<qint64> cpuTicks(qint64 pid)
     return fields.at(11).toLongLong() + fields.at(12).toLongLong();
 }
 
+// The main thread's processor time at the mark the first frame writes
+// ("mark <ms> first-paint said (cpu <ms>)"), or 0 without it.
+double firstPaintCpuMs(const QByteArray &errors)
+{
+    for (const QByteArray &line : errors.split('\n')) {
+        if (!line.startsWith("mark ") || !line.contains(" first-paint said (cpu "))
+            continue;
+        const qsizetype from = line.indexOf("(cpu ") + 5;
+        return line.mid(from, line.indexOf(')', from) - from).toDouble();
+    }
+    return 0;
+}
+
 bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -166,7 +183,6 @@ Run runOnce(const QString &program, const QString &home)
     QProcess process;
     process.setProcessEnvironment(environmentFor(home));
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
     Run run;
     QElapsedTimer timer;
     timer.start();
@@ -181,16 +197,21 @@ Run runOnce(const QString &program, const QString &home)
 
     // Idle: no CPU time spent for half a second (loading, counting, thumbnails done).
     const qint64 pid = process.processId();
+    QByteArray errors;
     std::optional<qint64> ticks = cpuTicks(pid);
     QDeadlineTimer patience(60000);
     int quiet = 0;
     while (quiet < 5 && !patience.hasExpired()) {
         QThread::msleep(100);
+        // Polling reads the pipes, so the program's standard error never fills up.
+        process.waitForReadyRead(0);
+        errors += process.readAllStandardError();
         const std::optional<qint64> now = cpuTicks(pid);
         quiet = now == ticks ? quiet + 1 : 0;
         ticks = now;
     }
     run.residentMiB = double(procField(pid, "status", "VmRSS:").value_or(0)) / 1024;
+    run.firstPaintCpuMs = firstPaintCpuMs(errors + process.readAllStandardError());
 
     timer.restart();
     process.write("close\n");
@@ -213,10 +234,14 @@ void measure(benchmark::State &state, const std::string &name, const QString &pr
     }
     const std::vector<Run> &runs = g_runs[name];
     double resident = 0, exit = 0;
+    std::vector<double> cpu;
     for (const Run &run : runs) {
+        cpu.push_back(run.firstPaintCpuMs);
         resident += run.residentMiB;
         exit += run.exitSeconds;
     }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_ms"] = cpu[cpu.size() / 2];
     state.counters["rss_MiB"] = resident / double(runs.size());
     state.counters["exit_ms"] = exit * 1000 / double(runs.size());
 }
@@ -287,6 +312,11 @@ void printRatios()
         value("text window", first), "s");
     line("first paint, window with one line of text / bare window", value("text window", first),
         value("bare window", first), "s");
+    const auto cpu = &Run::firstPaintCpuMs;
+    line("main-thread CPU to first paint, empty / bare window", value("kelo 0", cpu),
+        value("bare window", cpu), "ms");
+    line("main-thread CPU to first paint, empty / text window", value("kelo 0", cpu),
+        value("text window", cpu), "ms");
     line("resident, 10,000 memos / empty (held to 2x)", value("kelo 10000", &Run::residentMiB),
         value("kelo 0", &Run::residentMiB), "MiB");
     line("resident, empty / bare window", value("kelo 0", &Run::residentMiB),
