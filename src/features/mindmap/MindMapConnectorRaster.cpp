@@ -71,7 +71,8 @@ public:
     // One edge of the outline, in image pixels (y within any range; x is held to the span).
     void edge(QPointF a, QPointF b)
     {
-        if (a.y() == b.y())
+        if (a.y() == b.y() || !std::isfinite(a.x()) || !std::isfinite(a.y())
+            || !std::isfinite(b.x()) || !std::isfinite(b.y()))
             return;
         a.rx() -= m_left;
         b.rx() -= m_left;
@@ -168,8 +169,8 @@ private:
         if (yb <= m_top || ya >= m_bottom || ya == yb)
             return;
         const double slope = (xb - xa) / (yb - ya);
-        const int firstRow = std::max(floorToInt(ya), m_top);
-        const int endRow = std::min(ceilToInt(yb), m_bottom);
+        const int firstRow = floorToInt(std::max(ya, double(m_top)));
+        const int endRow = ceilToInt(std::min(yb, double(m_bottom)));
         for (int row = firstRow; row < endRow; ++row) {
             const double top = std::max(double(row), ya);
             const double bottom = std::min(double(row + 1), yb);
@@ -453,10 +454,15 @@ void strokeConnectors(QImage &image, const QList<MindMapConnectionLine> &lines,
             minY = std::min(minY, p.y());
             maxY = std::max(maxY, p.y());
         }
-        const int left = std::max(0, int(std::floor(minX - halfWidth)) - 1);
-        const int right = std::min(image.width(), int(std::ceil(maxX + halfWidth)) + 1);
-        const int top = std::max(rows.top(), int(std::floor(minY - halfWidth)) - 1);
-        const int bottom = std::min(rows.bottom() + 1, int(std::ceil(maxY + halfWidth)) + 1);
+        if (!std::isfinite(minX + maxX + minY + maxY + halfWidth))
+            continue;
+        const auto within = [](double value, int low, int high) {
+            return int(std::clamp(value, double(low), double(high)));
+        };
+        const int left = within(std::floor(minX - halfWidth) - 1, 0, image.width());
+        const int right = within(std::ceil(maxX + halfWidth) + 1, 0, image.width());
+        const int top = within(std::floor(minY - halfWidth) - 1, rows.top(), rows.bottom() + 1);
+        const int bottom = within(std::ceil(maxY + halfWidth) + 1, rows.top(), rows.bottom() + 1);
         if (right <= left || bottom <= top)
             continue;
         flatten(curve, points);

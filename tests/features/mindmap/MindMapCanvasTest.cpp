@@ -322,8 +322,8 @@ TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
             MindMapCanvasScene(input).paint(painter);
         }));
     }
-    // The layout and the few bubbles in view come to about twice the layout (up to 2.6 times
-    // on a machine busy with other builds); painting every bubble of the map costs more than five
+    // The layout and the few bubbles in view come to about 1.4 times the layout (more on a
+    // machine busy with other builds); painting every bubble of the map costs more than five
     // layouts. bench/MindMapCanvasBench holds the finer bound.
     EXPECT_LT(frame, 4 * layoutOnly);
 }
@@ -675,4 +675,37 @@ TEST(MindMapCanvasScene, ABubbleAtRestLooksAsPaintedDirectly)
         EXPECT_GT(inBubbles, 3000) << c.ratio << " " << c.scale;
         EXPECT_LT(large, inBubbles / 100) << c.ratio << " " << c.scale;
     }
+}
+
+TEST(MindMapConnectorRaster, StrokesOnlyWithinTheImageWhateverTheCoordinates)
+{
+    // Lines far outside, huge, crossing the image's sides or not numbers at all: nothing is
+    // written outside the image (a guard row around it stays as it was) and a line across it
+    // still shows.
+    const auto line = [](QPointF from, QPointF to) {
+        MindMapConnectionLine l;
+        l.fromPoint = from;
+        l.toPoint = to;
+        l.color = Qt::black;
+        return l;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<MindMapConnectionLine> lines { line({ -500, 50 }, { 500, 60 }),
+        line({ 30, -1e12 }, { 90, 1e12 }), line({ 1e15, 1e15 }, { 2e15, -1e15 }),
+        line({ 5000, 10 }, { 6000, 90 }), line({ nan, 10 }, { 50, nan }),
+        line({ 40, 40 }, { 40, 40 }) };
+    QImage framed(120, 102, QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::red);
+    // The image the lines are stroked into: rows 1 to 100 of the framed one, sharing its memory.
+    QImage image(framed.scanLine(1), 120, 100, framed.bytesPerLine(),
+        QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QRectF area(-1e16, -1e16, 2e16, 2e16);
+    MindMapConnectorRaster::strokeConnectors(
+        image, lines, QTransform(), area, QRectF(), image.rect());
+    for (int x = 0; x < framed.width(); ++x) {
+        EXPECT_EQ(framed.pixel(x, 0), QColor(Qt::red).rgba()) << x;
+        EXPECT_EQ(framed.pixel(x, 101), QColor(Qt::red).rgba()) << x;
+    }
+    EXPECT_NE(image.pixel(60, 55), QColor(Qt::white).rgba()); // the first line, across
 }
