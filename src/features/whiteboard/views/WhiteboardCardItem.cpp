@@ -38,9 +38,11 @@ QFont placeholderFont()
     return Painting::font(12);
 }
 
-// The pictures zoomed-out cards keep (WhiteboardCardItem::paint): their bytes together, the
-// most they may take, and a count that makes them all stale.
+// The pictures cards keep (WhiteboardCardItem::paint): their bytes together, the most they may
+// take, the cards holding one (most recently painted first), and a count that makes them all
+// stale.
 qint64 g_pictureBytes = 0;
+std::list<WhiteboardCardItem *> g_pictureUses;
 constexpr qint64 kPictureBudget = qint64(48) << 20;
 quint64 g_pictureGeneration = 0;
 bool g_keepPictures = true;
@@ -547,6 +549,7 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
             const QRectF target((m_pictureOffset.x() - m_pictureKey.phaseX) / m_pictureKey.scaleX,
                 (m_pictureOffset.y() - m_pictureKey.phaseY) / m_pictureKey.scaleY,
                 m_picture.width() / m_pictureKey.scaleX, m_picture.height() / m_pictureKey.scaleY);
+            g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(target, m_picture, QRectF(m_picture.rect()));
@@ -559,6 +562,7 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
             return;
         }
     }
+    g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
     painter->save();
     painter->resetTransform();
     painter->drawImage(QPointF(originPixel + m_pictureOffset) / key->pixelRatio, m_picture);
@@ -589,7 +593,7 @@ std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
     const QPainter &painter, QPoint *originPixel) const
 {
     const QPaintDevice *device = painter.device();
-    if (!device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
+    if (m_dragged || !m_resizeDelta.isNull() || !device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
         || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
     // Whole device pixels per logical pixel only: the picture then lands on whole pixels.
@@ -633,8 +637,10 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
         bounds.height() * key.scaleY)
                              .toAlignedRect();
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (pixels.isEmpty() || g_pictureBytes + bytes > kPictureBudget)
+    if (pixels.isEmpty() || bytes > kPictureBudget)
         return false;
+    while (g_pictureBytes + bytes > kPictureBudget && !g_pictureUses.empty())
+        g_pictureUses.back()->dropPicture();
     QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
@@ -654,6 +660,8 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
     m_pictureOffset = pixels.topLeft();
     m_pictureKey = key;
     g_pictureBytes += bytes;
+    g_pictureUses.push_front(this);
+    m_pictureUse = g_pictureUses.begin();
     return true;
 }
 
@@ -662,6 +670,7 @@ void WhiteboardCardItem::dropPicture()
     if (m_picture.isNull())
         return;
     g_pictureBytes -= qint64(m_picture.width()) * m_picture.height() * 4;
+    g_pictureUses.erase(m_pictureUse);
     m_picture = QImage();
 }
 

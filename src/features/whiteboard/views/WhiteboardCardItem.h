@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -168,13 +169,14 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
-    // Zoomed out (at most kMaxPictureScale device pixels a point) a card keeps a picture of itself
-    // in device pixels, made at the scale and sub-pixel place it is painted at and dropped when
-    // its look changes: frames of a still or panned board cost a copy per card. While a zoom
-    // runs, the picture of a near scale (within 25 %) stands in, drawn scaled, for the first
-    // frame at each new scale; a second paint at the same scale (the canvas repaints once the
-    // zoom rests) makes the exact picture again.
-    static constexpr qreal kMaxPictureScale = 0.5;
+    // Up to kMaxPictureScale device pixels a point, a card keeps a picture of itself in device
+    // pixels, made at the scale and sub-pixel place it is painted at and dropped when its look
+    // changes: frames of a still or panned board cost a copy per card. While a zoom runs, the
+    // picture of a near scale (within 25 %) stands in, drawn scaled, for the first frame at each
+    // new scale; a second paint at the same scale (the canvas repaints once the zoom rests) makes
+    // the exact picture again. A card being dragged or resized paints afresh. The pictures of all
+    // cards share a memory budget; the ones painted longest ago make room.
+    static constexpr qreal kMaxPictureScale = 1.0;
     bool keepsPicture() const { return !m_picture.isNull(); }
     // Whether the kept picture was made at the scale it was last painted at.
     bool pictureIsExact() const { return !m_picture.isNull() && m_lastPaintKey == m_pictureKey; }
@@ -235,6 +237,7 @@ private:
     WhiteboardResizeHandleItem *m_resizeHandle = nullptr;
     std::array<WhiteboardAnchorHandleItem *, 4> m_anchorHandles {};
     QImage m_picture;
+    std::list<WhiteboardCardItem *>::iterator m_pictureUse; // its place among the kept pictures
     QPoint m_pictureOffset; // its top-left pixel from the origin's pixel
     PictureKey m_pictureKey;
     std::optional<PictureKey> m_lastPaintKey;

@@ -922,10 +922,10 @@ int largestDifference(const QImage &a, const QImage &b)
 
 } // namespace
 
-// Zoomed out, a card is drawn from a picture it keeps: the frame looks as when painted afresh, at
-// whole and fractional pixel places; a changed card shows its change; while a zoom runs a near
+// Up to 100 %, a card is drawn from a picture it keeps: the frame looks as when painted afresh,
+// at whole and fractional pixel places; a changed card shows its change; while a zoom runs a near
 // scale's picture stands in until the zoom rests; nearer in, cards paint afresh again.
-TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookTheSame)
+TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
 {
     QTemporaryDir picked;
     const QString file = picked.filePath(QStringLiteral("picture.png"));
@@ -971,7 +971,7 @@ TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookT
         QSizeF pan;
     };
     for (const View view : { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } },
-             View { 0.5, { -2.25, 3.5 } } }) {
+             View { 1.0, { -5.5, 2.25 } }, View { 0.5, { -2.25, 3.5 } } }) {
         SCOPED_TRACE(view.zoom);
         vm->setZoom(view.zoom);
         vm->setPanOffset(view.pan);
@@ -1006,8 +1006,17 @@ TEST_F(WhiteboardCanvasViewTest, ZoomedOutCardsAreDrawnFromKeptPicturesThatLookT
     EXPECT_EQ(after, colorFromHex(QStringLiteral("#DCFCE7")));
     EXPECT_TRUE(canvas->cardItem(QStringLiteral("b"))->pictureIsExact());
 
+    // A dragged card paints afresh: its place moves by fractions of a pixel.
+    vm->beginCardDrag(QStringLiteral("a"), QSizeF(10.3, 4.1));
+    settle();
+    frame();
+    EXPECT_FALSE(canvas->cardItem(QStringLiteral("a"))->keepsPicture());
+    EXPECT_TRUE(canvas->cardItem(QStringLiteral("c"))->keepsPicture());
+    vm->resetCardDrag();
+    settle();
+
     // Nearer in, cards paint afresh and let their pictures go.
-    vm->setZoom(0.8);
+    vm->setZoom(1.5);
     settle();
     frame();
     frame();
