@@ -2,6 +2,7 @@
 
 #include "features/flowchart/FlowchartDocument.h"
 #include "core/PublishedChanges.h"
+#include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "platform/DelayedWork.h"
@@ -36,8 +37,7 @@ class FlowchartViewModel final : public QObject
 public:
     // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
     // the path once the user confirmed one, never when the dialog was cancelled.
-    using SavePathRequest = std::function<void(
-        const QString &suggestedName, std::function<void(const QString &path)> chosen)>;
+    using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
     static constexpr int autoSaveDelayMs = 1000;
     static constexpr int maxHistoryCount = 30;

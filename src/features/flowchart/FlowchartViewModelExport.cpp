@@ -1,18 +1,13 @@
 // FlowchartViewModel: the picture, JSON and Markdown exports.
 #include "features/flowchart/FlowchartViewModel.h"
 
-#include "core/diagrams/DiagramExportService.h"
+#include "core/diagrams/DiagramPictureExport.h"
 #include "features/flowchart/FlowchartPainter.h"
-#include "platform/Log.h"
-
-#include <QFileInfo>
-#include <QPointer>
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-const QString kExportFailed = QStringLiteral("导出图片失败: ");
 constexpr double kExportScale = 2.0;
 
 } // namespace
@@ -44,55 +39,15 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
         return;
     }
     const quint64 request = ++m_pictureRequest;
-    const FlowchartDocument document = *m_selectedDocument;
-    std::optional<DiagramPicture> picture
-        = FlowchartPainter::exportPicture(document, currentTheme());
-    if (!picture) {
-        finishExport(toClipboard ? QStringLiteral("生成图片失败")
-                                 : kExportFailed + QStringLiteral("流程图为空或渲染失败"),
-            ToastKind::warning);
-        return;
-    }
-    DiagramExportService::renderPNGAsync(std::move(*picture), kExportScale, this,
-        [this, request, toClipboard, id = document.id, title = document.title](
-            const DiagramRender &render) {
-            if (request != m_pictureRequest || !m_selectedDocument || m_selectedDocument->id != id)
-                return;
-            if (!render.ok()) {
-                const bool tooLarge = render.error == DiagramExportService::tooLargeMessage();
-                if (toClipboard && !tooLarge)
-                    finishExport(QStringLiteral("生成图片失败"), ToastKind::warning);
-                else
-                    finishExport(kExportFailed
-                            + (tooLarge ? render.error : QStringLiteral("流程图为空或渲染失败")),
-                        ToastKind::warning);
-                return;
-            }
-            if (toClipboard) {
-                if (DiagramExportService::copyPNGToClipboard(render.png))
-                    finishExport(QStringLiteral("已复制流程图高清图片至剪贴板"));
-                else
-                    finishExport(QStringLiteral("生成图片失败"), ToastKind::warning);
-                return;
-            }
-            if (!onChooseSavePath) {
-                Log::warning(QStringLiteral("FlowchartViewModel"),
-                    QStringLiteral("没有保存面板，导出已取消"));
-                return;
-            }
-            const QPointer<FlowchartViewModel> self(this);
-            onChooseSavePath(DiagramExportService::suggestedFileName(title),
-                [self, png = render.png](const QString &path) {
-                    if (!self)
-                        return;
-                    QString error;
-                    if (DiagramExportService::writeFile(png, path, &error))
-                        self->finishExport(
-                            QStringLiteral("已成功导出图片至: ") + QFileInfo(path).fileName());
-                    else
-                        self->finishExport(kExportFailed + error, ToastKind::warning);
-                });
-        });
+    const FlowchartDocument &document = *m_selectedDocument;
+    DiagramPictureExport::run(FlowchartPainter::exportPicture(document, currentTheme()),
+        { QStringLiteral("流程图"), document.title, toClipboard, kExportScale }, this,
+        { [this, request, id = document.id] {
+             return request == m_pictureRequest && m_selectedDocument
+                 && m_selectedDocument->id == id;
+         },
+            &onChooseSavePath,
+            [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });
 }
 
 QString FlowchartViewModel::exportJSONString() const

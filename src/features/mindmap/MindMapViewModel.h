@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PublishedChanges.h"
+#include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "features/mindmap/MindMapDocument.h"
@@ -34,8 +35,7 @@ class MindMapViewModel final : public QObject
 public:
     // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
     // the path once the user confirmed one, never when the dialog was cancelled.
-    using SavePathRequest = std::function<void(
-        const QString &suggestedName, std::function<void(const QString &path)> chosen)>;
+    using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
     static constexpr int autoSaveDelayMs = 1000;
     static constexpr int maxHistoryCount = 30;

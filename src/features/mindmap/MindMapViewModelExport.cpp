@@ -3,18 +3,8 @@
 // request and its document is still the open one.
 #include "features/mindmap/MindMapViewModel.h"
 
-#include "core/diagrams/DiagramExportService.h"
+#include "core/diagrams/DiagramPictureExport.h"
 #include "features/mindmap/MindMapPainter.h"
-#include "platform/Log.h"
-
-#include <QFileInfo>
-#include <QPointer>
-
-namespace {
-
-const QString kExportFailed = QStringLiteral("导出图片失败: ");
-
-} // namespace
 
 void MindMapViewModel::finishExport(const QString &message, ToastKind kind)
 {
@@ -37,52 +27,14 @@ void MindMapViewModel::renderPicture(PictureUse use)
     if (!m_selectedDocument)
         return;
     const quint64 request = ++m_pictureRequest;
-    const MindMapDocument document = *m_selectedDocument;
-    std::optional<DiagramPicture> picture = MindMapPainter::exportPicture(document, currentTheme());
-    if (!picture) {
-        finishExport(use == PictureUse::file
-                ? kExportFailed + QStringLiteral("思维导图为空或渲染失败")
-                : QStringLiteral("生成图片失败"),
-            ToastKind::warning);
-        return;
-    }
-    DiagramExportService::renderPNGAsync(std::move(*picture), exportScale, this,
-        [this, request, use, id = document.id, title = document.title](
-            const DiagramRender &render) {
-            if (request != m_pictureRequest || !m_selectedDocument || m_selectedDocument->id != id)
-                return;
-            if (!render.ok()) {
-                const bool tooLarge = render.error == DiagramExportService::tooLargeMessage();
-                finishExport(use == PictureUse::file || tooLarge
-                        ? kExportFailed
-                            + (tooLarge ? render.error : QStringLiteral("思维导图为空或渲染失败"))
-                        : QStringLiteral("生成图片失败"),
-                    ToastKind::warning);
-                return;
-            }
-            if (use == PictureUse::clipboard) {
-                if (DiagramExportService::copyPNGToClipboard(render.png))
-                    finishExport(QStringLiteral("已复制思维导图高清图片至剪贴板"), ToastKind::success);
-                else
-                    finishExport(QStringLiteral("生成图片失败"), ToastKind::warning);
-                return;
-            }
-            if (!onChooseSavePath) {
-                Log::warning(QStringLiteral("MindMapViewModel"), QStringLiteral("没有保存面板，导出已取消"));
-                return;
-            }
-            const QPointer<MindMapViewModel> self(this);
-            onChooseSavePath(DiagramExportService::suggestedFileName(title),
-                [self, png = render.png](const QString &path) {
-                    if (!self)
-                        return;
-                    QString error;
-                    if (DiagramExportService::writeFile(png, path, &error))
-                        self->finishExport(QStringLiteral("已成功导出图片至: ")
-                                + QFileInfo(path).fileName(),
-                            ToastKind::success);
-                    else
-                        self->finishExport(kExportFailed + error, ToastKind::warning);
-                });
-        });
+    const MindMapDocument &document = *m_selectedDocument;
+    DiagramPictureExport::run(MindMapPainter::exportPicture(document, currentTheme()),
+        { QStringLiteral("思维导图"), document.title, use == PictureUse::clipboard, exportScale },
+        this,
+        { [this, request, id = document.id] {
+             return request == m_pictureRequest && m_selectedDocument
+                 && m_selectedDocument->id == id;
+         },
+            &onChooseSavePath,
+            [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });
 }
