@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -28,6 +29,16 @@ int waitForSetUp(void *deadline, int)
         return 0;
     sqlite3_sleep(int(std::clamp<qint64>(left, 1, 10)));
     return 1;
+}
+
+// Runs work inside the queue: at once when already there (the set-up runs there as one piece),
+// else by waiting for it.
+void onQueue(SerialQueue &queue, const std::function<void()> &work)
+{
+    if (queue.isCurrent())
+        work();
+    else
+        queue.sync(work);
 }
 
 bool exists(const QString &path)
@@ -148,8 +159,12 @@ void DatabaseManager::open(int waitMs)
         m_problem.reset();
     }
     m_setUpDeadline = QDeadlineTimer(waitMs);
-    openDatabase();
-    createTables();
+    // The whole set-up goes to the queue at once rather than statement by statement: one wait
+    // for its thread instead of one for each of some thirty statements.
+    onQueue(dbQueue, [this] {
+        openDatabase();
+        createTables();
+    });
     const std::optional<DatabaseProblem> found = problem();
     if (m_opening) {
         if (found) {
@@ -159,7 +174,7 @@ void DatabaseManager::open(int waitMs)
             // Nothing is written to a file that failed: the connection goes, db() stays null.
             sqlite3_close(m_opening);
         } else {
-            dbQueue.sync([this] { sqlite3_busy_timeout(m_opening, kBusyTimeoutMs); });
+            onQueue(dbQueue, [this] { sqlite3_busy_timeout(m_opening, kBusyTimeoutMs); });
             m_db = m_opening.load();
         }
         m_opening = nullptr;
@@ -212,7 +227,7 @@ void DatabaseManager::openDatabase()
         return;
     }
     m_opening = handle;
-    dbQueue.sync([this] { sqlite3_busy_handler(m_opening, waitForSetUp, &m_setUpDeadline); });
+    onQueue(dbQueue, [this] { sqlite3_busy_handler(m_opening, waitForSetUp, &m_setUpDeadline); });
     // The file is read before anything is written to it: a damaged, unreadable or locked file
     // ends the set-up here.
     if (!setUp("SELECT count(*) FROM sqlite_master;"))
@@ -225,7 +240,7 @@ bool DatabaseManager::setUp(const char *sql)
 {
     if (!m_opening || hasProblem())
         return false;
-    dbQueue.sync([&] {
+    onQueue(dbQueue, [&] {
         char *error = nullptr;
         const int result = sqlite3_exec(m_opening, sql, nullptr, nullptr, &error);
         const QString message = QString::fromUtf8(error);
@@ -291,7 +306,7 @@ void DatabaseManager::addColumnIfMissing(
     if (!m_opening || hasProblem())
         return;
     bool found = false;
-    dbQueue.sync([&] {
+    onQueue(dbQueue, [&] {
         SqlStatement info(m_opening, tableInfo);
         const QString wanted = QString::fromUtf8(column);
         while (!found && info.step()) {
