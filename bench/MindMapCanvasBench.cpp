@@ -52,6 +52,38 @@ void BM_CanvasPaint(benchmark::State &state)
 }
 BENCHMARK(BM_CanvasPaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The frames of a drag (the pan moves by whole points) and of a zoom (the scale changes every
+// frame): what a frame keeps for the next serves the first and not the second.
+void BM_CanvasPaintDragging(benchmark::State &state)
+{
+    const MindMapNode root = makeMap();
+    MindMapCanvasInput input = inputFor(root);
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        input.drag = QPointF(3 * (step % 40), 2 * (step % 40));
+        ++step;
+        QPainter painter(&image);
+        MindMapCanvasScene(input).paint(painter);
+    }
+}
+BENCHMARK(BM_CanvasPaintDragging)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_CanvasPaintZooming(benchmark::State &state)
+{
+    const MindMapNode root = makeMap();
+    MindMapCanvasInput input = inputFor(root);
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    int step = 0;
+    for (auto _ : state) {
+        input.scale = 1 + 0.01 * (step % 40);
+        ++step;
+        QPainter painter(&image);
+        MindMapCanvasScene(input).paint(painter);
+    }
+}
+BENCHMARK(BM_CanvasPaintZooming)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_LayoutAlone(benchmark::State &state)
 {
     const MindMapNode root = makeMap();
