@@ -3,6 +3,8 @@
 // of the same SELECT stepped with the C API on an open connection without text conversion;
 // fetchTables of the 40-table file within 1.3× of a plain COUNT(*) loop on one connection.
 // Run: build/bench/DatabaseReaderBench
+#include "ScratchHome.h"
+
 #include "features/database/SQLiteReaderService.h"
 
 #include <QTemporaryDir>
@@ -122,9 +124,5 @@ BENCHMARK(CountLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    makeFiles();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<NoApplication>(argc, argv, makeFiles);
 }

@@ -2,6 +2,8 @@
 // 1 GiB file (read from the page cache) against `sha256sum` of the same file; target at most
 // 1.1x its time. JSON: formatJson of a 10 MB document against nlohmann parse plus dump(2) of
 // it in this process; target within 2x. Run: build/bench/DevToolsBench
+#include "ScratchHome.h"
+
 #include "features/devtools/DevToolsService.h"
 
 #include <benchmark/benchmark.h>
@@ -105,8 +107,5 @@ BENCHMARK(NlohmannParseAndDump10MB)->Unit(benchmark::kMillisecond)->Iterations(5
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,8 @@
 // work: painting the same layout into a QImage and encoding it with QImageWriter directly, with
 // no second layout, copy or encode. Target: the export within 1.3× of the floor.
 // Run: build/bench/DiagramExportBench
+#include "ScratchHome.h"
+
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
@@ -72,12 +74,5 @@ BENCHMARK(BM_PaintAndEncodeDirectly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv, Fonts::install);
 }

@@ -3,6 +3,8 @@
 // 60 Hz frame) and zoomed so a tenth of it shows (target at most a third of that: what is off
 // screen is not painted). A pan step and a zoom step (a first paint) for comparison.
 // Run: build/bench/FlowchartCanvasBench
+#include "ScratchHome.h"
+
 #include "features/flowchart/FlowchartCanvasLayout.h"
 #include "features/flowchart/FlowchartPainter.h"
 
@@ -162,9 +164,5 @@ BENCHMARK(BM_PaintGridOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QApplication>(argc, argv);
 }

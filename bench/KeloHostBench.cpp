@@ -7,6 +7,7 @@
 // sends one message of 64 MiB of several shapes and reports the host's peak resident memory
 // against the message's size.
 #include "RealisticMemos.h"
+#include "ScratchHome.h"
 
 #include "host/HostSchema.h"
 
@@ -404,8 +405,5 @@ BENCHMARK(BM_LargeMessagePeakMemory)
 int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN); // a host that stops reading is reported, not fatal
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<NoApplication>(argc, argv);
 }

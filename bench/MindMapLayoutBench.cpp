@@ -2,6 +2,8 @@
 // of that work: measuring its 2,000 titles once with QFontMetricsF in the three fonts. Target:
 // the layout within 1.5× of the measuring (each size measured once per layout; nothing is kept
 // between layouts). Run: build/bench/MindMapLayoutBench
+#include "ScratchHome.h"
+
 #include "core/Fonts.h"
 #include "features/mindmap/MindMapLayout.h"
 
@@ -112,12 +114,5 @@ BENCHMARK(BM_MeasureTitlesOnce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    Fonts::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv, Fonts::install);
 }

@@ -11,6 +11,8 @@
 // resetting it through /proc/self/clear_refs, freed heap given back first; BM_PeakCalibration
 // shows 32 MiB reading as 32).
 // Run: build/bench/QuickFileReaderBench
+#include "ScratchHome.h"
+
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickViewViewModel.h"
 
@@ -287,6 +289,33 @@ void BM_PeakCalibration(benchmark::State &state)
     state.counters["peakAboveStartMB"] = peakMb;
 }
 
+// The test files of both encodings in a temporary folder; false (said on stderr) where they
+// cannot be made.
+bool makeFiles()
+{
+    // Big blocks come from and go back to the system at once, so resident memory shows them.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+
+    Files &made = files();
+    made.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kelo-reader-bench-XXXXXX"));
+    if (!made.folder->isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QString block = makeLogBlock();
+    for (const Encoding encoding : { kUtf8, kGb18030 }) {
+        if (!writeFiles(made.folder->path(), encoding, encode(block, encoding), made)) {
+            std::fprintf(stderr, "cannot write the test files in %s\n",
+                qPrintable(made.folder->path()));
+            return false;
+        }
+    }
+    std::fprintf(stderr, "made 2 x 500 MB in %.1f s\n", double(timer.elapsed()) / 1e3);
+    return true;
+}
+
 } // namespace
 
 BENCHMARK(BM_PeakCalibration)->Iterations(1);
@@ -299,31 +328,7 @@ BENCHMARK(BM_ReadFile)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    // Big blocks come from and go back to the system at once, so resident memory shows them.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-
-    Files &made = files();
-    made.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kelo-reader-bench-XXXXXX"));
-    if (!made.folder->isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        return 1;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const QString block = makeLogBlock();
-    for (const Encoding encoding : { kUtf8, kGb18030 }) {
-        if (!writeFiles(made.folder->path(), encoding, encode(block, encoding), made)) {
-            std::fprintf(stderr, "cannot write the test files in %s\n",
-                qPrintable(made.folder->path()));
-            return 1;
-        }
-    }
-    std::fprintf(stderr, "made 2 x 500 MB in %.1f s\n", double(timer.elapsed()) / 1e3);
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.folder.reset(); // deletes the files
-    return 0;
+    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv, makeFiles, [] {
+        files().folder.reset(); // deletes the files
+    });
 }

@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <functional>
+#include <type_traits>
 
 class ScratchHome final
 {
@@ -40,21 +40,37 @@ private:
     QTemporaryDir m_folder { QDir::tempPath() + QStringLiteral("/kelo-bench-home-XXXXXX") };
 };
 
+// The application of a benchmark that needs none: it starts processes or reads files only.
+struct NoApplication
+{
+    NoApplication(int &, char **) { }
+};
+
+// What a benchmark's main() does before or after its benchmarks where it has nothing to do.
+struct NothingToDo
+{
+    void operator()() const { }
+};
+
 // A benchmark's main(): the scratch home, the application object (QCoreApplication,
-// QGuiApplication or QApplication), prepare() (the data the benchmarks read), every benchmark
-// the command line asks for, then after() (figures printed under the table).
-template<typename Application>
-int runBenchmarksInScratchHome(int argc, char **argv, const std::function<void()> &prepare = {},
-    const std::function<void()> &after = {})
+// QGuiApplication, QApplication or NoApplication), google benchmark's flags, prepare() (the data
+// the benchmarks read; a prepare that returns false has said why and ends main with 1 before any
+// benchmark runs), every benchmark the command line asks for, then after() (figures printed under
+// the table, fixtures that go before the application).
+template<typename Application, typename Prepare = NothingToDo, typename After = NothingToDo>
+int runBenchmarksInScratchHome(int argc, char **argv, Prepare &&prepare = {}, After &&after = {})
 {
     const ScratchHome home;
     Application application(argc, argv);
-    if (prepare)
-        prepare();
     benchmark::Initialize(&argc, argv);
+    if constexpr (std::is_same_v<std::invoke_result_t<Prepare &>, bool>) {
+        if (!prepare())
+            return 1;
+    } else {
+        prepare();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (after)
-        after();
+    after();
     return 0;
 }

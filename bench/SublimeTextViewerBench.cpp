@@ -5,6 +5,8 @@
 // the bottom, one wheel step and a wrap toggle each paint within 16 ms; the index at most 16 bytes
 // a line.
 // Run: build/bench/SublimeTextViewerBench
+#include "ScratchHome.h"
+
 #include "core/text/TextLineIndex.h"
 #include "core/ui/SublimeInnerTextView.h"
 #include "core/ui/SublimeLineNumberGutterView.h"
@@ -207,10 +209,6 @@ BENCHMARK(BM_Log_IndexedActions)->DenseRange(0, 2)->UseManualTime()->Iterations(
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QApplication>(
+        argc, argv, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
 }

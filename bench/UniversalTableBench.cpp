@@ -8,6 +8,8 @@
 // on one page, scrolled: only the rows in view are painted, so a scroll step costs what one
 // screen costs (target: within 2x of painting the 500-row page).
 // Run: build/bench/UniversalTableBench --benchmark_filter='Database|InMemory'
+#include "ScratchHome.h"
+
 #include "features/database/views/DatabaseDataTableView.h"
 
 #include "core/table/UniversalTableModel.h"
@@ -333,11 +335,5 @@ BENCHMARK(BM_DatabaseAllRowsScroll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QApplication>(argc, argv);
 }

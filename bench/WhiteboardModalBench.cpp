@@ -3,6 +3,8 @@
 // the main thread and fill in afterwards; the decoded pictures are dropped before every opening
 // so no run profits from the previous one).
 // Run: build/bench/WhiteboardModalBench
+#include "ScratchHome.h"
+
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/WhiteboardCardDetailModalView.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -107,16 +110,16 @@ BENCHMARK(BM_OpenCardWithTwentyPhotos)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    Fonts::install();
-    Fixture fixture;
-    seed(fixture);
-    g_fixture = &fixture;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fixture = nullptr;
-    return 0;
+    std::optional<Fixture> fixture; // its page goes before the application
+    return runBenchmarksInScratchHome<QApplication>(
+        argc, argv,
+        [&] {
+            Fonts::install();
+            seed(fixture.emplace());
+            g_fixture = &*fixture;
+        },
+        [&] {
+            g_fixture = nullptr;
+            fixture.reset();
+        });
 }

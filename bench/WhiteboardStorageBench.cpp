@@ -3,6 +3,8 @@
 // Targets: saveProject within 3× writing the same bytes with QSaveFile alone; loadProject within
 // 2× nlohmann::json::parse of those bytes; pushUndo (a whole snapshot) under 1 % of a save.
 // Run: build/bench/WhiteboardStorageBench
+#include "ScratchHome.h"
+
 #include "features/whiteboard/WhiteboardJson.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
@@ -178,9 +180,5 @@ BENCHMARK(BM_BringToFrontAlone)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv);
 }
