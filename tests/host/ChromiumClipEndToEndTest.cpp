@@ -104,13 +104,19 @@ struct Exchange
 Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
 {
     const std::string action = message.value("action", "");
-    const std::string expression = R"(new Promise((resolve) => {
-        chrome.runtime.sendNativeMessage("com.qzj.kelo", )"
+    // Right after its start the worker may not have its extension bindings yet: it says so, and
+    // is asked again once the browser has had a moment.
+    const std::string expression = R"((() => {
+        if (typeof chrome === "undefined" || typeof chrome.runtime?.sendNativeMessage !== "function")
+            return JSON.stringify({ bindingsMissing: true });
+        return new Promise((resolve) => {
+            chrome.runtime.sendNativeMessage("com.qzj.kelo", )"
         + message.dump() + R"(, (reply) => {
-            const error = chrome.runtime.lastError ? chrome.runtime.lastError.message : null;
-            resolve(JSON.stringify({ reply: reply ?? null, error }));
+                const error = chrome.runtime.lastError ? chrome.runtime.lastError.message : null;
+                resolve(JSON.stringify({ reply: reply ?? null, error }));
+            });
         });
-    }))";
+    })())";
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
@@ -122,21 +128,22 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
             return { json(),
                 "no reply to \"" + action + "\" from the worker: " + chromium.error().toStdString()
                     + lastOutput(chromium) };
-        if (answer->contains("exceptionDetails")) {
-            // Right after its start the worker may not have its extension bindings yet.
-            const std::string exception = (*answer)["exceptionDetails"].dump();
-            if (exception.find("chrome is not defined") == std::string::npos
-                || elapsed.elapsed() > kStepMs)
-                return { json(),
-                    "the worker failed to send \"" + action + "\": " + exception
-                        + lastOutput(chromium) };
-            QThread::msleep(100);
-            continue;
-        }
+        if (answer->contains("exceptionDetails"))
+            return { json(),
+                "the worker failed to send \"" + action
+                    + "\": " + (*answer)["exceptionDetails"].dump() + lastOutput(chromium) };
         const std::string text = (*answer)["result"].value("value", "null");
         const json outcome = json::parse(text, nullptr, false);
         if (!outcome.is_object())
             return { json(), "the worker answered \"" + action + "\" with " + text };
+        if (outcome.value("bindingsMissing", false)) {
+            if (elapsed.elapsed() > kStepMs)
+                return { json(),
+                    "the worker had no extension bindings to send \"" + action + "\" after "
+                        + std::to_string(kStepMs) + " ms" + lastOutput(chromium) };
+            QThread::msleep(50);
+            continue;
+        }
         if (outcome.value("error", json()).is_string())
             return { json(),
                 "Chromium did not deliver \"" + action + "\" to kelo_host: "
