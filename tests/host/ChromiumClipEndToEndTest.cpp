@@ -68,7 +68,7 @@ std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
 {
     const std::string origin
         = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
-    if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }))
+    if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }, {}, kStepMs))
         return std::nullopt;
     const auto event = chromium.waitForEvent(
         [&](const json &event) {
@@ -83,12 +83,13 @@ std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
     if (!event)
         return std::nullopt;
     const auto attached = chromium.call("Target.attachToTarget",
-        { { "targetId", (*event)["params"]["targetInfo"]["targetId"] }, { "flatten", true } });
+        { { "targetId", (*event)["params"]["targetInfo"]["targetId"] }, { "flatten", true } }, {},
+        kStepMs);
     if (!attached)
         return std::nullopt;
     const std::string session = attached->value("sessionId", "");
     // A worker reached while it starts may be held for the debugger; let it run.
-    chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session);
+    chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session, kStepMs);
     return session;
 }
 
