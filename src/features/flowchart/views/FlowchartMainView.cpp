@@ -9,12 +9,12 @@
 #include "state/KeloState.h"
 
 #include "core/Theme.h"
-#include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PanelSlide.h"
+#include "core/ui/SidePanelFrame.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,29 +24,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// The inspector's panel: header row with its title and close button, a divider, the inspector;
-// the content background with a line along its leading edge.
-class InspectorPanel final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::contentBackground());
-        const QWidget *header = findChild<QWidget *>(QStringLiteral("inspectorHeader"));
-        if (header)
-            painter.fillRect(header->geometry(), Theme::toolbarBackground());
-        painter.fillRect(QRectF(0, 0, 1, height()), Theme::border());
-    }
-};
-
-} // namespace
 
 FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
@@ -95,14 +72,11 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     m_canvas = new FlowchartCanvasView(m_viewModel, this);
     work->addWidget(m_canvas, 1);
 
-    m_inspectorPanel = new InspectorPanel(this);
-    m_inspectorPanel->setFixedWidth(inspectorWidth);
-    auto *panelLayout = new QVBoxLayout(m_inspectorPanel);
-    panelLayout->setContentsMargins(1, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    auto *header = new QWidget(m_inspectorPanel);
-    header->setObjectName(QStringLiteral("inspectorHeader"));
-    auto *headerLayout = new QHBoxLayout(header);
+    // The inspector's panel: its title and close button over the inspector.
+    auto *panel = new SidePanelFrame(inspectorWidth, this);
+    m_inspectorPanel = panel;
+    QWidget *header = panel->header();
+    QHBoxLayout *headerLayout = panel->headerRow();
     headerLayout->setContentsMargins(14, 12, 14, 10);
     auto *title = new QLabel(QStringLiteral("属性检查器"), header);
     title->setFont(Painting::font(12, QFont::Bold));
@@ -124,10 +98,8 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     close->setObjectName(QStringLiteral("closeInspector"));
     connect(close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     headerLayout->addWidget(close);
-    panelLayout->addWidget(header);
-    panelLayout->addWidget(new DividerLine(m_inspectorPanel));
-    m_inspector = new FlowchartInspectorView(m_viewModel, m_inspectorPanel);
-    panelLayout->addWidget(m_inspector, 1);
+    m_inspector = new FlowchartInspectorView(m_viewModel, panel);
+    panel->setContent(m_inspector);
     m_inspectorSlide = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);
     work->addWidget(m_inspectorSlide);
     middle->addLayout(work, 1);

@@ -10,11 +10,11 @@
 #include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "core/ui/DividerLine.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/PanelSlide.h"
+#include "core/ui/SidePanelFrame.h"
 #include "core/ui/Painting.h"
 
 #include <QApplication>
@@ -65,34 +65,6 @@ Painting::Capsule tabCapsule(const TabLook &look, bool selected)
     return capsule;
 }
 
-// The panel: its background and the line along its leading edge.
-class PanelFrame final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::contentBackground());
-        painter.fillRect(QRectF(0, 0, 1, height()), Theme::border());
-    }
-};
-
-class PanelHeader final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::toolbarBackground());
-    }
-};
-
 } // namespace
 
 MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
@@ -119,13 +91,10 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     m_canvas = new MindMapCanvasView(m_viewModel, main);
     work->addWidget(m_canvas, 1);
 
-    m_panel = new PanelFrame(main);
-    m_panel->setFixedWidth(panelWidth);
-    auto *panelColumn = new QVBoxLayout(m_panel);
-    panelColumn->setContentsMargins(1, 0, 0, 0);
-    panelColumn->setSpacing(0);
-    auto *header = new PanelHeader(m_panel);
-    auto *headerRow = new QHBoxLayout(header);
+    auto *panel = new SidePanelFrame(panelWidth, main);
+    m_panel = panel;
+    QWidget *header = panel->header();
+    QHBoxLayout *headerRow = panel->headerRow();
     headerRow->setContentsMargins(12, 10, 12, 8);
     headerRow->setSpacing(4);
     for (const TabLook &look : tabLooks()) {
@@ -155,14 +124,12 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
         header);
     connect(m_close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     headerRow->addWidget(m_close);
-    panelColumn->addWidget(header);
-    panelColumn->addWidget(new DividerLine(m_panel));
     m_panelStack = new QStackedWidget(m_panel);
     m_inspector = new MindMapInspectorView(m_viewModel, m_panelStack);
     m_outline = new MindMapOutlineView(m_viewModel, m_panelStack);
     m_panelStack->addWidget(m_inspector);
     m_panelStack->addWidget(m_outline);
-    panelColumn->addWidget(m_panelStack, 1);
+    panel->setContent(m_panelStack);
     m_panelSlide = new PanelSlide(m_panel, panelWidth, PanelSlide::Edge::trailing, main);
     work->addWidget(m_panelSlide);
     column->addLayout(work, 1);
