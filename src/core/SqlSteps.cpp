@@ -29,9 +29,34 @@ bool SqlSteps::run(sqlite3 *db, const char *sql, const QString &parameter, const
     return executed(statement, what);
 }
 
+QStringList SqlSteps::keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
+    const QList<ListColumn> &columns, const char *what) const
+{
+    QStringList texts;
+    bool anyEmpty = false;
+    for (const ListColumn &column : columns) {
+        texts.append(column.text);
+        anyEmpty = anyEmpty || column.isEmpty;
+    }
+    if (!anyEmpty)
+        return texts;
+    SqlStatement stored(db, selectStored);
+    if (!prepared(stored, what))
+        return texts;
+    stored.bind(1, nonNull(id));
+    if (!stored.step())
+        return texts;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[i].isEmpty && !stored.isNull(i) && !columns[i].readable(stored.utf8(i)))
+            texts[i] = stored.text(i);
+    }
+    return texts;
+}
+
 void SqlSteps::logFailure(const SqlStatement &statement, const char *what) const
 {
-    Log::failure(m_component, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
+    Log::failure(
+        m_component, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
 }
 
 QString SqlSteps::nonNull(const QString &text)

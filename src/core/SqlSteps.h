@@ -4,9 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 #include <type_traits>
 
 struct sqlite3;
@@ -54,6 +56,20 @@ public:
         }
         return records;
     }
+    // A JSON list column about to be saved: the list's text, whether the list is empty, and
+    // whether a stored text can be read as such a list.
+    struct ListColumn
+    {
+        QString text;
+        bool isEmpty = false;
+        bool (*readable)(std::string_view storedText) = nullptr;
+    };
+    // The texts to save in a row's list columns. A column another writer left unreadable was
+    // read as an empty list; saving that empty list back keeps the stored text instead of
+    // erasing what could not be read. selectStored reads the columns, in order, of the row with
+    // the id it binds.
+    QStringList keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
+        const QList<ListColumn> &columns, const char *what) const;
     void logFailure(const SqlStatement &statement, const char *what) const;
 
     // A null QString binds NULL, which NOT NULL columns refuse: bind this instead.

@@ -1,6 +1,6 @@
 // The shared repository steps over SqlStatement: a listing keeps the rows that have their key
 // columns, in the statement's order, and a statement that cannot be prepared lists nothing and
-// says what failed.
+// says what failed; saving an empty list over a column that could not be read keeps its text.
 #include "core/SqlSteps.h"
 
 #include <gtest/gtest.h>
@@ -69,4 +69,28 @@ TEST_F(SqlStepsTest, RowsOfAStatementThatCannotBePreparedAreNoneAndLogged)
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_NE(log.find("读取失败"), std::string::npos) << log;
     EXPECT_NE(log.find("missing"), std::string::npos) << log;
+}
+
+TEST_F(SqlStepsTest, AnEmptyListSavedOverAnUnreadableColumnKeepsTheStoredText)
+{
+    ASSERT_EQ(
+        sqlite3_exec(m_db,
+            "CREATE TABLE lists (id TEXT, a TEXT, b TEXT);"
+            "INSERT INTO lists VALUES ('row', 'not a list', '[\"x\"]'), ('nulls', NULL, NULL);",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const auto readable = [](std::string_view text) { return text.starts_with('['); };
+    const auto kept = [&](const char *id, bool aEmpty, bool bEmpty) {
+        return kSql.keptListColumns(m_db, "SELECT a, b FROM lists WHERE id = ?;",
+            QString::fromLatin1(id),
+            { { QStringLiteral("new a"), aEmpty, readable },
+                { QStringLiteral("new b"), bEmpty, readable } },
+            "读取失败");
+    };
+    const QStringList fresh { QStringLiteral("new a"), QStringLiteral("new b") };
+    EXPECT_EQ(kept("row", true, true),
+        (QStringList { QStringLiteral("not a list"), QStringLiteral("new b") }));
+    EXPECT_EQ(kept("row", false, true), fresh);
+    EXPECT_EQ(kept("nulls", true, true), fresh);
+    EXPECT_EQ(kept("absent", true, true), fresh);
 }

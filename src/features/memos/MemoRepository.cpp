@@ -175,26 +175,20 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &ta
     return memo;
 }
 
-// The image and tag lists to store for a memo. A list column that another writer left
-// unreadable was read as an empty list; saving that empty list back keeps the stored text
-// instead of erasing what could not be read. Runs inside the database queue.
+// The image and tag lists to store for a memo, keeping what could not be read. Runs inside the
+// database queue.
 std::pair<QString, QString> listColumns(sqlite3 *db, const KeloMemo &memo)
 {
-    QString images = JsonStringList::encode(memo.images);
-    QString tags = JsonStringList::encode(memo.tags);
-    if (!memo.images.isEmpty() && !memo.tags.isEmpty())
-        return { images, tags };
-    SqlStatement stored(db, kSelectLists);
-    if (!kSql.prepared(stored, "读取笔记失败"))
-        return { images, tags };
-    stored.bind(1, SqlSteps::nonNull(memo.id));
-    if (!stored.step())
-        return { images, tags };
-    if (memo.images.isEmpty() && !decodedColumn(stored, 0))
-        images = stored.text(0);
-    if (memo.tags.isEmpty() && !decodedColumn(stored, 1))
-        tags = stored.text(1);
-    return { images, tags };
+    const auto readable = [](std::string_view text) {
+        return MemoRepository::decodeStringList(
+            text.data() ? text.data() : "", qsizetype(text.size()))
+            .has_value();
+    };
+    const QStringList texts = kSql.keptListColumns(db, kSelectLists, memo.id,
+        { { JsonStringList::encode(memo.images), memo.images.isEmpty(), readable },
+            { JsonStringList::encode(memo.tags), memo.tags.isEmpty(), readable } },
+        "读取笔记失败");
+    return { texts[0], texts[1] };
 }
 
 // The fast path reads plain arrays of strings without escapes; anything else goes through the

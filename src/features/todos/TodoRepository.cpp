@@ -135,26 +135,20 @@ bool upsertList(sqlite3 *db, const TodoList &list)
     return kSql.executed(statement, "保存清单失败");
 }
 
-// A JSON column that another writer left unreadable is read as an empty list. Saving that empty
-// list back keeps the stored text instead of erasing what could not be read.
+// The tags and subtasks columns to save, keeping what could not be read.
 std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
 {
-    QString tags = JsonStringList::encode(todo.tags);
-    QString subtasks = TodoRepository::encodeSubtasks(todo.subtasks);
-    if (!todo.tags.isEmpty() && !todo.subtasks.isEmpty())
-        return { tags, subtasks };
-    SqlStatement stored(db, kSelectJsonColumns);
-    if (!kSql.prepared(stored, "读取待办失败"))
-        return { tags, subtasks };
-    stored.bind(1, SqlSteps::nonNull(todo.id));
-    if (!stored.step())
-        return { tags, subtasks };
-    if (todo.tags.isEmpty() && !stored.isNull(0) && !JsonStringList::decode(stored.utf8(0)))
-        tags = stored.text(0);
-    if (todo.subtasks.isEmpty() && !stored.isNull(1)
-        && !TodoRepository::decodeSubtasks(QByteArrayView(stored.utf8(1)).toByteArray()))
-        subtasks = stored.text(1);
-    return { tags, subtasks };
+    const QStringList texts = kSql.keptListColumns(db, kSelectJsonColumns, todo.id,
+        { { JsonStringList::encode(todo.tags), todo.tags.isEmpty(),
+              [](std::string_view text) { return JsonStringList::decode(text).has_value(); } },
+            { TodoRepository::encodeSubtasks(todo.subtasks), todo.subtasks.isEmpty(),
+                [](std::string_view text) {
+                    return TodoRepository::decodeSubtasks(
+                        QByteArray(text.data(), qsizetype(text.size())))
+                        .has_value();
+                } } },
+        "读取待办失败");
+    return { texts[0], texts[1] };
 }
 
 bool upsertTodo(sqlite3 *db, const TodoItem &todo)
