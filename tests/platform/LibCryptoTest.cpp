@@ -1,16 +1,26 @@
 #include "platform/LibCrypto.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The library is opened on first use and its functions work through the table.
+bool libCryptoIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcrypto.so");
+}
+
+// The library is opened on first use, not when the program starts (this file runs in a process
+// of its own, which links what the application links), and its functions work through the table.
 TEST(LibCryptoTest, LoadsOnFirstUseAndDigests)
 {
+    EXPECT_FALSE(libCryptoIsMapped());
     const LibCrypto::Functions *crypto = LibCrypto::functions();
     ASSERT_NE(crypto, nullptr);
+    EXPECT_TRUE(libCryptoIsMapped());
     EXPECT_EQ(LibCrypto::functions(), crypto); // loaded once
 
     unsigned char out[EVP_MAX_MD_SIZE];
