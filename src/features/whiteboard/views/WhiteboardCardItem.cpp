@@ -563,16 +563,19 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         }
     }
     g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
+    // One picture pixel on one device pixel, at the picture's place.
+    const QPoint at = originPixel + m_pictureOffset;
     painter->save();
-    painter->resetTransform();
-    painter->drawImage(QPointF(originPixel + m_pictureOffset) / key->pixelRatio, m_picture);
+    painter->setWorldTransform(QTransform::fromTranslate(at.x(), at.y())
+        * painter->deviceTransform().inverted() * painter->worldTransform());
+    painter->drawImage(QPointF(0, 0), m_picture);
     painter->restore();
 }
 
 bool WhiteboardCardItem::pictureCanStandInFor(const PictureKey &key) const
 {
     if (m_picture.isNull() || m_pictureKey.generation != key.generation
-        || m_pictureKey.pixelRatio != key.pixelRatio || m_pictureKey.scaleX == key.scaleX)
+        || m_pictureKey.scaleX == key.scaleX)
         return false;
     const qreal x = key.scaleX / m_pictureKey.scaleX;
     const qreal y = key.scaleY / m_pictureKey.scaleY;
@@ -592,20 +595,18 @@ void WhiteboardCardItem::forgetPictures()
 std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
     const QPainter &painter, QPoint *originPixel) const
 {
-    const QPaintDevice *device = painter.device();
-    if (m_dragged || !m_resizeDelta.isNull() || !device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster
-        || painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (m_dragged || !m_resizeDelta.isNull() || !painter.paintEngine()
+        || painter.paintEngine()->type() != QPaintEngine::Raster || painter.opacity() < 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
-    // Whole device pixels per logical pixel only: the picture then lands on whole pixels.
-    const qreal ratio = device->devicePixelRatio();
-    if (ratio < 1 || ratio != std::floor(ratio))
-        return std::nullopt;
-    const QTransform world = painter.worldTransform();
-    if (world.type() > QTransform::TxScale)
+    // In the device's own pixels (the painter may be redirected to a device of another pixel
+    // ratio than the widget's).
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale)
         return std::nullopt;
     PictureKey key;
-    key.scaleX = world.m11() * ratio;
-    key.scaleY = world.m22() * ratio;
+    key.scaleX = device.m11();
+    key.scaleY = device.m22();
     if (key.scaleX <= 0 || key.scaleY <= 0 || key.scaleX > kMaxPictureScale
         || key.scaleY > kMaxPictureScale)
         return std::nullopt;
@@ -621,9 +622,8 @@ std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
     };
     int x = 0;
     int y = 0;
-    key.phaseX = split(world.dx() * ratio, x);
-    key.phaseY = split(world.dy() * ratio, y);
-    key.pixelRatio = ratio;
+    key.phaseX = split(device.dx(), x);
+    key.phaseY = split(device.dy(), y);
     key.generation = g_pictureGeneration;
     *originPixel = QPoint(x, y);
     return key;
@@ -655,7 +655,6 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
             key.phaseY - pixels.y()));
         paintCard(p);
     }
-    picture.setDevicePixelRatio(key.pixelRatio);
     m_picture = std::move(picture);
     m_pictureOffset = pixels.topLeft();
     m_pictureKey = key;

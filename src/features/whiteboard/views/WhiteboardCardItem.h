@@ -193,7 +193,6 @@ private:
         qreal scaleY = 0;
         qreal phaseX = 0;
         qreal phaseY = 0;
-        qreal pixelRatio = 1;
         quint64 generation = 0;
         bool operator==(const PictureKey &) const = default;
     };

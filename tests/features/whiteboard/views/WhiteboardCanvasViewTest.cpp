@@ -950,8 +950,9 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
     settle();
 
     const QStringList ids { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
-    const auto frame = [&] {
-        QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto frame = [&](qreal pixelRatio = 1) {
+        QImage image(viewport()->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
         viewport()->render(&image);
         return image;
     };
@@ -959,9 +960,9 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
         return std::all_of(ids.begin(), ids.end(),
             [&](const QString &id) { return canvas->cardItem(id)->pictureIsExact(); });
     };
-    const auto paintedAfresh = [&] {
+    const auto paintedAfresh = [&](qreal pixelRatio = 1) {
         WhiteboardCardItem::setKeepsPictures(false);
-        const QImage image = frame();
+        const QImage image = frame(pixelRatio);
         WhiteboardCardItem::setKeepsPictures(true);
         return image;
     };
@@ -969,19 +970,21 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
     {
         double zoom;
         QSizeF pan;
+        qreal pixelRatio = 1;
     };
     for (const View view : { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } },
-             View { 1.0, { -5.5, 2.25 } }, View { 0.5, { -2.25, 3.5 } } }) {
-        SCOPED_TRACE(view.zoom);
+             View { 1.0, { -5.5, 2.25 } }, View { 0.37, { 13.3, 7.6 }, 2 },
+             View { 0.5, { -2.25, 3.5 } } }) {
+        SCOPED_TRACE(view.zoom * view.pixelRatio);
         vm->setZoom(view.zoom);
         vm->setPanOffset(view.pan);
         settle();
-        const QImage fresh = paintedAfresh();
+        const QImage fresh = paintedAfresh(view.pixelRatio);
         EXPECT_FALSE(canvas->cardItem(QStringLiteral("a"))->keepsPicture());
-        frame();
+        frame(view.pixelRatio);
         ASSERT_TRUE(allPicturesExact());
         // Rounding of the kept picture's translucent edges: a level or two.
-        EXPECT_LE(largestDifference(fresh, frame()), 3);
+        EXPECT_LE(largestDifference(fresh, frame(view.pixelRatio)), 3);
     }
 
     // A step of a running zoom draws the near picture scaled; at rest the exact one returns.
