@@ -19,6 +19,21 @@ FlowchartViewModel::FlowchartViewModel(
     : QObject(parent)
     , onShowToast(std::move(toast))
     , m_repository(repository)
+    , m_session(
+          {
+              [this](const QString &search) { return m_repository.fetchAll(search); },
+              [this](FlowchartDocument &document) { return m_repository.save(document); },
+              [this](const QString &id) { return m_repository.deleteDocument(id); },
+          },
+          {
+              readOnlyMessage(),
+              QStringLiteral("保存流程图失败"),
+              QStringLiteral("流程图已保存"),
+              QStringLiteral("删除流程图失败"),
+              QStringLiteral("已删除流程图: "),
+          },
+          { Documents, Document, SaveStatus }, m_changes, onShowToast, [this] { documentOpened(); },
+          QStringLiteral("已加载"))
 {
     loadDocuments();
 }
@@ -36,34 +51,6 @@ double FlowchartViewModel::snapped(double value)
 }
 
 // MARK: Publishing
-
-void FlowchartViewModel::showToast(const QString &message, ToastKind kind) const
-{
-    if (onShowToast)
-        onShowToast(message, kind);
-}
-
-bool FlowchartViewModel::refuseReadOnly() const
-{
-    if (!m_selectedDocument || !m_selectedDocument->isReadOnly)
-        return false;
-    showToast(readOnlyMessage(), ToastKind::warning);
-    return true;
-}
-
-void FlowchartViewModel::commit(FlowchartDocument document)
-{
-    m_selectedDocument = std::move(document);
-    publish(Document);
-    markChanged();
-}
-
-void FlowchartViewModel::markChanged()
-{
-    m_hasUnsavedChanges = true;
-    publish(SaveStatus);
-    m_autoSave.schedule(autoSaveDelayMs, [this] { saveDocument(true); });
-}
 
 // MARK: Published fields
 
@@ -143,32 +130,32 @@ void FlowchartViewModel::setOffset(QSizeF offset)
 
 FlowchartThemeType FlowchartViewModel::currentTheme() const
 {
-    return m_selectedDocument ? m_selectedDocument->theme() : FlowchartThemeType::classicLight;
+    return selectedDocument() ? selectedDocument()->theme() : FlowchartThemeType::classicLight;
 }
 
 std::optional<FlowchartNode> FlowchartViewModel::selectedNode() const
 {
-    if (!m_selectedDocument || !m_selectedNodeId)
+    if (!selectedDocument() || !m_selectedNodeId)
         return std::nullopt;
-    if (const FlowchartNode *node = m_selectedDocument->node(*m_selectedNodeId))
+    if (const FlowchartNode *node = selectedDocument()->node(*m_selectedNodeId))
         return *node;
     return std::nullopt;
 }
 
 std::optional<FlowchartEdge> FlowchartViewModel::selectedEdge() const
 {
-    if (!m_selectedDocument || !m_selectedEdgeId)
+    if (!selectedDocument() || !m_selectedEdgeId)
         return std::nullopt;
-    if (const FlowchartEdge *edge = m_selectedDocument->edge(*m_selectedEdgeId))
+    if (const FlowchartEdge *edge = selectedDocument()->edge(*m_selectedEdgeId))
         return *edge;
     return std::nullopt;
 }
 
 QList<FlowchartNode> FlowchartViewModel::liveNodes() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return {};
-    QList<FlowchartNode> nodes = m_selectedDocument->nodes;
+    QList<FlowchartNode> nodes = selectedDocument()->nodes;
     if (!m_draggingNodeId || m_draggingNodeOffset == kZeroSize)
         return nodes;
     for (FlowchartNode &node : nodes) {
@@ -185,39 +172,16 @@ QList<FlowchartNode> FlowchartViewModel::liveNodes() const
 
 void FlowchartViewModel::loadDocuments()
 {
-    const Batch batch(m_changes);
-    m_documents = m_repository.fetchAll(m_documentSearchText);
-    publish(Documents);
-    if (!m_selectedDocument) {
-        if (!m_documents.isEmpty())
-            selectDocument(m_documents.first());
-        return;
-    }
-    if (m_documents.isEmpty()) {
-        // Closing drops what is not stored: store it first, and keep it open when that fails.
-        if (m_hasUnsavedChanges && !saveDocument(true))
-            return;
-        m_autoSave.cancel();
-        m_selectedDocument.reset();
-        publish(Document);
-        return;
-    }
-    const QString openId = m_selectedDocument->id;
-    for (const FlowchartDocument &document : std::as_const(m_documents)) {
-        if (document.id == openId)
-            return;
-    }
-    selectDocument(m_documents.first());
+    m_session.load(m_documentSearchText);
 }
 
 bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
 {
-    const Batch batch(m_changes);
-    if (m_hasUnsavedChanges && !saveDocument(true))
-        return false;
-    // An autosave still pending would stamp the newly opened, untouched document.
-    m_autoSave.cancel();
-    m_selectedDocument = document;
+    return m_session.open(document);
+}
+
+void FlowchartViewModel::documentOpened()
+{
     m_selectedNodeId.reset();
     m_selectedEdgeId.reset();
     m_editingNodeId.reset();
@@ -226,12 +190,7 @@ bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
     m_history.clear();
     m_scale = 1.0;
     m_offset = kZeroSize;
-    m_hasUnsavedChanges = false;
-    m_lastSavedTimeString = QStringLiteral("已加载");
-    publish(Document | Selection | Interaction | Viewport | SaveStatus);
-    if (document.isReadOnly)
-        showToast(readOnlyMessage(), ToastKind::warning);
-    return true;
+    publish(Selection | Interaction | Viewport);
 }
 
 void FlowchartViewModel::createDocument(const QString &title)
@@ -299,39 +258,16 @@ void FlowchartViewModel::duplicateDocument(const QString &id)
 
 void FlowchartViewModel::deleteDocument(const QString &id)
 {
-    const Batch batch(m_changes);
-    QString title;
-    bool listed = false;
-    for (const FlowchartDocument &document : std::as_const(m_documents)) {
-        if (document.id == id) {
-            title = document.title;
-            listed = true;
-            break;
-        }
-    }
-    if (!listed)
-        return;
-    if (!m_repository.deleteDocument(id)) {
-        showToast(QStringLiteral("删除流程图失败"), ToastKind::warning);
-        return;
-    }
-    if (m_selectedDocument && m_selectedDocument->id == id) {
-        // Its pending changes go with it: neither the reselection nor the autosave stores it.
-        m_autoSave.cancel();
-        m_hasUnsavedChanges = false;
-        publish(SaveStatus);
-    }
-    loadDocuments();
-    showToast(QStringLiteral("已删除流程图: ") + title);
+    m_session.remove(id, m_documentSearchText);
 }
 
 void FlowchartViewModel::renameSelectedDocument(const QString &title)
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || !m_selectedDocument || refuseReadOnly())
+    if (trimmed.isEmpty() || !selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     document.title = trimmed;
     commit(std::move(document));
 }
@@ -341,7 +277,7 @@ void FlowchartViewModel::renameDocument(const QString &id, const QString &title)
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return;
-    if (m_selectedDocument && m_selectedDocument->id == id) {
+    if (selectedDocument() && selectedDocument()->id == id) {
         renameSelectedDocument(trimmed);
         return;
     }
@@ -357,19 +293,15 @@ void FlowchartViewModel::renameDocument(const QString &id, const QString &title)
         showToast(QStringLiteral("重命名流程图失败"), ToastKind::warning);
         return;
     }
-    for (FlowchartDocument &entry : m_documents) {
-        if (entry.id == id)
-            entry = *stored;
-    }
-    publish(Documents);
+    m_session.replaceListed(*stored);
 }
 
 void FlowchartViewModel::switchTheme(FlowchartThemeType theme)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     document.themeId = rawValue(theme);
     commit(std::move(document));
     showToast(QStringLiteral("已切换主题: ") + displayName(theme));
@@ -377,52 +309,26 @@ void FlowchartViewModel::switchTheme(FlowchartThemeType theme)
 
 bool FlowchartViewModel::saveDocument(bool isAutoSave)
 {
-    if (!m_selectedDocument)
-        return false;
-    if (refuseReadOnly())
-        return false;
-    const Batch batch(m_changes);
-    const Date now = Date::now();
-    FlowchartDocument document = *m_selectedDocument;
-    document.updatedAt = now;
-    if (!m_repository.save(document)) {
-        showToast(QStringLiteral("保存流程图失败"), ToastKind::warning);
-        return false;
-    }
-    m_selectedDocument = document;
-    m_hasUnsavedChanges = false;
-    m_lastSavedTimeString
-        = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-    for (FlowchartDocument &entry : m_documents) {
-        if (entry.id == document.id) {
-            entry = document;
-            publish(Documents);
-            break;
-        }
-    }
-    publish(Document | SaveStatus);
-    if (!isAutoSave)
-        showToast(QStringLiteral("流程图已保存"));
-    return true;
+    return m_session.save(isAutoSave);
 }
 
 // MARK: History
 
 void FlowchartViewModel::pushUndoSnapshot()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
     m_history.record(currentSnapshot());
 }
 
 FlowchartViewModel::Snapshot FlowchartViewModel::currentSnapshot() const
 {
-    return { m_selectedDocument->nodes, m_selectedDocument->edges };
+    return { selectedDocument()->nodes, selectedDocument()->edges };
 }
 
 void FlowchartViewModel::restore(Snapshot snapshot)
 {
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     document.nodes = std::move(snapshot.nodes);
     document.edges = std::move(snapshot.edges);
     commit(std::move(document));
@@ -430,7 +336,7 @@ void FlowchartViewModel::restore(Snapshot snapshot)
 
 void FlowchartViewModel::undo()
 {
-    if (!m_selectedDocument || !m_history.canUndo()) {
+    if (!selectedDocument() || !m_history.canUndo()) {
         showToast(QStringLiteral("没有可撤销的操作"));
         return;
     }
@@ -443,7 +349,7 @@ void FlowchartViewModel::undo()
 
 void FlowchartViewModel::redo()
 {
-    if (!m_selectedDocument || !m_history.canRedo()) {
+    if (!selectedDocument() || !m_history.canRedo()) {
         showToast(QStringLiteral("没有可重做的操作"));
         return;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "features/flowchart/FlowchartDocument.h"
+#include "core/DocumentSession.h"
 #include "core/PublishedChanges.h"
 #include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
-#include "platform/DelayedWork.h"
 
 #include <QList>
 #include <QObject>
@@ -39,7 +39,7 @@ public:
     // the path once the user confirmed one, never when the dialog was cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
-    static constexpr int autoSaveDelayMs = 1000;
+    static constexpr int autoSaveDelayMs = DocumentSession<FlowchartDocument>::autoSaveDelayMs;
     static constexpr int maxHistoryCount = 30;
     static constexpr double gridSize = 10;
     // How long the canvas animates the viewport to the values centerOnContent sets (ease-out).
@@ -62,8 +62,8 @@ public:
     FlowchartRepository &repository() const { return m_repository; }
 
     // Published state. The setters are for the fields the screens write directly.
-    const QList<FlowchartDocument> &documents() const { return m_documents; }
-    const std::optional<FlowchartDocument> &selectedDocument() const { return m_selectedDocument; }
+    const QList<FlowchartDocument> &documents() const { return m_session.documents(); }
+    const std::optional<FlowchartDocument> &selectedDocument() const { return m_session.selected(); }
     // The title filter of loadDocuments; changing it loads nothing by itself.
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);
@@ -115,9 +115,9 @@ public:
     QSizeF offset() const { return m_offset; }
     void setOffset(QSizeF offset);
 
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
-    const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
-    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    bool hasUnsavedChanges() const { return m_session.hasUnsavedChanges(); }
+    const QString &lastSavedTimeString() const { return m_session.lastSavedTimeString(); }
+    bool isAutoSavePending() const { return m_session.isAutoSavePending(); }
     int undoCount() const { return m_history.undoCount(); }
     int redoCount() const { return m_history.redoCount(); }
 
@@ -227,12 +227,16 @@ private:
     using Batch = PublishedChanges::Batch;
 
     void publish(unsigned aspects) { m_changes.publish(aspects); }
-    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const
+    {
+        m_session.toast(message, kind);
+    }
     // True (and the read-only toast shown) when the open document may not be changed.
-    bool refuseReadOnly() const;
+    bool refuseReadOnly() const { return m_session.refuseReadOnly(); }
     // Assigns the changed copy as the open document and marks it changed.
-    void commit(FlowchartDocument document);
-    void markChanged();
+    void commit(FlowchartDocument document) { m_session.commit(std::move(document)); }
+    // The page's own state for a newly opened document: no selection, gesture, history or zoom.
+    void documentOpened();
     // Records a snapshot and commits the change of the node (first with the id), when there is
     // one and the document may be changed.
     void editNode(const QString &nodeId, const std::function<void(FlowchartNode &)> &change);
@@ -247,8 +251,6 @@ private:
 
     FlowchartRepository &m_repository;
 
-    QList<FlowchartDocument> m_documents;
-    std::optional<FlowchartDocument> m_selectedDocument;
     QString m_documentSearchText;
     bool m_isSidebarOpen = true;
     FlowchartSidebarTab m_sidebarTab = FlowchartSidebarTab::shapes;
@@ -268,10 +270,7 @@ private:
     QSizeF m_offset { 0, 0 };
     bool m_snapToGrid = true;
     bool m_isInspectorOpen = true;
-    bool m_hasUnsavedChanges = false;
-    QString m_lastSavedTimeString = QStringLiteral("已加载");
     UndoHistory<Snapshot> m_history { maxHistoryCount };
-    DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
     PublishedChanges m_changes { this,
@@ -284,4 +283,5 @@ private:
             { Panels, &FlowchartViewModel::panelsChanged },
             { SaveStatus, &FlowchartViewModel::saveStatusChanged },
         } };
+    DocumentSession<FlowchartDocument> m_session;
 };

@@ -44,7 +44,7 @@ void FlowchartViewModel::toggleConnectMode(const std::optional<QString> &sourceN
         showToast(QStringLiteral("请点击起始图元"));
         return;
     }
-    const FlowchartNode *node = m_selectedDocument ? m_selectedDocument->node(*source) : nullptr;
+    const FlowchartNode *node = selectedDocument() ? selectedDocument()->node(*source) : nullptr;
     if (node)
         showToast(QStringLiteral("已选「") + node->text
             + QStringLiteral("」，请点击目标图元建立连接 (Esc 取消)"));
@@ -67,7 +67,7 @@ void FlowchartViewModel::handleConnectClick(const QString &nodeId)
         m_connectSourceNodeId = nodeId;
         publish(Interaction);
         if (const FlowchartNode *node
-            = m_selectedDocument ? m_selectedDocument->node(nodeId) : nullptr)
+            = selectedDocument() ? selectedDocument()->node(nodeId) : nullptr)
             showToast(QStringLiteral("已选「") + node->text + QStringLiteral("」，请点击目标图元"));
         return;
     }
@@ -79,16 +79,16 @@ void FlowchartViewModel::handleConnectClick(const QString &nodeId)
 void FlowchartViewModel::createEdge(const QString &fromNodeId, const QString &toNodeId,
     std::optional<FlowchartAnchor> fromAnchor, std::optional<FlowchartAnchor> toAnchor)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const FlowchartNode *source = m_selectedDocument->node(fromNodeId);
-    const FlowchartNode *target = m_selectedDocument->node(toNodeId);
+    const FlowchartNode *source = selectedDocument()->node(fromNodeId);
+    const FlowchartNode *target = selectedDocument()->node(toNodeId);
     if (!source || !target || refuseReadOnly())
         return;
     const auto [preferredFrom, preferredTo] = FlowchartNode::preferredAnchors(*source, *target);
     const FlowchartAnchor from = fromAnchor.value_or(preferredFrom);
     const FlowchartAnchor to = toAnchor.value_or(preferredTo);
-    for (const FlowchartEdge &edge : std::as_const(m_selectedDocument->edges)) {
+    for (const FlowchartEdge &edge : std::as_const(selectedDocument()->edges)) {
         if (edge.fromNodeId == fromNodeId && edge.toNodeId == toNodeId && edge.fromAnchor == from
             && edge.toAnchor == to) {
             showToast(QStringLiteral("两图元之间已存在该连线"));
@@ -99,7 +99,7 @@ void FlowchartViewModel::createEdge(const QString &fromNodeId, const QString &to
         = QStringLiteral("已连接: ") + source->text + QStringLiteral(" ➔ ") + target->text;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     const FlowchartEdge edge = newEdge(fromNodeId, from, toNodeId, to);
     document.edges.append(edge);
     commit(std::move(document));
@@ -120,14 +120,14 @@ void FlowchartViewModel::beginAnchorDrag(const QString &nodeId, FlowchartAnchor 
 void FlowchartViewModel::endAnchorDrag(const QString &targetNodeId, FlowchartAnchor targetAnchor)
 {
     const Batch batch(m_changes);
-    if (!m_connectingStartNodeId || !m_connectingStartAnchor || !m_selectedDocument
+    if (!m_connectingStartNodeId || !m_connectingStartAnchor || !selectedDocument()
         || (targetNodeId == *m_connectingStartNodeId && targetAnchor == *m_connectingStartAnchor)
         || refuseReadOnly()) {
         resetAnchorDrag();
         return;
     }
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     const FlowchartEdge edge
         = newEdge(*m_connectingStartNodeId, *m_connectingStartAnchor, targetNodeId, targetAnchor);
     document.edges.append(edge);
@@ -150,22 +150,22 @@ void FlowchartViewModel::resetAnchorDrag()
 void FlowchartViewModel::editEdge(
     const QString &edgeId, const std::function<void(FlowchartEdge &)> &change)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const qsizetype index = indexOfEdge(*m_selectedDocument, edgeId);
+    const qsizetype index = indexOfEdge(*selectedDocument(), edgeId);
     if (index < 0 || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     change(document.edges[index]);
     commit(std::move(document));
 }
 
 void FlowchartViewModel::reverseSelectedEdge()
 {
-    if (!m_selectedEdgeId || !m_selectedDocument
-        || indexOfEdge(*m_selectedDocument, *m_selectedEdgeId) < 0)
+    if (!m_selectedEdgeId || !selectedDocument()
+        || indexOfEdge(*selectedDocument(), *m_selectedEdgeId) < 0)
         return;
     const Batch batch(m_changes);
     bool reversed = false;

@@ -32,11 +32,11 @@ qsizetype indexOfNode(const FlowchartDocument &document, const QString &nodeId)
 
 void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF> point)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     const QSizeF size = defaultNodeSize(shape);
     double x = 0;
     double y = 0;
@@ -67,13 +67,13 @@ void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF
 
 void FlowchartViewModel::moveNode(const QString &nodeId, double dx, double dy)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
+    const qsizetype index = indexOfNode(*selectedDocument(), nodeId);
     if (index < 0 || refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     FlowchartNode &node = document.nodes[index];
     node.x = m_snapToGrid ? snapped(node.x + dx) : node.x + dx;
     node.y = m_snapToGrid ? snapped(node.y + dy) : node.y + dy;
@@ -83,7 +83,7 @@ void FlowchartViewModel::moveNode(const QString &nodeId, double dx, double dy)
 void FlowchartViewModel::updateDrag(const QString &nodeId, QSizeF translation)
 {
     // A read-only document's nodes stay where they are.
-    if (m_selectedDocument && m_selectedDocument->isReadOnly)
+    if (selectedDocument() && selectedDocument()->isReadOnly)
         return;
     if (m_draggingNodeId != nodeId)
         m_draggingNodeId = nodeId;
@@ -94,10 +94,10 @@ void FlowchartViewModel::updateDrag(const QString &nodeId, QSizeF translation)
 void FlowchartViewModel::endDrag(const QString &nodeId, QSizeF translation)
 {
     const Batch batch(m_changes);
-    if (m_selectedDocument) {
-        const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
+    if (selectedDocument()) {
+        const qsizetype index = indexOfNode(*selectedDocument(), nodeId);
         if (index >= 0) {
-            const FlowchartNode &node = m_selectedDocument->nodes.at(index);
+            const FlowchartNode &node = selectedDocument()->nodes.at(index);
             const double x = node.x + translation.width();
             const double y = node.y + translation.height();
             const double newX = m_snapToGrid ? snapped(x) : x;
@@ -106,7 +106,7 @@ void FlowchartViewModel::endDrag(const QString &nodeId, QSizeF translation)
                     || std::fabs(newY - node.y) > kDragThreshold)
                 && !refuseReadOnly()) {
                 pushUndoSnapshot();
-                FlowchartDocument document = *m_selectedDocument;
+                FlowchartDocument document = *selectedDocument();
                 document.nodes[index].x = newX;
                 document.nodes[index].y = newY;
                 commit(std::move(document));
@@ -130,14 +130,14 @@ void FlowchartViewModel::cancelDrag()
 void FlowchartViewModel::editNode(
     const QString &nodeId, const std::function<void(FlowchartNode &)> &change)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const qsizetype index = indexOfNode(*m_selectedDocument, nodeId);
+    const qsizetype index = indexOfNode(*selectedDocument(), nodeId);
     if (index < 0 || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     change(document.nodes[index]);
     commit(std::move(document));
 }
@@ -159,14 +159,14 @@ void FlowchartViewModel::setNodeStrokeColor(const QString &nodeId, const QString
 
 void FlowchartViewModel::duplicateSelectedNode()
 {
-    if (!m_selectedDocument || !m_selectedNodeId)
+    if (!selectedDocument() || !m_selectedNodeId)
         return;
-    const qsizetype index = indexOfNode(*m_selectedDocument, *m_selectedNodeId);
+    const qsizetype index = indexOfNode(*selectedDocument(), *m_selectedNodeId);
     if (index < 0 || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     const FlowchartNode &original = document.nodes.at(index);
     FlowchartNode copy = original;
     copy.id = FlowchartDocument::newId();
@@ -185,13 +185,13 @@ void FlowchartViewModel::duplicateSelectedNode()
 
 void FlowchartViewModel::deleteSelection()
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     // Recorded before the selection is looked at: a delete with nothing selected leaves an undo
     // step that restores the same state.
     pushUndoSnapshot();
-    FlowchartDocument document = *m_selectedDocument;
+    FlowchartDocument document = *selectedDocument();
     if (m_selectedNodeId) {
         const QString nodeId = *m_selectedNodeId;
         document.nodes.removeIf([&](const FlowchartNode &node) { return node.id == nodeId; });
@@ -234,11 +234,11 @@ void FlowchartViewModel::resetZoom()
 void FlowchartViewModel::centerOnContent(double viewWidth, double viewHeight)
 {
     const Batch batch(m_changes);
-    if (!m_selectedDocument || m_selectedDocument->nodes.isEmpty()) {
+    if (!selectedDocument() || selectedDocument()->nodes.isEmpty()) {
         m_offset = kZeroSize;
         m_scale = 1.0;
     } else {
-        const QList<FlowchartNode> &nodes = m_selectedDocument->nodes;
+        const QList<FlowchartNode> &nodes = selectedDocument()->nodes;
         double minX = nodes.first().x;
         double minY = nodes.first().y;
         double maxX = nodes.first().x + nodes.first().width;

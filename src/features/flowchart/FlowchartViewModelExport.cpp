@@ -30,21 +30,21 @@ void FlowchartViewModel::copyImageToPasteboard()
 
 void FlowchartViewModel::renderPicture(bool toClipboard)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    if (m_selectedDocument->nodes.isEmpty()) {
+    if (selectedDocument()->nodes.isEmpty()) {
         finishExport(toClipboard ? QStringLiteral("当前流程图为空，无法复制图片")
                                  : QStringLiteral("当前流程图为空，无法导出图片"),
             ToastKind::warning);
         return;
     }
     const quint64 request = ++m_pictureRequest;
-    const FlowchartDocument &document = *m_selectedDocument;
+    const FlowchartDocument &document = *selectedDocument();
     DiagramPictureExport::run(FlowchartPainter::exportPicture(document, currentTheme()),
         { QStringLiteral("流程图"), document.title, toClipboard, kExportScale }, this,
         { [this, request, id = document.id] {
-             return request == m_pictureRequest && m_selectedDocument
-                 && m_selectedDocument->id == id;
+             return request == m_pictureRequest && selectedDocument()
+                 && selectedDocument()->id == id;
          },
             &onChooseSavePath,
             [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });
@@ -52,10 +52,10 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
 
 QString FlowchartViewModel::exportJSONString() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return QStringLiteral("{}");
     try {
-        return QString::fromStdString(m_selectedDocument->toJson().dump(
+        return QString::fromStdString(selectedDocument()->toJson().dump(
             2, ' ', false, nlohmann::json::error_handler_t::replace));
     } catch (const std::exception &) {
         return QStringLiteral("{}");
@@ -64,9 +64,9 @@ QString FlowchartViewModel::exportJSONString() const
 
 QString FlowchartViewModel::markdownDescription() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return {};
-    const FlowchartDocument &document = *m_selectedDocument;
+    const FlowchartDocument &document = *selectedDocument();
     QString text = QStringLiteral("# 流程图架构说明: ") + document.title + QStringLiteral("\n\n");
     text += QStringLiteral("## 图元节点清单 (%1 个)\n").arg(document.nodes.size());
     for (const FlowchartNode &node : document.nodes) {

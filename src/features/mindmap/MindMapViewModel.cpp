@@ -17,6 +17,24 @@ MindMapViewModel::MindMapViewModel(
     : QObject(parent)
     , onShowToast(std::move(toast))
     , m_repository(repository)
+    , m_session(
+          {
+              [this](const QString &search) { return m_repository.fetchAll(search); },
+              [this](MindMapDocument &document) {
+                  document.nodeCount = document.rootNode.nodeCount();
+                  return m_repository.upsert(document);
+              },
+              [this](const QString &id) { return m_repository.deleteDocument(id); },
+          },
+          {
+              readOnlyMessage(),
+              QStringLiteral("保存导图失败"),
+              QStringLiteral("导图已成功保存"),
+              QStringLiteral("删除导图失败"),
+              QStringLiteral("已删除导图: "),
+          },
+          { Documents, Document, SaveStatus }, m_changes, onShowToast, [this] { documentOpened(); },
+          QStringLiteral("刚刚已保存"))
 {
     loadDocuments();
 }
@@ -29,34 +47,6 @@ QString MindMapViewModel::readOnlyMessage()
 }
 
 // MARK: Publishing
-
-void MindMapViewModel::showToast(const QString &message, ToastKind kind) const
-{
-    if (onShowToast)
-        onShowToast(message, kind);
-}
-
-bool MindMapViewModel::refuseReadOnly() const
-{
-    if (!m_selectedDocument || !m_selectedDocument->isReadOnly)
-        return false;
-    showToast(readOnlyMessage(), ToastKind::warning);
-    return true;
-}
-
-void MindMapViewModel::commit(MindMapDocument document)
-{
-    m_selectedDocument = std::move(document);
-    publish(Document);
-    markChanged();
-}
-
-void MindMapViewModel::markChanged()
-{
-    m_hasUnsavedChanges = true;
-    publish(SaveStatus);
-    m_autoSave.schedule(autoSaveDelayMs, [this] { saveCurrentDocument(true); });
-}
 
 // MARK: Published fields
 
@@ -142,67 +132,39 @@ void MindMapViewModel::setDeleteNodeConfirmOpen(bool open)
 
 MindMapThemeType MindMapViewModel::currentTheme() const
 {
-    return m_selectedDocument ? m_selectedDocument->theme() : MindMapThemeType::warmOrange;
+    return selectedDocument() ? selectedDocument()->theme() : MindMapThemeType::warmOrange;
 }
 
 std::optional<MindMapNode> MindMapViewModel::selectedNode() const
 {
-    if (!m_selectedDocument || !m_selectedNodeId)
+    if (!selectedDocument() || !m_selectedNodeId)
         return std::nullopt;
-    return m_selectedDocument->rootNode.findNode(*m_selectedNodeId);
+    return selectedDocument()->rootNode.findNode(*m_selectedNodeId);
 }
 
 // MARK: Documents
 
 void MindMapViewModel::loadDocuments()
 {
-    const Batch batch(m_changes);
-    m_documents = m_repository.fetchAll(m_documentSearchText);
-    publish(Documents);
-    if (!m_selectedDocument) {
-        if (!m_documents.isEmpty())
-            selectDocument(m_documents.first());
-        return;
-    }
-    if (m_documents.isEmpty()) {
-        // Closing drops what is not stored: store it first, and keep it open when that fails.
-        if (m_hasUnsavedChanges && !saveCurrentDocument(true))
-            return;
-        m_autoSave.cancel();
-        m_selectedDocument.reset();
-        publish(Document);
-        return;
-    }
-    const QString openId = m_selectedDocument->id;
-    for (const MindMapDocument &document : std::as_const(m_documents)) {
-        if (document.id == openId)
-            return;
-    }
-    selectDocument(m_documents.first());
+    m_session.load(m_documentSearchText);
 }
 
 bool MindMapViewModel::selectDocument(const MindMapDocument &document)
 {
-    const Batch batch(m_changes);
-    if (m_hasUnsavedChanges && !saveCurrentDocument(true))
-        return false;
-    // An autosave still pending would stamp the newly opened, untouched document.
-    m_autoSave.cancel();
-    m_selectedDocument = document;
+    return m_session.open(document);
+}
+
+void MindMapViewModel::documentOpened()
+{
     m_selectedNodeId.reset();
     m_editingNodeId.reset();
     m_editingNodeText.clear();
     m_history.clear();
     m_scale = 1.0;
     m_offset = kZeroSize;
-    m_hasUnsavedChanges = false;
-    m_lastSavedTimeString = QStringLiteral("已加载");
     m_isDeleteNodeConfirmOpen = false;
     m_nodeToDelete.reset();
-    publish(Document | Selection | Viewport | SaveStatus);
-    if (document.isReadOnly)
-        showToast(readOnlyMessage(), ToastKind::warning);
-    return true;
+    publish(Selection | Viewport);
 }
 
 void MindMapViewModel::createDocument(const QString &title)
@@ -241,47 +203,26 @@ void MindMapViewModel::duplicateDocument(const QString &id)
 
 void MindMapViewModel::deleteDocument(const QString &id)
 {
-    const Batch batch(m_changes);
-    std::optional<QString> title;
-    for (const MindMapDocument &document : std::as_const(m_documents)) {
-        if (document.id == id) {
-            title = document.title;
-            break;
-        }
-    }
-    if (!title)
-        return;
-    if (!m_repository.deleteDocument(id)) {
-        showToast(QStringLiteral("删除导图失败"), ToastKind::warning);
-        return;
-    }
-    if (m_selectedDocument && m_selectedDocument->id == id) {
-        // Its pending changes go with it: neither the reselection nor the autosave stores it.
-        m_autoSave.cancel();
-        m_hasUnsavedChanges = false;
-        publish(SaveStatus);
-    }
-    loadDocuments();
-    showToast(QStringLiteral("已删除导图: ") + *title);
+    m_session.remove(id, m_documentSearchText);
 }
 
 void MindMapViewModel::renameCurrentDocument(const QString &title)
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || !m_selectedDocument || refuseReadOnly())
+    if (trimmed.isEmpty() || !selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     document.title = trimmed;
     commit(std::move(document));
 }
 
 void MindMapViewModel::applyTheme(MindMapThemeType theme)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     document.themeId = rawValue(theme);
     commit(std::move(document));
     showToast(QStringLiteral("已应用主题: ") + MindMapTheme::displayName(theme));
@@ -289,46 +230,21 @@ void MindMapViewModel::applyTheme(MindMapThemeType theme)
 
 bool MindMapViewModel::saveCurrentDocument(bool isAutoSave)
 {
-    if (!m_selectedDocument || refuseReadOnly())
-        return false;
-    const Batch batch(m_changes);
-    const Date now = Date::now();
-    MindMapDocument document = *m_selectedDocument;
-    document.updatedAt = now;
-    document.nodeCount = document.rootNode.nodeCount();
-    if (!m_repository.upsert(document)) {
-        showToast(QStringLiteral("保存导图失败"), ToastKind::warning);
-        return false;
-    }
-    m_selectedDocument = document;
-    m_hasUnsavedChanges = false;
-    m_lastSavedTimeString
-        = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-    for (MindMapDocument &entry : m_documents) {
-        if (entry.id == document.id) {
-            entry = document;
-            publish(Documents);
-            break;
-        }
-    }
-    publish(Document | SaveStatus);
-    if (!isAutoSave)
-        showToast(QStringLiteral("导图已成功保存"));
-    return true;
+    return m_session.save(isAutoSave);
 }
 
 // MARK: History
 
 void MindMapViewModel::pushUndoSnapshot()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    m_history.record(m_selectedDocument->rootNode);
+    m_history.record(selectedDocument()->rootNode);
 }
 
 void MindMapViewModel::restore(MindMapNode root)
 {
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     document.rootNode = std::move(root);
     if (m_selectedNodeId && !document.rootNode.findNode(*m_selectedNodeId)) {
         m_selectedNodeId = document.rootNode.id;
@@ -339,26 +255,26 @@ void MindMapViewModel::restore(MindMapNode root)
 
 void MindMapViewModel::undo()
 {
-    if (!m_selectedDocument || !m_history.canUndo()) {
+    if (!selectedDocument() || !m_history.canUndo()) {
         showToast(QStringLiteral("没有可撤销的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_history.undo(m_selectedDocument->rootNode));
+    restore(m_history.undo(selectedDocument()->rootNode));
     showToast(QStringLiteral("已撤销"));
 }
 
 void MindMapViewModel::redo()
 {
-    if (!m_selectedDocument || !m_history.canRedo()) {
+    if (!selectedDocument() || !m_history.canRedo()) {
         showToast(QStringLiteral("没有可重做的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())
         return;
     const Batch batch(m_changes);
-    restore(m_history.redo(m_selectedDocument->rootNode));
+    restore(m_history.redo(selectedDocument()->rootNode));
     showToast(QStringLiteral("已重做"));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/DocumentSession.h"
 #include "core/PublishedChanges.h"
 #include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "features/mindmap/MindMapDocument.h"
-#include "platform/DelayedWork.h"
 
 #include <QList>
 #include <QObject>
@@ -37,7 +37,7 @@ public:
     // the path once the user confirmed one, never when the dialog was cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
-    static constexpr int autoSaveDelayMs = 1000;
+    static constexpr int autoSaveDelayMs = DocumentSession<MindMapDocument>::autoSaveDelayMs;
     static constexpr int maxHistoryCount = 30;
     static constexpr double exportScale = 2.0;
 
@@ -54,8 +54,8 @@ public:
     MindMapRepository &repository() const { return m_repository; }
 
     // Published state. The setters are for the fields the views write.
-    const QList<MindMapDocument> &documents() const { return m_documents; }
-    const std::optional<MindMapDocument> &selectedDocument() const { return m_selectedDocument; }
+    const QList<MindMapDocument> &documents() const { return m_session.documents(); }
+    const std::optional<MindMapDocument> &selectedDocument() const { return m_session.selected(); }
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);
     bool isDocumentsSidebarOpen() const { return m_isDocumentsSidebarOpen; }
@@ -73,8 +73,8 @@ public:
     void setInspectorOpen(bool open);
     MindMapInspectorTab inspectorTab() const { return m_inspectorTab; }
     void setInspectorTab(MindMapInspectorTab tab);
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
-    const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
+    bool hasUnsavedChanges() const { return m_session.hasUnsavedChanges(); }
+    const QString &lastSavedTimeString() const { return m_session.lastSavedTimeString(); }
     bool isNewDocumentSheetOpen() const { return m_isNewDocumentSheetOpen; }
     void setNewDocumentSheetOpen(bool open);
     bool isExportSheetOpen() const { return m_isExportSheetOpen; }
@@ -89,7 +89,7 @@ public:
 
     int undoCount() const { return m_history.undoCount(); }
     int redoCount() const { return m_history.redoCount(); }
-    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    bool isAutoSavePending() const { return m_session.isAutoSavePending(); }
 
     // Derived values.
     MindMapThemeType currentTheme() const;
@@ -172,10 +172,14 @@ private:
     using Batch = PublishedChanges::Batch;
 
     void publish(unsigned aspects) { m_changes.publish(aspects); }
-    void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
-    bool refuseReadOnly() const;
-    void commit(MindMapDocument document);
-    void markChanged();
+    void showToast(const QString &message, ToastKind kind = ToastKind::success) const
+    {
+        m_session.toast(message, kind);
+    }
+    bool refuseReadOnly() const { return m_session.refuseReadOnly(); }
+    void commit(MindMapDocument document) { m_session.commit(std::move(document)); }
+    // The page's own state for a newly opened document: no selection, editor, history or zoom.
+    void documentOpened();
     // Snapshot, then the change of the node with the id (the root included); commits when a node
     // had the id. False when nothing was changed.
     bool editNode(const QString &nodeId, const std::function<void(MindMapNode &)> &change);
@@ -188,8 +192,6 @@ private:
 
     MindMapRepository &m_repository;
 
-    QList<MindMapDocument> m_documents;
-    std::optional<MindMapDocument> m_selectedDocument;
     QString m_documentSearchText;
     bool m_isDocumentsSidebarOpen = true;
     std::optional<QString> m_selectedNodeId;
@@ -199,8 +201,6 @@ private:
     QSizeF m_offset { 0, 0 };
     bool m_isInspectorOpen = false;
     MindMapInspectorTab m_inspectorTab = MindMapInspectorTab::properties;
-    bool m_hasUnsavedChanges = false;
-    QString m_lastSavedTimeString = QStringLiteral("刚刚已保存");
     bool m_isNewDocumentSheetOpen = false;
     bool m_isExportSheetOpen = false;
     bool m_isImportSheetOpen = false;
@@ -208,7 +208,6 @@ private:
     bool m_isDeleteNodeConfirmOpen = false;
     std::optional<MindMapNode> m_nodeToDelete;
     UndoHistory<MindMapNode> m_history { maxHistoryCount };
-    DelayedWork m_autoSave;
     quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
     PublishedChanges m_changes { this,
@@ -220,4 +219,5 @@ private:
             { Panels, &MindMapViewModel::panelsChanged },
             { SaveStatus, &MindMapViewModel::saveStatusChanged },
         } };
+    DocumentSession<MindMapDocument> m_session;
 };

@@ -24,16 +24,16 @@ void MindMapViewModel::copyImageToClipboard()
 
 void MindMapViewModel::renderPicture(PictureUse use)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
     const quint64 request = ++m_pictureRequest;
-    const MindMapDocument &document = *m_selectedDocument;
+    const MindMapDocument &document = *selectedDocument();
     DiagramPictureExport::run(MindMapPainter::exportPicture(document, currentTheme()),
         { QStringLiteral("思维导图"), document.title, use == PictureUse::clipboard, exportScale },
         this,
         { [this, request, id = document.id] {
-             return request == m_pictureRequest && m_selectedDocument
-                 && m_selectedDocument->id == id;
+             return request == m_pictureRequest && selectedDocument()
+                 && selectedDocument()->id == id;
          },
             &onChooseSavePath,
             [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });

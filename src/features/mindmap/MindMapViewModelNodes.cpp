@@ -19,11 +19,11 @@ QString titleOrPlaceholder(const QString &text)
 bool MindMapViewModel::editNode(
     const QString &nodeId, const std::function<void(MindMapNode &)> &change)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return false;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     if (!document.rootNode.updateNode(nodeId, change))
         return false;
     commit(std::move(document));
@@ -32,9 +32,9 @@ bool MindMapViewModel::editNode(
 
 void MindMapViewModel::startEditing(const QString &nodeId, const std::optional<QString> &initialText)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const std::optional<MindMapNode> node = m_selectedDocument->rootNode.findNode(nodeId);
+    const std::optional<MindMapNode> node = selectedDocument()->rootNode.findNode(nodeId);
     if (!node)
         return;
     m_selectedNodeId = node->id;
@@ -46,10 +46,10 @@ void MindMapViewModel::startEditing(const QString &nodeId, const std::optional<Q
 void MindMapViewModel::commitEditing()
 {
     const Batch batch(m_changes);
-    if (m_editingNodeId && m_selectedDocument) {
+    if (m_editingNodeId && selectedDocument()) {
         const QString title = titleOrPlaceholder(m_editingNodeText);
         const std::optional<MindMapNode> node
-            = m_selectedDocument->rootNode.findNode(*m_editingNodeId);
+            = selectedDocument()->rootNode.findNode(*m_editingNodeId);
         if (!node || node->title != title)
             editNode(*m_editingNodeId, [&](MindMapNode &edited) { edited.title = title; });
     }
@@ -75,10 +75,10 @@ void MindMapViewModel::clearSelection()
 
 void MindMapViewModel::renameNode(const QString &nodeId, const QString &title)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
     const QString newTitle = titleOrPlaceholder(title);
-    const std::optional<MindMapNode> node = m_selectedDocument->rootNode.findNode(nodeId);
+    const std::optional<MindMapNode> node = selectedDocument()->rootNode.findNode(nodeId);
     if (!node || node->title == newTitle)
         return;
     editNode(nodeId, [&](MindMapNode &edited) { edited.title = newTitle; });
@@ -87,12 +87,12 @@ void MindMapViewModel::renameNode(const QString &nodeId, const QString &title)
 void MindMapViewModel::insertNewNode(
     const std::function<bool(MindMapNode &root, const MindMapNode &node)> &insert)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
     const MindMapNode node = MindMapNode::make(kNewNodeTitle);
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     if (!insert(document.rootNode, node))
         return;
     commit(std::move(document));
@@ -101,9 +101,9 @@ void MindMapViewModel::insertNewNode(
 
 void MindMapViewModel::addChildNode(const std::optional<QString> &to)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const QString parentId = to.value_or(m_selectedNodeId.value_or(m_selectedDocument->rootNode.id));
+    const QString parentId = to.value_or(m_selectedNodeId.value_or(selectedDocument()->rootNode.id));
     insertNewNode([&](MindMapNode &root, const MindMapNode &node) {
         return root.addChild(node, parentId);
     });
@@ -111,9 +111,9 @@ void MindMapViewModel::addChildNode(const std::optional<QString> &to)
 
 void MindMapViewModel::addSiblingNode(const std::optional<QString> &after)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const QString rootId = m_selectedDocument->rootNode.id;
+    const QString rootId = selectedDocument()->rootNode.id;
     const QString referenceId = after.value_or(m_selectedNodeId.value_or(rootId));
     if (referenceId == rootId) {
         addChildNode(rootId);
@@ -126,9 +126,9 @@ void MindMapViewModel::addSiblingNode(const std::optional<QString> &after)
 
 void MindMapViewModel::requestDeleteSelectedNode()
 {
-    if (!m_selectedDocument || !m_selectedNodeId)
+    if (!selectedDocument() || !m_selectedNodeId)
         return;
-    if (*m_selectedNodeId == m_selectedDocument->rootNode.id) {
+    if (*m_selectedNodeId == selectedDocument()->rootNode.id) {
         showToast(QStringLiteral("中心主题不可删除"), ToastKind::warning);
         return;
     }
@@ -153,11 +153,11 @@ void MindMapViewModel::dismissDeleteRequest()
 
 void MindMapViewModel::deleteNode(const QString &nodeId)
 {
-    if (!m_selectedDocument || refuseReadOnly())
+    if (!selectedDocument() || refuseReadOnly())
         return;
     const Batch batch(m_changes);
     pushUndoSnapshot();
-    MindMapDocument document = *m_selectedDocument;
+    MindMapDocument document = *selectedDocument();
     const std::optional<MindMapNode> parent = document.rootNode.findParent(nodeId);
     if (!document.rootNode.removeNode(nodeId))
         return;
@@ -188,9 +188,9 @@ void MindMapViewModel::setNodeNotes(const QString &nodeId, const QString &notes)
 
 void MindMapViewModel::navigateSelection(MindMapDirection direction)
 {
-    if (!m_selectedDocument || !m_selectedNodeId)
+    if (!selectedDocument() || !m_selectedNodeId)
         return;
-    const MindMapNode &root = m_selectedDocument->rootNode;
+    const MindMapNode &root = selectedDocument()->rootNode;
     std::optional<MindMapNode> target;
     switch (direction) {
     case MindMapDirection::up:
@@ -258,12 +258,12 @@ void MindMapViewModel::importMarkdown(const QString &text, const std::optional<Q
 
 QString MindMapViewModel::markdownOutline() const
 {
-    return m_selectedDocument ? m_selectedDocument->rootNode.toMarkdown(0) : QString();
+    return selectedDocument() ? selectedDocument()->rootNode.toMarkdown(0) : QString();
 }
 
 QString MindMapViewModel::documentJSON() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return QStringLiteral("{}");
-    return QString::fromStdString(m_selectedDocument->toJSONString());
+    return QString::fromStdString(selectedDocument()->toJSONString());
 }

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "core/PublishedChanges.h"
+#include "core/ToastKind.h"
+#include "platform/Date.h"
+#include "platform/DelayedWork.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The stored documents of a diagram page and the one open in it, edited in memory: the list for
+// a search text, opening a document (the open one's pending changes stored first), changes
+// marked and stored autoSaveDelayMs after the last one, deleting, and a document whose stored
+// content could not be read opened read-only with every change refused.
+//
+// Failures are toasts, never shown as success: a failed save keeps the changes pending and the
+// status as it was; closing or leaving a document whose changes cannot be stored keeps it open.
+// What changed is published through the view model's PublishedChanges under the aspects given.
+//
+// Document has id, title, updatedAt and isReadOnly.
+template<typename Document> class DocumentSession final
+{
+public:
+    static constexpr int autoSaveDelayMs = 1000;
+
+    struct Store
+    {
+        std::function<QList<Document>(const QString &search)> fetchAll;
+        // Writes the document, after stamping what the store keeps besides updatedAt.
+        std::function<bool(Document &document)> save;
+        std::function<bool(const QString &id)> remove;
+    };
+    struct Texts
+    {
+        QString readOnly; // any refused change of a document opened read-only
+        QString saveFailed;
+        QString saved; // a save the user asked for
+        QString deleteFailed;
+        QString deleted; // followed by the title
+    };
+    struct Aspects
+    {
+        unsigned documents;
+        unsigned document;
+        unsigned saveStatus;
+    };
+
+    // toast is read at each use (the page sets it later); opened runs when a document was opened,
+    // for the view model's own state.
+    DocumentSession(Store store, Texts texts, Aspects aspects, PublishedChanges &changes,
+        const ToastCallback &toast, std::function<void()> opened, QString initialStatus)
+        : m_store(std::move(store))
+        , m_texts(std::move(texts))
+        , m_aspects(aspects)
+        , m_changes(changes)
+        , m_toast(toast)
+        , m_opened(std::move(opened))
+        , m_lastSavedTimeString(std::move(initialStatus))
+    { }
+
+    const QList<Document> &documents() const { return m_documents; }
+    const std::optional<Document> &selected() const { return m_selected; }
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
+    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+
+    // Lists the stored documents for the search, then keeps, opens the first or closes the open
+    // one (its pending changes stored first: it stays open when that fails).
+    void load(const QString &search)
+    {
+        const PublishedChanges::Batch batch(m_changes);
+        m_documents = m_store.fetchAll(search);
+        m_changes.publish(m_aspects.documents);
+        if (!m_selected) {
+            if (!m_documents.isEmpty())
+                open(m_documents.first());
+            return;
+        }
+        if (m_documents.isEmpty()) {
+            // Closing drops what is not stored: store it first, and keep it open when that fails.
+            if (m_hasUnsavedChanges && !save(true))
+                return;
+            m_autoSave.cancel();
+            m_selected.reset();
+            m_changes.publish(m_aspects.document);
+            return;
+        }
+        for (const Document &document : std::as_const(m_documents)) {
+            if (document.id == m_selected->id)
+                return;
+        }
+        open(m_documents.first());
+    }
+
+    // Opens the document, storing the pending changes of the open one first; stays (false) when
+    // that failed. Cancels the pending autosave.
+    bool open(const Document &document)
+    {
+        const PublishedChanges::Batch batch(m_changes);
+        if (m_hasUnsavedChanges && !save(true))
+            return false;
+        // An autosave still pending would stamp the newly opened, untouched document.
+        m_autoSave.cancel();
+        m_selected = document;
+        m_hasUnsavedChanges = false;
+        m_lastSavedTimeString = QStringLiteral("已加载");
+        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
+        if (m_opened)
+            m_opened();
+        if (document.isReadOnly)
+            toast(m_texts.readOnly, ToastKind::warning);
+        return true;
+    }
+
+    // Stamps updatedAt and stores the open document; true when it was stored.
+    bool save(bool isAutoSave)
+    {
+        if (!m_selected || refuseReadOnly())
+            return false;
+        const PublishedChanges::Batch batch(m_changes);
+        const Date now = Date::now();
+        Document document = *m_selected;
+        document.updatedAt = now;
+        if (!m_store.save(document)) {
+            toast(m_texts.saveFailed, ToastKind::warning);
+            return false;
+        }
+        m_selected = document;
+        m_hasUnsavedChanges = false;
+        m_lastSavedTimeString
+            = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
+        for (Document &entry : m_documents) {
+            if (entry.id == document.id) {
+                entry = document;
+                m_changes.publish(m_aspects.documents);
+                break;
+            }
+        }
+        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
+        if (!isAutoSave)
+            toast(m_texts.saved);
+        return true;
+    }
+
+    // Deletes a listed document, then lists again for the search; the open one's pending changes
+    // go with it.
+    void remove(const QString &id, const QString &search)
+    {
+        const PublishedChanges::Batch batch(m_changes);
+        std::optional<QString> title;
+        for (const Document &document : std::as_const(m_documents)) {
+            if (document.id == id) {
+                title = document.title;
+                break;
+            }
+        }
+        if (!title)
+            return;
+        if (!m_store.remove(id)) {
+            toast(m_texts.deleteFailed, ToastKind::warning);
+            return;
+        }
+        if (m_selected && m_selected->id == id) {
+            // Neither the reopening nor the autosave stores it.
+            m_autoSave.cancel();
+            m_hasUnsavedChanges = false;
+            m_changes.publish(m_aspects.saveStatus);
+        }
+        load(search);
+        toast(m_texts.deleted + *title);
+    }
+
+    // A listed document stored elsewhere (renamed without being open) takes its place in the list.
+    void replaceListed(const Document &document)
+    {
+        for (Document &entry : m_documents) {
+            if (entry.id == document.id)
+                entry = document;
+        }
+        m_changes.publish(m_aspects.documents);
+    }
+
+    // True (and the read-only toast shown) when the open document may not be changed.
+    bool refuseReadOnly() const
+    {
+        if (!m_selected || !m_selected->isReadOnly)
+            return false;
+        toast(m_texts.readOnly, ToastKind::warning);
+        return true;
+    }
+
+    // Makes the changed copy the open document and marks it changed.
+    void commit(Document document)
+    {
+        m_selected = std::move(document);
+        m_changes.publish(m_aspects.document);
+        markChanged();
+    }
+
+    // Sets the unsaved flag and restarts the autosave.
+    void markChanged()
+    {
+        m_hasUnsavedChanges = true;
+        m_changes.publish(m_aspects.saveStatus);
+        m_autoSave.schedule(autoSaveDelayMs, [this] { save(true); });
+    }
+
+    void toast(const QString &message, ToastKind kind = ToastKind::success) const
+    {
+        if (m_toast)
+            m_toast(message, kind);
+    }
+
+private:
+    Store m_store;
+    Texts m_texts;
+    Aspects m_aspects;
+    PublishedChanges &m_changes;
+    const ToastCallback &m_toast;
+    std::function<void()> m_opened;
+
+    QList<Document> m_documents;
+    std::optional<Document> m_selected;
+    bool m_hasUnsavedChanges = false;
+    QString m_lastSavedTimeString;
+    DelayedWork m_autoSave;
+};

@@ -1,0 +1,173 @@
+#include "core/DocumentSession.h"
+
+#include "support/Waiting.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Note
+{
+    QString id;
+    QString title;
+    QString text;
+    Date updatedAt;
+    bool isReadOnly = false;
+};
+
+// A view model over an in-memory store that can be made to fail.
+class Notes final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Aspect : unsigned { List = 1 << 0, Open = 1 << 1, Status = 1 << 2 };
+
+    QList<Note> stored;
+    bool failWrites = false;
+    QStringList toasts;
+    int opened = 0;
+    ToastCallback toast { [this](const QString &message) { toasts << message; } };
+    PublishedChanges changes { this,
+        {
+            { List, &Notes::listChanged },
+            { Open, &Notes::openChanged },
+            { Status, &Notes::statusChanged },
+        } };
+    DocumentSession<Note> session {
+        {
+            [this](const QString &search) {
+                QList<Note> found;
+                for (const Note &note : std::as_const(stored)) {
+                    if (note.title.contains(search))
+                        found << note;
+                }
+                return found;
+            },
+            [this](Note &note) {
+                if (failWrites)
+                    return false;
+                for (Note &entry : stored) {
+                    if (entry.id == note.id)
+                        entry = note;
+                }
+                return true;
+            },
+            [this](const QString &id) {
+                if (failWrites)
+                    return false;
+                stored.removeIf([&](const Note &note) { return note.id == id; });
+                return true;
+            },
+        },
+        { "只读", "保存失败", "已保存", "删除失败", "已删除: " }, { List, Open, Status }, changes,
+        toast, [this] { ++opened; }, "刚打开"
+    };
+
+    void edit(const QString &text)
+    {
+        Note note = *session.selected();
+        note.text = text;
+        session.commit(note);
+    }
+
+signals:
+    void changed();
+    void listChanged();
+    void openChanged();
+    void statusChanged();
+};
+
+Note note(const QString &id, const QString &title, bool readOnly = false)
+{
+    return { id, title, QString(), Date { 1000 }, readOnly };
+}
+
+TEST(DocumentSessionTest, OpensTheFirstListedAndKeepsTheOpenOneWhileItIsListed)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    EXPECT_EQ(notes.session.lastSavedTimeString(), QStringLiteral("刚打开"));
+    notes.session.load(QString());
+    ASSERT_TRUE(notes.session.selected());
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_EQ(notes.session.lastSavedTimeString(), QStringLiteral("已加载"));
+    EXPECT_EQ(notes.opened, 1);
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    notes.session.load(QStringLiteral("乙"));
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("b"));
+    notes.session.load(QStringLiteral("甲"));
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_EQ(notes.opened, 3);
+}
+
+TEST(DocumentSessionTest, ChangesAreStoredAfterTheDelayAndBeforeAnotherDocumentOpens)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.load(QString());
+    notes.edit(QStringLiteral("一"));
+    EXPECT_TRUE(notes.session.hasUnsavedChanges());
+    EXPECT_TRUE(notes.session.isAutoSavePending());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }, 5000));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("一"));
+    EXPECT_TRUE(notes.session.lastSavedTimeString().startsWith(QStringLiteral("已自动保存 ")));
+    EXPECT_TRUE(notes.toasts.isEmpty());
+
+    notes.edit(QStringLiteral("二"));
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+}
+
+TEST(DocumentSessionTest, AFailedSaveKeepsTheChangesAndTheDocumentOpen)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.load(QString());
+    notes.edit(QStringLiteral("一"));
+    notes.failWrites = true;
+    EXPECT_FALSE(notes.session.save(false));
+    EXPECT_FALSE(notes.session.open(notes.session.documents().at(1)));
+    notes.stored.clear();
+    notes.session.load(QString());
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_TRUE(notes.session.hasUnsavedChanges());
+    EXPECT_EQ(notes.session.lastSavedTimeString(), QStringLiteral("已加载"));
+    EXPECT_EQ(notes.toasts, QStringList({ "保存失败", "保存失败", "保存失败" }));
+}
+
+TEST(DocumentSessionTest, AReadOnlyDocumentRefusesChangesAndSaves)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲", true) };
+    notes.session.load(QString());
+    EXPECT_EQ(notes.toasts, QStringList({ "只读" }));
+    EXPECT_TRUE(notes.session.refuseReadOnly());
+    EXPECT_FALSE(notes.session.save(false));
+    EXPECT_EQ(notes.toasts.size(), 3);
+}
+
+TEST(DocumentSessionTest, DeletingTheOpenDocumentDropsItsChangesAndOpensTheNext)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.load(QString());
+    notes.edit(QStringLiteral("一"));
+    notes.session.remove(QStringLiteral("a"), QString());
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("b"));
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+    EXPECT_EQ(notes.toasts, QStringList({ "已删除: 甲" }));
+    notes.session.remove(QStringLiteral("unlisted"), QString());
+    notes.failWrites = true;
+    notes.session.remove(QStringLiteral("b"), QString());
+    EXPECT_EQ(notes.toasts.last(), QStringLiteral("删除失败"));
+    EXPECT_EQ(notes.session.documents().size(), 1);
+}
+
+} // namespace
+
+#include "DocumentSessionTest.moc"
