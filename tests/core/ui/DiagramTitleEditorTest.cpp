@@ -1,9 +1,14 @@
 #include "core/ui/DiagramTitleEditor.h"
 
+#include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
+
+#include "support/Screenshots.h"
+#include "support/ThemeFollowing.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,11 +17,18 @@
 
 namespace {
 
+// The toolbar's card background behind the title.
+class Strip final : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::cardBackground()); }
+};
+
 struct Toolbar
 {
     std::optional<DiagramTitleEditor::Document> open;
     QStringList renames;
-    QWidget widget;
+    Strip widget;
     QHBoxLayout *row = new QHBoxLayout(&widget);
     DiagramTitleEditor *title = new DiagramTitleEditor([this] { return open; },
         QStringLiteral("点击重命名"), QStringLiteral("名称"), row, &widget);
@@ -84,4 +96,26 @@ TEST(DiagramTitleEditor, TheFieldClosesUntouchedWhenAnotherDocumentOpens)
     EXPECT_FALSE(toolbar.title->button()->isVisible());
     toolbar.title->start(); // nothing open: nothing to rename
     EXPECT_FALSE(toolbar.title->isEditing());
+}
+
+TEST(DiagramTitleEditor, TheFieldSitsOnTheToolbarColourInBothAppearances)
+{
+    TestSupport::followThemeLikeTheApplication();
+    Toolbar toolbar;
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Al") };
+    toolbar.title->start();
+    toolbar.title->field()->deselect();
+    const QRect field = toolbar.title->field()->geometry();
+    ASSERT_EQ(field.width(), 180);
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        TestSupport::useAppearanceLikeTheApplication(mode);
+        TestSupport::saveScreenshot(&toolbar.widget,
+            QStringLiteral("diagram-title-field-") + (mode == AppearanceMode::dark ? "dark" : "light"));
+        // Right of the short name, inside the rounded corners; and just outside the field.
+        EXPECT_EQ(TestSupport::pixel(&toolbar.widget, QPoint(field.right() - 10, field.center().y())),
+            Theme::toolbarBackground());
+        EXPECT_EQ(TestSupport::pixel(&toolbar.widget, QPoint(field.right() + 3, field.center().y())),
+            Theme::cardBackground());
+    }
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
