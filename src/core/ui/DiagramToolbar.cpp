@@ -79,12 +79,8 @@ QWidget *divider(int height, QWidget *parent)
 PaintedButton *chip(
     const QString &symbol, const QString &text, std::function<bool()> active, QWidget *parent)
 {
-    return new PaintedButton(
-        [symbol, text] { return ceilSize(Painting::capsuleSize(chipCapsule(symbol, text, false))); },
-        [symbol, text, active](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, chipCapsule(symbol, text, active && active()));
-        },
-        parent);
+    return PaintedButton::forCapsule(
+        [symbol, text, active] { return chipCapsule(symbol, text, active && active()); }, parent);
 }
 
 PaintedButton *iconButton(const QString &symbol, int symbolSize, QFont::Weight weight,

@@ -51,10 +51,9 @@ Painting::Capsule newCapsule()
     return capsule;
 }
 
-// A painted label that takes no clicks.
-PaintedButton *label(PaintedButton::Size size, PaintedButton::Paint paint, QWidget *parent)
+// A painted button made a label: it takes no clicks.
+PaintedButton *inert(PaintedButton *button)
 {
-    auto *button = new PaintedButton(std::move(size), std::move(paint), parent);
     button->setEnabled(false);
     button->setCursor(Qt::ArrowCursor);
     return button;
@@ -77,27 +76,19 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent)
     headerRow->setContentsMargins(12, 14, 12, 10);
     headerRow->setSpacing(6);
     const QString titleText = texts.title;
-    auto *title = label(
+    auto *title = inert(new PaintedButton(
         [titleText] { return ceilSize(Painting::textSize(titleText, Fonts::font(13, QFont::Bold))); },
         [titleText](QPainter &painter, const QRectF &rect, bool) {
             painter.setFont(Fonts::font(13, QFont::Bold));
             painter.setPen(Theme::textPrimary());
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, titleText);
         },
-        header);
+        header));
     // The badge and the empty state show what the last refresh() read (the page's list is not
     // built yet while this constructor runs).
-    m_count = label([this] { return ceilSize(Painting::capsuleSize(countCapsule(m_shownCount))); },
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, countCapsule(m_shownCount));
-        },
-        header);
+    m_count = inert(PaintedButton::forCapsule([this] { return countCapsule(m_shownCount); }, header));
     m_count->setObjectName(QStringLiteral("count"));
-    m_new = new PaintedButton([] { return ceilSize(Painting::capsuleSize(newCapsule())); },
-        [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, newCapsule());
-        },
-        header);
+    m_new = PaintedButton::forCapsule(newCapsule, header);
     m_new->setToolTip(texts.newToolTip);
     headerRow->addWidget(title);
     headerRow->addWidget(m_count);

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 PaintedButton::PaintedButton(Size size, Paint paint, QWidget *parent)
     : HoverButton(parent)
     , m_size(std::move(size))
@@ -22,6 +24,17 @@ PaintedButton::PaintedButton(Size size, Paint paint, QWidget *parent)
 PaintedButton::PaintedButton(QSize size, Paint paint, QWidget *parent)
     : PaintedButton([size] { return size; }, std::move(paint), parent)
 { }
+
+PaintedButton *PaintedButton::forCapsule(std::function<Painting::Capsule()> look, QWidget *parent)
+{
+    return new PaintedButton(
+        [look] {
+            const QSizeF size = Painting::capsuleSize(look());
+            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        },
+        [look](QPainter &painter, const QRectF &rect, bool) { Painting::paintCapsule(painter, rect, look()); },
+        parent);
+}
 
 QMenu *PaintedButton::openMenu()
 {

@@ -10,6 +10,10 @@
 
 class QPainter;
 
+namespace Painting {
+struct Capsule;
+}
+
 // A plain button painted by a function of its rectangle and hover state, sized by another. With
 // a menu builder a click opens the menu it builds below the button (a pull-down menu); otherwise
 // clicked() is the action. The look is read at paint time, so it follows the theme.
@@ -24,6 +28,10 @@ public:
 
     PaintedButton(Size size, Paint paint, QWidget *parent);
     PaintedButton(QSize size, Paint paint, QWidget *parent);
+
+    // A button showing a capsule, sized to it (rounded up to whole points). The look is read at
+    // every measure and paint, so it follows the theme and the state it shows.
+    static PaintedButton *forCapsule(std::function<Painting::Capsule()> look, QWidget *parent);
 
     void setMenuBuilder(MenuBuilder builder) { m_menuBuilder = std::move(builder); }
     QMenu *openMenu(); // the menu now shown, built afresh (tests call it directly)

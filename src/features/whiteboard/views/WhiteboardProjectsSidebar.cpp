@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -58,15 +57,7 @@ WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewMo
     m_footer = new QWidget(this);
     auto *footerRow = new QHBoxLayout(m_footer);
     footerRow->setContentsMargins(12, 8, 12, 8);
-    m_baseFolder = new PaintedButton(
-        [] {
-            const QSizeF size = Painting::capsuleSize(baseFolderCapsule());
-            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-        },
-        [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, baseFolderCapsule());
-        },
-        m_footer);
+    m_baseFolder = PaintedButton::forCapsule(baseFolderCapsule, m_footer);
     m_baseFolder->setToolTip(QStringLiteral("在文件管理器中查看工程与资产文件 (base/)"));
     connect(m_baseFolder, &QAbstractButton::clicked, this,
         [this] { m_viewModel.storage().revealBase(); });

@@ -23,11 +23,6 @@
 
 namespace {
 
-QSize ceilSize(QSizeF size)
-{
-    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-}
-
 // The new section's pill: violet on violet at 10 %.
 Painting::Capsule sectionCapsule()
 {
@@ -96,11 +91,7 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
         [] { return true; }, this);
     m_newCard->setToolTip(QStringLiteral("在画布中新建一张卡片"));
     connect(m_newCard, &QAbstractButton::clicked, this, [this] { m_viewModel.addCard(); });
-    m_newSection = new PaintedButton([] { return ceilSize(Painting::capsuleSize(sectionCapsule())); },
-        [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, sectionCapsule());
-        },
-        this);
+    m_newSection = PaintedButton::forCapsule(sectionCapsule, this);
     connect(m_newSection, &QAbstractButton::clicked, this, [this] { m_viewModel.addSection(); });
     create->addWidget(m_newCard);
     create->addWidget(m_newSection);
