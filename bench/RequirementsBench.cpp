@@ -126,31 +126,29 @@ void BM_LoadIssuesOneLetterSearch(benchmark::State &state)
 }
 BENCHMARK(BM_LoadIssuesOneLetterSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The baseline: the SELECT the repository runs for that search (every issue of every project),
-// bound and stepped through SqlStatement on the database queue's thread as the repository's is,
-// each column read once.
+// The baseline: the SELECT the board's load runs for that search (every issue of every
+// project), bound and stepped through SqlStatement on the database queue's thread as the
+// repository's is, each column read once.
 void BM_BareSelect(benchmark::State &state)
 {
     DatabaseManager &database = DatabaseManager::shared();
-    const QString pattern = IssueRepository::likePattern(QStringLiteral("需"));
-    const char sql[]
-        = "SELECT id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
-          "       description_markdown, status, priority, assignee, estimate_points, due_date,\n"
-          "       sort_order, created_at, updated_at\n"
-          "FROM issues WHERE (title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' OR "
-          "description_markdown LIKE ? ESCAPE '\\');";
+    const IssueRepository::Query query = IssueRepository::boardQuery(
+        std::nullopt, std::nullopt, std::nullopt, QStringLiteral("需"));
+    // id, project_id, category_id, subcategory_id, identifier, issue_number, title, status,
+    // priority, assignee, estimate_points, due_date, sort_order, created_at, updated_at
     ProcessCpu cpu { state };
     for (auto _ : state) {
         const size_t rows = database.dbQueue.sync([&] {
-            SqlStatement statement(database.db(), sql);
-            statement.bind(1, pattern).bind(2, pattern).bind(3, pattern);
+            SqlStatement statement(database.db(), query.sql);
+            for (qsizetype i = 0; i < query.values.size(); ++i)
+                statement.bind(int(i + 1), query.values[i]);
             size_t count = 0;
             while (statement.step()) {
-                for (int column : { 0, 1, 2, 3, 4, 6, 7, 8, 9, 10 })
+                for (int column : { 0, 1, 2, 3, 4, 6, 7, 8, 9 })
                     benchmark::DoNotOptimize(statement.text(column));
-                for (int column : { 5, 11, 13 })
+                for (int column : { 5, 10, 12 })
                     benchmark::DoNotOptimize(statement.integer(column));
-                for (int column : { 12, 14, 15 })
+                for (int column : { 11, 13, 14 })
                     benchmark::DoNotOptimize(statement.real(column));
                 ++count;
             }

@@ -213,8 +213,14 @@ void DatabaseManager::openDatabase()
 {
     const QString path = databaseURL();
     sqlite3 *handle = nullptr;
+    // No connection mutex: every statement on this connection runs inside dbQueue, one at a
+    // time on the queue's thread (repositories, kelo-probe and the tests reach the handle only
+    // inside dbQueue.sync or withDatabase; the set-up below does too, and the handle is
+    // published in db() only after it), so SQLite's own locking of each call would only cost
+    // time. Other connections (kelo_host, the quick view, the database reader) are separate
+    // handles with their own settings.
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         const QString detail
             = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));

@@ -45,7 +45,8 @@ public:
     // Logical size of every file below the folder, hidden ones included; 0 when unreadable.
     static qint64 storageSizeOf(const QString &folder);
 
-    sqlite3 *db() const { return m_db; } // null when the open failed
+    // Null when the open failed. Use it only inside dbQueue: the connection has no lock of its own.
+    sqlite3 *db() const { return m_db; }
 
     // Why the database cannot be used (damaged, unreadable, busy), while db() is null for that
     // reason: the window and kelo-probe say so instead of showing it empty. The connection is

@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -100,6 +104,49 @@ TEST(DatabaseManager, ExecuteStopsAtTheFailingStatementAndLogsTheWholeText)
     });
     EXPECT_EQ(rows, QStringLiteral("kept"));
     manager.dbQueue.sync([&] { manager.execute(QStringLiteral("DROP TABLE scratch;")); });
+}
+
+// The connection leaves out SQLite's own locking: the queue is what keeps its statements one
+// at a time. Threads that all go through it at once still get every write in and every read
+// whole.
+TEST(DatabaseManager, TheQueueAloneSerializesTheConnection)
+{
+    DatabaseManager &manager = DatabaseManager::shared();
+    ASSERT_NE(manager.db(), nullptr);
+    EXPECT_EQ(sqlite3_db_mutex(manager.db()), nullptr);
+    ASSERT_TRUE(manager.dbQueue.sync([&] {
+        return manager.execute(QStringLiteral("CREATE TABLE crowd (thread INTEGER, n INTEGER);"));
+    }));
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 50;
+    std::atomic<int> torn = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < kRounds; ++n) {
+                manager.withDatabase([&](sqlite3 *db) {
+                    SqlStatement insert(db, "INSERT INTO crowd (thread, n) VALUES (?, ?);");
+                    insert.bind(1, t).bind(2, n);
+                    if (!insert.execute())
+                        ++torn;
+                    // This thread's rows so far, read in the same turn as the write.
+                    SqlStatement count(db, "SELECT COUNT(*) FROM crowd WHERE thread = ?;");
+                    count.bind(1, t);
+                    if (!count.step() || count.integer(0) != n + 1)
+                        ++torn;
+                    return true;
+                });
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(pragma("SELECT COUNT(*) FROM crowd;"), QString::number(kThreads * kRounds));
+    EXPECT_EQ(pragma("PRAGMA integrity_check;"), QStringLiteral("ok"));
+    manager.dbQueue.sync([&] { manager.execute(QStringLiteral("DROP TABLE crowd;")); });
 }
 
 TEST(DatabaseManager, StorageSizeAddsUpEveryFileBelowTheDataFolder)

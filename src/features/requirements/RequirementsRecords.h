@@ -45,6 +45,10 @@ struct IssueCategory
 };
 
 // One requirement. identifier is the project's key, "-" and issueNumber (DEV-12).
+// The board's list holds its issues without their descriptions (descriptionRead false,
+// descriptionMarkdown empty): descriptions can be long and the list is read again on every
+// keystroke of the search. Such a record never writes a description: storing it keeps the
+// one stored.
 struct Issue
 {
     QString id;
@@ -63,6 +67,7 @@ struct Issue
     int sortOrder = 0;
     Date createdAt;
     Date updatedAt;
+    bool descriptionRead = true;
 
     bool operator==(const Issue &) const = default;
 };

@@ -4,9 +4,12 @@
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +44,12 @@ const char kSelectIssues[]
       "       description_markdown, status, priority, assignee, estimate_points, due_date,\n"
       "       sort_order, created_at, updated_at\n"
       "FROM issues";
+// The board's list: kSelectIssues without the description.
+const char kSelectBoardIssues[]
+    = "SELECT id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
+      "       status, priority, assignee, estimate_points, due_date,\n"
+      "       sort_order, created_at, updated_at\n"
+      "FROM issues";
 const char kInsertIssue[]
     = "INSERT INTO issues (\n"
       "    id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
@@ -51,6 +60,13 @@ const char kUpdateIssue[]
     = "UPDATE issues SET\n"
       "    project_id = ?, category_id = ?, subcategory_id = ?, title = ?,\n"
       "    description_markdown = ?, status = ?, priority = ?, assignee = ?,\n"
+      "    estimate_points = ?, due_date = ?, sort_order = ?, updated_at = ?\n"
+      "WHERE id = ?;";
+// kUpdateIssue for a record read without its description: the stored one stays.
+const char kUpdateIssueKeepingDescription[]
+    = "UPDATE issues SET\n"
+      "    project_id = ?, category_id = ?, subcategory_id = ?, title = ?,\n"
+      "    status = ?, priority = ?, assignee = ?,\n"
       "    estimate_points = ?, due_date = ?, sort_order = ?, updated_at = ?\n"
       "WHERE id = ?;";
 const char kUpdateStatus[] = "UPDATE issues SET status = ?, updated_at = ? WHERE id = ?;";
@@ -134,62 +150,88 @@ std::optional<IssueCategory> categoryFromRow(const SqlStatement &row)
     return category;
 }
 
-// Reads the rows of kSelectIssues as they are stepped. The list is read on every keystroke of the
-// board's search, so each value costs one call into SQLite (a text's NULL is its null pointer),
-// the ids of projects and categories, which repeat from row to row, become one shared QString
-// each, and status and priority are read once per distinct stored text.
+// Reads the rows of kSelectIssues (or of the board's columns, without the description) as they
+// are stepped. The board's list is read on every keystroke of its search, so each value costs
+// one call into SQLite (a text's NULL is its null pointer), the ids of projects and categories,
+// which repeat from row to row, become one shared QString each, and status and priority are
+// worked out once per distinct stored text.
 class IssueRowReader final
 {
 public:
-    explicit IssueRowReader(const SqlStatement &row)
-        : m_row(row)
+    IssueRowReader(const SqlStatement &row, bool withDescription)
+        : m_row(row.handle())
+        , m_afterTitle(withDescription ? 0 : 1)
     {
     }
 
-    std::optional<Issue> read()
+    // Appends the row to issues; false (and a line in the log) when a NOT NULL text is NULL.
+    bool appendTo(QList<Issue> &issues)
     {
-        const Bytes id = m_row.utf8(0);
-        const Bytes projectId = m_row.utf8(1);
-        const Bytes identifier = m_row.utf8(4);
-        const Bytes title = m_row.utf8(6);
-        const Bytes status = m_row.utf8(8);
-        const Bytes priority = m_row.utf8(9);
+        const Bytes id = utf8(0);
+        const Bytes projectId = utf8(1);
+        const Bytes identifier = utf8(4);
+        const Bytes title = utf8(6);
+        const Bytes status = utf8(column(8));
+        const Bytes priority = utf8(column(9));
         if (!id.data() || !projectId.data() || !identifier.data() || !title.data()
             || !status.data() || !priority.data()) {
             Log::warning(kComponent,
                 QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
                     .arg(QLatin1String("issues"), string(id)));
-            return std::nullopt;
+            return false;
         }
-        Issue issue;
+        // Filled where it stays: an Issue is large, and moving it costs more than reading it.
+        Issue &issue = issues.emplace_back();
         issue.id = string(id);
         issue.projectId = shared(projectId);
-        if (const Bytes category = m_row.utf8(2); category.data())
+        if (const Bytes category = utf8(2); category.data())
             issue.categoryId = shared(category);
-        if (const Bytes subcategory = m_row.utf8(3); subcategory.data())
+        if (const Bytes subcategory = utf8(3); subcategory.data())
             issue.subcategoryId = shared(subcategory);
         issue.identifier = string(identifier);
-        issue.issueNumber = int(m_row.integer(5));
+        issue.issueNumber = int(integer(5));
         issue.title = string(title);
-        issue.descriptionMarkdown = string(m_row.utf8(7));
-        issue.status = cached(m_statuses, status, [](const QString &raw) {
+        if (m_afterTitle == 0)
+            issue.descriptionMarkdown = string(utf8(7));
+        else
+            issue.descriptionRead = false;
+        issue.status = known(m_statuses, status, [](const QString &raw) {
             return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
         });
-        issue.priority = cached(m_priorities, priority, [](const QString &raw) {
+        issue.priority = known(m_priorities, priority, [](const QString &raw) {
             return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
         });
-        issue.assignee = string(m_row.utf8(10));
-        issue.estimatePoints = int(m_row.integer(11));
-        if (!m_row.isNull(12))
-            issue.dueDate = Date { m_row.real(12) };
-        issue.sortOrder = int(m_row.integer(13));
-        issue.createdAt = Date { m_row.real(14) };
-        issue.updatedAt = Date { m_row.real(15) };
-        return issue;
+        issue.assignee = string(utf8(column(10)));
+        issue.estimatePoints = int(integer(column(11)));
+        if (!isNull(column(12)))
+            issue.dueDate = Date { real(column(12)) };
+        issue.sortOrder = int(integer(column(13)));
+        issue.createdAt = Date { real(column(14)) };
+        issue.updatedAt = Date { real(column(15)) };
+        return true;
     }
 
 private:
     using Bytes = std::string_view; // a null data(): the value is NULL
+
+    // The column of kSelectIssues' index in the statement read.
+    int column(int full) const { return full > 7 ? full - m_afterTitle : full; }
+
+    // The values of the current row. Each is taken as the row's value object once, rather
+    // than asked for by text and by length (every sqlite3_column_* call does the statement's
+    // bookkeeping again). The object is used at once on the database queue's thread, the one
+    // that steps the statement.
+    Bytes utf8(int column) const
+    {
+        sqlite3_value *value = sqlite3_column_value(m_row, column);
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (!data)
+            return {};
+        return Bytes(data, size_t(sqlite3_value_bytes(value)));
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_row, column); }
+    double real(int column) const { return sqlite3_column_double(m_row, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_row, column) == SQLITE_NULL; }
 
     // NULL reads as empty text.
     static QString string(Bytes value)
@@ -197,30 +239,47 @@ private:
         return value.data() ? QString::fromUtf8(value.data(), qsizetype(value.size())) : QString();
     }
 
-    QString shared(Bytes value) { return cached(m_ids, value, [](const QString &text) { return text; }); }
-
-    template<typename T, typename Make>
-    static T cached(QHash<QByteArray, T> &seen, Bytes value, Make make)
+    QString shared(Bytes value)
     {
         const auto found
-            = seen.constFind(QByteArray::fromRawData(value.data(), qsizetype(value.size())));
-        if (found != seen.cend())
+            = m_ids.constFind(QByteArray::fromRawData(value.data(), qsizetype(value.size())));
+        if (found != m_ids.cend())
             return *found;
-        const T made = make(string(value));
-        seen.insert(QByteArray(value.data(), qsizetype(value.size())), made);
+        const QString made = string(value);
+        m_ids.insert(QByteArray(value.data(), qsizetype(value.size())), made);
         return made;
     }
 
-    const SqlStatement &m_row;
+    // A status or priority of the stored text. A handful of texts occur, so they are compared
+    // in a short list rather than hashed; texts that no case has beyond that are worked out
+    // each time.
+    template<typename T, typename Make>
+    static T known(std::vector<std::pair<QByteArray, T>> &seen, Bytes value, Make make)
+    {
+        for (const auto &[bytes, made] : seen) {
+            if (size_t(bytes.size()) == value.size()
+                && std::memcmp(bytes.constData(), value.data(), value.size()) == 0)
+                return made;
+        }
+        const T made = make(string(value));
+        if (seen.size() < 16)
+            seen.emplace_back(QByteArray(value.data(), qsizetype(value.size())), made);
+        return made;
+    }
+
+    sqlite3_stmt *const m_row;
+    const int m_afterTitle; // 1 when the description is not among the columns
     QHash<QByteArray, QString> m_ids;
-    QHash<QByteArray, IssueStatus> m_statuses;
-    QHash<QByteArray, IssuePriority> m_priorities;
+    std::vector<std::pair<QByteArray, IssueStatus>> m_statuses;
+    std::vector<std::pair<QByteArray, IssuePriority>> m_priorities;
 };
 
 // Highest issue number first, then the latest change; rows equal in both keep the order read.
 // The list is ordered here rather than by the SELECT: SQLite's sorter copies every column of
-// every row into it and cost more than the scan itself.
-QList<Issue> byNumberThenChange(QList<Issue> issues)
+// every row into it and cost more than the scan itself. The rows are moved within the list:
+// rows read in the order they were stored (numbers rising) are only turned round, and no
+// second list of every issue is made.
+void orderByNumberThenChange(QList<Issue> &issues)
 {
     struct Key
     {
@@ -228,18 +287,146 @@ QList<Issue> byNumberThenChange(QList<Issue> issues)
         double changed;
         qsizetype at;
     };
+    const auto before = [](const Key &a, const Key &b) {
+        return a.number != b.number ? a.number > b.number : a.changed > b.changed;
+    };
     std::vector<Key> keys;
     keys.reserve(size_t(issues.size()));
     for (qsizetype at = 0; at < issues.size(); ++at)
         keys.push_back({ issues[at].issueNumber, issues[at].updatedAt.secondsSince1970, at });
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        return a.number != b.number ? a.number > b.number : a.changed > b.changed;
-    });
-    QList<Issue> ordered;
-    ordered.reserve(issues.size());
-    for (const Key &key : keys)
-        ordered.append(std::move(issues[key.at]));
-    return ordered;
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    // Strictly rising: no two rows are equal, so turning the list round is the order.
+    const bool rising = std::adjacent_find(keys.begin(), keys.end(),
+                            [&](const Key &a, const Key &b) { return !before(b, a); })
+        == keys.end();
+    if (rising) {
+        std::reverse(issues.begin(), issues.end());
+        return;
+    }
+    std::stable_sort(keys.begin(), keys.end(), before);
+    // Position i takes the row read at keys[i].at: each cycle of the permutation is followed
+    // once, holding one row aside.
+    std::vector<bool> placed(keys.size(), false);
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (placed[start] || size_t(keys[start].at) == start) {
+            placed[start] = true;
+            continue;
+        }
+        Issue held = std::move(issues[qsizetype(start)]);
+        size_t position = start;
+        while (true) {
+            placed[position] = true;
+            const size_t from = size_t(keys[position].at);
+            if (from == start) {
+                issues[qsizetype(position)] = std::move(held);
+                break;
+            }
+            issues[qsizetype(position)] = std::move(issues[qsizetype(from)]);
+            position = from;
+        }
+    }
+}
+
+// The categories of one project as kSelectCategories reads them; the statement may have run.
+QList<IssueCategory> readCategoryRows(SqlStatement &statement, const QString &projectId)
+{
+    QList<IssueCategory> read;
+    if (!statement.isValid())
+        return read;
+    statement.reset();
+    statement.bind(1, text(projectId));
+    while (statement.step()) {
+        if (auto category = categoryFromRow(statement))
+            read.append(std::move(*category));
+    }
+    return read;
+}
+
+// The SELECT of the issues matching the filters: an empty id counts as none, a blank search
+// text as no search.
+IssueRepository::Query issueQuery(const char *select, const std::optional<QString> &projectId,
+    const std::optional<QString> &categoryId, const std::optional<QString> &subcategoryId,
+    std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
+    const QString &searchText)
+{
+    QStringList conditions;
+    QStringList bindings;
+    if (hasId(projectId)) {
+        conditions << QStringLiteral("project_id = ?");
+        bindings << *projectId;
+    }
+    if (hasId(categoryId)) {
+        conditions << QStringLiteral("category_id = ?");
+        bindings << *categoryId;
+    }
+    if (hasId(subcategoryId)) {
+        conditions << QStringLiteral("subcategory_id = ?");
+        bindings << *subcategoryId;
+    }
+    if (status) {
+        conditions << QStringLiteral("status = ?");
+        bindings << rawValue(*status);
+    }
+    if (priority) {
+        conditions << QStringLiteral("priority = ?");
+        bindings << rawValue(*priority);
+    }
+    const QString trimmed = searchText.trimmed();
+    if (!trimmed.isEmpty()) {
+        conditions << QStringLiteral("(title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' "
+                                     "OR description_markdown LIKE ? ESCAPE '\\')");
+        const QString pattern = IssueRepository::likePattern(trimmed);
+        bindings << pattern << pattern << pattern;
+    }
+    QString sql = QString::fromLatin1(select);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QLatin1Char(';');
+    return { sql, bindings };
+}
+
+// The issues of the query in the order of orderByNumberThenChange; call inside the queue.
+// expected: how many rows there may be (room is made for them at once).
+QList<Issue> readIssues(
+    sqlite3 *db, const IssueRepository::Query &query, bool withDescription, qsizetype expected)
+{
+    QList<Issue> issues;
+    SqlStatement statement(db, query.sql);
+    if (!statement.isValid())
+        return issues;
+    for (qsizetype i = 0; i < query.values.size(); ++i)
+        statement.bind(int(i + 1), query.values[i]);
+    issues.reserve(expected);
+    IssueRowReader reader(statement, withDescription);
+    while (statement.step())
+        reader.appendTo(issues);
+    orderByNumberThenChange(issues);
+    return issues;
+}
+
+int countIssueRows(sqlite3 *db)
+{
+    SqlStatement statement(db, kCountIssues);
+    if (!statement.isValid() || !statement.step())
+        return 0;
+    return int(statement.integer(0));
+}
+
+// The stored issue with its description, inside the queue.
+std::optional<Issue> readIssue(sqlite3 *db, const QString &id)
+{
+    SqlStatement statement(db, (QByteArray(kSelectIssues) + " WHERE id = ? LIMIT 1;").constData());
+    if (!statement.isValid())
+        return std::nullopt;
+    statement.bind(1, text(id));
+    QList<Issue> found;
+    IssueRowReader reader(statement, true);
+    if (statement.step())
+        reader.appendTo(found);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.takeFirst();
 }
 
 void bindDueDate(SqlStatement &statement, int index, const std::optional<Date> &dueDate)
@@ -381,16 +568,8 @@ QList<IssueCategory> CategoryRepository::fetchCategories(const QString &projectI
     if (!db)
         return {};
     const QList<IssueCategory> rows = m_db.dbQueue.sync([&] {
-        QList<IssueCategory> read;
         SqlStatement statement(db, kSelectCategories);
-        if (!statement.isValid())
-            return read;
-        statement.bind(1, text(projectId));
-        while (statement.step()) {
-            if (auto category = categoryFromRow(statement))
-                read.append(std::move(*category));
-        }
-        return read;
+        return readCategoryRows(statement, projectId);
     });
     return tree(rows);
 }
@@ -516,54 +695,59 @@ QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &project
     sqlite3 *db = m_db.db();
     if (!db)
         return {};
-    QStringList conditions;
-    QStringList bindings;
-    if (hasId(projectId)) {
-        conditions << QStringLiteral("project_id = ?");
-        bindings << *projectId;
-    }
-    if (hasId(categoryId)) {
-        conditions << QStringLiteral("category_id = ?");
-        bindings << *categoryId;
-    }
-    if (hasId(subcategoryId)) {
-        conditions << QStringLiteral("subcategory_id = ?");
-        bindings << *subcategoryId;
-    }
-    if (status) {
-        conditions << QStringLiteral("status = ?");
-        bindings << rawValue(*status);
-    }
-    if (priority) {
-        conditions << QStringLiteral("priority = ?");
-        bindings << rawValue(*priority);
-    }
-    const QString trimmed = searchText.trimmed();
-    if (!trimmed.isEmpty()) {
-        conditions << QStringLiteral("(title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' "
-                                     "OR description_markdown LIKE ? ESCAPE '\\')");
-        const QString pattern = likePattern(trimmed);
-        bindings << pattern << pattern << pattern;
-    }
-    QString sql = QString::fromLatin1(kSelectIssues);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QLatin1Char(';');
+    const Query query = issueQuery(
+        kSelectIssues, projectId, categoryId, subcategoryId, status, priority, searchText);
+    return m_db.dbQueue.sync([&] { return readIssues(db, query, true, 0); });
+}
 
-    return byNumberThenChange(m_db.dbQueue.sync([&] {
-        QList<Issue> issues;
-        SqlStatement statement(db, sql);
-        if (!statement.isValid())
-            return issues;
-        for (qsizetype i = 0; i < bindings.size(); ++i)
-            statement.bind(int(i + 1), bindings[i]);
-        IssueRowReader reader(statement);
-        while (statement.step()) {
-            if (auto issue = reader.read())
-                issues.append(std::move(*issue));
+IssueRepository::Query IssueRepository::boardQuery(const std::optional<QString> &projectId,
+    std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
+    const QString &searchText)
+{
+    return issueQuery(
+        kSelectBoardIssues, projectId, std::nullopt, std::nullopt, status, priority, searchText);
+}
+
+IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
+    const std::optional<QString> &projectId, std::optional<IssueStatus> status,
+    std::optional<IssuePriority> priority, const QString &searchText,
+    const std::optional<QString> &fullIssueId) const
+{
+    sqlite3 *db = m_db.db();
+    if (!db)
+        return {};
+    const Query query = boardQuery(projectId, status, priority, searchText);
+    return m_db.dbQueue.sync([&] {
+        IssueBoard board;
+        // One read transaction: the count, the categories and the rows agree with each other.
+        SqlStatement begin(db, "BEGIN;");
+        const bool snapshot = begin.isValid() && begin.execute();
+        SqlStatement categories(db, kSelectCategories);
+        for (const QString &id : categoryProjectIds)
+            board.categories.append(CategoryRepository::tree(readCategoryRows(categories, id)));
+        board.totalIssuesCount = countIssueRows(db);
+        board.issues = readIssues(db, query, false, board.totalIssuesCount);
+        if (hasId(fullIssueId)) {
+            const bool listed = std::any_of(board.issues.cbegin(), board.issues.cend(),
+                [&](const Issue &issue) { return issue.id == *fullIssueId; });
+            if (listed)
+                board.fullIssue = readIssue(db, *fullIssueId);
         }
-        return issues;
-    }));
+        if (snapshot) {
+            SqlStatement commit(db, "COMMIT;");
+            if (commit.isValid())
+                commit.execute();
+        }
+        return board;
+    });
+}
+
+std::optional<Issue> IssueRepository::fetchIssue(const QString &id) const
+{
+    sqlite3 *db = m_db.db();
+    if (!db)
+        return std::nullopt;
+    return m_db.dbQueue.sync([&] { return readIssue(db, id); });
 }
 
 bool IssueRepository::insertIssue(const Issue &issue) const
@@ -602,20 +786,24 @@ bool IssueRepository::updateIssue(const Issue &issue) const
         return false;
     const double now = Date::now().secondsSince1970;
     return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kUpdateIssue);
+        // A record read without its description has none to store: the stored one stays.
+        const bool withDescription = issue.descriptionRead;
+        SqlStatement statement(db, withDescription ? kUpdateIssue : kUpdateIssueKeepingDescription);
         if (!statement.isValid())
             return false;
+        const int d = withDescription ? 1 : 0; // the columns after the title move by one
         statement.bind(1, text(issue.projectId))
             .bind(2, optionalId(issue.categoryId))
             .bind(3, optionalId(issue.subcategoryId))
-            .bind(4, text(issue.title))
-            .bind(5, text(issue.descriptionMarkdown))
-            .bind(6, rawValue(issue.status))
-            .bind(7, rawValue(issue.priority))
-            .bind(8, text(issue.assignee))
-            .bind(9, issue.estimatePoints);
-        bindDueDate(statement, 10, issue.dueDate);
-        statement.bind(11, issue.sortOrder).bind(12, now).bind(13, text(issue.id));
+            .bind(4, text(issue.title));
+        if (withDescription)
+            statement.bind(5, text(issue.descriptionMarkdown));
+        statement.bind(5 + d, rawValue(issue.status))
+            .bind(6 + d, rawValue(issue.priority))
+            .bind(7 + d, text(issue.assignee))
+            .bind(8 + d, issue.estimatePoints);
+        bindDueDate(statement, 9 + d, issue.dueDate);
+        statement.bind(10 + d, issue.sortOrder).bind(11 + d, now).bind(12 + d, text(issue.id));
         return statement.execute();
     });
 }
@@ -663,10 +851,5 @@ int IssueRepository::countIssues() const
     sqlite3 *db = m_db.db();
     if (!db)
         return 0;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kCountIssues);
-        if (!statement.isValid() || !statement.step())
-            return 0;
-        return int(statement.integer(0));
-    });
+    return m_db.dbQueue.sync([&] { return countIssueRows(db); });
 }

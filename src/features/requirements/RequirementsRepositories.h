@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -64,6 +65,15 @@ private:
     DatabaseManager &m_db;
 };
 
+// What the board shows, read in one trip to the database queue and from one snapshot.
+struct IssueBoard
+{
+    QList<IssueCategory> categories; // each asked project's tree, in the order asked
+    int totalIssuesCount = 0; // the issues of every project
+    QList<Issue> issues; // as searchIssues finds them, without their descriptions
+    std::optional<Issue> fullIssue; // the issue asked for in full, when it is among issues
+};
+
 class IssueRepository final
 {
 public:
@@ -83,8 +93,19 @@ public:
         const std::optional<QString> &categoryId, const std::optional<QString> &subcategoryId,
         std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
         const QString &searchText) const;
+    // The board's read: the categories of the projects in categoryProjectIds, the count of
+    // every issue and the issues searchIssues would return for the filters, with
+    // descriptionRead false and no description (the search still looks into descriptions);
+    // and the issue fullIssueId names, read in full, when it is one of them.
+    IssueBoard readBoard(const QStringList &categoryProjectIds,
+        const std::optional<QString> &projectId, std::optional<IssueStatus> status,
+        std::optional<IssuePriority> priority, const QString &searchText,
+        const std::optional<QString> &fullIssueId = std::nullopt) const;
+    // The stored issue with its description; absent when no issue has the id.
+    std::optional<Issue> fetchIssue(const QString &id) const;
     bool insertIssue(const Issue &issue) const;
-    // Every column but identifier, issue_number and created_at; updated_at becomes now.
+    // Every column but identifier, issue_number and created_at (and the description when the
+    // record was read without it); updated_at becomes now.
     bool updateIssue(const Issue &issue) const;
     bool updateStatus(const QString &id, IssueStatus status) const;
     bool updatePriority(const QString &id, IssuePriority priority) const;
@@ -94,6 +115,16 @@ public:
     // The LIKE pattern of a search text: "%", the text with "\", "%" and "_" escaped by "\",
     // and "%" (the statement says ESCAPE '\').
     static QString likePattern(const QString &text);
+    // The SELECT of the board's list for the filters and the values it binds, in order:
+    // every column but description_markdown, unordered (readBoard orders the rows).
+    struct Query
+    {
+        QString sql;
+        QStringList values;
+    };
+    static Query boardQuery(const std::optional<QString> &projectId,
+        std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
+        const QString &searchText);
 
 private:
     DatabaseManager &m_db;

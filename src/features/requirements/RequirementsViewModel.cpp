@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <vector>
+
 namespace {
 
 bool isFormSpace(QChar c)
@@ -69,7 +71,12 @@ bool RequirementsViewModel::hasActiveFilter() const
 
 void RequirementsViewModel::setSelectedIssue(const std::optional<Issue> &issue)
 {
-    ViewModelProperty::set(this, m_selectedIssue, issue, &RequirementsViewModel::selectionChanged);
+    // The board's rows come without their descriptions; the drawer shows and saves the whole
+    // issue, so the selection is read in full (and dropped when it is no longer stored).
+    std::optional<Issue> whole = issue;
+    if (issue && !issue->descriptionRead)
+        whole = m_issueRepo.fetchIssue(issue->id);
+    ViewModelProperty::set(this, m_selectedIssue, whole, &RequirementsViewModel::selectionChanged);
 }
 
 void RequirementsViewModel::setDetailDrawerOpen(bool open)
@@ -78,9 +85,15 @@ void RequirementsViewModel::setDetailDrawerOpen(bool open)
         this, m_isDetailDrawerOpen, open, &RequirementsViewModel::selectionChanged);
 }
 
-void RequirementsViewModel::openIssueDetail(const Issue &issue)
+void RequirementsViewModel::openIssueDetail(const Issue &given)
 {
+    const Issue issue = given; // the caller may pass an issue of the list the reload replaces
     setSelectedIssue(issue);
+    if (!m_selectedIssue) {
+        // Deleted meanwhile (by another program): the board shows what is stored instead.
+        loadIssues();
+        return;
+    }
     setDetailDrawerOpen(true);
 }
 
@@ -175,30 +188,28 @@ void RequirementsViewModel::loadProjects()
 
 void RequirementsViewModel::loadIssues()
 {
+    QStringList categoryProjects;
     if (m_selectedProjectId) {
-        m_categories = m_categoryRepo.fetchCategories(*m_selectedProjectId);
+        categoryProjects << *m_selectedProjectId;
     } else {
-        QList<IssueCategory> all;
         for (const DevProject &project : std::as_const(m_projects))
-            all.append(m_categoryRepo.fetchCategories(project.id));
-        m_categories = std::move(all);
+            categoryProjects << project.id;
     }
-    m_totalIssuesCount = m_issueRepo.countIssues();
-    m_issues = m_issueRepo.searchIssues(m_selectedProjectId, std::nullopt, std::nullopt,
-        m_statusFilter, m_priorityFilter, m_searchText);
+    std::optional<QString> selectedId;
+    if (m_selectedIssue)
+        selectedId = m_selectedIssue->id;
+    // Everything in one trip to the database queue: this runs on every keystroke of the search.
+    IssueBoard board = m_issueRepo.readBoard(categoryProjects, m_selectedProjectId,
+        m_statusFilter, m_priorityFilter, m_searchText, selectedId);
+    m_categories = std::move(board.categories);
+    m_totalIssuesCount = board.totalIssuesCount;
+    m_issues = std::move(board.issues);
     rebuildGroupingCaches();
 
     bool selectionChanged = false;
     if (m_selectedIssue) {
-        std::optional<Issue> fresh;
-        for (const Issue &issue : std::as_const(m_issues)) {
-            if (issue.id == m_selectedIssue->id) {
-                fresh = issue;
-                break;
-            }
-        }
-        selectionChanged = fresh != m_selectedIssue;
-        m_selectedIssue = std::move(fresh);
+        selectionChanged = board.fullIssue != m_selectedIssue;
+        m_selectedIssue = std::move(board.fullIssue);
     }
     emit dataChanged();
     if (selectionChanged)
@@ -208,30 +219,63 @@ void RequirementsViewModel::loadIssues()
 
 void RequirementsViewModel::rebuildGroupingCaches()
 {
-    QHash<QString, QList<qsizetype>> direct;
-    QHash<QString, QList<qsizetype>> bySubcategory;
+    // One group per distinct category or subcategory id. The ids of one load share their text
+    // (the repository reads each once), so an id is first looked up by where its text lies and
+    // only then by the text itself.
+    struct Group
+    {
+        QString id;
+        QList<qsizetype> direct; // issues filed under the category itself
+        QList<qsizetype> sub; // issues filed under the subcategory
+        std::pair<int, int> counts;
+    };
+    std::vector<Group> groups;
+    QHash<const QChar *, qsizetype> byText;
+    QHash<QString, qsizetype> byId;
+    const auto group = [&](const QString &id) -> Group & {
+        const auto atText = byText.constFind(id.constData());
+        if (atText != byText.cend())
+            return groups[size_t(*atText)];
+        auto atId = byId.constFind(id);
+        if (atId == byId.cend()) {
+            groups.push_back({ id, {}, {}, { 0, 0 } });
+            atId = byId.insert(id, qsizetype(groups.size() - 1));
+        }
+        byText.insert(id.constData(), *atId);
+        return groups[size_t(*atId)];
+    };
     QList<qsizetype> uncategorized;
-    QHash<QString, std::pair<int, int>> counts;
     for (qsizetype at = 0; at < m_issues.size(); ++at) {
         const Issue &issue = m_issues.at(at);
         const bool hasSubcategory = hasId(issue.subcategoryId);
         const bool hasCategory = hasId(issue.categoryId);
         const int doneIncrement = issue.status == IssueStatus::done ? 1 : 0;
         if (hasSubcategory) {
-            bySubcategory[*issue.subcategoryId].append(at);
-            auto &pair = counts[*issue.subcategoryId];
-            pair.first += 1;
-            pair.second += doneIncrement;
+            Group &sub = group(*issue.subcategoryId);
+            sub.sub.append(at);
+            sub.counts.first += 1;
+            sub.counts.second += doneIncrement;
         }
         if (hasCategory) {
+            Group &category = group(*issue.categoryId);
             if (!hasSubcategory)
-                direct[*issue.categoryId].append(at);
-            auto &pair = counts[*issue.categoryId];
-            pair.first += 1;
-            pair.second += doneIncrement;
+                category.direct.append(at);
+            category.counts.first += 1;
+            category.counts.second += doneIncrement;
         }
         if (!hasSubcategory && !hasCategory)
             uncategorized.append(at);
+    }
+    QHash<QString, QList<qsizetype>> direct;
+    QHash<QString, QList<qsizetype>> bySubcategory;
+    QHash<QString, std::pair<int, int>> counts;
+    counts.reserve(qsizetype(groups.size()));
+    for (Group &found : groups) {
+        if (!found.direct.isEmpty())
+            direct.insert(found.id, std::move(found.direct));
+        if (!found.sub.isEmpty())
+            bySubcategory.insert(found.id, std::move(found.sub));
+        counts.insert(found.id, found.counts);
     }
     m_directIssuesByCategoryId = std::move(direct);
     m_subIssuesBySubcategoryId = std::move(bySubcategory);

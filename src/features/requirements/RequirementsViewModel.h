@@ -70,7 +70,7 @@ public:
     void setDetailDrawerOpen(bool open);
     // The drawer is shown while it is open and an issue is selected.
     bool isDetailDrawerShown() const { return m_isDetailDrawerOpen && m_selectedIssue; }
-    // Shows the issue in the drawer.
+    // Shows the issue in the drawer; when it is no longer stored, reloads the issues instead.
     void openIssueDetail(const Issue &issue);
     const std::optional<Issue> &issuePendingDeletion() const { return m_issuePendingDeletion; }
     void setIssuePendingDeletion(const std::optional<Issue> &issue);
@@ -95,8 +95,10 @@ public:
 
     // Loading. loadProjects selects the first project when none is selected (a selected id
     // that names no project stays selected); loadIssues reloads the categories, the total
-    // count, the matching issues and the grouping caches, and refreshes selectedIssue by id
-    // (cleared when the reload no longer has it).
+    // count, the matching issues (without their descriptions, see Issue) and the grouping
+    // caches in one read, and refreshes selectedIssue by id (cleared when the reload no longer
+    // has it). selectedIssue is always the whole issue: setting it to a listed issue reads that
+    // issue in full, and clears it when it is no longer stored.
     void loadProjects();
     void loadIssues();
 

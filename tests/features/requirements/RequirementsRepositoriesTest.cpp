@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace RequirementsTest;
 
 namespace {
@@ -291,4 +293,152 @@ TEST_F(RequirementsRepositoriesTest, WritesReportRefusals)
     EXPECT_FALSE(issues.updatePriority(QStringLiteral("i"), IssuePriority::high));
     TestSupport::failWrites("categories", "update");
     EXPECT_FALSE(categories.renameCategory(QStringLiteral("c"), QStringLiteral("n")));
+}
+
+// The list is ordered the same way whatever order the rows come in: already in order, stored
+// with rising numbers (the usual order: turned round), with rows equal in both keys (kept in
+// the order read, so turning round would be wrong), or mixed.
+TEST_F(RequirementsRepositoriesTest, OrderHoldsForEveryStoredOrder)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("dev"), QStringLiteral("DEV"))));
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("web"), QStringLiteral("WEB"))));
+    struct Row
+    {
+        const char *identifier;
+        int number;
+        double changed;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Row> stored;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "in order", { { "DEV-2", 2, 5 }, { "WEB-1", 1, 20 }, { "DEV-1", 1, 10 } },
+            { "DEV-2", "WEB-1", "DEV-1" } },
+        { "rising", { { "DEV-1", 1, 10 }, { "WEB-1", 1, 20 }, { "DEV-2", 2, 5 } },
+            { "DEV-2", "WEB-1", "DEV-1" } },
+        { "rising with equal rows", { { "DEV-1", 1, 10 }, { "WEB-1", 1, 10 }, { "DEV-2", 2, 5 } },
+            { "DEV-2", "DEV-1", "WEB-1" } },
+        { "mixed",
+            { { "DEV-1", 1, 10 }, { "DEV-3", 3, 1 }, { "WEB-1", 1, 30 }, { "DEV-2", 2, 2 },
+                { "WEB-3", 3, 1 } },
+            { "DEV-3", "WEB-3", "DEV-2", "WEB-1", "DEV-1" } },
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(sql(QStringLiteral("DELETE FROM issues;")));
+        for (const Row &row : c.stored) {
+            const QString identifier = QString::fromLatin1(row.identifier);
+            const QString projectId = identifier.section(QLatin1Char('-'), 0, 0).toLower();
+            Issue item = issue(identifier.toLower(), projectId, identifier, row.number);
+            item.updatedAt = Date { row.changed };
+            ASSERT_TRUE(issues.insertIssue(item));
+        }
+        EXPECT_EQ(identifiers(search(QString())), c.expected) << c.name;
+        const IssueBoard board
+            = issues.readBoard({}, std::nullopt, std::nullopt, std::nullopt, QString());
+        EXPECT_EQ(identifiers(board.issues), c.expected) << c.name;
+    }
+}
+
+// The board reads its list without descriptions in one go; the search still looks into them,
+// and a record read that way never overwrites the stored description.
+TEST_F(RequirementsRepositoriesTest, BoardReadLeavesDescriptionsOutAndNeverWritesThem)
+{
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("dev"), QStringLiteral("DEV"), 1)));
+    ASSERT_TRUE(projects.insertProject(project(QStringLiteral("web"), QStringLiteral("WEB"), 2)));
+    ASSERT_TRUE(
+        categories.insertCategory(category(QStringLiteral("c-dev"), QStringLiteral("dev"))));
+    ASSERT_TRUE(categories.insertCategory(
+        category(QStringLiteral("s-dev"), QStringLiteral("dev"), QStringLiteral("c-dev"))));
+    ASSERT_TRUE(
+        categories.insertCategory(category(QStringLiteral("c-web"), QStringLiteral("web"))));
+    Issue first = issue(QStringLiteral("i1"), QStringLiteral("dev"), QStringLiteral("DEV-1"), 1);
+    first.descriptionMarkdown = QStringLiteral("### 验收\n只在描述里的词：琥珀");
+    first.categoryId = QStringLiteral("c-dev");
+    first.subcategoryId = QStringLiteral("s-dev");
+    first.status = IssueStatus::inReview;
+    first.priority = IssuePriority::high;
+    first.assignee = QStringLiteral("开发者");
+    first.estimatePoints = 5;
+    first.dueDate = Date { 1710000000.5 };
+    first.sortOrder = 7;
+    Issue second = issue(QStringLiteral("i2"), QStringLiteral("web"), QStringLiteral("WEB-1"), 1);
+    second.descriptionMarkdown = QStringLiteral("另一段");
+    second.status = IssueStatus::done;
+    ASSERT_TRUE(issues.insertIssue(first));
+    ASSERT_TRUE(issues.insertIssue(second));
+
+    // Every filter: the same issues as searchIssues, field for field, but the description.
+    const auto withoutDescription = [](QList<Issue> list) {
+        for (Issue &item : list) {
+            item.descriptionMarkdown.clear();
+            item.descriptionRead = false;
+        }
+        return list;
+    };
+    struct Case
+    {
+        std::optional<QString> project;
+        std::optional<IssueStatus> status;
+        std::optional<IssuePriority> priority;
+        QString text;
+    };
+    const Case cases[] = {
+        { std::nullopt, std::nullopt, std::nullopt, QString() },
+        { QStringLiteral("dev"), std::nullopt, std::nullopt, QString() },
+        { std::nullopt, IssueStatus::done, std::nullopt, QString() },
+        { std::nullopt, std::nullopt, IssuePriority::high, QString() },
+        { std::nullopt, std::nullopt, std::nullopt, QStringLiteral("琥珀") },
+        { std::nullopt, std::nullopt, std::nullopt, QStringLiteral("web-1") },
+    };
+    for (const Case &c : cases) {
+        const QList<Issue> full = issues.searchIssues(
+            c.project, std::nullopt, std::nullopt, c.status, c.priority, c.text);
+        EXPECT_FALSE(full.isEmpty()) << c.text.toStdString();
+        EXPECT_EQ(issues.readBoard({}, c.project, c.status, c.priority, c.text).issues,
+            withoutDescription(full))
+            << c.text.toStdString();
+    }
+
+    // Categories of the asked projects in the asked order, the count of every issue, and the
+    // asked issue in full only while it is listed.
+    IssueBoard board = issues.readBoard({ QStringLiteral("web"), QStringLiteral("dev") },
+        QStringLiteral("dev"), std::nullopt, std::nullopt, QStringLiteral("琥珀"), first.id);
+    QStringList categoryIds;
+    for (const IssueCategory &top : board.categories)
+        categoryIds << top.id;
+    EXPECT_EQ(categoryIds, QStringList({ QStringLiteral("c-web"), QStringLiteral("c-dev") }));
+    ASSERT_EQ(board.categories[1].subcategories.size(), 1);
+    EXPECT_EQ(board.totalIssuesCount, 2);
+    ASSERT_EQ(board.issues.size(), 1);
+    EXPECT_FALSE(board.issues[0].descriptionRead);
+    EXPECT_EQ(board.issues[0].descriptionMarkdown, QString());
+    EXPECT_EQ(board.fullIssue, first);
+    EXPECT_EQ(issues.fetchIssue(first.id), first);
+    EXPECT_FALSE(issues.fetchIssue(QStringLiteral("gone")));
+    EXPECT_FALSE(issues.readBoard({}, QStringLiteral("web"), std::nullopt, std::nullopt, QString(),
+                           first.id)
+                     .fullIssue);
+
+    // Stored from the list: every other field changes, the description stays.
+    Issue listed = board.issues[0];
+    listed.title = QStringLiteral("新标题");
+    listed.priority = IssuePriority::low;
+    listed.dueDate.reset();
+    ASSERT_TRUE(issues.updateIssue(listed));
+    std::optional<Issue> stored = issues.fetchIssue(first.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->descriptionMarkdown, first.descriptionMarkdown);
+    EXPECT_EQ(stored->title, QStringLiteral("新标题"));
+    EXPECT_EQ(stored->priority, IssuePriority::low);
+    EXPECT_FALSE(stored->dueDate);
+    EXPECT_EQ(stored->assignee, first.assignee);
+    EXPECT_EQ(stored->sortOrder, first.sortOrder);
+
+    // A record read in full stores its description, an empty one too.
+    stored->descriptionMarkdown.clear();
+    ASSERT_TRUE(issues.updateIssue(*stored));
+    EXPECT_EQ(issues.fetchIssue(first.id)->descriptionMarkdown, QString());
 }

@@ -339,3 +339,53 @@ TEST_F(RequirementsViewModelTest, SelectionFollowsReloads)
     ASSERT_TRUE(viewModel.deleteProject(QStringLiteral("proj-dev-001")));
     EXPECT_EQ(viewModel.selectedProjectId(), QStringLiteral("proj-goal-002"));
 }
+
+// The board's list comes without descriptions; nothing done from the board loses one, and the
+// drawer always has the whole issue.
+TEST_F(RequirementsViewModelTest, TheBoardNeverLosesADescription)
+{
+    const QString description = stored(QStringLiteral("DEV-1")).descriptionMarkdown;
+    ASSERT_FALSE(description.isEmpty());
+    const auto listed = [this](const QString &identifier) {
+        for (const Issue &item : viewModel.issues()) {
+            if (item.identifier == identifier)
+                return item;
+        }
+        return Issue {};
+    };
+    ASSERT_FALSE(listed(QStringLiteral("DEV-1")).descriptionRead);
+
+    // Status and priority changed in place, and a whole save of the listed record.
+    ASSERT_TRUE(viewModel.updateIssueStatus(listed(QStringLiteral("DEV-1")), IssueStatus::done));
+    ASSERT_TRUE(viewModel.updateIssuePriority(listed(QStringLiteral("DEV-1")), IssuePriority::low));
+    Issue renamed = listed(QStringLiteral("DEV-1"));
+    renamed.title = QStringLiteral("改过的标题");
+    ASSERT_TRUE(viewModel.updateIssue(renamed));
+    const Issue after = stored(QStringLiteral("DEV-1"));
+    EXPECT_EQ(after.status, IssueStatus::done);
+    EXPECT_EQ(after.priority, IssuePriority::low);
+    EXPECT_EQ(after.title, QStringLiteral("改过的标题"));
+    EXPECT_EQ(after.descriptionMarkdown, description);
+
+    // Opened from the list, the drawer's issue is read in full, and stays so across reloads.
+    viewModel.openIssueDetail(listed(QStringLiteral("DEV-1")));
+    ASSERT_TRUE(viewModel.isDetailDrawerShown());
+    EXPECT_EQ(viewModel.selectedIssue(), after);
+    viewModel.setSearchText(QStringLiteral("看板联动")); // only in DEV-1's description
+    viewModel.loadIssues();
+    EXPECT_EQ(identifiers(viewModel.issues()), QStringList { QStringLiteral("DEV-1") });
+    EXPECT_EQ(viewModel.selectedIssue(), after);
+    viewModel.setSearchText(QString());
+    viewModel.loadIssues();
+
+    // An issue another program deleted meanwhile: no drawer, and the board drops it.
+    viewModel.setDetailDrawerOpen(false);
+    viewModel.setSelectedIssue(std::nullopt);
+    const Issue goneSoon = listed(QStringLiteral("DEV-2"));
+    ASSERT_TRUE(sql(QStringLiteral("DELETE FROM issues WHERE identifier = 'DEV-2';")));
+    viewModel.openIssueDetail(goneSoon);
+    EXPECT_FALSE(viewModel.isDetailDrawerShown());
+    EXPECT_FALSE(viewModel.selectedIssue());
+    EXPECT_EQ(identifiers(viewModel.issues()),
+        QStringList({ QStringLiteral("DEV-3"), QStringLiteral("DEV-1") }));
+}

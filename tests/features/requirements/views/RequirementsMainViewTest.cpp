@@ -9,6 +9,7 @@
 #include "features/requirements/views/ProjectTabBarView.h"
 #include "features/requirements/views/RequirementsBoardView.h"
 #include "features/requirements/views/RequirementsHeaderRows.h"
+#include "features/requirements/views/StatusBadge.h"
 
 #include "features/requirements/RequirementsTestHelpers.h"
 #include "support/Screenshots.h"
@@ -319,4 +320,36 @@ TEST_F(RequirementsMainViewTest, TenThousandRowsBuildOnlyWhatIsInView)
     const QList<BoardRowWidget *> visible = page->board()->visibleRowWidgets();
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_EQ(qobject_cast<IssueRowView *>(visible.last())->issue().identifier, QStringLiteral("DEV-1"));
+}
+
+// The board's rows hold no descriptions: changing a row's status keeps the stored one, and a
+// row opens the drawer on the whole issue.
+TEST_F(RequirementsMainViewTest, RowsKeepAndOpenTheWholeDescription)
+{
+    const auto storedDescription = [] {
+        for (const Issue &issue : IssueRepository::shared().searchIssues(std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, QStringLiteral("DEV-1"))) {
+            if (issue.identifier == QLatin1String("DEV-1"))
+                return issue.descriptionMarkdown;
+        }
+        return QString();
+    };
+    const QString description = storedDescription();
+    ASSERT_FALSE(description.isEmpty());
+
+    IssueRowView *first = row(QStringLiteral("DEV-1"));
+    ASSERT_TRUE(first);
+    emit first->statusBadge()->statusSelected(IssueStatus::done);
+    settle();
+    EXPECT_EQ(row(QStringLiteral("DEV-1"))->issue().status, IssueStatus::done);
+    EXPECT_EQ(storedDescription(), description);
+
+    first = row(QStringLiteral("DEV-1"));
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->titleRect().center().toPoint());
+    settle();
+    auto *drawer = page->findChild<IssueDetailDrawer *>();
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->description(), description);
+    EXPECT_TRUE(drawer->saveChanges());
+    EXPECT_EQ(storedDescription(), description);
 }
