@@ -1,6 +1,6 @@
 #include "app/AppIcon.h"
 
-#include <QGuiApplication>
+#include <QCache>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -16,6 +16,9 @@ constexpr char kMarkSvg[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBo
 <path d="M22 16 V48"/><path d="M43 16 L23.5 33"/><path d="M29 29 L44 48"/></g>
 </svg>)svg";
 
+// Pictures of the mark kept for the window's repaints (pixmaps: GUI thread only).
+constexpr int kKeptPixmaps = 16;
+
 QSvgRenderer &renderer()
 {
     static QSvgRenderer svg(QByteArray::fromRawData(kMarkSvg, sizeof(kMarkSvg) - 1));
@@ -26,17 +29,31 @@ QSvgRenderer &renderer()
 
 namespace AppIcon {
 
-QPixmap pixmap(int size, qreal devicePixelRatio)
+QImage render(int pixels)
 {
-    const int pixels = qMax(1, qRound(size * devicePixelRatio));
-    QPixmap result(pixels, pixels);
+    pixels = qMax(1, pixels);
+    QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     renderer().render(&painter, QRectF(0, 0, pixels, pixels));
     painter.end();
-    result.setDevicePixelRatio(devicePixelRatio);
+    return result;
+}
+
+QPixmap pixmap(int size, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // The mark looks the same in every appearance, so a size and a ratio name one picture. A
+    // window asks for a handful of them; the bound only matters if the ratio changes very often.
+    static QCache<std::pair<int, qreal>, QPixmap> kept(kKeptPixmaps);
+    const std::pair key { size, ratio };
+    if (const QPixmap *cached = kept.object(key))
+        return *cached;
+    QPixmap result = QPixmap::fromImage(render(qRound(size * ratio)));
+    result.setDevicePixelRatio(ratio);
+    kept.insert(key, new QPixmap(result));
     return result;
 }
 
