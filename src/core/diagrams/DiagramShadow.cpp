@@ -7,7 +7,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +52,27 @@ QImage shadowImage(
     return tinted;
 }
 
+// Everything a rounded rectangle's shadow image depends on.
+struct RoundedKey
+{
+    qreal width = 0;
+    qreal height = 0;
+    qreal radius = 0;
+    qreal blurRadius = 0;
+    qreal scale = 1;
+    QRgb color = 0;
+
+    bool operator==(const RoundedKey &) const = default;
+};
+
+size_t qHash(const RoundedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.width, key.height, key.radius, key.blurRadius, key.scale, key.color);
+}
+
+// The shadow images a thread keeps, dropped all at once past this many.
+constexpr qsizetype kKeptShadows = 512;
+
 } // namespace
 
 void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal blurRadius,
@@ -74,17 +94,13 @@ void paintRoundedCached(QPainter &painter, const QRectF &rect, qreal radius, con
     const qreal scale = scaleOf(painter);
     const qreal reach = AlphaBlur::reach(blurRadius);
     const QRectF area(-reach, -reach, rect.width() + 2 * reach, rect.height() + 2 * reach);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(radius)
-                            .arg(blurRadius)
-                            .arg(color.rgba())
-                            .arg(scale);
-    static QHash<QString, QImage> cache;
+    // Kept per thread: the canvases paint on the GUI thread, and their scenes may be painted on
+    // any other (the same frame rendered off screen), so no two threads share the images.
+    thread_local QHash<RoundedKey, QImage> cache;
+    RoundedKey key { rect.width(), rect.height(), radius, blurRadius, scale, color.rgba() };
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
-        if (cache.size() > 512)
+        if (cache.size() >= kKeptShadows)
             cache.clear();
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);

@@ -18,7 +18,7 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
 
 // The same shadow of a rounded rectangle, its blurred image kept for later calls with the same
 // size, radius, colour, blur and pixel scale: for the canvases, which paint many alike bubbles on
-// every frame. GUI thread only.
+// every frame. Safe on any thread: each thread keeps its own images.
 void paintRoundedCached(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color,
     qreal blurRadius, QPointF offset);
 
