@@ -1,7 +1,7 @@
 // The whole way of a clip: the extension deployed and kelo_host registered by the application,
 // a real headless Chromium with the extension loaded, its service worker made to send "ping",
-// "getStats" and "saveMemo" to the host over the DevTools protocol, and the memo row in
-// kelo.sqlite.
+// "getStats" and "saveMemo" to the host over the DevTools protocol (the worker stopped by Chromium
+// in between, as it may be at any idle moment), and the memo row in kelo.sqlite.
 #include "host/HeadlessChromium.h"
 #include "host/HostHarness.h"
 
@@ -100,8 +100,54 @@ struct Exchange
     std::string problem; // empty when it did
 };
 
+// A session of the first page, for what only a page offers (the ServiceWorker domain).
+std::optional<std::string> attachToPage(HeadlessChromium &chromium)
+{
+    const auto targets = chromium.call("Target.getTargets", json::object(), {}, kStepMs);
+    if (!targets)
+        return std::nullopt;
+    for (const json &info : targets->value("targetInfos", json::array())) {
+        if (info.value("type", "") != "page")
+            continue;
+        const auto attached = chromium.call("Target.attachToTarget",
+            { { "targetId", info["targetId"] }, { "flatten", true } }, {}, kStepMs);
+        if (!attached)
+            return std::nullopt;
+        return attached->value("sessionId", "");
+    }
+    return std::nullopt;
+}
+
+// Chromium stops an extension's worker when it sees fit, also while the worker is being
+// debugged: the worker's session then hears Inspector.targetCrashed, and a command sent to it
+// is never answered. Nothing wakes the worker but an extension event, so it is started from a
+// page; Chromium reports the new start on the same session and holds it for the debugger.
+bool startWorkerAgain(HeadlessChromium &chromium, const std::string &session, int timeoutMs)
+{
+    const std::optional<std::string> page = attachToPage(chromium);
+    if (!page)
+        return false;
+    const std::string scope
+        = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
+    if (!chromium.call("ServiceWorker.enable", json::object(), *page, timeoutMs)
+        || !chromium.call("ServiceWorker.startWorker", { { "scopeURL", scope } }, *page, timeoutMs))
+        return false;
+    const auto reloaded = chromium.waitForEvent(
+        [&](const json &event) {
+            return event.value("method", "") == "Inspector.targetReloadedAfterCrash"
+                && event.value("sessionId", "") == session;
+        },
+        timeoutMs);
+    if (!reloaded)
+        return false;
+    chromium.call("Target.detachFromTarget", { { "sessionId", *page } }, {}, timeoutMs);
+    return chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session, timeoutMs)
+        .has_value();
+}
+
 // Has the service worker send message to the native host, as the extension's own code does, and
-// waits for the host's reply.
+// waits for the host's reply. A worker that Chromium stops meanwhile is started again and asked
+// once more: the message may then reach the host twice, as when a user clips again.
 Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
 {
     const std::string action = message.value("action", "");
@@ -118,13 +164,31 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
             });
         });
     })())";
+    // What means that the worker or its session is gone, so that no answer will come.
+    const auto workerGone = [&](const json &event) {
+        const std::string method = event.value("method", "");
+        if (method == "Inspector.targetCrashed")
+            return event.value("sessionId", "") == session;
+        if (method == "Target.detachedFromTarget")
+            return event.value("params", json::object()).value("sessionId", "") == session;
+        return false;
+    };
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        const int left = kStepMs - int(elapsed.elapsed());
+        const int left = std::max(kStepMs - int(elapsed.elapsed()), 1);
         const auto answer = chromium.call("Runtime.evaluate",
             { { "expression", expression }, { "awaitPromise", true }, { "returnByValue", true } },
-            session, std::max(left, 1));
+            session, left, workerGone);
+        if (!answer && chromium.abandonedBy()
+            && chromium.abandonedBy()->value("method", "") == "Inspector.targetCrashed") {
+            if (!startWorkerAgain(chromium, session, left))
+                return { json(),
+                    "Chromium stopped the worker before it sent \"" + action
+                        + "\" and it did not start again: " + chromium.error().toStdString()
+                        + lastOutput(chromium) };
+            continue;
+        }
         if (!answer)
             return { json(),
                 "no reply to \"" + action + "\" from the worker: " + chromium.error().toStdString()
@@ -201,6 +265,14 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     ASSERT_TRUE(ping.problem.empty()) << ping.problem;
     EXPECT_EQ(ping.reply.value("success", json()), true) << ping.reply.dump();
     EXPECT_EQ(ping.reply.value("version", json()), "1.0.0");
+
+    // Chromium may stop the worker whenever it is idle (on a busy machine even between two
+    // messages); the next message must still reach the host.
+    const std::optional<std::string> page = attachToPage(chromium);
+    ASSERT_TRUE(page && chromium.call("ServiceWorker.enable", json::object(), *page, kStepMs)
+        && chromium.call("ServiceWorker.stopAllWorkers", json::object(), *page, kStepMs))
+        << "the worker could not be stopped: " << chromium.error().toStdString();
+    chromium.call("Target.detachFromTarget", { { "sessionId", *page } }, {}, kStepMs);
 
     const Exchange stats = sendFromWorker(chromium, *session, { { "action", "getStats" } });
     ASSERT_TRUE(stats.problem.empty()) << stats.problem;

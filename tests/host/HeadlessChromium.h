@@ -100,10 +100,24 @@ public:
 
     // Sends one command (to a target when sessionId is given) and waits for its answer: the
     // command's "result", or nothing with error() set (an error answer, a time-out, the browser
-    // gone). Events read meanwhile are kept for waitForEvent().
+    // gone). Events read meanwhile are kept for waitForEvent(). An event that passes abandonOn,
+    // also one kept from before, means no answer will come (its target went away): the wait
+    // ends at once with nothing, and abandonedBy() holds that event.
     std::optional<nlohmann::json> call(const std::string &method, const nlohmann::json &params,
-        const std::string &sessionId = {}, int timeoutMs = 20000)
+        const std::string &sessionId = {}, int timeoutMs = 20000,
+        const std::function<bool(const nlohmann::json &event)> &abandonOn = {})
     {
+        m_abandonedBy.reset();
+        if (abandonOn) {
+            const auto kept = std::find_if(m_events.begin(), m_events.end(), abandonOn);
+            if (kept != m_events.end()) {
+                m_abandonedBy = std::move(*kept);
+                m_events.erase(kept);
+                m_error = QString::fromStdString(
+                    method + ": not sent, " + m_abandonedBy->value("method", "") + " came first");
+                return std::nullopt;
+            }
+        }
         const int id = ++m_lastId;
         nlohmann::json command = { { "id", id }, { "method", method }, { "params", params } };
         if (!sessionId.empty())
@@ -115,11 +129,20 @@ public:
         }
         std::optional<nlohmann::json> answer;
         const bool answered = readUntil(timeoutMs, [&](const nlohmann::json &message) {
+            if (!message.contains("id") && abandonOn && abandonOn(message)) {
+                m_abandonedBy = message;
+                return true;
+            }
             if (message.value("id", 0) != id)
                 return false;
             answer = message;
             return true;
         });
+        if (m_abandonedBy) {
+            m_error = QString::fromStdString(
+                method + ": abandoned, " + m_abandonedBy->value("method", "") + " came in");
+            return std::nullopt;
+        }
         if (!answered) {
             m_error = QString::fromStdString(method + ": " + m_waitProblem);
             return std::nullopt;
@@ -159,6 +182,7 @@ public:
     }
 
     QString error() const { return m_error; }
+    const std::optional<nlohmann::json> &abandonedBy() const { return m_abandonedBy; }
 
     // The last lines the browser wrote, for failure messages, without its complaints about the
     // missing D-Bus of a test machine (they would fill the tail).
@@ -296,6 +320,7 @@ private:
     std::string m_buffer;
     std::deque<nlohmann::json> m_events; // events not yet asked for, oldest first
     std::string m_waitProblem;
+    std::optional<nlohmann::json> m_abandonedBy; // the event that ended the last call's wait
     QString m_logPath;
     QString m_error;
 };
