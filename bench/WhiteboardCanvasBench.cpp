@@ -4,7 +4,9 @@
 // 1/10 of building the scene from the document; a frame at zoom 0.2 (everything in sight) within
 // 3× the same frame with the cards drawn as bare rounded rectangles. Zoomed out, a card draws a
 // picture it keeps of itself; measured on their own: the frames of a running zoom (a near
-// scale's picture drawn scaled) and the frame with every card painted afresh (a first frame).
+// scale's picture drawn scaled), the frame with every card painted afresh (its strip from the
+// tiles it keeps) and the frame where every card makes its picture and tiles anew (a zoom at rest
+// at a new scale).
 // Run: build/bench/WhiteboardCanvasBench
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
@@ -193,6 +195,20 @@ void BM_FrameAtZoomFifthPaintedAfresh(benchmark::State &state)
     WhiteboardCardItem::setKeepsPictures(true);
 }
 BENCHMARK(BM_FrameAtZoomFifthPaintedAfresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame at zoom 0.2 where every card makes its picture and its strip tiles anew, as when a
+// zoom comes to rest at a new scale.
+void BM_FrameAtZoomFifthMakingEverything(benchmark::State &state)
+{
+    auto canvas = canvasAtZoom(0.2);
+    QImage frame(kFrame, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        WhiteboardCardItem::forgetPictures();
+        canvas->viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.bits());
+    }
+}
+BENCHMARK(BM_FrameAtZoomFifthMakingEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame with every card a bare rounded rectangle over the same sections and lines.
 void BM_FrameAtZoomFifthBareCards(benchmark::State &state)

@@ -46,6 +46,31 @@ std::list<WhiteboardCardItem *> g_pictureUses;
 constexpr qint64 kPictureBudget = qint64(48) << 20;
 quint64 g_pictureGeneration = 0;
 bool g_keepPictures = true;
+bool g_bakeThumbnails = true;
+
+// A place in device pixels split into its whole pixel and the place within it, in 1/256 steps.
+qreal splitPixel(qreal at, int &pixel)
+{
+    pixel = int(std::floor(at));
+    qreal phase = std::round((at - pixel) * 256) / 256;
+    if (phase >= 1) {
+        ++pixel;
+        phase = 0;
+    }
+    return phase;
+}
+
+// The title font's line height, measured once for each font it is asked for.
+qreal titleLineHeight(const QFont &font)
+{
+    static QFont measured;
+    static qreal height = -1;
+    if (height < 0 || !(font == measured)) {
+        measured = font;
+        height = QFontMetricsF(font).height();
+    }
+    return height;
+}
 
 const WhiteboardCardItem::Part kButtons[] = { WhiteboardCardItem::Part::expandButton,
     WhiteboardCardItem::Part::editButton, WhiteboardCardItem::Part::imageButton,
@@ -253,7 +278,7 @@ WhiteboardCardItem::WhiteboardCardItem(const WhiteboardCard &card)
 
 WhiteboardCardItem::~WhiteboardCardItem()
 {
-    dropPicture();
+    dropKept();
 }
 
 void WhiteboardCardItem::setCard(const WhiteboardCard &card)
@@ -274,6 +299,7 @@ void WhiteboardCardItem::setThumbnailPaths(const QStringList &paths)
         return;
     m_thumbnailPaths = paths;
     m_thumbnails = QList<QImage>(paths.size());
+    dropTiles();
     changed();
 }
 
@@ -286,8 +312,10 @@ void WhiteboardCardItem::setThumbnail(const QString &path, const QImage &image)
             found = true;
         }
     }
-    if (found)
+    if (found) {
+        dropTiles();
         changed();
+    }
 }
 
 QSize WhiteboardCardItem::thumbnailPixelSize()
@@ -408,7 +436,7 @@ void WhiteboardCardItem::updateHandles()
 
 qreal WhiteboardCardItem::titleHeight() const
 {
-    const qreal line = QFontMetricsF(titleFont()).height();
+    const qreal line = titleLineHeight(titleFont());
     return std::max(kButtonSide, m_card.isExpanded ? 2 * line : line);
 }
 
@@ -549,7 +577,7 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
             const QRectF target((m_pictureOffset.x() - m_pictureKey.phaseX) / m_pictureKey.scaleX,
                 (m_pictureOffset.y() - m_pictureKey.phaseY) / m_pictureKey.scaleY,
                 m_picture.width() / m_pictureKey.scaleX, m_picture.height() / m_pictureKey.scaleY);
-            g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
+            touchKept();
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(target, m_picture, QRectF(m_picture.rect()));
@@ -562,7 +590,7 @@ void WhiteboardCardItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
             return;
         }
     }
-    g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
+    touchKept();
     // One picture pixel on one device pixel, at the picture's place.
     const QPoint at = originPixel + m_pictureOffset;
     painter->save();
@@ -585,6 +613,11 @@ bool WhiteboardCardItem::pictureCanStandInFor(const PictureKey &key) const
 void WhiteboardCardItem::setKeepsPictures(bool keeps)
 {
     g_keepPictures = keeps;
+}
+
+void WhiteboardCardItem::setBakesThumbnails(bool bakes)
+{
+    g_bakeThumbnails = bakes;
 }
 
 void WhiteboardCardItem::forgetPictures()
@@ -610,20 +643,11 @@ std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
     if (key.scaleX <= 0 || key.scaleY <= 0 || key.scaleX > kMaxPictureScale
         || key.scaleY > kMaxPictureScale)
         return std::nullopt;
-    // The origin's place within its device pixel, in 1/256 steps: a pan by whole pixels keeps it.
-    const auto split = [](qreal at, int &pixel) {
-        pixel = int(std::floor(at));
-        qreal phase = std::round((at - pixel) * 256) / 256;
-        if (phase >= 1) {
-            ++pixel;
-            phase = 0;
-        }
-        return phase;
-    };
+    // The origin's place within its device pixel: a pan by whole pixels keeps it.
     int x = 0;
     int y = 0;
-    key.phaseX = split(device.dx(), x);
-    key.phaseY = split(device.dy(), y);
+    key.phaseX = splitPixel(device.dx(), x);
+    key.phaseY = splitPixel(device.dy(), y);
     key.generation = g_pictureGeneration;
     *originPixel = QPoint(x, y);
     return key;
@@ -637,10 +661,8 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
         bounds.height() * key.scaleY)
                              .toAlignedRect();
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (pixels.isEmpty() || bytes > kPictureBudget)
+    if (pixels.isEmpty() || !makeRoom(bytes, nullptr))
         return false;
-    while (g_pictureBytes + bytes > kPictureBudget && !g_pictureUses.empty())
-        g_pictureUses.back()->dropPicture();
     QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
@@ -655,12 +677,13 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
             key.phaseY - pixels.y()));
         paintCard(p);
     }
+    // Painting may have made strip tiles: room again, at worst from this card's own tiles.
+    if (!makeRoom(bytes, this))
+        dropTiles();
     m_picture = std::move(picture);
     m_pictureOffset = pixels.topLeft();
     m_pictureKey = key;
-    g_pictureBytes += bytes;
-    g_pictureUses.push_front(this);
-    m_pictureUse = g_pictureUses.begin();
+    keepBytes(bytes);
     return true;
 }
 
@@ -668,9 +691,80 @@ void WhiteboardCardItem::dropPicture()
 {
     if (m_picture.isNull())
         return;
-    g_pictureBytes -= qint64(m_picture.width()) * m_picture.height() * 4;
-    g_pictureUses.erase(m_pictureUse);
+    const qint64 bytes = qint64(m_picture.width()) * m_picture.height() * 4;
     m_picture = QImage();
+    releaseBytes(bytes);
+}
+
+void WhiteboardCardItem::dropTiles()
+{
+    qint64 bytes = 0;
+    for (const Tile &tile : std::as_const(m_tiles))
+        bytes += qint64(tile.image.width()) * tile.image.height() * 4;
+    m_tiles.clear();
+    releaseBytes(bytes);
+}
+
+int WhiteboardCardItem::keptTileCount() const
+{
+    return int(std::count_if(
+        m_tiles.cbegin(), m_tiles.cend(), [](const Tile &tile) { return !tile.image.isNull(); }));
+}
+
+void WhiteboardCardItem::dropKept()
+{
+    dropPicture();
+    dropTiles();
+}
+
+void WhiteboardCardItem::keepBytes(qint64 bytes)
+{
+    g_pictureBytes += bytes;
+    m_keptBytes += bytes;
+    if (m_kept) {
+        touchKept();
+        return;
+    }
+    g_pictureUses.push_front(this);
+    m_pictureUse = g_pictureUses.begin();
+    m_kept = true;
+}
+
+void WhiteboardCardItem::releaseBytes(qint64 bytes)
+{
+    g_pictureBytes -= bytes;
+    m_keptBytes -= bytes;
+    if (m_kept && m_keptBytes <= 0) {
+        g_pictureUses.erase(m_pictureUse);
+        m_kept = false;
+        m_keptBytes = 0;
+    }
+}
+
+void WhiteboardCardItem::touchKept()
+{
+    if (m_kept)
+        g_pictureUses.splice(g_pictureUses.begin(), g_pictureUses, m_pictureUse);
+}
+
+bool WhiteboardCardItem::makeRoom(qint64 bytes, const WhiteboardCardItem *keeping)
+{
+    if (bytes > kPictureBudget)
+        return false;
+    while (g_pictureBytes + bytes > kPictureBudget) {
+        auto oldest = g_pictureUses.end();
+        for (auto it = g_pictureUses.end(); it != g_pictureUses.begin();) {
+            --it;
+            if (*it != keeping) {
+                oldest = it;
+                break;
+            }
+        }
+        if (oldest == g_pictureUses.end())
+            return false;
+        (*oldest)->dropKept();
+    }
+    return true;
 }
 
 void WhiteboardCardItem::changed()
@@ -733,7 +827,7 @@ void WhiteboardCardItem::paintTitleRow(QPainter &p) const
     p.setFont(font);
     p.setPen(WhiteboardCanvasLook::labelOn(background));
     if (m_card.isExpanded) {
-        const qreal line = QFontMetricsF(font).height();
+        const qreal line = titleLineHeight(font);
         const QSizeF textSize = Painting::wrappedTextSize(title, font, titleRect.width());
         const qreal height = std::min(textSize.height(), 2 * line);
         p.save();
@@ -744,8 +838,8 @@ void WhiteboardCardItem::paintTitleRow(QPainter &p) const
             title, font, WhiteboardCanvasLook::labelOn(background));
         p.restore();
     } else {
-        const QString shown = Painting::elided(title, font, titleRect.width());
-        p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            elidedTitle(font, titleRect.width()));
     }
     if (!showsControls())
         return;
@@ -762,7 +856,20 @@ void WhiteboardCardItem::paintTitleRow(QPainter &p) const
         10, Painting::withOpacity(WhiteboardCanvasLook::red(), 0.8));
 }
 
-void WhiteboardCardItem::paintStrip(QPainter &p) const
+const QString &WhiteboardCardItem::elidedTitle(const QFont &font, qreal width) const
+{
+    const QString &title = m_card.title;
+    if (width != m_elidedWidth || title != m_elidedFrom || !(font == m_elidedFont)) {
+        m_elidedTitle
+            = Painting::elided(title.isEmpty() ? QStringLiteral("未命名卡片") : title, font, width);
+        m_elidedFrom = title;
+        m_elidedWidth = width;
+        m_elidedFont = font;
+    }
+    return m_elidedTitle;
+}
+
+void WhiteboardCardItem::paintStrip(QPainter &p)
 {
     if (stripHeight() <= 0)
         return;
@@ -773,29 +880,99 @@ void WhiteboardCardItem::paintStrip(QPainter &p) const
     p.save();
     p.setClipRect(strip);
     qreal x = strip.left();
-    for (const QImage &image : m_thumbnails) {
+    for (int i = 0; i < m_thumbnails.size(); ++i) {
+        const QImage &image = m_thumbnails.at(i);
         if (image.isNull())
             continue; // not decoded yet, or unreadable: no placeholder, no gap
         const QRectF frame(x, strip.center().y() - thumb.height() / 2, thumb.width(), thumb.height());
-        // Fill the frame keeping the aspect ratio, cropping the excess.
-        const QSizeF source = image.size();
-        const qreal scale = std::max(frame.width() / source.width(), frame.height() / source.height());
-        const QSizeF cropped(frame.width() / scale, frame.height() / scale);
-        const QRectF sourceRect(QPointF((source.width() - cropped.width()) / 2,
-                                    (source.height() - cropped.height()) / 2),
-            cropped);
-        QPainterPath clip;
-        clip.addRoundedRect(frame, 6, 6);
-        p.save();
-        p.setClipPath(clip, Qt::IntersectClip);
-        p.drawImage(frame, image, sourceRect);
-        p.restore();
-        p.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(frame, 6, 6);
+        if (x < strip.right() && !paintTile(p, i, frame))
+            paintThumbnail(p, frame, image);
         x += thumb.width() + kSpacing;
     }
     p.restore();
+}
+
+void WhiteboardCardItem::paintThumbnail(QPainter &p, const QRectF &frame, const QImage &image)
+{
+    // Fill the frame keeping the aspect ratio, cropping the excess.
+    const QSizeF source = image.size();
+    const qreal scale = std::max(frame.width() / source.width(), frame.height() / source.height());
+    const QSizeF cropped(frame.width() / scale, frame.height() / scale);
+    const QRectF sourceRect(
+        QPointF((source.width() - cropped.width()) / 2, (source.height() - cropped.height()) / 2),
+        cropped);
+    QPainterPath clip;
+    clip.addRoundedRect(frame, 6, 6);
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.drawImage(frame, image, sourceRect);
+    p.restore();
+    p.setPen(QPen(QColor(0, 0, 0, 26), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(frame, 6, 6);
+}
+
+bool WhiteboardCardItem::paintTile(QPainter &p, int index, const QRectF &frame)
+{
+    // A tile looks the same only drawn pixel for pixel, wholly opaque, over what is there.
+    if (!g_bakeThumbnails || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster
+        || p.opacity() < 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0)
+        return false;
+    const QPointF corner = device.map(frame.topLeft());
+    PictureKey key;
+    key.scaleX = device.m11();
+    key.scaleY = device.m22();
+    // The exact place within the pixel: the scaled picture's samples shift with it.
+    const QPoint pixel(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    key.phaseX = corner.x() - pixel.x();
+    key.phaseY = corner.y() - pixel.y();
+    key.generation = g_pictureGeneration;
+    const QImage &image = m_thumbnails.at(index);
+    if (m_tiles.size() < m_thumbnails.size())
+        m_tiles.resize(m_thumbnails.size());
+    if (m_tiles.at(index).image.isNull() || !(m_tiles.at(index).key == key)
+        || m_tiles.at(index).frame != frame.size()
+        || m_tiles.at(index).source != image.cacheKey()) {
+        const QImage old = std::exchange(m_tiles[index].image, QImage());
+        releaseBytes(qint64(old.width()) * old.height() * 4);
+        // The frame and the half of its outline that lies outside it.
+        const QRect pixels = QRectF(
+            key.phaseX, key.phaseY, frame.width() * key.scaleX, frame.height() * key.scaleY)
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);
+        const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+        if (!makeRoom(bytes, this))
+            return false;
+        QImage made(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        if (made.isNull())
+            return false;
+        made.fill(Qt::transparent);
+        {
+            QPainter t(&made);
+            t.setRenderHints(p.renderHints());
+            t.setTransform(QTransform(
+                key.scaleX, 0, 0, key.scaleY, key.phaseX - pixels.x(), key.phaseY - pixels.y()));
+            paintThumbnail(t, QRectF(QPointF(0, 0), frame.size()), image);
+        }
+        Tile &tile = m_tiles[index];
+        tile.image = std::move(made);
+        tile.pixel = pixels.topLeft();
+        tile.key = key;
+        tile.frame = frame.size();
+        tile.source = image.cacheKey();
+        keepBytes(bytes);
+    }
+    const Tile &tile = m_tiles.at(index);
+    const QPoint at = pixel + tile.pixel;
+    p.save();
+    p.setWorldTransform(
+        QTransform::fromTranslate(at.x(), at.y()) * device.inverted() * p.worldTransform());
+    p.drawImage(QPointF(0, 0), tile.image);
+    p.restore();
+    return true;
 }
 
 void WhiteboardCardItem::paintContent(QPainter &p)

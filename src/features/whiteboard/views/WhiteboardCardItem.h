@@ -184,6 +184,13 @@ public:
     static void forgetPictures();
     // On by default; off, every card paints afresh each time (a reference to compare with).
     static void setKeepsPictures(bool keeps);
+    // The pictures of the strip are drawn from tiles made once per drawn size and place: the
+    // picture scaled down and cropped, its rounded corners and outline baked in. The tiles count
+    // against the same budget and go with the card's picture. On by default; off, each paint
+    // scales, clips and outlines the pictures again (a reference to compare with).
+    static void setBakesThumbnails(bool bakes);
+    // How many strip tiles the card holds.
+    int keptTileCount() const;
 
 private:
     // The scale and sub-pixel place a picture was made for.
@@ -203,6 +210,15 @@ private:
     // Whether the kept picture may stand in, scaled, for one at key.
     bool pictureCanStandInFor(const PictureKey &key) const;
     void dropPicture();
+    // The card's share of the budget: its picture and its strip tiles. It is among the kept
+    // cards while it holds either; making room drops both of the cards painted longest ago.
+    void keepBytes(qint64 bytes);
+    void releaseBytes(qint64 bytes);
+    void touchKept();
+    void dropKept();
+    // Room for bytes more, taken from the cards painted longest ago (never this one).
+    static bool makeRoom(qint64 bytes, const WhiteboardCardItem *keeping);
+    void dropTiles();
     // The look changed: repaint, afresh.
     void changed();
     void paintCard(QPainter &painter);
@@ -217,7 +233,13 @@ private:
     QColor fill() const;
     void paintBody(QPainter &painter) const;
     void paintTitleRow(QPainter &painter) const;
-    void paintStrip(QPainter &painter) const;
+    void paintStrip(QPainter &painter);
+    // One picture of the strip into its frame: scaled to fill it, cropped, rounded, outlined.
+    static void paintThumbnail(QPainter &painter, const QRectF &frame, const QImage &image);
+    // Draws the picture from its tile (made when missing); false where a tile would not look
+    // the same (the caller then paints it directly).
+    bool paintTile(QPainter &painter, int index, const QRectF &frame);
+    const QString &elidedTitle(const QFont &font, qreal width) const;
     void paintContent(QPainter &painter);
     void paintColorRow(QPainter &painter) const;
 
@@ -240,4 +262,21 @@ private:
     QPoint m_pictureOffset; // its top-left pixel from the origin's pixel
     PictureKey m_pictureKey;
     std::optional<PictureKey> m_lastPaintKey;
+    // A strip picture as drawn at one scale and sub-pixel place.
+    struct Tile
+    {
+        QImage image;
+        QPoint pixel; // its top-left device pixel
+        PictureKey key; // the frame's top-left place within its pixel
+        QSizeF frame;
+        qint64 source = 0; // the picture's cache key
+    };
+    QList<Tile> m_tiles; // by index of m_thumbnails; null images while not made
+    qint64 m_keptBytes = 0;
+    bool m_kept = false; // m_pictureUse is valid
+    // The title as shown on one line, for the width and font it was elided for.
+    mutable QString m_elidedTitle;
+    mutable QString m_elidedFrom;
+    mutable qreal m_elidedWidth = -1;
+    mutable QFont m_elidedFont;
 };

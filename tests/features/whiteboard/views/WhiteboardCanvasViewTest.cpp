@@ -1026,3 +1026,82 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
     for (const QString &id : ids)
         EXPECT_FALSE(canvas->cardItem(id)->keepsPicture()) << qPrintable(id);
 }
+
+// The strip's pictures are drawn from tiles made once per drawn size and place: a frame looks as
+// when every picture is scaled, clipped and outlined afresh, at whole and fractional pixel places
+// and above the scale cards keep pictures at; a new picture makes new tiles.
+TEST_F(WhiteboardCanvasViewTest, StripPicturesAreDrawnFromTilesThatLookTheSame)
+{
+    QTemporaryDir picked;
+    const QString wide = picked.filePath(QStringLiteral("wide.png"));
+    const QString tall = picked.filePath(QStringLiteral("tall.png"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(20, 120, 160));
+    QPainter(&picture).fillRect(80, 60, 200, 120, Qt::white);
+    ASSERT_TRUE(picture.save(wide));
+    picture = QImage(120, 320, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 40));
+    QPainter(&picture).fillRect(10, 40, 60, 200, Qt::yellow);
+    ASSERT_TRUE(picture.save(tall));
+    WhiteboardCard first = card(QStringLiteral("a"), 40, 40, 160, 180, 1);
+    WhiteboardCard second = card(QStringLiteral("b"), 300, 60, 260, 260, 2);
+    second.isExpanded = true;
+    second.colorHex = QStringLiteral("#1F2937");
+    openBoard({ first, second }, {}, {});
+    for (const QString &id : { QStringLiteral("a"), QStringLiteral("b") }) {
+        for (const QString &file : { wide, tall, wide })
+            vm->attachImage(id, file);
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->pendingImageCopies() == 0; }));
+    WhiteboardCardItem *a = canvas->cardItem(QStringLiteral("a"));
+    WhiteboardCardItem *b = canvas->cardItem(QStringLiteral("b"));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return a->thumbnailPaths().size() == 3 && b->thumbnailPaths().size() == 3; }));
+    settle();
+
+    const auto frame = [&](qreal pixelRatio, bool keepPictures, bool bakeThumbnails) {
+        WhiteboardCardItem::setKeepsPictures(keepPictures);
+        WhiteboardCardItem::setBakesThumbnails(bakeThumbnails);
+        QImage image(viewport()->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        viewport()->render(&image);
+        WhiteboardCardItem::setKeepsPictures(true);
+        WhiteboardCardItem::setBakesThumbnails(true);
+        return image;
+    };
+    struct View
+    {
+        double zoom;
+        QSizeF pan;
+        qreal pixelRatio = 1;
+    };
+    for (const View view :
+        { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } }, View { 1.0, { -5.5, 2.25 } },
+            View { 0.37, { 13.3, 7.6 }, 2 }, View { 1.5, { 3.3, -1.7 } } }) {
+        SCOPED_TRACE(view.zoom * view.pixelRatio);
+        vm->setZoom(view.zoom);
+        vm->setPanOffset(view.pan);
+        settle();
+        const QImage reference = frame(view.pixelRatio, false, false);
+        const QImage baked = frame(view.pixelRatio, false, true);
+        // Rounding of the tiles' translucent edges: a level or two.
+        EXPECT_LE(largestDifference(reference, baked), 3);
+        // The third picture of the narrow card lies outside its strip: no tile for it.
+        EXPECT_EQ(a->keptTileCount(), 2);
+        EXPECT_EQ(b->keptTileCount(), 3);
+        // Tiles made once are drawn again as they are.
+        EXPECT_EQ(frame(view.pixelRatio, false, true), baked);
+    }
+
+    // Another picture in the strip: its tiles are made anew.
+    vm->setZoom(1.0);
+    vm->setPanOffset(QSizeF(0, 0));
+    settle();
+    frame(1, false, true);
+    vm->removeCardAttachment(QStringLiteral("a"), a->card().attachedResourceFileNames.first());
+    settle();
+    ASSERT_EQ(a->thumbnailPaths().size(), 2);
+    const QImage reference = frame(1, false, false);
+    EXPECT_LE(largestDifference(reference, frame(1, false, true)), 3);
+    EXPECT_EQ(a->keptTileCount(), 2);
+}
