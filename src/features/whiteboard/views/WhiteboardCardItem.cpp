@@ -934,8 +934,8 @@ bool WhiteboardCardItem::paintTile(QPainter &p, int index, const QRectF &frame)
     if (m_tiles.size() < m_thumbnails.size())
         m_tiles.resize(m_thumbnails.size());
     if (m_tiles.at(index).image.isNull() || !(m_tiles.at(index).key == key)
-        || m_tiles.at(index).frame != frame.size()
-        || m_tiles.at(index).source != image.cacheKey()) {
+        || m_tiles.at(index).frame != frame.size() || m_tiles.at(index).source != image.cacheKey()
+        || m_tiles.at(index).hints != p.renderHints()) {
         const QImage old = std::exchange(m_tiles[index].image, QImage());
         releaseBytes(qint64(old.width()) * old.height() * 4);
         // The frame and the half of its outline that lies outside it.
@@ -963,6 +963,7 @@ bool WhiteboardCardItem::paintTile(QPainter &p, int index, const QRectF &frame)
         tile.key = key;
         tile.frame = frame.size();
         tile.source = image.cacheKey();
+        tile.hints = p.renderHints();
         keepBytes(bytes);
     }
     const Tile &tile = m_tiles.at(index);

@@ -5,6 +5,7 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QSizeF>
 #include <QStringList>
 
@@ -270,6 +271,7 @@ private:
         PictureKey key; // the frame's top-left place within its pixel
         QSizeF frame;
         qint64 source = 0; // the picture's cache key
+        QPainter::RenderHints hints; // the painter's render hints it was made with
     };
     QList<Tile> m_tiles; // by index of m_thumbnails; null images while not made
     qint64 m_keptBytes = 0;

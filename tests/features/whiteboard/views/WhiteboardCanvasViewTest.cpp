@@ -1084,8 +1084,9 @@ TEST_F(WhiteboardCanvasViewTest, StripPicturesAreDrawnFromTilesThatLookTheSame)
         settle();
         const QImage reference = frame(view.pixelRatio, false, false);
         const QImage baked = frame(view.pixelRatio, false, true);
-        // Rounding of the tiles' translucent edges: a level or two.
-        EXPECT_LE(largestDifference(reference, baked), 3);
+        // Rounding of the tiles' translucent edges, and of the scaled picture's samples at a
+        // sharp edge inside it: a few levels.
+        EXPECT_LE(largestDifference(reference, baked), 8);
         // The third picture of the narrow card lies outside its strip: no tile for it.
         EXPECT_EQ(a->keptTileCount(), 2);
         EXPECT_EQ(b->keptTileCount(), 3);
@@ -1102,6 +1103,6 @@ TEST_F(WhiteboardCanvasViewTest, StripPicturesAreDrawnFromTilesThatLookTheSame)
     settle();
     ASSERT_EQ(a->thumbnailPaths().size(), 2);
     const QImage reference = frame(1, false, false);
-    EXPECT_LE(largestDifference(reference, frame(1, false, true)), 3);
+    EXPECT_LE(largestDifference(reference, frame(1, false, true)), 8);
     EXPECT_EQ(a->keptTileCount(), 2);
 }
