@@ -84,6 +84,15 @@ SqlStatement &SqlStatement::bind(int index, const QByteArray &blob)
     return *this;
 }
 
+SqlStatement &SqlStatement::bindUtf8(int index, const QByteArray &utf8)
+{
+    if (utf8.isNull())
+        return bindNull(index);
+    if (m_stmt)
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
 SqlStatement &SqlStatement::bindNull(int index)
 {
     if (m_stmt)

@@ -31,6 +31,9 @@ public:
     SqlStatement &bind(int index, int value); // INTEGER
     SqlStatement &bind(int index, bool value); // INTEGER 0 or 1
     SqlStatement &bind(int index, const QByteArray &blob);
+    // TEXT from UTF-8 bytes exactly as they are, also bytes that are no valid UTF-8 (a text read
+    // with utf8() written back unchanged). A null QByteArray binds NULL.
+    SqlStatement &bindUtf8(int index, const QByteArray &utf8);
     SqlStatement &bindNull(int index);
     template<typename T> SqlStatement &bind(int index, const std::optional<T> &value)
     {

@@ -29,13 +29,13 @@ bool SqlSteps::run(sqlite3 *db, const char *sql, const QString &parameter, const
     return executed(statement, what);
 }
 
-QStringList SqlSteps::keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
-    const QList<ListColumn> &columns, const char *what) const
+QList<QByteArray> SqlSteps::keptListColumns(sqlite3 *db, const char *selectStored,
+    const QString &id, const QList<ListColumn> &columns, const char *what) const
 {
-    QStringList texts;
+    QList<QByteArray> texts;
     bool anyEmpty = false;
     for (const ListColumn &column : columns) {
-        texts.append(column.text);
+        texts.append(nonNull(column.text).toUtf8());
         anyEmpty = anyEmpty || column.isEmpty;
     }
     if (!anyEmpty)
@@ -47,8 +47,10 @@ QStringList SqlSteps::keptListColumns(sqlite3 *db, const char *selectStored, con
     if (!stored.step())
         return texts;
     for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns[i].isEmpty && !stored.isNull(i) && !columns[i].readable(stored.utf8(i)))
-            texts[i] = stored.text(i);
+        if (columns[i].isEmpty && !stored.isNull(i) && !columns[i].readable(stored.utf8(i))) {
+            const std::string_view bytes = stored.utf8(i);
+            texts[i] = QByteArray(bytes.data(), qsizetype(bytes.size()));
+        }
     }
     return texts;
 }

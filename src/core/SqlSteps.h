@@ -64,11 +64,12 @@ public:
         bool isEmpty = false;
         bool (*readable)(std::string_view storedText) = nullptr;
     };
-    // The texts to save in a row's list columns. A column another writer left unreadable was
-    // read as an empty list; saving that empty list back keeps the stored text instead of
+    // The texts to save in a row's list columns, as UTF-8 to bind with bindUtf8. A column
+    // another writer left unreadable was read as an empty list; saving that empty list back
+    // keeps the stored text byte for byte (also bytes that are no valid UTF-8) instead of
     // erasing what could not be read. selectStored reads the columns, in order, of the row with
     // the id it binds.
-    QStringList keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
+    QList<QByteArray> keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
         const QList<ListColumn> &columns, const char *what) const;
     void logFailure(const SqlStatement &statement, const char *what) const;
 

@@ -76,7 +76,8 @@ TEST_F(SqlStepsTest, AnEmptyListSavedOverAnUnreadableColumnKeepsTheStoredText)
     ASSERT_EQ(
         sqlite3_exec(m_db,
             "CREATE TABLE lists (id TEXT, a TEXT, b TEXT);"
-            "INSERT INTO lists VALUES ('row', 'not a list', '[\"x\"]'), ('nulls', NULL, NULL);",
+            "INSERT INTO lists VALUES ('row', 'not a list', '[\"x\"]'), ('nulls', NULL, NULL), "
+            "('bytes', CAST(X'7B5BFF' AS TEXT), NULL);",
             nullptr, nullptr, nullptr),
         SQLITE_OK);
     const auto readable = [](std::string_view text) { return text.starts_with('['); };
@@ -87,9 +88,10 @@ TEST_F(SqlStepsTest, AnEmptyListSavedOverAnUnreadableColumnKeepsTheStoredText)
                 { QStringLiteral("new b"), bEmpty, readable } },
             "读取失败");
     };
-    const QStringList fresh { QStringLiteral("new a"), QStringLiteral("new b") };
-    EXPECT_EQ(kept("row", true, true),
-        (QStringList { QStringLiteral("not a list"), QStringLiteral("new b") }));
+    const QList<QByteArray> fresh { "new a", "new b" };
+    EXPECT_EQ(kept("row", true, true), (QList<QByteArray> { "not a list", "new b" }));
+    // Bytes that are no UTF-8 are kept as they are, not read as replacement characters.
+    EXPECT_EQ(kept("bytes", true, true), (QList<QByteArray> { "{[\xFF", "new b" }));
     EXPECT_EQ(kept("row", false, true), fresh);
     EXPECT_EQ(kept("nulls", true, true), fresh);
     EXPECT_EQ(kept("absent", true, true), fresh);

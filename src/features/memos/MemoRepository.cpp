@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -177,22 +178,33 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &ta
 
 // The image and tag lists to store for a memo, keeping what could not be read. Runs inside the
 // database queue.
-std::pair<QString, QString> listColumns(sqlite3 *db, const KeloMemo &memo)
+std::pair<QByteArray, QByteArray> listColumns(sqlite3 *db, const KeloMemo &memo)
 {
     const auto readable = [](std::string_view text) {
         return MemoRepository::decodeStringList(
             text.data() ? text.data() : "", qsizetype(text.size()))
             .has_value();
     };
-    const QStringList texts = kSql.keptListColumns(db, kSelectLists, memo.id,
+    const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectLists, memo.id,
         { { JsonStringList::encode(memo.images), memo.images.isEmpty(), readable },
             { JsonStringList::encode(memo.tags), memo.tags.isEmpty(), readable } },
         "读取笔记失败");
     return { texts[0], texts[1] };
 }
 
-// The fast path reads plain arrays of strings without escapes; anything else goes through the
-// full JSON parser.
+// The text of a string's bytes, or nothing when they are no valid UTF-8: the JSON parser refuses
+// those, where QString::fromUtf8 would read replacement characters in their place.
+std::optional<QString> validUtf8(const char *bytes, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(bytes, size));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The fast path reads plain arrays of strings without escapes; anything else (also bytes that are
+// no valid UTF-8) goes through the full JSON parser.
 std::optional<QStringList> decodeSimpleArray(const char *text, qsizetype size)
 {
     qsizetype i = 0;
@@ -215,14 +227,23 @@ std::optional<QStringList> decodeSimpleArray(const char *text, qsizetype size)
             if (i >= size || text[i] != '"')
                 return std::nullopt;
             const qsizetype start = ++i;
+            unsigned char allBits = 0;
             while (i < size && text[i] != '"') {
-                if (text[i] == '\\' || static_cast<unsigned char>(text[i]) < 0x20)
+                const auto byte = static_cast<unsigned char>(text[i]);
+                if (byte == '\\' || byte < 0x20)
                     return std::nullopt;
+                allBits |= byte;
                 ++i;
             }
             if (i >= size)
                 return std::nullopt;
-            list.append(QString::fromUtf8(text + start, i - start));
+            if (allBits < 0x80) {
+                list.append(QString::fromLatin1(text + start, i - start));
+            } else if (auto element = validUtf8(text + start, i - start)) {
+                list.append(std::move(*element));
+            } else {
+                return std::nullopt;
+            }
             ++i;
             skipSpace();
             if (i < size && text[i] == ',') {
@@ -490,8 +511,8 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
         if (!kSql.prepared(statement, "更新笔记失败"))
             return false;
         statement.bind(1, SqlSteps::nonNull(memo.content))
-            .bind(2, images)
-            .bind(3, tags)
+            .bindUtf8(2, images)
+            .bindUtf8(3, tags)
             .bind(4, memo.isPinned)
             .bind(5, storedSourceUrl(memo.sourceUrl))
             .bind(6, now.secondsSince1970)

@@ -136,9 +136,9 @@ bool upsertList(sqlite3 *db, const TodoList &list)
 }
 
 // The tags and subtasks columns to save, keeping what could not be read.
-std::pair<QString, QString> jsonColumns(sqlite3 *db, const TodoItem &todo)
+std::pair<QByteArray, QByteArray> jsonColumns(sqlite3 *db, const TodoItem &todo)
 {
-    const QStringList texts = kSql.keptListColumns(db, kSelectJsonColumns, todo.id,
+    const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectJsonColumns, todo.id,
         { { JsonStringList::encode(todo.tags), todo.tags.isEmpty(),
               [](std::string_view text) { return JsonStringList::decode(text).has_value(); } },
             { TodoRepository::encodeSubtasks(todo.subtasks), todo.subtasks.isEmpty(),
@@ -175,8 +175,8 @@ bool upsertTodo(sqlite3 *db, const TodoItem &todo)
         statement.bindNull(7);
     statement.bind(8, todo.isAllDay)
         .bind(9, rawValue(todo.priority))
-        .bind(10, tagsJson)
-        .bind(11, subtasksJson)
+        .bindUtf8(10, tagsJson)
+        .bindUtf8(11, subtasksJson)
         .bind(12, todo.sortOrder)
         .bind(13, todo.createdAt.secondsSince1970)
         .bind(14, todo.updatedAt.secondsSince1970);

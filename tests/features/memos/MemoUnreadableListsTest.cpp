@@ -2,6 +2,8 @@
 // an empty list; no write of the memo may put that empty list over the stored text.
 #include "features/memos/MemosViewModel.h"
 
+#include "core/JsonStringList.h"
+#include "features/memos/MemoRepository.h"
 #include "features/memos/MemoTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +151,55 @@ TEST_F(MemoUnreadableListsTest, ReadableListsAreWrittenAsTheMemoHasThem)
     const StoredLists after = stored(QStringLiteral("M1"));
     EXPECT_EQ(after.images, QStringLiteral("[]"));
     EXPECT_EQ(after.tags, QStringLiteral("[]"));
+}
+
+// The quick reader of plain lists and the full JSON reader agree on every text: bytes that are no
+// valid UTF-8 make a list unreadable in both, rather than replacement characters in one.
+TEST(MemoListReadingTest, TheFastPathAndTheFullReaderAgree)
+{
+    const std::string texts[] = {
+        R"(["读书","work","🙂"])",
+        R"([ "a" , "b" ])",
+        R"(["a\"b"])",
+        "[\"\xE4\xB8\"]", // a character cut short
+        "[\"ok\",\"\x80\"]", // a continuation byte alone
+        "[\"\xC0\xAF\"]", // an over-long form of '/'
+        "[\"\xED\xA0\x80\"]", // a surrogate
+        "[\"\xF4\x90\x80\x80\"]", // beyond U+10FFFF
+        "[\"\xFF\"]",
+        "[\"caf\xE9\"]", // Latin-1, not UTF-8
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const auto fast = MemoRepository::decodeStringList(text.data(), qsizetype(text.size()));
+        const auto full = JsonStringList::decode(text);
+        EXPECT_EQ(fast.has_value(), full.has_value());
+        if (fast && full) {
+            EXPECT_EQ(*fast, *full);
+        }
+    }
+}
+
+// A tag list stored with bytes that are no UTF-8 reads as empty and is kept when the memo is saved.
+TEST_F(MemoUnreadableListsTest, ATagListThatIsNoUtf8IsKeptOnSave)
+{
+    // ["读","读"] with the last character cut short.
+    const QString brokenHex = QStringLiteral("5B22E8AFBB222C22E8AF225D");
+    ASSERT_TRUE(MemoTest::otherProgram(
+        QStringLiteral("INSERT INTO memos (id, content, images_json, tags_json, is_pinned, "
+                       "created_at, updated_at) VALUES ('M1', '正文', '[]', "
+                       "CAST(X'%1' AS TEXT), 0, 100, 100);")
+            .arg(brokenHex)));
+    vm.loadMemos();
+    ASSERT_EQ(vm.allMemos().size(), 1);
+    const KeloMemo memo = vm.allMemos().constFirst();
+    EXPECT_TRUE(memo.tags.isEmpty());
+    vm.editMemo(memo);
+    MemoEdit edit;
+    edit.content = QStringLiteral("改过的正文");
+    ASSERT_TRUE(vm.saveEditingMemo(edit));
+    EXPECT_EQ(MemoTest::otherProgram(QStringLiteral("SELECT hex(tags_json) FROM memos WHERE id = 'M1';")),
+        brokenHex);
+    EXPECT_EQ(MemoTest::otherProgram(QStringLiteral("SELECT content FROM memos WHERE id = 'M1';")),
+        QStringLiteral("改过的正文"));
 }
