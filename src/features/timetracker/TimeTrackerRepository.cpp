@@ -53,6 +53,8 @@ const char kUpsertEntry[]
       "    duration = excluded.duration,\n"
       "    updated_at = excluded.updated_at;";
 
+const char kSelectStoredTags[] = "SELECT tags_json FROM time_entries WHERE id = ?;";
+
 const char kDeleteProject[] = "DELETE FROM time_projects WHERE id = ?;";
 const char kDeleteEntry[] = "DELETE FROM time_entries WHERE id = ?;";
 const char kDeleteAllEntries[] = "DELETE FROM time_entries;";
@@ -80,6 +82,9 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     if (!statement.isNull(3)) {
         if (auto tags = JsonStringList::decode(statement.utf8(3)))
             entry.tags = *tags;
+        else
+            Log::warning(kComponent,
+                QStringLiteral("工时条目 %1 的 tags_json 无法解析，按空列表读取").arg(entry.id));
     }
     entry.isBillable = statement.integer(4) == 1;
     entry.startTime = statement.real(5);
@@ -110,8 +115,20 @@ bool upsertProject(sqlite3 *db, const TimeProject &project)
     return kSql.executed(statement, "保存项目失败");
 }
 
-bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
+// The tags column to save, keeping a stored text that could not be read.
+QByteArray tagsColumn(sqlite3 *db, const TimeEntry &entry)
 {
+    return kSql
+        .keptListColumns(db, kSelectStoredTags, entry.id,
+            { { JsonStringList::encode(entry.tags), entry.tags.isEmpty(),
+                [](std::string_view text) { return JsonStringList::decode(text).has_value(); } } },
+            "读取工时条目失败")
+        .constFirst();
+}
+
+bool upsertEntry(sqlite3 *db, SqlStatement &statement, const TimeEntry &entry)
+{
+    const QByteArray tags = tagsColumn(db, entry);
     statement.bind(1, SqlSteps::nonNull(entry.id));
     if (entry.projectId)
         statement.bind(2, *entry.projectId);
@@ -119,7 +136,7 @@ bool upsertEntry(SqlStatement &statement, const TimeEntry &entry)
         statement.bindNull(2);
     statement.bind(3, SqlSteps::nonNull(entry.description))
         .bind(4, SqlSteps::nonNull(entry.notes))
-        .bind(5, JsonStringList::encode(entry.tags))
+        .bindUtf8(5, tags)
         .bind(6, entry.isBillable)
         .bind(7, entry.startTime)
         .bind(8, entry.endTime)
@@ -166,7 +183,7 @@ bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
         SqlStatement statement(db, kUpsertEntry);
-        return kSql.prepared(statement, "保存工时条目失败") && upsertEntry(statement, entry);
+        return kSql.prepared(statement, "保存工时条目失败") && upsertEntry(db, statement, entry);
     });
 }
 
@@ -178,7 +195,7 @@ bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
             if (!kSql.prepared(statement, "保存工时条目失败"))
                 return false;
             for (const TimeEntry &entry : entries) {
-                if (!upsertEntry(statement, entry))
+                if (!upsertEntry(db, statement, entry))
                     return false;
             }
             return true;

@@ -163,3 +163,43 @@ TEST_F(TimeTrackerRepositoryTest, SeedsFreshSetsAndDeletesEverything)
     EXPECT_TRUE(repository.fetchEntries().isEmpty());
     EXPECT_TRUE(repository.fetchProjects().isEmpty());
 }
+
+// A tag list another program stored as text that does not decode reads as no tags; saving the
+// entry with other changes keeps that text, tags the user gives replace it.
+TEST_F(TimeTrackerRepositoryTest, SavingKeepsATagTextThatCouldNotBeRead)
+{
+    const QString damagedTexts[] = { QStringLiteral("[\"工作\", \"技"), QStringLiteral("plain words"),
+        QStringLiteral("[1, \"a\"]"), QStringLiteral("{\"tags\": [\"工作\"]}") };
+    for (const QString &damaged : damagedTexts) {
+        SCOPED_TRACE(damaged.toStdString());
+        TimeTest::reset();
+        const TimeEntry a = finished(QStringLiteral("a"), 100, 200);
+        const TimeEntry b = finished(QStringLiteral("b"), 300, 400);
+        ASSERT_TRUE(repository.saveEntries({ a, b }));
+        QString quoted = damaged;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        ASSERT_TRUE(TimeTest::sql(
+            QStringLiteral("UPDATE time_entries SET tags_json = '%1';").arg(quoted)));
+
+        TimeEntry readA = *stored(a.id);
+        TimeEntry readB = *stored(b.id);
+        EXPECT_TRUE(readA.tags.isEmpty());
+        readA.description = QStringLiteral("a 改过");
+        ASSERT_TRUE(repository.saveEntry(readA));
+        readB.description = QStringLiteral("b 改过");
+        ASSERT_TRUE(repository.saveEntries({ readB }));
+        EXPECT_EQ(stored(a.id)->description, QStringLiteral("a 改过"));
+        EXPECT_EQ(rawColumn(a.id, "tags_json"), damaged);
+        EXPECT_EQ(rawColumn(b.id, "tags_json"), damaged);
+
+        readA.tags = { QStringLiteral("新") };
+        ASSERT_TRUE(repository.saveEntry(readA));
+        EXPECT_EQ(rawColumn(a.id, "tags_json"), QStringLiteral("[\"新\"]"));
+    }
+    // A list that reads is saved as the entry has it, also when it becomes empty.
+    TimeEntry entry = repository.fetchEntries().constLast();
+    ASSERT_EQ(entry.tags, QStringList { QStringLiteral("新") });
+    entry.tags.clear();
+    ASSERT_TRUE(repository.saveEntry(entry));
+    EXPECT_EQ(rawColumn(entry.id, "tags_json"), QStringLiteral("[]"));
+}
