@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -27,6 +28,11 @@
 #include <vector>
 
 namespace HostHarness {
+
+// How long kelo_host may take to start, to answer or to end before a test counts it as hung.
+// Every wait ends as soon as what it waits for has happened, so the limit costs a passing test
+// nothing; it only has to outlast a machine busy with many builds at once.
+constexpr int kHostPatienceMs = 120000;
 
 inline QString hostPath()
 {
@@ -89,7 +95,7 @@ struct RunOptions
 {
     QStringList arguments;
     bool closeInput = true; // false: standard input stays open, as a browser that says nothing
-    int timeoutMs = 30000;
+    int timeoutMs = kHostPatienceMs; // for starting and ending together
 };
 
 inline bool waitWithEvents(QProcess &process, int timeoutMs)
@@ -113,15 +119,21 @@ inline HostRun runHost(const QString &home, const QByteArray &input, RunOptions 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     process.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
     process.start(hostPath(), options.arguments);
     HostRun run;
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(options.timeoutMs)) {
+        ADD_FAILURE() << "kelo_host did not start within " << options.timeoutMs
+                      << " ms: " << process.errorString().toStdString();
         return run;
+    }
     if (!input.isEmpty())
         process.write(input);
     if (options.closeInput)
         process.closeWriteChannel();
-    run.finished = waitWithEvents(process, options.timeoutMs);
+    run.finished = waitWithEvents(
+        process, static_cast<int>(std::max<qint64>(0, options.timeoutMs - clock.elapsed())));
     if (!run.finished) {
         process.kill();
         process.waitForFinished(5000);
@@ -144,7 +156,9 @@ public:
         environment.insert(QStringLiteral("HOME"), home);
         m_process.setProcessEnvironment(environment);
         m_process.start(hostPath(), {});
-        m_process.waitForStarted(10000);
+        if (!m_process.waitForStarted(kHostPatienceMs))
+            ADD_FAILURE() << "kelo_host did not start within " << kHostPatienceMs
+                          << " ms: " << m_process.errorString().toStdString();
     }
     ~HostSession()
     {
@@ -156,8 +170,10 @@ public:
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
-    // Sends one message and waits for its reply; nothing when none came in time.
-    std::optional<nlohmann::json> request(const nlohmann::json &message, int timeoutMs = 30000)
+    // Sends one message and waits for its reply; nothing (and a failure saying why) when none
+    // came in time or the host ended first.
+    std::optional<nlohmann::json> request(
+        const nlohmann::json &message, int timeoutMs = kHostPatienceMs)
     {
         m_process.write(frame(message));
         QElapsedTimer timer;
@@ -174,8 +190,14 @@ public:
                 }
             }
             const qint64 left = timeoutMs - timer.elapsed();
-            if (left <= 0 || m_process.state() == QProcess::NotRunning)
+            if (left <= 0 || m_process.state() == QProcess::NotRunning) {
+                ADD_FAILURE() << (left <= 0 ? "no reply from kelo_host within "
+                                                + std::to_string(timeoutMs) + " ms"
+                                            : std::string("kelo_host ended without a reply"))
+                              << "; its error output: "
+                              << m_process.readAllStandardError().toStdString();
                 return std::nullopt;
+            }
             m_process.waitForReadyRead(static_cast<int>(std::min<qint64>(left, 100)));
             m_buffer += m_process.readAllStandardOutput();
         }
@@ -183,7 +205,7 @@ public:
 
     // Closes standard input as the browser does when the connection ends; true when the host
     // then exited by itself with status 0.
-    bool finish(int timeoutMs = 30000)
+    bool finish(int timeoutMs = kHostPatienceMs)
     {
         m_process.closeWriteChannel();
         return waitWithEvents(m_process, timeoutMs)

@@ -183,16 +183,17 @@ TEST(KeloHostChannel, FrameArrivingInPiecesIsReadWhole)
     environment.insert(QStringLiteral("HOME"), home);
     process.setProcessEnvironment(environment);
     process.start(hostPath(), {});
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(process.waitForStarted(kHostPatienceMs)) << process.errorString().toStdString();
     const QByteArray message = frame(kPing);
     for (const QByteArray &piece : { message.left(2), message.mid(2, 5), message.mid(7) }) {
         process.write(piece);
         process.waitForBytesWritten();
         // The host takes each piece before the next is written, so it reads the frame in parts.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return unreadInput(process) == 0; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return unreadInput(process) == 0; }, kHostPatienceMs));
     }
     process.closeWriteChannel();
-    ASSERT_TRUE(waitWithEvents(process, 10000));
+    ASSERT_TRUE(waitWithEvents(process, kHostPatienceMs));
     bool complete = false;
     const auto replies = parseReplies(process.readAllStandardOutput(), complete);
     ASSERT_EQ(replies.size(), 1u);
@@ -421,6 +422,7 @@ TEST(KeloHostChannel, HeldBackHeartbeatIsWrittenWhileTheBrowserIsQuiet)
     EXPECT_EQ(readHeartbeat(home)["action"], "ping");
     ASSERT_TRUE(session.request(json { { "action", "getStats" } }).has_value());
     // The input stays open: the held-back action is written once its second is over.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readHeartbeat(home)["action"] == "getStats"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return readHeartbeat(home)["action"] == "getStats"; }, kHostPatienceMs));
     EXPECT_TRUE(session.finish());
 }

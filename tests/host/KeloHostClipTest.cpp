@@ -254,19 +254,27 @@ TEST(KeloHostClip, WaitsForTheApplicationsWriteLock)
     const QString home = freshHome(QStringLiteral("busy"));
     ASSERT_EQ(runHost(home, frame(saveMemo({ { "text", "first" } }))).replies.size(), 1u);
 
-    for (const int holdMs : { 1000, 6000 }) {
-        SCOPED_TRACE(holdMs);
+    // The application's write lock: released a second into the host's wait, or held until the
+    // host has answered, which is past its timeout however slowly a busy machine runs it.
+    for (const bool releasedWhileWaiting : { true, false }) {
+        SCOPED_TRACE(releasedWhileWaiting ? "a short lock" : "a lock held past the timeout");
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(databasePath(home).toUtf8().constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
-        QTimer::singleShot(
-            holdMs, [db] { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); });
+        // Lives no longer than the connection it ends the transaction of.
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout,
+            [db] { sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr); });
+        if (releasedWhileWaiting)
+            release.start(1000);
         const HostRun run = runHost(home, frame(saveMemo({ { "text", "while busy" } })));
+        release.stop();
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ASSERT_EQ(run.replies.size(), 1u);
         // A short lock is waited out; a lock held past the timeout is a reported failure.
-        EXPECT_EQ(run.replies[0]["success"], holdMs < 3000) << run.replies[0].dump();
+        EXPECT_EQ(run.replies[0]["success"], releasedWhileWaiting) << run.replies[0].dump();
     }
     EXPECT_EQ(readMemos(databasePath(home)).size(), 2u);
 }
@@ -401,7 +409,9 @@ TEST(KeloHostClip, ClipAfterTheDataFolderWasRemovedLandsInANewDatabase)
 {
     const QString home = freshHome(QStringLiteral("removed"));
     HostSession session(home);
-    ASSERT_EQ((*session.request(saveMemo({ { "text", "first" } })))["success"], true);
+    const auto first = session.request(saveMemo({ { "text", "first" } }));
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ((*first)["success"], true);
 
     // The data folder removed while the host holds its connection to the file in it.
     ASSERT_TRUE(QDir(home + QStringLiteral("/Kelo")).removeRecursively());
