@@ -20,6 +20,9 @@ public:
     int redoCount() const { return int(m_redo.size()); }
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
+    // The kept steps, oldest first (the last one is undone or redone next).
+    const QList<Snapshot> &undoSteps() const { return m_undo; }
+    const QList<Snapshot> &redoSteps() const { return m_redo; }
 
     void record(Snapshot snapshot)
     {

@@ -161,8 +161,7 @@ void UIDesignViewModel::openDocument(const UIDesignDocument &document)
 {
     m_selectedDocument = document;
     m_selectedElementIds.clear();
-    m_undoStack.clear();
-    m_redoStack.clear();
+    m_history.clear();
     emit documentChanged();
     emit selectionChanged();
     applyCanvasConfig(document);
@@ -211,8 +210,7 @@ void UIDesignViewModel::loadDocuments()
         m_selectedDocument.reset();
         if (m_documents.isEmpty()) {
             m_selectedElementIds.clear();
-            m_undoStack.clear();
-            m_redoStack.clear();
+            m_history.clear();
             emit documentChanged();
             emit selectionChanged();
         }
@@ -399,29 +397,21 @@ void UIDesignViewModel::pushUndo()
 {
     if (!m_selectedDocument)
         return;
-    if (m_undoStack.size() >= maxHistoryCount)
-        m_undoStack.removeFirst();
-    m_undoStack.append(m_selectedDocument->elements);
-    m_redoStack.clear();
-}
-
-void UIDesignViewModel::restore(QList<QList<UIDesignElement>> &from,
-    QList<QList<UIDesignElement>> &to, const QString &toast)
-{
-    if (!m_selectedDocument || from.isEmpty() || refuseChange())
-        return;
-    QList<UIDesignElement> snapshot = from.takeLast();
-    to.append(m_selectedDocument->elements);
-    commitElements(std::move(snapshot));
-    showToast(toast);
+    m_history.record(m_selectedDocument->elements);
 }
 
 void UIDesignViewModel::undo()
 {
-    restore(m_undoStack, m_redoStack, QStringLiteral("已撤销"));
+    if (!m_selectedDocument || !m_history.canUndo() || refuseChange())
+        return;
+    commitElements(m_history.undo(m_selectedDocument->elements));
+    showToast(QStringLiteral("已撤销"));
 }
 
 void UIDesignViewModel::redo()
 {
-    restore(m_redoStack, m_undoStack, QStringLiteral("已重做"));
+    if (!m_selectedDocument || !m_history.canRedo() || refuseChange())
+        return;
+    commitElements(m_history.redo(m_selectedDocument->elements));
+    showToast(QStringLiteral("已重做"));
 }

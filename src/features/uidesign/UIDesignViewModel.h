@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ToastKind.h"
+#include "core/UndoHistory.h"
 #include "features/uidesign/UIDesignDocument.h"
 #include "platform/DelayedWork.h"
 
@@ -75,8 +76,8 @@ public:
     UIDesignExportFormat exportFormat() const { return m_exportFormat; }
     void setExportFormat(UIDesignExportFormat format);
 
-    const QList<QList<UIDesignElement>> &undoStack() const { return m_undoStack; }
-    const QList<QList<UIDesignElement>> &redoStack() const { return m_redoStack; }
+    const QList<QList<UIDesignElement>> &undoStack() const { return m_history.undoSteps(); }
+    const QList<QList<UIDesignElement>> &redoStack() const { return m_history.redoSteps(); }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
     // Whether the open design may be changed (one is open and it is not damaged).
     bool isEditable() const;
@@ -196,8 +197,6 @@ private:
     void editElement(const QString &id, const std::function<void(UIDesignElement &)> &change,
         bool deselectWhenLocked = false);
     void commitElements(QList<UIDesignElement> elements);
-    void restore(QList<QList<UIDesignElement>> &from, QList<QList<UIDesignElement>> &to,
-        const QString &toast);
     void appendNamedAttached(UIDesignElement element, QPointF attachPoint);
     void addDecodedImage(const QString &documentId, QSize size, const std::optional<QString> &data);
 
@@ -219,8 +218,7 @@ private:
     bool m_isInspectorOpen = true;
     double m_exportScale = 2;
     UIDesignExportFormat m_exportFormat = UIDesignExportFormat::png;
-    QList<QList<UIDesignElement>> m_undoStack;
-    QList<QList<UIDesignElement>> m_redoStack;
+    UndoHistory<QList<UIDesignElement>> m_history { maxHistoryCount };
     DelayedWork m_autoSave;
     bool m_hasUnsavedChanges = false; // set by a save request, cleared by a save that succeeded
     int m_pendingImages = 0;
