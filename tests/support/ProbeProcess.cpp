@@ -7,17 +7,27 @@
 
 namespace TestSupport {
 
-ProbeOutput runProbe(const QString &home, const QStringList &args)
+std::unique_ptr<QProcess> startProbe(const QString &home, const QStringList &args)
 {
-    QProcess probe;
+    auto probe = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe.setProcessEnvironment(environment);
-    probe.start(buildPath(QStringLiteral("kelo-probe")), args);
+    probe->setProcessEnvironment(environment);
+    probe->start(buildPath(QStringLiteral("kelo-probe")), args);
+    return probe;
+}
+
+ProbeOutput finishProbe(QProcess &probe)
+{
     probe.waitForFinished(120000);
     return { probe.exitCode(), probe.readAllStandardOutput(), probe.readAllStandardError() };
+}
+
+ProbeOutput runProbe(const QString &home, const QStringList &args)
+{
+    return finishProbe(*startProbe(home, args));
 }
 
 } // namespace TestSupport

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProcess;
+
 namespace TestSupport {
 
 // What a finished kelo-probe run left: its exit code and what it wrote.
@@ -17,5 +21,9 @@ struct ProbeOutput
 // Runs this build's kelo-probe with the words, as a person would from a shell whose home folder
 // (and configuration folder) is home, offscreen; waits up to two minutes for it to end.
 ProbeOutput runProbe(const QString &home, const QStringList &args);
+
+// The same run in two halves, for probes that run side by side: start them all, then finish each.
+std::unique_ptr<QProcess> startProbe(const QString &home, const QStringList &args);
+ProbeOutput finishProbe(QProcess &probe);
 
 } // namespace TestSupport

@@ -3,7 +3,7 @@
 // it was. And its memo verbs under other writers.
 #include "core/DatabaseProblem.h"
 #include "support/BadDatabases.h"
-#include "support/Paths.h"
+#include "support/ProbeProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,40 +20,22 @@
 
 namespace {
 
-struct ProbeRun
+// A finished run; its standard output read as JSON.
+struct ProbeRun : TestSupport::ProbeOutput
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
     nlohmann::json json() const { return nlohmann::json::parse(out.toStdString()); }
 };
 
-QString probePath()
-{
-    return TestSupport::buildPath(QStringLiteral("kelo-probe"));
-}
-
-std::unique_ptr<QProcess> startProbe(const QString &home, const QStringList &args)
-{
-    auto probe = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe->setProcessEnvironment(environment);
-    probe->start(probePath(), args);
-    return probe;
-}
+using TestSupport::startProbe;
 
 ProbeRun finish(QProcess &probe)
 {
-    probe.waitForFinished(120000);
-    return { probe.exitCode(), probe.readAllStandardOutput(), probe.readAllStandardError() };
+    return { TestSupport::finishProbe(probe) };
 }
 
 ProbeRun runProbe(const QString &home, const QStringList &args)
 {
-    return finish(*startProbe(home, args));
+    return { TestSupport::runProbe(home, args) };
 }
 
 QString titleOf(DatabaseProblem::Kind kind)

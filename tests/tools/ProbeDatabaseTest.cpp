@@ -3,9 +3,8 @@
 // a page of the browser's paging, one cell as the detail sheet shows it, the default column
 // widths; and the file is byte for byte what it was.
 #include "features/database/DatabaseTestHelpers.h"
-#include "support/Paths.h"
+#include "support/ProbeProcess.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -48,18 +47,11 @@ protected:
 
     static ProbeRun probe(const QStringList &args)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), folder->path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.start(TestSupport::buildPath(QStringLiteral("kelo-probe")),
-            QStringList { QStringLiteral("database") } + args);
-        process.waitForFinished(120000);
+        const TestSupport::ProbeOutput output = TestSupport::runProbe(
+            folder->path(), QStringList { QStringLiteral("database") } + args);
         ProbeRun run;
-        run.exitCode = process.exitCode();
-        const QByteArray out = process.readAllStandardOutput();
-        run.json = Json::parse(out.toStdString(), nullptr, false);
+        run.exitCode = output.exitCode;
+        run.json = Json::parse(output.out.toStdString(), nullptr, false);
         return run;
     }
 

@@ -1,11 +1,10 @@
 // kelo-probe's quick view writes, run as a person would from a shell: pinning files (trimmed
 // names, count + 1, blank input refused), editing them (a changed path of the selected file is
 // read again, an unknown id is reported), and the file panel's guess.
-#include "support/Paths.h"
+#include "support/ProbeProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -21,18 +20,10 @@ protected:
 
     nlohmann::json run(const QStringList &args)
     {
-        QProcess probe;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        probe.setProcessEnvironment(environment);
-        probe.start(TestSupport::buildPath(QStringLiteral("kelo-probe")),
-            QStringList { QStringLiteral("quickview") } + args);
-        EXPECT_TRUE(probe.waitForFinished(120000));
-        const QByteArray out = probe.readAllStandardOutput();
-        EXPECT_EQ(probe.exitCode(), 0) << out.toStdString() << probe.readAllStandardError().toStdString();
-        return nlohmann::json::parse(out.toStdString(), nullptr, false);
+        const TestSupport::ProbeOutput probe = TestSupport::runProbe(
+            home.path(), QStringList { QStringLiteral("quickview") } + args);
+        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
     }
 
     QString makeFile(const QString &name, const QByteArray &bytes)

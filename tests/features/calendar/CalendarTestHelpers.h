@@ -3,31 +3,22 @@
 #include "core/DatabaseManager.h"
 #include "features/calendar/CalendarRecords.h"
 
+#include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
 #include <QStringList>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the calendar tests: empty tables, records with chosen fields, writes that fail.
 namespace CalendarTest {
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
     for (const char *table : { "calendar_events", "calendar_categories" }) {
         TestSupport::allowWrites(table);
-        sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        StoredRows::clear(table);
     }
 }
 

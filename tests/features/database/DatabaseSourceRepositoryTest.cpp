@@ -13,11 +13,7 @@
 
 namespace {
 
-bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 DatabaseSource source(const QString &id, int sortOrder, double createdAt)
 {
@@ -51,7 +47,7 @@ protected:
     static void reset()
     {
         TestSupport::allowWrites("database_sources");
-        sql(QStringLiteral("DELETE FROM database_sources;"));
+        StoredRows::clear("database_sources");
     }
 
     DatabaseSourceRepository &repository = DatabaseSourceRepository::shared();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StoredRows.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,12 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Fixtures of the database browser's tests: SQLite files made by the sqlite3 tool, and what a
 // file and its folder hold, to show that reading changed nothing.

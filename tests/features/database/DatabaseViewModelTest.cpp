@@ -22,11 +22,7 @@ struct Toast
     ToastKind kind;
 };
 
-bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 QStringList tableNames(const DatabaseViewModel &viewModel)
 {
@@ -60,7 +56,7 @@ protected:
     void SetUp() override
     {
         TestSupport::allowWrites("database_sources");
-        sql(QStringLiteral("DELETE FROM database_sources;"));
+        StoredRows::clear("database_sources");
         viewModel.onShowToast = [this](const QString &message, ToastKind kind) {
             toasts.append({ message, kind });
         };
@@ -68,7 +64,7 @@ protected:
     void TearDown() override
     {
         TestSupport::allowWrites("database_sources");
-        sql(QStringLiteral("DELETE FROM database_sources;"));
+        StoredRows::clear("database_sources");
     }
 
     void addStored(const QString &id, const QString &path, int order)

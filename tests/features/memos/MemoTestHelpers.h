@@ -6,6 +6,7 @@
 #include "core/DatabaseManager.h"
 #include "platform/Uuid.h"
 
+#include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
 #include <QColor>
@@ -15,23 +16,12 @@
 #include <QProcess>
 
 #include <optional>
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the memos tests: an empty memos table and attachments folder, memos with
 // chosen fields and raw rows (writes that fail: TestSupport::failWrites).
 namespace MemoTest {
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 // Runs sql with the sqlite3 command-line tool on the application's database, as another program
 // would (its own connection and process); the tool's output, or nothing when it failed.
@@ -55,7 +45,7 @@ inline QString attachments()
 inline void reset()
 {
     TestSupport::allowWrites("memos");
-    sql(QStringLiteral("DELETE FROM memos;"));
+    StoredRows::clear("memos");
     QDir folder(attachments());
     folder.removeRecursively();
     QDir().mkpath(attachments());

@@ -4,16 +4,12 @@
 #include "features/requirements/RequirementsRecords.h"
 #include "features/requirements/RequirementsRepositories.h"
 
+#include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
 #include <QString>
 
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
@@ -24,17 +20,13 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 // that fail.
 namespace RequirementsTest {
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
     for (const char *table : { "issues", "categories", "projects" }) {
         TestSupport::allowWrites(table);
-        sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        StoredRows::clear(table);
     }
 }
 

@@ -5,17 +5,12 @@
 #include "features/timetracker/TimeTrackerRecords.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 
+#include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
 #include <QDateTime>
 
-#include <ostream>
 #include <time.h>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the time tracker tests: empty tables, local times in Berlin (it has
 // daylight-saving changes), entries and projects with chosen fields, and writes that fail.
@@ -34,11 +29,7 @@ inline double local(int year, int month, int day, int hour = 0, int minute = 0, 
         QDateTime(QDate(year, month, day), QTime(hour, minute, second)).toSecsSinceEpoch());
 }
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void dropIdTrigger()
 {
@@ -50,7 +41,7 @@ inline void reset()
     dropIdTrigger();
     for (const char *table : { "time_entries", "time_projects" }) {
         TestSupport::allowWrites(table);
-        sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        StoredRows::clear(table);
     }
 }
 

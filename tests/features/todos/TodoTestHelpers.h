@@ -5,19 +5,13 @@
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoRepository.h"
 
+#include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <ostream>
 #include <time.h>
-
-// Readable values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Shared set-up of the to-do tests: empty tables, local times in a chosen time zone, to-dos with
 // chosen fields and writes that fail.
@@ -37,17 +31,13 @@ inline Date local(int year, int month, int day, int hour = 0, int minute = 0, in
         QDateTime(QDate(year, month, day), QTime(hour, minute, second)).toSecsSinceEpoch()) };
 }
 
-inline bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 inline void reset()
 {
     for (const char *table : { "todo_items", "todo_lists" }) {
         TestSupport::allowWrites(table);
-        sql(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        StoredRows::clear(table);
     }
 }
 

@@ -50,11 +50,7 @@ using TestSupport::waitFor;
 
 namespace {
 
-bool sql(const QString &statement)
-{
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] { return database.execute(statement); });
-}
+using StoredRows::sql;
 
 class DatabaseViewsTest : public ::testing::Test
 {
@@ -83,7 +79,7 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        sql(QStringLiteral("DELETE FROM database_sources;"));
+        StoredRows::clear("database_sources");
         add(QStringLiteral("A"), QStringLiteral("本地库"), fileA(), 1);
         add(QStringLiteral("T"), QStringLiteral("文本文件"), notes(), 2);
         add(QStringLiteral("M"), QStringLiteral("丢失"), QStringLiteral("~/nowhere/gone.db"), 3);
@@ -98,7 +94,7 @@ protected:
     {
         page.reset();
         state.reset();
-        sql(QStringLiteral("DELETE FROM database_sources;"));
+        StoredRows::clear("database_sources");
         databaseFileChooser() = {};
     }
 
