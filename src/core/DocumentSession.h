@@ -184,6 +184,17 @@ public:
         m_changes.publish(m_aspects.documents);
     }
 
+    // Starts work on the open document whose result comes later (a picture rendered on a worker);
+    // the check returned says whether the result is still wanted: no work was started after it
+    // and the same document is open. Only while a document is open.
+    std::function<bool()> startWork()
+    {
+        const quint64 work = ++m_latestWork;
+        return [this, work, id = m_selected->id] {
+            return work == m_latestWork && m_selected && m_selected->id == id;
+        };
+    }
+
     // True (and the read-only toast shown) when the open document may not be changed.
     bool refuseReadOnly() const
     {
@@ -228,4 +239,5 @@ private:
     bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString;
     DelayedWork m_autoSave;
+    quint64 m_latestWork = 0;
 };

@@ -168,6 +168,22 @@ TEST(DocumentSessionTest, DeletingTheOpenDocumentDropsItsChangesAndOpensTheNext)
     EXPECT_EQ(notes.session.documents().size(), 1);
 }
 
+TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.load(QString());
+    const std::function<bool()> first = notes.session.startWork();
+    EXPECT_TRUE(first());
+    notes.edit(QStringLiteral("一")); // changes to the same document keep it wanted
+    EXPECT_TRUE(first());
+    const std::function<bool()> second = notes.session.startWork();
+    EXPECT_FALSE(first());
+    EXPECT_TRUE(second());
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    EXPECT_FALSE(second());
+}
+
 } // namespace
 
 #include "DocumentSessionTest.moc"

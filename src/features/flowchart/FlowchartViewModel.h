@@ -35,8 +35,9 @@ class FlowchartViewModel final : public QObject
     Q_OBJECT
 
 public:
-    // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
-    // the path once the user confirmed one, never when the dialog was cancelled.
+    // Asks the page for a place to save a file (a window-modal save dialog that returns at once);
+    // chosen is called with the path once the user confirmed one, never when the dialog was
+    // cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
     static constexpr int autoSaveDelayMs = DocumentSession<FlowchartDocument>::autoSaveDelayMs;
@@ -271,7 +272,6 @@ private:
     bool m_snapToGrid = true;
     bool m_isInspectorOpen = true;
     UndoHistory<Snapshot> m_history { maxHistoryCount };
-    quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
     PublishedChanges m_changes { this,
         {

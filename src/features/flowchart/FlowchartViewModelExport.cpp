@@ -38,15 +38,10 @@ void FlowchartViewModel::renderPicture(bool toClipboard)
             ToastKind::warning);
         return;
     }
-    const quint64 request = ++m_pictureRequest;
     const FlowchartDocument &document = *selectedDocument();
     DiagramPictureExport::run(FlowchartPainter::exportPicture(document, currentTheme()),
         { QStringLiteral("流程图"), document.title, toClipboard, kExportScale }, this,
-        { [this, request, id = document.id] {
-             return request == m_pictureRequest && selectedDocument()
-                 && selectedDocument()->id == id;
-         },
-            &onChooseSavePath,
+        { m_session.startWork(), &onChooseSavePath,
             [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });
 }
 

@@ -208,7 +208,6 @@ private:
     bool m_isDeleteNodeConfirmOpen = false;
     std::optional<MindMapNode> m_nodeToDelete;
     UndoHistory<MindMapNode> m_history { maxHistoryCount };
-    quint64 m_pictureRequest = 0; // the latest export or copy; older results are dropped
 
     PublishedChanges m_changes { this,
         {

@@ -26,15 +26,10 @@ void MindMapViewModel::renderPicture(PictureUse use)
 {
     if (!selectedDocument())
         return;
-    const quint64 request = ++m_pictureRequest;
     const MindMapDocument &document = *selectedDocument();
     DiagramPictureExport::run(MindMapPainter::exportPicture(document, currentTheme()),
         { QStringLiteral("思维导图"), document.title, use == PictureUse::clipboard, exportScale },
         this,
-        { [this, request, id = document.id] {
-             return request == m_pictureRequest && selectedDocument()
-                 && selectedDocument()->id == id;
-         },
-            &onChooseSavePath,
+        { m_session.startWork(), &onChooseSavePath,
             [this](const QString &message, ToastKind kind) { finishExport(message, kind); } });
 }

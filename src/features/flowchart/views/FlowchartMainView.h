@@ -48,7 +48,8 @@ public:
     FlowchartKeys::Decision decideKey(int key, Qt::KeyboardModifiers modifiers) const;
     void perform(const FlowchartKeys::Decision &decision);
 
-    // Asks for a file to save to with a non-modal dialog; tests replace it.
+    // Asks for a file to save to with a window-modal dialog that returns at once (chosen runs
+    // later, once a path was confirmed); tests replace it.
     using SavePathRequest = std::function<void(const QString &suggestedName, const QString &filter,
         std::function<void(const QString &)> chosen)>;
     void setSavePathRequest(SavePathRequest request) { m_requestPath = std::move(request); }

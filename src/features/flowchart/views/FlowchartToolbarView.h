@@ -27,7 +27,8 @@ class FlowchartToolbarView final : public QWidget
     Q_OBJECT
 
 public:
-    // Asks for a file to save to (non-modal); chosen runs with the path once confirmed.
+    // Asks for a file to save to without waiting for the answer; chosen runs with the path once
+    // confirmed.
     using SavePathRequest = std::function<void(const QString &suggestedName, const QString &filter,
         std::function<void(const QString &)> chosen)>;
 
