@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/EmptyStateView.h"
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/Painting.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemosViewModel.h"
@@ -107,6 +108,10 @@ MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
     m_emptyState = makeStreamEmptyState(m_viewModel);
     m_stream->setEmptyState(m_emptyState);
     m_content->addWidget(m_stream);
+    // Ctrl+V makes a memo while the stream is on screen (not the gallery or the statistics).
+    m_pasteMonitor = new PageKeyMonitor(m_stream, [this](QKeyEvent *event) {
+        return event->type() == QEvent::KeyPress && handlePasteKey(event);
+    });
     // A click on the stream's background (not on a card or control) leaves the search field.
     m_stream->viewport()->installEventFilter(this);
     m_emptyState->installEventFilter(this);
@@ -121,8 +126,6 @@ MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
 
 MemosMainView::~MemosMainView()
 {
-    if (m_pasteMonitorInstalled)
-        qApp->removeEventFilter(this);
     delete m_preview;
 }
 
@@ -167,7 +170,6 @@ void MemosMainView::refresh()
     empty->accessory()->setVisible(
         m_viewModel.selectedMemoTag().has_value() || !m_viewModel.memoSearchText().isEmpty());
     empty->refresh();
-    updatePasteMonitor();
 }
 
 MemoImageGalleryView *MemosMainView::gallery() const
@@ -197,7 +199,6 @@ void MemosMainView::showEvent(QShowEvent *event)
         m_preview = new MemoImagePreviewModal(m_state, *m_images, window());
     // The section always opens with no field focused, also when one had the focus before.
     QTimer::singleShot(0, this, [this] { dismissSearchFocus(); });
-    updatePasteMonitor();
 }
 
 void MemosMainView::paintEvent(QPaintEvent *)
@@ -206,23 +207,9 @@ void MemosMainView::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), Theme::panelBackground());
 }
 
-void MemosMainView::hideEvent(QHideEvent *event)
+bool MemosMainView::isPasteMonitorInstalled() const
 {
-    QWidget::hideEvent(event);
-    updatePasteMonitor();
-}
-
-void MemosMainView::updatePasteMonitor()
-{
-    // The monitor lives exactly while the stream is on screen.
-    const bool wanted = isVisible() && m_viewModel.memoSubViewMode() == MemoSubViewMode::stream;
-    if (wanted == m_pasteMonitorInstalled)
-        return;
-    m_pasteMonitorInstalled = wanted;
-    if (wanted)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+    return m_pasteMonitor->isMonitoring();
 }
 
 MemosPasteDecision::Context MemosMainView::pasteContext(const QKeyEvent *event) const
@@ -259,7 +246,5 @@ bool MemosMainView::eventFilter(QObject *watched, QEvent *event)
             dismissSearchFocus();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !isFirstKeyDelivery(watched, window()))
-        return QWidget::eventFilter(watched, event);
-    return handlePasteKey(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@ class MemoStreamView;
 class MemoSubSidebarView;
 class MemosHeaderBar;
 class MemosViewModel;
+class PageKeyMonitor;
 class QKeyEvent;
 class QStackedLayout;
 
@@ -40,7 +41,7 @@ public:
     MemosPasteDecision::Context pasteContext(const QKeyEvent *event) const;
     // Decides and acts; true when the key press was used up (a memo was made).
     bool handlePasteKey(const QKeyEvent *event);
-    bool isPasteMonitorInstalled() const { return m_pasteMonitorInstalled; }
+    bool isPasteMonitorInstalled() const;
 
     // The parts, for tests.
     MemoSubSidebarView *sidebar() const { return m_sidebar; }
@@ -57,12 +58,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void scheduleRefresh();
-    void updatePasteMonitor();
 
     KeloState &m_state;
     MemosViewModel &m_viewModel;
@@ -76,6 +75,6 @@ private:
     MemoStatsView *m_stats = nullptr;
     QPointer<MemoImageGalleryView> m_gallery;
     QPointer<MemoImagePreviewModal> m_preview;
-    bool m_pasteMonitorInstalled = false;
+    PageKeyMonitor *m_pasteMonitor = nullptr;
     CoalescedWork m_refresh { [this] { refresh(); } };
 };
