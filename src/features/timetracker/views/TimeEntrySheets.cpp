@@ -40,25 +40,34 @@ protected:
     }
 };
 
+// Both sheets: the same frame around a TimeEntryFormView.
+SheetModalTemplate::Options timeEntrySheetOptions(const QString &title, const QString &icon)
+{
+    return { .title = title,
+        .icon = icon,
+        .width = 460,
+        .height = 520,
+        .isScrollable = true,
+        .contentPadding = 20 };
+}
+
+// Places a form with these labels as the sheet's content, filled with form.
+TimeEntryFormView *placeForm(SheetModalTemplate &sheet, TimeTrackerViewModel &viewModel,
+    const TimeEntryFormView::Labels &labels, const TimeEntryForms::Form &form)
+{
+    auto *view = new TimeEntryFormView(viewModel, labels);
+    sheet.setContent(view);
+    view->setForm(form);
+    return view;
+}
+
 } // namespace
 
 EditTimeEntrySheet::EditTimeEntrySheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate({ .title = QStringLiteral("编辑工时记录"),
-                             .icon = QStringLiteral("clock.fill"),
-                             .width = 460,
-                             .height = 520,
-                             .isScrollable = true,
-                             .contentPadding = 20 },
-        parent)
+    : SheetModalTemplate(
+        timeEntrySheetOptions(QStringLiteral("编辑工时记录"), QStringLiteral("clock.fill")), parent)
     , m_viewModel(state.viewModel<TimeTrackerViewModel>())
 {
-    m_form = new TimeEntryFormView(m_viewModel,
-        { .description = QStringLiteral("任务描述"),
-            .descriptionPlaceholder = QStringLiteral("输入本次计时所做的工作内容..."),
-            .tags = QStringLiteral("关联标签"),
-            .tagPlaceholder = QStringLiteral("输入新标签按回车..."),
-            .billable = QStringLiteral("计费工时 (Billable Hours)") });
-    setContent(m_form);
     const double now = m_viewModel.now();
     TimeEntryForms::Form form;
     form.start = now;
@@ -71,7 +80,13 @@ EditTimeEntrySheet::EditTimeEntrySheet(KeloState &state, QWidget *parent)
         form.start = entry->startTime;
         form.end = entry->endTime.value_or(now);
     }
-    m_form->setForm(form);
+    m_form = placeForm(*this, m_viewModel,
+        { .description = QStringLiteral("任务描述"),
+            .descriptionPlaceholder = QStringLiteral("输入本次计时所做的工作内容..."),
+            .tags = QStringLiteral("关联标签"),
+            .tagPlaceholder = QStringLiteral("输入新标签按回车..."),
+            .billable = QStringLiteral("计费工时 (Billable Hours)") },
+        form);
 
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
@@ -94,7 +109,8 @@ void EditTimeEntrySheet::saveChanges()
     const auto entry = m_viewModel.editingTimeEntry();
     if (!entry)
         return;
-    const TimeEntry edited = TimeEntryForms::editedEntry(*entry, m_form->form(), m_viewModel.timeProjects());
+    const TimeEntry edited
+        = TimeEntryForms::editedEntry(*entry, m_form->form(), m_viewModel.timeProjects());
     if (!m_viewModel.updateEntry(edited))
         return; // the failure was toasted; the input stays
     close();
@@ -117,27 +133,22 @@ void EditTimeEntrySheet::close()
 }
 
 ManualTimeEntrySheet::ManualTimeEntrySheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate({ .title = QStringLiteral("手动补录工时"),
-                             .icon = QStringLiteral("clock.badge.plus"),
-                             .width = 460,
-                             .height = 520,
-                             .isScrollable = true,
-                             .contentPadding = 20 },
+    : SheetModalTemplate(
+        timeEntrySheetOptions(QStringLiteral("手动补录工时"), QStringLiteral("clock.badge.plus")),
         parent)
     , m_viewModel(state.viewModel<TimeTrackerViewModel>())
 {
-    m_form = new TimeEntryFormView(m_viewModel,
-        { .description = QStringLiteral("你在做什么？ *"),
-            .descriptionPlaceholder = QStringLiteral("例如: 方案技术评审、接口联调..."),
-            .tags = QStringLiteral("标签 (选填)"),
-            .tagPlaceholder = QStringLiteral("输入标签按回车..."),
-            .billable = QStringLiteral("计费工时 (Billable)") });
-    setContent(m_form);
     const double now = m_viewModel.now();
     TimeEntryForms::Form form;
     form.start = now - 3600;
     form.end = now;
-    m_form->setForm(form);
+    m_form = placeForm(*this, m_viewModel,
+        { .description = QStringLiteral("你在做什么？ *"),
+            .descriptionPlaceholder = QStringLiteral("例如: 方案技术评审、接口联调..."),
+            .tags = QStringLiteral("标签 (选填)"),
+            .tagPlaceholder = QStringLiteral("输入标签按回车..."),
+            .billable = QStringLiteral("计费工时 (Billable)") },
+        form);
     m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("提交补录"), true, false,
         [this] { close(); }, [this] { submit(); });
     setFooter(m_footer);
