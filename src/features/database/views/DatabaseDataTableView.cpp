@@ -76,6 +76,24 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
     return look;
 }
 
+Painting::Capsule DatabaseDataTableView::barButtonCapsule(const QString &symbol, const QString &text,
+    qreal paddingH, bool pressed)
+{
+    Painting::Capsule capsule;
+    capsule.symbol = symbol;
+    capsule.symbolSize = 11;
+    capsule.text = text;
+    capsule.font = Painting::font(11, QFont::Medium);
+    capsule.textColor = Theme::textSecondary();
+    capsule.spacing = 4;
+    capsule.padding = QMarginsF(paddingH, 4.5, paddingH, 4.5);
+    capsule.radius = 5;
+    capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
+    capsule.border = Theme::border();
+    capsule.borderWidth = 1;
+    return capsule;
+}
+
 DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
@@ -86,19 +104,7 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     layout->setSpacing(0);
 
     auto *refreshButton = new UniversalTableCapsuleButton([](bool pressed, bool) {
-        Painting::Capsule capsule;
-        capsule.symbol = QStringLiteral("arrow.clockwise");
-        capsule.symbolSize = 11;
-        capsule.text = QStringLiteral("刷新数据");
-        capsule.font = Painting::font(11, QFont::Medium);
-        capsule.textColor = Theme::textSecondary();
-        capsule.spacing = 4;
-        capsule.padding = QMarginsF(8, 4.5, 8, 4.5);
-        capsule.radius = 5;
-        capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
-        capsule.border = Theme::border();
-        capsule.borderWidth = 1;
-        return capsule;
+        return barButtonCapsule(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新数据"), 8, pressed);
     });
     refreshButton->setObjectName(QStringLiteral("refreshTableButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,

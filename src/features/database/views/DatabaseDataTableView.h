@@ -17,6 +17,9 @@ class EmptyStateView;
 class KeloState;
 class UniversalDataTableView;
 struct UniversalTablePresentation;
+namespace Painting {
+struct Capsule;
+}
 
 // The rows of the selected table on the universal data table: its top bar (name, counts,
 // load-all or back to pages, refresh), the grid with resizable columns and the footer with the
@@ -38,6 +41,10 @@ public:
     // and in the schema.
     static EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title,
         const QString &subtitle);
+    // The bordered capsule of a button in the page's top bars ("刷新数据", "复制建表 DDL"), darker
+    // while pressed.
+    static Painting::Capsule barButtonCapsule(const QString &symbol, const QString &text,
+        qreal paddingH, bool pressed);
     // The reader's rows as the grid takes them: a NULL is an absent cell.
     static QList<UniversalTableRow> gridRows(const QStringList &columns, const QList<DatabaseRow> &rows);
 

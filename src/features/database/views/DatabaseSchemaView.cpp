@@ -277,19 +277,8 @@ DatabaseSchemaView::DatabaseSchemaView(KeloState &state, QWidget *parent)
     barRow->addWidget(m_count);
     barRow->addStretch(1);
     m_copy = new UniversalTableCapsuleButton([](bool pressed, bool) {
-        Painting::Capsule capsule;
-        capsule.symbol = QStringLiteral("doc.on.doc");
-        capsule.symbolSize = 11;
-        capsule.text = QStringLiteral("复制建表 DDL");
-        capsule.font = Painting::font(11, QFont::Medium);
-        capsule.textColor = Theme::textSecondary();
-        capsule.spacing = 4;
-        capsule.padding = QMarginsF(9, 4.5, 9, 4.5);
-        capsule.radius = 5;
-        capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
-        capsule.border = Theme::border();
-        capsule.borderWidth = 1;
-        return capsule;
+        return DatabaseDataTableView::barButtonCapsule(
+            QStringLiteral("doc.on.doc"), QStringLiteral("复制建表 DDL"), 9, pressed);
     }, bar);
     m_copy->setObjectName(QStringLiteral("copyDDLButton"));
     connect(m_copy, &QAbstractButton::clicked, this, &DatabaseSchemaView::copyDDL);
