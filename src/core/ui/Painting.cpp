@@ -345,6 +345,15 @@ Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)
     return capsule;
 }
 
+Capsule symbolCapsule(const QString &symbol, qreal size, const QColor &color)
+{
+    Capsule capsule;
+    capsule.symbol = symbol;
+    capsule.symbolSize = size;
+    capsule.textColor = color;
+    return capsule;
+}
+
 QSizeF capsuleSize(const Capsule &capsule)
 {
     const QSizeF text = capsule.text.isEmpty() ? QSizeF(0, QFontMetricsF(capsule.font).height())

@@ -105,6 +105,8 @@ struct Capsule
 
 // Just text: no padding, fill or border.
 Capsule textCapsule(const QString &text, const QFont &font, const QColor &color);
+// Just a symbol of side size in color: no text, padding, fill or border.
+Capsule symbolCapsule(const QString &symbol, qreal size, const QColor &color);
 
 QSizeF capsuleSize(const Capsule &capsule);
 QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding);

@@ -56,6 +56,29 @@ TEST(Painting, CapsuleSizeAddsPaddingSymbolAndSpacing)
     EXPECT_NEAR(Painting::capsuleSize(capsule).width(), plain.width() + 17, 1);
 }
 
+TEST(Painting, ASymbolCapsuleIsTheSymbolAloneInItsColour)
+{
+    const Painting::Capsule capsule
+        = Painting::symbolCapsule(QStringLiteral("magnifyingglass"), 11, QColor(200, 0, 0));
+    EXPECT_EQ(capsule.symbol, QStringLiteral("magnifyingglass"));
+    EXPECT_TRUE(capsule.text.isEmpty());
+    EXPECT_FALSE(capsule.fill.isValid());
+    EXPECT_EQ(capsule.borderWidth, 0);
+    EXPECT_EQ(Painting::capsuleSize(capsule).width(), 11); // no padding, no spacing
+
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Painting::paintCapsule(painter, QRectF(0, 0, 40, 40), capsule);
+    }
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = qRed(image.pixel(x, y)) > 150 && qGreen(image.pixel(x, y)) < 100;
+    EXPECT_TRUE(red) << "the symbol is drawn in the capsule's colour";
+}
+
 TEST(Painting, LegibleColours)
 {
     const QColor white(Qt::white);

@@ -424,11 +424,7 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     infoRow->setContentsMargins(20, 8, 20, 8);
     infoRow->setSpacing(6);
     auto *infoSymbol = textLabel([] {
-        Painting::Capsule capsule;
-        capsule.symbol = QStringLiteral("info.circle");
-        capsule.symbolSize = 11;
-        capsule.textColor = Theme::textSecondary();
-        return capsule;
+        return Painting::symbolCapsule(QStringLiteral("info.circle"), 11, Theme::textSecondary());
     }, info);
     auto *symbolColumn = new QVBoxLayout;
     symbolColumn->setContentsMargins(0, 3, 0, 0); // centred on the first line

@@ -234,11 +234,8 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     searchRow->setSpacing(6);
     auto *magnifier = new UniversalTableCapsuleLabel(
         [] {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("magnifyingglass");
-            capsule.symbolSize = 11;
-            capsule.textColor = Theme::textTertiary();
-            return capsule;
+            return Painting::symbolCapsule(
+                QStringLiteral("magnifyingglass"), 11, Theme::textTertiary());
         },
         searchBox);
     searchRow->addWidget(magnifier);

@@ -276,13 +276,7 @@ QWidget *QuickFileContentView::buildHeader()
     facts->setContentsMargins(0, 0, 0, 0);
     facts->setSpacing(8);
     facts->addWidget(new CapsuleLabel(
-        [] {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("doc.text");
-            capsule.symbolSize = 13;
-            capsule.textColor = Theme::accent();
-            return capsule;
-        },
+        [] { return Painting::symbolCapsule(QStringLiteral("doc.text"), 13, Theme::accent()); },
         m_facts));
     auto *path = new MiddleElidedLabel(Fonts::monospaced(12), m_facts);
     m_pathLabel = path;
@@ -442,11 +436,8 @@ QWidget *QuickFileContentView::buildSearchBar()
     row->setSpacing(8);
     row->addWidget(new CapsuleLabel(
         [] {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("magnifyingglass");
-            capsule.symbolSize = 11;
-            capsule.textColor = Theme::textTertiary();
-            return capsule;
+            return Painting::symbolCapsule(
+                QStringLiteral("magnifyingglass"), 11, Theme::textTertiary());
         },
         card));
     m_searchField = new QLineEdit(card);
