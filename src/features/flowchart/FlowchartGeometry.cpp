@@ -14,15 +14,25 @@ struct Box
     explicit Box(const QRectF &frame)
     {
         const QRectF r = frame.normalized();
-        minX = r.left();
-        maxX = r.right();
-        minY = r.top();
-        maxY = r.bottom();
-        midX = (minX + maxX) * 0.5;
-        midY = (minY + maxY) * 0.5;
+        *this = Box(r.left(), r.right(), r.top(), r.bottom());
     }
+    Box(double minX, double maxX, double minY, double maxY)
+        : minX(minX)
+        , midX((minX + maxX) * 0.5)
+        , maxX(maxX)
+        , minY(minY)
+        , midY((minY + maxY) * 0.5)
+        , maxY(maxY)
+    { }
+    // The same box with x and y exchanged.
+    Box transposed() const { return Box(minY, maxY, minX, maxX); }
     double minX, midX, maxX, minY, midY, maxY;
 };
+
+QPointF transposed(QPointF point)
+{
+    return { point.y(), point.x() };
+}
 
 bool isVertical(FlowchartAnchor side)
 {
@@ -112,26 +122,20 @@ QList<QPointF> sideToTopOrBottom(QPointF s, FlowchartAnchor startSide, QPointF e
     return { s, { xf, s.y() }, { xf, yf }, { e.x(), yf }, e };
 }
 
-// From top or bottom to a vertical side (left or right): the same with the axes exchanged.
+// From top or bottom to a vertical side (left or right): the route above with the axes
+// exchanged, which turns bottom into right and left into top.
 QList<QPointF> topOrBottomToSide(QPointF s, FlowchartAnchor startSide, QPointF e,
     FlowchartAnchor endSide, const Box &a, const Box &b)
 {
-    const bool bottom = startSide == FlowchartAnchor::bottom;
-    const bool endLeft = endSide == FlowchartAnchor::left;
-    const bool v = bottom ? a.maxY + cornerClearance <= e.y() : e.y() <= a.minY - cornerClearance;
-    const bool h = endLeft ? s.x() + cornerClearance <= b.minX : b.maxX + cornerClearance <= s.x();
-    const double ye = bottom ? a.maxY : a.minY;
-    const double yf = bottom ? a.maxY + detourClearance : a.minY - detourClearance;
-    const double xb = endLeft ? b.minX - detourClearance : b.maxX + detourClearance;
-    const double xf = endLeft ? std::min(a.minX, b.minX) - detourClearance
-                              : std::max(a.maxX, b.maxX) + detourClearance;
-    if (v && h)
-        return { s, { s.x(), e.y() }, e };
-    if (v) {
-        const double ym = (e.y() + ye) * 0.5;
-        return { s, { s.x(), ym }, { xb, ym }, { xb, e.y() }, e };
-    }
-    return { s, { s.x(), yf }, { xf, yf }, { xf, e.y() }, e };
+    const FlowchartAnchor side
+        = startSide == FlowchartAnchor::bottom ? FlowchartAnchor::right : FlowchartAnchor::left;
+    const FlowchartAnchor end
+        = endSide == FlowchartAnchor::left ? FlowchartAnchor::top : FlowchartAnchor::bottom;
+    QList<QPointF> route = sideToTopOrBottom(
+        transposed(s), side, transposed(e), end, a.transposed(), b.transposed());
+    for (QPointF &point : route)
+        point = transposed(point);
+    return route;
 }
 
 // Degrees of point around centre in QPainterPath's convention (counter-clockwise on screen).
