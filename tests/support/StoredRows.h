@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,19 @@ namespace StoredRows {
 
 // Runs one statement; true when it ran.
 bool sql(const QString &statement);
+// Runs one statement with values bound to its parameters in order, as another writer would
+// write a row; true when it ran.
+template<typename... Values>
+bool write(const char *statement, const Values &...values)
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        SqlStatement prepared(database.db(), statement);
+        int index = 0;
+        (prepared.bind(++index, values), ...);
+        return prepared.execute();
+    });
+}
 // Deletes every row of the table.
 void clear(const char *table);
 // The table's row count; -1 when it cannot be read.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
 #include "features/flowchart/FlowchartDocument.h"
 #include "support/StoredRows.h"
 
@@ -38,15 +37,10 @@ inline int rowCount()
 inline bool insertRaw(const QString &id, const QString &title, const QString &nodesJson,
     const QString &edgesJson, double updatedAt)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        SqlStatement statement(database.db(),
-            "INSERT INTO flowchart_documents (id, title, nodes_json, edges_json, theme_id, "
-            "created_at, updated_at) VALUES (?, ?, ?, ?, 'classicLight', ?, ?);");
-        statement.bind(1, id).bind(2, title).bind(3, nodesJson).bind(4, edgesJson);
-        statement.bind(5, updatedAt).bind(6, updatedAt);
-        return statement.execute();
-    });
+    return StoredRows::write("INSERT INTO flowchart_documents (id, title, nodes_json, edges_json, "
+                             "theme_id, created_at, updated_at) "
+                             "VALUES (?, ?, ?, ?, 'classicLight', ?, ?);",
+        id, title, nodesJson, edgesJson, updatedAt, updatedAt);
 }
 
 inline FlowchartNode node(const QString &id, double x, double y, double width = 100,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
 #include "features/uidesign/UIDesignDocument.h"
 #include "support/StoredRows.h"
 
@@ -29,15 +27,10 @@ inline QStringList rawRow(const QString &id)
 inline bool insertRaw(const QString &id, const QString &title, const QString &elementsJson,
     const QString &canvasJson, double updatedAt)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        SqlStatement statement(database.db(),
-            "INSERT INTO ui_design_documents (id, title, elements_json, canvas_config_json, "
-            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?);");
-        statement.bind(1, id).bind(2, title).bind(3, elementsJson).bind(4, canvasJson);
-        statement.bind(5, updatedAt).bind(6, updatedAt);
-        return statement.execute();
-    });
+    return StoredRows::write("INSERT INTO ui_design_documents (id, title, elements_json, "
+                             "canvas_config_json, created_at, updated_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?);",
+        id, title, elementsJson, canvasJson, updatedAt, updatedAt);
 }
 
 inline UIDesignElement element(UIElementType type, double x, double y, double width,
