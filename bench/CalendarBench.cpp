@@ -10,13 +10,9 @@
 #include "features/calendar/MonthGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>

@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QThreadPool>
 #include <QUuid>
 #include <QWheelEvent>

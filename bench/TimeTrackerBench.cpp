@@ -15,16 +15,12 @@
 #include "state/KeloState.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include <sqlite3.h>
-
-#include <cstdlib>
 
 namespace {
 

@@ -12,12 +12,8 @@
 #include "features/uidesign/views/UIDesignLayersSidebarView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
