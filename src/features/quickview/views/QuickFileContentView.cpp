@@ -481,11 +481,13 @@ QWidget *QuickFileContentView::buildContentArea()
     auto *loadingText = new QLabel(QStringLiteral("正在极速载入纯文本内容..."), m_loading);
     loadingText->setFont(Painting::font(12));
     loadingText->setAlignment(Qt::AlignCenter);
-    Painting::onThemeChange(loadingText, [loadingText] {
+    const auto applyColor = [loadingText] {
         QPalette palette = loadingText->palette();
         palette.setColor(QPalette::WindowText, Theme::textSecondary());
         loadingText->setPalette(palette);
-    });
+    };
+    applyColor();
+    Painting::onThemeChange(loadingText, applyColor);
     loading->addWidget(loadingText);
     loading->addStretch();
     m_states->addWidget(m_loading);

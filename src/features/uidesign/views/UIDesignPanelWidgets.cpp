@@ -106,11 +106,13 @@ QLabel *label(
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Painting::font(size, weight));
-    Painting::onThemeChange(label, [label, color] {
+    const auto applyColor = [label, color] {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color());
         label->setPalette(palette);
-    });
+    };
+    applyColor();
+    Painting::onThemeChange(label, applyColor);
     return label;
 }
 

@@ -335,3 +335,9 @@ TEST_F(UIDesignInspectorViewTest, GroupsCountDirectMembersAndTheCanvasSectionSet
     find<QAbstractButton>("inspectorClose")->click();
     EXPECT_FALSE(vm->isInspectorOpen());
 }
+
+TEST(UIDesignPanelWidgets, ALabelTakesItsColourWhenMadeNotOnlyOnAThemeChange)
+{
+    std::unique_ptr<QLabel> title(UIDesignPanelWidgets::sectionTitle(QStringLiteral("布局"), nullptr));
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), Theme::textTertiary());
+}
