@@ -64,15 +64,14 @@ ImageLoader::~ImageLoader()
     m_pool.waitForDone();
 }
 
-QString ImageLoader::key(
-    const QString &path, const QSize &maxPixelSize, const QDateTime &modified, qint64 fileSize)
+QString ImageLoader::key(const QString &path, const QSize &maxPixelSize, const QFileInfo &info)
 {
     return QStringLiteral("%1|%2x%3|%4|%5")
         .arg(path)
         .arg(maxPixelSize.width())
         .arg(maxPixelSize.height())
-        .arg(modified.toMSecsSinceEpoch())
-        .arg(fileSize);
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(info.exists() ? info.size() : -1);
 }
 
 void ImageLoader::setCacheLimit(qint64 bytes)
@@ -94,8 +93,7 @@ int ImageLoader::pendingCount() const
 std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxPixelSize) const
 {
     const QFileInfo info(path);
-    const QImage *image = m_images.object(
-        key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1));
+    const QImage *image = m_images.object(key(path, maxPixelSize, info));
     if (!image)
         return std::nullopt;
     return *image;
@@ -104,8 +102,7 @@ std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxP
 QSize ImageLoader::imageSize(const QString &path)
 {
     const QFileInfo info(path);
-    const QString sizeKey
-        = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+    const QString sizeKey = key(path, QSize(), info);
     if (const QSize *size = m_sizes.object(sizeKey))
         return *size;
     const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
@@ -116,8 +113,7 @@ QSize ImageLoader::imageSize(const QString &path)
 std::optional<QSize> ImageLoader::cachedImageSize(const QString &path) const
 {
     const QFileInfo info(path);
-    if (const QSize *size
-        = m_sizes.object(key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1)))
+    if (const QSize *size = m_sizes.object(key(path, QSize(), info)))
         return *size;
     return std::nullopt;
 }
@@ -138,8 +134,7 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
     m_pool.start(QRunnable::create([self, path] {
         yieldToTheInterface();
         const QFileInfo info(path);
-        const QString sizeKey
-            = key(path, QSize(), info.lastModified(), info.exists() ? info.size() : -1);
+        const QString sizeKey = key(path, QSize(), info);
         const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
         QMetaObject::invokeMethod(
             self.data(),
@@ -164,8 +159,7 @@ void ImageLoader::request(
     if (!context)
         context = this;
     const QFileInfo info(path);
-    const QString cacheKey
-        = key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
+    const QString cacheKey = key(path, maxPixelSize, info);
     if (const QImage *image = m_images.object(cacheKey)) {
         const QImage copy = *image;
         QTimer::singleShot(0, context, [callback = std::move(callback), copy] { callback(copy); });
@@ -180,8 +174,7 @@ std::optional<QImage> ImageLoader::cachedOrRequest(
     if (!context)
         context = this;
     const QFileInfo info(path);
-    const QString cacheKey
-        = key(path, maxPixelSize, info.lastModified(), info.exists() ? info.size() : -1);
+    const QString cacheKey = key(path, maxPixelSize, info);
     if (const QImage *image = m_images.object(cacheKey))
         return *image;
     enqueue(cacheKey, path, maxPixelSize, context, std::move(callback));
@@ -217,8 +210,8 @@ void ImageLoader::watch(QObject *context)
         for (const Pending &pending : std::as_const(m_waiting)) {
             if (!pending.wanted->load())
                 continue;
-            const bool anyAlive = std::any_of(pending.waiters.cbegin(), pending.waiters.cend(),
-                [gone](const Waiter &waiter) {
+            const bool anyAlive = std::any_of(
+                pending.waiters.cbegin(), pending.waiters.cend(), [gone](const Waiter &waiter) {
                     return !waiter.context.isNull() && waiter.context.data() != gone;
                 });
             if (!anyAlive)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCache>
-#include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
@@ -80,8 +80,9 @@ private:
         std::shared_ptr<std::atomic_bool> wanted;
     };
 
-    static QString key(
-        const QString &path, const QSize &maxPixelSize, const QDateTime &modified, qint64 fileSize);
+    // The cache key of the picture at path as the file is now (its time and size): a changed
+    // file is a new key.
+    static QString key(const QString &path, const QSize &maxPixelSize, const QFileInfo &info);
     void enqueue(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
         QObject *context, Callback callback);
     void start(const QString &cacheKey, const QString &path, const QSize &maxPixelSize);
