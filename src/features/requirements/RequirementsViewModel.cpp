@@ -5,8 +5,11 @@
 #include "core/ViewModelProperty.h"
 #include "platform/Uuid.h"
 
+#include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,6 +17,77 @@ namespace {
 bool isFormSpace(QChar c)
 {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+// The group of an id found by where its text lies. The repository reads each distinct id of a
+// load once and its issues share that text, so a few hundred texts stand for ten thousand
+// issues' ids: an open-addressed table keyed by the text's address finds them without hashing
+// or comparing characters. Texts that are alive at the same time and lie at the same address
+// are the same text, so the key is exact while the issues are kept.
+class IdTextGroups final
+{
+public:
+    // The group of the text (-1 until the caller sets it).
+    int &slot(const QChar *text)
+    {
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = position(text, mask);; at = (at + 1) & mask) {
+            Slot &candidate = m_slots[at];
+            if (candidate.text == text)
+                return candidate.group;
+            if (!candidate.text) {
+                ++m_used;
+                candidate.text = text;
+                return candidate.group;
+            }
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const QChar *text = nullptr;
+        int group = -1;
+    };
+
+    static size_t position(const QChar *text, size_t mask)
+    {
+        const auto bits = quint64(reinterpret_cast<quintptr>(text)) * 0x9E3779B97F4A7C15ULL;
+        return size_t(bits >> 32) & mask;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, 2 * m_slots.size())));
+        const size_t mask = m_slots.size() - 1;
+        for (const Slot &kept : old) {
+            if (!kept.text)
+                continue;
+            size_t at = position(kept.text, mask);
+            while (m_slots[at].text)
+                at = (at + 1) & mask;
+            m_slots[at] = kept;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
+// Lets a replaced list of issues go on a pool thread: freeing ten thousand issues' texts takes
+// the main thread about a millisecond on every keystroke of the search. Only the list's own
+// handle moves there; copies the board holds share the texts through Qt's thread-safe
+// reference counts, and nothing keeps pointers into the list (callers copy the issue they were
+// given before reloading). Short lists go at once.
+void releaseElsewhere(QList<Issue> &&issues)
+{
+    if (issues.size() < 1000)
+        return;
+    QThreadPool::globalInstance()->start([released = std::move(issues)]() mutable {
+        released = QList<Issue>();
+    });
 }
 
 } // namespace
@@ -203,7 +277,7 @@ void RequirementsViewModel::loadIssues()
         m_statusFilter, m_priorityFilter, m_searchText, selectedId);
     m_categories = std::move(board.categories);
     m_totalIssuesCount = board.totalIssuesCount;
-    m_issues = std::move(board.issues);
+    releaseElsewhere(std::exchange(m_issues, std::move(board.issues)));
     rebuildGroupingCaches();
 
     bool selectionChanged = false;
@@ -219,51 +293,77 @@ void RequirementsViewModel::loadIssues()
 
 void RequirementsViewModel::rebuildGroupingCaches()
 {
-    // One group per distinct category or subcategory id. The ids of one load share their text
-    // (the repository reads each once), so an id is first looked up by where its text lies and
-    // only then by the text itself.
+    // One group per distinct category or subcategory id. Two passes: the first finds each
+    // issue's groups and counts them, the second fills lists made to size.
     struct Group
     {
         QString id;
         QList<qsizetype> direct; // issues filed under the category itself
         QList<qsizetype> sub; // issues filed under the subcategory
         std::pair<int, int> counts;
+        qsizetype directCount = 0;
+        qsizetype subCount = 0;
     };
     std::vector<Group> groups;
-    QHash<const QChar *, qsizetype> byText;
-    QHash<QString, qsizetype> byId;
-    const auto group = [&](const QString &id) -> Group & {
-        const auto atText = byText.constFind(id.constData());
-        if (atText != byText.cend())
-            return groups[size_t(*atText)];
-        auto atId = byId.constFind(id);
-        if (atId == byId.cend()) {
-            groups.push_back({ id, {}, {}, { 0, 0 } });
-            atId = byId.insert(id, qsizetype(groups.size() - 1));
+    QHash<QString, int> byId;
+    IdTextGroups byText;
+    const auto group = [&](const QString &id) -> int {
+        int &found = byText.slot(id.constData());
+        if (found < 0) {
+            auto atId = byId.constFind(id);
+            if (atId == byId.cend()) {
+                groups.emplace_back().id = id;
+                atId = byId.insert(id, int(groups.size() - 1));
+            }
+            found = *atId;
         }
-        byText.insert(id.constData(), *atId);
-        return groups[size_t(*atId)];
+        return found;
     };
-    QList<qsizetype> uncategorized;
+    struct Filed
+    {
+        int category; // the group, -1 for none
+        int subcategory;
+    };
+    std::vector<Filed> filed(size_t(m_issues.size()));
+    qsizetype uncategorizedCount = 0;
     for (qsizetype at = 0; at < m_issues.size(); ++at) {
         const Issue &issue = m_issues.at(at);
         const bool hasSubcategory = hasId(issue.subcategoryId);
         const bool hasCategory = hasId(issue.categoryId);
         const int doneIncrement = issue.status == IssueStatus::done ? 1 : 0;
+        Filed &where = filed[size_t(at)];
+        where = { -1, -1 };
         if (hasSubcategory) {
-            Group &sub = group(*issue.subcategoryId);
-            sub.sub.append(at);
+            where.subcategory = group(*issue.subcategoryId);
+            Group &sub = groups[size_t(where.subcategory)];
+            sub.subCount += 1;
             sub.counts.first += 1;
             sub.counts.second += doneIncrement;
         }
         if (hasCategory) {
-            Group &category = group(*issue.categoryId);
+            where.category = group(*issue.categoryId);
+            Group &category = groups[size_t(where.category)];
             if (!hasSubcategory)
-                category.direct.append(at);
+                category.directCount += 1;
             category.counts.first += 1;
             category.counts.second += doneIncrement;
         }
         if (!hasSubcategory && !hasCategory)
+            ++uncategorizedCount;
+    }
+    for (Group &made : groups) {
+        made.direct.reserve(made.directCount);
+        made.sub.reserve(made.subCount);
+    }
+    QList<qsizetype> uncategorized;
+    uncategorized.reserve(uncategorizedCount);
+    for (qsizetype at = 0; at < m_issues.size(); ++at) {
+        const Filed where = filed[size_t(at)];
+        if (where.subcategory >= 0)
+            groups[size_t(where.subcategory)].sub.append(at);
+        else if (where.category >= 0)
+            groups[size_t(where.category)].direct.append(at);
+        else
             uncategorized.append(at);
     }
     QHash<QString, QList<qsizetype>> direct;
