@@ -6,10 +6,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-PageKeyMonitor::PageKeyMonitor(QWidget *page, Handler handle)
+PageKeyMonitor::PageKeyMonitor(QWidget *page, Handler handle, unsigned options)
     : QObject(page)
     , m_page(page)
     , m_handle(std::move(handle))
+    , m_options(options)
 {
     page->installEventFilter(this);
     setMonitoring(page->isVisible());
@@ -38,8 +39,17 @@ bool PageKeyMonitor::eventFilter(QObject *watched, QEvent *event)
         setMonitoring(type == QEvent::Show);
         return false;
     }
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        || !isFirstKeyDelivery(watched, m_page->window()) || !m_page->isVisible())
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride
+        || (type == QEvent::KeyRelease && (m_options & KeyReleases));
+    if (!key || !isPagesDelivery(watched) || !m_page->isVisible())
         return false;
     return m_handle(static_cast<QKeyEvent *>(event));
+}
+
+bool PageKeyMonitor::isPagesDelivery(const QObject *receiver) const
+{
+    if (!(m_options & EveryDelivery))
+        return isFirstKeyDelivery(receiver, m_page->window());
+    return receiver && receiver->isWidgetType()
+        && static_cast<const QWidget *>(receiver)->window() == m_page->window();
 }

@@ -11,13 +11,22 @@ class QWidget;
 // event filter, there from the page's show to its hide, that passes each key press and shortcut
 // override to handle once, at its first delivery in the page's window (see isFirstKeyDelivery).
 // handle's answer is the filter's: true stops the event there.
+//
+// Options widen what handle sees: key releases as well (a key held down, such as a hand tool's
+// Space), and every delivery in the window instead of the first only (an overlay over the whole
+// window that takes its keys wherever they are sent; its handler stops each key it takes).
 class PageKeyMonitor final : public QObject
 {
 public:
     using Handler = std::function<bool(QKeyEvent *event)>;
 
+    enum Option : unsigned {
+        KeyReleases = 1 << 0,
+        EveryDelivery = 1 << 1,
+    };
+
     // A child of page; it follows the page's show and hide events from now on.
-    PageKeyMonitor(QWidget *page, Handler handle);
+    PageKeyMonitor(QWidget *page, Handler handle, unsigned options = 0);
     ~PageKeyMonitor() override;
 
     bool isMonitoring() const { return m_monitoring; }
@@ -27,8 +36,10 @@ protected:
 
 private:
     void setMonitoring(bool monitoring);
+    bool isPagesDelivery(const QObject *receiver) const;
 
     QWidget *m_page;
     Handler m_handle;
+    unsigned m_options;
     bool m_monitoring = false;
 };

@@ -68,4 +68,48 @@ TEST_F(PageKeyMonitorTest, KeysOfAnotherWindowAreNotThePages)
     EXPECT_EQ(elsewhere.text(), QStringLiteral("a"));
 }
 
+TEST_F(PageKeyMonitorTest, ReleasesAndEveryDeliveryInTheWindowOnlyWhenAskedFor)
+{
+    QList<QEvent::Type> withReleases;
+    new PageKeyMonitor(
+        page,
+        [&](QKeyEvent *event) {
+            withReleases << event->type();
+            return false;
+        },
+        PageKeyMonitor::KeyReleases);
+    QList<int> everywhere;
+    new PageKeyMonitor(
+        page,
+        [&](QKeyEvent *event) {
+            if (event->type() == QEvent::KeyPress)
+                everywhere << event->key();
+            return false;
+        },
+        PageKeyMonitor::EveryDelivery);
+
+    QTest::keyClick(field, Qt::Key_B);
+    EXPECT_EQ(withReleases,
+        QList<QEvent::Type>({ QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease }));
+    EXPECT_EQ(everywhere, QList<int>({ Qt::Key_B })); // the field takes it
+
+    // A key sent to a widget without the focus is no first delivery; every delivery in the
+    // window includes it.
+    withReleases.clear();
+    everywhere.clear();
+    QTest::keyClick(page, Qt::Key_C);
+    EXPECT_FALSE(withReleases.contains(QEvent::KeyPress));
+    EXPECT_FALSE(withReleases.contains(QEvent::KeyRelease));
+    EXPECT_EQ(presses, QList<int>({ Qt::Key_B }));
+    EXPECT_TRUE(everywhere.contains(Qt::Key_C));
+
+    // Neither sees a thing while the page is hidden.
+    withReleases.clear();
+    everywhere.clear();
+    page->hide();
+    QTest::keyClick(field, Qt::Key_D);
+    EXPECT_TRUE(withReleases.isEmpty());
+    EXPECT_TRUE(everywhere.isEmpty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/images/ImageLoader.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/ImageFileDialog.h"
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/Painting.h"
 
 #include <QApplication>
@@ -211,16 +212,22 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         m_scene->update();
     });
 
+    // The keys of the window while the canvas shows (Space also on its release). Shortcut
+    // overrides are left to the window.
+    new PageKeyMonitor(
+        this,
+        [this](QKeyEvent *event) {
+            return event->type() != QEvent::ShortcutOverride && handleKey(event);
+        },
+        PageKeyMonitor::KeyReleases);
+
     syncDocument();
     syncSelection();
     syncConnecting();
     applyTransform();
 }
 
-WhiteboardCanvasView::~WhiteboardCanvasView()
-{
-    installMonitors(false);
-}
+WhiteboardCanvasView::~WhiteboardCanvasView() = default;
 
 QLineEdit *WhiteboardCanvasView::inlineEditor() const
 {
@@ -1599,14 +1606,12 @@ void WhiteboardCanvasView::leaveEvent(QEvent *event)
 void WhiteboardCanvasView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
-    installMonitors(true);
     placeOverlays();
 }
 
 void WhiteboardCanvasView::hideEvent(QHideEvent *event)
 {
     QGraphicsView::hideEvent(event);
-    installMonitors(false);
     setSpacePressed(false);
     // A gesture the release will not end (the page left mid-drag) leaves nothing behind.
     if (m_gesture->kind != Gesture::Kind::none) {
@@ -1628,34 +1633,18 @@ void WhiteboardCanvasView::hideEvent(QHideEvent *event)
     }
 }
 
-void WhiteboardCanvasView::installMonitors(bool installed)
-{
-    if (installed == m_monitorsInstalled || !qApp)
-        return;
-    m_monitorsInstalled = installed;
-    if (installed)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
 void WhiteboardCanvasView::setSpacePressed(bool pressed)
 {
     m_handOverlay->setSpacePressed(pressed);
     m_handOverlay->raise();
 }
 
-bool WhiteboardCanvasView::eventFilter(QObject *watched, QEvent *event)
+bool WhiteboardCanvasView::event(QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate) {
+    // The window losing the focus ends a held Space: its release goes elsewhere.
+    if (event->type() == QEvent::WindowDeactivate)
         setSpacePressed(false);
-        return QGraphicsView::eventFilter(watched, event);
-    }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        || !isFirstKeyDelivery(watched, window()))
-        return QGraphicsView::eventFilter(watched, event);
-    return handleKey(static_cast<QKeyEvent *>(event));
+    return QGraphicsView::event(event);
 }
 
 bool WhiteboardCanvasView::handleKey(QKeyEvent *event)

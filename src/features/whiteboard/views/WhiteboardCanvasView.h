@@ -116,7 +116,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     enum Dirty : unsigned {
@@ -160,7 +160,6 @@ private:
     bool scrollExpandedCard(QPointF viewPos, QPoint pixelDelta, QPoint angleDelta);
     bool handleKey(QKeyEvent *event);
     void setSpacePressed(bool pressed);
-    void installMonitors(bool installed);
 
     WhiteboardViewModel &m_viewModel;
     QGraphicsScene *m_scene = nullptr;
@@ -198,7 +197,6 @@ private:
     WhiteboardAnchorHandleItem *m_hoveredAnchor = nullptr;
     QHash<QString, double> m_lastClickTime;
     std::function<double()> m_clock;
-    bool m_monitorsInstalled = false;
     bool m_animateSelection = false;
     QString m_cursorKeptFor; // the connector whose pointing hand stays while it is selected
 

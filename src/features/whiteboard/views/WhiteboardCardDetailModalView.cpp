@@ -12,6 +12,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/ImageFileDialog.h"
 #include "core/ui/MarkdownContentView.h"
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
@@ -226,15 +227,17 @@ WhiteboardCardDetailModalView::WhiteboardCardDetailModalView(
 
     CrossFade::markArea(m_panel); // the switch between preview and edit
 
+    // The keys of the whole window while the card is open, wherever they are sent, ahead of the
+    // focused field and of shortcuts.
+    new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); },
+        PageKeyMonitor::EveryDelivery);
+
     connect(&m_viewModel, &WhiteboardViewModel::changed, this, &WhiteboardCardDetailModalView::sync);
     Painting::repaintOnThemeChange(this);
     refreshMode();
 }
 
-WhiteboardCardDetailModalView::~WhiteboardCardDetailModalView()
-{
-    setKeyFilter(false);
-}
+WhiteboardCardDetailModalView::~WhiteboardCardDetailModalView() = default;
 
 // MARK: Building
 
@@ -629,7 +632,6 @@ void WhiteboardCardDetailModalView::present(const WhiteboardCard &card)
     refreshColor();
     if (!m_presented) {
         m_presented = true;
-        setKeyFilter(true);
         if (parentWidget())
             setGeometry(parentWidget()->rect());
         show();
@@ -642,7 +644,6 @@ void WhiteboardCardDetailModalView::dismiss()
 {
     CrossFade::finish(m_panel);
     m_presented = false;
-    setKeyFilter(false);
     if (m_quickPreview)
         m_quickPreview->close();
     animate(false);
@@ -902,61 +903,39 @@ QStringList WhiteboardCardDetailModalView::footerHints() const
 
 // MARK: Keys
 
-void WhiteboardCardDetailModalView::setKeyFilter(bool installed)
-{
-    if (installed == m_keyFilter)
-        return;
-    m_keyFilter = installed;
-    if (installed)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
 bool WhiteboardCardDetailModalView::handleKey(QKeyEvent *event)
 {
+    // Not while another dialog (a picture, a file) is up.
+    if (!m_presented || QApplication::activeModalWidget())
+        return false;
     const int key = event->key();
+    const bool ours = key == Qt::Key_Escape
+        || ((event->modifiers() & Qt::ControlModifier)
+            && (key == Qt::Key_E || key == Qt::Key_S || key == Qt::Key_Return
+                || key == Qt::Key_Enter));
+    if (!ours)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed ahead of shortcuts; acted on when the key press arrives.
+        event->accept();
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         if (m_mode == Mode::edit)
             setMode(Mode::preview);
         else
             closeWithoutSaving();
-        return true;
-    }
-    if (!(event->modifiers() & Qt::ControlModifier))
-        return false;
-    if (key == Qt::Key_E) {
+    } else if (key == Qt::Key_E) {
         toggleMode();
-        return true;
-    }
-    if (key == Qt::Key_S || key == Qt::Key_Return || key == Qt::Key_Enter) {
+    } else {
         saveAndClose();
-        return true;
     }
-    return false;
+    return true;
 }
 
 bool WhiteboardCardDetailModalView::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (m_presented && (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)) {
-        // Keys of this window only, and not while another dialog (a picture, a file) is up.
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (target && target->window() == window() && !QApplication::activeModalWidget()) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const bool ours = key->key() == Qt::Key_Escape
-                || ((key->modifiers() & Qt::ControlModifier)
-                    && (key->key() == Qt::Key_E || key->key() == Qt::Key_S
-                        || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter));
-            if (ours && type == QEvent::ShortcutOverride) {
-                // Claimed ahead of shortcuts; acted on when the key press arrives.
-                event->accept();
-                return true;
-            }
-            if (ours)
-                return handleKey(key);
-        }
-    }
     if (type == QEvent::MouseButtonDblClick && m_mode == Mode::preview
         && isPreviewPane(watched, m_previewScroll)) {
         setMode(Mode::edit);

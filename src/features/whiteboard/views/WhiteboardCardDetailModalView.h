@@ -29,8 +29,8 @@ class WhiteboardViewModel;
 //
 // Saving and closing: the header's close button, a click on the backdrop, Ctrl+S, Ctrl+Return
 // and "保存修改" save the drafts and close; Escape in preview and "关闭" close without saving;
-// Escape in edit goes back to preview; Ctrl+E switches. The keys go through an application-wide
-// filter while the modal is open, ahead of the focused field and of shortcuts.
+// Escape in edit goes back to preview; Ctrl+E switches. The keys of the whole window reach the
+// modal while it is open, ahead of the focused field and of shortcuts.
 class WhiteboardCardDetailModalView final : public QWidget
 {
     Q_OBJECT
@@ -112,7 +112,6 @@ private:
     void refreshMode();
     void refreshPreview();
     void refreshColor();
-    void setKeyFilter(bool installed);
     bool handleKey(QKeyEvent *event);
     void applyLineSpacing();
 
@@ -121,7 +120,6 @@ private:
     Mode m_mode = Mode::preview;
     QString m_colorHexDraft = QStringLiteral("#FFFFFF");
     bool m_presented = false;
-    bool m_keyFilter = false;
 
     QVariantAnimation *m_animation = nullptr;
     qreal m_progress = 1; // 0: gone, 1: shown

@@ -309,6 +309,37 @@ TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
     EXPECT_EQ(modal()->titleDraft(), QStringLiteral("新标题"));
 }
 
+TEST_F(WhiteboardPanelsViewTest, CtrlReturnSavesTheModalAndAClosedModalTakesNoKeys)
+{
+    const QString id = openCard(QStringLiteral("标题"), QStringLiteral("正文"));
+    modal()->setMode(Mode::edit);
+    modal()->editor()->moveCursor(QTextCursor::End);
+    // Return alone is a new line; with Ctrl, either Return key saves and closes.
+    QTest::keyClick(modal()->editor(), Qt::Key_Return);
+    EXPECT_EQ(modal()->contentDraft(), QStringLiteral("正文\n"));
+    QTest::keyClick(modal()->editor(), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_EQ(storedCard(id)->content, QStringLiteral("正文\n"));
+
+    vm->openCardDetail(id);
+    settle();
+    modal()->setMode(Mode::edit);
+    modal()->titleField()->setFocus();
+    modal()->titleField()->setText(QStringLiteral("回车保存"));
+    QTest::keyClick(modal()->titleField(), Qt::Key_Enter, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(vm->isCardDetailModalOpen());
+    EXPECT_EQ(storedCard(id)->title, QStringLiteral("回车保存"));
+
+    // Closed, the modal leaves the window's keys alone.
+    const Mode closedIn = modal()->mode();
+    QTest::keyClick(page.get(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_EQ(modal()->mode(), closedIn);
+    EXPECT_FALSE(modal()->isVisible());
+}
+
 TEST_F(WhiteboardPanelsViewTest, ModeSwitchesCrossFadeOverFifteenHundredthsOfASecond)
 {
     openCard(QStringLiteral("标题"), QStringLiteral("正文"));
