@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace Fonts {
@@ -135,6 +137,63 @@ const Alias *alias(const QString &name)
     return nullptr;
 }
 
+// The weights of a family's upright faces, in the font database's order.
+QList<int> uprightWeights(const QString &family)
+{
+    QList<int> weights;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        if (weight > 0 && !QFontDatabase::italic(family, style) && !weights.contains(weight))
+            weights.append(weight);
+    }
+    return weights;
+}
+
+const QList<int> &uprightWeightsOf(Kind kind)
+{
+    static const QList<int> sans = uprightWeights(familyOf(Kind::sans));
+    static const QList<int> mono = uprightWeights(familyOf(Kind::mono));
+    static const QList<int> serif = uprightWeights(familyOf(Kind::serif));
+    static const QList<int> kai = uprightWeights(familyOf(Kind::kai));
+    switch (kind) {
+    case Kind::mono:
+        return mono;
+    case Kind::serif:
+        return serif;
+    case Kind::kai:
+        return kai;
+    case Kind::sans:
+        break;
+    }
+    return sans;
+}
+
+// The weight of the face the font database draws a weight with: the nearest upright face, as
+// the database chooses it. Each distinct weight asked for costs a font engine of its own (its
+// own matching, metrics and glyph cache) even where two weights draw with the same face, so
+// asking for the face's own weight shares one. The weight asked for stays where the nearest face
+// is not clear (two as near) or where the face is lighter than a bold asked for (the bold is
+// then made from the face, and depends on the weight asked for).
+QFont::Weight faceWeight(Kind kind, QFont::Weight weight)
+{
+    int nearest = -1;
+    int nearestDistance = std::numeric_limits<int>::max();
+    bool tied = false;
+    for (const int face : uprightWeightsOf(kind)) {
+        const int distance = std::abs(int(weight) - face);
+        if (distance < nearestDistance) {
+            nearest = face;
+            nearestDistance = distance;
+            tied = false;
+        } else if (distance == nearestDistance) {
+            tied = true;
+        }
+    }
+    if (nearest < 0 || tied || (weight >= QFont::Bold && nearest < QFont::Bold))
+        return weight;
+    return QFont::Weight(nearest);
+}
+
 QFont make(Kind kind, int pixelSize, QFont::Weight weight)
 {
     QFont font;
@@ -142,7 +201,7 @@ QFont make(Kind kind, int pixelSize, QFont::Weight weight)
     if (kind == Kind::mono)
         font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, pixelSize));
-    font.setWeight(weight);
+    font.setWeight(faceWeight(kind, weight));
     return font;
 }
 

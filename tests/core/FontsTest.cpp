@@ -4,6 +4,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,7 @@ TEST(Fonts, InterfaceFontIsNotoSansCjkWithEmojiFallback)
 
     const QFont title = Fonts::font(15, QFont::DemiBold);
     EXPECT_EQ(title.pixelSize(), 15);
-    EXPECT_EQ(title.weight(), QFont::DemiBold);
+    EXPECT_TRUE(QFontInfo(title).bold());
     // Chinese text is drawn from the interface font itself, not a fallback.
     EXPECT_TRUE(QFontMetrics(title).inFontUcs4(U'暖'));
 }
@@ -45,8 +49,9 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesAndFaceWeights)
     };
     const Case cases[] = {
         {"SF Pro Display", "Noto Sans CJK SC", QFont::Normal},
-        {"PingFangSC-Semibold", "Noto Sans CJK SC", QFont::DemiBold},
-        {"PingFangSC-Heavy", "Noto Sans CJK SC", QFont::Black},
+        // The weight of the face that draws it (Noto Sans CJK SC: Regular and Bold).
+        {"PingFangSC-Semibold", "Noto Sans CJK SC", QFont::Bold},
+        {"PingFangSC-Heavy", "Noto Sans CJK SC", QFont::Bold},
         {"Menlo-Bold", "Noto Sans Mono CJK SC", QFont::Bold},
         {"SF Mono", "Noto Sans Mono CJK SC", QFont::Normal},
         {"SongtiSC-Bold", "Noto Serif CJK SC", QFont::Bold},
@@ -67,6 +72,42 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesAndFaceWeights)
         EXPECT_EQ(font.pixelSize(), 14);
     }
     EXPECT_EQ(Fonts::named(u"Menlo-Bold"_qs, 11, QFont::Normal).weight(), QFont::Normal);
+}
+
+QImage drawn(const QFont &font)
+{
+    QImage image(160, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, u"暖 Kelo 07"_qs);
+    return image;
+}
+
+// A weight is asked for as the weight of the face that draws it, so weights drawn by one face
+// share one font engine; what is drawn is what the weight asked for draws.
+TEST(Fonts, WeightsDrawAsAskedAndShareTheirFace)
+{
+    const QFont::Weight weights[] = {QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal,
+        QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black};
+    for (const char *name : {"PingFang SC", "Menlo", "Songti SC", "STKaiti"}) {
+        for (const QFont::Weight weight : weights) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(int(weight)));
+            const QFont made = Fonts::named(QString::fromLatin1(name), 14, weight);
+            QFont asked = made;
+            asked.setWeight(weight);
+            EXPECT_EQ(QFontInfo(made).styleName(), QFontInfo(asked).styleName());
+            EXPECT_EQ(drawn(made), drawn(asked));
+        }
+    }
+    // Noto Sans CJK SC has a Regular and a Bold face here.
+    if (!QFontDatabase::styles(u"Noto Sans CJK SC"_qs).contains(u"Medium"_qs)) {
+        EXPECT_EQ(Fonts::font(13, QFont::Medium), Fonts::font(13, QFont::Normal));
+        EXPECT_EQ(Fonts::font(13, QFont::DemiBold), Fonts::font(13, QFont::Bold));
+    }
+    // A bold that no face has is made from the lighter face: it keeps the weight asked for.
+    EXPECT_EQ(Fonts::named(u"STKaiti"_qs, 14, QFont::Bold).weight(), QFont::Bold);
 }
 
 } // namespace
