@@ -135,7 +135,9 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     column->addLayout(work, 1);
     row->addWidget(main, 1);
 
-    // Picture, Markdown and JSON files go where a non-modal save dialog says.
+    // Picture, Markdown and JSON files go where the save dialog says. The dialog holds the
+    // window while it is open, as every save dialog of the workbench does: what is written is
+    // the map as it was when the export was asked for, so it must not change in between.
     m_viewModel.onChooseSavePath
         = [this](const QString &name, std::function<void(const QString &)> chosen) {
               chooseSavePath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));
@@ -205,8 +207,7 @@ void MindMapMainView::chooseSavePath(
                 chosen(path);
         });
     m_saveDialog = dialog;
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
+    dialog->open();
 }
 
 void MindMapMainView::showEvent(QShowEvent *event)

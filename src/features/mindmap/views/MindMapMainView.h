@@ -54,7 +54,7 @@ public:
     MindMapOutlineView *outline() const { return m_outline; }
     PaintedButton *tabButton(int index) const { return m_tabs.value(index); }
     PaintedButton *panelCloseButton() const { return m_close; }
-    // The save dialog last opened (non-modal), while it is open.
+    // The save dialog, while it is open (window-modal).
     QFileDialog *saveDialog() const { return m_saveDialog; }
 
     // What the keyboard decides for a key press now, as the page's filter sees it.

@@ -26,10 +26,14 @@
 #include "core/ui/ThemePalette.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -500,6 +504,51 @@ TEST_F(MindMapPageTest, TheImportSheetMakesTheSampleIntoThreeBranchesOfTwo)
     settle();
     EXPECT_EQ(vm().documents().size(), count);
     EXPECT_FALSE(vm().isImportSheetOpen());
+}
+
+TEST_F(MindMapPageTest, TheSaveDialogHoldsTheWindowUntilThePictureIsWritten)
+{
+    // While the dialog asks where the picture goes, the map cannot change under it: the window's
+    // keys and clicks go to the dialog. Confirmed, the picture is written there and the page
+    // takes its keys again.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString title = vm().selectedDocument()->title;
+    clickNode(root().id, 100);
+    const int nodes = root().nodeCount();
+    vm().exportPNG();
+    ASSERT_TRUE(TestSupport::waitFor([this] { return page->saveDialog() && page->saveDialog()->isVisible(); }));
+    QFileDialog *dialog = page->saveDialog();
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), title + QStringLiteral(".png"));
+
+    QTest::keyClick(page->windowHandle(), Qt::Key_Tab);
+    QTest::mouseClick(page->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        canvas()->mapTo(page.get(), emptyPoint()));
+    settle();
+    EXPECT_EQ(root().nodeCount(), nodes);
+    EXPECT_EQ(vm().selectedNodeId(), root().id);
+
+    const QString path = folder.filePath(QStringLiteral("导图.png"));
+    // The person types the place into the dialog's name field.
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(path);
+    static_cast<QDialog *>(dialog)->accept(); // as its save button does
+    ASSERT_TRUE(TestSupport::waitFor([&] { return QFileInfo::exists(path); }));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(8).startsWith("\x89PNG"));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已成功导出图片至: 导图.png"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    // The window system gives the window back its activation.
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(TestSupport::waitFor([this] { return page->isActiveWindow(); }));
+    QTest::keyClick(page->windowHandle(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(root().nodeCount(), nodes + 1);
 }
 
 TEST_F(MindMapPageTest, PicturesOfThePage)
