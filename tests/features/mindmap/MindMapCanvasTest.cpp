@@ -30,6 +30,60 @@ MindMapNode sampleTree()
     return root;
 }
 
+// A map whose connectors run in every direction: tall ones out of the root, short ones to the
+// leaves, some leaving the view.
+MindMapNode fannedTree(int branches = 8, int leaves = 30)
+{
+    MindMapNode root = tree(QStringLiteral("中心主题"));
+    for (int i = 0; i < branches; ++i) {
+        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
+        for (int j = 0; j < leaves; ++j)
+            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
+        root.children.push_back(branch);
+    }
+    return root;
+}
+
+// The canvas of the size showing the map, at 100 % and not panned.
+MindMapCanvasInput showing(const MindMapNode &root, QSizeF canvasSize = QSizeF(640, 480))
+{
+    MindMapCanvasInput input;
+    input.canvasSize = canvasSize;
+    input.root = &root;
+    return input;
+}
+
+// The frame on red, at ratio pixels per point, the painter moved by shift, only exposed painted
+// when it is given.
+QImage paintFrame(const MindMapCanvasInput &input, double ratio, QPointF shift = {},
+    const QRectF &exposed = {})
+{
+    const QSize pixels = ((input.canvasSize + QSizeF(shift.x(), shift.y())) * ratio).toSize();
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.translate(shift);
+    MindMapCanvasScene(input).paint(painter, exposed);
+    painter.end();
+    return image;
+}
+
+// Pans the input so that the root's centre is shown at rootAt.
+void showRootAt(MindMapCanvasInput &input, QPointF rootAt)
+{
+    const MindMapCanvasScene unmoved(input);
+    const QPointF at = unmoved.transform().map(unmoved.layout().nodes.front().frame.center());
+    input.offset = QSizeF(rootAt.x() - at.x(), rootAt.y() - at.y());
+}
+
+// The largest difference of the two colours in one channel.
+int channelDifference(QRgb a, QRgb b)
+{
+    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+        std::abs(qBlue(a) - qBlue(b)) });
+}
+
 } // namespace
 
 TEST(MindMapViewport, ThePlaneFollowsTheCanvasSize)
@@ -162,9 +216,7 @@ TEST(MindMapOutlineRows, APreOrderWalkThatStopsAtFolds)
 TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
 {
     const MindMapNode root = sampleTree();
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(1000, 800);
-    input.root = &root;
+    MindMapCanvasInput input = showing(root, { 1000, 800 });
     input.selectedNodeId = QStringLiteral("R");
     const MindMapCanvasScene rootScene(input);
     const MindMapLayoutNode *rootNode = rootScene.node(QStringLiteral("R"));
@@ -226,9 +278,7 @@ TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
 TEST(MindMapCanvasScene, HoverButtonsFadeAndTheAddButtonSprings)
 {
     MindMapNode root = sampleTree();
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(800, 600);
-    input.root = &root;
+    MindMapCanvasInput input = showing(root, { 800, 600 });
     input.selectedNodeId = QStringLiteral("a");
     input.hoveredNodeId = QStringLiteral("b");
     input.isPlusHovered = true;
@@ -264,9 +314,7 @@ TEST(MindMapCanvasScene, ACollapsedNodeShowsItsBadgeAndHidesItsBranch)
 {
     MindMapNode root = sampleTree();
     root.children[0].isCollapsed = true;
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(800, 600);
-    input.root = &root;
+    MindMapCanvasInput input = showing(root, { 800, 600 });
     input.selectedNodeId = QStringLiteral("a1"); // inside the fold: no bar
     const MindMapCanvasScene scene(input);
     EXPECT_EQ(scene.node(QStringLiteral("a1")), nullptr);
@@ -285,17 +333,9 @@ TEST(MindMapCanvasScene, ACollapsedNodeShowsItsBadgeAndHidesItsBranch)
 TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
 {
     // A 1,000-node map at 1200 × 800: the bubbles out of view are not painted.
-    MindMapNode root = tree(QStringLiteral("中心主题"));
-    for (int i = 0; i < 20; ++i) {
-        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
-        for (int j = 0; j < 49; ++j)
-            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
-        root.children.push_back(branch);
-    }
+    const MindMapNode root = fannedTree(20, 49);
     ASSERT_EQ(root.nodeCount(), 1001);
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(1200, 800);
-    input.root = &root;
+    MindMapCanvasInput input = showing(root, { 1200, 800 });
     QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
     const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
     // The processor time of the process, not the clock: other processes on a busy machine
@@ -373,13 +413,7 @@ TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAnotherThreadPaints)
     // On the GUI thread the background and the layer the connectors are stroked into are kept
     // for the next frame; anywhere else they are made for the one frame. Both give the same
     // pixels, at one and two pixels per point, panned and zoomed, in both appearances.
-    MindMapNode root = tree(QStringLiteral("中心主题"));
-    for (int i = 0; i < 8; ++i) {
-        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
-        for (int j = 0; j < 30; ++j)
-            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
-        root.children.push_back(branch);
-    }
+    const MindMapNode root = fannedTree();
     const struct
     {
         double ratio, scale;
@@ -388,21 +422,13 @@ TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAnotherThreadPaints)
     } cases[] = { { 1, 1, { 0, 0 }, false }, { 2, 1.3, { -200, 400 }, true },
         { 1, 0.4, { 60, -30 }, false } };
     for (const auto &c : cases) {
-        MindMapCanvasInput input;
-        input.canvasSize = QSizeF(640, 480);
-        input.root = &root;
+        MindMapCanvasInput input = showing(root);
         input.scale = c.scale;
         input.offset = c.offset;
         input.selectedNodeId = QStringLiteral("分支 3");
         const auto paint = [&] {
             const Theme::AppearanceScope appearance(c.dark); // for the thread it is made on
-            QImage image((input.canvasSize * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(c.ratio);
-            image.fill(Qt::red);
-            QPainter painter(&image);
-            MindMapCanvasScene(input).paint(painter);
-            painter.end();
-            return image;
+            return paintFrame(input, c.ratio);
         };
         const QImage onGuiThread = paint();
         MindMapCanvasScene::releaseKeptImages(); // made again for the next frame
@@ -415,67 +441,20 @@ TEST(MindMapCanvasScene, TheGuiThreadPaintsWhatAnotherThreadPaints)
 
 TEST(MindMapCanvasScene, APartOfTheCanvasShowsWhatTheWholeFrameShowsThere)
 {
-    MindMapNode root = tree(QStringLiteral("中心主题"));
-    for (int i = 0; i < 8; ++i) {
-        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
-        for (int j = 0; j < 30; ++j)
-            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
-        root.children.push_back(branch);
-    }
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(640, 480);
-    input.root = &root;
+    const MindMapNode root = fannedTree();
+    MindMapCanvasInput input = showing(root);
     input.selectedNodeId = QStringLiteral("分支 4");
     for (const double ratio : { 1.0, 2.0 }) {
-        const auto paint = [&](const QRectF &exposed) {
-            QImage image((input.canvasSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::red);
-            QPainter painter(&image);
-            MindMapCanvasScene(input).paint(painter, exposed);
-            return image;
-        };
-        const QImage whole = paint({});
+        const QImage whole = paintFrame(input, ratio);
         // Across the root's connectors and a bubble's edge.
         const QRect part(150, 170, 260, 120);
-        const QImage partly = paint(part);
+        const QImage partly = paintFrame(input, ratio, {}, part);
         const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
         EXPECT_EQ(partly.copy(pixels), whole.copy(pixels)) << ratio;
         EXPECT_EQ(partly.pixel(pixels.left() - 1, pixels.top()), QColor(Qt::red).rgba());
         EXPECT_EQ(partly.pixel(pixels.right() + 1, pixels.bottom()), QColor(Qt::red).rgba());
     }
 }
-
-namespace {
-
-// A map whose connectors run in every direction: tall ones out of the root, short ones to the
-// leaves, some leaving the view.
-MindMapNode fannedTree()
-{
-    MindMapNode root = tree(QStringLiteral("中心主题"));
-    for (int i = 0; i < 8; ++i) {
-        MindMapNode branch = tree(QStringLiteral("分支 %1").arg(i));
-        for (int j = 0; j < 30; ++j)
-            branch.children.push_back(tree(QStringLiteral("子主题 %1-%2").arg(i).arg(j)));
-        root.children.push_back(branch);
-    }
-    return root;
-}
-
-QImage paintFrame(const MindMapCanvasInput &input, double ratio, QPointF shift = {})
-{
-    const QSize pixels = ((input.canvasSize + QSizeF(shift.x(), shift.y())) * ratio).toSize();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::red);
-    QPainter painter(&image);
-    painter.translate(shift);
-    MindMapCanvasScene(input).paint(painter);
-    painter.end();
-    return image;
-}
-
-} // namespace
 
 TEST(MindMapCanvasScene, ConnectorsStrokedIntoTheLayerLookAsThePainterStrokesThem)
 {
@@ -491,13 +470,9 @@ TEST(MindMapCanvasScene, ConnectorsStrokedIntoTheLayerLookAsThePainterStrokesThe
     } cases[] = { { 1, 1, { 200, 240 } }, { 2, 1, { 120, 100 } }, { 1, 0.4, { 150, 240 } },
         { 1, 3, { 60, 300 } }, { 2, 2.2, { -40, 200 } } };
     for (const auto &c : cases) {
-        MindMapCanvasInput input;
-        input.canvasSize = QSizeF(640, 480);
-        input.root = &root;
+        MindMapCanvasInput input = showing(root);
         input.scale = c.scale;
-        const MindMapCanvasScene unmoved(input);
-        const QPointF rootAt = unmoved.transform().map(unmoved.layout().nodes.front().frame.center());
-        input.offset = QSizeF(c.rootAt.x() - rootAt.x(), c.rootAt.y() - rootAt.y());
+        showRootAt(input, c.rootAt);
         const QImage layered = paintFrame(input, c.ratio);
         const QPointF shift(7, 5);
         const QImage direct = paintFrame(input, c.ratio, shift)
@@ -507,9 +482,7 @@ TEST(MindMapCanvasScene, ConnectorsStrokedIntoTheLayerLookAsThePainterStrokesThe
         double total = 0;
         for (int y = 0; y < layered.height(); ++y) {
             for (int x = 0; x < layered.width(); ++x) {
-                const QRgb a = layered.pixel(x, y), b = direct.pixel(x, y);
-                const int d = std::max({ std::abs(qRed(a) - qRed(b)),
-                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                const int d = channelDifference(layered.pixel(x, y), direct.pixel(x, y));
                 differing += d > 0;
                 large += d > 24;
                 total += d;
@@ -578,9 +551,7 @@ TEST(MindMapCanvasScene, AFrameAfterAnotherShowsNothingOfTheLastOne)
     // went: frames panned, zoomed, partly exposed or without a map after one another show the
     // same pixels as each painted first.
     const MindMapNode root = fannedTree();
-    MindMapCanvasInput input;
-    input.canvasSize = QSizeF(640, 480);
-    input.root = &root;
+    MindMapCanvasInput input = showing(root);
     std::vector<MindMapCanvasInput> frames;
     for (const QSizeF offset : { QSizeF(0, 0), QSizeF(-120, 260), QSizeF(30, -300) }) {
         input.offset = offset;
@@ -628,13 +599,9 @@ TEST(MindMapCanvasScene, ABubbleAtRestLooksAsPaintedDirectly)
         { 1, 1.7, { 100.3, 150.6 }, false }, { 2, 0.6, { 300.1, 250.7 }, true } };
     for (const auto &c : cases) {
         const Theme::AppearanceScope appearance(c.dark);
-        MindMapCanvasInput input;
-        input.canvasSize = QSizeF(640, 480);
-        input.root = &root;
+        MindMapCanvasInput input = showing(root);
         input.scale = c.scale;
-        const MindMapCanvasScene unmoved(input);
-        const QPointF rootAt = unmoved.transform().map(unmoved.layout().nodes.front().frame.center());
-        input.offset = QSizeF(c.rootAt.x() - rootAt.x(), c.rootAt.y() - rootAt.y());
+        showRootAt(input, c.rootAt);
         const MindMapCanvasScene scene(input);
         const QImage kept = paintFrame(input, c.ratio);
         // The same frame with every bubble drawn by the painter: the bare background, the
@@ -664,9 +631,7 @@ TEST(MindMapCanvasScene, ABubbleAtRestLooksAsPaintedDirectly)
                 for (int x = inImage.left(); x <= inImage.right(); ++x) {
                     if (!kept.rect().contains(x, y))
                         continue;
-                    const QRgb a = kept.pixel(x, y), b = direct.pixel(x, y);
-                    const int d = std::max({ std::abs(qRed(a) - qRed(b)),
-                        std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+                    const int d = channelDifference(kept.pixel(x, y), direct.pixel(x, y));
                     ++inBubbles;
                     large += d > 8;
                 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/DatabaseManager.h"
-#include "core/SqlStatement.h"
 #include "features/mindmap/MindMapDocument.h"
 #include "support/StoredRows.h"
 
@@ -56,18 +54,14 @@ inline QStringList rawRow(const QString &id)
         id);
 }
 
+// A row as another writer left it: the texts exactly as given.
 inline bool insertRaw(const QString &id, const QString &title, const QString &json,
     double updatedAt, int nodeCount = 1)
 {
-    auto &database = DatabaseManager::shared();
-    return database.dbQueue.sync([&] {
-        SqlStatement statement(database.db(),
-            "INSERT INTO mindmap_documents (id, title, root_node_json, theme_id, node_count, "
-            "created_at, updated_at) VALUES (?, ?, ?, 'warmOrange', ?, ?, ?);");
-        statement.bind(1, id).bind(2, title).bind(3, json).bind(4, nodeCount);
-        statement.bind(5, updatedAt).bind(6, updatedAt);
-        return statement.execute();
-    });
+    return StoredRows::write("INSERT INTO mindmap_documents (id, title, root_node_json, theme_id, "
+                             "node_count, created_at, updated_at) "
+                             "VALUES (?, ?, ?, 'warmOrange', ?, ?, ?);",
+        id, title, json, nodeCount, updatedAt, updatedAt);
 }
 
 inline MindMapDocument document(const QString &title, double updatedAt,
