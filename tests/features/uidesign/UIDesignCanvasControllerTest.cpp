@@ -2,10 +2,7 @@
 // view model.
 #include "features/uidesign/UIDesignCanvasController.h"
 
-#include "features/uidesign/UIDesignRepository.h"
-#include "features/uidesign/UIDesignViewModel.h"
-
-#include "UIDesignTestHelpers.h"
+#include "UIDesignOpenDesign.h"
 #include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +13,14 @@ namespace {
 
 constexpr auto kNone = Qt::NoModifier;
 
-class UIDesignCanvasControllerTest : public ::testing::Test
+class UIDesignCanvasControllerTest : public OpenDesignTest
 {
 protected:
-    void SetUp() override { reset(); }
-
-    // The view model over one stored design holding the elements (zoom 1, no pan), and a
-    // controller on it.
+    // The design open with the elements, and a controller on it.
     void openWith(const QList<UIDesignElement> &elements)
     {
-        ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", elements)));
-        vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
-            [this](const QString &text, ToastKind) { toasts << text; });
-        ASSERT_TRUE(vm->selectedDocument());
+        ASSERT_NO_FATAL_FAILURE(openDesign(elements));
         canvas = std::make_unique<UIDesignCanvasController>(vm.get());
-    }
-    const UIDesignElement &get(const QString &id) const
-    {
-        const UIDesignElement *e = vm->selectedDocument()->element(id);
-        EXPECT_TRUE(e) << id.toStdString();
-        return *e;
     }
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = kNone, int clicks = 1)
     {
@@ -50,16 +35,8 @@ protected:
         canvas->mouseRelease();
     }
 
-    std::unique_ptr<UIDesignViewModel> vm;
     std::unique_ptr<UIDesignCanvasController> canvas;
-    QStringList toasts;
 };
-
-UIDesignElement child(UIDesignElement e, const QString &parent)
-{
-    e.parentId = parent;
-    return e;
-}
 
 } // namespace
 

@@ -19,12 +19,6 @@ UIDesignElement named(UIDesignElement e, const QString &name)
     return e;
 }
 
-UIDesignElement child(UIDesignElement e, const QString &parent)
-{
-    e.parentId = parent;
-    return e;
-}
-
 QString hitId(const QList<UIDesignElement> &elements, QPointF p, bool climb)
 {
     const UIDesignElement *hit = Geometry::hitTest(elements, p, climb);

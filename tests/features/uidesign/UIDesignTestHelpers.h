@@ -44,6 +44,13 @@ inline UIDesignElement element(UIElementType type, double x, double y, double wi
     return e;
 }
 
+// The element inside the frame or group with the id parent.
+inline UIDesignElement child(UIDesignElement e, const QString &parent)
+{
+    e.parentId = parent;
+    return e;
+}
+
 inline UIDesignDocument document(const QString &id, const QString &title,
     const QList<UIDesignElement> &elements = {}, double updatedAt = 1000)
 {

@@ -9,7 +9,7 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
-#include "../UIDesignTestHelpers.h"
+#include "../UIDesignOpenDesign.h"
 #include "support/Screenshots.h"
 #include "support/Paths.h"
 #include "support/Waiting.h"
@@ -30,39 +30,20 @@ using namespace UIDesignTest;
 
 namespace {
 
-class UIDesignCanvasViewTest : public ::testing::Test
+class UIDesignCanvasViewTest : public OpenDesignTest
 {
 protected:
-    void SetUp() override { reset(); }
-
     void openWith(const QList<UIDesignElement> &elements)
     {
-        ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", elements)));
-        vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
-            [this](const QString &text, ToastKind) { toasts << text; });
-        ASSERT_TRUE(vm->selectedDocument());
+        ASSERT_NO_FATAL_FAILURE(openDesign(elements));
         canvas = std::make_unique<UIDesignCanvasView>(*vm);
         canvas->resize(800, 600);
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
     }
-    const UIDesignElement &get(const QString &id) const
-    {
-        const UIDesignElement *e = vm->selectedDocument()->element(id);
-        EXPECT_TRUE(e) << id.toStdString();
-        return *e;
-    }
 
-    std::unique_ptr<UIDesignViewModel> vm;
     std::unique_ptr<UIDesignCanvasView> canvas;
-    QStringList toasts;
 };
-
-UIDesignElement child(UIDesignElement e, const QString &parent)
-{
-    e.parentId = parent;
-    return e;
-}
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
-#include "../UIDesignTestHelpers.h"
+#include "../UIDesignOpenDesign.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
@@ -26,17 +26,12 @@ using Section = UIDesignInspectorRules::Section;
 
 namespace {
 
-class UIDesignInspectorViewTest : public ::testing::Test
+class UIDesignInspectorViewTest : public OpenDesignTest
 {
 protected:
-    void SetUp() override { reset(); }
-
     void openWith(const QList<UIDesignElement> &elements)
     {
-        ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", elements)));
-        vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
-            [this](const QString &text, ToastKind) { toasts << text; });
-        ASSERT_TRUE(vm->selectedDocument());
+        ASSERT_NO_FATAL_FAILURE(openDesign(elements));
         inspector = std::make_unique<UIDesignInspectorView>(*vm);
         inspector->resize(UIDesignInspectorView::panelWidth, 900);
         inspector->show();
@@ -48,12 +43,6 @@ protected:
     {
         vm->setSelectedElementIds(ids);
         TestSupport::settle();
-    }
-    const UIDesignElement &get(const QString &id) const
-    {
-        const UIDesignElement *e = vm->selectedDocument()->element(id);
-        EXPECT_TRUE(e) << id.toStdString();
-        return *e;
     }
     template<typename T> T *find(const QString &name) const
     {
@@ -72,16 +61,8 @@ protected:
         TestSupport::settle();
     }
 
-    std::unique_ptr<UIDesignViewModel> vm;
     std::unique_ptr<UIDesignInspectorView> inspector;
-    QStringList toasts;
 };
-
-UIDesignElement child(UIDesignElement e, const QString &parent)
-{
-    e.parentId = parent;
-    return e;
-}
 
 } // namespace
 

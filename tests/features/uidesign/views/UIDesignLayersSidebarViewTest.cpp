@@ -10,7 +10,7 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
-#include "../UIDesignTestHelpers.h"
+#include "../UIDesignOpenDesign.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,9 @@ using Part = UIDesignLayerTreeView::Part;
 
 namespace {
 
-class UIDesignLayersSidebarViewTest : public ::testing::Test
+class UIDesignLayersSidebarViewTest : public OpenDesignTest
 {
 protected:
-    void SetUp() override { reset(); }
-
     void openWith(const QList<UIDesignElement> &elements, bool secondDesign = false)
     {
         QList<UIDesignElement> named = elements;
@@ -37,10 +35,7 @@ protected:
         if (secondDesign) {
             ASSERT_TRUE(UIDesignRepository::shared().save(document("E", "Older", {}, 500)));
         }
-        ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", named)));
-        vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
-            [this](const QString &text, ToastKind) { toasts << text; });
-        ASSERT_TRUE(vm->selectedDocument());
+        ASSERT_NO_FATAL_FAILURE(openDesign(named));
         sidebar = std::make_unique<UIDesignLayersSidebarView>(*vm);
         sidebar->resize(UIDesignLayersSidebarView::panelWidth, 700);
         sidebar->show();
@@ -72,18 +67,9 @@ protected:
         QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at(id, Part::name));
         TestSupport::settle();
     }
-    const UIDesignElement &get(const QString &id) const { return *vm->selectedDocument()->element(id); }
 
-    std::unique_ptr<UIDesignViewModel> vm;
     std::unique_ptr<UIDesignLayersSidebarView> sidebar;
-    QStringList toasts;
 };
-
-UIDesignElement child(UIDesignElement e, const QString &parent)
-{
-    e.parentId = parent;
-    return e;
-}
 
 } // namespace
 
