@@ -1,6 +1,7 @@
 // The fixed content of the board: the default element of each kind, the frame presets and the
 // demonstration design.
 #include "features/uidesign/UIDesignDocument.h"
+#include "features/uidesign/UIDesignRecipe.h"
 
 namespace {
 
@@ -114,48 +115,13 @@ UIDesignDocument makeDemoUIDesignDocument()
     document.canvasConfig.panX = 40;
     document.canvasConfig.panY = 30;
 
-    // The shared values of the demo; each row below changes what it names.
-    const auto make = [](UIElementType type, const char *name, double x, double y, double width,
-                          double height) {
-        UIDesignElement e;
-        e.id = newUIDesignId();
-        e.name = QString::fromUtf8(name);
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        e.width = width;
-        e.height = height;
+    // The demo's elements start unfilled; each row below adds what it names.
+    using UIDesignRecipe::fill, UIDesignRecipe::stroke, UIDesignRecipe::shadow, UIDesignRecipe::text;
+    const auto make = [](UIElementType type, const QString &name, double x, double y,
+                          double width, double height) {
+        UIDesignElement e = UIDesignRecipe::element(type, name, x, y, width, height);
         e.hasFill = false;
         e.fillColor = QStringLiteral("#3B82F6");
-        e.hasStroke = false;
-        return e;
-    };
-    const auto fill = [](UIDesignElement &e, const char *hex, double opacity = 1) {
-        e.hasFill = true;
-        e.fillColor = QString::fromLatin1(hex);
-        e.fillOpacity = opacity;
-    };
-    const auto stroke = [](UIDesignElement &e, const char *hex, double width, double opacity = 1) {
-        e.hasStroke = true;
-        e.strokeColor = QString::fromLatin1(hex);
-        e.strokeWidth = width;
-        e.strokeOpacity = opacity;
-    };
-    const auto shadow = [](UIDesignElement &e, const char *hex, double opacity, double y,
-                            double blur) {
-        e.hasShadow = true;
-        e.shadowColor = QString::fromLatin1(hex);
-        e.shadowOpacity = opacity;
-        e.shadowY = y;
-        e.shadowBlur = blur;
-    };
-    const auto text = [&](const char *name, double x, double y, double width, double height,
-                          const char *hex, const char *content, double size, const char *weight) {
-        UIDesignElement e = make(UIElementType::text, name, x, y, width, height);
-        fill(e, hex);
-        e.text = QString::fromUtf8(content);
-        e.fontSize = size;
-        e.fontWeight = QString::fromLatin1(weight);
         return e;
     };
 
