@@ -27,6 +27,7 @@ constexpr HexPair kPalettes[][columnCount] = {
 };
 
 constexpr const char *kLineColors[] = { "374151", "1976D2", "2E7D32", "D97B29", "9CA3AF" };
+constexpr const char *kSwatchColors[] = { "374151", "1976D2", "2E7D32", "D97B29", "9CA3AF" };
 
 QColor color(FlowchartThemeType theme, Column column)
 {
@@ -62,6 +63,11 @@ QColor nodeTextColor(FlowchartThemeType theme)
 QString defaultLineColorHex(FlowchartThemeType theme)
 {
     return QLatin1String(kLineColors[int(theme)]);
+}
+
+QString swatchColorHex(FlowchartThemeType theme)
+{
+    return QLatin1String(kSwatchColors[int(theme)]);
 }
 
 } // namespace FlowchartPalette

@@ -19,5 +19,8 @@ QColor nodeTextColor(FlowchartThemeType theme);
 // The line colour of an unselected edge without a colour of its own: one hex per theme, the same
 // in both appearances.
 QString defaultLineColorHex(FlowchartThemeType theme);
+// The colour that stands for the theme where one is chosen (the toolbar's palette icon, the
+// inspector's theme rows): one hex per theme, the same in both appearances.
+QString swatchColorHex(FlowchartThemeType theme);
 
 } // namespace FlowchartPalette

@@ -174,6 +174,15 @@ TEST_F(FlowchartRepositoryTest, ThemesReadUnknownIdsAsClassicAndFollowTheAppeara
         QStringLiteral("9CA3AF"));
 }
 
+TEST_F(FlowchartRepositoryTest, EachThemeHasOneSwatchColour)
+{
+    const QStringList expected { "374151", "1976D2", "2E7D32", "D97B29", "9CA3AF" };
+    QStringList swatches;
+    for (const FlowchartThemeType theme : allFlowchartThemeTypes())
+        swatches.append(FlowchartPalette::swatchColorHex(theme));
+    EXPECT_EQ(swatches, expected);
+}
+
 TEST_F(FlowchartRepositoryTest, SearchMatchesTitlesAsTypedWithWildcards)
 {
     ASSERT_TRUE(repository.seedDemoDocuments());

@@ -1,5 +1,6 @@
 #include "features/flowchart/views/FlowchartInspectorView.h"
 
+#include "features/flowchart/FlowchartPalette.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
@@ -45,23 +46,6 @@ QString lineStyleText(FlowchartLineStyle style)
         return QStringLiteral("直线");
     case FlowchartLineStyle::curved:
         return QStringLiteral("平滑曲线");
-    }
-    return {};
-}
-
-QString themeSwatch(FlowchartThemeType theme)
-{
-    switch (theme) {
-    case FlowchartThemeType::classicLight:
-        return QStringLiteral("374151");
-    case FlowchartThemeType::oceanBlue:
-        return QStringLiteral("1976D2");
-    case FlowchartThemeType::freshMint:
-        return QStringLiteral("2E7D32");
-    case FlowchartThemeType::modernOrange:
-        return QStringLiteral("D97B29");
-    case FlowchartThemeType::darkSlate:
-        return QStringLiteral("9CA3AF");
     }
     return {};
 }
@@ -522,7 +506,7 @@ void FlowchartInspectorView::build()
                         current ? Theme::mutedSurface() : Theme::cardBackground(),
                         current ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::strongBorder(), 1);
                     painter.setPen(Qt::NoPen);
-                    painter.setBrush(colorFromHex(themeSwatch(theme)));
+                    painter.setBrush(colorFromHex(FlowchartPalette::swatchColorHex(theme)));
                     painter.drawEllipse(QPointF(box.left() + 10 + 7, box.center().y()), 7, 7);
                     painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
                     painter.setPen(current ? Theme::accent() : Theme::textPrimary());

@@ -1,5 +1,6 @@
 #include "features/flowchart/views/FlowchartToolbarView.h"
 
+#include "features/flowchart/FlowchartPalette.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
@@ -27,23 +28,6 @@
 #include <cmath>
 
 namespace {
-
-QString paletteIconHex(FlowchartThemeType theme)
-{
-    switch (theme) {
-    case FlowchartThemeType::classicLight:
-        return QStringLiteral("374151");
-    case FlowchartThemeType::oceanBlue:
-        return QStringLiteral("1976D2");
-    case FlowchartThemeType::freshMint:
-        return QStringLiteral("2E7D32");
-    case FlowchartThemeType::modernOrange:
-        return QStringLiteral("D97B29");
-    case FlowchartThemeType::darkSlate:
-        return QStringLiteral("9CA3AF");
-    }
-    return {};
-}
 
 int ceilOf(double value)
 {
@@ -224,7 +208,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     }
 
     m_themeButton = DiagramToolbar::menuButton(QStringLiteral("paintpalette.fill"),
-        [this] { return colorFromHex(paletteIconHex(m_viewModel.currentTheme())); }, QStringLiteral("主题"), this);
+        [this] { return colorFromHex(FlowchartPalette::swatchColorHex(m_viewModel.currentTheme())); }, QStringLiteral("主题"), this);
     m_themeButton->setObjectName(QStringLiteral("themeMenu"));
     m_themeButton->setToolTip(QStringLiteral("选择流程图主题与线条配色"));
     m_themeMenu = new QMenu(this);
