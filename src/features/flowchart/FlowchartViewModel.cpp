@@ -337,7 +337,7 @@ void FlowchartViewModel::restore(Snapshot snapshot)
 void FlowchartViewModel::undo()
 {
     if (!selectedDocument() || !m_history.canUndo()) {
-        showToast(QStringLiteral("没有可撤销的操作"));
+        showToast(QStringLiteral("没有可撤销的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())
@@ -350,7 +350,7 @@ void FlowchartViewModel::undo()
 void FlowchartViewModel::redo()
 {
     if (!selectedDocument() || !m_history.canRedo()) {
-        showToast(QStringLiteral("没有可重做的操作"));
+        showToast(QStringLiteral("没有可重做的操作"), ToastKind::warning);
         return;
     }
     if (refuseReadOnly())

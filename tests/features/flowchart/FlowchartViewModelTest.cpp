@@ -237,6 +237,26 @@ TEST_F(FlowchartViewModelTest, HistoryKeepsThirtyStepsAndNudgesAreNotRecorded)
     EXPECT_EQ(viewModel->selectedDocument()->title, QStringLiteral("新名字"));
 }
 
+TEST_F(FlowchartViewModelTest, NothingToUndoOrRedoIsAWarningAndAStepBackIsASuccess)
+{
+    store(QStringLiteral("图"), 1000, { node(QStringLiteral("a"), 0, 0) });
+    QList<std::pair<QString, ToastKind>> shown;
+    FlowchartViewModel viewModel(FlowchartRepository::shared(),
+        [&shown](const QString &text, ToastKind kind) { shown.append({ text, kind }); });
+    viewModel.undo();
+    viewModel.redo();
+    viewModel.setNodeText(QStringLiteral("a"), QStringLiteral("b"));
+    viewModel.undo();
+    viewModel.redo();
+    const QList<std::pair<QString, ToastKind>> expected {
+        { QStringLiteral("没有可撤销的操作"), ToastKind::warning },
+        { QStringLiteral("没有可重做的操作"), ToastKind::warning },
+        { QStringLiteral("已撤销"), ToastKind::success },
+        { QStringLiteral("已重做"), ToastKind::success },
+    };
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(FlowchartViewModelTest, DeletingRemovesANodeWithItsEdgesInOneStep)
 {
     store(QStringLiteral("图"), 1000,
