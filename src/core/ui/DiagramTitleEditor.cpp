@@ -7,6 +7,7 @@
 #include "core/ui/TextFieldLook.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -57,8 +58,14 @@ protected:
 
 DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
     const QString &placeholder, QBoxLayout *layout, QWidget *parent)
+    : DiagramTitleEditor(std::move(current), toolTip, placeholder, layout, parent, Options {})
+{ }
+
+DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
+    const QString &placeholder, QBoxLayout *layout, QWidget *parent, Options options)
     : QObject(parent)
     , m_current(std::move(current))
+    , m_options(options)
 {
     m_button = new PaintedButton(
         [this] {
@@ -101,6 +108,8 @@ DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
     m_field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_field->hide();
     connect(m_field, &QLineEdit::returnPressed, this, &DiagramTitleEditor::commit);
+    if (m_options.escapeCancels)
+        m_field->installEventFilter(this);
     layout->addWidget(m_field);
     refresh();
 }
@@ -124,16 +133,32 @@ void DiagramTitleEditor::commit()
         return;
     m_isEditing = false;
     const std::optional<Document> document = m_current();
-    if (document && document->id == m_documentId)
+    if (document && (m_options.outlivesDocuments || document->id == m_documentId))
         emit renamed(m_field->text());
     refresh();
+}
+
+void DiagramTitleEditor::cancel()
+{
+    m_isEditing = false;
+    refresh();
+}
+
+bool DiagramTitleEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        cancel();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DiagramTitleEditor::refresh()
 {
     const std::optional<Document> document = m_current();
     // The field belongs to its document: another one closes it untouched.
-    if (m_isEditing && (!document || document->id != m_documentId))
+    if (m_isEditing && !m_options.outlivesDocuments && (!document || document->id != m_documentId))
         m_isEditing = false;
     const bool open = document.has_value();
     // The one going hides before the other shows, so that the row never needs room for both.

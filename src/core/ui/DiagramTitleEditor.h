@@ -17,7 +17,7 @@ class QWidget;
 // the two give way, down to the pencil. Neither shows while no document is open.
 //
 // The field belongs to the document it was opened on: when another one opens, it closes without
-// renaming anything.
+// renaming anything (unless Options say the field outlives documents).
 class DiagramTitleEditor final : public QObject
 {
     Q_OBJECT
@@ -30,10 +30,21 @@ public:
     };
     using Current = std::function<std::optional<Document>()>;
 
+    struct Options
+    {
+        // Escape closes the field without renaming anything.
+        bool escapeCancels = false;
+        // The field is the toolbar's, not a document's: it stays open with its text when another
+        // document opens (hidden while none is) and Return renames the one open at that moment.
+        bool outlivesDocuments = false;
+    };
+
     // Makes the button and the field as children of parent and adds both to layout. current is
     // asked at once, and again at every refresh() and paint.
     DiagramTitleEditor(Current current, const QString &toolTip, const QString &placeholder,
         QBoxLayout *layout, QWidget *parent);
+    DiagramTitleEditor(Current current, const QString &toolTip, const QString &placeholder,
+        QBoxLayout *layout, QWidget *parent, Options options);
 
     PaintedButton *button() const { return m_button; }
     QLineEdit *field() const { return m_field; }
@@ -41,16 +52,23 @@ public:
 
     // Opens the field on the open document, its name selected (nothing when none is open).
     void start();
-    // Closes the field, renaming the document it was opened on if that is still the open one.
+    // Closes the field, renaming the document it was opened on if that is still the open one
+    // (any open one where the field outlives documents).
     void commit();
+    // Closes the field, renaming nothing.
+    void cancel();
     // Shows the button or the field for the open document, measured afresh.
     void refresh();
 
 signals:
     void renamed(const QString &title);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Current m_current;
+    Options m_options;
     PaintedButton *m_button = nullptr;
     QLineEdit *m_field = nullptr;
     bool m_isEditing = false;

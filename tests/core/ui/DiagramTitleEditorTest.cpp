@@ -30,10 +30,11 @@ struct Toolbar
     QStringList renames;
     Strip widget;
     QHBoxLayout *row = new QHBoxLayout(&widget);
-    DiagramTitleEditor *title = new DiagramTitleEditor([this] { return open; },
-        QStringLiteral("点击重命名"), QStringLiteral("名称"), row, &widget);
+    DiagramTitleEditor *title;
 
-    Toolbar()
+    explicit Toolbar(DiagramTitleEditor::Options options = {})
+        : title(new DiagramTitleEditor([this] { return open; }, QStringLiteral("点击重命名"),
+              QStringLiteral("名称"), row, &widget, options))
     {
         row->addStretch(1);
         QObject::connect(title, &DiagramTitleEditor::renamed, [this](const QString &name) {
@@ -118,4 +119,43 @@ TEST(DiagramTitleEditor, TheFieldSitsOnTheToolbarColourInBothAppearances)
             Theme::cardBackground());
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+TEST(DiagramTitleEditor, AFieldThatOutlivesDocumentsRenamesTheOneOpenAndEscapeCancels)
+{
+    Toolbar toolbar({ .escapeCancels = true, .outlivesDocuments = true });
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+    toolbar.title->start();
+    toolbar.title->field()->setText(QStringLiteral("Typed"));
+
+    // Nothing open: the field hides but stays open with its text, and shows again.
+    toolbar.open.reset();
+    toolbar.title->refresh();
+    EXPECT_TRUE(toolbar.title->isEditing());
+    EXPECT_FALSE(toolbar.title->field()->isVisible());
+    EXPECT_FALSE(toolbar.title->button()->isVisible());
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("b"), QStringLiteral("Beta") };
+    toolbar.title->refresh();
+    EXPECT_TRUE(toolbar.title->field()->isVisible());
+    EXPECT_EQ(toolbar.title->field()->text(), QStringLiteral("Typed"));
+    QTest::keyClick(toolbar.title->field(), Qt::Key_Return);
+    EXPECT_EQ(toolbar.renames, QStringList { QStringLiteral("Typed") });
+    EXPECT_EQ(toolbar.open->title, QStringLiteral("Typed"));
+
+    // Escape leaves the name as it was.
+    toolbar.title->start();
+    toolbar.title->field()->setText(QStringLiteral("Dropped"));
+    QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);
+    EXPECT_FALSE(toolbar.title->isEditing());
+    EXPECT_TRUE(toolbar.title->button()->isVisible());
+    EXPECT_EQ(toolbar.renames.size(), 1);
+}
+
+TEST(DiagramTitleEditor, EscapeIsTheFieldsOwnOnlyWhereAsked)
+{
+    Toolbar toolbar;
+    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+    toolbar.title->start();
+    QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);
+    EXPECT_TRUE(toolbar.title->isEditing());
 }

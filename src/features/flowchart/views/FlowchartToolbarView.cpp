@@ -6,19 +6,17 @@
 
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
+#include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "core/ui/TextFieldLook.h"
 #include "platform/Symbols.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -129,35 +127,18 @@ FlowchartToolbarView::FlowchartToolbarView(
         [this] { m_viewModel.setSidebarOpen(!m_viewModel.isSidebarOpen()); });
     leading->addWidget(m_sidebarToggle);
 
-    m_title = new PaintedButton(QSize(320, 24),
-        [this](QPainter &painter, const QRectF &rect, bool hovered) {
-            if (hovered)
-                Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
-            const QString title = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->title : QString();
-            const QFont font = Painting::font(14, QFont::Bold);
-            const QRectF text = rect.adjusted(6, 0, -6 - 14, 0);
-            painter.setFont(font);
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                Painting::elided(title, font, text.width()));
-            Painting::paintSymbol(painter, QRectF(rect.right() - 6 - 10, rect.center().y() - 5, 10, 10),
-                QStringLiteral("pencil"), Theme::textTertiary());
+    m_titleEditor = new DiagramTitleEditor(
+        [this]() -> std::optional<DiagramTitleEditor::Document> {
+            const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
+            if (!open)
+                return std::nullopt;
+            return DiagramTitleEditor::Document { open->id, open->title };
         },
-        this);
-    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_title->setObjectName(QStringLiteral("titleButton"));
-    m_title->setToolTip(QStringLiteral("点击重命名流程图"));
-    connect(m_title, &QAbstractButton::clicked, this, &FlowchartToolbarView::beginTitleEdit);
-    leading->addWidget(m_title);
-    m_titleField = new QLineEdit(this);
-    TextFieldLook::plain(m_titleField, Painting::font(14, QFont::Bold));
-    m_titleField->setPlaceholderText(QStringLiteral("流程图名称"));
-    m_titleField->setFixedWidth(180);
-    m_titleField->setTextMargins(6, 3, 6, 3);
-    m_titleField->hide();
-    m_titleField->installEventFilter(this);
-    connect(m_titleField, &QLineEdit::returnPressed, this, &FlowchartToolbarView::commitTitleEdit);
-    leading->addWidget(m_titleField);
+        QStringLiteral("点击重命名流程图"), QStringLiteral("流程图名称"), leading, this,
+        { .escapeCancels = true, .outlivesDocuments = true });
+    m_titleEditor->button()->setObjectName(QStringLiteral("titleButton"));
+    connect(m_titleEditor, &DiagramTitleEditor::renamed, this,
+        [this](const QString &title) { m_viewModel.renameSelectedDocument(title); });
     layout->addLayout(leading);
 
     layout->addWidget(verticalDivider(18, this));
@@ -279,7 +260,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     follow(m_sidebarAnimation, m_sidebarAmount, m_sidebarFrom, m_sidebarToggle);
     follow(m_inspectorAnimation, m_inspectorAmount, m_inspectorFrom, m_inspectorToggle);
 
-    m_repaintOnChange = { m_sidebarToggle, m_title, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
+    m_repaintOnChange = { m_sidebarToggle, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
@@ -287,16 +268,7 @@ FlowchartToolbarView::FlowchartToolbarView(
 
 void FlowchartToolbarView::refresh()
 {
-    const bool hasDocument = m_viewModel.selectedDocument().has_value();
-    m_title->setVisible(hasDocument && !m_editingTitle);
-    m_titleField->setVisible(hasDocument && m_editingTitle);
-    if (hasDocument) {
-        const QFont font = Painting::font(14, QFont::Bold);
-        const double width = Painting::textSize(m_viewModel.selectedDocument()->title, font).width();
-        // A long title is shortened rather than pushing the tools away.
-        m_title->setMinimumWidth(60);
-        m_title->setMaximumWidth(std::min(ceilOf(width) + 6 + 4 + 10 + 6, 320));
-    }
+    m_titleEditor->refresh();
     // The panel toggles ease into their new colours as their panels slide.
     followFlag(m_viewModel.isSidebarOpen(), m_sidebarAmount, m_sidebarFrom, m_sidebarAnimation);
     followFlag(m_viewModel.isInspectorOpen(), m_inspectorAmount, m_inspectorFrom, m_inspectorAnimation);
@@ -327,36 +299,6 @@ void FlowchartToolbarView::finishAnimations()
         if (animation->state() == QAbstractAnimation::Running)
             animation->setCurrentTime(animation->duration());
     }
-}
-
-void FlowchartToolbarView::beginTitleEdit()
-{
-    if (!m_viewModel.selectedDocument())
-        return;
-    m_titleField->setText(m_viewModel.selectedDocument()->title);
-    m_editingTitle = true;
-    refresh();
-    m_titleField->setFocus(Qt::OtherFocusReason);
-    m_titleField->selectAll();
-}
-
-void FlowchartToolbarView::commitTitleEdit()
-{
-    m_viewModel.renameSelectedDocument(m_titleField->text());
-    m_editingTitle = false;
-    refresh();
-}
-
-bool FlowchartToolbarView::eventFilter(QObject *watched, QEvent *event)
-{
-    // Escape leaves the title as it was.
-    if (watched == m_titleField && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_editingTitle = false;
-        refresh();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FlowchartToolbarView::copyOutlineToPasteboard()

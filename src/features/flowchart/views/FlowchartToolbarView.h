@@ -7,10 +7,10 @@
 
 #include <functional>
 
+class DiagramTitleEditor;
 class FlowchartViewModel;
 class PaintedButton;
 class SaveStatusView;
-class QLineEdit;
 class QMenu;
 class QVariantAnimation;
 
@@ -35,10 +35,9 @@ public:
     FlowchartToolbarView(FlowchartViewModel &viewModel, SavePathRequest requestPath,
         QWidget *parent = nullptr);
 
-    QLineEdit *titleField() const { return m_titleField; }
-    bool isEditingTitle() const { return m_editingTitle; }
-    void beginTitleEdit();
-    void commitTitleEdit();
+    // The open chart's title: Escape in its field leaves the title, and the field stays open
+    // across a change of chart (Return renames the one open then).
+    DiagramTitleEditor *titleEditor() const { return m_titleEditor; }
     QMenu *themeMenu() const { return m_themeMenu; }
     QMenu *exportMenu() const { return m_exportMenu; }
     // The export menu's own two entries.
@@ -54,7 +53,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
@@ -64,15 +62,13 @@ private:
     SavePathRequest m_requestPath;
     CoalescedWork m_refresh;
     PaintedButton *m_sidebarToggle = nullptr;
-    PaintedButton *m_title = nullptr;
-    QLineEdit *m_titleField = nullptr;
+    DiagramTitleEditor *m_titleEditor = nullptr;
     PaintedButton *m_snap = nullptr;
     SaveStatusView *m_saveStatus = nullptr;
     PaintedButton *m_themeButton = nullptr;
     PaintedButton *m_inspectorToggle = nullptr;
     QMenu *m_themeMenu = nullptr;
     QMenu *m_exportMenu = nullptr;
-    bool m_editingTitle = false;
     QList<QWidget *> m_repaintOnChange;
     double m_sidebarAmount = 0;
     double m_sidebarFrom = 0;

@@ -4,6 +4,9 @@
 #include "features/flowchart/views/FlowchartInspectorView.h"
 #include "features/flowchart/views/FlowchartSidebarView.h"
 #include "features/flowchart/views/FlowchartToolbarView.h"
+
+#include "core/ui/DiagramTitleEditor.h"
+#include "core/ui/PaintedButton.h"
 #include "FlowchartViewsTestSupport.h"
 #include "support/FileEnvironment.h"
 
@@ -232,6 +235,34 @@ TEST_F(FlowchartToolbarTest, TogglesShowTheirStateAndThePanelTogglesEase)
     EXPECT_NE(vm->isSidebarOpen(), sidebar == 1);
     toolbar.finishAnimations();
     EXPECT_EQ(toolbar.sidebarToggleAmount(), vm->isSidebarOpen() ? 1 : 0);
+}
+
+TEST_F(FlowchartToolbarTest, TheTitleFieldStaysOpenAcrossChartsAndEscapeLeavesTheTitle)
+{
+    FlowchartDocument first = FlowchartTest::document(QStringLiteral("第一张"), 500);
+    ASSERT_TRUE(FlowchartRepository::shared().save(first));
+    open({}, {}, QStringLiteral("第二张"));
+    FlowchartToolbarView toolbar(*vm, {});
+    toolbar.resize(1100, 48);
+    toolbar.show();
+    DiagramTitleEditor *title = toolbar.titleEditor();
+    QTest::mouseClick(title->button(), Qt::LeftButton);
+    ASSERT_TRUE(title->isEditing());
+    EXPECT_EQ(title->field()->text(), QStringLiteral("第二张"));
+    QTest::keyClick(title->field(), Qt::Key_Escape);
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("第二张"));
+
+    // Another chart opened while the field is open: Return renames the one open then.
+    title->start();
+    title->field()->setText(QStringLiteral("  新标题 "));
+    vm->selectDocument(*vm->repository().fetch(first.id));
+    TestSupport::settle();
+    ASSERT_TRUE(title->field()->isVisible());
+    QTest::keyClick(title->field(), Qt::Key_Return);
+    EXPECT_EQ(vm->selectedDocument()->id, first.id);
+    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("新标题"));
+    EXPECT_TRUE(title->button()->isVisible());
 }
 
 } // namespace
