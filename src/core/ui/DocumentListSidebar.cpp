@@ -9,12 +9,14 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,17 +37,18 @@ Painting::Capsule countCapsule(int count)
     return capsule;
 }
 
-Painting::Capsule newCapsule()
+// "新建": a size smaller under a panel tab's caption.
+Painting::Capsule newCapsule(bool small)
 {
     Painting::Capsule capsule;
     capsule.text = QStringLiteral("新建");
     capsule.font = Fonts::font(11, QFont::DemiBold);
-    capsule.padding = QMarginsF(8, 4, 8, 4);
+    capsule.padding = small ? QMarginsF(8, 3, 8, 3) : QMarginsF(8, 4, 8, 4);
     capsule.symbol = QStringLiteral("plus");
-    capsule.symbolSize = 11;
+    capsule.symbolSize = small ? 10 : 11;
     capsule.symbolWeight = QFont::Bold;
     capsule.spacing = 4;
-    capsule.radius = 6;
+    capsule.radius = small ? 5 : 6;
     capsule.textColor = Painting::textColorOn(Theme::accent());
     capsule.fill = Theme::accent();
     return capsule;
@@ -61,37 +64,44 @@ PaintedButton *inert(PaintedButton *button)
 
 } // namespace
 
-DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent)
+DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement)
     : QWidget(parent)
+    , m_placement(placement)
     , m_renamePlaceholder(texts.renamePlaceholder)
 {
-    setFixedWidth(kWidth);
+    const bool inTab = placement == Placement::panelTab;
+    if (!inTab)
+        setFixedWidth(kWidth);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 1, 0);
+    m_column->setContentsMargins(0, 0, inTab ? 0 : 1, 0);
     m_column->setSpacing(0);
 
-    // Header: title, count badge, "新建".
+    // Header: the title and the count badge (or a tab's caption alone), "新建".
     auto *header = new QWidget(this);
     auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(12, 14, 12, 10);
+    headerRow->setContentsMargins(12, inTab ? 10 : 14, 12, inTab ? 6 : 10);
     headerRow->setSpacing(6);
     const QString titleText = texts.title;
+    const QFont titleFont = inTab ? Fonts::font(11, QFont::Bold) : Fonts::font(13, QFont::Bold);
     auto *title = inert(new PaintedButton(
-        [titleText] { return ceilSize(Painting::textSize(titleText, Fonts::font(13, QFont::Bold))); },
-        [titleText](QPainter &painter, const QRectF &rect, bool) {
-            painter.setFont(Fonts::font(13, QFont::Bold));
-            painter.setPen(Theme::textPrimary());
+        [titleText, titleFont] { return ceilSize(Painting::textSize(titleText, titleFont)); },
+        [titleText, titleFont, inTab](QPainter &painter, const QRectF &rect, bool) {
+            painter.setFont(titleFont);
+            painter.setPen(inTab ? Theme::textTertiary() : Theme::textPrimary());
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, titleText);
         },
         header));
-    // The badge and the empty state show what the last refresh() read (the page's list is not
-    // built yet while this constructor runs).
-    m_count = inert(PaintedButton::forCapsule([this] { return countCapsule(m_shownCount); }, header));
-    m_count->setObjectName(QStringLiteral("count"));
-    m_new = PaintedButton::forCapsule(newCapsule, header);
-    m_new->setToolTip(texts.newToolTip);
     headerRow->addWidget(title);
-    headerRow->addWidget(m_count);
+    if (!inTab) {
+        // The badge and the empty state show what the last refresh() read (the page's list is
+        // not built yet while this constructor runs).
+        m_count = inert(PaintedButton::forCapsule([this] { return countCapsule(m_shownCount); }, header));
+        m_count->setObjectName(QStringLiteral("count"));
+        headerRow->addWidget(m_count);
+    }
+    m_new = PaintedButton::forCapsule([inTab] { return newCapsule(inTab); }, header);
+    m_new->setObjectName(QStringLiteral("createDocument"));
+    m_new->setToolTip(texts.newToolTip);
     headerRow->addStretch(1);
     headerRow->addWidget(m_new);
     m_column->addWidget(header);
@@ -99,8 +109,9 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent)
     // Search.
     auto *searchHolder = new QWidget(this);
     auto *searchRow = new QHBoxLayout(searchHolder);
-    searchRow->setContentsMargins(12, 0, 12, 10);
+    searchRow->setContentsMargins(12, 0, 12, inTab ? 8 : 10);
     m_search = new DocumentSearchField(texts.searchPlaceholder, searchHolder);
+    m_search->field()->setObjectName(QStringLiteral("documentSearch"));
     searchRow->addWidget(m_search);
     m_column->addWidget(searchHolder);
 
@@ -172,6 +183,8 @@ void DocumentListSidebar::refresh()
         DocumentListRow *row = previous.take(entry.id);
         if (!row) {
             row = new DocumentListRow(entry.id, m_renamePlaceholder, m_list);
+            row->setObjectName(QStringLiteral("row:") + entry.id);
+            row->renameField()->setObjectName(QStringLiteral("renameField"));
             const QString id = entry.id;
             connect(row, &DocumentListRow::clicked, this, [this, id, row] {
                 if (!row->isRenaming())
@@ -179,20 +192,28 @@ void DocumentListSidebar::refresh()
             });
             connect(row, &DocumentListRow::contextMenuRequested, this,
                 [this, id, row](const QPoint &position) { buildMenu(id, row)->popup(position); });
-            connect(row, &DocumentListRow::renameCommitted, this,
-                [this](const QString &text) { commitRename(text); });
+            connect(row->renameField(), &QLineEdit::textEdited, this,
+                [this](const QString &text) { m_renamingText = text; });
+            connect(row, &DocumentListRow::renameCommitted, this, [this](const QString &text) {
+                m_renamingText = text;
+                commitRename();
+            });
         }
-        row->setLook(entry.look);
+        if (!(row->look() == entry.look))
+            row->setLook(entry.look);
         if (m_renamingId == entry.id) {
+            // A row listed again (after a search hid it) shows what was typed in it.
             if (!row->isRenaming())
-                row->startRename(entry.name);
+                row->startRename(m_renamingText);
         } else if (row->isRenaming()) {
             row->endRename();
         }
         rows.append(row);
     }
-    for (DocumentListRow *gone : std::as_const(previous))
+    for (DocumentListRow *gone : std::as_const(previous)) {
+        gone->hide();
         gone->deleteLater();
+    }
     // Lay the rows out in order, before the empty state and the stretch.
     for (DocumentListRow *row : std::as_const(rows))
         m_listLayout->removeWidget(row);
@@ -203,29 +224,49 @@ void DocumentListSidebar::refresh()
     m_rows = rows;
     m_shownCount = documentCount();
     m_emptyText = emptyStateText();
-    m_empty->setVisible(rows.isEmpty());
+    m_empty->setVisible(rows.isEmpty() && !m_emptyText.isEmpty());
     m_empty->refresh();
-    m_count->refresh();
+    if (m_count)
+        m_count->refresh();
     update();
+}
+
+QLineEdit *DocumentListSidebar::renameField() const
+{
+    DocumentListRow *shown = m_renamingId ? row(*m_renamingId) : nullptr;
+    return shown && shown->isRenaming() ? shown->renameField() : nullptr;
 }
 
 void DocumentListSidebar::startRename(const QString &id)
 {
+    // A rename open on another row is dropped with what was typed in it.
+    if (m_renamingId) {
+        if (DocumentListRow *open = row(*m_renamingId))
+            open->endRename();
+    }
+    m_renamingText.clear();
+    for (const Entry &entry : shownEntries()) {
+        if (entry.id == id)
+            m_renamingText = entry.name;
+    }
     m_renamingId = id;
     refresh();
 }
 
-void DocumentListSidebar::commitRename(const QString &text)
+void DocumentListSidebar::commitRename()
 {
-    const std::optional<QString> id = m_renamingId;
-    m_renamingId.reset();
-    if (id && !text.trimmed().isEmpty())
-        renameDocument(*id, text);
+    if (QLineEdit *field = renameField())
+        m_renamingText = field->text();
+    const std::optional<QString> id = std::exchange(m_renamingId, std::nullopt);
+    if (id && !m_renamingText.trimmed().isEmpty())
+        renameDocument(*id, m_renamingText);
     refresh();
 }
 
 void DocumentListSidebar::paintEvent(QPaintEvent *)
 {
+    if (m_placement == Placement::panelTab)
+        return; // the panel draws the frame
     QPainter painter(this);
     painter.fillRect(rect(), Theme::contentBackground());
     painter.fillRect(QRectF(kWidth - 1, 0, 1, height()), Theme::border());

@@ -10,6 +10,7 @@
 
 class EmptyStateView;
 class PaintedButton;
+class QLineEdit;
 class QMenu;
 class QVBoxLayout;
 
@@ -17,7 +18,11 @@ class QVBoxLayout;
 // a header with the title, the number of documents and "新建", the search box, then one row per
 // shown document (or the empty state) in a scrolling list. A click on a row opens its document;
 // its context menu is the page's own. Rows are kept by id, so an open rename field survives a
-// refresh; the inline rename is the list's only state.
+// refresh; the inline rename (the row and the text typed so far, kept while a search hides the
+// row) is the list's only state.
+//
+// The list may also fill a tab of a side panel (the flowchart's documents): the panel draws the
+// frame and its tabs name the list, so the header holds a small caption and "新建" alone.
 //
 // A page's list says what it shows through the virtual functions below, connects the search box
 // and "新建" itself, and calls refresh() whenever its view model changes (and once at the end of
@@ -32,11 +37,16 @@ public:
     // The list's own texts and its empty state's symbol.
     struct Texts
     {
-        QString title; // "导图文档"
+        QString title; // "导图文档"; a panel tab's caption ("全部流程图")
         QString newToolTip;
         QString searchPlaceholder;
         QString renamePlaceholder; // the inline rename field's
         QString emptySymbol;
+    };
+
+    enum class Placement {
+        pageSide, // at the page's left edge: 230 wide, its own background and right edge line
+        panelTab, // filling a side panel's tab: a caption over the list, no frame of its own
     };
 
     // A document as the list shows it.
@@ -55,20 +65,23 @@ public:
     QString countText() const;
     const std::optional<QString> &renamingId() const { return m_renamingId; }
 
-    // The empty state's text (none at all, or none matching the search).
+    // The empty state's text (none at all, or none matching the search); empty: no empty state.
     virtual QString emptyStateText() const = 0;
     // The context menu of a row, built (tests trigger its actions).
     virtual QMenu *buildMenu(const QString &id, QWidget *parent) = 0;
 
-    // The inline rename of a row: opened on a document, committed with its new name (a blank
-    // name renames nothing; either way the field closes).
+    // The inline rename of a row: opened on a shown document with its name (a rename open on
+    // another row is dropped with what was typed there), committed with the text typed (a blank
+    // text renames nothing; either way rename mode ends).
     void startRename(const QString &id);
-    void commitRename(const QString &text);
+    void commitRename();
+    // The open rename field, while its row is shown.
+    QLineEdit *renameField() const;
 
     void refresh();
 
 protected:
-    DocumentListSidebar(const Texts &texts, QWidget *parent);
+    DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement = Placement::pageSide);
 
     // The number of documents (all of them, whatever the search shows).
     virtual int documentCount() const = 0;
@@ -85,6 +98,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Placement m_placement;
     QString m_renamePlaceholder;
     QVBoxLayout *m_column = nullptr;
     PaintedButton *m_count = nullptr;
@@ -95,6 +109,7 @@ private:
     EmptyStateView *m_empty = nullptr;
     QList<DocumentListRow *> m_rows;
     std::optional<QString> m_renamingId;
+    QString m_renamingText;
     int m_shownCount = 0;
     QString m_emptyText;
 };

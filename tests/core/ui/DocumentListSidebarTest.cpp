@@ -21,13 +21,13 @@ public:
         QString name;
     };
 
-    explicit NamesList(QList<Document> documents)
+    explicit NamesList(QList<Document> documents, Placement placement = Placement::pageSide)
         : DocumentListSidebar({ .title = QStringLiteral("文档"),
                                   .newToolTip = QStringLiteral("新建文档"),
                                   .searchPlaceholder = QStringLiteral("搜索..."),
                                   .renamePlaceholder = QStringLiteral("名称"),
                                   .emptySymbol = QStringLiteral("doc") },
-              nullptr)
+              nullptr, placement)
         , documents(std::move(documents))
     {
         refresh();
@@ -35,11 +35,14 @@ public:
 
     QString emptyStateText() const override
     {
+        if (silentWhenEmpty)
+            return {};
         return search.isEmpty() ? QStringLiteral("暂无文档") : QStringLiteral("未找到");
     }
     QMenu *buildMenu(const QString &, QWidget *parent) override { return new QMenu(parent); }
 
     QList<Document> documents;
+    bool silentWhenEmpty = false;
     QString search;
     QString openId;
     QStringList opened;
@@ -159,4 +162,42 @@ TEST(DocumentListSidebar, TheInlineRenameCommitsANameAndIgnoresABlankOne)
     ASSERT_EQ(list.renames.size(), 1);
     EXPECT_EQ(list.renames.first(), std::make_pair(QStringLiteral("b"), QStringLiteral("Bravo")));
     EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Bravo") }));
+}
+
+TEST(DocumentListSidebar, ARenameKeepsWhatWasTypedWhileASearchHidesItsRow)
+{
+    NamesList list({ { QStringLiteral("a"), QStringLiteral("Alpha") },
+        { QStringLiteral("b"), QStringLiteral("Beta") } });
+    list.show();
+    list.startRename(QStringLiteral("b"));
+    QTest::keyClicks(list.renameField(), QStringLiteral("Bravo"));
+
+    list.search = QStringLiteral("Al");
+    list.refresh();
+    EXPECT_EQ(list.renameField(), nullptr);
+    EXPECT_EQ(list.renamingId(), QStringLiteral("b"));
+    list.search.clear();
+    list.refresh();
+    ASSERT_NE(list.renameField(), nullptr);
+    EXPECT_EQ(list.renameField()->text(), QStringLiteral("Bravo"));
+
+    // Renaming another row starts from its own name and drops the text typed here.
+    list.startRename(QStringLiteral("a"));
+    EXPECT_FALSE(list.row(QStringLiteral("b"))->isRenaming());
+    EXPECT_EQ(list.renameField()->text(), QStringLiteral("Alpha"));
+    list.commitRename();
+    EXPECT_EQ(list.renames, (QList<std::pair<QString, QString>> { { "a", "Alpha" } }));
+}
+
+TEST(DocumentListSidebar, InAPanelTabTheListFillsItAndAnEmptyTextShowsNothing)
+{
+    NamesList list({}, DocumentListSidebar::Placement::panelTab);
+    list.silentWhenEmpty = true;
+    list.resize(300, 400);
+    list.show();
+    list.refresh();
+    EXPECT_EQ(list.width(), 300);
+    EXPECT_FALSE(list.findChild<PaintedButton *>(QStringLiteral("count")));
+    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_FALSE(list.isEmptyStateShown());
 }

@@ -3,21 +3,17 @@
 #include "features/flowchart/FlowchartDocument.h"
 #include "platform/CoalescedWork.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
-class DocumentListRow;
-class DocumentSearchField;
+class FlowchartDocumentsList;
 class FlowchartViewModel;
 class PaintedButton;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 // The 230-point panel at the left of the flowchart page: the tabs "文档列表" (every stored chart
 // with search, creation, opening, renaming in place, copying and deleting) and "图形库" (one
@@ -36,35 +32,26 @@ public:
     static QList<FlowchartDocument> filteredDocuments(
         const QList<FlowchartDocument> &documents, const QString &searchText);
 
+    FlowchartDocumentsList *documentsList() const { return m_documents; }
     QLineEdit *searchField() const;
     // The rows as listed now, by document id.
-    QStringList listedIds() const { return m_listedIds; }
-    const std::optional<QString> &renamingDocumentId() const { return m_renamingId; }
+    QStringList listedIds() const;
+    const std::optional<QString> &renamingDocumentId() const;
     // The rename field of the row in rename mode, while that row is listed.
     QLineEdit *renameField() const;
     void startRename(const FlowchartDocument &document);
     void commitRename();
-    // The row's context menu entries.
-    void showRowMenu(const FlowchartDocument &document, const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
-    void rebuildList();
-    QWidget *buildDocumentsTab();
     QWidget *buildShapesTab();
 
     FlowchartViewModel &m_viewModel;
     CoalescedWork m_refresh;
     QList<PaintedButton *> m_tabs;
     QStackedWidget *m_pages = nullptr;
-    DocumentSearchField *m_search = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QHash<QString, DocumentListRow *> m_rows; // the listed rows by document id
-    QStringList m_listedIds;
-    std::optional<QString> m_renamingId;
-    QString m_renamingTitle;
+    FlowchartDocumentsList *m_documents = nullptr;
 };

@@ -1,0 +1,90 @@
+#include "features/flowchart/views/FlowchartDocumentsList.h"
+
+#include "features/flowchart/FlowchartPalette.h"
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/flowchart/views/FlowchartSidebarView.h"
+
+#include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
+
+#include <QMenu>
+
+FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QWidget *parent)
+    : DocumentListSidebar({ .title = QStringLiteral("全部流程图"),
+                              .newToolTip = {},
+                              .searchPlaceholder = QStringLiteral("搜索流程图..."),
+                              .renamePlaceholder = QStringLiteral("图表名称"),
+                              .emptySymbol = {} },
+          parent, Placement::panelTab)
+    , m_viewModel(viewModel)
+{
+    connect(newButton(), &QAbstractButton::clicked, this,
+        [this] { m_viewModel.createDocument(QStringLiteral("新建流程图")); });
+    searchField()->setClearable(false);
+    connect(searchField(), &DocumentSearchField::textEdited, this,
+        [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
+    connect(&m_viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
+    refresh();
+}
+
+QString FlowchartDocumentsList::emptyStateText() const
+{
+    return {}; // an empty list says nothing
+}
+
+int FlowchartDocumentsList::documentCount() const
+{
+    return int(m_viewModel.documents().size());
+}
+
+QString FlowchartDocumentsList::searchText() const
+{
+    return m_viewModel.documentSearchText();
+}
+
+QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
+{
+    const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
+    QList<Entry> entries;
+    for (const FlowchartDocument &document :
+        FlowchartSidebarView::filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText())) {
+        Entry entry;
+        entry.id = document.id;
+        entry.name = document.title;
+        entry.look.title = document.title;
+        entry.look.dot = colorFromHex(
+            FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId)));
+        entry.look.count = QString::number(document.nodes.size()) + QStringLiteral(" 节点");
+        entry.look.moreCounts = { QString::number(document.edges.size()) + QStringLiteral(" 连线") };
+        entry.look.isSelected = open && open->id == document.id;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+void FlowchartDocumentsList::openDocument(const QString &id)
+{
+    for (const FlowchartDocument &document : m_viewModel.documents()) {
+        if (document.id == id) {
+            m_viewModel.selectDocument(document);
+            return;
+        }
+    }
+}
+
+void FlowchartDocumentsList::renameDocument(const QString &id, const QString &name)
+{
+    m_viewModel.renameDocument(id, name);
+}
+
+QMenu *FlowchartDocumentsList::buildMenu(const QString &id, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("重命名"), this, [this, id] { startRename(id); });
+    menu->addAction(QStringLiteral("制作副本"), this, [this, id] { m_viewModel.duplicateDocument(id); });
+    menu->addSeparator();
+    menu->addAction(
+        QStringLiteral("删除流程图"), this, [this, id] { m_viewModel.deleteDocument(id); });
+    return menu;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/ui/DocumentListSidebar.h"
+#include "platform/CoalescedWork.h"
+
+class FlowchartViewModel;
+
+// The "文档列表" tab of the flowchart sidebar: "全部流程图" with "新建", the search box, and one
+// row per stored chart that matches the search (nothing at all when none does). A click opens a
+// chart; the context menu renames it in place, copies it or deletes it.
+class FlowchartDocumentsList final : public DocumentListSidebar
+{
+    Q_OBJECT
+
+public:
+    explicit FlowchartDocumentsList(FlowchartViewModel &viewModel, QWidget *parent = nullptr);
+
+    QString emptyStateText() const override;
+    QMenu *buildMenu(const QString &id, QWidget *parent) override;
+
+protected:
+    int documentCount() const override;
+    QList<Entry> shownEntries() const override;
+    QString searchText() const override;
+    void openDocument(const QString &id) override;
+    void renameDocument(const QString &id, const QString &name) override;
+
+private:
+    FlowchartViewModel &m_viewModel;
+    CoalescedWork m_refresh { [this] { refresh(); } };
+};
