@@ -7,6 +7,7 @@
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <cmath>
@@ -176,4 +177,67 @@ void SaveStatusView::paintEvent(QPaintEvent *)
     painter.setPen(Theme::textTertiary());
     painter.drawText(QRectF(4 + 6 + 5, 0, width() - 15, height()), Qt::AlignLeft | Qt::AlignVCenter,
         shownText());
+}
+
+DiagramDocumentToolbar::DiagramDocumentToolbar(Start start, QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(16, 10, 16, 11);
+    m_row->setSpacing(12);
+
+    auto *document = new QHBoxLayout;
+    document->setSpacing(8);
+    m_sidebarToggle = DiagramToolbar::iconButton(
+        QStringLiteral("sidebar.left"), 13, QFont::DemiBold, std::move(start.isListOpen), this);
+    connect(m_sidebarToggle, &QAbstractButton::clicked, this, std::move(start.toggleList));
+    document->addWidget(m_sidebarToggle);
+    m_title = new DiagramTitleEditor(
+        std::move(start.current), start.titleToolTip, start.titlePlaceholder, document, this);
+    connect(m_title, &DiagramTitleEditor::renamed, this, std::move(start.rename));
+    m_row->addLayout(document);
+
+    m_row->addWidget(DiagramToolbar::divider(18, this));
+
+    const DiagramToolbar::HistoryButtons history
+        = DiagramToolbar::addHistoryButtons(m_row, start.undoToolTip, start.redoToolTip, this);
+    m_undo = history.undo;
+    m_redo = history.redo;
+    connect(m_undo, &QAbstractButton::clicked, this, std::move(start.undo));
+    connect(m_redo, &QAbstractButton::clicked, this, std::move(start.redo));
+}
+
+PaintedButton *DiagramDocumentToolbar::titleButton() const
+{
+    return m_title->button();
+}
+
+QLineEdit *DiagramDocumentToolbar::titleField() const
+{
+    return m_title->field();
+}
+
+bool DiagramDocumentToolbar::isEditingTitle() const
+{
+    return m_title->isEditing();
+}
+
+void DiagramDocumentToolbar::startTitleRename()
+{
+    m_title->start();
+    refresh();
+}
+
+void DiagramDocumentToolbar::commitTitleRename()
+{
+    m_title->commit();
+    refresh();
+}
+
+void DiagramDocumentToolbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::cardBackground());
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
 }

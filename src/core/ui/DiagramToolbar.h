@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/DiagramTitleEditor.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -8,6 +10,8 @@
 
 class PaintedButton;
 class QBoxLayout;
+class QHBoxLayout;
+class QLineEdit;
 
 // The pieces of a diagram page's toolbar (mind map, flowchart, whiteboard), each reading what it
 // shows at paint time.
@@ -65,4 +69,55 @@ protected:
 private:
     std::function<bool()> m_unsaved;
     std::function<QString()> m_text;
+};
+
+// The toolbar of a diagram page with a list of documents (mind map, whiteboard): one row (margins
+// 16, 10, 16, 11; 12 apart) on the card background over a 1-point border line along the bottom,
+// starting with the list toggle ("sidebar.left", accent while the list shows) and the open
+// document's title 8 apart, a divider and undo and redo. The page adds its own pieces to row()
+// and shows its state in refresh().
+class DiagramDocumentToolbar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Start
+    {
+        std::function<bool()> isListOpen;
+        std::function<void()> toggleList;
+        DiagramTitleEditor::Current current;
+        QString titleToolTip;
+        QString titlePlaceholder;
+        std::function<void(const QString &title)> rename;
+        QString undoToolTip;
+        QString redoToolTip;
+        std::function<void()> undo;
+        std::function<void()> redo;
+    };
+
+    PaintedButton *sidebarToggle() const { return m_sidebarToggle; }
+    PaintedButton *titleButton() const;
+    QLineEdit *titleField() const;
+    PaintedButton *undoButton() const { return m_undo; }
+    PaintedButton *redoButton() const { return m_redo; }
+    bool isEditingTitle() const;
+
+    void startTitleRename();
+    void commitTitleRename();
+    virtual void refresh() = 0;
+
+protected:
+    // start's functions are called from here on (current at once).
+    DiagramDocumentToolbar(Start start, QWidget *parent);
+
+    QHBoxLayout *row() const { return m_row; }
+    DiagramTitleEditor *title() const { return m_title; }
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QHBoxLayout *m_row = nullptr;
+    PaintedButton *m_sidebarToggle = nullptr;
+    DiagramTitleEditor *m_title = nullptr;
+    PaintedButton *m_undo = nullptr;
+    PaintedButton *m_redo = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
-#include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -15,52 +14,32 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-
-#include <cmath>
 
 MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *parent)
-    : QWidget(parent)
+    : DiagramDocumentToolbar(
+        {
+            .isListOpen = [&viewModel] { return viewModel.isDocumentsSidebarOpen(); },
+            .toggleList =
+                [&viewModel] { viewModel.setDocumentsSidebarOpen(!viewModel.isDocumentsSidebarOpen()); },
+            .current = [&viewModel]() -> std::optional<DiagramTitleEditor::Document> {
+                const std::optional<MindMapDocument> &document = viewModel.selectedDocument();
+                if (!document)
+                    return std::nullopt;
+                return DiagramTitleEditor::Document { document->id, document->title };
+            },
+            .titleToolTip = QStringLiteral("点击重命名导图"),
+            .titlePlaceholder = QStringLiteral("导图名称"),
+            .rename = [&viewModel](const QString &title) { viewModel.renameCurrentDocument(title); },
+            .undoToolTip = QStringLiteral("撤销 (⌘Z)"),
+            .redoToolTip = QStringLiteral("重做 (⇧⌘Z)"),
+            .undo = [&viewModel] { viewModel.undo(); },
+            .redo = [&viewModel] { viewModel.redo(); },
+        },
+        parent)
     , m_viewModel(viewModel)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 11);
-    row->setSpacing(12);
-
-    // Left: the list toggle and the title.
-    auto *left = new QHBoxLayout;
-    left->setSpacing(8);
-    m_sidebarToggle = DiagramToolbar::iconButton(QStringLiteral("sidebar.left"), 13, QFont::DemiBold,
-        [this] { return m_viewModel.isDocumentsSidebarOpen(); }, this);
-    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.setDocumentsSidebarOpen(!m_viewModel.isDocumentsSidebarOpen()); });
-    left->addWidget(m_sidebarToggle);
-
-    m_title = new DiagramTitleEditor(
-        [this]() -> std::optional<DiagramTitleEditor::Document> {
-            const std::optional<MindMapDocument> &document = m_viewModel.selectedDocument();
-            if (!document)
-                return std::nullopt;
-            return DiagramTitleEditor::Document { document->id, document->title };
-        },
-        QStringLiteral("点击重命名导图"), QStringLiteral("导图名称"), left, this);
-    connect(m_title, &DiagramTitleEditor::renamed, this,
-        [this](const QString &title) { m_viewModel.renameCurrentDocument(title); });
-    row->addLayout(left);
-
-    row->addWidget(DiagramToolbar::divider(18, this));
-
-    // Undo and redo.
-    const DiagramToolbar::HistoryButtons history = DiagramToolbar::addHistoryButtons(
-        row, QStringLiteral("撤销 (⌘Z)"), QStringLiteral("重做 (⇧⌘Z)"), this);
-    m_undo = history.undo;
-    m_redo = history.redo;
-    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
-    connect(m_redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
-
+    QHBoxLayout *row = this->row();
     row->addStretch(1);
 
     // Right: status, save, theme, import, export, panel.
@@ -117,43 +96,16 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
 
 void MindMapToolbarView::refresh()
 {
-    m_title->refresh();
-    m_sidebarToggle->setToolTip(m_viewModel.isDocumentsSidebarOpen()
+    title()->refresh();
+    sidebarToggle()->setToolTip(m_viewModel.isDocumentsSidebarOpen()
             ? QStringLiteral("收起导图列表")
             : QStringLiteral("展开导图列表"));
     m_panelToggle->setToolTip(m_viewModel.isInspectorOpen() ? QStringLiteral("收起属性大纲面板")
                                                             : QStringLiteral("展开属性大纲面板"));
     m_status->refresh();
-    for (PaintedButton *button : { m_sidebarToggle, m_undo, m_redo, m_save, m_themeMenu, m_import,
-             m_exportMenu, m_panelToggle })
+    for (PaintedButton *button : { sidebarToggle(), undoButton(), redoButton(), m_save, m_themeMenu,
+             m_import, m_exportMenu, m_panelToggle })
         button->update();
-}
-
-PaintedButton *MindMapToolbarView::titleButton() const
-{
-    return m_title->button();
-}
-
-QLineEdit *MindMapToolbarView::titleField() const
-{
-    return m_title->field();
-}
-
-bool MindMapToolbarView::isEditingTitle() const
-{
-    return m_title->isEditing();
-}
-
-void MindMapToolbarView::startTitleRename()
-{
-    m_title->start();
-    refresh();
-}
-
-void MindMapToolbarView::commitTitleRename()
-{
-    m_title->commit();
-    refresh();
 }
 
 void MindMapToolbarView::buildThemeMenu(QMenu &menu)
@@ -224,11 +176,4 @@ void MindMapToolbarView::exportTextFile(bool json)
         else
             viewModel->onShowToast(QStringLiteral("导出文件失败: ") + error, ToastKind::warning);
     });
-}
-
-void MindMapToolbarView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::cardBackground());
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "core/ui/DiagramToolbar.h"
 #include "platform/CoalescedWork.h"
-
-#include <QWidget>
 
 #include <functional>
 
-class DiagramTitleEditor;
 class MindMapViewModel;
 class PaintedButton;
-class QLineEdit;
 class QMenu;
 class SaveStatusView;
 
@@ -19,7 +16,7 @@ class SaveStatusView;
 //
 // The Markdown and JSON files take their text when the menu item is chosen, are written whole
 // (QSaveFile) and a failed write says so instead of reporting success.
-class MindMapToolbarView final : public QWidget
+class MindMapToolbarView final : public DiagramDocumentToolbar
 {
     Q_OBJECT
 
@@ -33,32 +30,21 @@ public:
 
     void setSavePathRequest(SavePathRequest request) { m_savePath = std::move(request); }
 
-    PaintedButton *sidebarToggle() const { return m_sidebarToggle; }
-    PaintedButton *titleButton() const;
-    QLineEdit *titleField() const;
-    PaintedButton *undoButton() const { return m_undo; }
-    PaintedButton *redoButton() const { return m_redo; }
     SaveStatusView *saveStatus() const { return m_status; }
     PaintedButton *saveButton() const { return m_save; }
     PaintedButton *themeMenuButton() const { return m_themeMenu; }
     PaintedButton *importButton() const { return m_import; }
     PaintedButton *exportMenuButton() const { return m_exportMenu; }
     PaintedButton *panelToggle() const { return m_panelToggle; }
-    bool isEditingTitle() const;
 
     void buildThemeMenu(QMenu &menu);
     void buildExportMenu(QMenu &menu);
-    void startTitleRename();
-    void commitTitleRename();
     void copyOutline();
     // Writes the open map's Markdown outline (or its JSON) to a file the user chooses.
     void exportMarkdownFile();
     void exportJSONFile();
 
-    void refresh();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    void refresh() override;
 
 private:
     void exportTextFile(bool json);
@@ -66,10 +52,6 @@ private:
     MindMapViewModel &m_viewModel;
     CoalescedWork m_refresh { [this] { refresh(); } };
     SavePathRequest m_savePath;
-    PaintedButton *m_sidebarToggle = nullptr;
-    DiagramTitleEditor *m_title = nullptr;
-    PaintedButton *m_undo = nullptr;
-    PaintedButton *m_redo = nullptr;
     SaveStatusView *m_status = nullptr;
     PaintedButton *m_save = nullptr;
     PaintedButton *m_themeMenu = nullptr;

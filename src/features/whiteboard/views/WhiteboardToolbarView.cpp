@@ -6,7 +6,6 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -14,12 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QTimer>
-
-#include <cmath>
 
 namespace {
 
@@ -43,45 +38,29 @@ Painting::Capsule sectionCapsule()
 } // namespace
 
 WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWidget *parent)
-    : QWidget(parent)
+    : DiagramDocumentToolbar(
+        {
+            .isListOpen = [&viewModel] { return viewModel.isProjectsSidebarOpen(); },
+            .toggleList =
+                [&viewModel] { viewModel.setProjectsSidebarOpen(!viewModel.isProjectsSidebarOpen()); },
+            .current = [&viewModel]() -> std::optional<DiagramTitleEditor::Document> {
+                const std::optional<WhiteboardDocument> &document = viewModel.currentDocument();
+                if (!document)
+                    return std::nullopt;
+                return DiagramTitleEditor::Document { document->id, document->name };
+            },
+            .titleToolTip = QStringLiteral("点击重命名白板"),
+            .titlePlaceholder = QStringLiteral("白板名称"),
+            .rename = [&viewModel](const QString &name) { viewModel.renameCurrentProject(name); },
+            .undoToolTip = QStringLiteral("撤销 (Ctrl+Z)"),
+            .redoToolTip = QStringLiteral("重做 (Ctrl+Shift+Z)"),
+            .undo = [&viewModel] { viewModel.undo(); },
+            .redo = [&viewModel] { viewModel.redo(); },
+        },
+        parent)
     , m_viewModel(viewModel)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 11);
-    row->setSpacing(12);
-
-    // The board: list toggle and title.
-    auto *board = new QHBoxLayout;
-    board->setSpacing(8);
-    m_sidebarToggle = DiagramToolbar::iconButton(QStringLiteral("sidebar.left"), 13,
-        QFont::DemiBold, [this] { return m_viewModel.isProjectsSidebarOpen(); }, this);
-    connect(m_sidebarToggle, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.setProjectsSidebarOpen(!m_viewModel.isProjectsSidebarOpen()); });
-    board->addWidget(m_sidebarToggle);
-
-    m_title = new DiagramTitleEditor(
-        [this]() -> std::optional<DiagramTitleEditor::Document> {
-            const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
-            if (!document)
-                return std::nullopt;
-            return DiagramTitleEditor::Document { document->id, document->name };
-        },
-        QStringLiteral("点击重命名白板"), QStringLiteral("白板名称"), board, this);
-    connect(m_title, &DiagramTitleEditor::renamed, this,
-        [this](const QString &name) { m_viewModel.renameCurrentProject(name); });
-    row->addLayout(board);
-
-    row->addWidget(DiagramToolbar::divider(18, this));
-
-    // History.
-    const DiagramToolbar::HistoryButtons history = DiagramToolbar::addHistoryButtons(
-        row, QStringLiteral("撤销 (Ctrl+Z)"), QStringLiteral("重做 (Ctrl+Shift+Z)"), this);
-    m_undo = history.undo;
-    m_redo = history.redo;
-    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
-    connect(m_redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
-
+    QHBoxLayout *row = this->row();
     row->addWidget(DiagramToolbar::divider(18, this));
 
     // Create.
@@ -145,12 +124,12 @@ void WhiteboardToolbarView::refresh()
 {
     const std::optional<WhiteboardDocument> &document = m_viewModel.currentDocument();
     const bool open = document.has_value();
-    m_title->refresh();
+    title()->refresh();
     m_folder->setVisible(open);
     m_folder->setToolTip(open ? QStringLiteral("在文件管理器中打开当前工程目录 (base/")
                 + document->id + QStringLiteral(")")
                               : QString());
-    m_sidebarToggle->setToolTip(m_viewModel.isProjectsSidebarOpen()
+    sidebarToggle()->setToolTip(m_viewModel.isProjectsSidebarOpen()
             ? QStringLiteral("收起工程列表")
             : QStringLiteral("展开工程列表"));
     const qsizetype selected = m_viewModel.selectedCardIds().size();
@@ -158,37 +137,10 @@ void WhiteboardToolbarView::refresh()
                 + QStringLiteral(" 张卡片创建分组")
                                            : QStringLiteral("在画布中新建分组区域"));
     m_status->refresh();
-    for (PaintedButton *button : { m_sidebarToggle, m_undo, m_redo, m_newCard, m_newSection,
-             m_save, m_folder, m_exportMenu })
+    for (PaintedButton *button : { sidebarToggle(), undoButton(), redoButton(), m_newCard,
+             m_newSection, m_save, m_folder, m_exportMenu })
         button->update();
     update();
-}
-
-PaintedButton *WhiteboardToolbarView::titleButton() const
-{
-    return m_title->button();
-}
-
-QLineEdit *WhiteboardToolbarView::titleField() const
-{
-    return m_title->field();
-}
-
-bool WhiteboardToolbarView::isEditingTitle() const
-{
-    return m_title->isEditing();
-}
-
-void WhiteboardToolbarView::startTitleRename()
-{
-    m_title->start();
-    refresh();
-}
-
-void WhiteboardToolbarView::commitTitleRename()
-{
-    m_title->commit();
-    refresh();
 }
 
 void WhiteboardToolbarView::buildExportMenu(QMenu &menu)
@@ -219,11 +171,4 @@ void WhiteboardToolbarView::exportJSONFile()
                                                 const QString &path) {
         viewModel->exportJSONFile(text, path);
     });
-}
-
-void WhiteboardToolbarView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::cardBackground());
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/ui/DiagramToolbar.h"
 #include "platform/CoalescedWork.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-class DiagramTitleEditor;
 class PaintedButton;
-class QLineEdit;
 class QMenu;
 class QTimer;
 class SaveStatusView;
@@ -23,7 +21,7 @@ class WhiteboardViewModel;
 //
 // The rename field belongs to the board it was opened on: when another board opens it closes
 // without renaming anything.
-class WhiteboardToolbarView final : public QWidget
+class WhiteboardToolbarView final : public DiagramDocumentToolbar
 {
     Q_OBJECT
 
@@ -38,11 +36,6 @@ public:
 
     void setSavePathRequest(SavePathRequest request) { m_savePath = std::move(request); }
 
-    PaintedButton *sidebarToggle() const { return m_sidebarToggle; }
-    PaintedButton *titleButton() const;
-    QLineEdit *titleField() const;
-    PaintedButton *undoButton() const { return m_undo; }
-    PaintedButton *redoButton() const { return m_redo; }
     PaintedButton *newCardButton() const { return m_newCard; }
     PaintedButton *newSectionButton() const { return m_newSection; }
     SaveStatusView *saveStatus() const { return m_status; }
@@ -50,27 +43,17 @@ public:
     PaintedButton *folderButton() const { return m_folder; }
     PaintedButton *exportMenuButton() const { return m_exportMenu; }
     QTimer *statusTimer() const { return m_statusTimer; }
-    bool isEditingTitle() const;
 
     void buildExportMenu(QMenu &menu);
-    void startTitleRename();
-    void commitTitleRename();
     void copyJSON();
     void exportJSONFile();
 
-    void refresh();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    void refresh() override;
 
 private:
     WhiteboardViewModel &m_viewModel;
     CoalescedWork m_refresh { [this] { refresh(); } };
     SavePathRequest m_savePath;
-    PaintedButton *m_sidebarToggle = nullptr;
-    DiagramTitleEditor *m_title = nullptr;
-    PaintedButton *m_undo = nullptr;
-    PaintedButton *m_redo = nullptr;
     PaintedButton *m_newCard = nullptr;
     PaintedButton *m_newSection = nullptr;
     SaveStatusView *m_status = nullptr;
