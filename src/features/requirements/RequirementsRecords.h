@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The records of the requirements board: plain values identified by id. Dates are kept exactly
 // as stored (REAL seconds since 1970).
@@ -70,6 +71,30 @@ struct Issue
     bool descriptionRead = true;
 
     bool operator==(const Issue &) const = default;
+
+    // Member by member: the board's list is turned round on every load, and swapping through
+    // moves costs several times more.
+    friend void swap(Issue &a, Issue &b) noexcept
+    {
+        using std::swap;
+        a.id.swap(b.id);
+        a.projectId.swap(b.projectId);
+        swap(a.categoryId, b.categoryId);
+        swap(a.subcategoryId, b.subcategoryId);
+        a.identifier.swap(b.identifier);
+        swap(a.issueNumber, b.issueNumber);
+        a.title.swap(b.title);
+        a.descriptionMarkdown.swap(b.descriptionMarkdown);
+        swap(a.status, b.status);
+        swap(a.priority, b.priority);
+        a.assignee.swap(b.assignee);
+        swap(a.estimatePoints, b.estimatePoints);
+        swap(a.dueDate, b.dueDate);
+        swap(a.sortOrder, b.sortOrder);
+        swap(a.createdAt, b.createdAt);
+        swap(a.updatedAt, b.updatedAt);
+        swap(a.descriptionRead, b.descriptionRead);
+    }
 };
 
 // An optional id as the tables keep it: absent and empty both mean none.

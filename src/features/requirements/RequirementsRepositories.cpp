@@ -6,10 +6,14 @@
 
 #include <sqlite3.h>
 
-#include <QHash>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -150,88 +154,302 @@ std::optional<IssueCategory> categoryFromRow(const SqlStatement &row)
     return category;
 }
 
-// Reads the rows of kSelectIssues (or of the board's columns, without the description) as they
-// are stepped. The board's list is read on every keystroke of its search, so each value costs
-// one call into SQLite (a text's NULL is its null pointer), the ids of projects and categories,
-// which repeat from row to row, become one shared QString each, and status and priority are
-// worked out once per distinct stored text.
-class IssueRowReader final
+// Issue rows are read in two steps, so that on a long list the two run side by side: on the
+// database queue's thread the statement is stepped and each row's values are copied as stored
+// (the UTF-8 bytes of its texts, its numbers) into chunks of rows; the thread that asked makes
+// Issue records of the chunks (IssueMaker) while the queue steps on. The connection is only
+// ever used on the queue's thread.
+
+// The texts of an issue row.
+enum IssueText : int {
+    textId,
+    textProjectId,
+    textCategoryId,
+    textSubcategoryId,
+    textIdentifier,
+    textTitle,
+    textDescription,
+    textStatus,
+    textPriority,
+    textAssignee,
+    kIssueTextCount,
+};
+
+// Each text and the column of kSelectIssues it comes from.
+constexpr std::pair<IssueText, int> kIssueTextColumns[] = {
+    { textId, 0 },
+    { textProjectId, 1 },
+    { textCategoryId, 2 },
+    { textSubcategoryId, 3 },
+    { textIdentifier, 4 },
+    { textTitle, 6 },
+    { textDescription, 7 },
+    { textStatus, 8 },
+    { textPriority, 9 },
+    { textAssignee, 10 },
+};
+
+// One stepped row: its texts as places in the chunk's bytes, its numbers as read.
+struct RawIssueRow
+{
+    struct Text
+    {
+        qsizetype at = 0;
+        qsizetype size = -1; // -1: NULL
+    };
+    Text texts[kIssueTextCount];
+    qint64 issueNumber = 0;
+    qint64 estimatePoints = 0;
+    qint64 sortOrder = 0;
+    double dueDate = 0;
+    double createdAt = 0;
+    double updatedAt = 0;
+    bool hasDueDate = false;
+};
+
+// Rows in the order stepped and the bytes of their texts.
+struct RawIssueChunk
+{
+    // Rows a chunk takes before it is handed over: a few hundred, so that the thread making
+    // records starts early and the last chunk, made after the queue finished, is short.
+    static constexpr size_t kRows = 256;
+
+    std::vector<RawIssueRow> rows;
+    std::vector<char> bytes; // the first `used` hold the rows' texts
+    qsizetype used = 0;
+
+    using Bytes = std::string_view; // a null data(): the value is NULL
+
+    // Appends a text's bytes; returns where they start.
+    qsizetype put(const char *data, qsizetype size)
+    {
+        if (used + size > qsizetype(bytes.size()))
+            bytes.resize(std::max(2 * bytes.size(), size_t(used + size)));
+        if (size > 0)
+            std::memcpy(bytes.data() + used, data, size_t(size));
+        const qsizetype at = used;
+        used += size;
+        return at;
+    }
+
+    Bytes text(const RawIssueRow &row, IssueText which) const
+    {
+        const RawIssueRow::Text &text = row.texts[which];
+        if (text.size < 0)
+            return {};
+        // An empty text still has a data pointer: it is not NULL.
+        return Bytes(bytes.data() + text.at, size_t(text.size));
+    }
+
+    bool isFull() const { return rows.size() >= kRows; }
+
+    // An empty chunk with room for a full one's rows and usual texts.
+    static RawIssueChunk made()
+    {
+        RawIssueChunk chunk;
+        chunk.rows.reserve(kRows);
+        chunk.bytes.resize(kRows * 96);
+        return chunk;
+    }
+
+    void clear()
+    {
+        rows.clear();
+        used = 0;
+    }
+};
+
+// The texts an issue cannot be without; a row missing one is skipped.
+constexpr IssueText kRequiredIssueTexts[]
+    = { textId, textProjectId, textIdentifier, textTitle, textStatus, textPriority };
+
+bool isComplete(const RawIssueChunk &chunk, const RawIssueRow &row)
+{
+    return std::all_of(std::begin(kRequiredIssueTexts), std::end(kRequiredIssueTexts),
+        [&](IssueText which) { return chunk.text(row, which).data(); });
+}
+
+// Copies the rows of a statement of kSelectIssues' columns (or the board's: without the
+// description) as they are stepped, one call into SQLite for each value: a text is taken as the
+// row's value object once, rather than asked for by text and by length (every sqlite3_column_*
+// call does the statement's bookkeeping again).
+class IssueRowCopier final
 {
 public:
-    IssueRowReader(const SqlStatement &row, bool withDescription)
-        : m_row(row.handle())
+    IssueRowCopier(const SqlStatement &statement, bool withDescription)
+        : m_row(statement.handle())
         , m_afterTitle(withDescription ? 0 : 1)
     {
     }
 
-    // Appends the row to issues; false (and a line in the log) when a NOT NULL text is NULL.
-    bool appendTo(QList<Issue> &issues)
+    // Steps the statement to its end (or its first error), copying each row into chunk; a full
+    // chunk goes to handOver(chunk), which leaves an empty one in its place. The last chunk,
+    // full or not, stays in chunk.
+    template<typename HandOver>
+    void copyAll(SqlStatement &statement, RawIssueChunk &chunk, HandOver &&handOver)
     {
-        const Bytes id = utf8(0);
-        const Bytes projectId = utf8(1);
-        const Bytes identifier = utf8(4);
-        const Bytes title = utf8(6);
-        const Bytes status = utf8(column(8));
-        const Bytes priority = utf8(column(9));
-        if (!id.data() || !projectId.data() || !identifier.data() || !title.data()
-            || !status.data() || !priority.data()) {
-            Log::warning(kComponent,
-                QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
-                    .arg(QLatin1String("issues"), string(id)));
-            return false;
+        while (statement.step()) {
+            if (chunk.isFull())
+                handOver(chunk);
+            copyRow(chunk);
         }
-        // Filled where it stays: an Issue is large, and moving it costs more than reading it.
-        Issue &issue = issues.emplace_back();
-        issue.id = string(id);
-        issue.projectId = shared(projectId);
-        if (const Bytes category = utf8(2); category.data())
-            issue.categoryId = shared(category);
-        if (const Bytes subcategory = utf8(3); subcategory.data())
-            issue.subcategoryId = shared(subcategory);
-        issue.identifier = string(identifier);
-        issue.issueNumber = int(integer(5));
-        issue.title = string(title);
-        if (m_afterTitle == 0)
-            issue.descriptionMarkdown = string(utf8(7));
-        else
-            issue.descriptionRead = false;
-        issue.status = known(m_statuses, status, [](const QString &raw) {
-            return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
-        });
-        issue.priority = known(m_priorities, priority, [](const QString &raw) {
-            return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
-        });
-        issue.assignee = string(utf8(column(10)));
-        issue.estimatePoints = int(integer(column(11)));
-        if (!isNull(column(12)))
-            issue.dueDate = Date { real(column(12)) };
-        issue.sortOrder = int(integer(column(13)));
-        issue.createdAt = Date { real(column(14)) };
-        issue.updatedAt = Date { real(column(15)) };
-        return true;
     }
 
 private:
-    using Bytes = std::string_view; // a null data(): the value is NULL
+    void copyRow(RawIssueChunk &chunk) const
+    {
+        RawIssueRow &row = chunk.rows.emplace_back();
+        for (const auto &[which, full] : kIssueTextColumns) {
+            if (which == textDescription && m_afterTitle != 0)
+                continue;
+            sqlite3_value *value = sqlite3_column_value(m_row, column(full));
+            const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            if (!data)
+                continue;
+            const qsizetype size = sqlite3_value_bytes(value);
+            row.texts[which] = { chunk.put(data, size), size };
+        }
+        row.issueNumber = sqlite3_column_int64(m_row, 5);
+        row.estimatePoints = sqlite3_column_int64(m_row, column(11));
+        sqlite3_value *due = sqlite3_column_value(m_row, column(12));
+        row.hasDueDate = sqlite3_value_type(due) != SQLITE_NULL;
+        if (row.hasDueDate)
+            row.dueDate = sqlite3_value_double(due);
+        row.sortOrder = sqlite3_column_int64(m_row, column(13));
+        row.createdAt = sqlite3_column_double(m_row, column(14));
+        row.updatedAt = sqlite3_column_double(m_row, column(15));
+    }
 
     // The column of kSelectIssues' index in the statement read.
     int column(int full) const { return full > 7 ? full - m_afterTitle : full; }
 
-    // The values of the current row. Each is taken as the row's value object once, rather
-    // than asked for by text and by length (every sqlite3_column_* call does the statement's
-    // bookkeeping again). The object is used at once on the database queue's thread, the one
-    // that steps the statement.
-    Bytes utf8(int column) const
+    sqlite3_stmt *const m_row;
+    const int m_afterTitle; // 1 when the description is not among the columns
+};
+
+// One QString for each distinct text among the ids of a list, found by the text's bytes in an
+// open-addressed table. Ids are short, so a simple hash of every byte (FNV-1a) is cheaper than
+// the general one, and a few hundred distinct ids stand for the ids of ten thousand issues.
+class SharedTexts final
+{
+public:
+    QString text(std::string_view bytes)
     {
-        sqlite3_value *value = sqlite3_column_value(m_row, column);
-        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
-        if (!data)
-            return {};
-        return Bytes(data, size_t(sqlite3_value_bytes(value)));
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        const quint32 hash = hashOf(bytes);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (!slot.used) {
+                ++m_used;
+                slot.used = true;
+                slot.hash = hash;
+                slot.bytes.assign(bytes);
+                slot.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+                return slot.text;
+            }
+            if (slot.hash == hash && slot.bytes == bytes)
+                return slot.text;
+        }
     }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_row, column); }
-    double real(int column) const { return sqlite3_column_double(m_row, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_row, column) == SQLITE_NULL; }
+
+private:
+    struct Slot
+    {
+        std::string bytes;
+        QString text;
+        quint32 hash = 0;
+        bool used = false;
+    };
+
+    static quint32 hashOf(std::string_view bytes)
+    {
+        quint32 hash = 2166136261u;
+        for (const char c : bytes)
+            hash = (hash ^ quint8(c)) * 16777619u;
+        return hash ^ (hash >> 15);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old
+            = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, 2 * m_slots.size())));
+        const size_t mask = m_slots.size() - 1;
+        for (Slot &kept : old) {
+            if (!kept.used)
+                continue;
+            size_t at = kept.hash & mask;
+            while (m_slots[at].used)
+                at = (at + 1) & mask;
+            m_slots[at] = std::move(kept);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
+// Makes Issue records of copied rows, in order. A list is made on every keystroke of the board's
+// search, so the ids of projects and categories, which repeat from row to row, become one
+// shared QString each, and status and priority are worked out once per distinct stored text.
+class IssueMaker final
+{
+public:
+    explicit IssueMaker(bool withDescription)
+        : m_withDescription(withDescription)
+    {
+    }
+
+    // Appends the chunk's rows to issues; a row with NULL in a NOT NULL text is skipped with a
+    // line in the log.
+    void append(const RawIssueChunk &chunk, QList<Issue> &issues)
+    {
+        for (const RawIssueRow &row : chunk.rows)
+            append(chunk, row, issues);
+    }
+
+private:
+    using Bytes = RawIssueChunk::Bytes;
+
+    void append(const RawIssueChunk &chunk, const RawIssueRow &row, QList<Issue> &issues)
+    {
+        const auto text = [&](IssueText which) { return chunk.text(row, which); };
+        if (!isComplete(chunk, row)) {
+            Log::warning(kComponent,
+                QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
+                    .arg(QLatin1String("issues"), string(text(textId))));
+            return;
+        }
+        // Filled where it stays: an Issue is large, and moving it costs more than making it.
+        Issue &issue = issues.emplace_back();
+        issue.id = string(text(textId));
+        issue.projectId = shared(text(textProjectId));
+        if (const Bytes category = text(textCategoryId); category.data())
+            issue.categoryId = shared(category);
+        if (const Bytes subcategory = text(textSubcategoryId); subcategory.data())
+            issue.subcategoryId = shared(subcategory);
+        issue.identifier = string(text(textIdentifier));
+        issue.issueNumber = int(row.issueNumber);
+        issue.title = string(text(textTitle));
+        if (m_withDescription)
+            issue.descriptionMarkdown = string(text(textDescription));
+        else
+            issue.descriptionRead = false;
+        issue.status = known(m_statuses, text(textStatus), [](const QString &raw) {
+            return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
+        });
+        issue.priority = known(m_priorities, text(textPriority), [](const QString &raw) {
+            return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
+        });
+        issue.assignee = string(text(textAssignee));
+        issue.estimatePoints = int(row.estimatePoints);
+        if (row.hasDueDate)
+            issue.dueDate = Date { row.dueDate };
+        issue.sortOrder = int(row.sortOrder);
+        issue.createdAt = Date { row.createdAt };
+        issue.updatedAt = Date { row.updatedAt };
+    }
 
     // NULL reads as empty text.
     static QString string(Bytes value)
@@ -239,16 +457,7 @@ private:
         return value.data() ? QString::fromUtf8(value.data(), qsizetype(value.size())) : QString();
     }
 
-    QString shared(Bytes value)
-    {
-        const auto found
-            = m_ids.constFind(QByteArray::fromRawData(value.data(), qsizetype(value.size())));
-        if (found != m_ids.cend())
-            return *found;
-        const QString made = string(value);
-        m_ids.insert(QByteArray(value.data(), qsizetype(value.size())), made);
-        return made;
-    }
+    QString shared(Bytes value) { return m_ids.text(value); }
 
     // A status or priority of the stored text. A handful of texts occur, so they are compared
     // in a short list rather than hashed; texts that no case has beyond that are worked out
@@ -267,11 +476,87 @@ private:
         return made;
     }
 
-    sqlite3_stmt *const m_row;
-    const int m_afterTitle; // 1 when the description is not among the columns
-    QHash<QByteArray, QString> m_ids;
+    const bool m_withDescription;
+    SharedTexts m_ids;
     std::vector<std::pair<QByteArray, IssueStatus>> m_statuses;
     std::vector<std::pair<QByteArray, IssuePriority>> m_priorities;
+};
+
+// The chunks of one board read, handed from the database queue's thread to the thread that
+// asked, in order. Chunks that were made into records come back to be filled again.
+class IssueChunkHandOver final
+{
+public:
+    // Queue side. expect() before the first chunk: how many rows there may be.
+    void expect(qsizetype rows)
+    {
+        std::lock_guard lock(m_mutex);
+        m_expected = rows;
+    }
+    // Hands the chunk over and leaves an empty one in its place.
+    void hand(RawIssueChunk &chunk)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_full.push_back(std::move(chunk));
+            if (m_empty.empty()) {
+                chunk = RawIssueChunk::made();
+            } else {
+                chunk = std::move(m_empty.back());
+                m_empty.pop_back();
+            }
+        }
+        m_handed.notify_one();
+    }
+    // The last chunk, and the end: the board's other parts are set.
+    void finish(RawIssueChunk &last, IssueBoard &&rest)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!last.rows.empty())
+                m_full.push_back(std::move(last));
+            m_rest = std::move(rest);
+            m_finished = true;
+        }
+        m_handed.notify_one();
+    }
+
+    // Asking side: the next chunk into chunk (whose rows were made into records: it goes back
+    // to be filled again); false once the queue finished and every chunk was taken.
+    bool take(RawIssueChunk &chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        if (chunk.rows.capacity() > 0) {
+            chunk.clear();
+            m_empty.push_back(std::move(chunk));
+        }
+        m_handed.wait(lock, [&] { return !m_full.empty() || m_finished; });
+        if (m_full.empty())
+            return false;
+        chunk = std::move(m_full.front());
+        m_full.pop_front();
+        return true;
+    }
+    qsizetype expected()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_expected;
+    }
+    // After take() returned false.
+    IssueBoard rest()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::move(m_rest);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::deque<RawIssueChunk> m_full;
+    std::vector<RawIssueChunk> m_empty;
+    qsizetype m_expected = 0;
+    IssueBoard m_rest;
+    bool m_finished = false;
 };
 
 // Highest issue number first, then the latest change; rows equal in both keep the order read.
@@ -386,10 +671,9 @@ IssueRepository::Query issueQuery(const char *select, const std::optional<QStrin
     return { sql, bindings };
 }
 
-// The issues of the query in the order of orderByNumberThenChange; call inside the queue.
-// expected: how many rows there may be (room is made for them at once).
-QList<Issue> readIssues(
-    sqlite3 *db, const IssueRepository::Query &query, bool withDescription, qsizetype expected)
+// The issues of the query in the order of orderByNumberThenChange, read and made into records on
+// the database queue's thread (call inside the queue).
+QList<Issue> readIssues(sqlite3 *db, const IssueRepository::Query &query, bool withDescription)
 {
     QList<Issue> issues;
     SqlStatement statement(db, query.sql);
@@ -397,10 +681,14 @@ QList<Issue> readIssues(
         return issues;
     for (qsizetype i = 0; i < query.values.size(); ++i)
         statement.bind(int(i + 1), query.values[i]);
-    issues.reserve(expected);
-    IssueRowReader reader(statement, withDescription);
-    while (statement.step())
-        reader.appendTo(issues);
+    RawIssueChunk chunk = RawIssueChunk::made();
+    IssueMaker maker(withDescription);
+    const auto make = [&](RawIssueChunk &full) {
+        maker.append(full, issues);
+        full.clear();
+    };
+    IssueRowCopier(statement, withDescription).copyAll(statement, chunk, make);
+    make(chunk);
     orderByNumberThenChange(issues);
     return issues;
 }
@@ -416,14 +704,8 @@ int countIssueRows(sqlite3 *db)
 // The stored issue with its description, inside the queue.
 std::optional<Issue> readIssue(sqlite3 *db, const QString &id)
 {
-    SqlStatement statement(db, (QByteArray(kSelectIssues) + " WHERE id = ? LIMIT 1;").constData());
-    if (!statement.isValid())
-        return std::nullopt;
-    statement.bind(1, text(id));
-    QList<Issue> found;
-    IssueRowReader reader(statement, true);
-    if (statement.step())
-        reader.appendTo(found);
+    const QString sql = QString::fromLatin1(kSelectIssues) + QStringLiteral(" WHERE id = ? LIMIT 1;");
+    QList<Issue> found = readIssues(db, { sql, { text(id) } }, true);
     if (found.isEmpty())
         return std::nullopt;
     return found.takeFirst();
@@ -697,7 +979,7 @@ QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &project
         return {};
     const Query query = issueQuery(
         kSelectIssues, projectId, categoryId, subcategoryId, status, priority, searchText);
-    return m_db.dbQueue.sync([&] { return readIssues(db, query, true, 0); });
+    return m_db.dbQueue.sync([&] { return readIssues(db, query, true); });
 }
 
 IssueRepository::Query IssueRepository::boardQuery(const std::optional<QString> &projectId,
@@ -717,29 +999,75 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
     if (!db)
         return {};
     const Query query = boardQuery(projectId, status, priority, searchText);
-    return m_db.dbQueue.sync([&] {
-        IssueBoard board;
-        // One read transaction: the count, the categories and the rows agree with each other.
+    const QByteArray fullId = hasId(fullIssueId) ? fullIssueId->toUtf8() : QByteArray();
+    const auto handOver = std::make_shared<IssueChunkHandOver>();
+    // On the queue: everything in one read transaction, so that the count, the categories, the
+    // rows and the issue read in full agree with each other.
+    const auto read = [db, query, categoryProjectIds, fullId, handOver] {
+        IssueBoard rest;
         SqlStatement begin(db, "BEGIN;");
         const bool snapshot = begin.isValid() && begin.execute();
-        SqlStatement categories(db, kSelectCategories);
-        for (const QString &id : categoryProjectIds)
-            board.categories.append(CategoryRepository::tree(readCategoryRows(categories, id)));
-        board.totalIssuesCount = countIssueRows(db);
-        board.issues = readIssues(db, query, false, board.totalIssuesCount);
-        if (hasId(fullIssueId)) {
-            const bool listed = std::any_of(board.issues.cbegin(), board.issues.cend(),
-                [&](const Issue &issue) { return issue.id == *fullIssueId; });
-            if (listed)
-                board.fullIssue = readIssue(db, *fullIssueId);
+        rest.totalIssuesCount = countIssueRows(db);
+        handOver->expect(rest.totalIssuesCount);
+        RawIssueChunk chunk = RawIssueChunk::made();
+        bool listed = false; // the issue to read in full is among the rows
+        const auto noteListed = [&](const RawIssueChunk &stepped) {
+            if (listed || fullId.isEmpty())
+                return;
+            const std::string_view wanted(fullId.constData(), size_t(fullId.size()));
+            listed = std::any_of(stepped.rows.cbegin(), stepped.rows.cend(),
+                [&](const RawIssueRow &row) {
+                    return stepped.text(row, textId) == wanted && isComplete(stepped, row);
+                });
+        };
+        {
+            SqlStatement statement(db, query.sql);
+            if (statement.isValid()) {
+                for (qsizetype i = 0; i < query.values.size(); ++i)
+                    statement.bind(int(i + 1), query.values[i]);
+                IssueRowCopier(statement, false).copyAll(statement, chunk,
+                    [&](RawIssueChunk &full) {
+                        noteListed(full);
+                        handOver->hand(full);
+                    });
+            }
         }
+        noteListed(chunk);
+        // The rest is read while the last chunks are made into records.
+        if (!chunk.rows.empty())
+            handOver->hand(chunk);
+        {
+            SqlStatement categories(db, kSelectCategories);
+            for (const QString &id : categoryProjectIds)
+                rest.categories.append(CategoryRepository::tree(readCategoryRows(categories, id)));
+        }
+        if (listed)
+            rest.fullIssue = readIssue(db, QString::fromUtf8(fullId));
         if (snapshot) {
             SqlStatement commit(db, "COMMIT;");
             if (commit.isValid())
                 commit.execute();
         }
-        return board;
-    });
+        handOver->finish(chunk, std::move(rest));
+    };
+    // Here the rows are made into records while the queue steps on: the calling thread would
+    // otherwise wait idle for the whole read.
+    if (m_db.dbQueue.isCurrent())
+        read();
+    else
+        m_db.dbQueue.async(read);
+    QList<Issue> issues;
+    IssueMaker maker(false);
+    RawIssueChunk chunk;
+    for (bool first = true; handOver->take(chunk); first = false) {
+        if (first)
+            issues.reserve(handOver->expected());
+        maker.append(chunk, issues);
+    }
+    orderByNumberThenChange(issues);
+    IssueBoard board = handOver->rest();
+    board.issues = std::move(issues);
+    return board;
 }
 
 std::optional<Issue> IssueRepository::fetchIssue(const QString &id) const
