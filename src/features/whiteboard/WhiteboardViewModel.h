@@ -294,6 +294,9 @@ private:
     QString newSectionId() const;
     QString newConnectorId() const;
     QRectF sectionFrameAround(const QList<WhiteboardCard> &cards) const;
+    // The cards of the open board in the section: their ids, and how many there are.
+    QSet<QString> sectionMemberIds(const QString &sectionId) const;
+    qint64 sectionMemberCount(const QString &sectionId) const;
     QPointF defaultSectionPlace() const;
     void applyImage(const QString &cardId, const WhiteboardResource &resource);
 

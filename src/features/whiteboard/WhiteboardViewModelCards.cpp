@@ -508,10 +508,7 @@ void WhiteboardViewModel::requestDissolveSection(const QString &sectionId)
     const WhiteboardSection *s = section(sectionId);
     if (!s)
         return;
-    const qint64 members
-        = std::count_if(m_currentDocument->cards.cbegin(), m_currentDocument->cards.cend(),
-            [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
-    m_deleteTarget = WhiteboardDeleteTarget::forDissolveSection(*s, members);
+    m_deleteTarget = WhiteboardDeleteTarget::forDissolveSection(*s, sectionMemberCount(sectionId));
     publish(Panels);
 }
 
@@ -520,10 +517,8 @@ void WhiteboardViewModel::requestDeleteSectionAndMembers(const QString &sectionI
     const WhiteboardSection *s = section(sectionId);
     if (!s)
         return;
-    const qint64 members
-        = std::count_if(m_currentDocument->cards.cbegin(), m_currentDocument->cards.cend(),
-            [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
-    m_deleteTarget = WhiteboardDeleteTarget::forDeleteSectionAndMembers(*s, members);
+    m_deleteTarget
+        = WhiteboardDeleteTarget::forDeleteSectionAndMembers(*s, sectionMemberCount(sectionId));
     publish(Panels);
 }
 

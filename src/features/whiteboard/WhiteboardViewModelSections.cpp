@@ -54,6 +54,22 @@ QString WhiteboardViewModel::newConnectorId() const
     return id;
 }
 
+QSet<QString> WhiteboardViewModel::sectionMemberIds(const QString &sectionId) const
+{
+    QSet<QString> members;
+    for (const WhiteboardCard &c : std::as_const(m_currentDocument->cards)) {
+        if (c.sectionId == sectionId)
+            members.insert(c.id);
+    }
+    return members;
+}
+
+qint64 WhiteboardViewModel::sectionMemberCount(const QString &sectionId) const
+{
+    return std::count_if(m_currentDocument->cards.cbegin(), m_currentDocument->cards.cend(),
+        [&](const WhiteboardCard &c) { return c.sectionId == sectionId; });
+}
+
 // The frame around the cards' stored rectangles, with the margins and the smallest size.
 QRectF WhiteboardViewModel::sectionFrameAround(const QList<WhiteboardCard> &cards) const
 {
@@ -245,12 +261,7 @@ void WhiteboardViewModel::selectSection(const QString &sectionId)
 {
     if (!m_currentDocument)
         return;
-    QSet<QString> members;
-    for (const WhiteboardCard &c : std::as_const(m_currentDocument->cards)) {
-        if (c.sectionId == sectionId)
-            members.insert(c.id);
-    }
-    m_selectedCardIds = members;
+    m_selectedCardIds = sectionMemberIds(sectionId);
     m_selectedSectionId = sectionId;
     publish(Selection);
 }
@@ -288,11 +299,7 @@ void WhiteboardViewModel::deleteSectionAndMembers(const QString &sectionId)
         return;
     const Batch batch(m_changes);
     pushUndo();
-    QSet<QString> members;
-    for (const WhiteboardCard &c : std::as_const(m_currentDocument->cards)) {
-        if (c.sectionId == sectionId)
-            members.insert(c.id);
-    }
+    const QSet<QString> members = sectionMemberIds(sectionId);
     m_currentDocument->cards.removeIf(
         [&](const WhiteboardCard &c) { return members.contains(c.id); });
     m_currentDocument->connectors.removeIf([&](const WhiteboardConnector &c) {
