@@ -690,20 +690,11 @@ void WhiteboardCanvasView::beginSectionTitleEdit(const QString &sectionId)
     WhiteboardSectionItem *item = m_sections.value(sectionId);
     if (!item)
         return;
-    closeEditor();
-    m_editTarget = EditTarget::sectionTitle;
-    m_editId = sectionId;
-    m_editor->setPlaceholderText(QStringLiteral("分组名称"));
-    m_editor->setText(item->section().title);
-    m_editor->setFrame(false);
+    prepareEditor(EditTarget::sectionTitle, sectionId, QStringLiteral("分组名称"),
+        item->section().title);
     m_editor->setStyleSheet(QString());
     item->setEditingTitle(true);
-    placeEditor();
-    m_editor->show();
-    m_editor->raise();
-    m_handOverlay->raise();
-    m_editor->setFocus();
-    m_editor->selectAll();
+    showEditor();
 }
 
 void WhiteboardCanvasView::beginConnectorLabelEdit(const QString &connectorId)
@@ -711,13 +702,25 @@ void WhiteboardCanvasView::beginConnectorLabelEdit(const QString &connectorId)
     WhiteboardConnectorItem *item = m_connectors.value(connectorId);
     if (!item)
         return;
-    closeEditor();
-    m_editTarget = EditTarget::connectorLabel;
-    m_editId = connectorId;
-    m_editor->setPlaceholderText(QStringLiteral("关系标签"));
-    m_editor->setText(item->connector().label);
-    m_editor->setFrame(false);
+    prepareEditor(EditTarget::connectorLabel, connectorId, QStringLiteral("关系标签"),
+        item->connector().label);
     item->setEditingLabel(true);
+    showEditor();
+}
+
+void WhiteboardCanvasView::prepareEditor(
+    EditTarget target, const QString &id, const QString &placeholder, const QString &text)
+{
+    closeEditor();
+    m_editTarget = target;
+    m_editId = id;
+    m_editor->setPlaceholderText(placeholder);
+    m_editor->setText(text);
+    m_editor->setFrame(false);
+}
+
+void WhiteboardCanvasView::showEditor()
+{
     placeEditor();
     m_editor->show();
     m_editor->raise();

@@ -141,6 +141,12 @@ private:
     void refreshThumbnails(WhiteboardCardItem *item);
     void applyTransform();
     void placeOverlays();
+    // The inline editor: opened on a section's title or a connector's label (prepared with its
+    // text, then shown in place with everything selected), placed, closed, committed.
+    enum class EditTarget { none, sectionTitle, connectorLabel };
+    void prepareEditor(
+        EditTarget target, const QString &id, const QString &placeholder, const QString &text);
+    void showEditor();
     void placeEditor();
     void closeEditor();
     void commitEditor();
@@ -183,7 +189,6 @@ private:
     WhiteboardHandOverlay *m_handOverlay = nullptr;
 
     QLineEdit *m_editor = nullptr;
-    enum class EditTarget { none, sectionTitle, connectorLabel };
     EditTarget m_editTarget = EditTarget::none;
     QString m_editId;
 
