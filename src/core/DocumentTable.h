@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DatabaseManager.h"
+#include "core/SqlLike.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Date.h"
@@ -33,17 +34,18 @@ public:
         , m_columns(columns)
     { }
 
-    // Newest updated_at first. A search text that is not blank keeps the titles LIKE
-    // "%" + text + "%" (the text as typed: "%" and "_" act as wildcards; ASCII letters ignore
-    // case).
+    // Newest updated_at first. A search text that is not blank keeps the titles that contain it
+    // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
     template<typename Read>
     auto fetchAll(
         DatabaseManager &database, const std::optional<QString> &searchText, Read &&read) const
     {
         using Record = typename std::invoke_result_t<Read &, const SqlStatement &>::value_type;
         const bool filtered = searchText && !searchText->trimmed().isEmpty();
-        const QByteArray sql
-            = select() + (filtered ? " WHERE title LIKE ?" : "") + " ORDER BY updated_at DESC;";
+        QByteArray sql = select();
+        if (filtered)
+            sql += QByteArray(" WHERE title LIKE ?") + SqlLike::kEscape;
+        sql += " ORDER BY updated_at DESC;";
         const QByteArray what = failure("读取", "列表失败");
         return database.withDatabase([&](sqlite3 *db) {
             QList<Record> records;
@@ -51,7 +53,7 @@ public:
             if (!m_sql.prepared(statement, what.constData()))
                 return records;
             if (filtered)
-                statement.bind(1, QStringLiteral("%") + *searchText + QStringLiteral("%"));
+                statement.bind(1, SqlLike::containing(*searchText));
             while (statement.step()) {
                 if (auto record = read(statement))
                     records.append(std::move(*record));

@@ -90,9 +90,12 @@ TEST_F(DocumentTableTest, ListsNewestFirstKeepingTitlesThatMatchTheSearch)
         { QStringLiteral("   "), { "Plan_B 50%", "plans", "年度计划" } },
         { QStringLiteral("PLAN"), { "Plan_B 50%", "plans" } },
         { QStringLiteral("计划"), { "年度计划" } },
-        // The text as typed: "_" and "%" stay wildcards.
-        { QStringLiteral("n_"), { "Plan_B 50%", "plans" } },
+        // The text as typed, taken literally: "_" and "%" match only themselves.
+        { QStringLiteral("n_"), { "Plan_B 50%" } },
         { QStringLiteral("0%"), { "Plan_B 50%" } },
+        { QStringLiteral("%"), { "Plan_B 50%" } },
+        { QStringLiteral("_"), { "Plan_B 50%" } },
+        { QStringLiteral("s%"), {} },
         { QStringLiteral("'); DROP TABLE scratch_documents; --"), {} },
     };
     for (const auto &testCase : cases)

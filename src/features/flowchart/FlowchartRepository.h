@@ -26,9 +26,8 @@ public:
 
     DatabaseManager &databaseManager() const { return m_databaseManager; }
 
-    // Newest updatedAt first. A search text that is not blank keeps the titles LIKE
-    // "%" + text + "%" (the text as typed: "%" and "_" act as wildcards; ASCII letters ignore
-    // case).
+    // Newest updatedAt first. A search text that is not blank keeps the titles that contain it
+    // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
     QList<FlowchartDocument> fetchAll(
         const std::optional<QString> &searchText = std::nullopt) const;
     std::optional<FlowchartDocument> fetch(const QString &id) const;

@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/JsonStringList.h"
+#include "core/SqlLike.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "platform/Log.h"
@@ -85,13 +86,17 @@ Filter filterFor(const std::optional<QString> &searchText, const std::optional<Q
 {
     Filter filter;
     if (!isBlank(searchText)) {
-        filter.conditions += " AND content LIKE ?";
-        filter.values << QLatin1Char('%') + *searchText + QLatin1Char('%');
+        filter.conditions += QByteArray(" AND content LIKE ?") + SqlLike::kEscape;
+        filter.values << SqlLike::containing(*searchText);
     }
     if (!isBlank(tag)) {
-        filter.conditions += " AND (tags_json LIKE ? OR content LIKE ?)";
-        filter.values << QStringLiteral("%\"") + *tag + QStringLiteral("\"%");
-        filter.values << QStringLiteral("%#") + *tag + QLatin1Char('%');
+        // The tag as an element of the stored list (its JSON string, quotes included) or as a
+        // hashtag in the content.
+        const QString element = JsonStringList::encode({ *tag }).chopped(1).mid(1);
+        filter.conditions += QByteArray(" AND (tags_json LIKE ?") + SqlLike::kEscape
+            + " OR content LIKE ?" + SqlLike::kEscape + ')';
+        filter.values << SqlLike::containing(element);
+        filter.values << SqlLike::containing(QLatin1Char('#') + *tag);
     }
     return filter;
 }

@@ -29,8 +29,9 @@ public:
     DatabaseManager &databaseManager() const { return m_databaseManager; }
 
     // Pinned first, newest first. A search text or tag that is blank after trimming adds no
-    // condition; otherwise the text is matched (unchanged) with LIKE against the content, the tag
-    // against the JSON tag list or as a hashtag in the content.
+    // condition; otherwise the content must contain the text (unchanged, taken literally: "%"
+    // and "_" are no wildcards; ASCII letters ignore case), and the tag must stand as an element
+    // of the JSON tag list or as a hashtag in the content (alike).
     QList<KeloMemo> fetchMemos(const std::optional<QString> &searchText = std::nullopt,
         const std::optional<QString> &tag = std::nullopt) const;
     // The memos of fetchMemos(searchText, tag), in its order, handed over one at a time as they

@@ -25,8 +25,8 @@ public:
 
     DatabaseManager &databaseManager() const { return m_databaseManager; }
 
-    // Newest updatedAt first; a search that is not blank keeps titles LIKE "%" + text + "%"
-    // (untrimmed; "%" and "_" act as wildcards). A stored node count below 1 reads as the tree's.
+    // Newest updatedAt first; a search that is not blank keeps the titles that contain it
+    // (untrimmed, taken literally). A stored node count below 1 reads as the tree's.
     QList<MindMapDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
     // The stored count as it stands.
     std::optional<MindMapDocument> fetch(const QString &id) const;

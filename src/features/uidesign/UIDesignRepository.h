@@ -25,8 +25,8 @@ public:
 
     DatabaseManager &databaseManager() const { return m_databaseManager; }
 
-    // Newest updatedAt first. A search text that is not blank keeps the titles LIKE
-    // "%" + text + "%" (the text as typed: "%" and "_" act as wildcards).
+    // Newest updatedAt first. A search text that is not blank keeps the titles that contain it
+    // as typed, taken literally ("%" and "_" are no wildcards).
     QList<UIDesignDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
     // Insert, or update every column but id and created_at; true when the statement completed.
     // The caller stamps updatedAt. Refuses a damaged design or one holding a number that is not

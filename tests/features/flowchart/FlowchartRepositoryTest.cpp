@@ -183,10 +183,11 @@ TEST_F(FlowchartRepositoryTest, EachThemeHasOneSwatchColour)
     EXPECT_EQ(swatches, expected);
 }
 
-TEST_F(FlowchartRepositoryTest, SearchMatchesTitlesAsTypedWithWildcards)
+TEST_F(FlowchartRepositoryTest, SearchMatchesTitlesAsTypedAndLiterally)
 {
     ASSERT_TRUE(repository.seedDemoDocuments());
     ASSERT_TRUE(repository.save(document(QString(QLatin1String("")), 10)));
+    ASSERT_TRUE(repository.save(document(QStringLiteral("v2_草稿 50%"), 5)));
     const QString first = QStringLiteral("个人时间管理与待办执行闭环流转图");
     const QString second = QStringLiteral("团队敏捷任务研发交付流转图");
     struct Case
@@ -195,12 +196,13 @@ TEST_F(FlowchartRepositoryTest, SearchMatchesTitlesAsTypedWithWildcards)
         QStringList titles;
     };
     const std::vector<Case> cases = {
-        { std::nullopt, { first, second, QString() } },
-        { QStringLiteral("   "), { first, second, QString() } },
+        { std::nullopt, { first, second, QString(), QStringLiteral("v2_草稿 50%") } },
+        { QStringLiteral("   "), { first, second, QString(), QStringLiteral("v2_草稿 50%") } },
         { QStringLiteral("闭环"), { first } },
         { QStringLiteral(" 闭环 "), {} },
-        { QStringLiteral("%"), { first, second, QString() } },
-        { QStringLiteral("_"), { first, second } },
+        { QStringLiteral("%"), { QStringLiteral("v2_草稿 50%") } },
+        { QStringLiteral("_"), { QStringLiteral("v2_草稿 50%") } },
+        { QStringLiteral("V2_"), { QStringLiteral("v2_草稿 50%") } },
         { QStringLiteral("no such title"), {} },
     };
     for (const Case &c : cases)

@@ -43,23 +43,30 @@ TEST_F(MemoRepositoryTest, ListsPinnedFirstThenNewestAndIgnoresBlankFilters)
         contents(repository.fetchMemos(QStringLiteral(" \n "), QStringLiteral("\t"))), expected);
 }
 
-TEST_F(MemoRepositoryTest, SearchUsesLikeOnTheContentAsTyped)
+TEST_F(MemoRepositoryTest, SearchFindsTheContentAsTypedTakenLiterally)
 {
     MemoTest::stored(QStringLiteral("Deep work 深度工作"));
     MemoTest::stored(QStringLiteral("homework"));
     MemoTest::stored(QStringLiteral("100% done"));
     MemoTest::stored(QStringLiteral("a_b"), { QStringLiteral("work") });
+    MemoTest::stored(QStringLiteral("C:\\temp"));
 
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("WORK"))).size(), 2);
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral(" work"))),
         QStringList { QStringLiteral("Deep work 深度工作") })
         << "a leading space takes part in the match";
     EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("深度"))).size(), 1);
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("0%d"))).size(), 1)
-        << "percent signs are wildcards";
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("a_b"))).size(), 1);
+    // Percent signs, underscores and backslashes match only themselves.
+    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("%"))),
+        QStringList { QStringLiteral("100% done") });
+    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("_"))),
+        QStringList { QStringLiteral("a_b") });
+    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("\\"))),
+        QStringList { QStringLiteral("C:\\temp") });
+    EXPECT_TRUE(repository.fetchMemos(QStringLiteral("0%d")).isEmpty());
+    EXPECT_TRUE(repository.fetchMemos(QStringLiteral("h_me")).isEmpty());
     EXPECT_TRUE(repository.fetchMemos(QStringLiteral("'; DROP TABLE memos; --")).isEmpty());
-    EXPECT_EQ(repository.fetchMemos().size(), 4);
+    EXPECT_EQ(repository.fetchMemos().size(), 5);
 }
 
 TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
@@ -69,6 +76,8 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     MemoTest::stored(QStringLiteral("other"), { QStringLiteral("workshop") });
     MemoTest::stored(QStringLiteral("work without hash"));
     MemoTest::stored(QStringLiteral("中文 #读书 笔记"), { QStringLiteral("读书") });
+    MemoTest::stored(QStringLiteral("quoted"), { QStringLiteral("say \"hi\"") });
+    MemoTest::stored(QStringLiteral("percent #50%"));
 
     QStringList found = contents(repository.fetchMemos(std::nullopt, QStringLiteral("work")));
     found.sort();
@@ -77,6 +86,13 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     EXPECT_EQ(repository.fetchMemos(std::nullopt, QStringLiteral("读书")).size(), 1);
     EXPECT_EQ(repository.fetchMemos(QStringLiteral("notes"), QStringLiteral("work")).size(), 1)
         << "search and tag combine";
+    // Tags are taken literally too, also where the stored list escapes them.
+    EXPECT_EQ(contents(repository.fetchMemos(std::nullopt, QStringLiteral("say \"hi\""))),
+        QStringList { QStringLiteral("quoted") });
+    EXPECT_EQ(contents(repository.fetchMemos(std::nullopt, QStringLiteral("50%"))),
+        QStringList { QStringLiteral("percent #50%") });
+    EXPECT_TRUE(repository.fetchMemos(std::nullopt, QStringLiteral("%")).isEmpty());
+    EXPECT_TRUE(repository.fetchMemos(std::nullopt, QStringLiteral("w_rk")).isEmpty());
 
     // The ids of the matching memos, without reading them, are those the filtered read gives.
     const struct

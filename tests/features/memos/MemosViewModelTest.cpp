@@ -101,6 +101,55 @@ TEST_F(MemosViewModelTest, TagFilterAndSearchNarrowTheStream)
     EXPECT_TRUE(toasts.isEmpty());
 }
 
+// The stream narrows the memos it has loaded to those a filtered read gives: texts are taken
+// literally and ASCII letters ignore case, alike in both.
+TEST_F(MemosViewModelTest, TheStreamFiltersAsAFilteredRead)
+{
+    const QStringList texts = { QStringLiteral("100% 完成"), QStringLiteral("snake_case"),
+        QStringLiteral("C:\\Users"), QStringLiteral("MiXeD Case"),
+        QStringLiteral("读书 笔记 #读书"), QStringLiteral("plain words") };
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        MemoTest::stored(texts[i], { texts[i].left(3) }, {}, false, double(i) * 10);
+    vm->loadMemos();
+    ASSERT_EQ(vm->allMemos().size(), texts.size());
+    const std::pair<std::optional<QString>, std::optional<QString>> filters[] = {
+        { QStringLiteral("%"), std::nullopt },
+        { QStringLiteral("_"), std::nullopt },
+        { QStringLiteral("\\"), std::nullopt },
+        { QStringLiteral("mixed CASE"), std::nullopt },
+        { QStringLiteral("e_c"), std::nullopt },
+        { QStringLiteral("笔记"), std::nullopt },
+        { QStringLiteral("WORDS"), std::nullopt },
+        { std::nullopt, QStringLiteral("100") },
+        { std::nullopt, QStringLiteral("sna") },
+        { std::nullopt, QStringLiteral("_") },
+        { std::nullopt, QStringLiteral("读书") },
+        { QStringLiteral("s"), QStringLiteral("mix") },
+    };
+    for (const auto &[search, tag] : filters) {
+        SCOPED_TRACE(search.value_or(QString()).toStdString() + " / "
+            + tag.value_or(QString()).toStdString());
+        vm->setSelectedMemoTag(tag);
+        vm->setMemoSearchText(search.value_or(QString()));
+        vm->applyMemoFilter();
+        EXPECT_EQ(vm->memos(), MemoRepository::shared().fetchMemos(search, tag));
+    }
+    vm->setSelectedMemoTag(std::nullopt);
+    const std::pair<QString, QStringList> literal[] = {
+        { QStringLiteral("%"), { QStringLiteral("100% 完成") } },
+        { QStringLiteral("_"), { QStringLiteral("snake_case") } },
+        { QStringLiteral("\\"), { QStringLiteral("C:\\Users") } },
+        { QStringLiteral("mixed CASE"), { QStringLiteral("MiXeD Case") } },
+        { QStringLiteral("e_c"), { QStringLiteral("snake_case") } },
+        { QStringLiteral("e%c"), {} },
+    };
+    for (const auto &[search, shown] : literal) {
+        vm->setMemoSearchText(search);
+        vm->applyMemoFilter();
+        EXPECT_EQ(contents(vm->memos()), shown) << search.toStdString();
+    }
+}
+
 TEST_F(MemosViewModelTest, PinnedTagsPreferTheCurrentKeyEvenWhenEmpty)
 {
     Preferences::shared().set(

@@ -41,7 +41,12 @@ TEST_F(MindMapRepositoryTest, ListsNewestFirstAndFiltersTitles)
         QStringList({ QStringLiteral("三十 导图"), QStringLiteral("二十"), QStringLiteral("十") }));
     EXPECT_EQ(repository.fetchAll(QStringLiteral("   ")).size(), 3);
     EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("导图"))), QStringList { QStringLiteral("三十 导图") });
-    EXPECT_EQ(repository.fetchAll(QStringLiteral("%")).size(), 3);
+    // Wildcards in the text match only themselves.
+    EXPECT_TRUE(repository.fetchAll(QStringLiteral("%")).isEmpty());
+    EXPECT_TRUE(repository.fetchAll(QStringLiteral("_")).isEmpty());
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("完成 100%"), 5)));
+    EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("%"))),
+        QStringList { QStringLiteral("完成 100%") });
 }
 
 TEST_F(MindMapRepositoryTest, UpsertKeepsOneRowTheCreationTimeAndTheTreesCount)

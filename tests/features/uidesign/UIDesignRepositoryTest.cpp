@@ -60,7 +60,12 @@ TEST_F(UIDesignRepositoryTest, SearchesTitlesUnlessTheTextIsBlank)
     EXPECT_EQ(idsOf(repository.fetchAll(QStringLiteral(" \n\t"))), QStringList({ "B", "A" }));
     // A leading blank stays inside the pattern.
     EXPECT_TRUE(repository.fetchAll(QStringLiteral(" Login")).isEmpty());
-    EXPECT_EQ(idsOf(repository.fetchAll(QStringLiteral("S_tt"))), QStringList({ "B" }));
+    // "%" and "_" match only themselves.
+    EXPECT_TRUE(repository.fetchAll(QStringLiteral("S_tt")).isEmpty());
+    EXPECT_TRUE(repository.fetchAll(QStringLiteral("%")).isEmpty());
+    ASSERT_TRUE(repository.save(document("C", "Form_v2 100%", {}, 3)));
+    EXPECT_EQ(idsOf(repository.fetchAll(QStringLiteral("%"))), QStringList({ "C" }));
+    EXPECT_EQ(idsOf(repository.fetchAll(QStringLiteral("m_V"))), QStringList({ "C" }));
 }
 
 TEST_F(UIDesignRepositoryTest, UnreadableElementsAreKeptAndNeverWrittenOver)
