@@ -54,6 +54,12 @@ void paintSymbolAt(QPainter &painter, qreal x, qreal centreY, qreal side, const 
     Painting::paintSymbol(painter, QRectF(x, centreY - side / 2, side, side), name, color, weight);
 }
 
+// The chevron of a folding header: right while folded, down while open.
+QString chevron(bool collapsed)
+{
+    return collapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down");
+}
+
 // The content line of a header: between its top and bottom paddings.
 qreal contentCentre(const QWidget &widget, qreal top, qreal bottom)
 {
@@ -94,20 +100,38 @@ int BoardRowWidget::rowHeight(RequirementsRowItem::Kind kind)
     return 36;
 }
 
-// ---------------------------------------------------------------------------------------------
-
-CategoryHeaderRowView::CategoryHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent)
-    : BoardRowWidget(parent)
-    , m_viewModel(viewModel)
-{
-    setMouseTracking(true);
-    Painting::repaintOnThemeChange(this);
-}
-
-void CategoryHeaderRowView::bind(const RequirementsRowItem &row)
+void BoardRowWidget::bind(const RequirementsRowItem &row)
 {
     m_row = row;
     update();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FoldingHeaderRowView::FoldingHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent)
+    : BoardRowWidget(parent)
+    , m_viewModel(viewModel)
+{
+    Painting::repaintOnThemeChange(this);
+}
+
+void FoldingHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && collapseButtonRect().contains(event->position()))
+        toggleCollapsed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CategoryHeaderRowView::CategoryHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent)
+    : FoldingHeaderRowView(viewModel, parent)
+{
+    setMouseTracking(true);
+}
+
+void CategoryHeaderRowView::toggleCollapsed()
+{
+    m_viewModel.toggleCategoryCollapsed(m_row.category().id);
 }
 
 QRectF CategoryHeaderRowView::collapseButtonRect() const
@@ -145,9 +169,8 @@ void CategoryHeaderRowView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal centreY = contentCentre(*this, kCategoryTop, kCategoryBottom);
     qreal x = 16;
-    paintSymbolAt(painter, x + 2, centreY, 10,
-        m_row.isCollapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"),
-        Theme::textSecondary(), QFont::DemiBold);
+    paintSymbolAt(painter, x + 2, centreY, 10, chevron(m_row.isCollapsed), Theme::textSecondary(),
+        QFont::DemiBold);
     x += 14 + 6;
     paintSymbolAt(painter, x, centreY, 13, QStringLiteral("folder.fill"), Theme::accent());
     x += 13 + 6;
@@ -175,12 +198,10 @@ void CategoryHeaderRowView::paintEvent(QPaintEvent *)
 
 void CategoryHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (addButtonRect().contains(event->position()))
+    if (event->button() == Qt::LeftButton && addButtonRect().contains(event->position()))
         m_viewModel.setNewIssueSheetOpen(true);
-    else if (collapseButtonRect().contains(event->position()))
-        m_viewModel.toggleCategoryCollapsed(m_row.category().id);
+    else
+        FoldingHeaderRowView::mouseReleaseEvent(event);
 }
 
 void CategoryHeaderRowView::mouseMoveEvent(QMouseEvent *event)
@@ -211,17 +232,14 @@ void CategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
 
 SubcategoryHeaderRowView::SubcategoryHeaderRowView(
     RequirementsViewModel &viewModel, QWidget *parent)
-    : BoardRowWidget(parent)
-    , m_viewModel(viewModel)
+    : FoldingHeaderRowView(viewModel, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    Painting::repaintOnThemeChange(this);
 }
 
-void SubcategoryHeaderRowView::bind(const RequirementsRowItem &row)
+void SubcategoryHeaderRowView::toggleCollapsed()
 {
-    m_row = row;
-    update();
+    m_viewModel.toggleSubcategoryCollapsed(m_row.category().id);
 }
 
 QRectF SubcategoryHeaderRowView::collapseButtonRect() const
@@ -237,9 +255,8 @@ void SubcategoryHeaderRowView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal centreY = contentCentre(*this, kSubTop, kSubBottom);
     qreal x = 34;
-    paintSymbolAt(painter, x + 1.5, centreY, 9,
-        m_row.isCollapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"),
-        Theme::textTertiary(), QFont::DemiBold);
+    paintSymbolAt(painter, x + 1.5, centreY, 9, chevron(m_row.isCollapsed), Theme::textTertiary(),
+        QFont::DemiBold);
     x += 12 + 5;
     paintSymbolAt(painter, x, centreY, 11, QStringLiteral("folder"), Theme::textSecondary());
     x += 11 + 5;
@@ -248,12 +265,6 @@ void SubcategoryHeaderRowView::paintEvent(QPaintEvent *)
     x += 6;
     drawText(painter, x, centreY, countText(m_row.done, m_row.total), monoFont(10),
         Theme::textTertiary());
-}
-
-void SubcategoryHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && collapseButtonRect().contains(event->position()))
-        m_viewModel.toggleSubcategoryCollapsed(m_row.category().id);
 }
 
 void SubcategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
@@ -265,17 +276,14 @@ void SubcategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
 
 UncategorizedHeaderRowView::UncategorizedHeaderRowView(
     RequirementsViewModel &viewModel, QWidget *parent)
-    : BoardRowWidget(parent)
-    , m_viewModel(viewModel)
+    : FoldingHeaderRowView(viewModel, parent)
 {
     setCursor(Qt::PointingHandCursor);
-    Painting::repaintOnThemeChange(this);
 }
 
-void UncategorizedHeaderRowView::bind(const RequirementsRowItem &row)
+void UncategorizedHeaderRowView::toggleCollapsed()
 {
-    m_row = row;
-    update();
+    m_viewModel.setUncategorizedCollapsed(!m_viewModel.isUncategorizedCollapsed());
 }
 
 QRectF UncategorizedHeaderRowView::collapseButtonRect() const
@@ -294,9 +302,8 @@ void UncategorizedHeaderRowView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal centreY = contentCentre(*this, kGroupTop, kGroupBottom);
     qreal x = 16;
-    paintSymbolAt(painter, x + 2, centreY, 10,
-        m_row.isCollapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"),
-        Theme::textSecondary(), QFont::DemiBold);
+    paintSymbolAt(painter, x + 2, centreY, 10, chevron(m_row.isCollapsed), Theme::textSecondary(),
+        QFont::DemiBold);
     x += 14 + 6;
     paintSymbolAt(painter, x, centreY, 12, QStringLiteral("tray.fill"), Theme::accent());
     x += 12 + 6;
@@ -307,24 +314,12 @@ void UncategorizedHeaderRowView::paintEvent(QPaintEvent *)
         Theme::textTertiary());
 }
 
-void UncategorizedHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && collapseButtonRect().contains(event->position()))
-        m_viewModel.setUncategorizedCollapsed(!m_viewModel.isUncategorizedCollapsed());
-}
-
 // ---------------------------------------------------------------------------------------------
 
 GroupHeaderRowView::GroupHeaderRowView(QWidget *parent)
     : BoardRowWidget(parent)
 {
     Painting::repaintOnThemeChange(this);
-}
-
-void GroupHeaderRowView::bind(const RequirementsRowItem &row)
-{
-    m_row = row;
-    update();
 }
 
 void GroupHeaderRowView::paintEvent(QPaintEvent *)
@@ -355,12 +350,6 @@ SubcategoryEmptyRowView::SubcategoryEmptyRowView(QWidget *parent)
     : BoardRowWidget(parent)
 {
     Painting::repaintOnThemeChange(this);
-}
-
-void SubcategoryEmptyRowView::bind(const RequirementsRowItem &row)
-{
-    m_row = row;
-    update();
 }
 
 void SubcategoryEmptyRowView::paintEvent(QPaintEvent *)

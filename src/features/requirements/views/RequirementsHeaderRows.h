@@ -16,7 +16,8 @@ class BoardRowWidget : public QWidget
 public:
     using QWidget::QWidget;
 
-    virtual void bind(const RequirementsRowItem &row) = 0;
+    // Shows the row (and repaints).
+    virtual void bind(const RequirementsRowItem &row);
     const RequirementsRowItem &row() const { return m_row; }
 
     // The fixed height of every row of a kind (points).
@@ -26,22 +27,39 @@ protected:
     RequirementsRowItem m_row;
 };
 
+// A header that folds what is under it: a left click inside collapseButtonRect() (its chevron,
+// symbol and name) folds or unfolds.
+class FoldingHeaderRowView : public BoardRowWidget
+{
+    Q_OBJECT
+
+public:
+    virtual QRectF collapseButtonRect() const = 0;
+
+protected:
+    FoldingHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent);
+    virtual void toggleCollapsed() = 0;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    RequirementsViewModel &m_viewModel;
+};
+
 // The header of a top-level category: chevron, folder and name fold the category; done/total
 // with a 48-point progress bar; "加需求" opens the new-issue sheet; the context menu opens the
 // category management sheet.
-class CategoryHeaderRowView final : public BoardRowWidget
+class CategoryHeaderRowView final : public FoldingHeaderRowView
 {
     Q_OBJECT
 
 public:
     CategoryHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent = nullptr);
-    void bind(const RequirementsRowItem &row) override;
 
-    QRectF collapseButtonRect() const;
+    QRectF collapseButtonRect() const override;
     QRectF addButtonRect() const;
     QRectF progressFillRect() const;
 
 protected:
+    void toggleCollapsed() override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -49,48 +67,39 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    RequirementsViewModel &m_viewModel;
     bool m_addHovered = false;
 };
 
 // The header of a subcategory: chevron, folder and name fold it; done/total without a bar; the
 // same context menu as the category header.
-class SubcategoryHeaderRowView final : public BoardRowWidget
+class SubcategoryHeaderRowView final : public FoldingHeaderRowView
 {
     Q_OBJECT
 
 public:
     SubcategoryHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent = nullptr);
-    void bind(const RequirementsRowItem &row) override;
 
-    QRectF collapseButtonRect() const;
+    QRectF collapseButtonRect() const override;
 
 protected:
+    void toggleCollapsed() override;
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    RequirementsViewModel &m_viewModel;
 };
 
 // The header of the uncategorised section: folds it; no context menu.
-class UncategorizedHeaderRowView final : public BoardRowWidget
+class UncategorizedHeaderRowView final : public FoldingHeaderRowView
 {
     Q_OBJECT
 
 public:
     UncategorizedHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent = nullptr);
-    void bind(const RequirementsRowItem &row) override;
 
-    QRectF collapseButtonRect() const;
+    QRectF collapseButtonRect() const override;
 
 protected:
+    void toggleCollapsed() override;
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    RequirementsViewModel &m_viewModel;
 };
 
 // The header of a status group (the status badge without its menu and the count) or of a
@@ -101,7 +110,6 @@ class GroupHeaderRowView final : public BoardRowWidget
 
 public:
     explicit GroupHeaderRowView(QWidget *parent = nullptr);
-    void bind(const RequirementsRowItem &row) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -114,7 +122,6 @@ class SubcategoryEmptyRowView final : public BoardRowWidget
 
 public:
     explicit SubcategoryEmptyRowView(QWidget *parent = nullptr);
-    void bind(const RequirementsRowItem &row) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
