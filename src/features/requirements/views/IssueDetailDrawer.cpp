@@ -2,6 +2,7 @@
 
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/requirements/views/RequirementsChip.h"
+#include "features/requirements/views/RequirementsForm.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
@@ -34,20 +35,7 @@ constexpr int kMinColumn = 280;
 constexpr int kCaptionWidth = 82;
 constexpr int kPreviewPadding = 18;
 
-QLabel *makeLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    const auto apply = [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(label, apply);
-    return label;
-}
+using RequirementsForm::label;
 
 // The header: symbol, "任务详情", "•" and the identifier badge, painted.
 class DrawerHeaderTitle final : public QWidget
@@ -237,7 +225,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     auto *titleLayout = new QVBoxLayout(titleSection);
     titleLayout->setContentsMargins(0, 2, 0, 0);
     titleLayout->setSpacing(6);
-    m_titleLabel = makeLabel(QString(), Painting::font(17, QFont::Bold), [] { return Theme::textPrimary(); },
+    m_titleLabel = label(
+        QString(), Painting::font(17, QFont::Bold), [] { return Theme::textPrimary(); },
         titleSection);
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -246,7 +235,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     auto *titleEdit = new QVBoxLayout(m_titleEditBox);
     titleEdit->setContentsMargins(0, 0, 0, 0);
     titleEdit->setSpacing(6);
-    titleEdit->addWidget(makeLabel(QStringLiteral("需求标题"), Painting::font(11, QFont::Bold),
+    titleEdit->addWidget(label(
+        QStringLiteral("需求标题"), Painting::font(11, QFont::Bold),
         [] { return Theme::textTertiary(); }, m_titleEditBox));
     auto *fieldBox = RoundedPanel::card(6, m_titleEditBox);
     auto *fieldLayout = new QHBoxLayout(fieldBox);
@@ -358,8 +348,9 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     descriptionLayout->setSpacing(8);
     auto *descriptionHeader = new QHBoxLayout;
     descriptionHeader->setContentsMargins(0, 0, 0, 0);
-    m_descriptionCaption = makeLabel(QString(), Painting::font(11, QFont::Bold),
-        [] { return Theme::textTertiary(); }, description);
+    m_descriptionCaption = label(
+        QString(), Painting::font(11, QFont::Bold), [] { return Theme::textTertiary(); },
+        description);
     descriptionHeader->addWidget(m_descriptionCaption);
     descriptionHeader->addStretch(1);
     m_copyButton = new PaintedButton(
@@ -387,7 +378,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
         kPreviewPadding, kPreviewPadding, kPreviewPadding, kPreviewPadding);
     m_preview = new MarkdownContentView(m_previewBox);
     m_previewHolder = new MarkdownHolder(m_preview, m_previewBox);
-    m_previewEmpty = makeLabel(QStringLiteral("暂无详细任务描述"), Painting::font(13),
+    m_previewEmpty = label(
+        QStringLiteral("暂无详细任务描述"), Painting::font(13),
         [] { return Theme::textTertiary(); }, m_previewBox);
     previewLayout->addWidget(m_previewHolder);
     previewLayout->addWidget(m_previewEmpty);
@@ -408,8 +400,9 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     editorLayout->addWidget(m_editor);
     editLayout->addWidget(editorBox);
-    auto *help = makeLabel(
-        QStringLiteral("支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"),
+    auto *help = label(
+        QStringLiteral(
+            "支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"),
         Painting::font(10.5), [] { return Theme::textTertiary(); }, m_editBox);
     help->setWordWrap(true);
     editLayout->addWidget(help);
@@ -597,12 +590,7 @@ void IssueDetailDrawer::chooseSubcategory(const QString &id)
 
 QList<IssueCategory> IssueDetailDrawer::offeredCategories() const
 {
-    QList<IssueCategory> offered;
-    for (const IssueCategory &category : m_viewModel.categories()) {
-        if (category.projectId == m_issue.projectId)
-            offered.append(category);
-    }
-    return offered;
+    return RequirementsForm::categoriesOf(m_viewModel.categories(), m_issue.projectId);
 }
 
 std::optional<IssueCategory> IssueDetailDrawer::chosenCategory() const

@@ -132,32 +132,16 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     layout->addWidget(new DividerLine(content));
 
     // List.
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(20, 20, 20, 20);
-    m_listLayout->setSpacing(8);
-    m_empty = new QWidget(m_list);
-    auto *emptyLayout = new QVBoxLayout(m_empty);
-    emptyLayout->setContentsMargins(0, 40, 0, 0);
-    emptyLayout->setSpacing(6);
-    emptyLayout->addWidget(RequirementsForm::iconButton({ QStringLiteral("folder"), 24, 24, 0,
-                                                            QFont::Normal, [] { return Theme::textTertiary(); },
-                                                            [] { return QColor(); } },
-                               QString(), m_empty),
-        0, Qt::AlignHCenter);
-    emptyLayout->addWidget(RequirementsForm::label(QStringLiteral("当前项目暂无分类，可在上方添加"),
-                               Painting::font(12), [] { return Theme::textTertiary(); }, m_empty),
-        0, Qt::AlignHCenter);
-    m_listLayout->addWidget(m_empty);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
-    layout->addWidget(scroll, 1);
+    const RequirementsForm::SheetList list = RequirementsForm::sheetList(
+        { .symbolSide = 24,
+            .textSize = 12,
+            .spacing = 6,
+            .text = QStringLiteral("当前项目暂无分类，可在上方添加") },
+        content);
+    m_list = list.list;
+    m_listLayout = list.layout;
+    m_empty = list.empty;
+    layout->addWidget(list.scroll, 1);
     setContent(content);
 
     // "完成" is the prominent default button (Return); there is nothing to cancel, so the
@@ -170,10 +154,7 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
 
     fillProjects();
     // The board's project, else the first; the board follows the sheet's choice.
-    if (const auto selected = m_viewModel.selectedProjectId())
-        RequirementsForm::selectValue(m_project, *selected);
-    else if (m_project->count() > 0)
-        m_project->setCurrentIndex(0);
+    RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
     connect(m_project, &QComboBox::currentIndexChanged, this, [this] { projectChanged(); });
     connect(m_name, &QLineEdit::textChanged, this, [this] {
         m_add->setEnabled(!RequirementsViewModel::trimmedFormText(m_name->text()).isEmpty());
@@ -209,21 +190,14 @@ void ManageCategorySheet::chooseParent(const QString &id)
 
 QList<IssueCategory> ManageCategorySheet::projectCategories() const
 {
-    QList<IssueCategory> categories;
-    const QString projectId = selectedProjectId();
-    for (const IssueCategory &category : m_viewModel.categories()) {
-        if (category.projectId == projectId)
-            categories.append(category);
-    }
-    return categories;
+    return RequirementsForm::categoriesOf(m_viewModel.categories(), selectedProjectId());
 }
 
 void ManageCategorySheet::fillProjects()
 {
     const QSignalBlocker block(m_project);
     m_project->clear();
-    for (const DevProject &project : m_viewModel.projects())
-        m_project->addItem(QStringLiteral("[") + project.key + QStringLiteral("] ") + project.name, project.id);
+    RequirementsForm::addProjects(m_project, m_viewModel.projects());
 }
 
 // The levels of the chosen project; a parent that is no longer offered falls back to the top

@@ -60,32 +60,13 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
         Painting::font(12), [] { return Theme::textSecondary(); }, help), 1);
     layout->addWidget(help);
 
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(20, 20, 20, 20);
-    m_listLayout->setSpacing(8);
-    m_empty = new QWidget(m_list);
-    auto *emptyLayout = new QVBoxLayout(m_empty);
-    emptyLayout->setContentsMargins(0, 40, 0, 0);
-    emptyLayout->setSpacing(8);
-    auto *folder = RequirementsForm::iconButton({ QStringLiteral("folder"), 28, 28, 0, QFont::Normal,
-                                                    [] { return Theme::textTertiary(); },
-                                                    [] { return QColor(); } },
-        QString(), m_empty);
-    emptyLayout->addWidget(folder, 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(RequirementsForm::label(QStringLiteral("暂无项目"), Painting::font(13),
-                               [] { return Theme::textTertiary(); }, m_empty),
-        0, Qt::AlignHCenter);
-    m_listLayout->addWidget(m_empty);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
-    m_list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
-    layout->addWidget(scroll, 1);
+    const RequirementsForm::SheetList list = RequirementsForm::sheetList(
+        { .symbolSide = 28, .textSize = 13, .spacing = 8, .text = QStringLiteral("暂无项目") },
+        content);
+    m_list = list.list;
+    m_listLayout = list.layout;
+    m_empty = list.empty;
+    layout->addWidget(list.scroll, 1);
     setContent(content);
 
     auto *footer = new QWidget(this);

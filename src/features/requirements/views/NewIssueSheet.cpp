@@ -52,8 +52,7 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     layout->setSpacing(14);
 
     m_project = RequirementsForm::picker(content);
-    for (const DevProject &project : m_viewModel.projects())
-        m_project->addItem(QStringLiteral("[") + project.key + QStringLiteral("] ") + project.name, project.id);
+    RequirementsForm::addProjects(m_project, m_viewModel.projects());
     layout->addWidget(pickerRow(QStringLiteral("所属项目"), m_project, content));
 
     m_category = RequirementsForm::picker(content);
@@ -120,10 +119,7 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     setFooter(m_footer);
 
     // The board's project, else the first one.
-    if (const auto selected = m_viewModel.selectedProjectId())
-        RequirementsForm::selectValue(m_project, *selected);
-    else if (m_project->count() > 0)
-        m_project->setCurrentIndex(0);
+    RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
     fillCategories();
     connect(m_project, &QComboBox::currentIndexChanged, this, [this] { fillCategories(); });
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { fillSubcategories(); });
@@ -163,13 +159,7 @@ void NewIssueSheet::selectSubcategory(const QString &id)
 
 QList<IssueCategory> NewIssueSheet::projectCategories() const
 {
-    QList<IssueCategory> categories;
-    const QString projectId = selectedProjectId();
-    for (const IssueCategory &category : m_viewModel.categories()) {
-        if (category.projectId == projectId)
-            categories.append(category);
-    }
-    return categories;
+    return RequirementsForm::categoriesOf(m_viewModel.categories(), selectedProjectId());
 }
 
 // A change of project starts the category choice afresh ("未归类"): the earlier choice belongs

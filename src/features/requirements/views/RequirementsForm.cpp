@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace RequirementsForm {
 
@@ -63,6 +65,31 @@ void selectValue(QComboBox *picker, const QVariant &value)
     picker->setCurrentIndex(picker->findData(value));
 }
 
+void addProjects(QComboBox *picker, const QList<DevProject> &projects)
+{
+    for (const DevProject &project : projects)
+        picker->addItem(
+            QStringLiteral("[") + project.key + QStringLiteral("] ") + project.name, project.id);
+}
+
+void selectProjectOrFirst(QComboBox *picker, const std::optional<QString> &projectId)
+{
+    if (projectId)
+        selectValue(picker, *projectId);
+    else if (picker->count() > 0)
+        picker->setCurrentIndex(0);
+}
+
+QList<IssueCategory> categoriesOf(const QList<IssueCategory> &categories, const QString &projectId)
+{
+    QList<IssueCategory> ofProject;
+    for (const IssueCategory &category : categories) {
+        if (category.projectId == projectId)
+            ofProject.append(category);
+    }
+    return ofProject;
+}
+
 PaintedButton *iconButton(const IconTile &tile, const QString &toolTip, QWidget *parent)
 {
     auto *button = new PaintedButton(QSize(int(tile.side), int(tile.side)),
@@ -75,6 +102,38 @@ PaintedButton *iconButton(const IconTile &tile, const QString &toolTip, QWidget 
         parent);
     button->setToolTip(toolTip);
     return button;
+}
+
+SheetList sheetList(const EmptyNote &note, QWidget *parent)
+{
+    SheetList sheet;
+    sheet.scroll = new QScrollArea(parent);
+    sheet.scroll->setFrameShape(QFrame::NoFrame);
+    sheet.scroll->setWidgetResizable(true);
+    sheet.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheet.scroll->viewport()->setAutoFillBackground(false);
+    sheet.list = new QWidget(sheet.scroll);
+    sheet.layout = new QVBoxLayout(sheet.list);
+    sheet.layout->setContentsMargins(20, 20, 20, 20);
+    sheet.layout->setSpacing(8);
+    sheet.empty = new QWidget(sheet.list);
+    auto *emptyLayout = new QVBoxLayout(sheet.empty);
+    emptyLayout->setContentsMargins(0, 40, 0, 0);
+    emptyLayout->setSpacing(note.spacing);
+    emptyLayout->addWidget(
+        iconButton({ QStringLiteral("folder"), note.symbolSide, note.symbolSide, 0, QFont::Normal,
+                       [] { return Theme::textTertiary(); }, [] { return QColor(); } },
+            QString(), sheet.empty),
+        0, Qt::AlignHCenter);
+    emptyLayout->addWidget(label(
+                               note.text, Painting::font(note.textSize),
+                               [] { return Theme::textTertiary(); }, sheet.empty),
+        0, Qt::AlignHCenter);
+    sheet.layout->addWidget(sheet.empty);
+    sheet.layout->addStretch(1);
+    sheet.scroll->setWidget(sheet.list);
+    sheet.list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
+    return sheet;
 }
 
 } // namespace RequirementsForm
