@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace RequirementsTest;
 
 namespace {
@@ -223,6 +225,47 @@ TEST_F(RequirementsMainViewTest, RowsShowSelectionHoverCancellationAndCounts)
     QTest::mouseClick(arch, Qt::LeftButton, {}, arch->collapseButtonRect().center().toPoint());
     EXPECT_TRUE(vm().collapsedCategoryIds().contains(QStringLiteral("cat-dev-arch")));
     TestSupport::saveScreenshot(page.get(), QStringLiteral("requirements-board-rows"));
+}
+
+// Subcategory and uncategorised headers fold on a left click on their chevron, symbol and name,
+// and unfold on the next; another button or a click beside the title leaves them.
+TEST_F(RequirementsMainViewTest, HeadersFoldOnALeftClickOnTheirTitle)
+{
+    ASSERT_TRUE(vm().createIssue(QStringLiteral("proj-dev-001"), std::nullopt, std::nullopt,
+        QStringLiteral("未归类的需求"), QString(), IssueStatus::todo, IssuePriority::none));
+    settle();
+    const auto header = [&](const QString &id) {
+        return qobject_cast<FoldingHeaderRowView *>(page->board()->widgetForRow(id));
+    };
+    const struct
+    {
+        QString row;
+        std::function<bool()> folded;
+    } cases[] = {
+        { QStringLiteral("subcat-header-subcat-dev-perf"),
+            [&] {
+                return vm().collapsedSubcategoryIds().contains(QStringLiteral("subcat-dev-perf"));
+            } },
+        { QStringLiteral("uncategorized-header"), [&] { return vm().isUncategorizedCollapsed(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        FoldingHeaderRowView *view = header(c.row);
+        ASSERT_TRUE(view);
+        const QRectF title = view->collapseButtonRect();
+        QTest::mouseClick(view, Qt::RightButton, {}, title.center().toPoint());
+        QTest::mouseClick(
+            view, Qt::LeftButton, {}, QPoint(int(title.right()) + 20, int(title.center().y())));
+        EXPECT_FALSE(c.folded());
+        QTest::mouseClick(view, Qt::LeftButton, {}, title.center().toPoint());
+        EXPECT_TRUE(c.folded());
+        settle();
+        view = header(c.row);
+        ASSERT_TRUE(view);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->collapseButtonRect().center().toPoint());
+        EXPECT_FALSE(c.folded());
+        settle();
+    }
 }
 
 TEST_F(RequirementsMainViewTest, DeletionIsConfirmedFirst)
