@@ -348,6 +348,34 @@ TEST_F(RequirementsEditingTest, NewIssueSheet)
     EXPECT_FALSE(form->subcategoryRow()->isVisible());
 }
 
+// The sheets offer every project as "[KEY] name" and start on the board's project, else (the
+// board showing all projects) on the first.
+TEST_F(RequirementsEditingTest, SheetsStartOnTheBoardsProjectElseTheFirst)
+{
+    const auto items = [](QComboBox *picker) {
+        QStringList texts;
+        for (int i = 0; i < picker->count(); ++i)
+            texts << picker->itemText(i);
+        return texts;
+    };
+    const QStringList projects { QStringLiteral("[DEV] 个人效率工作台"),
+        QStringLiteral("[GOAL] 个人目标与成长计划") };
+    for (const std::optional<QString> &board :
+        { std::optional<QString>(QStringLiteral("proj-goal-002")), std::optional<QString>() }) {
+        SCOPED_TRACE(board.value_or(QStringLiteral("(all)")).toStdString());
+        vm().setSelectedProjectId(board);
+        const QString expected = board.value_or(QStringLiteral("proj-dev-001"));
+        auto issueForm = sheet<NewIssueSheet>();
+        EXPECT_EQ(items(issueForm->projectPicker()), projects);
+        EXPECT_EQ(issueForm->selectedProjectId(), expected);
+        auto categoryForm = sheet<ManageCategorySheet>();
+        EXPECT_EQ(items(categoryForm->projectPicker()), projects);
+        EXPECT_EQ(categoryForm->selectedProjectId(), expected);
+        for (const IssueCategory &category : categoryForm->projectCategories())
+            EXPECT_EQ(category.projectId, expected);
+    }
+}
+
 TEST_F(RequirementsEditingTest, NewProjectSheet)
 {
     auto form = sheet<NewProjectSheet>();
