@@ -220,16 +220,15 @@ struct RawIssueChunk
 
     using Bytes = std::string_view; // a null data(): the value is NULL
 
-    // Appends a text's bytes; returns where they start.
-    qsizetype put(const char *data, qsizetype size)
+    // Appends a text's bytes; returns where they lie.
+    RawIssueRow::Text put(const char *data, qsizetype size)
     {
-        if (used + size > qsizetype(bytes.size()))
+        if (size > qsizetype(bytes.size()) - used) [[unlikely]]
             bytes.resize(std::max(2 * bytes.size(), size_t(used + size)));
-        if (size > 0)
-            std::memcpy(bytes.data() + used, data, size_t(size));
-        const qsizetype at = used;
+        std::memcpy(bytes.data() + used, data, size_t(size));
+        const RawIssueRow::Text placed { used, size };
         used += size;
-        return at;
+        return placed;
     }
 
     Bytes text(const RawIssueRow &row, IssueText which) const
@@ -304,10 +303,8 @@ private:
                 continue;
             sqlite3_value *value = sqlite3_column_value(m_row, column(full));
             const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
-            if (!data)
-                continue;
-            const qsizetype size = sqlite3_value_bytes(value);
-            row.texts[which] = { chunk.put(data, size), size };
+            if (data)
+                row.texts[which] = chunk.put(data, sqlite3_value_bytes(value));
         }
         row.issueNumber = sqlite3_column_int64(m_row, 5);
         row.estimatePoints = sqlite3_column_int64(m_row, column(11));
@@ -483,7 +480,8 @@ private:
 };
 
 // The chunks of one board read, handed from the database queue's thread to the thread that
-// asked, in order. Chunks that were made into records come back to be filled again.
+// asked, in order, then the rest of the board. Chunks that were made into records come back to
+// be filled again.
 class IssueChunkHandOver final
 {
 public:
@@ -493,9 +491,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_expected = rows;
     }
-    // Hands the chunk over and leaves an empty one in its place.
+    // Hands the chunk over (when it has rows) and leaves an empty one in its place.
     void hand(RawIssueChunk &chunk)
     {
+        if (chunk.rows.empty())
+            return;
         {
             std::lock_guard lock(m_mutex);
             m_full.push_back(std::move(chunk));
@@ -506,23 +506,30 @@ public:
                 m_empty.pop_back();
             }
         }
-        m_handed.notify_one();
+        m_changed.notify_one();
     }
-    // The last chunk, and the end: the board's other parts are set.
-    void finish(RawIssueChunk &last, IssueBoard &&rest)
+    // Every row was handed over.
+    void endRows()
     {
         {
             std::lock_guard lock(m_mutex);
-            if (!last.rows.empty())
-                m_full.push_back(std::move(last));
+            m_rowsEnded = true;
+        }
+        m_changed.notify_one();
+    }
+    // The board's other parts: the end.
+    void finish(IssueBoard &&rest)
+    {
+        {
+            std::lock_guard lock(m_mutex);
             m_rest = std::move(rest);
             m_finished = true;
         }
-        m_handed.notify_one();
+        m_changed.notify_one();
     }
 
     // Asking side: the next chunk into chunk (whose rows were made into records: it goes back
-    // to be filled again); false once the queue finished and every chunk was taken.
+    // to be filled again); false once every row was handed over and taken.
     bool take(RawIssueChunk &chunk)
     {
         std::unique_lock lock(m_mutex);
@@ -530,7 +537,7 @@ public:
             chunk.clear();
             m_empty.push_back(std::move(chunk));
         }
-        m_handed.wait(lock, [&] { return !m_full.empty() || m_finished; });
+        m_changed.wait(lock, [&] { return !m_full.empty() || m_rowsEnded; });
         if (m_full.empty())
             return false;
         chunk = std::move(m_full.front());
@@ -542,19 +549,21 @@ public:
         std::lock_guard lock(m_mutex);
         return m_expected;
     }
-    // After take() returned false.
+    // Waits for the end.
     IssueBoard rest()
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_finished; });
         return std::move(m_rest);
     }
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_handed;
+    std::condition_variable m_changed;
     std::deque<RawIssueChunk> m_full;
     std::vector<RawIssueChunk> m_empty;
     qsizetype m_expected = 0;
+    bool m_rowsEnded = false;
     IssueBoard m_rest;
     bool m_finished = false;
 };
@@ -1033,9 +1042,9 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
             }
         }
         noteListed(chunk);
-        // The rest is read while the last chunks are made into records.
-        if (!chunk.rows.empty())
-            handOver->hand(chunk);
+        handOver->hand(chunk);
+        handOver->endRows();
+        // The rest is read while the last chunks are made into records and put in order.
         {
             SqlStatement categories(db, kSelectCategories);
             for (const QString &id : categoryProjectIds)
@@ -1048,7 +1057,7 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
             if (commit.isValid())
                 commit.execute();
         }
-        handOver->finish(chunk, std::move(rest));
+        handOver->finish(std::move(rest));
     };
     // Here the rows are made into records while the queue steps on: the calling thread would
     // otherwise wait idle for the whole read.

@@ -13,7 +13,8 @@ class DatabaseManager;
 
 // The three stores of the requirements board: the projects, categories and issues tables. They
 // keep no state besides their database: every call prepares, binds every value and finalizes its
-// statements inside DatabaseManager::dbQueue.sync, from the main thread. Without an open
+// statements on DatabaseManager::dbQueue's thread and returns when they are done (readBoard
+// makes the records of its rows on the calling thread while the queue steps on). Without an open
 // connection reads are empty and writes return false. Writes report only by their result (true
 // when the statement ran to completion, also when it matched no row); the caller decides what
 // the user sees. Keys are upper-cased on write and read; an optional id that is empty is stored

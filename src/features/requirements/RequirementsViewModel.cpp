@@ -351,20 +351,29 @@ void RequirementsViewModel::rebuildGroupingCaches()
         if (!hasSubcategory && !hasCategory)
             ++uncategorizedCount;
     }
+    // Second pass: each list is written through where its next position goes.
+    struct Next
+    {
+        qsizetype *direct;
+        qsizetype *sub;
+    };
+    std::vector<Next> next;
+    next.reserve(groups.size());
     for (Group &made : groups) {
-        made.direct.reserve(made.directCount);
-        made.sub.reserve(made.subCount);
+        made.direct.resize(made.directCount);
+        made.sub.resize(made.subCount);
+        next.push_back({ made.direct.data(), made.sub.data() });
     }
-    QList<qsizetype> uncategorized;
-    uncategorized.reserve(uncategorizedCount);
+    QList<qsizetype> uncategorized(uncategorizedCount);
+    qsizetype *nextUncategorized = uncategorized.data();
     for (qsizetype at = 0; at < m_issues.size(); ++at) {
         const Filed where = filed[size_t(at)];
         if (where.subcategory >= 0)
-            groups[size_t(where.subcategory)].sub.append(at);
+            *next[size_t(where.subcategory)].sub++ = at;
         else if (where.category >= 0)
-            groups[size_t(where.category)].direct.append(at);
+            *next[size_t(where.category)].direct++ = at;
         else
-            uncategorized.append(at);
+            *nextUncategorized++ = at;
     }
     QHash<QString, QList<qsizetype>> direct;
     QHash<QString, QList<qsizetype>> bySubcategory;
