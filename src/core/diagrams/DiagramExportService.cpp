@@ -1,18 +1,16 @@
 #include "core/diagrams/DiagramExportService.h"
 
 #include "core/Theme.h"
+#include "platform/BackgroundWork.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -97,15 +95,9 @@ DiagramRender renderPNG(const DiagramPicture &picture, double scale)
 void renderPNGAsync(DiagramPicture picture, double scale, QObject *context,
     std::function<void(const DiagramRender &)> done)
 {
-    auto *watcher = new QFutureWatcher<DiagramRender>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-        [watcher, done = std::move(done)] {
-            const DiagramRender render = watcher->result();
-            watcher->deleteLater();
-            done(render);
-        });
-    watcher->setFuture(QtConcurrent::run(
-        [picture = std::move(picture), scale] { return renderPNG(picture, scale); }));
+    runInBackground(
+        context, [picture = std::move(picture), scale] { return renderPNG(picture, scale); },
+        std::move(done));
 }
 
 QString suggestedFileName(const QString &title)

@@ -7,12 +7,10 @@
 #include "core/ui/SublimeInnerTextView.h"
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
+#include "platform/BackgroundWork.h"
 
-#include <QFutureWatcher>
-#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 SublimeTextViewer::SublimeTextViewer(QWidget *parent)
     : QWidget(parent)
@@ -64,16 +62,14 @@ void SublimeTextViewer::setText(const QString &text)
         applyIndex(scan);
         return;
     }
-    auto *watcher = new QFutureWatcher<TextLineIndex::Index>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        applyIndex(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([text = m_currentText, generation] {
-        TextLineIndex::Index index = TextLineIndex::build(text);
-        index.generation = generation;
-        return index;
-    }));
+    runInBackground(
+        this,
+        [text = m_currentText, generation] {
+            TextLineIndex::Index index = TextLineIndex::build(text);
+            index.generation = generation;
+            return index;
+        },
+        [this](const TextLineIndex::Index &index) { applyIndex(index); });
 }
 
 void SublimeTextViewer::applyIndex(const TextLineIndex::Index &index)
@@ -131,14 +127,13 @@ void SublimeTextViewer::search(const QString &searchText)
         applySearchResult(generation, m_currentText.indexOf(searchText, 0, Qt::CaseInsensitive), searchText.size());
         return;
     }
-    auto *watcher = new QFutureWatcher<qsizetype>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, length = searchText.size()] {
-        watcher->deleteLater();
-        applySearchResult(generation, watcher->result(), length);
-    });
-    watcher->setFuture(QtConcurrent::run([text = m_currentText, searchText] {
-        return text.indexOf(searchText, 0, Qt::CaseInsensitive);
-    }));
+    runInBackground(
+        this,
+        [text = m_currentText, searchText] {
+            return text.indexOf(searchText, 0, Qt::CaseInsensitive);
+        },
+        [this, generation, length = searchText.size()](
+            qsizetype position) { applySearchResult(generation, position, length); });
 }
 
 void SublimeTextViewer::applySearchResult(quint64 generation, qsizetype position, qsizetype length)

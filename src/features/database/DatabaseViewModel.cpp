@@ -4,10 +4,9 @@
 #include "features/database/SQLiteReaderService.h"
 
 #include "core/ViewModelProperty.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Date.h"
 #include "platform/Uuid.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -272,14 +271,10 @@ void DatabaseViewModel::start(ReadRequest request)
     auto cancellation = m_cancellation;
     // A newer read interrupts the older one, which then ends at once.
     m_reads.removeIf([](const QFuture<void> &read) { return read.isFinished(); });
-    m_reads.append(QtConcurrent::run([this, request, cancellation, generation] {
-        ReadResult result = performRead(request, cancellation.get());
-        if (cancellation->isCancelled())
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, generation, result] { apply(generation, result); },
-            Qt::QueuedConnection);
-    }));
+    // A read cancelled by a newer one is dropped by its generation.
+    m_reads.append(QFuture<void>(runInBackground(
+        this, [request, cancellation] { return performRead(request, cancellation.get()); },
+        [this, generation](const ReadResult &result) { apply(generation, result); })));
     if (!wasReading)
         emit readingChanged();
 }

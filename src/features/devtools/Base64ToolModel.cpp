@@ -6,8 +6,6 @@
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 const QString Base64ToolModel::kInitialPlainText = QStringLiteral("Hello Kelo! 你好，开发者！");
 
 namespace {
@@ -236,30 +234,31 @@ QString Base64ToolModel::countText(const QString &text)
 void Base64ToolModel::loadImageFile(const QString &path, const QString &successToast)
 {
     const quint64 request = ++m_loadRequest;
-    ++m_imageJobs;
-    QtConcurrent::run([path] {
-        LoadedImage loaded;
-        loaded.image = ImageDecoder::decode(path);
-        if (!loaded.image.isNull()) {
-            if (const auto converted
-                = DevToolsService::imageToBase64(loaded.image, QStringLiteral("image/png")))
-                loaded.dataUri = converted->dataUri;
-        }
-        return loaded;
-    }).then(this, [this, request, successToast](const LoadedImage &loaded) {
-        --m_imageJobs;
-        // A file that is no image changes nothing; a newer choice wins over an older one.
-        if (request != m_loadRequest || loaded.image.isNull()) {
+    m_imageJobs.run(
+        this,
+        [path] {
+            LoadedImage loaded;
+            loaded.image = ImageDecoder::decode(path);
+            if (!loaded.image.isNull()) {
+                if (const auto converted
+                    = DevToolsService::imageToBase64(loaded.image, QStringLiteral("image/png")))
+                    loaded.dataUri = converted->dataUri;
+            }
+            return loaded;
+        },
+        [this, request, successToast](const LoadedImage &loaded) {
+            // A file that is no image changes nothing; a newer choice wins over an older one.
+            if (request != m_loadRequest || loaded.image.isNull()) {
+                emit changed();
+                return;
+            }
+            m_selectedImage = loaded.image;
+            if (loaded.dataUri) {
+                setImageDataUri(*loaded.dataUri);
+                toast(successToast);
+            }
             emit changed();
-            return;
-        }
-        m_selectedImage = loaded.image;
-        if (loaded.dataUri) {
-            setImageDataUri(*loaded.dataUri);
-            toast(successToast);
-        }
-        emit changed();
-    });
+        });
 }
 
 void Base64ToolModel::chooseImageFile(const QString &path)
@@ -284,10 +283,9 @@ void Base64ToolModel::setImageDataUri(const QString &text)
 void Base64ToolModel::decodeDataUri(const QString &text)
 {
     const quint64 request = ++m_decodeRequest;
-    ++m_imageJobs;
-    QtConcurrent::run([text] { return DevToolsService::imageFromBase64(text); })
-        .then(this, [this, request](const QImage &image) {
-            --m_imageJobs;
+    m_imageJobs.run(
+        this, [text] { return DevToolsService::imageFromBase64(text); },
+        [this, request](const QImage &image) {
             if (request == m_decodeRequest && !image.isNull())
                 m_selectedImage = image;
             emit changed();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ToastKind.h"
+#include "platform/BackgroundWork.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -63,7 +65,7 @@ public:
     void copyMarkdown();
     void copyHtml();
     // Whether image work is still running (tests wait for it).
-    bool isImageBusy() const { return m_imageJobs > 0; }
+    bool isImageBusy() const { return m_imageJobs.isBusy(); }
 
 signals:
     void changed();
@@ -95,5 +97,5 @@ private:
     QString m_imageDataUri;
     quint64 m_loadRequest = 0;
     quint64 m_decodeRequest = 0;
-    int m_imageJobs = 0;
+    BackgroundWork m_imageJobs;
 };

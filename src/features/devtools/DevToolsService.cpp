@@ -1,6 +1,7 @@
 #include "features/devtools/DevToolsService.h"
 
 #include "core/images/ImageDecoder.h"
+#include "platform/BackgroundWork.h"
 #include "platform/LibCrypto.h"
 
 #include <QBuffer>
@@ -8,9 +9,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QObject>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
@@ -900,10 +899,10 @@ DevToolsService::CancelFlag DevToolsService::computeFileHashes(const QString &pa
     QObject *context, std::function<void(const FileHashOutcome &)> done)
 {
     auto cancel = std::make_shared<std::atomic_bool>(false);
-    QPointer<QObject> receiver(context);
-    QtConcurrent::run([path, cancel] { return hashFile(path, cancel); })
-        .then(context, [cancel, receiver, done = std::move(done)](const FileHashOutcome &outcome) {
-            if (!receiver || cancel->load() || outcome.cancelled)
+    runInBackground(
+        context, [path, cancel] { return hashFile(path, cancel); },
+        [cancel, done = std::move(done)](const FileHashOutcome &outcome) {
+            if (cancel->load() || outcome.cancelled)
                 return;
             done(outcome);
         });

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 HashToolModel::HashToolModel(QObject *parent)
     : QObject(parent)
@@ -64,15 +63,16 @@ void HashToolModel::recomputeText()
         emit changed();
         return;
     }
-    ++m_textJobs;
-    QtConcurrent::run([text = m_inputText, key = m_hmacKey] {
-        return DevToolsService::computeTextHashes(text, key);
-    }).then(this, [this, request](const QList<DevToolsService::HashResultItem> &rows) {
-        --m_textJobs;
-        if (request == m_textRequest)
-            m_textRows = rows;
-        emit changed();
-    });
+    m_textJobs.run(
+        this,
+        [text = m_inputText, key = m_hmacKey] {
+            return DevToolsService::computeTextHashes(text, key);
+        },
+        [this, request](const QList<DevToolsService::HashResultItem> &rows) {
+            if (request == m_textRequest)
+                m_textRows = rows;
+            emit changed();
+        });
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ToastKind.h"
 #include "features/devtools/DevToolsService.h"
+#include "platform/BackgroundWork.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -39,7 +40,7 @@ public:
     void setHmacKey(const QString &key);
     void setTargetCompareHash(const QString &text);
     const QList<DevToolsService::HashResultItem> &textRows() const { return m_textRows; }
-    bool isHashingText() const { return m_textJobs > 0; }
+    bool isHashingText() const { return m_textJobs.isBusy(); }
     bool matches(const DevToolsService::HashResultItem &row) const;
     static const QStringList &samples();
 
@@ -66,7 +67,7 @@ private:
     QString m_targetCompareHash;
     QList<DevToolsService::HashResultItem> m_textRows;
     quint64 m_textRequest = 0;
-    int m_textJobs = 0;
+    BackgroundWork m_textJobs;
 
     QString m_selectedFile;
     QList<DevToolsService::HashResultItem> m_fileResults;

@@ -4,8 +4,6 @@
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 const QString JsonToolModel::kSample
     = QStringLiteral(R"({"name":"kelo","version":1.0,"tools":["timestamp","base64","hash"],"active":true})");
 
@@ -65,10 +63,10 @@ void JsonToolModel::formatInput()
         apply(DevToolsService::formatJson(m_input, m_indent));
         return;
     }
-    ++m_jobs;
-    QtConcurrent::run([text = m_input, indent = m_indent] { return DevToolsService::formatJson(text, indent); })
-        .then(this, [this, request, apply](const DevToolsService::TextOutcome &outcome) {
-            --m_jobs;
+    m_jobs.run(
+        this,
+        [text = m_input, indent = m_indent] { return DevToolsService::formatJson(text, indent); },
+        [this, request, apply](const DevToolsService::TextOutcome &outcome) {
             if (request == m_request)
                 apply(outcome);
             else

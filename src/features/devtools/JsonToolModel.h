@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ToastKind.h"
+#include "platform/BackgroundWork.h"
+
 #include <QObject>
 #include <QString>
 
@@ -27,7 +29,7 @@ public:
     const QString &outputJsonText() const { return m_output; }
     const std::optional<QString> &errorMessage() const { return m_error; }
     int indentSpaces() const { return m_indent; }
-    bool isFormatting() const { return m_jobs > 0; }
+    bool isFormatting() const { return m_jobs.isBusy(); }
 
     void appear();
     void setInputJsonText(const QString &text);
@@ -52,5 +54,5 @@ private:
     std::optional<QString> m_error;
     int m_indent = 2;
     quint64 m_request = 0;
-    int m_jobs = 0;
+    BackgroundWork m_jobs;
 };

@@ -4,15 +4,14 @@
 #include "features/extension/BrowserExtensionIdentity.h"
 #include "features/extension/ExtensionDiagnostics.h"
 #include "features/extension/ExtensionStatusCheck.h"
+#include "platform/BackgroundWork.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QProcess>
 #include <QSaveFile>
-#include <QtConcurrent>
 
 #include <nlohmann/json.hpp>
 
@@ -28,18 +27,6 @@ bool manualConfirmation()
     return Preferences::shared()
         .boolean(QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey))
         .value_or(false);
-}
-
-// Runs work on the thread pool and hands its result to done on the receiver's (main) thread.
-template<typename Work, typename Done> void runInBackground(QObject *receiver, Work work, Done done)
-{
-    using Result = std::invoke_result_t<Work>;
-    auto *watcher = new QFutureWatcher<Result>(receiver);
-    QObject::connect(watcher, &QFutureWatcher<Result>::finished, receiver, [watcher, done] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 } // namespace

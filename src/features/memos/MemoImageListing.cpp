@@ -2,10 +2,7 @@
 
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemosViewModel.h"
-
-#include <QFutureWatcher>
-#include <QPointer>
-#include <QtConcurrent>
+#include "platform/BackgroundWork.h"
 
 MemoImageListing::MemoImageListing(MemosViewModel &viewModel, QObject *parent)
     : QObject(parent)
@@ -28,19 +25,19 @@ void MemoImageListing::refresh()
     m_stop = std::make_shared<std::atomic<bool>>(false);
     const QList<KeloMemo> memos = m_viewModel.allMemos();
     const QString directory = m_viewModel.memoRepo().attachmentsDirectory();
-    auto *watcher = new QFutureWatcher<QList<MemoImageItem>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        // A listing overtaken by a newer one is dropped.
-        if (request != m_request)
-            return;
-        m_items = watcher->result();
-        m_ready = true;
-        emit changed();
-    });
-    watcher->setFuture(QtConcurrent::run([memos, directory, stop = m_stop] {
-        return MemosViewModel::buildImageItems(memos, directory, stop.get());
-    }));
+    runInBackground(
+        this,
+        [memos, directory, stop = m_stop] {
+            return MemosViewModel::buildImageItems(memos, directory, stop.get());
+        },
+        [this, request](const QList<MemoImageItem> &items) {
+            // A listing overtaken by a newer one is dropped.
+            if (request != m_request)
+                return;
+            m_items = items;
+            m_ready = true;
+            emit changed();
+        });
 }
 
 QList<MemoImageItem> MemoImageListing::filtered() const

@@ -1,10 +1,9 @@
 #include "features/memos/MemoStatisticsModel.h"
 
 #include "features/memos/MemosViewModel.h"
+#include "platform/BackgroundWork.h"
 
 #include <QDateTime>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 MemoStatisticsModel::MemoStatisticsModel(MemosViewModel &viewModel, QObject *parent)
     : QObject(parent)
@@ -53,24 +52,23 @@ void MemoStatisticsModel::refresh()
     const quint64 request = ++m_request;
     m_stop->store(true); // an older count is no longer wanted
     m_stop = std::make_shared<std::atomic<bool>>(false);
-    auto *watcher = new QFutureWatcher<MemoStatistics>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, inputs] {
-        watcher->deleteLater();
-        // A count overtaken by a newer one is dropped.
-        if (request != m_request)
-            return;
-        m_requested.reset();
-        m_statistics = watcher->result();
-        m_counted = inputs;
-        emit changed();
-    });
     // The list is shared with the view model, not copied.
-    watcher->setFuture(QtConcurrent::run([memos = m_viewModel.allMemos(),
-                                             tagCount = int(m_viewModel.memoTags().size()),
-                                             stop = m_stop] {
-        return MemoStatistics::compute(
-            memos, tagCount, kMiniHeatmapLength, QDateTime::currentDateTime(), stop.get());
-    }));
+    runInBackground(
+        this,
+        [memos = m_viewModel.allMemos(), tagCount = int(m_viewModel.memoTags().size()),
+            stop = m_stop] {
+            return MemoStatistics::compute(
+                memos, tagCount, kMiniHeatmapLength, QDateTime::currentDateTime(), stop.get());
+        },
+        [this, request, inputs](const MemoStatistics &statistics) {
+            // A count overtaken by a newer one is dropped.
+            if (request != m_request)
+                return;
+            m_requested.reset();
+            m_statistics = statistics;
+            m_counted = inputs;
+            emit changed();
+        });
 }
 
 MemoStatistics MemoStatisticsModel::current()

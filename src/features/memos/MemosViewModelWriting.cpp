@@ -6,18 +6,17 @@
 
 #include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Uuid.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -47,19 +46,6 @@ QImage clipboardImage(const QMimeData *mime)
     if (!mime || !mime->hasImage())
         return {};
     return qvariant_cast<QImage>(mime->imageData());
-}
-
-// Runs work on a worker thread and then done(result) on the main thread, while context lives.
-template<typename Result>
-void runInBackground(
-    QObject *context, std::function<Result()> work, std::function<void(Result)> done)
-{
-    auto *watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 // Each file copied into the attachments folder, in order; nothing for a failed copy.
@@ -168,21 +154,20 @@ void MemosViewModel::pasteClipboardImageIntoNewMemo()
 
 void MemosViewModel::storePastedImage(std::function<std::optional<QString>()> save)
 {
-    runInBackground<std::optional<QString>>(
-        this, std::move(save), [this](std::optional<QString> name) {
-            if (!name) {
-                showToast(QStringLiteral("粘贴图片失败"), ToastKind::warning);
-                return;
-            }
-            setNewMemoImages(m_newMemoImages + QStringList { *name });
-            showToast(QStringLiteral("已从剪贴板粘贴图片至集中存储"));
-        });
+    runInBackground(this, std::move(save), [this](std::optional<QString> name) {
+        if (!name) {
+            showToast(QStringLiteral("粘贴图片失败"), ToastKind::warning);
+            return;
+        }
+        setNewMemoImages(m_newMemoImages + QStringList { *name });
+        showToast(QStringLiteral("已从剪贴板粘贴图片至集中存储"));
+    });
 }
 
 void MemosViewModel::addImageFilesToNewMemo(const QStringList &paths, std::function<void()> done)
 {
     const QString directory = m_repository.attachmentsDirectory();
-    runInBackground<QList<std::optional<QString>>>(
+    runInBackground(
         this, [paths, directory] { return copiedImages(paths, directory); },
         [this, done](const QList<std::optional<QString>> &names) {
             // One toast per file, in the order picked; a later one replaces an earlier one.
@@ -253,7 +238,7 @@ bool MemosViewModel::createMemoFromClipboard()
     if (!image.isNull()) {
         const QString directory = m_repository.attachmentsDirectory();
         const KeloMemo memo = newMemo(QString(""), {});
-        runInBackground<std::optional<QString>>(
+        runInBackground(
             this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
             [this, memo, text, insertFailed](std::optional<QString> name) {
                 bool failed = insertFailed;
@@ -442,7 +427,7 @@ void MemosViewModel::copyImagesForEditing(
 {
     const QString directory = m_repository.attachmentsDirectory();
     QPointer<QObject> alive(context);
-    runInBackground<QList<std::optional<QString>>>(
+    runInBackground(
         this, [paths, directory] { return copiedImages(paths, directory); },
         [this, alive, done](const QList<std::optional<QString>> &copied) {
             QStringList names;

@@ -8,9 +8,7 @@
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
 
-#include <QFutureWatcher>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 QuickViewViewModel::QuickViewViewModel(QObject *parent)
     : QuickViewViewModel(QuickFileSourceRepository::shared(), parent)
@@ -136,17 +134,13 @@ void QuickViewViewModel::loadFileContent(
     const QString path = file.expandedPath();
     const QString fileId = file.id;
     const quint64 request = ++m_latestRead;
-    ++m_readsInFlight;
-    auto *watcher = new QFutureWatcher<QuickFileReadResult>(this);
-    connect(watcher, &QFutureWatcher<QuickFileReadResult>::finished, this,
-        [this, watcher, request, fileId] {
-            --m_readsInFlight;
-            applyReadResult(request, fileId, watcher->result());
-            watcher->deleteLater();
-        });
-    watcher->setFuture(QtConcurrent::run([path, encoding] {
-        return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
-    }));
+    m_reads.run(
+        this,
+        [path, encoding] {
+            return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
+        },
+        [this, request, fileId](
+            QuickFileReadResult result) { applyReadResult(request, fileId, std::move(result)); });
 }
 
 void QuickViewViewModel::applyReadResult(

@@ -4,6 +4,7 @@
 #include "core/text/TextEncoding.h"
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickFileSource.h"
+#include "platform/BackgroundWork.h"
 
 #include <QList>
 #include <QObject>
@@ -61,7 +62,7 @@ public:
     const QString &selectedFileEncodingName() const { return m_selectedFileEncodingName; }
     const TextEncoding &selectedFileEncoding() const { return m_selectedFileEncoding; }
     // Reads started whose results have not come back yet (applied or dropped).
-    int readsInFlight() const { return m_readsInFlight; }
+    int readsInFlight() const { return m_reads.inFlight(); }
 
     bool isShowLineNumbers() const { return m_isShowLineNumbers; }
     void setShowLineNumbers(bool show);
@@ -137,5 +138,5 @@ private:
     QUuid m_scrollToTopTrigger = QUuid::createUuid();
     QUuid m_scrollToBottomTrigger = QUuid::createUuid();
     quint64 m_latestRead = 0;
-    int m_readsInFlight = 0;
+    BackgroundWork m_reads;
 };

@@ -3,6 +3,7 @@
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "features/uidesign/UIDesignDocument.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -121,7 +122,7 @@ public:
     // Decodes the picture file off the main thread and adds it as an image element (stored as
     // PNG); imageInsertionFinished() follows when it was added or refused.
     void insertImage(const QString &path);
-    int pendingImageInsertions() const { return m_pendingImages; }
+    int pendingImageInsertions() const { return m_imageInsertions.inFlight(); }
 
     // Property editing of the selected elements.
     void setSelectedPosition(std::optional<double> x, std::optional<double> y);
@@ -165,7 +166,7 @@ public:
     // the exports and copies not answered yet.
     void exportDesign(UIDesignExportFormat format, const QString &path);
     void copyDesignImage();
-    int exportsInFlight() const { return m_exportsInFlight; }
+    int exportsInFlight() const { return m_exports.inFlight(); }
 
 signals:
     void changed();
@@ -221,6 +222,6 @@ private:
     UndoHistory<QList<UIDesignElement>> m_history { maxHistoryCount };
     DelayedWork m_autoSave;
     bool m_hasUnsavedChanges = false; // set by a save request, cleared by a save that succeeded
-    int m_pendingImages = 0;
-    int m_exportsInFlight = 0;
+    BackgroundWork m_imageInsertions;
+    BackgroundWork m_exports;
 };

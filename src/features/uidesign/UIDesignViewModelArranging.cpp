@@ -6,9 +6,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QFutureWatcher>
 
 #include <algorithm>
 #include <cmath>
@@ -344,17 +341,13 @@ DecodedImage decodeForInsertion(const QString &path)
 
 void UIDesignViewModel::insertImage(const QString &path)
 {
-    ++m_pendingImages;
     const QString documentId = m_selectedDocument ? m_selectedDocument->id : QString();
-    auto *watcher = new QFutureWatcher<DecodedImage>(this);
-    connect(watcher, &QFutureWatcher<DecodedImage>::finished, this, [this, watcher, documentId] {
-        const DecodedImage decoded = watcher->result();
-        watcher->deleteLater();
-        --m_pendingImages;
-        addDecodedImage(documentId, decoded.size, decoded.pngBase64);
-        emit imageInsertionFinished();
-    });
-    watcher->setFuture(QtConcurrent::run(&decodeForInsertion, path));
+    m_imageInsertions.run(
+        this, [path] { return decodeForInsertion(path); },
+        [this, documentId](const DecodedImage &decoded) {
+            addDecodedImage(documentId, decoded.size, decoded.pngBase64);
+            emit imageInsertionFinished();
+        });
 }
 
 void UIDesignViewModel::addDecodedImage(
