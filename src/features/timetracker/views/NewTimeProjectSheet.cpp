@@ -4,6 +4,7 @@
 #include "features/timetracker/views/TimeTrackerWidgets.h"
 
 #include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
@@ -16,7 +17,6 @@
 #include <QVBoxLayout>
 
 using Painting::withOpacity;
-using TimeTrackerWidgets::PaintedButton;
 using TimeTrackerWidgets::TextLine;
 
 namespace {

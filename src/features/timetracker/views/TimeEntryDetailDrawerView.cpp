@@ -15,6 +15,7 @@
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/MarkdownContentView.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
@@ -34,7 +35,6 @@
 
 using namespace TimeTrackerFormat;
 using Painting::withOpacity;
-using TimeTrackerWidgets::PaintedButton;
 using TimeTrackerWidgets::TextLine;
 
 namespace {
@@ -48,18 +48,15 @@ QColor onCard(const QColor &preferred) { return Painting::legibleOn(preferred, k
 QDateTime localTime(double seconds) { return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)); }
 double secondsOf(const QDateTime &time) { return double(time.toMSecsSinceEpoch()) / 1000.0; }
 
-// A capsule button sized to its look; the look is read again at every paint.
+// A capsule button sized to its look; the look is read again at every measure and paint (call
+// refresh() when its size may have changed).
 PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, QWidget *parent)
 {
-    auto *button = new PaintedButton(Painting::capsuleSize(look()).toSize() + QSize(1, 1), {}, parent);
-    button->setPaint([look, button](QPainter &painter, const QRectF &rect, bool) {
-        const Painting::Capsule capsule = look();
-        const QSize wanted = Painting::capsuleSize(capsule).toSize() + QSize(1, 1);
-        if (wanted != button->size())
-            QMetaObject::invokeMethod(button, [button, wanted] { button->setFixedContentSize(wanted); }, Qt::QueuedConnection);
-        Painting::paintCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), capsule);
-    });
-    return button;
+    return new PaintedButton([look] { return Painting::capsuleSize(look()).toSize() + QSize(1, 1); },
+        [look](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), look());
+        },
+        parent);
 }
 
 Painting::Capsule capsule(const QString &text, const QFont &font, QMarginsF padding, const QColor &textColor,
@@ -215,6 +212,7 @@ void TimeEntryDetailDrawerView::applyWidth()
     const int content = TimeEntryDrawerRules::contentWidth(m_drawerWidth);
     m_column->setFixedWidth(content);
     m_tagBox->setMaximumWidth(content - 28 - 92);
+    m_projectButton->refresh(); // its width is capped by the content's
 }
 
 void TimeEntryDetailDrawerView::paintEvent(QPaintEvent *)
@@ -320,14 +318,14 @@ void TimeEntryDetailDrawerView::selectProject(const std::optional<QString> &proj
 {
     m_projectId = projectId;
     saveChanges(true);
-    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
+    m_projectButton->refresh();
 }
 
 void TimeEntryDetailDrawerView::setBillable(bool billable)
 {
     m_isBillable = billable;
     saveChanges(true);
-    m_billingButton->update();
+    m_billingButton->refresh();
 }
 
 void TimeEntryDetailDrawerView::addTag()
@@ -483,7 +481,7 @@ QWidget *TimeEntryDetailDrawerView::buildHeader()
 void TimeEntryDetailDrawerView::refreshClock()
 {
     // A tick: only the capsule and the running segment's clock repaint.
-    m_capsule->update();
+    m_capsule->refresh();
     for (QWidget *clock : std::as_const(m_runningClocks))
         clock->update();
     if (m_runningBlock)
@@ -573,7 +571,7 @@ void TimeEntryDetailDrawerView::refreshTitle()
     const bool running = isTaskRunning();
     m_stopButton->setVisible(running);
     m_continueButton->setVisible(!running);
-    m_capsule->update();
+    m_capsule->refresh();
 }
 
 // ---- Fields card
@@ -631,51 +629,41 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
         stack->addWidget(line);
     };
 
-    m_projectButton = capsuleButton(
-        [this] {
+    // Dot, name, "· client" and chevron in a box 4 above and below the name's line, 1 more for its border.
+    const int projectButtonHeight = int(std::ceil(QFontMetricsF(Painting::font(12, QFont::Medium)).height() + 4 + 4)) + 1;
+    m_projectButton = new PaintedButton([this, projectButtonHeight] { return QSize(projectButtonWidth(), projectButtonHeight); },
+        [this](QPainter &painter, const QRectF &rect, bool) {
             const auto project = m_viewModel.project(m_projectId);
-            QString text = project ? project->name : QStringLiteral("未指定项目");
-            if (project && !project->client.isEmpty())
-                text += QStringLiteral("  · ") + project->client;
-            Painting::Capsule look = capsule(text, Painting::font(12, QFont::Medium), QMarginsF(22, 4, 22, 4),
-                Theme::textPrimary(), Theme::cardBackground(), 5);
-            look.border = Theme::border();
-            look.borderWidth = 1;
-            return look;
+            Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, Theme::cardBackground(), Theme::border(), 1);
+            const QRectF dot(rect.left() + 8, rect.center().y() - 4, 8, 8);
+            painter.setPen(Qt::NoPen);
+            if (project) {
+                painter.setBrush(TimeTrackerWidgets::projectColor(project->colorHex));
+                painter.drawEllipse(dot);
+            } else {
+                painter.setPen(QPen(Theme::textTertiary(), 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            qreal x = dot.right() + 5;
+            const QFont nameFont = Painting::font(12, QFont::Medium);
+            const QString name = project ? project->name : QStringLiteral("未指定项目");
+            painter.setFont(nameFont);
+            painter.setPen(Theme::textPrimary());
+            const qreal nameWidth = Painting::textSize(name, nameFont).width();
+            painter.drawText(QRectF(x, rect.top(), nameWidth + 1, rect.height()), Qt::AlignVCenter, name);
+            x += nameWidth + 5;
+            if (project && !project->client.isEmpty()) {
+                const QFont clientFont = Painting::font(11);
+                const QString client = QStringLiteral("· ") + project->client;
+                painter.setFont(clientFont);
+                painter.setPen(Theme::textTertiary());
+                painter.drawText(QRectF(x, rect.top(), rect.right() - 20 - x, rect.height()), Qt::AlignVCenter, client);
+            }
+            Painting::paintSymbol(painter, QRectF(rect.right() - 16, rect.center().y() - 4, 8, 8),
+                QStringLiteral("chevron.up.chevron.down"), Theme::textTertiary());
         },
         m_fieldsCard);
-    m_projectButton->setPaint([this](QPainter &painter, const QRectF &rect, bool) {
-        const auto project = m_viewModel.project(m_projectId);
-        Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, Theme::cardBackground(), Theme::border(), 1);
-        const QRectF dot(rect.left() + 8, rect.center().y() - 4, 8, 8);
-        painter.setPen(Qt::NoPen);
-        if (project) {
-            painter.setBrush(TimeTrackerWidgets::projectColor(project->colorHex));
-            painter.drawEllipse(dot);
-        } else {
-            painter.setPen(QPen(Theme::textTertiary(), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
-        }
-        qreal x = dot.right() + 5;
-        const QFont nameFont = Painting::font(12, QFont::Medium);
-        const QString name = project ? project->name : QStringLiteral("未指定项目");
-        painter.setFont(nameFont);
-        painter.setPen(Theme::textPrimary());
-        const qreal nameWidth = Painting::textSize(name, nameFont).width();
-        painter.drawText(QRectF(x, rect.top(), nameWidth + 1, rect.height()), Qt::AlignVCenter, name);
-        x += nameWidth + 5;
-        if (project && !project->client.isEmpty()) {
-            const QFont clientFont = Painting::font(11);
-            const QString client = QStringLiteral("· ") + project->client;
-            painter.setFont(clientFont);
-            painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, rect.top(), rect.right() - 20 - x, rect.height()), Qt::AlignVCenter, client);
-        }
-        Painting::paintSymbol(painter, QRectF(rect.right() - 16, rect.center().y() - 4, 8, 8),
-            QStringLiteral("chevron.up.chevron.down"), Theme::textTertiary());
-    });
-    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
     connect(m_projectButton, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::showProjectMenu);
     addRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属项目"), m_fieldsCard), m_projectButton);
     addDivider();
@@ -789,8 +777,8 @@ void TimeEntryDetailDrawerView::rebuildTags()
     chips->setVisible(!m_tags.isEmpty());
     m_summary->refresh();
     m_summaryCount->refresh();
-    m_projectButton->setFixedContentSize(QSize(projectButtonWidth(), m_projectButton->height()));
-    m_billingButton->update();
+    m_projectButton->refresh();
+    m_billingButton->refresh();
 }
 
 void TimeEntryDetailDrawerView::showProjectMenu()
@@ -892,8 +880,6 @@ void TimeEntryDetailDrawerView::rebuildSegments()
                 Painting::paintCapsule(painter, rect, look);
             },
             m_segmentCard);
-        add->setMinimumWidth(10);
-        add->setMaximumWidth(QWIDGETSIZE_MAX);
         add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(add, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::openManualPunchRecordForm);
         m_segmentLayout->addWidget(add);
@@ -902,7 +888,7 @@ void TimeEntryDetailDrawerView::rebuildSegments()
     m_countBadge->refresh();
     m_summary->refresh();
     m_summaryCount->refresh();
-    m_capsule->update();
+    m_capsule->refresh();
 }
 
 QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "features/timetracker/TimeTrackerRecords.h"
 
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/PaintedButton.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -24,7 +25,6 @@ class QVBoxLayout;
 class TimeTrackerViewModel;
 
 namespace TimeTrackerWidgets {
-class PaintedButton;
 class TextLine;
 }
 
@@ -158,20 +158,20 @@ private:
     QDateTime m_recordEditStart;
     QDateTime m_recordEditEnd;
 
-    QWidget *m_capsule = nullptr;
+    PaintedButton *m_capsule = nullptr;
     DetailModeSwitchPicker *m_modeSwitch = nullptr;
     CloseButton *m_close = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
     QWidget *m_titlePreview = nullptr;
     QLabel *m_titleLabel = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_continueButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_stopButton = nullptr;
+    PaintedButton *m_continueButton = nullptr;
+    PaintedButton *m_stopButton = nullptr;
     QWidget *m_titleEdit = nullptr;
     QLineEdit *m_titleField = nullptr;
     QWidget *m_fieldsCard = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_projectButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_billingButton = nullptr;
+    PaintedButton *m_projectButton = nullptr;
+    PaintedButton *m_billingButton = nullptr;
     TimeTrackerWidgets::TextLine *m_summary = nullptr;
     TimeTrackerWidgets::TextLine *m_summaryCount = nullptr;
     QWidget *m_tagBox = nullptr;

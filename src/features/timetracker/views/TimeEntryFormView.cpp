@@ -5,6 +5,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/FlowLayout.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-using TimeTrackerWidgets::PaintedButton;
 using TimeTrackerWidgets::TextLine;
 
 namespace {
@@ -78,7 +78,7 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
     });
     stack->addWidget(labelled(labels.description, framed(m_description, QMargins(10, 8, 10, 8), this), this));
 
-    m_project = new PaintedButton(QSize(200, 30),
+    m_project = new PaintedButton(QSize(0, 30),
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
                 Theme::cardBackground(), Theme::border(), 1);
@@ -100,8 +100,6 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
                 QStringLiteral("chevron.down"), Theme::textSecondary());
         },
         this);
-    m_project->setMinimumWidth(0);
-    m_project->setMaximumWidth(QWIDGETSIZE_MAX);
     m_project->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_project, &QAbstractButton::clicked, this, &TimeEntryFormView::showProjectMenu);
     stack->addWidget(labelled(QStringLiteral("所属项目"), m_project, this));

@@ -9,9 +9,7 @@ class QLineEdit;
 class TimeTrackerViewModel;
 class FlowLayout;
 
-namespace TimeTrackerWidgets {
 class PaintedButton;
-}
 
 // The fields that the edit and the manual-entry sheets share: description, project menu, start
 // and end ("yyyy-MM-dd HH:mm" with a calendar), tags and billing. A time the user did not change
@@ -61,11 +59,11 @@ private:
     QDateTime m_givenStart;
     QDateTime m_givenEnd;
     QLineEdit *m_description = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_project = nullptr;
+    PaintedButton *m_project = nullptr;
     QDateTimeEdit *m_start = nullptr;
     QDateTimeEdit *m_end = nullptr;
     QLineEdit *m_tagField = nullptr;
     QWidget *m_chips = nullptr;
     FlowLayout *m_chipLayout = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_billable = nullptr;
+    PaintedButton *m_billable = nullptr;
 };

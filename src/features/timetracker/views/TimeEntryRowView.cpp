@@ -6,6 +6,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "state/KeloState.h"
 
@@ -15,7 +16,6 @@
 #include <QPainter>
 
 using Painting::withOpacity;
-using TimeTrackerWidgets::PaintedButton;
 
 namespace {
 
@@ -59,6 +59,7 @@ TimeEntryRowView::TimeEntryRowView(const TimeEntry &entry, KeloState &state, QWi
             Painting::paintSymbol(painter, play, QStringLiteral("play.fill"), Theme::accent());
         },
         this);
+    m_play->resize(m_play->sizeHint());
     m_play->setToolTip(QStringLiteral("以当前条目的内容继续计时"));
     connect(m_play, &QAbstractButton::clicked, this, &TimeEntryRowView::continueTiming);
     m_more = new PaintedButton(QSize(int(kMenu), int(kMenu)),
@@ -68,6 +69,7 @@ TimeEntryRowView::TimeEntryRowView(const TimeEntry &entry, KeloState &state, QWi
             Painting::paintSymbol(painter, rect.adjusted(4, 4, -4, -4), QStringLiteral("ellipsis"), colour);
         },
         this);
+    m_more->resize(m_more->sizeHint());
     connect(m_more, &QAbstractButton::clicked, this, [this] {
         createMenu(false)->popup(m_more->mapToGlobal(QPoint(0, m_more->height() + 2)));
     });

@@ -8,9 +8,7 @@ class KeloState;
 class QMenu;
 class TimeTrackerViewModel;
 
-namespace TimeTrackerWidgets {
 class PaintedButton;
-}
 
 // One entry of the log: its description (with the billable mark), project and client, tags,
 // duration and time range, and its actions: continue timing with the same content, open the
@@ -57,6 +55,6 @@ private:
     KeloState &m_state;
     TimeTrackerViewModel &m_viewModel;
     bool m_hovered = false;
-    TimeTrackerWidgets::PaintedButton *m_play = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_more = nullptr;
+    PaintedButton *m_play = nullptr;
+    PaintedButton *m_more = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "core/Theme.h"
 #include "core/ui/DrawerHost.h"
 #include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "platform/Date.h"
 #include "state/KeloState.h"
@@ -31,7 +32,6 @@
 
 using Painting::withOpacity;
 using TimeTrackerFormat::formatClockDuration;
-using TimeTrackerWidgets::PaintedButton;
 
 namespace {
 
@@ -116,6 +116,7 @@ public:
                     QStringLiteral("完成并结算"));
             },
             this);
+        m_stop->resize(m_stop->sizeHint());
         connect(m_stop, &QAbstractButton::clicked, this, [this] { m_viewModel.stopTimer(true); });
         Painting::repaintOnThemeChange(this);
     }
@@ -229,7 +230,7 @@ public:
         auto *stack = new QVBoxLayout(this);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(8);
-        auto *header = new TimeTrackerWidgets::PaintedButton(QSize(100, qCeil(4 + lineHeight(Painting::font(12.5, QFont::Bold)))),
+        auto *header = new PaintedButton(QSize(0, qCeil(4 + lineHeight(Painting::font(12.5, QFont::Bold)))),
             [this](QPainter &painter, const QRectF &rect, bool) {
                 const QFont titleFont = Painting::font(12.5, QFont::Bold);
                 const QRectF line = rect.adjusted(4, 4, -4, 0);
@@ -256,8 +257,6 @@ public:
             },
             this);
         header->setAttribute(Qt::WA_TransparentForMouseEvents);
-        header->setMinimumWidth(0);
-        header->setMaximumWidth(QWIDGETSIZE_MAX);
         header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         stack->addWidget(header);
         auto *rows = new QVBoxLayout;
@@ -351,7 +350,12 @@ QWidget *TimeTrackerMainView::buildHeader()
     row->addWidget(m_title);
     row->addStretch(1);
 
-    m_filter = new PaintedButton(QSize(100, 26),
+    m_filter = new PaintedButton(
+        [this] {
+            const bool hasProject = m_viewModel.project(m_viewModel.timeProjectFilterId()).has_value();
+            const qreal label = std::min<qreal>(Painting::textSize(filterLabel(), Painting::font(12, QFont::Medium)).width(), 160);
+            return QSize(qCeil(8 + (hasProject ? 7 : 11) + 4 + label + 4 + 9 + 8), 26);
+        },
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5,
                 Theme::cardBackground(), Theme::border(), 1);
@@ -409,6 +413,7 @@ QWidget *TimeTrackerMainView::buildHeader()
             },
             header);
         button->setObjectName(rawValue(mode));
+        button->resize(size);
         connect(button, &QAbstractButton::clicked, this, [this, mode] { m_viewModel.setTimeTrackerMode(mode); });
         m_tabButtons.append(button);
     }
@@ -509,10 +514,7 @@ void TimeTrackerMainView::refresh()
     m_filter->setVisible(log);
     m_search->setVisible(log);
     m_search->setText(m_viewModel.timeSearchText());
-    const QFont font = Painting::font(12, QFont::Medium);
-    const bool hasProject = m_viewModel.project(m_viewModel.timeProjectFilterId()).has_value();
-    m_filter->setFixedContentSize(QSize(qCeil(8 + (hasProject ? 7 : 11) + 4
-        + std::min<qreal>(Painting::textSize(filterLabel(), font).width(), 160) + 4 + 9 + 8), 26));
+    m_filter->refresh();
     for (QWidget *button : std::as_const(m_tabButtons))
         button->update();
     m_title->update();

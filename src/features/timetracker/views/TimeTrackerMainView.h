@@ -18,8 +18,9 @@ class TimeTrackerTimerBar;
 class TimeTrackerViewModel;
 class EmptyStateView;
 
-namespace TimeTrackerWidgets {
 class PaintedButton;
+
+namespace TimeTrackerWidgets {
 class SearchBox;
 }
 
@@ -76,8 +77,8 @@ private:
     TimeTrackerViewModel &m_viewModel;
     CoalescedWork m_refresh { [this] { refresh(); } };
     QWidget *m_header = nullptr;
-    QList<TimeTrackerWidgets::PaintedButton *> m_tabButtons;
-    TimeTrackerWidgets::PaintedButton *m_filter = nullptr;
+    QList<PaintedButton *> m_tabButtons;
+    PaintedButton *m_filter = nullptr;
     TimeTrackerWidgets::SearchBox *m_search = nullptr;
     QWidget *m_title = nullptr;
     QStackedLayout *m_stack = nullptr;

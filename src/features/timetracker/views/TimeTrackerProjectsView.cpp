@@ -8,6 +8,7 @@
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "state/KeloState.h"
 
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 using Painting::withOpacity;
-using TimeTrackerWidgets::PaintedButton;
 
 namespace {
 
@@ -56,6 +56,7 @@ public:
                     QStringLiteral("计时"));
             },
             this);
+        m_start->resize(m_start->sizeHint());
         m_start->setToolTip(QStringLiteral("开始计时此项目"));
         connect(m_start, &QAbstractButton::clicked, this, [this, page] { page->startProject(m_project); });
         m_more = new PaintedButton(QSize(20, 20),
@@ -64,6 +65,7 @@ public:
                     Theme::textTertiary());
             },
             this);
+        m_more->resize(m_more->sizeHint());
         connect(m_more, &QAbstractButton::clicked, this, [this, page] {
             auto *menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);

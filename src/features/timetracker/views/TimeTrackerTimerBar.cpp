@@ -8,6 +8,7 @@
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/FlowLayout.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/Popover.h"
 #include "core/ui/TextFieldLook.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 using Painting::withOpacity;
-using TimeTrackerWidgets::PaintedButton;
 using TimeTrackerWidgets::TextLine;
 
 namespace {
@@ -126,7 +126,7 @@ public:
         const QFont presetFont = Painting::font(11);
         int index = 0;
         for (const QString &preset : TimeTrackerTimerBar::presetTags()) {
-            auto *button = new PaintedButton(QSize(113, qCeil(QFontMetricsF(presetFont).height() + 8)),
+            auto *button = new PaintedButton(QSize(80, qCeil(QFontMetricsF(presetFont).height() + 8)),
                 [this, preset, presetFont](QPainter &painter, const QRectF &rect, bool) {
                     const bool chosen = m_bar->selectedTags().contains(preset);
                     const QColor fill = chosen ? Theme::accent() : Theme::mutedSurface();
@@ -137,8 +137,6 @@ public:
                 },
                 this);
             button->setObjectName(preset);
-            button->setMinimumWidth(80);
-            button->setMaximumWidth(QWIDGETSIZE_MAX);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(button, &QAbstractButton::clicked, this, [this, preset] {
                 m_bar->togglePresetTag(preset, m_bar->selectedTags().contains(preset));
@@ -249,7 +247,12 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
 
     row->addWidget(TimeTrackerWidgets::divider(Qt::Vertical, 20, this));
 
-    m_projectButton = new PaintedButton(QSize(80, 26),
+    m_projectButton = new PaintedButton(
+        [this] {
+            const bool hasProject = m_viewModel.project(m_selectedProjectId).has_value();
+            const qreal label = std::min<qreal>(Painting::textSize(projectLabel(), labelFont()).width(), 180);
+            return QSize(qCeil(8 + (hasProject ? 7 : 11) + 4 + label + 4 + 9 + 8), 26);
+        },
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5,
                 Theme::cardBackground(), Theme::border(), 1);
@@ -279,7 +282,11 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     connect(m_projectButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::showProjectMenu);
     row->addWidget(m_projectButton);
 
-    m_tagButton = new PaintedButton(QSize(60, 26),
+    m_tagButton = new PaintedButton(
+        [this] {
+            const QFont font = m_selectedTags.isEmpty() ? Painting::font(12) : Painting::font(11, QFont::Medium);
+            return QSize(qCeil(8 + 11 + 4 + Painting::textSize(tagLabel(), font).width() + 8), 26);
+        },
         [this](QPainter &painter, const QRectF &rect, bool) {
             const bool empty = m_selectedTags.isEmpty();
             Painting::paintRoundedRect(painter, rect, 6,
@@ -406,13 +413,8 @@ void TimeTrackerTimerBar::refresh()
     m_stopButton->setVisible(running);
     m_startButton->setVisible(!running);
 
-    const auto project = m_viewModel.project(m_selectedProjectId);
-    const qreal labelWidth = std::min<qreal>(Painting::textSize(projectLabel(), labelFont()).width(), 180);
-    m_projectButton->setFixedContentSize(
-        QSize(qCeil(8 + (project ? 7 : 11) + 4 + labelWidth + 4 + 9 + 8), 26));
-    const QFont tagFont = m_selectedTags.isEmpty() ? Painting::font(12) : Painting::font(11, QFont::Medium);
-    m_tagButton->setFixedContentSize(
-        QSize(qCeil(8 + 11 + 4 + Painting::textSize(tagLabel(), tagFont).width() + 8), 26));
+    m_projectButton->refresh();
+    m_tagButton->refresh();
     m_icon->update();
     m_clock->update();
     if (auto *popover = static_cast<TagPopover *>(m_tagPopover.data()))

@@ -12,8 +12,9 @@ class KeloState;
 class QLineEdit;
 class TimeTrackerViewModel;
 
-namespace TimeTrackerWidgets {
 class PaintedButton;
+
+namespace TimeTrackerWidgets {
 class TextLine;
 }
 
@@ -81,15 +82,15 @@ private:
     QString m_tagInputText;
     std::optional<TimeEntry> m_mirrored; // the running entry the draft last mirrored
 
-    TimeTrackerWidgets::PaintedButton *m_icon = nullptr;
+    PaintedButton *m_icon = nullptr;
     QLineEdit *m_description = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_clear = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_projectButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_tagButton = nullptr;
+    PaintedButton *m_clear = nullptr;
+    PaintedButton *m_projectButton = nullptr;
+    PaintedButton *m_tagButton = nullptr;
     TimeTrackerWidgets::TextLine *m_clock = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_discardButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_stopButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_startButton = nullptr;
-    TimeTrackerWidgets::PaintedButton *m_manualButton = nullptr;
+    PaintedButton *m_discardButton = nullptr;
+    PaintedButton *m_stopButton = nullptr;
+    PaintedButton *m_startButton = nullptr;
+    PaintedButton *m_manualButton = nullptr;
     QPointer<QWidget> m_tagPopover;
 };

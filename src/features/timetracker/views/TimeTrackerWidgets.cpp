@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
 
@@ -15,37 +16,6 @@
 #include <QPainter>
 
 namespace TimeTrackerWidgets {
-
-PaintedButton::PaintedButton(QSize size, Paint paint, QWidget *parent)
-    : HoverButton(parent)
-    , m_paint(std::move(paint))
-{
-    setFixedSize(size);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    Painting::repaintOnThemeChange(this);
-}
-
-void PaintedButton::setPaint(Paint paint)
-{
-    m_paint = std::move(paint);
-    update();
-}
-
-void PaintedButton::setFixedContentSize(QSize size)
-{
-    if (size != this->size())
-        setFixedSize(size);
-    update();
-}
-
-void PaintedButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (m_paint)
-        m_paint(painter, QRectF(rect()), isHovered());
-}
 
 TextLine::TextLine(std::function<QString()> text, QFont font, std::function<QColor()> color,
     QWidget *parent, Qt::Alignment alignment)

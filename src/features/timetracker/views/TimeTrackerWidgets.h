@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/HoverButton.h"
+#include "core/ui/PaintedButton.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,22 +16,6 @@ class QPainter;
 
 // Small pieces shared by the time tracker's views; their colours are read at paint time.
 namespace TimeTrackerWidgets {
-
-// A button drawn by a function of its rectangle and hover state, at a fixed size.
-class PaintedButton final : public HoverButton
-{
-public:
-    using Paint = std::function<void(QPainter &, const QRectF &, bool hovered)>;
-    PaintedButton(QSize size, Paint paint, QWidget *parent);
-    void setPaint(Paint paint);
-    void setFixedContentSize(QSize size);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Paint m_paint;
-};
 
 // A one-line text whose words, font and colour are read when it paints; elided when too narrow.
 class TextLine final : public QWidget
