@@ -14,10 +14,10 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PanelSlide.h"
+#include "core/ui/SaveFileDialog.h"
 #include "core/ui/SidePanelFrame.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,19 +32,12 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
 {
     m_requestPath = [this](const QString &name, const QString &filter,
                         std::function<void(const QString &)> chosen) {
-        auto *dialog = new QFileDialog(window(), QString(), QString(), filter);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setDefaultSuffix(filter.contains(QLatin1String("json")) ? QStringLiteral("json")
-                                                                       : QStringLiteral("png"));
-        dialog->selectFile(name);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QFileDialog::fileSelected, this,
-            [chosen = std::move(chosen)](const QString &path) {
-                if (!path.isEmpty())
-                    chosen(path);
-            });
-        dialog->open();
+        openSaveFileDialog(window(),
+            { .filter = filter,
+                .suggestedName = name,
+                .defaultSuffix = filter.contains(QLatin1String("json")) ? QStringLiteral("json")
+                                                                        : QStringLiteral("png") },
+            std::move(chosen));
     };
     m_viewModel.onChooseSavePath = [this](const QString &name, std::function<void(const QString &)> chosen) {
         requestPath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));

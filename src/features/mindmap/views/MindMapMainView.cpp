@@ -14,12 +14,12 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/PanelSlide.h"
+#include "core/ui/SaveFileDialog.h"
 #include "core/ui/SidePanelFrame.h"
 #include "core/ui/Painting.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -194,20 +194,13 @@ void MindMapMainView::chooseSavePath(
 {
     if (m_saveDialog)
         m_saveDialog->close();
-    auto *dialog = new QFileDialog(window(), QStringLiteral("导出"), QDir::homePath(), filter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->selectFile(suggestedName);
-    const QString extension = suggestedName.mid(suggestedName.lastIndexOf(u'.') + 1);
-    dialog->setDefaultSuffix(extension);
-    connect(dialog, &QFileDialog::fileSelected, this,
-        [chosen = std::move(chosen)](const QString &path) {
-            if (!path.isEmpty())
-                chosen(path);
-        });
-    m_saveDialog = dialog;
-    dialog->open();
+    m_saveDialog = openSaveFileDialog(window(),
+        { .title = QStringLiteral("导出"),
+            .folder = QDir::homePath(),
+            .filter = filter,
+            .suggestedName = suggestedName,
+            .defaultSuffix = suggestedName.mid(suggestedName.lastIndexOf(u'.') + 1) },
+        std::move(chosen));
 }
 
 void MindMapMainView::showEvent(QShowEvent *event)

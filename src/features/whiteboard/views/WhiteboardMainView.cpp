@@ -13,11 +13,11 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/PanelSlide.h"
 #include "core/ui/Painting.h"
+#include "core/ui/SaveFileDialog.h"
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QPainter>
 
 WhiteboardMainView::WhiteboardMainView(KeloState &state, QWidget *parent)
@@ -137,19 +137,11 @@ void WhiteboardMainView::chooseSavePath(
 {
     if (m_saveDialog)
         m_saveDialog->close();
-    auto *dialog = new QFileDialog(
-        window(), QStringLiteral("导出"), QDir::homePath(), QStringLiteral("JSON (*.json)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("json"));
-    dialog->selectFile(suggestedName);
-    connect(dialog, &QFileDialog::fileSelected, this,
-        [chosen = std::move(chosen)](const QString &path) {
-            if (!path.isEmpty())
-                chosen(path);
-        });
-    m_saveDialog = dialog;
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
+    m_saveDialog = openSaveFileDialog(window(),
+        { .title = QStringLiteral("导出"),
+            .folder = QDir::homePath(),
+            .filter = QStringLiteral("JSON (*.json)"),
+            .suggestedName = suggestedName,
+            .defaultSuffix = QStringLiteral("json") },
+        std::move(chosen));
 }

@@ -39,6 +39,7 @@ public:
     // The open delete confirmation, if any.
     ConfirmationSheet *deleteConfirmation() const { return m_confirmation; }
     NewWhiteboardProjectSheet *newProjectSheet() const { return m_newProjectSheet; }
+    // The save dialog, while it is open (window-modal).
     QFileDialog *saveDialog() const { return m_saveDialog; }
     // The sidebar's width on screen now (0...230 while it slides).
     int sidebarWidth() const;

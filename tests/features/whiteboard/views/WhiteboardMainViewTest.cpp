@@ -1,16 +1,21 @@
 // The whiteboard page in the window's state: what its appearance does (toasts routed to the
-// window, a board made or opened) and the delete confirmation it asks in the app's sheet.
+// window, a board made or opened), the delete confirmation it asks in the app's sheet and the
+// save dialog of its JSON export.
 #include "features/whiteboard/views/WhiteboardMainView.h"
 
 #include "features/whiteboard/WhiteboardFeature.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/WhiteboardCanvasView.h"
+#include "features/whiteboard/views/WhiteboardToolbarView.h"
 #include "state/KeloState.h"
 
 #include "support/Waiting.h"
 
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/PaintedButton.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +75,57 @@ TEST(WhiteboardMainView, AppearingRoutesToastsAndOpensABoardThenAsksBeforeDeleti
     page.show();
     EXPECT_EQ(vm.currentDocument()->id, open);
     EXPECT_EQ(vm.zoom(), 1.5);
+}
+
+TEST(WhiteboardMainView, TheSaveDialogHoldsTheWindowUntilTheBoardIsWritten)
+{
+    // While the dialog asks where the JSON goes, the board cannot change under it: the window's
+    // clicks go to the dialog. Confirmed, the board as it was at the click is written there and
+    // the page takes its clicks again.
+    KeloState state(QList<FeatureModel> { WhiteboardFeature::model() });
+    WhiteboardViewModel &vm = state.viewModel<WhiteboardViewModel>();
+    WhiteboardMainView page(state);
+    page.resize(1100, 760);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const qsizetype cards = vm.currentDocument()->cards.size();
+    const QString seen = vm.exportJSONString();
+
+    page.toolbar()->exportJSONFile();
+    QFileDialog *dialog = page.saveDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(TestSupport::waitFor([dialog] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+        vm.prepareJSONFileExport()->suggestedFileName);
+
+    PaintedButton *newCard = page.toolbar()->newCardButton();
+    const QPoint onNewCard = newCard->mapTo(&page, newCard->rect().center());
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, Qt::NoModifier, onNewCard);
+    TestSupport::settle();
+    EXPECT_EQ(vm.currentDocument()->cards.size(), cards);
+
+    // The person types the place into the dialog's name field and saves.
+    const QString path = folder.filePath(QStringLiteral("白板.json"));
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return QFileInfo::exists(path); }));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), seen);
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已导出 JSON 文件至: 白板.json"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(TestSupport::waitFor([&page] { return page.isActiveWindow(); }));
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, Qt::NoModifier, onNewCard);
+    TestSupport::settle();
+    EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 1);
 }
 
 } // namespace
