@@ -1,5 +1,6 @@
 #include "features/whiteboard/WhiteboardPanelRules.h"
 
+#include "core/DocumentSearch.h"
 #include "core/text/Graphemes.h"
 
 #include <algorithm>
@@ -9,16 +10,8 @@ namespace WhiteboardPanelRules {
 QList<WhiteboardProjectMeta> filteredProjects(
     const QList<WhiteboardProjectMeta> &projects, const QString &searchText)
 {
-    const QString needle = searchText.trimmed();
-    if (needle.isEmpty())
-        return projects;
-    QList<WhiteboardProjectMeta> matching;
-    for (const WhiteboardProjectMeta &project : projects) {
-        if (project.name.contains(needle, Qt::CaseInsensitive)
-            || project.description.contains(needle, Qt::CaseInsensitive))
-            matching.append(project);
-    }
-    return matching;
+    return documentsMatchingSearch(projects, searchText.trimmed(), &WhiteboardProjectMeta::name,
+        &WhiteboardProjectMeta::description);
 }
 
 QSizeF modalPanelSize(QSizeF area)

@@ -5,6 +5,7 @@
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 #include "features/flowchart/views/FlowchartDocumentsList.h"
 
+#include "core/DocumentSearch.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/DocumentListWidgets.h"
@@ -114,14 +115,7 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
 QList<FlowchartDocument> FlowchartSidebarView::filteredDocuments(
     const QList<FlowchartDocument> &documents, const QString &searchText)
 {
-    if (searchText.trimmed().isEmpty())
-        return documents;
-    QList<FlowchartDocument> rows;
-    for (const FlowchartDocument &document : documents) {
-        if (document.title.contains(searchText, Qt::CaseInsensitive))
-            rows.append(document);
-    }
-    return rows;
+    return documentsMatchingSearch(documents, searchText, &FlowchartDocument::title);
 }
 
 QWidget *FlowchartSidebarView::buildShapesTab()

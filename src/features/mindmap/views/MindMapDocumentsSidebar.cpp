@@ -3,6 +3,7 @@
 #include "features/mindmap/MindMapViewModel.h"
 #include "features/mindmap/views/MindMapMenus.h"
 
+#include "core/DocumentSearch.h"
 #include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
@@ -31,14 +32,7 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
 QList<MindMapDocument> MindMapDocumentsSidebar::filteredDocuments(
     const QList<MindMapDocument> &documents, const QString &searchText)
 {
-    if (searchText.trimmed().isEmpty())
-        return documents;
-    QList<MindMapDocument> matching;
-    for (const MindMapDocument &document : documents) {
-        if (document.title.contains(searchText, Qt::CaseInsensitive))
-            matching.append(document);
-    }
-    return matching;
+    return documentsMatchingSearch(documents, searchText, &MindMapDocument::title);
 }
 
 QString MindMapDocumentsSidebar::emptyStateText() const
