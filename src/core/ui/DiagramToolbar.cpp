@@ -179,13 +179,26 @@ void SaveStatusView::paintEvent(QPaintEvent *)
         shownText());
 }
 
-DiagramDocumentToolbar::DiagramDocumentToolbar(Start start, QWidget *parent)
+DiagramToolbarStrip::DiagramToolbarStrip(QWidget *parent)
     : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 10, 16, 11);
     m_row->setSpacing(12);
+}
+
+void DiagramToolbarStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::cardBackground());
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
+}
+
+DiagramDocumentToolbar::DiagramDocumentToolbar(Start start, QWidget *parent)
+    : DiagramToolbarStrip(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QHBoxLayout *line = row();
 
     auto *document = new QHBoxLayout;
     document->setSpacing(8);
@@ -196,12 +209,12 @@ DiagramDocumentToolbar::DiagramDocumentToolbar(Start start, QWidget *parent)
     m_title = new DiagramTitleEditor(
         std::move(start.current), start.titleToolTip, start.titlePlaceholder, document, this);
     connect(m_title, &DiagramTitleEditor::renamed, this, std::move(start.rename));
-    m_row->addLayout(document);
+    line->addLayout(document);
 
-    m_row->addWidget(DiagramToolbar::divider(18, this));
+    line->addWidget(DiagramToolbar::divider(18, this));
 
     const DiagramToolbar::HistoryButtons history
-        = DiagramToolbar::addHistoryButtons(m_row, start.undoToolTip, start.redoToolTip, this);
+        = DiagramToolbar::addHistoryButtons(line, start.undoToolTip, start.redoToolTip, this);
     m_undo = history.undo;
     m_redo = history.redo;
     connect(m_undo, &QAbstractButton::clicked, this, std::move(start.undo));
@@ -233,11 +246,4 @@ void DiagramDocumentToolbar::commitTitleRename()
 {
     m_title->commit();
     refresh();
-}
-
-void DiagramDocumentToolbar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::cardBackground());
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
 }

@@ -71,12 +71,28 @@ private:
     std::function<QString()> m_text;
 };
 
-// The toolbar of a diagram page with a list of documents (mind map, whiteboard): one row (margins
-// 16, 10, 16, 11; 12 apart) on the card background over a 1-point border line along the bottom,
+// The strip of a diagram page's toolbar (mind map, flowchart, whiteboard): one row (margins 16,
+// 10, 16, 11; 12 apart) on the card background over a 1-point border line along the bottom. The
+// page's toolbar fills row().
+class DiagramToolbarStrip : public QWidget
+{
+    Q_OBJECT
+
+protected:
+    explicit DiagramToolbarStrip(QWidget *parent);
+
+    QHBoxLayout *row() const { return m_row; }
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QHBoxLayout *m_row = nullptr;
+};
+
+// The toolbar of a diagram page with a list of documents (mind map, whiteboard): the strip's row
 // starting with the list toggle ("sidebar.left", accent while the list shows) and the open
 // document's title 8 apart, a divider and undo and redo. The page adds its own pieces to row()
 // and shows its state in refresh().
-class DiagramDocumentToolbar : public QWidget
+class DiagramDocumentToolbar : public DiagramToolbarStrip
 {
     Q_OBJECT
 
@@ -110,12 +126,9 @@ protected:
     // start's functions are called from here on (current at once).
     DiagramDocumentToolbar(Start start, QWidget *parent);
 
-    QHBoxLayout *row() const { return m_row; }
     DiagramTitleEditor *title() const { return m_title; }
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QHBoxLayout *m_row = nullptr;
     PaintedButton *m_sidebarToggle = nullptr;
     DiagramTitleEditor *m_title = nullptr;
     PaintedButton *m_undo = nullptr;

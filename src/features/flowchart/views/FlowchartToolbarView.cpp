@@ -8,7 +8,6 @@
 #include "core/diagrams/DiagramExportService.h"
 #include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
-#include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
@@ -94,25 +93,16 @@ QVariantAnimation *panelToggleAnimation(QObject *parent)
     return animation;
 }
 
-DividerLine *verticalDivider(int height, QWidget *parent)
-{
-    auto *line = new DividerLine(parent, Qt::Vertical);
-    line->setFixedHeight(height);
-    return line;
-}
-
 } // namespace
 
 FlowchartToolbarView::FlowchartToolbarView(
     FlowchartViewModel &viewModel, SavePathRequest requestPath, QWidget *parent)
-    : QWidget(parent)
+    : DiagramToolbarStrip(parent)
     , m_viewModel(viewModel)
     , m_requestPath(std::move(requestPath))
     , m_refresh([this] { refresh(); })
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 11);
-    layout->setSpacing(12);
+    QHBoxLayout *layout = row();
 
     // Leading group: sidebar toggle and title.
     auto *leading = new QHBoxLayout;
@@ -141,7 +131,7 @@ FlowchartToolbarView::FlowchartToolbarView(
         [this](const QString &title) { m_viewModel.renameSelectedDocument(title); });
     layout->addLayout(leading);
 
-    layout->addWidget(verticalDivider(18, this));
+    layout->addWidget(DiagramToolbar::divider(18, this));
     auto *history = new QHBoxLayout;
     history->setSpacing(2);
     auto *undo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Normal, {}, this);
@@ -155,7 +145,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     history->addWidget(undo);
     history->addWidget(redo);
     layout->addLayout(history);
-    layout->addWidget(verticalDivider(18, this));
+    layout->addWidget(DiagramToolbar::divider(18, this));
 
     m_snap = togglePill(QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
         [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; }, [] { return Theme::textTertiary(); }, this);
@@ -238,7 +228,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     });
     trailing->addWidget(exportButton);
     trailing->addSpacing(2);
-    trailing->addWidget(verticalDivider(16, this));
+    trailing->addWidget(DiagramToolbar::divider(16, this));
     trailing->addSpacing(2);
     m_inspectorToggle = togglePill(QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
         [this] { return m_inspectorAmount; }, [] { return Theme::textPrimary(); }, this);
@@ -337,11 +327,4 @@ void FlowchartToolbarView::writeJSON(const QString &json, const QString &path)
         m_viewModel.onShowToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
     else
         m_viewModel.onShowToast(QStringLiteral("导出 JSON 文件失败: ") + error, ToastKind::warning);
-}
-
-void FlowchartToolbarView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Theme::cardBackground());
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Theme::border());
 }

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "core/ui/DiagramToolbar.h"
 #include "platform/CoalescedWork.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-class DiagramTitleEditor;
 class FlowchartViewModel;
 class PaintedButton;
-class SaveStatusView;
 class QMenu;
 class QVariantAnimation;
 
@@ -22,7 +20,7 @@ class QVariantAnimation;
 // The export menu saves a PNG (through the view model), copies the picture or the Markdown
 // description, and writes the chart's JSON to a file: the text is taken at the click, written
 // atomically, and a failed write is said.
-class FlowchartToolbarView final : public QWidget
+class FlowchartToolbarView final : public DiagramToolbarStrip
 {
     Q_OBJECT
 
@@ -50,9 +48,6 @@ public:
     double sidebarToggleAmount() const { return m_sidebarAmount; }
     double inspectorToggleAmount() const { return m_inspectorAmount; }
     void finishAnimations();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
