@@ -213,6 +213,7 @@ void TimeEntryDetailDrawerView::applyWidth()
     m_column->setFixedWidth(content);
     m_tagBox->setMaximumWidth(content - 28 - 92);
     m_projectButton->refresh(); // its width is capped by the content's
+    fitHeader();
 }
 
 void TimeEntryDetailDrawerView::paintEvent(QPaintEvent *)
@@ -433,42 +434,48 @@ void TimeEntryDetailDrawerView::requestDeleteAll()
 
 QString TimeEntryDetailDrawerView::capsuleText() const
 {
-    if (isTaskRunning())
-        return QStringLiteral("计时中 ") + formatClockDuration(m_viewModel.activeTimerDuration());
-    return QStringLiteral("已投入 ") + formatDurationText(taskTotalDuration());
+    return (isTaskRunning() ? QStringLiteral("计时中 ") : QStringLiteral("已投入 ")) + capsuleFigure();
+}
+
+QString TimeEntryDetailDrawerView::capsuleFigure() const
+{
+    return isTaskRunning() ? formatClockDuration(m_viewModel.activeTimerDuration()) : formatDurationText(taskTotalDuration());
 }
 
 QWidget *TimeEntryDetailDrawerView::buildHeader()
 {
     auto *header = new DrawerHeader(this);
+    m_header = header;
     QHBoxLayout *row = header->row();
-    auto *title = capsuleButton(
-        [] {
-            Painting::Capsule look = capsule(QStringLiteral("工时详情"), Painting::font(13, QFont::Bold),
-                QMarginsF(), Theme::textPrimary(), QColor(), 0, QStringLiteral("sidebar.right"), 13);
+    m_headerTitle = capsuleButton(
+        [this] {
+            Painting::Capsule look = capsule(m_headerCompact ? QString() : QStringLiteral("工时详情"),
+                Painting::font(13, QFont::Bold), QMarginsF(), Theme::textPrimary(), QColor(), 0,
+                QStringLiteral("sidebar.right"), 13);
             look.symbolColor = Theme::accent();
             look.symbolWeight = QFont::DemiBold;
             look.spacing = 8;
             return look;
         },
         header);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(title);
-    row->addWidget(new TextLine([] { return QStringLiteral("•"); }, Painting::font(13), [] { return Theme::textTertiary(); }, header));
+    m_headerTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_headerTitle);
+    m_headerBullet = new TextLine([] { return QStringLiteral("•"); }, Painting::font(13), [] { return Theme::textTertiary(); }, header);
+    row->addWidget(m_headerBullet);
 
+    const auto statusLook = [this](const QString &text) {
+        if (isTaskRunning())
+            return capsule(text, Fonts::monospaced(11, QFont::Bold), QMarginsF(6, 2, 6, 2), Theme::success(),
+                withOpacity(Theme::success(), 0.12), 4, QStringLiteral("circle.fill"), 6);
+        return capsule(text, Painting::font(11, QFont::Bold), QMarginsF(6, 2, 6, 2), Theme::accent(), Theme::accentSoft(), 4,
+            QStringLiteral("clock"), 9);
+    };
     m_capsule = capsuleButton(
-        [this] {
-            const bool running = isTaskRunning();
-            if (running) {
-                Painting::Capsule look = capsule(capsuleText(), Fonts::monospaced(11, QFont::Bold), QMarginsF(6, 2, 6, 2),
-                    Theme::success(), withOpacity(Theme::success(), 0.12), 4, QStringLiteral("circle.fill"), 6);
-                return look;
-            }
-            return capsule(capsuleText(), Painting::font(11, QFont::Bold), QMarginsF(6, 2, 6, 2), Theme::accent(),
-                Theme::accentSoft(), 4, QStringLiteral("clock"), 9);
-        },
-        header);
+        [this, statusLook] { return statusLook(m_headerCompact >= 2 ? capsuleFigure() : capsuleText()); }, header);
     m_capsule->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Should even the figure alone not fit, it is shortened rather than pushing the controls out.
+    m_capsule->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_capsule->setMinimumWidth(int(Painting::capsuleSize(statusLook(QStringLiteral("0…"))).width()) + 1);
     row->addWidget(m_capsule);
     header->addModeSwitchAndClose();
     m_modeSwitch = header->modeSwitch();
@@ -478,10 +485,43 @@ QWidget *TimeEntryDetailDrawerView::buildHeader()
     return header;
 }
 
+void TimeEntryDetailDrawerView::refreshCapsule()
+{
+    m_capsule->refresh();
+    fitHeader();
+}
+
+void TimeEntryDetailDrawerView::fitHeader()
+{
+    // The narrowest drawers have no room for the whole header. First the title's words "工时详情"
+    // and the bullet give way (the symbol stays), then the status's words "已投入" / "计时中"
+    // (its symbol and colour still tell which), so the figure, the mode switch and the close
+    // button stay whole.
+    // A tick changes the clock's digits, not its length: only a new width or length fits again.
+    const QSize fitFor(m_drawerWidth, int(capsuleText().size()) * (isTaskRunning() ? -1 : 1));
+    if (fitFor == m_headerFitFor)
+        return;
+    m_headerFitFor = fitFor;
+    const auto setCompact = [this](int level) {
+        if (level == m_headerCompact)
+            return;
+        m_headerCompact = level;
+        m_headerBullet->setVisible(level == 0);
+        m_headerTitle->refresh();
+        m_capsule->refresh();
+    };
+    const int room = m_drawerWidth - 1; // the drawer's edge line
+    for (int level = 0; level <= 2; ++level) {
+        setCompact(level);
+        if (m_header->layout()->sizeHint().width() <= room)
+            break;
+    }
+}
+
 void TimeEntryDetailDrawerView::refreshClock()
 {
     // A tick: only the capsule and the running segment's clock repaint.
-    m_capsule->refresh();
+    refreshCapsule();
     for (QWidget *clock : std::as_const(m_runningClocks))
         clock->update();
     if (m_runningBlock)
@@ -571,7 +611,7 @@ void TimeEntryDetailDrawerView::refreshTitle()
     const bool running = isTaskRunning();
     m_stopButton->setVisible(running);
     m_continueButton->setVisible(!running);
-    m_capsule->refresh();
+    refreshCapsule();
 }
 
 // ---- Fields card
@@ -888,7 +928,7 @@ void TimeEntryDetailDrawerView::rebuildSegments()
     m_countBadge->refresh();
     m_summary->refresh();
     m_summaryCount->refresh();
-    m_capsule->refresh();
+    refreshCapsule();
 }
 
 QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, QWidget *parent)

@@ -95,8 +95,14 @@ public:
     // Pieces, for tests.
     DetailModeSwitchPicker *modeSwitch() const { return m_modeSwitch; }
     CloseButton *closeButton() const { return m_close; }
+    QWidget *header() const { return m_header; }
+    QWidget *headerTitle() const { return m_headerTitle; }
     QWidget *headerCapsule() const { return m_capsule; }
+    // How much of the header gives way where it is too narrow: 0 nothing, 1 the title's words and
+    // the bullet, 2 also the status's words.
+    int headerCompactness() const { return m_headerCompact; }
     QString capsuleText() const;
+    QString capsuleFigure() const; // the total or the running clock
     QString titleText() const;
     QLineEdit *titleField() const { return m_titleField; }
     QLineEdit *tagField() const { return m_tagField; }
@@ -122,6 +128,8 @@ protected:
 
 private:
     QWidget *buildHeader();
+    void refreshCapsule();
+    void fitHeader();
     QWidget *buildTitle(QWidget *parent);
     QWidget *buildFieldsCard(QWidget *parent);
     QWidget *buildSegments(QWidget *parent);
@@ -158,6 +166,11 @@ private:
     QDateTime m_recordEditStart;
     QDateTime m_recordEditEnd;
 
+    QWidget *m_header = nullptr;
+    PaintedButton *m_headerTitle = nullptr;
+    QWidget *m_headerBullet = nullptr;
+    int m_headerCompact = 0;
+    QSize m_headerFitFor; // the drawer's width and the status text's length (negative running) last fitted
     PaintedButton *m_capsule = nullptr;
     DetailModeSwitchPicker *m_modeSwitch = nullptr;
     CloseButton *m_close = nullptr;

@@ -13,6 +13,7 @@
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/MarkdownContentView.h"
 #include "state/KeloState.h"
 
@@ -163,6 +164,51 @@ TEST_F(TimeEntryDrawerTest, ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRen
     EXPECT_FALSE(viewModel().runningTimeEntry());
     EXPECT_FALSE(drawer->isTaskRunning());
     EXPECT_EQ(drawer->capsuleText(), QStringLiteral("已投入 47分钟")); // 35 minutes and the stopped 12
+}
+
+TEST_F(TimeEntryDrawerTest, AtTheNarrowestDrawerTheHeaderTitleGivesWayAndTheControlsStayWhole)
+{
+    page->resize(600, 700); // the narrowest drawer, max(600 - 240, 420)
+    settle();
+    TimeEntryDetailDrawerView *drawer = open(a);
+    ASSERT_TRUE(drawer);
+    ASSERT_EQ(drawer->width(), 420);
+    const auto expectWhole = [&](const QString &state) {
+        settle();
+        const QRect header = drawer->header()->rect().adjusted(24, 0, -24, 0);
+        const QRect title = drawer->headerTitle()->geometry();
+        const QRect capsule = drawer->headerCapsule()->geometry();
+        const QRect modeSwitch = drawer->modeSwitch()->geometry();
+        const QRect close = drawer->closeButton()->geometry();
+        EXPECT_EQ(modeSwitch.size(), drawer->modeSwitch()->sizeHint()) << state.toStdString();
+        EXPECT_EQ(close.size(), drawer->closeButton()->sizeHint()) << state.toStdString();
+        EXPECT_EQ(capsule.width(), drawer->headerCapsule()->sizeHint().width()) << state.toStdString(); // not shortened
+        for (const QRect &part : {title, capsule, modeSwitch, close})
+            EXPECT_TRUE(header.contains(part)) << state.toStdString();
+        EXPECT_LT(title.right(), capsule.left()) << state.toStdString();
+        EXPECT_LT(capsule.right(), modeSwitch.left()) << state.toStdString();
+        EXPECT_LT(modeSwitch.right(), close.left()) << state.toStdString();
+    };
+    EXPECT_GT(drawer->headerCompactness(), 0);
+    expectWhole(drawer->capsuleText());
+
+    // A long total, then a clock past a hundred hours.
+    now += 3 * 86400;
+    ASSERT_TRUE(repository.saveEntry(finished(QStringLiteral("接口联调"), now - 2 * 86400 - 3540, now - 3540, QStringLiteral("P1"))));
+    viewModel().loadData();
+    expectWhole(drawer->capsuleText());
+    viewModel().startTimer(QStringLiteral("接口联调"), QStringLiteral("P1"), {}, false);
+    now += 100 * 3600 + 59 * 60;
+    viewModel().tick();
+    ASSERT_EQ(drawer->capsuleText(), QStringLiteral("计时中 100:59:00"));
+    expectWhole(drawer->capsuleText());
+
+    // With room again the title's words and bullet come back.
+    page->resize(1000, 700);
+    settle();
+    EXPECT_EQ(drawer->width(), 580);
+    EXPECT_EQ(drawer->headerCompactness(), 0);
+    expectWhole(QStringLiteral("wide"));
 }
 
 TEST_F(TimeEntryDrawerTest, FieldsSaveAtOnceSilentlyWithThePendingTitleAndNotes)
