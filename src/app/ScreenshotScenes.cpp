@@ -33,6 +33,8 @@
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 
+#include <QAbstractAnimation>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +42,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace ScreenshotScenes {
@@ -65,6 +68,36 @@ void letAnimationsEnd()
     QEventLoop loop;
     QTimer::singleShot(kAnimationsMs, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until done() holds, at most a few seconds.
+void waitUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return;
+    QDeadlineTimer deadline(3000);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+// Runs the event loop until no animation under root runs any more (a drawer's slide, a switch's
+// chip); endless ones (spinners) are not waited for.
+void waitForAnimationsUnder(QObject *root)
+{
+    waitUntil([root] {
+        if (!root)
+            return true;
+        const QList<QAbstractAnimation *> animations = root->findChildren<QAbstractAnimation *>();
+        return std::none_of(animations.begin(), animations.end(), [](const QAbstractAnimation *animation) {
+            return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
+        });
+    });
 }
 
 QString draftOfLines(int count)
@@ -313,16 +346,22 @@ QList<Scene> all(MainWindow &window)
         if (time.runningTimeEntry())
             time.openDetailDrawer(*time.runningTimeEntry());
     };
+    // The drawer's slide and the mode switch's chip end before the picture; closing waits for
+    // the drawer to be gone.
+    const auto timeAnimationsEnd = [&window] { waitForAnimationsUnder(pageOf<TimeTrackerMainView>(window)); };
     const auto closeDrawer = [&window, stopTimer] {
         stateOf(window).viewModel<TimeTrackerViewModel>().closeDetailDrawer();
-        letAnimationsEnd();
+        waitUntil([&window] {
+            auto *page = pageOf<TimeTrackerMainView>(window);
+            return !page || !page->drawer();
+        });
         stopTimer();
     };
     scenes.append({ QStringLiteral("timetracker-drawer-preview"),
-        { showSection(NavSection::timeTracker), openRunningDrawer, letAnimationsEnd }, showWindow,
+        { showSection(NavSection::timeTracker), openRunningDrawer, timeAnimationsEnd }, showWindow,
         closeDrawer });
     scenes.append({ QStringLiteral("timetracker-drawer-edit"),
-        { showSection(NavSection::timeTracker), openRunningDrawer, letAnimationsEnd,
+        { showSection(NavSection::timeTracker), openRunningDrawer, timeAnimationsEnd,
             [&window] {
                 auto *page = pageOf<TimeTrackerMainView>(window);
                 TimeEntryDetailDrawerView *drawer = page ? page->drawer() : nullptr;
@@ -336,7 +375,8 @@ QList<Scene> all(MainWindow &window)
                     }
                 }
                 drawer->openManualPunchRecordForm();
-            } },
+            },
+            timeAnimationsEnd },
         showWindow, closeDrawer });
     scenes.append({ QStringLiteral("timetracker-edit-sheet"),
         { showSection(NavSection::timeTracker),
