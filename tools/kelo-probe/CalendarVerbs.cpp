@@ -1,9 +1,7 @@
 // Verbs of the calendar: month grids, the selection, the year's lists and counts, categories,
 // events and the demonstration data, read and changed through the window's state with the
 // calendar feature, by the same code as the calendar page.
-#include "Probe.h"
-
-#include "state/KeloState.h"
+#include "ProbeSession.h"
 
 #include "features/calendar/CalendarFeature.h"
 #include "features/calendar/CalendarForms.h"
@@ -34,35 +32,23 @@ using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
 // A state of the calendar alone; --today sets its today.
-class Session
+class Session final : public ProbeSession
 {
 public:
     explicit Session(const QStringList &args)
-        : m_state({ CalendarFeature::model() })
+        : ProbeSession({ CalendarFeature::model() })
     {
         if (const auto text = Probe::option(args, QStringLiteral("today"))) {
             const auto day = CalendarDateKey::day(*text);
             if (!day) {
-                m_error = QStringLiteral("not a day (YYYY-MM-DD): ") + *text;
+                setError(QStringLiteral("not a day (YYYY-MM-DD): ") + *text);
                 return;
             }
             viewModel().setToday([day = *day] { return day; });
         }
     }
 
-    const QString &error() const { return m_error; }
-    CalendarViewModel &viewModel() { return m_state.viewModel<CalendarViewModel>(); }
-
-    Json toast() const
-    {
-        if (!m_state.isToastVisible())
-            return nullptr;
-        return utf8(m_state.toastMessage());
-    }
-
-private:
-    KeloState m_state;
-    QString m_error;
+    CalendarViewModel &viewModel() { return ProbeSession::viewModel<CalendarViewModel>(); }
 };
 
 std::optional<int> number(const QString &text)

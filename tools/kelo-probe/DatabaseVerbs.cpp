@@ -1,9 +1,7 @@
 // Verbs of the database browser: reading any SQLite file as the browser reads it (the reader's
 // own functions, the ones the view model runs on its worker), the paging of a table, and the
 // registered sources, changed through the window's state with the database feature.
-#include "Probe.h"
-
-#include "state/KeloState.h"
+#include "ProbeSession.h"
 
 #include "features/database/DatabaseColumnWidths.h"
 #include "features/database/DatabaseFeature.h"
@@ -234,7 +232,7 @@ int sources(const QString &sub, const QStringList &args)
     for (const DatabaseSource &source : viewModel.databaseSources())
         list.push_back(source.toJson());
     Probe::print(Json { { "ok", ok },
-        { "toast", state.isToastVisible() ? Json(utf8(state.toastMessage())) : Json(nullptr) },
+        { "toast", Probe::toast(state) },
         { "selectedSourceId", optionalText(viewModel.selectedSourceId()) },
         { "sources", list } });
     return ok ? 0 : 1;

@@ -2,9 +2,8 @@
 //                 move SOURCE TARGET [--after] | show-all | reset
 // The sidebar's navigation sections: their texts, and the user's saved visibility and order,
 // changed through the window's state as the settings page changes them.
-#include "Probe.h"
+#include "ProbeSession.h"
 
-#include "state/KeloState.h"
 #include "state/NavSection.h"
 
 namespace {
@@ -29,8 +28,7 @@ nlohmann::ordered_json stateJson(const KeloState &state)
         {"navSectionsOrder", rawList(state.navSectionsOrder())},
         {"orderedNavSections", rawList(state.orderedNavSections())},
     };
-    result["toast"] = state.isToastVisible() ? nlohmann::ordered_json(Probe::utf8(state.toastMessage()))
-                                             : nlohmann::ordered_json(nullptr);
+    result["toast"] = Probe::toast(state);
     return result;
 }
 

@@ -1,8 +1,6 @@
 // Verbs of the time tracker: its texts, the running timer, entries, projects and the reports
 // page's figures, read and changed through the window's state with the time tracker feature.
-#include "Probe.h"
-
-#include "state/KeloState.h"
+#include "ProbeSession.h"
 
 #include "features/timetracker/TimeEntryForms.h"
 #include "features/timetracker/TimeTrackerChart.h"
@@ -32,16 +30,16 @@ using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
 // A state of the time tracker alone; --now sets its clock.
-class Session
+class Session final : public ProbeSession
 {
 public:
     explicit Session(const QStringList &args)
-        : m_state({ TimeTrackerFeature::model() })
+        : ProbeSession({ TimeTrackerFeature::model() })
     {
         if (const auto iso = Probe::option(args, QStringLiteral("now"))) {
             QDateTime moment = QDateTime::fromString(*iso, Qt::ISODateWithMs);
             if (!moment.isValid()) {
-                m_error = QStringLiteral("not an ISO date-time: ") + *iso;
+                setError(QStringLiteral("not an ISO date-time: ") + *iso);
                 return;
             }
             const double now = double(moment.toMSecsSinceEpoch()) / 1000.0;
@@ -50,20 +48,7 @@ public:
         }
     }
 
-    const QString &error() const { return m_error; }
-    KeloState &state() { return m_state; }
-    TimeTrackerViewModel &viewModel() { return m_state.viewModel<TimeTrackerViewModel>(); }
-
-    Json toast() const
-    {
-        if (!m_state.isToastVisible())
-            return nullptr;
-        return utf8(m_state.toastMessage());
-    }
-
-private:
-    KeloState m_state;
-    QString m_error;
+    TimeTrackerViewModel &viewModel() { return ProbeSession::viewModel<TimeTrackerViewModel>(); }
 };
 
 Json runningJson(const TimeTrackerViewModel &viewModel)
