@@ -1,5 +1,6 @@
 #include "core/ui/EmptyStateView.h"
 
+#include "core/Theme.h"
 #include "core/ui/Painting.h"
 
 #include <QFontMetricsF>
@@ -39,6 +40,27 @@ qreal subtitleHeight(const EmptyStateView::Look &look, qreal width)
 }
 
 } // namespace
+
+EmptyStateView::Look EmptyStateView::pageLook(
+    const QString &symbol, const QString &title, const QString &subtitle)
+{
+    Look look;
+    look.symbol = symbol;
+    look.symbolSize = 44;
+    look.symbolColor = Theme::textTertiary();
+    look.symbolSpacing = 16;
+    look.title = title;
+    look.titleFont = Painting::font(15, QFont::DemiBold);
+    look.titleColor = Theme::textPrimary();
+    look.titleSpacing = 16;
+    look.subtitle = subtitle;
+    look.subtitleFont = Painting::font(12);
+    look.subtitleColor = Theme::textSecondary();
+    look.lineSpacing = 4;
+    look.subtitleFit = Look::Fit::wrap;
+    look.subtitleInset = 40;
+    return look;
+}
 
 qreal EmptyStateView::blockHeight(const Look &look, qreal width)
 {

@@ -42,6 +42,10 @@ public:
     };
     using LookFunction = std::function<Look()>;
 
+    // The look of a page with nothing set up yet: a large quiet symbol, a title and a subtitle
+    // wrapped clear of the page's sides, in the theme's text colours.
+    static Look pageLook(const QString &symbol, const QString &title, const QString &subtitle);
+
     // The measuring and painting pair of the symbol and texts: their height in width, and their
     // painting centred across rect from its top.
     static qreal blockHeight(const Look &look, qreal width);

@@ -76,23 +76,10 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
 
     m_emptyState = new EmptyStateView(
         [] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("cylinder.split.1x2");
-            look.symbolSize = 44;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 16;
-            look.title = QStringLiteral("暂未配置任何 SQLite 数据库来源");
-            look.titleFont = Painting::font(15, QFont::DemiBold);
-            look.titleColor = Theme::textPrimary();
-            look.titleSpacing = 16;
-            look.subtitle = QStringLiteral("您可以添加本地 SQLite 数据库文件（如 ~/Kelo/kelo.sqlite 或其它本地库），\nKelo "
-                                           "将以只读安全模式实时解析其中的表结构与数据。");
-            look.subtitleFont = Painting::font(12);
-            look.subtitleColor = Theme::textSecondary();
-            look.lineSpacing = 4;
-            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-            look.subtitleInset = 40;
-            return look;
+            return EmptyStateView::pageLook(QStringLiteral("cylinder.split.1x2"),
+                QStringLiteral("暂未配置任何 SQLite 数据库来源"),
+                QStringLiteral("您可以添加本地 SQLite 数据库文件（如 ~/Kelo/kelo.sqlite 或其它本地库），\nKelo "
+                               "将以只读安全模式实时解析其中的表结构与数据。"));
         },
         this);
     m_emptyState->setObjectName(QStringLiteral("databaseEmptyState"));

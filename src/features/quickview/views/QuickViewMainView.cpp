@@ -29,24 +29,11 @@ QuickViewMainView::QuickViewMainView(KeloState &state, QWidget *parent)
     m_content = new QuickFileContentView(state, m_stack);
     m_stack->addWidget(m_content);
     m_empty = new EmptyStateView([] {
-        EmptyStateView::Look look;
-        look.symbol = QStringLiteral("doc.text.magnifyingglass");
-        look.symbolSize = 44;
-        look.symbolColor = Theme::textTertiary();
-        look.symbolSpacing = 16;
-        look.title = QStringLiteral("暂未添加任何快捷查看文件");
-        look.titleFont = Painting::font(15, QFont::DemiBold);
-        look.titleColor = Theme::textPrimary();
-        look.titleSpacing = 16;
-        look.subtitle = QStringLiteral(
-            "您可以将位于各个目录的运行日志（如 app.log）、环境配置（如 .env）、Docker 脚本等添加进来，\n"
-            "Kelo 支持一键在文件管理器中定位、快速滚动到行首与行尾。");
-        look.subtitleFont = Painting::font(12);
-        look.subtitleColor = Theme::textSecondary();
-        look.lineSpacing = 4;
-        look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-        look.subtitleInset = 40;
-        return look;
+        return EmptyStateView::pageLook(QStringLiteral("doc.text.magnifyingglass"),
+            QStringLiteral("暂未添加任何快捷查看文件"),
+            QStringLiteral(
+                "您可以将位于各个目录的运行日志（如 app.log）、环境配置（如 .env）、Docker 脚本等添加进来，\n"
+                "Kelo 支持一键在文件管理器中定位、快速滚动到行首与行尾。"));
     }, m_stack);
     m_empty->setBackground([] { return Theme::panelBackground(); });
     auto *add = QuickViewLook::chipButton(
