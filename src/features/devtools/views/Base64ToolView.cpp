@@ -88,7 +88,7 @@ Base64ToolView::Base64ToolView(KeloState &state, QWidget *parent)
     , m_state(state)
     , m_model(new Base64ToolModel(this))
 {
-    m_model->onShowToast = [&state](const QString &message, ToastKind kind) { state.showToast(message, kind); };
+    m_model->onShowToast = windowToasts(state);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

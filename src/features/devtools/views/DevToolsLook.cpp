@@ -6,6 +6,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -23,6 +24,11 @@
 #include <QVariantAnimation>
 
 namespace DevToolsLook {
+
+ToastCallback windowToasts(KeloState &state)
+{
+    return [&state](const QString &message, ToastKind kind) { state.showToast(message, kind); };
+}
 
 QFont mono(qreal size, QFont::Weight weight)
 {

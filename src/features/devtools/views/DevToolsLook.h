@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ToastKind.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
@@ -9,6 +11,7 @@
 
 #include <functional>
 
+class KeloState;
 class PaintedButton;
 class QCheckBox;
 class QBoxLayout;
@@ -33,6 +36,9 @@ namespace DevToolsLook {
 using ColorRole = std::function<QColor()>;
 
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
+
+// A tool model's toasts, shown by the window.
+ToastCallback windowToasts(KeloState &state);
 
 // A label whose colour follows the theme.
 QLabel *label(const QString &text, const QFont &font, ColorRole color, QWidget *parent);

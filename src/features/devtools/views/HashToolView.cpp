@@ -119,7 +119,7 @@ HashToolView::HashToolView(KeloState &state, QWidget *parent)
     , m_state(state)
     , m_model(new HashToolModel(this))
 {
-    m_model->onShowToast = [&state](const QString &message, ToastKind kind) { state.showToast(message, kind); };
+    m_model->onShowToast = windowToasts(state);
     m_model->outcomeContext = &state;
 
     auto *layout = new QVBoxLayout(this);

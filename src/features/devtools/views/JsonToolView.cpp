@@ -46,7 +46,7 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     , m_state(state)
     , m_model(new JsonToolModel(this))
 {
-    m_model->onShowToast = [&state](const QString &message, ToastKind kind) { state.showToast(message, kind); };
+    m_model->onShowToast = windowToasts(state);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

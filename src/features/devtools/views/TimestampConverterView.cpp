@@ -156,7 +156,7 @@ TimestampConverterView::TimestampConverterView(KeloState &state, QWidget *parent
     , m_model(new TimestampToolModel(this))
     , m_timer(new QTimer(this))
 {
-    m_model->onShowToast = [&state](const QString &message, ToastKind kind) { state.showToast(message, kind); };
+    m_model->onShowToast = windowToasts(state);
     m_timer->setInterval(1000);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, m_model, &TimestampToolModel::tick);
