@@ -159,6 +159,25 @@ void addStartEndFields(QHBoxLayout *row, QWidget *parent, QDateTime &start, QDat
     }
 }
 
+// A segment's start and end fields (named as addStartEndFields names them), a stretch, and at the
+// right a column whose first line, <name>Preview, shows prefix and the time between them, following
+// every change. The column is returned for the form's buttons.
+QVBoxLayout *addTimeRangeEditor(QHBoxLayout *row, QWidget *parent, QDateTime &start, QDateTime &end,
+    const QString &name, const QString &prefix, const QFont &font)
+{
+    auto *preview = new TextLine(
+        [&start, &end, prefix] { return prefix + formatDurationText(std::max(0.0, secondsOf(end) - secondsOf(start))); },
+        font, [] { return Theme::accent(); }, parent, Qt::AlignRight | Qt::AlignVCenter);
+    preview->setObjectName(name + QStringLiteral("Preview"));
+    addStartEndFields(row, parent, start, end, name, [preview] { preview->refresh(); });
+    row->addStretch(1);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(preview, 0, Qt::AlignRight);
+    row->addLayout(column);
+    return column;
+}
+
 } // namespace
 
 TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawerWidth, QWidget *parent)
@@ -1025,21 +1044,8 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
         stack->addWidget(line);
         auto *editor = new QHBoxLayout;
         editor->setSpacing(12);
-        addStartEndFields(editor, block, m_recordEditStart, m_recordEditEnd, QStringLiteral("edit"), [this] {
-            if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("editPreview")))
-                static_cast<TextLine *>(preview)->refresh();
-        });
-        editor->addStretch(1);
-        auto *right = new QVBoxLayout;
-        right->setSpacing(4);
-        auto *preview = new TextLine(
-            [this] {
-                return QStringLiteral("修改为 ")
-                    + formatDurationText(std::max(0.0, secondsOf(m_recordEditEnd) - secondsOf(m_recordEditStart)));
-            },
-            Painting::font(10.5, QFont::Medium), [] { return Theme::accent(); }, block, Qt::AlignRight | Qt::AlignVCenter);
-        preview->setObjectName(QStringLiteral("editPreview"));
-        right->addWidget(preview, 0, Qt::AlignRight);
+        QVBoxLayout *right = addTimeRangeEditor(editor, block, m_recordEditStart, m_recordEditEnd, QStringLiteral("edit"),
+            QStringLiteral("修改为 "), Painting::font(10.5, QFont::Medium));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(6);
         auto *cancel = capsuleButton(
@@ -1057,7 +1063,6 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
         buttons->addWidget(cancel);
         buttons->addWidget(save);
         right->addLayout(buttons);
-        editor->addLayout(right);
         stack->addLayout(editor);
     }
     return block;
@@ -1085,18 +1090,8 @@ QWidget *TimeEntryDetailDrawerView::buildManualForm(QWidget *parent)
 
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
-    addStartEndFields(fields, form, m_manualStart, m_manualEnd, QStringLiteral("manual"), [this] {
-        if (QWidget *preview = m_segmentCard->findChild<QWidget *>(QStringLiteral("manualPreview")))
-            static_cast<TextLine *>(preview)->refresh();
-    });
-    fields->addStretch(1);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(4);
-    auto *preview = new TextLine(
-        [this] { return QStringLiteral("时长: ") + formatDurationText(std::max(0.0, secondsOf(m_manualEnd) - secondsOf(m_manualStart))); },
-        Painting::font(11, QFont::DemiBold), [] { return Theme::accent(); }, form, Qt::AlignRight | Qt::AlignVCenter);
-    preview->setObjectName(QStringLiteral("manualPreview"));
-    right->addWidget(preview, 0, Qt::AlignRight);
+    QVBoxLayout *right = addTimeRangeEditor(fields, form, m_manualStart, m_manualEnd, QStringLiteral("manual"),
+        QStringLiteral("时长: "), Painting::font(11, QFont::DemiBold));
     auto *submit = capsuleButton(
         [] {
             return capsule(QStringLiteral("确认添加"), Painting::font(11, QFont::DemiBold), QMarginsF(10, 5, 10, 5), Qt::white,
@@ -1106,7 +1101,6 @@ QWidget *TimeEntryDetailDrawerView::buildManualForm(QWidget *parent)
     submit->setObjectName(QStringLiteral("submitManual"));
     connect(submit, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::submitManualPunchRecord);
     right->addWidget(submit, 0, Qt::AlignRight);
-    fields->addLayout(right);
     stack->addLayout(fields);
     return form;
 }
