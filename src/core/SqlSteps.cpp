@@ -1,5 +1,6 @@
 #include "core/SqlSteps.h"
 
+#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
@@ -53,6 +54,29 @@ QList<QByteArray> SqlSteps::keptListColumns(sqlite3 *db, const char *selectStore
         }
     }
     return texts;
+}
+
+SqlSteps::ListColumn SqlSteps::stringListColumn(const QStringList &list)
+{
+    return { JsonStringList::encode(list), list.isEmpty(),
+        [](std::string_view text) { return JsonStringList::decode(text).has_value(); } };
+}
+
+QStringList SqlSteps::storedStringList(
+    const SqlStatement &statement, int column, const QString &owner, const char *columnName) const
+{
+    if (statement.isNull(column))
+        return {};
+    if (std::optional<QStringList> list = JsonStringList::decode(statement.utf8(column)))
+        return *list;
+    unreadableList(owner, columnName);
+    return {};
+}
+
+void SqlSteps::unreadableList(const QString &owner, const char *columnName) const
+{
+    Log::warning(m_component,
+        QStringLiteral("%1 的 %2 无法解析，按空列表读取").arg(owner, QLatin1String(columnName)));
 }
 
 void SqlSteps::logFailure(const SqlStatement &statement, const char *what) const

@@ -71,6 +71,15 @@ public:
     // the id it binds.
     QList<QByteArray> keptListColumns(sqlite3 *db, const char *selectStored, const QString &id,
         const QList<ListColumn> &columns, const char *what) const;
+    // A list of texts about to be saved in a column as JsonStringList writes it.
+    static ListColumn stringListColumn(const QStringList &list);
+    // The list of texts a JsonStringList column holds: empty for NULL, and empty with a warning
+    // when another writer left text that is no such list (see unreadableList).
+    QStringList storedStringList(
+        const SqlStatement &statement, int column, const QString &owner, const char *columnName) const;
+    // Logs that a list column of owner (the record in the user's words, "待办 <id>") could not be
+    // read and is taken as empty.
+    void unreadableList(const QString &owner, const char *columnName) const;
     void logFailure(const SqlStatement &statement, const char *what) const;
 
     // A null QString binds NULL, which NOT NULL columns refuse: bind this instead.

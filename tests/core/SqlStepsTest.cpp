@@ -96,3 +96,40 @@ TEST_F(SqlStepsTest, AnEmptyListSavedOverAnUnreadableColumnKeepsTheStoredText)
     EXPECT_EQ(kept("nulls", true, true), fresh);
     EXPECT_EQ(kept("absent", true, true), fresh);
 }
+
+TEST_F(SqlStepsTest, AStoredListOfTextsIsReadLenientlyAndSavedKeepingWhatCouldNotBeRead)
+{
+    ASSERT_EQ(sqlite3_exec(m_db,
+                  "CREATE TABLE tagged (id TEXT, tags TEXT);"
+                  "INSERT INTO tagged VALUES ('list', '[\"a\",\"b\"]'), ('none', NULL), "
+                  "('broken', '[\"a\",'), ('object', '{\"a\":1}');",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const auto read = [&](const char *id) {
+        SqlStatement statement(m_db, "SELECT tags FROM tagged WHERE id = ?;");
+        statement.bind(1, QString::fromLatin1(id));
+        EXPECT_TRUE(statement.step());
+        ::testing::internal::CaptureStdout();
+        const QStringList list = kSql.storedStringList(statement, 0, QStringLiteral("条目 ") + QLatin1String(id), "tags");
+        return std::pair(list, ::testing::internal::GetCapturedStdout());
+    };
+    EXPECT_EQ(read("list"), std::pair(QStringList { QStringLiteral("a"), QStringLiteral("b") }, std::string()));
+    EXPECT_EQ(read("none"), std::pair(QStringList(), std::string()));
+    for (const char *id : { "broken", "object" }) {
+        const auto [list, log] = read(id);
+        EXPECT_TRUE(list.isEmpty()) << id;
+        EXPECT_NE(log.find(QStringLiteral("条目 %1 的 tags 无法解析，按空列表读取").arg(QLatin1String(id)).toStdString()),
+            std::string::npos)
+            << log;
+    }
+
+    // Saving: the list's text; an empty list keeps a stored text that is no list, not one that is.
+    const auto saved = [&](const char *id, const QStringList &tags) {
+        return kSql.keptListColumns(m_db, "SELECT tags FROM tagged WHERE id = ?;", QString::fromLatin1(id),
+            { SqlSteps::stringListColumn(tags) }, "读取失败");
+    };
+    EXPECT_EQ(saved("list", { QStringLiteral("c") }), (QList<QByteArray> { "[\"c\"]" }));
+    EXPECT_EQ(saved("list", {}), (QList<QByteArray> { "[]" }));
+    EXPECT_EQ(saved("broken", {}), (QList<QByteArray> { "[\"a\"," }));
+    EXPECT_EQ(saved("broken", { QStringLiteral("c") }), (QList<QByteArray> { "[\"c\"]" }));
+}

@@ -1,10 +1,8 @@
 #include "features/timetracker/TimeTrackerRepository.h"
 
 #include "core/DatabaseManager.h"
-#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
-#include "platform/Log.h"
 
 #include <sqlite3.h>
 
@@ -65,7 +63,7 @@ TimeProject projectFromRow(const SqlStatement &statement)
     TimeProject project;
     project.id = statement.text(0);
     project.name = statement.text(1);
-    project.client = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
+    project.client = SqlSteps::textOrEmpty(statement, 2);
     project.colorHex = statement.isNull(3) ? QStringLiteral("D97B29") : statement.text(3);
     project.sortOrder = int(statement.integer(4));
     project.createdAt = statement.real(5);
@@ -78,14 +76,8 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     TimeEntry entry;
     entry.id = statement.text(0);
     entry.projectId = statement.optionalText(1);
-    entry.description = statement.isNull(2) ? QStringLiteral("") : statement.text(2);
-    if (!statement.isNull(3)) {
-        if (auto tags = JsonStringList::decode(statement.utf8(3)))
-            entry.tags = *tags;
-        else
-            Log::warning(kComponent,
-                QStringLiteral("工时条目 %1 的 tags_json 无法解析，按空列表读取").arg(entry.id));
-    }
+    entry.description = SqlSteps::textOrEmpty(statement, 2);
+    entry.tags = kSql.storedStringList(statement, 3, QStringLiteral("工时条目 ") + entry.id, "tags_json");
     entry.isBillable = statement.integer(4) == 1;
     entry.startTime = statement.real(5);
     if (!statement.isNull(6))
@@ -96,7 +88,7 @@ TimeEntry entryFromRow(const SqlStatement &statement)
     entry.projectName = statement.optionalText(10);
     entry.projectColorHex = statement.optionalText(11);
     entry.clientName = statement.optionalText(12);
-    entry.notes = statement.isNull(13) ? QStringLiteral("") : statement.text(13);
+    entry.notes = SqlSteps::textOrEmpty(statement, 13);
     return entry;
 }
 
@@ -119,9 +111,7 @@ bool upsertProject(sqlite3 *db, const TimeProject &project)
 QByteArray tagsColumn(sqlite3 *db, const TimeEntry &entry)
 {
     return kSql
-        .keptListColumns(db, kSelectStoredTags, entry.id,
-            { { JsonStringList::encode(entry.tags), entry.tags.isEmpty(),
-                [](std::string_view text) { return JsonStringList::decode(text).has_value(); } } },
+        .keptListColumns(db, kSelectStoredTags, entry.id, { SqlSteps::stringListColumn(entry.tags) },
             "读取工时条目失败")
         .constFirst();
 }

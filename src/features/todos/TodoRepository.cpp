@@ -1,11 +1,9 @@
 #include "features/todos/TodoRepository.h"
 
 #include "core/DatabaseManager.h"
-#include "core/JsonStringList.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "features/todos/TodoDates.h"
-#include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,20 +96,13 @@ TodoItem todoFromRow(const SqlStatement &statement)
     todo.isAllDay = statement.integer(7) == 1;
     todo.priority
         = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
-    if (!statement.isNull(9)) {
-        if (auto tags = JsonStringList::decode(statement.utf8(9)))
-            todo.tags = *tags;
-        else
-            Log::warning(kComponent,
-                QStringLiteral("待办 %1 的 tags_json 无法解析，按空列表读取").arg(todo.id));
-    }
+    todo.tags = kSql.storedStringList(statement, 9, QStringLiteral("待办 ") + todo.id, "tags_json");
     if (!statement.isNull(10)) {
         if (auto subtasks
             = TodoRepository::decodeSubtasks(QByteArrayView(statement.utf8(10)).toByteArray()))
             todo.subtasks = *subtasks;
         else
-            Log::warning(kComponent,
-                QStringLiteral("待办 %1 的 subtasks_json 无法解析，按空列表读取").arg(todo.id));
+            kSql.unreadableList(QStringLiteral("待办 ") + todo.id, "subtasks_json");
     }
     todo.sortOrder = int(statement.integer(11));
     todo.createdAt = Date { statement.real(12) };
@@ -139,8 +130,7 @@ bool upsertList(sqlite3 *db, const TodoList &list)
 std::pair<QByteArray, QByteArray> jsonColumns(sqlite3 *db, const TodoItem &todo)
 {
     const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectJsonColumns, todo.id,
-        { { JsonStringList::encode(todo.tags), todo.tags.isEmpty(),
-              [](std::string_view text) { return JsonStringList::decode(text).has_value(); } },
+        { SqlSteps::stringListColumn(todo.tags),
             { TodoRepository::encodeSubtasks(todo.subtasks), todo.subtasks.isEmpty(),
                 [](std::string_view text) {
                     return TodoRepository::decodeSubtasks(
