@@ -3,9 +3,10 @@
 // the main thread) within 2× of the same SELECT stepped through SqlStatement alone, and under
 // 16 ms; buildRows in category grouping, all expanded, within 2× of one pass that copies every
 // issue into a vector.
-// The statements run on the database queue's thread while the main thread waits, so the CPU
-// column (the benchmark's own thread) misses them: compare the wall times, or process_cpu_ms,
-// the CPU time of every thread of the process per iteration (steadier on a loaded machine).
+// The statements run on the database queue's thread (the load makes its records on the main
+// thread meanwhile), so the CPU column (the benchmark's own thread) misses them: compare the wall
+// times, or process_cpu_ms, the CPU time of every thread of the process per iteration (steadier
+// on a loaded machine).
 // Run: build/bench/RequirementsBench
 #include "ScratchHome.h"
 
