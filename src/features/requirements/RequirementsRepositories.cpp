@@ -189,21 +189,22 @@ constexpr std::pair<IssueText, int> kIssueTextColumns[] = {
     { textAssignee, 10 },
 };
 
-// One stepped row: its texts as places in the chunk's bytes, its numbers as read.
+// One stepped row: its texts as places in the chunk's bytes, its numbers as the record keeps
+// them. Kept small: every row is written on one thread and read on another.
 struct RawIssueRow
 {
     struct Text
     {
-        qsizetype at = 0;
-        qsizetype size = -1; // -1: NULL
+        quint32 at = 0;
+        qint32 size = -1; // -1: NULL
     };
     Text texts[kIssueTextCount];
-    qint64 issueNumber = 0;
-    qint64 estimatePoints = 0;
-    qint64 sortOrder = 0;
     double dueDate = 0;
     double createdAt = 0;
     double updatedAt = 0;
+    int issueNumber = 0;
+    int estimatePoints = 0;
+    int sortOrder = 0;
     bool hasDueDate = false;
 };
 
@@ -221,12 +222,12 @@ struct RawIssueChunk
     using Bytes = std::string_view; // a null data(): the value is NULL
 
     // Appends a text's bytes; returns where they lie.
-    RawIssueRow::Text put(const char *data, qsizetype size)
+    RawIssueRow::Text put(const char *data, int size)
     {
         if (size > qsizetype(bytes.size()) - used) [[unlikely]]
             bytes.resize(std::max(2 * bytes.size(), size_t(used + size)));
         std::memcpy(bytes.data() + used, data, size_t(size));
-        const RawIssueRow::Text placed { used, size };
+        const RawIssueRow::Text placed { quint32(used), size };
         used += size;
         return placed;
     }
@@ -240,7 +241,9 @@ struct RawIssueChunk
         return Bytes(bytes.data() + text.at, size_t(text.size));
     }
 
-    bool isFull() const { return rows.size() >= kRows; }
+    // Also full once its texts pass 1 GiB: a row's texts together are at most SQLite's longest
+    // value (below 2 GiB), so every text's place fits in 32 bits.
+    bool isFull() const { return rows.size() >= kRows || used > (qsizetype(1) << 30); }
 
     // An empty chunk with room for a full one's rows and usual texts.
     static RawIssueChunk made()
@@ -306,13 +309,13 @@ private:
             if (data)
                 row.texts[which] = chunk.put(data, sqlite3_value_bytes(value));
         }
-        row.issueNumber = sqlite3_column_int64(m_row, 5);
-        row.estimatePoints = sqlite3_column_int64(m_row, column(11));
+        row.issueNumber = int(sqlite3_column_int64(m_row, 5));
+        row.estimatePoints = int(sqlite3_column_int64(m_row, column(11)));
         sqlite3_value *due = sqlite3_column_value(m_row, column(12));
         row.hasDueDate = sqlite3_value_type(due) != SQLITE_NULL;
         if (row.hasDueDate)
             row.dueDate = sqlite3_value_double(due);
-        row.sortOrder = sqlite3_column_int64(m_row, column(13));
+        row.sortOrder = int(sqlite3_column_int64(m_row, column(13)));
         row.createdAt = sqlite3_column_double(m_row, column(14));
         row.updatedAt = sqlite3_column_double(m_row, column(15));
     }
@@ -427,7 +430,7 @@ private:
         if (const Bytes subcategory = text(textSubcategoryId); subcategory.data())
             issue.subcategoryId = shared(subcategory);
         issue.identifier = string(text(textIdentifier));
-        issue.issueNumber = int(row.issueNumber);
+        issue.issueNumber = row.issueNumber;
         issue.title = string(text(textTitle));
         if (m_withDescription)
             issue.descriptionMarkdown = string(text(textDescription));
@@ -440,10 +443,10 @@ private:
             return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
         });
         issue.assignee = string(text(textAssignee));
-        issue.estimatePoints = int(row.estimatePoints);
+        issue.estimatePoints = row.estimatePoints;
         if (row.hasDueDate)
             issue.dueDate = Date { row.dueDate };
-        issue.sortOrder = int(row.sortOrder);
+        issue.sortOrder = row.sortOrder;
         issue.createdAt = Date { row.createdAt };
         issue.updatedAt = Date { row.updatedAt };
     }
