@@ -14,6 +14,8 @@
 #include "platform/Date.h"
 #include "state/KeloState.h"
 
+#include "support/Waiting.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -73,7 +75,7 @@ TEST(LongMemoWindow, ShowsTheFirstFrameWithoutLayingOutTheWholeClip)
     window.show();
     // Laying out all of the text or the tag took minutes; the first frame with the memo is as
     // quick as any (StartupBench holds the ratio: a few hundred milliseconds here).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.painted; }, 60000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return first.painted; }, 60000));
     const qint64 firstFrameMs = timer.elapsed();
     std::printf("first frame with the memo after %lld ms\n", (long long)firstFrameMs);
     EXPECT_LT(firstFrameMs, 20000);
@@ -81,7 +83,8 @@ TEST(LongMemoWindow, ShowsTheFirstFrameWithoutLayingOutTheWholeClip)
     qApp->removeEventFilter(&first);
 
     // The tag is shown as far as it fits: one chip no wider than the card, a few lines in the
-    // sidebar.
+    // sidebar. The sidebar lists the tags once the whole table is read, which may end after the
+    // first screen of memos was painted.
     auto *card = window.findChild<MemoCardView *>();
     ASSERT_NE(card, nullptr);
     const QList<MemoCapsuleButton *> chips = card->content()->tagChips();
@@ -89,16 +92,18 @@ TEST(LongMemoWindow, ShowsTheFirstFrameWithoutLayingOutTheWholeClip)
     EXPECT_LE(chips.first()->width(), card->content()->width());
     auto *sidebar = window.findChild<MemoSubSidebarView *>();
     ASSERT_NE(sidebar, nullptr);
-    ASSERT_NE(sidebar->tagRow(memo.tags.first()), nullptr);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return sidebar->tagRow(memo.tags.first()) != nullptr; }, 60000));
+    ASSERT_TRUE(TestSupport::settle(60000));
     EXPECT_LT(sidebar->tagRow(memo.tags.first())->height(), 400);
 
     // Right after, the whole text, laid out once at the card's width.
     auto *body = window.findChild<MemoBodyTextView *>();
     ASSERT_NE(body, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([body] { return body->showsWholeText(); }, 120000));
+    ASSERT_TRUE(TestSupport::waitFor([body] { return body->showsWholeText(); }, 120000));
     std::printf("whole text after %lld ms\n", (long long)timer.elapsed());
     EXPECT_EQ(body->document()->characterCount(), kLength + 1);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(TestSupport::waitFor(
         [body] { return body->height() == body->heightForWidth(body->width()); }, 60000));
     EXPECT_GT(body->height(), 10000);
 }
