@@ -17,9 +17,6 @@
 
 namespace {
 
-// kelo_host and the quick view write the same file from their own connections.
-constexpr int kBusyTimeoutMs = 3000;
-
 // The busy handler of the set-up: every statement waits for another program's lock only as long
 // as is left of one deadline, so the whole set-up waits one busy timeout at most.
 int waitForSetUp(void *deadline, int)
@@ -28,6 +25,19 @@ int waitForSetUp(void *deadline, int)
     if (left == 0)
         return 0;
     sqlite3_sleep(int(std::clamp<qint64>(left, 1, 10)));
+    return 1;
+}
+
+// The busy handler of every connection once it is set up: another try each millisecond until
+// the connection has waited busyTimeoutMs for this lock. A thread waits for one lock at a time.
+int waitForLock(void *, int tries)
+{
+    thread_local QDeadlineTimer deadline;
+    if (tries == 0)
+        deadline.setRemainingTime(DatabaseManager::busyTimeoutMs);
+    if (deadline.hasExpired())
+        return 0;
+    sqlite3_sleep(1);
     return 1;
 }
 
@@ -60,7 +70,7 @@ DatabaseManager &DatabaseManager::shared()
 
 DatabaseManager::DatabaseManager()
 {
-    open(kBusyTimeoutMs);
+    open(busyTimeoutMs);
 }
 
 DatabaseManager::~DatabaseManager()
@@ -174,12 +184,17 @@ void DatabaseManager::open(int waitMs)
             // Nothing is written to a file that failed: the connection goes, db() stays null.
             sqlite3_close(m_opening);
         } else {
-            onQueue(dbQueue, [this] { sqlite3_busy_timeout(m_opening, kBusyTimeoutMs); });
+            onQueue(dbQueue, [this] { waitForLocks(m_opening); });
             m_db = m_opening.load();
         }
         m_opening = nullptr;
     }
     m_reported = found;
+}
+
+void DatabaseManager::waitForLocks(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, waitForLock, nullptr);
 }
 
 std::optional<DatabaseProblem> DatabaseManager::problem() const

@@ -45,6 +45,14 @@ public:
     // Logical size of every file below the folder, hidden ones included; 0 when unreadable.
     static qint64 storageSizeOf(const QString &folder);
 
+    // How long a statement on a connection to the database waits for another program's lock.
+    static constexpr int busyTimeoutMs = 3000;
+    // Makes a connection to the database wait up to busyTimeoutMs for another connection's lock
+    // (kelo_host, the quick view), trying again every millisecond: a writer that takes the lock
+    // back at once, such as a burst of clips, leaves it free only for moments, which tries far
+    // apart would keep missing until the time is up.
+    static void waitForLocks(sqlite3 *db);
+
     // Null when the open failed. Use it only inside dbQueue: the connection has no lock of its own.
     sqlite3 *db() const { return m_db; }
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 
 namespace {
@@ -40,7 +42,25 @@ bool fileIdentity(const std::string &path, dev_t &device, ino_t &inode)
     return true;
 }
 
+// The busy handler of waitForLocks; the host waits for one lock at a time.
+int waitForLock(void *, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point deadline;
+    if (tries == 0)
+        deadline = Clock::now() + std::chrono::milliseconds(MemoDatabase::kBusyTimeoutMs);
+    if (Clock::now() >= deadline)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
 } // namespace
+
+void waitForLocks(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, waitForLock, nullptr);
+}
 
 void initDatabase(sqlite3 *db)
 {
@@ -87,7 +107,7 @@ bool MemoDatabase::openIfNeeded(std::string &error)
         close();
         return false;
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    waitForLocks(m_db);
     initDatabase(m_db);
     if (sqlite3_prepare_v3(m_db, kInsertMemo, -1, SQLITE_PREPARE_PERSISTENT, &m_insert, nullptr)
         != SQLITE_OK) {

@@ -21,7 +21,7 @@ struct MemoRowValues
 // kelo_host's one connection to ~/Kelo/kelo.sqlite for its whole session: the database is set
 // up once (write-ahead log, the memos table, index and source_url column) and the insert is
 // prepared once, so the write-ahead log lives across clips instead of being checkpointed and
-// deleted after each. The busy timeout lets an insert wait out the application's write lock.
+// deleted after each. An insert waits out the application's write lock (waitForLocks).
 // A database file removed or replaced under the host (a reset data folder) is opened anew.
 class MemoDatabase final
 {
@@ -51,6 +51,12 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };
+
+// Makes a connection wait up to kBusyTimeoutMs for another connection's lock, trying again every
+// millisecond: the application saving in a burst takes the lock back at once and leaves it free
+// only for moments, which SQLite's own waiting (up to 100 ms between tries) keeps missing until
+// the time is up.
+void waitForLocks(sqlite3 *db);
 
 // Runs the set-up statements of the memos table on a connection; their failures are ignored.
 void initDatabase(sqlite3 *db);

@@ -84,7 +84,7 @@ int countMemos()
     // Read-only and without creating anything: a missing database simply counts 0.
     if (sqlite3_open_v2(hostContext().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
-        sqlite3_busy_timeout(db, MemoDatabase::kBusyTimeoutMs);
+        waitForLocks(db);
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM memos;", -1, &statement, nullptr)
                 == SQLITE_OK

@@ -75,7 +75,25 @@ TEST(DatabaseManager, FirstStartCreatesFolderDatabaseAndWriteAheadLog)
 
     EXPECT_EQ(pragma("PRAGMA journal_mode;"), QStringLiteral("wal"));
     EXPECT_EQ(pragma("PRAGMA foreign_keys;"), QStringLiteral("1"));
-    EXPECT_EQ(pragma("PRAGMA busy_timeout;"), QStringLiteral("3000"));
+
+    // A write waits for another connection's lock (kelo_host, say) while it is held.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(manager.databaseURL().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::atomic<bool> writing = false;
+    std::thread holder([&] {
+        writing.wait(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    const bool written = manager.dbQueue.sync([&] {
+        writing = true;
+        writing.notify_all();
+        return manager.execute(QStringLiteral("BEGIN IMMEDIATE; COMMIT;"));
+    });
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(written);
 
     const QString attachments = manager.attachmentsDirectory();
     EXPECT_EQ(attachments, home + QStringLiteral("/Kelo/attachments"));

@@ -329,6 +329,52 @@ TEST(KeloHostClip, ApplicationAndHostWritingTogetherLoseNoMemo)
     EXPECT_EQ(countMemos(), before + appWritten + kHostMemos);
 }
 
+TEST(KeloHostClip, AWriterTakingTheLockBackAtOnceKeepsNeitherSideOut)
+{
+    // A third connection holds the write lock 30 ms at a time and takes it back a moment after
+    // letting it go, as a burst of saves does. Tries far apart keep meeting the lock until the
+    // timeout; the application's memo and the host's clip each find a moment between.
+    MemoRepository &repository = MemoRepository::shared();
+    ASSERT_NE(DatabaseManager::shared().db(), nullptr);
+    const QString home = QDir::homePath();
+    std::atomic<bool> done = false;
+    std::atomic<int> holds = 0;
+    std::thread holder([&] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(
+            databasePath(home).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db, 60000);
+        while (!done) {
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                ++holds;
+                holds.notify_all();
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        sqlite3_close(db);
+    });
+    holds.wait(0);
+
+    KeloMemo memo;
+    memo.id = Uuid::upperCase();
+    memo.content = QStringLiteral("between the holds");
+    memo.createdAt = memo.updatedAt = Date::now();
+    const bool saved = repository.insertMemo(memo);
+    const HostRun run = runHost(home, frame(saveMemo({ { "text", "clip between the holds" } })));
+    done = true;
+    holder.join();
+
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(run.replies.size(), 1u);
+    EXPECT_EQ(run.replies[0]["success"], true) << run.replies[0].dump();
+    int found = 0;
+    for (const MemoRow &row : readMemos(databasePath(home)))
+        found += row.content == "between the holds" || row.content == "clip between the holds";
+    EXPECT_EQ(found, 2);
+}
+
 TEST(KeloHostClip, TheApplicationReadsWhatTheHostWrote)
 {
     // kelo_host --test and an image clip, in the HOME of the application's own repository.

@@ -37,8 +37,6 @@ const char kCountRows[]
     = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kCountRowsAll[]
     = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL;";
-// Every connection waits this long for another program's lock.
-constexpr int kBusyTimeoutMs = 3000;
 const char kSelectIds[] = "SELECT id FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kSelectRowids[]
     = "SELECT rowid FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
@@ -392,7 +390,7 @@ bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    DatabaseManager::waitForLocks(db);
     const auto read = [&] {
         if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 3000;
-
 const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS quick_view_files (\n"
                             "id TEXT PRIMARY KEY,\n"
                             "name TEXT NOT NULL,\n"
@@ -75,7 +73,7 @@ QuickFileSourceRepository::Connection QuickFileSourceRepository::openConnection(
     Connection connection(handle);
     if (result != SQLITE_OK)
         return nullptr;
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    DatabaseManager::waitForLocks(handle);
     return connection;
 }
 

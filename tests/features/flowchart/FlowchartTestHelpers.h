@@ -99,7 +99,7 @@ public:
     {
         release();
         auto &database = DatabaseManager::shared();
-        database.dbQueue.sync([&] { sqlite3_busy_timeout(database.db(), 3000); });
+        database.dbQueue.sync([&] { DatabaseManager::waitForLocks(database.db()); });
     }
     bool isLocked() const { return m_locked; }
     void release()

@@ -158,7 +158,7 @@ TEST_F(MindMapRepositoryTest, AWriterHoldingTheDatabaseMakesWritesFail)
 
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    database.dbQueue.sync([&] { sqlite3_busy_timeout(database.db(), 3000); });
+    database.dbQueue.sync([&] { DatabaseManager::waitForLocks(database.db()); });
     EXPECT_EQ(repository.fetch(doc.id)->title, QStringLiteral("A"));
     EXPECT_TRUE(repository.upsert(changed));
     EXPECT_TRUE(repository.deleteDocument(doc.id));
