@@ -98,6 +98,9 @@ struct Exchange
 {
     json reply; // an object when the host answered
     std::string problem; // empty when it did
+    // Sends that Chromium stopped the worker in before the answer came back: each may or may
+    // not have reached the host.
+    int unanswered = 0;
 };
 
 // A session of the first page, for what only a page offers (the ServiceWorker domain).
@@ -147,7 +150,8 @@ bool startWorkerAgain(HeadlessChromium &chromium, const std::string &session, in
 
 // Has the service worker send message to the native host, as the extension's own code does, and
 // waits for the host's reply. A worker that Chromium stops meanwhile is started again and asked
-// once more: the message may then reach the host twice, as when a user clips again.
+// once more: the message may then reach the host twice, as when a user clips again after no
+// answer came, and the host handles each (a clip sent twice is stored twice).
 Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
 {
     const std::string action = message.value("action", "");
@@ -175,6 +179,7 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
     };
     QElapsedTimer elapsed;
     elapsed.start();
+    int unanswered = 0;
     for (;;) {
         const int left = std::max(kStepMs - int(elapsed.elapsed()), 1);
         const auto answer = chromium.call("Runtime.evaluate",
@@ -182,6 +187,7 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
             session, left, workerGone);
         if (!answer && chromium.abandonedBy()
             && chromium.abandonedBy()->value("method", "") == "Inspector.targetCrashed") {
+            ++unanswered;
             if (!startWorkerAgain(chromium, session, left))
                 return { json(),
                     "Chromium stopped the worker before it sent \"" + action
@@ -216,7 +222,7 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
         if (!outcome.value("reply", json()).is_object())
             return { json(),
                 "kelo_host answered \"" + action + "\" with " + text + lastOutput(chromium) };
-        return { outcome["reply"], {} };
+        return { outcome["reply"], {}, unanswered };
     }
 }
 
@@ -298,6 +304,12 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     EXPECT_EQ(json::parse(row->tagsJson, nullptr, false), (json { "端到端", "浏览器" }))
         << row->tagsJson;
     EXPECT_EQ(row->sourceUrl, "https://example.com/clip");
+    // Stored once for the answered send, and once more at most for each send the worker was
+    // stopped in (whether it reached the host is not known); nothing else stored the text.
+    const auto clips = std::count_if(rows.begin(), rows.end(),
+        [&](const MemoRow &r) { return r.content == row->content; });
+    EXPECT_GE(clips, 1);
+    EXPECT_LE(clips, 1 + saved.unanswered) << saved.unanswered << " sends went unanswered";
 
     // The application now sees the extension as connected, by the host's heartbeat.
     ASSERT_TRUE(
