@@ -276,8 +276,10 @@ TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
     EXPECT_EQ(drawer->descriptionEditor()->toPlainText(), markdown);
     // The page built again while the issue is open (the section or the theme changed): the
     // drawer waits for the page's size, so the description is laid out once, at its width.
+    // The fastest of three, as for the layout it is compared with: on a loaded machine a single
+    // run's CPU time can be a few tens of percent above the work itself.
     qint64 rebuildUs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < 3; ++run) {
         page.reset();
         TestSupport::settle();
         const qint64 start = mainThreadCpuMicroseconds();
