@@ -33,13 +33,7 @@ QLabel *formCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Painting::font(12, QFont::Bold));
-    const auto apply = [label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        label->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(label, apply);
+    Painting::followThemeColor(label, [] { return Theme::textSecondary(); });
     return label;
 }
 

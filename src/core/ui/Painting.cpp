@@ -149,6 +149,23 @@ void repaintOnThemeChange(QWidget *widget)
         onThemeChange(widget, [widget] { widget->update(); });
 }
 
+void followThemeColor(QWidget *widget, std::function<QColor()> color,
+    std::initializer_list<QPalette::ColorRole> roles)
+{
+    if (!widget || !color)
+        return;
+    const QList<QPalette::ColorRole> targets(roles);
+    const auto apply = [widget, color = std::move(color), targets] {
+        QPalette palette = widget->palette();
+        const QColor colour = color();
+        for (const QPalette::ColorRole role : targets)
+            palette.setColor(role, colour);
+        widget->setPalette(palette);
+    };
+    apply();
+    onThemeChange(widget, apply);
+}
+
 void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow)
 {
     if (!isVisible(shadow.color) || rect.isEmpty())

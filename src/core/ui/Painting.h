@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
+#include <QPalette>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QObject;
 class QPainter;
@@ -52,6 +54,12 @@ void onThemeChange(QObject *context, std::function<void()> fn);
 // Repaints widget whenever the palette or the effective appearance changes, so colours read at
 // paint time follow at once.
 void repaintOnThemeChange(QWidget *widget);
+
+// Gives widget's text (its palette's roles, WindowText by default) the colour color() answers,
+// now and again whenever the palette or the effective appearance changes: a label whose text
+// takes a theme colour.
+void followThemeColor(QWidget *widget, std::function<QColor()> color,
+    std::initializer_list<QPalette::ColorRole> roles = { QPalette::WindowText });
 
 // A rounded rectangle: shadow first, then the fill, then a border drawn inside the rect (so the
 // outline never leaves it). An invalid or transparent fill or border is skipped.

@@ -1,9 +1,14 @@
 #include "core/ui/Painting.h"
 
 #include "core/images/AlphaBlur.h"
+#include "core/Theme.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
 
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -187,4 +192,43 @@ TEST(Painting, ALargeShadowHasThePixelsOfTheWholeShapeBlurred)
         }
         EXPECT_EQ(differing, 0);
     }
+}
+
+// A followed colour is given when it is set up, and again after every appearance and palette
+// change, in each role asked for.
+TEST(Painting, AFollowedThemeColourFollowsEveryAppearanceAndPaletteChange)
+{
+    ThemeManager &theme = ThemeManager::shared();
+    const AppThemeType startTheme = theme.currentTheme();
+    const AppearanceMode startMode = theme.appearanceMode();
+    TestSupport::useAppearance(AppearanceMode::dark);
+    QLabel label;
+    QCheckBox box;
+    Painting::followThemeColor(&label, [] { return Theme::textSecondary(); });
+    Painting::followThemeColor(
+        &box, [] { return Theme::accent(); }, { QPalette::WindowText, QPalette::ButtonText });
+    const auto expectFollowing = [&] {
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), Theme::textSecondary());
+        EXPECT_EQ(box.palette().color(QPalette::WindowText), Theme::accent());
+        EXPECT_EQ(box.palette().color(QPalette::ButtonText), Theme::accent());
+    };
+
+    expectFollowing();
+    const QColor dark = label.palette().color(QPalette::WindowText);
+    TestSupport::useAppearance(AppearanceMode::light);
+    expectFollowing();
+    EXPECT_NE(label.palette().color(QPalette::WindowText), dark);
+    TestSupport::useAppearance(AppearanceMode::dark);
+    expectFollowing();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), dark);
+
+    const QColor accent = Theme::accent();
+    theme.setCurrentTheme(startTheme == AppThemeType::cyberBlue ? AppThemeType::auroraGreen
+                                                                 : AppThemeType::cyberBlue);
+    TestSupport::settle();
+    expectFollowing();
+    EXPECT_NE(box.palette().color(QPalette::ButtonText), accent);
+
+    theme.setCurrentTheme(startTheme);
+    TestSupport::useAppearance(startMode);
 }

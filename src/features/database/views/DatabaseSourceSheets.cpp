@@ -437,13 +437,7 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     infoText->setObjectName(QStringLiteral("manageInfoText"));
     infoText->setWordWrap(true);
     infoText->setFont(Painting::font(12));
-    auto colourInfo = [infoText] {
-        QPalette palette = infoText->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        infoText->setPalette(palette);
-    };
-    colourInfo();
-    Painting::onThemeChange(infoText, colourInfo);
+    Painting::followThemeColor(infoText, [] { return Theme::textSecondary(); });
     infoRow->addWidget(infoText, 1);
     layout->addWidget(info);
 

@@ -41,13 +41,7 @@ QLabel *label(const QString &text, const QFont &font, ColorRole color, QWidget *
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
-    const auto apply = [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(label, apply);
+    Painting::followThemeColor(label, std::move(color));
     return label;
 }
 
@@ -56,14 +50,8 @@ QCheckBox *checkBox(const QString &text, const QFont &font, ColorRole color, QWi
     auto *box = new QCheckBox(text, parent);
     box->setFont(font);
     box->setCursor(Qt::PointingHandCursor);
-    const auto apply = [box, color] {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::WindowText, color());
-        palette.setColor(QPalette::ButtonText, color());
-        box->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(box, apply);
+    Painting::followThemeColor(
+        box, std::move(color), { QPalette::WindowText, QPalette::ButtonText });
     return box;
 }
 

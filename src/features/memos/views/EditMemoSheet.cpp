@@ -101,8 +101,7 @@ EditMemoSheet::EditMemoSheet(MemosViewModel &viewModel, QWidget *parent)
     for (QWidget *field : { static_cast<QWidget *>(m_contentEditor),
              static_cast<QWidget *>(m_tagField), static_cast<QWidget *>(m_sourceField) })
         TextFieldLook::follow(field);
-    refreshColors();
-    Painting::onThemeChange(this, [this] { refreshColors(); });
+    Painting::repaintOnThemeChange(this);
     connect(&m_viewModel, &MemosViewModel::memosChanged, this, [this] { refreshTags(); });
     loadEditingMemo();
 }
@@ -113,16 +112,16 @@ QWidget *EditMemoSheet::buildContent()
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(18);
-    const auto sectionLabel = [this, content](const QString &text) {
+    const auto sectionLabel = [content](const QString &text) {
         auto *label = new QLabel(text, content);
         label->setFont(Painting::font(12, QFont::Bold));
-        m_sectionLabels.append(label);
+        Painting::followThemeColor(label, [] { return Theme::textSecondary(); });
         return label;
     };
-    const auto tertiary = [this, content](const QString &text) {
+    const auto tertiary = [content](const QString &text) {
         auto *label = new QLabel(text, content);
         label->setFont(Painting::font(11));
-        m_tertiaryLabels.append(label);
+        Painting::followThemeColor(label, [] { return Theme::textTertiary(); });
         return label;
     };
 
@@ -228,6 +227,7 @@ QWidget *EditMemoSheet::buildContent()
 
     m_pinBox = new QCheckBox(QStringLiteral("将此条笔记置顶显示"), content);
     m_pinBox->setFont(Painting::font(13));
+    Painting::followThemeColor(m_pinBox, [] { return Theme::textPrimary(); });
     layout->addWidget(m_pinBox);
     layout->addStretch();
     return content;
@@ -243,21 +243,6 @@ bool EditMemoSheet::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return SheetModalTemplate::eventFilter(watched, event);
-}
-
-void EditMemoSheet::refreshColors()
-{
-    const auto colour = [](QWidget *widget, QPalette::ColorRole role, const QColor &color) {
-        QPalette palette = widget->palette();
-        palette.setColor(role, color);
-        widget->setPalette(palette);
-    };
-    for (QLabel *label : std::as_const(m_sectionLabels))
-        colour(label, QPalette::WindowText, Theme::textSecondary());
-    for (QLabel *label : std::as_const(m_tertiaryLabels))
-        colour(label, QPalette::WindowText, Theme::textTertiary());
-    colour(m_pinBox, QPalette::WindowText, Theme::textPrimary());
-    update();
 }
 
 void EditMemoSheet::loadEditingMemo()

@@ -48,7 +48,6 @@ private:
     QWidget *buildContent();
     void refreshTags();
     void refreshImages();
-    void refreshColors();
 
     MemosViewModel &m_viewModel;
     QStringList m_tags;
@@ -69,6 +68,4 @@ private:
     QCheckBox *m_pinBox = nullptr;
     QList<QWidget *> m_tagChips;
     QList<QWidget *> m_thumbnails;
-    QList<QLabel *> m_sectionLabels;
-    QList<QLabel *> m_tertiaryLabels;
 };

@@ -199,14 +199,8 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
         commitDraft();
     });
 
-    const auto recolour = [this, hint] {
-        QPalette palette = hint->palette();
-        palette.setColor(QPalette::WindowText, Theme::textTertiary());
-        hint->setPalette(palette);
-        update();
-    };
-    recolour();
-    Painting::onThemeChange(this, recolour);
+    Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
+    Painting::repaintOnThemeChange(this);
     // The editor's fixed dark text would vanish on the dark card: keep it legible.
     TextFieldLook::follow(m_editor->textView(), [] {
         return Painting::legibleOn(colorFromHex(QStringLiteral("231F1C")), Theme::cardBackground());

@@ -82,6 +82,7 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
     header->setSpacing(8);
     m_title = new QLabel(options.title, this);
     m_title->setFont(Painting::font(11, QFont::Bold));
+    Painting::followThemeColor(m_title, [] { return Theme::textSecondary(); });
     auto *close = new MemoIconButton(
         QSize(16, 16),
         [] {
@@ -122,12 +123,14 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
 
     m_hint = new QLabel(options.emptyHint, this);
     m_hint->setFont(Painting::font(11));
+    Painting::followThemeColor(m_hint, [] { return Theme::textTertiary(); });
     m_hint->setWordWrap(true);
     m_hint->setContentsMargins(0, options.emptyHintPadding, 0, options.emptyHintPadding);
     layout->addWidget(m_hint);
 
     m_caption = new QLabel(options.caption, this);
     m_caption->setFont(Painting::font(10));
+    Painting::followThemeColor(m_caption, [] { return Theme::textTertiary(); });
     layout->addWidget(m_caption);
 
     m_scroll = new QScrollArea(this);
@@ -152,14 +155,6 @@ MemoTagPopover::MemoTagPopover(const Options &options, QWidget *parent)
 
 void MemoTagPopover::refreshColors()
 {
-    const auto colour = [](QWidget *widget, const QColor &color) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, color);
-        widget->setPalette(palette);
-    };
-    colour(m_title, Theme::textSecondary());
-    colour(m_hint, Theme::textTertiary());
-    colour(m_caption, Theme::textTertiary());
     QPalette scroll = m_scroll->palette();
     scroll.setColor(QPalette::Window, Theme::cardBackground());
     m_scroll->setPalette(scroll);

@@ -49,13 +49,7 @@ EditQuickFileSheet::EditQuickFileSheet(
                            std::function<QColor()> colour) {
         auto *widget = new QLabel(text, removeRow);
         widget->setFont(font);
-        const auto apply = [widget, colour] {
-            QPalette palette = widget->palette();
-            palette.setColor(QPalette::WindowText, colour());
-            widget->setPalette(palette);
-        };
-        apply();
-        Painting::onThemeChange(widget, apply);
+        Painting::followThemeColor(widget, std::move(colour));
         return widget;
     };
     texts->addWidget(label(QStringLiteral("移除此快捷文件"), Painting::font(12, QFont::DemiBold),

@@ -261,14 +261,7 @@ QWidget *QuickFileContentView::buildHeader()
 
     m_noSelection = new QLabel(QStringLiteral("未选择快捷文件"), m_header);
     m_noSelection->setFont(Painting::font(13));
-    Painting::onThemeChange(m_noSelection, [label = m_noSelection] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        label->setPalette(palette);
-    });
-    QPalette noSelectionPalette = m_noSelection->palette();
-    noSelectionPalette.setColor(QPalette::WindowText, Theme::textSecondary());
-    m_noSelection->setPalette(noSelectionPalette);
+    Painting::followThemeColor(m_noSelection, [] { return Theme::textSecondary(); });
     row->addWidget(m_noSelection);
 
     m_facts = new QWidget(m_header);
@@ -481,13 +474,7 @@ QWidget *QuickFileContentView::buildContentArea()
     auto *loadingText = new QLabel(QStringLiteral("正在极速载入纯文本内容..."), m_loading);
     loadingText->setFont(Painting::font(12));
     loadingText->setAlignment(Qt::AlignCenter);
-    const auto applyColor = [loadingText] {
-        QPalette palette = loadingText->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        loadingText->setPalette(palette);
-    };
-    applyColor();
-    Painting::onThemeChange(loadingText, applyColor);
+    Painting::followThemeColor(loadingText, [] { return Theme::textSecondary(); });
     loading->addWidget(loadingText);
     loading->addStretch();
     m_states->addWidget(m_loading);

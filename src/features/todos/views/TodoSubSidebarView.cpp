@@ -41,13 +41,7 @@ QWidget *sectionHeader(const QString &title, QWidget *trailing, QWidget *parent)
     row->setContentsMargins(14, 0, 14, 0);
     auto *label = new QLabel(title, header);
     label->setFont(Painting::font(11, QFont::Bold));
-    auto applyColour = [label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textTertiary());
-        label->setPalette(palette);
-    };
-    applyColour();
-    Painting::onThemeChange(label, applyColour);
+    Painting::followThemeColor(label, [] { return Theme::textTertiary(); });
     row->addWidget(label);
     row->addStretch();
     if (trailing)
@@ -185,13 +179,7 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     hint->setFont(Painting::font(11));
     hint->setFixedHeight(30);
     hint->setContentsMargins(14, 0, 14, 0);
-    auto hintColour = [hint] {
-        QPalette palette = hint->palette();
-        palette.setColor(QPalette::WindowText, Theme::textTertiary());
-        hint->setPalette(palette);
-    };
-    hintColour();
-    Painting::onThemeChange(hint, hintColour);
+    Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
     m_listHint = hint;
     lists->addWidget(hint);
     m_listLayout = new QVBoxLayout;
