@@ -39,4 +39,10 @@ struct Feature
     // The live figure beside the sidebar entry, read at the moment the sidebar draws.
     std::optional<SidebarBadge> (*badge)(const KeloState &state) = nullptr;
     QList<Sheet> sheets {}; // in the order they are attached to the window
+
+    // The page of a feature whose page is its main view made for the state: &makePage<MainView>.
+    template<typename Page> static QWidget *makePage(KeloState &state, QWidget *parent)
+    {
+        return new Page(state, parent);
+    }
 };

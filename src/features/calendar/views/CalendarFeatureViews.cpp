@@ -15,11 +15,6 @@ namespace CalendarFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new CalendarMainView(state, parent);
-}
-
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
     return SidebarBadge::count(state.viewModel<CalendarViewModel>().calendarEvents().size());
@@ -71,8 +66,8 @@ Feature::Sheet categoriesSheet()
 
 Feature feature()
 {
-    return { NavSection::calendar, CalendarFeature::model(), &page, &badge,
-        { addEventSheet(), editEventSheet(), categoriesSheet() } };
+    return { NavSection::calendar, CalendarFeature::model(), &Feature::makePage<CalendarMainView>,
+        &badge, { addEventSheet(), editEventSheet(), categoriesSheet() } };
 }
 
 } // namespace CalendarFeatureViews

@@ -14,11 +14,6 @@ namespace DatabaseFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new DatabaseMainView(state, parent);
-}
-
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
     const auto &viewModel = state.viewModel<DatabaseViewModel>();
@@ -84,8 +79,8 @@ Feature::Sheet manageSheet()
 Feature feature()
 {
     // The manage sheet comes first, so the add sheet it asks for opens above it.
-    return { NavSection::database, DatabaseFeature::model(), &page, &badge,
-        { manageSheet(), addSheet(), editSheet() } };
+    return { NavSection::database, DatabaseFeature::model(), &Feature::makePage<DatabaseMainView>,
+        &badge, { manageSheet(), addSheet(), editSheet() } };
 }
 
 } // namespace DatabaseFeatureViews

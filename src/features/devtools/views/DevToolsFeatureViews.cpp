@@ -5,22 +5,9 @@
 
 namespace DevToolsFeatureViews {
 
-namespace {
-
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new DevToolsMainView(state, parent);
-}
-
-} // namespace
-
 Feature feature()
 {
-    Feature feature;
-    feature.section = NavSection::devTools;
-    feature.model = DevToolsFeature::model();
-    feature.page = &page;
-    return feature;
+    return { NavSection::devTools, DevToolsFeature::model(), &Feature::makePage<DevToolsMainView> };
 }
 
 } // namespace DevToolsFeatureViews

@@ -5,22 +5,10 @@
 
 namespace FlowchartFeatureViews {
 
-namespace {
-
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new FlowchartMainView(state, parent);
-}
-
-} // namespace
-
 Feature feature()
 {
-    Feature feature;
-    feature.section = NavSection::flowchart;
-    feature.model = FlowchartFeature::model();
-    feature.page = &page;
-    return feature;
+    return { NavSection::flowchart, FlowchartFeature::model(),
+        &Feature::makePage<FlowchartMainView> };
 }
 
 } // namespace FlowchartFeatureViews

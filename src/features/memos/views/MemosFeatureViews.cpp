@@ -14,11 +14,6 @@ namespace MemosFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new MemosMainView(state, parent);
-}
-
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
     return SidebarBadge::count(state.viewModel<MemosViewModel>().storedMemoCount());
@@ -44,7 +39,8 @@ Feature::Sheet editMemoSheet()
 
 Feature feature()
 {
-    return { NavSection::memos, MemosFeature::model(), &page, &badge, { editMemoSheet() } };
+    return { NavSection::memos, MemosFeature::model(), &Feature::makePage<MemosMainView>, &badge,
+        { editMemoSheet() } };
 }
 
 } // namespace MemosFeatureViews

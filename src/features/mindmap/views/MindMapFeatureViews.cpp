@@ -12,11 +12,6 @@ namespace MindMapFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new MindMapMainView(state, parent);
-}
-
 Feature::Sheet importSheet()
 {
     return {
@@ -64,8 +59,8 @@ Feature::Sheet deleteBranchSheet()
 
 Feature feature()
 {
-    return { NavSection::mindMap, MindMapFeature::model(), &page, nullptr,
-        { importSheet(), deleteBranchSheet() } };
+    return { NavSection::mindMap, MindMapFeature::model(), &Feature::makePage<MindMapMainView>,
+        nullptr, { importSheet(), deleteBranchSheet() } };
 }
 
 } // namespace MindMapFeatureViews

@@ -15,11 +15,6 @@ namespace QuickViewFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new QuickViewMainView(state, parent);
-}
-
 Feature::Sheet manageSheet()
 {
     return {
@@ -77,7 +72,8 @@ Feature::Sheet editSheet()
 
 Feature feature()
 {
-    return { NavSection::quickView, QuickViewFeature::model(), &page, nullptr,
+    return { NavSection::quickView, QuickViewFeature::model(),
+        &Feature::makePage<QuickViewMainView>, nullptr,
         { manageSheet(), addSheet(), editSheet() } };
 }
 

@@ -16,11 +16,6 @@ namespace TimeTrackerFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new TimeTrackerMainView(state, parent);
-}
-
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
     const auto &viewModel = state.viewModel<TimeTrackerViewModel>();
@@ -92,7 +87,8 @@ Feature::Sheet manualEntrySheet()
 
 Feature feature()
 {
-    return { NavSection::timeTracker, TimeTrackerFeature::model(), &page, &badge,
+    return { NavSection::timeTracker, TimeTrackerFeature::model(),
+        &Feature::makePage<TimeTrackerMainView>, &badge,
         { editEntrySheet(), projectSheet(), manualEntrySheet() } };
 }
 

@@ -14,11 +14,6 @@ namespace TodosFeatureViews {
 
 namespace {
 
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new TodosMainView(state, parent);
-}
-
 std::optional<SidebarBadge> badge(const KeloState &state)
 {
     const TodosViewModel &todos = state.viewModel<TodosViewModel>();
@@ -68,7 +63,7 @@ Feature::Sheet editListSheet()
 
 Feature feature()
 {
-    return { NavSection::todos, TodosFeature::model(), &page, &badge,
+    return { NavSection::todos, TodosFeature::model(), &Feature::makePage<TodosMainView>, &badge,
         { newListSheet(), editListSheet() } };
 }
 

@@ -5,22 +5,9 @@
 
 namespace UIDesignFeatureViews {
 
-namespace {
-
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new UIDesignMainView(state, parent);
-}
-
-} // namespace
-
 Feature feature()
 {
-    Feature feature;
-    feature.section = NavSection::uiDesign;
-    feature.model = UIDesignFeature::model();
-    feature.page = &page;
-    return feature;
+    return { NavSection::uiDesign, UIDesignFeature::model(), &Feature::makePage<UIDesignMainView> };
 }
 
 } // namespace UIDesignFeatureViews

@@ -5,22 +5,10 @@
 
 namespace WhiteboardFeatureViews {
 
-namespace {
-
-QWidget *page(KeloState &state, QWidget *parent)
-{
-    return new WhiteboardMainView(state, parent);
-}
-
-} // namespace
-
 Feature feature()
 {
-    Feature feature;
-    feature.section = NavSection::whiteboard;
-    feature.model = WhiteboardFeature::model();
-    feature.page = &page;
-    return feature;
+    return { NavSection::whiteboard, WhiteboardFeature::model(),
+        &Feature::makePage<WhiteboardMainView> };
 }
 
 } // namespace WhiteboardFeatureViews
