@@ -4,6 +4,7 @@
 #include "core/ui/CloseButton.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -38,12 +39,7 @@ void DrawerHeader::paintEvent(QPaintEvent *)
 
 DrawerBody::DrawerBody(QWidget *parent)
 {
-    scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget(parent);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(24, 20, 24, 32);
     contentLayout->setSpacing(0);
@@ -53,6 +49,6 @@ DrawerBody::DrawerBody(QWidget *parent)
     sections->setSpacing(18);
     contentLayout->addWidget(column, 0, Qt::AlignLeft | Qt::AlignTop);
     contentLayout->addStretch();
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget() turns it on; the drawer paints behind
+    // The drawer paints behind.
+    scroll = transparentScrollArea(content, parent);
 }

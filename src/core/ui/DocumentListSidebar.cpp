@@ -5,6 +5,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
@@ -118,13 +119,7 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     m_column->addWidget(new DividerLine(this));
 
     // The list.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
-    m_list->setAutoFillBackground(false);
+    m_list = new QWidget(this);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(8, 8, 8, 8);
     m_listLayout->setSpacing(4);
@@ -145,8 +140,7 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     m_empty->setInsets(40 - 8);
     m_listLayout->addWidget(m_empty);
     m_listLayout->addStretch(1);
-    scroll->setWidget(m_list);
-    m_column->addWidget(scroll, 1);
+    m_column->addWidget(transparentScrollArea(m_list, this), 1);
 
     Painting::repaintOnThemeChange(this);
 }

@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -170,15 +171,8 @@ SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
     m_contentLayout->setContentsMargins(padding, padding, padding, padding);
     m_contentLayout->setSpacing(0);
     if (options.isScrollable) {
-        m_scrollArea = new QScrollArea(this);
-        m_scrollArea->setFrameShape(QFrame::NoFrame);
-        m_scrollArea->setWidgetResizable(true);
-        m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scrollArea->setWidget(holder);
-        // QScrollArea turns the background of its widget on; the card shows through instead.
-        holder->setAutoFillBackground(false);
-        m_scrollArea->viewport()->setAutoFillBackground(false);
+        // The card shows through.
+        m_scrollArea = transparentScrollArea(holder, this);
         m_contentArea = m_scrollArea;
     } else {
         holder->setParent(this);

@@ -6,6 +6,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "state/KeloState.h"
 
 #include <QCheckBox>
@@ -464,13 +465,9 @@ void FileDropArea::dropEvent(QDropEvent *event)
 
 QScrollArea *scrollArea(QWidget *content, QWidget *parent)
 {
-    auto *area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(content);
-    area->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
+    QScrollArea *area = transparentScrollArea(content, parent);
+    // A style sheet of its own: the date and time fields inside take the style sheet look the
+    // tools' panes have always had.
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     return area;
 }

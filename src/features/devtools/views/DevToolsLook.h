@@ -179,7 +179,7 @@ private:
     bool m_dragging = false;
 };
 
-// A vertical scroll area without a frame whose content lies on the panel background.
+// The transparent scroll area, with the developer tools' style sheet on it.
 QScrollArea *scrollArea(QWidget *content, QWidget *parent);
 
 // A small filled circle (the panes' dots, the clock's heartbeat).

@@ -10,6 +10,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,18 +35,6 @@ QString tabTitle(FlowchartSidebarTab tab)
 {
     return tab == FlowchartSidebarTab::documents ? QStringLiteral("文档列表")
                                                  : QStringLiteral("图形库");
-}
-
-QScrollArea *scrollArea(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
 }
 
 // The outline a palette entry previews (the process shape with a radius of 3 here).
@@ -166,7 +155,7 @@ QWidget *FlowchartSidebarView::buildShapesTab()
     }
     layout->addLayout(grid);
     layout->addStretch();
-    return scrollArea(content, this);
+    return transparentScrollArea(content, this);
 }
 
 void FlowchartSidebarView::refresh()

@@ -10,6 +10,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,18 +72,11 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
+    auto *content = new QWidget(this);
+    outer->addWidget(transparentScrollArea(content, this));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(18);
-    scroll->setWidget(content);
 
     m_empty = new EmptyStateView(
         [] {

@@ -5,6 +5,7 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -83,14 +84,8 @@ MindMapOutlineView::MindMapOutlineView(MindMapViewModel &viewModel, QWidget *par
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_list = new MindMapOutlineList(*this, m_scroll);
-    m_list->setAutoFillBackground(false);
-    m_scroll->setWidget(m_list);
+    m_list = new MindMapOutlineList(*this, this);
+    m_scroll = transparentScrollArea(m_list, this);
     layout->addWidget(m_scroll);
     connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(m_list);

@@ -6,6 +6,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignExportDialog.h"
 #include "features/uidesign/views/UIDesignPanelWidgets.h"
@@ -168,17 +169,11 @@ UIDesignInspectorView::UIDesignInspectorView(UIDesignViewModel &viewModel, QWidg
     layout->addLayout(header);
     layout->addWidget(new DividerLine(this));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(14, 14, 14, 14);
     m_contentLayout->setSpacing(14);
-    m_scroll->setWidget(m_content);
+    m_scroll = transparentScrollArea(m_content, this);
     layout->addWidget(m_scroll, 1);
 
     Painting::repaintOnThemeChange(this);

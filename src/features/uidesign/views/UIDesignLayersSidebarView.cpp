@@ -7,6 +7,7 @@
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "features/uidesign/UIDesignComponents.h"
 #include "features/uidesign/UIDesignLayerTree.h"
 #include "features/uidesign/UIDesignViewModel.h"
@@ -194,18 +195,6 @@ private:
     std::function<void()> m_open;
     PaintedButton *m_delete = nullptr;
 };
-
-QScrollArea *verticalScroll(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
-}
 
 } // namespace
 
@@ -437,7 +426,7 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
     }
     layout->addLayout(components);
     layout->addStretch(1);
-    m_assetsScroll = verticalScroll(content, this);
+    m_assetsScroll = transparentScrollArea(content, this);
     return m_assetsScroll;
 }
 
@@ -476,7 +465,7 @@ QWidget *UIDesignLayersSidebarView::buildDocumentsTab()
     m_documentsLayout->setContentsMargins(10, 10, 10, 10);
     m_documentsLayout->setSpacing(4);
     m_documentsLayout->addStretch(1);
-    m_documentsScroll = verticalScroll(content, page);
+    m_documentsScroll = transparentScrollArea(content, page);
     layout->addWidget(m_documentsScroll, 1);
     return page;
 }
