@@ -209,3 +209,20 @@ TEST_F(IssueBoardReadTest, AFailingStatementGivesAnEmptyList)
     EXPECT_EQ(board(longText.left(100)).issues.size(), 1);
     testing::internal::GetCapturedStdout();
 }
+
+// Asked from the database queue's own thread, the board is read all the same (the queue steps
+// first, then the records are made) instead of waiting for itself.
+TEST_F(IssueBoardReadTest, IsReadAlsoFromTheQueueItself)
+{
+    ASSERT_TRUE(StoredRows::write(kGenerate, 600));
+    testing::internal::CaptureStdout();
+    const QList<Issue> fromMain = board().issues;
+    const QList<Issue> fromQueue
+        = DatabaseManager::shared().dbQueue.sync([&] { return board().issues; });
+    testing::internal::GetCapturedStdout();
+    qsizetype complete = 0;
+    for (int i = 1; i <= 600; ++i)
+        complete += Generated { i }.skipped() ? 0 : 1;
+    EXPECT_EQ(fromMain.size(), complete);
+    EXPECT_EQ(fromQueue, fromMain);
+}
