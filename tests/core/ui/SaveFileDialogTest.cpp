@@ -1,5 +1,5 @@
 // The pages' save dialog: it holds its window while open, adds the default suffix to a name typed
-// without one, and reports a path only once confirmed.
+// without one, reports a path only once confirmed, and goes with the page that asked.
 #include "core/ui/SaveFileDialog.h"
 
 #include "support/Waiting.h"
@@ -55,6 +55,26 @@ TEST(SaveFileDialog, HoldsItsWindowAndReportsOnlyAConfirmedPath)
     static_cast<QDialog *>(dialog.data())->accept();
     ASSERT_TRUE(TestSupport::waitFor([&] { return dialog.isNull(); }));
     EXPECT_EQ(chosen, QStringList { folder.filePath(QStringLiteral("备份.json")) });
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST(SaveFileDialog, GoesWithThePageThatAskedAndNeverReportsAfterIt)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *page = new QWidget(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool reported = false;
+    QPointer<QFileDialog> dialog = openSaveFileDialog(page,
+        { .filter = QStringLiteral("PNG (*.png)"), .suggestedName = QStringLiteral("图.png") },
+        [&reported](const QString &) { reported = true; });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data()); // it holds the page's window
+
+    delete page;
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(reported);
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 

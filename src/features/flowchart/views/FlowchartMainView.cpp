@@ -32,7 +32,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
 {
     m_requestPath = [this](const QString &name, const QString &filter,
                         std::function<void(const QString &)> chosen) {
-        openSaveFileDialog(window(),
+        openSaveFileDialog(this,
             { .filter = filter,
                 .suggestedName = name,
                 .defaultSuffix = filter.contains(QLatin1String("json")) ? QStringLiteral("json")

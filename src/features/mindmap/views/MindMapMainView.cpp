@@ -194,7 +194,7 @@ void MindMapMainView::chooseSavePath(
 {
     if (m_saveDialog)
         m_saveDialog->close();
-    m_saveDialog = openSaveFileDialog(window(),
+    m_saveDialog = openSaveFileDialog(this,
         { .title = QStringLiteral("导出"),
             .folder = QDir::homePath(),
             .filter = filter,
