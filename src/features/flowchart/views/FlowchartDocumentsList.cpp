@@ -2,8 +2,8 @@
 
 #include "features/flowchart/FlowchartPalette.h"
 #include "features/flowchart/FlowchartViewModel.h"
-#include "features/flowchart/views/FlowchartSidebarView.h"
 
+#include "core/DocumentSearch.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 
@@ -27,6 +27,12 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
     refresh();
 }
 
+QList<FlowchartDocument> FlowchartDocumentsList::filteredDocuments(
+    const QList<FlowchartDocument> &documents, const QString &searchText)
+{
+    return documentsMatchingSearch(documents, searchText, &FlowchartDocument::title);
+}
+
 QString FlowchartDocumentsList::emptyStateText() const
 {
     return {}; // an empty list says nothing
@@ -47,7 +53,7 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
     const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
     QList<Entry> entries;
     for (const FlowchartDocument &document :
-        FlowchartSidebarView::filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText())) {
+        filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText())) {
         Entry entry;
         entry.id = document.id;
         entry.name = document.title;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/flowchart/FlowchartDocument.h"
+
 #include "core/ui/DocumentListSidebar.h"
 #include "platform/CoalescedWork.h"
 
@@ -14,6 +16,11 @@ class FlowchartDocumentsList final : public DocumentListSidebar
 
 public:
     explicit FlowchartDocumentsList(FlowchartViewModel &viewModel, QWidget *parent = nullptr);
+
+    // The rows the list shows: every document for a blank search, else those whose title holds
+    // the search text as typed, ignoring case.
+    static QList<FlowchartDocument> filteredDocuments(
+        const QList<FlowchartDocument> &documents, const QString &searchText);
 
     QString emptyStateText() const override;
     QMenu *buildMenu(const QString &id, QWidget *parent) override;

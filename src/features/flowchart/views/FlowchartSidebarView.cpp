@@ -5,7 +5,6 @@
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 #include "features/flowchart/views/FlowchartDocumentsList.h"
 
-#include "core/DocumentSearch.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/DocumentListWidgets.h"
@@ -99,12 +98,6 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
-}
-
-QList<FlowchartDocument> FlowchartSidebarView::filteredDocuments(
-    const QList<FlowchartDocument> &documents, const QString &searchText)
-{
-    return documentsMatchingSearch(documents, searchText, &FlowchartDocument::title);
 }
 
 QWidget *FlowchartSidebarView::buildShapesTab()

@@ -27,11 +27,6 @@ public:
 
     explicit FlowchartSidebarView(FlowchartViewModel &viewModel, QWidget *parent = nullptr);
 
-    // The rows the list shows: every document for a blank search, else those whose title holds
-    // the search text as typed, ignoring case.
-    static QList<FlowchartDocument> filteredDocuments(
-        const QList<FlowchartDocument> &documents, const QString &searchText);
-
     FlowchartDocumentsList *documentsList() const { return m_documents; }
     QLineEdit *searchField() const;
     // The rows as listed now, by document id.

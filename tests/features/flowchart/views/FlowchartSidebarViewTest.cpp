@@ -6,6 +6,7 @@
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
 #include "features/flowchart/FlowchartPalette.h"
+#include "features/flowchart/views/FlowchartDocumentsList.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ TEST_F(FlowchartSidebarViewTest, FilterByTitle)
         { QStringLiteral("无"), {} },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FlowchartTest::titles(FlowchartSidebarView::filteredDocuments(documents, c.search)),
+        EXPECT_EQ(FlowchartTest::titles(FlowchartDocumentsList::filteredDocuments(documents, c.search)),
             c.titles)
             << c.search.toStdString();
 }
