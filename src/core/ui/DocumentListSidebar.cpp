@@ -208,14 +208,17 @@ void DocumentListSidebar::refresh()
         gone->hide();
         gone->deleteLater();
     }
-    // Lay the rows out in order, before the empty state and the stretch.
-    for (DocumentListRow *row : std::as_const(rows))
-        m_listLayout->removeWidget(row);
-    for (int i = 0; i < rows.size(); ++i) {
-        m_listLayout->insertWidget(i, rows[i]);
-        rows[i]->show();
+    // Lay the rows out in order, before the empty state and the stretch; the same rows in the
+    // same order (a refresh that changed only their looks) keep their layout.
+    if (rows != m_rows) {
+        for (DocumentListRow *row : std::as_const(rows))
+            m_listLayout->removeWidget(row);
+        for (int i = 0; i < rows.size(); ++i) {
+            m_listLayout->insertWidget(i, rows[i]);
+            rows[i]->show();
+        }
+        m_rows = rows;
     }
-    m_rows = rows;
     m_shownCount = documentCount();
     m_emptyText = emptyStateText();
     m_empty->setVisible(rows.isEmpty() && !m_emptyText.isEmpty());
