@@ -2,12 +2,14 @@
 
 #include <QScrollArea>
 
-QScrollArea *transparentScrollArea(QWidget *content, QWidget *parent)
+QScrollArea *transparentScrollArea(QWidget *content, QWidget *parent, ScrollBars bars)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (bars == ScrollBars::hidden)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     // setWidget() turns the content's background on.

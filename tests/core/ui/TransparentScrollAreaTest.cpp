@@ -1,5 +1,5 @@
 // The transparent scroll area: what lies under it shows through, and its content scrolls
-// vertically at the area's width.
+// vertically at the area's width, with a scroll bar or, for a strip, without one.
 #include "core/ui/TransparentScrollArea.h"
 
 #include "support/Screenshots.h"
@@ -41,6 +41,15 @@ TEST(TransparentScrollArea, ThePanelShowsThroughAndTheContentScrollsAtItsWidth)
     EXPECT_EQ(content->width(), scroll->viewport()->width());
     EXPECT_FALSE(content->autoFillBackground());
     EXPECT_EQ(TestSupport::pixel(&panel, QPoint(20, 60)), QColor(200, 40, 40));
+    EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    // A strip shows no bar at all and still scrolls.
+    auto *row = new QWidget;
+    row->setMinimumSize(50, 400);
+    QScrollArea *strip = transparentScrollArea(row, &panel, ScrollBars::hidden);
+    EXPECT_EQ(strip->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(strip->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(row->autoFillBackground());
 }
 
 } // namespace

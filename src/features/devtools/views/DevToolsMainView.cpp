@@ -4,6 +4,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "features/devtools/views/Base64ToolView.h"
 #include "features/devtools/views/DevToolsLook.h"
 #include "features/devtools/views/HashToolView.h"
@@ -115,15 +116,8 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
         stripRow->addWidget(button);
     }
     stripRow->addStretch(1);
-    auto *stripScroll = new QScrollArea(header);
-    stripScroll->setFrameShape(QFrame::NoFrame);
-    stripScroll->setWidgetResizable(true);
-    stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripScroll->setWidget(strip);
+    QScrollArea *stripScroll = transparentScrollArea(strip, header, ScrollBars::hidden);
     stripScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    stripScroll->viewport()->setAutoFillBackground(false);
-    strip->setAutoFillBackground(false);
     stripScroll->setFixedHeight(strip->sizeHint().height());
     headerColumn->addWidget(stripScroll);
 

@@ -8,6 +8,7 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -305,20 +306,14 @@ WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(WhiteboardViewModel &viewMo
         icon->setPixmap(pixmap);
     });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    m_row = new WhiteboardAttachmentRow(scroll);
+    // On the strip's own fill.
+    m_row = new WhiteboardAttachmentRow(this);
     connect(m_row, &WhiteboardAttachmentRow::previewRequested, this,
         &WhiteboardAttachmentStrip::previewRequested);
     connect(m_row, &WhiteboardAttachmentRow::removeRequested, this,
         [this](const QString &fileName) { m_viewModel.removeCardAttachment(m_cardId, fileName); });
-    scroll->setWidget(m_row);
-    m_row->setAutoFillBackground(false); // on the strip's own fill (setWidget turns it on)
+    QScrollArea *scroll = transparentScrollArea(m_row, this, ScrollBars::hidden);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setFixedHeight(m_row->sizeHint().height());
     column->addWidget(scroll);
 }
