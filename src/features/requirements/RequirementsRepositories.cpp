@@ -238,7 +238,8 @@ struct RawIssueChunk
         if (text.size < 0)
             return {};
         // An empty text still has a data pointer: it is not NULL.
-        return Bytes(bytes.data() + text.at, size_t(text.size));
+        static constexpr char kEmpty[] = "";
+        return text.size == 0 ? Bytes(kEmpty, 0) : Bytes(bytes.data() + text.at, size_t(text.size));
     }
 
     // Also full once its texts pass 1 GiB: a row's texts together are at most SQLite's longest
