@@ -277,6 +277,7 @@ void MarkdownPainter::ensureLayout(qreal width)
 
 void MarkdownPainter::build(qreal width)
 {
+    ++m_layoutCount;
     m_width = width;
     m_themeKey = currentThemeKey();
     m_texts.clear();

@@ -40,6 +40,9 @@ public:
 
     // The size of the content laid out at width (the height it needs).
     QSizeF layout(qreal width);
+    // How many times the content was laid out (again at each new width or theme): what a long
+    // text has cost its view so far.
+    int layoutCount() const { return m_layoutCount; }
     // Paints the content laid out at rect's width from rect's top-left, clipped to rect. Only
     // what meets exposed (in the painter's coordinates; null: all of rect) is drawn.
     void paint(QPainter &painter, const QRectF &rect, const QRectF &exposed = QRectF());
@@ -123,6 +126,7 @@ private:
     QList<MarkdownBlock> m_blocks;
 
     qreal m_width = -1;
+    int m_layoutCount = 0;
     int m_themeKey = -1;
     QSizeF m_size;
     std::vector<std::unique_ptr<TextItem>> m_texts;

@@ -276,29 +276,22 @@ TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
     EXPECT_EQ(drawer->descriptionEditor()->toPlainText(), markdown);
     // The page built again while the issue is open (the section or the theme changed): the
     // drawer waits for the page's size, so the description is laid out once, at its width.
-    // The fastest of three, as for the layout it is compared with: on a loaded machine a single
-    // run's CPU time can be a few tens of percent above the work itself.
-    qint64 rebuildUs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        page.reset();
-        TestSupport::settle();
-        const qint64 start = mainThreadCpuMicroseconds();
-        page = std::make_unique<RequirementsMainView>(*state);
-        EXPECT_FALSE(page->findChild<IssueDetailDrawer *>());
-        page->resize(QSize(1000, 700));
-        page->show();
-        TestSupport::settle();
-        page->finishDrawerAnimation();
-        rebuildUs = std::min(rebuildUs, mainThreadCpuMicroseconds() - start);
-        drawer = page->findChild<IssueDetailDrawer *>();
-        ASSERT_TRUE(drawer);
-        EXPECT_EQ(drawer->geometry(), QRect(420, 0, 580, 700));
-    }
+    page.reset();
+    TestSupport::settle();
+    page = std::make_unique<RequirementsMainView>(*state);
+    EXPECT_FALSE(page->findChild<IssueDetailDrawer *>());
+    page->resize(QSize(1000, 700));
+    page->show();
+    TestSupport::settle();
+    page->finishDrawerAnimation();
+    drawer = page->findChild<IssueDetailDrawer *>();
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->geometry(), QRect(420, 0, 580, 700));
+    EXPECT_EQ(drawer->descriptionPreview()->painter().layoutCount(), 1);
     // Opening costs the page, the layout and little more; switching back and forth lays out
     // nothing again.
     EXPECT_LT(openUs, 3 * layoutUs + 500000) << openUs << " µs vs layout " << layoutUs;
     EXPECT_LT(switchUs, std::max<qint64>(layoutUs / 3, 60000)) << switchUs << " µs vs layout " << layoutUs;
-    EXPECT_LT(rebuildUs, 2 * layoutUs + 100000) << rebuildUs << " µs vs layout " << layoutUs;
 }
 
 TEST_F(RequirementsEditingTest, NewIssueSheet)
