@@ -137,7 +137,7 @@ void WhiteboardMainView::chooseSavePath(
 {
     if (m_saveDialog)
         m_saveDialog->close();
-    m_saveDialog = openSaveFileDialog(window(),
+    m_saveDialog = openSaveFileDialog(this,
         { .title = QStringLiteral("导出"),
             .folder = QDir::homePath(),
             .filter = QStringLiteral("JSON (*.json)"),

@@ -14,8 +14,10 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/PaintedButton.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -126,6 +128,24 @@ TEST(WhiteboardMainView, TheSaveDialogHoldsTheWindowUntilTheBoardIsWritten)
     QTest::mouseClick(page.windowHandle(), Qt::LeftButton, Qt::NoModifier, onNewCard);
     TestSupport::settle();
     EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 1);
+}
+
+TEST(WhiteboardMainView, APageThatGoesTakesItsSaveDialogWithIt)
+{
+    // The page sits in a window that stays (the application's window when another page opens).
+    KeloState state(QList<FeatureModel> { WhiteboardFeature::model() });
+    QWidget window;
+    window.resize(1100, 760);
+    auto *page = new WhiteboardMainView(state, &window);
+    page->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    page->toolbar()->exportJSONFile();
+    const QPointer<QFileDialog> dialog = page->saveDialog();
+    ASSERT_TRUE(dialog);
+    delete page;
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 } // namespace
