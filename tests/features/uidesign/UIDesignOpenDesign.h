@@ -29,12 +29,15 @@ protected:
             [this](const QString &text, ToastKind) { toasts << text; });
         ASSERT_TRUE(vm->selectedDocument());
     }
-    // The open design's element with the id, as it is now.
+    // The open design's element with the id, as it is now; a missing one fails the test and
+    // reads as a default element.
     const UIDesignElement &get(const QString &id) const
     {
-        const UIDesignElement *e = vm->selectedDocument()->element(id);
-        EXPECT_TRUE(e) << id.toStdString();
-        return *e;
+        if (const UIDesignElement *e = vm->selectedDocument()->element(id))
+            return *e;
+        ADD_FAILURE() << "no element " << id.toStdString();
+        static const UIDesignElement missing;
+        return missing;
     }
 
     std::unique_ptr<UIDesignViewModel> vm;
