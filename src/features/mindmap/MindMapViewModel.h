@@ -33,8 +33,8 @@ class MindMapViewModel final : public QObject
     Q_OBJECT
 
 public:
-    // Asks the page for a place to save a file (a non-modal save dialog); chosen is called with
-    // the path once the user confirmed one, never when the dialog was cancelled.
+    // Asks the page for a place to save a file (a save dialog holding the window); chosen is
+    // called with the path once the user confirmed one, never when the dialog was cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
     static constexpr int autoSaveDelayMs = DocumentSession<MindMapDocument>::autoSaveDelayMs;
