@@ -1,6 +1,7 @@
 #include "features/requirements/RequirementsRepositories.h"
 
 #include "core/DatabaseManager.h"
+#include "core/SqlLike.h"
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
@@ -970,16 +971,7 @@ std::pair<QString, int> IssueRepository::nextIssueIdentifier(const QString &proj
 
 QString IssueRepository::likePattern(const QString &text)
 {
-    QString pattern;
-    pattern.reserve(text.size() + 8);
-    pattern.append(QLatin1Char('%'));
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern.append(QLatin1Char('\\'));
-        pattern.append(c);
-    }
-    pattern.append(QLatin1Char('%'));
-    return pattern;
+    return SqlLike::containing(text);
 }
 
 QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &projectId,
