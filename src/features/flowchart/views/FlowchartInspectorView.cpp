@@ -56,11 +56,7 @@ QLabel *themedLabel(const QString &text, qreal size, QFont::Weight weight,
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Painting::font(size, weight));
-    Painting::onThemeChange(label, [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    });
+    Painting::followThemeColor(label, std::move(color));
     return label;
 }
 

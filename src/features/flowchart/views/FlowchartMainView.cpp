@@ -73,11 +73,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     headerLayout->setContentsMargins(14, 12, 14, 10);
     auto *title = new QLabel(QStringLiteral("属性检查器"), header);
     title->setFont(Painting::font(12, QFont::Bold));
-    Painting::onThemeChange(title, [title] {
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, Theme::textPrimary());
-        title->setPalette(palette);
-    });
+    Painting::followThemeColor(title, [] { return Theme::textPrimary(); });
     headerLayout->addWidget(title);
     headerLayout->addStretch();
     auto *close = new PaintedButton(QSize(20, 20),

@@ -108,11 +108,7 @@ QWidget *FlowchartSidebarView::buildShapesTab()
     layout->setSpacing(14);
     auto *hint = new QLabel(QStringLiteral("点击图形添加到画布"), content);
     hint->setFont(Painting::font(11, QFont::Bold));
-    Painting::onThemeChange(hint, [hint] {
-        QPalette palette = hint->palette();
-        palette.setColor(QPalette::WindowText, Theme::textTertiary());
-        hint->setPalette(palette);
-    });
+    Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
     layout->addWidget(hint);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

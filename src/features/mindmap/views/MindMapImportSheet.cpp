@@ -29,11 +29,7 @@ QLabel *blockLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Fonts::font(12, QFont::DemiBold));
-    Painting::onThemeChange(label, [label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        label->setPalette(palette);
-    });
+    Painting::followThemeColor(label, [] { return Theme::textSecondary(); });
     return label;
 }
 

@@ -28,11 +28,7 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text.toUpper(), parent);
     label->setFont(Fonts::font(11, QFont::Bold));
-    Painting::onThemeChange(label, [label] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Theme::textTertiary());
-        label->setPalette(palette);
-    });
+    Painting::followThemeColor(label, [] { return Theme::textTertiary(); });
     return label;
 }
 

@@ -104,23 +104,11 @@ QWidget *roundedCard(qreal radius, RoundedPanel::ColorRole fill, RoundedPanel::C
     return new RoundedPanel(radius, std::move(fill), std::move(border), parent);
 }
 
-// The label's text in a theme role, now and after every palette or appearance change.
-void tint(QLabel *label, std::function<QColor()> role)
-{
-    const auto apply = [label, role] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, role());
-        label->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(label, apply);
-}
-
 QLabel *caption(const QString &text, qreal size, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Painting::font(size, QFont::Bold));
-    tint(label, [] { return Theme::textTertiary(); });
+    Painting::followThemeColor(label, [] { return Theme::textTertiary(); });
     return label;
 }
 
@@ -576,7 +564,7 @@ QWidget *TimeEntryDetailDrawerView::buildTitle(QWidget *parent)
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_titleLabel->setFont(Painting::font(17, QFont::Bold));
-    tint(m_titleLabel, [] { return Theme::textPrimary(); });
+    Painting::followThemeColor(m_titleLabel, [] { return Theme::textPrimary(); });
     row->addWidget(m_titleLabel, 1, Qt::AlignTop);
     m_stopButton = capsuleButton(
         [] {
@@ -1167,7 +1155,7 @@ QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
     auto *hint = new QLabel(QStringLiteral("支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"), m_notesEdit);
     hint->setWordWrap(true);
     hint->setFont(Painting::font(10.5));
-    tint(hint, [] { return Theme::textTertiary(); });
+    Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
     editStack->addWidget(hint);
     stack->addWidget(m_notesEdit);
     return section;

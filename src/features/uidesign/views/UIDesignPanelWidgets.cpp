@@ -106,13 +106,7 @@ QLabel *label(
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Painting::font(size, weight));
-    const auto applyColor = [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    };
-    applyColor();
-    Painting::onThemeChange(label, applyColor);
+    Painting::followThemeColor(label, std::move(color));
     return label;
 }
 
