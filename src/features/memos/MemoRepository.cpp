@@ -154,8 +154,7 @@ QStringList listOrWarn(std::optional<QStringList> list, const QString &memoId, c
 {
     if (list)
         return *list;
-    Log::warning(kComponent,
-        QStringLiteral("笔记 %1 的 %2 无法解析，按空列表读取").arg(memoId, QLatin1String(column)));
+    kSql.unreadableList(QStringLiteral("笔记 ") + memoId, column);
     return {};
 }
 
@@ -183,14 +182,8 @@ std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &ta
 // database queue.
 std::pair<QByteArray, QByteArray> listColumns(sqlite3 *db, const KeloMemo &memo)
 {
-    const auto readable = [](std::string_view text) {
-        return MemoRepository::decodeStringList(
-            text.data() ? text.data() : "", qsizetype(text.size()))
-            .has_value();
-    };
     const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectLists, memo.id,
-        { { JsonStringList::encode(memo.images), memo.images.isEmpty(), readable },
-            { JsonStringList::encode(memo.tags), memo.tags.isEmpty(), readable } },
+        { SqlSteps::stringListColumn(memo.images), SqlSteps::stringListColumn(memo.tags) },
         "读取笔记失败");
     return { texts[0], texts[1] };
 }
