@@ -34,6 +34,7 @@
 #include "core/ui/ToastView.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -59,14 +60,12 @@ template<typename Page> Page *pageOf(MainWindow &window)
     return qobject_cast<Page *>(window.rootView()->currentPage());
 }
 
-// Long enough for the pages' slides and fades (at most a quarter of a second) to end.
-constexpr int kAnimationsMs = 400;
-
-// Runs the event loop while the animations end: waiting for a quiet page does not wait for them.
+// Runs the event loop for a fixed time: for a slide whose animation is no child object, which
+// waitForAnimationsUnder cannot find (at most a quarter of a second).
 void letAnimationsEnd()
 {
     QEventLoop loop;
-    QTimer::singleShot(kAnimationsMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -87,9 +86,11 @@ void waitUntil(const std::function<bool()> &done)
 }
 
 // Runs the event loop until no animation under root runs any more (a drawer's slide, a switch's
-// chip); endless ones (spinners) are not waited for.
+// chip); endless ones (spinners) are not waited for. Events already posted run first, so a slide
+// that a coalesced refresh starts is waited for too.
 void waitForAnimationsUnder(QObject *root)
 {
+    QCoreApplication::processEvents();
     waitUntil([root] {
         if (!root)
             return true;
@@ -123,6 +124,8 @@ QList<Scene> all(MainWindow &window)
     };
     const auto resizeTo
         = [&window](QSize size) { return [&window, size] { window.resize(size); }; };
+    // Waiting for a quiet page does not wait for its slides and fades: this does.
+    const auto animationsEnd = [&window] { waitForAnimationsUnder(&window); };
 
     QList<Scene> scenes;
 
@@ -138,11 +141,11 @@ QList<Scene> all(MainWindow &window)
                     }
                 }
             },
-            letAnimationsEnd },
+            animationsEnd },
         showWindow, [&window, defaultSize] {
             if (auto *page = pageOf<TodosMainView>(window))
                 page->closeDetailDrawer();
-            letAnimationsEnd();
+            waitForAnimationsUnder(&window);
             window.resize(defaultSize);
         } });
 
@@ -214,7 +217,7 @@ QList<Scene> all(MainWindow &window)
                         gallery->handleCardAction(gallery->shownItems().first(),
                             MemoImageGalleryCard::Action::toggleSelect, false);
                 },
-                letAnimationsEnd },
+                animationsEnd },
             showWindow, [&window, defaultSize, memoMode] {
                 memoMode(MemoSubViewMode::stream)();
                 window.resize(defaultSize);
@@ -324,13 +327,13 @@ QList<Scene> all(MainWindow &window)
                 if (!requirements.issues().isEmpty())
                     requirements.openIssueDetail(requirements.issues().last());
             },
-            letAnimationsEnd },
+            animationsEnd },
         showWindow,
         [&window] {
             RequirementsViewModel &requirements = stateOf(window).viewModel<RequirementsViewModel>();
             requirements.setDetailDrawerOpen(false);
             requirements.setSelectedIssue(std::nullopt);
-            letAnimationsEnd();
+            waitForAnimationsUnder(&window);
         } });
     // The entry drawer on the running task: preview; then edit mode with a segment's inline editor
     // and the add form open. And the quick edit and manual entry sheets.
@@ -523,7 +526,8 @@ QList<Scene> all(MainWindow &window)
 
     // The flowchart in click-to-connect mode with the first node chosen as the source (the banner
     // asks for the target), a selected line in the inspector, and the documents tab.
-    const auto flowchartScene = [&window, &scenes, showSection, showWindow](const QString &name,
+    const auto flowchartScene = [&window, &scenes, showSection, showWindow, animationsEnd](
+                                    const QString &name,
                                     std::function<void(FlowchartViewModel &)> set) {
         scenes.append({ name,
             { showSection(NavSection::flowchart),
@@ -532,7 +536,7 @@ QList<Scene> all(MainWindow &window)
                     vm.setInspectorOpen(true);
                     set(vm);
                 },
-                letAnimationsEnd },
+                animationsEnd },
             showWindow,
             [&window] {
                 FlowchartViewModel &vm = stateOf(window).viewModel<FlowchartViewModel>();
