@@ -371,7 +371,7 @@ void MemoCardView::toggleTagPopover()
         m_tagPopover = new MemoTagPopover(options, this);
         connect(m_tagPopover, &MemoTagPopover::tagClicked, this,
             [this](const QString &tag) { m_viewModel.toggleMemoTag(m_memo, tag); });
-        connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoCardView::addTypedTag);
+        connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoCardView::addNewTag);
         connect(m_tagPopover, &MemoTagPopover::closed, this, [this] { m_actions[tags]->update(); });
     }
     refreshTagPopover();
@@ -395,7 +395,7 @@ void MemoCardView::refreshTagPopover()
     m_tagPopover->setTags(all, m_memo.tags);
 }
 
-void MemoCardView::addTypedTag(const QString &text)
+void MemoCardView::addNewTag(const QString &text)
 {
     const QString tag = MemosViewModel::trimmedTag(text);
     if (tag.isEmpty())

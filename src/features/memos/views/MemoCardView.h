@@ -69,7 +69,7 @@ private:
     void layoutParts();
     void updateActions();
     void refreshTagPopover();
-    void addTypedTag(const QString &text);
+    void addNewTag(const QString &text);
     QString timeText() const;
 
     MemosViewModel &m_viewModel;

@@ -350,7 +350,7 @@ void MemoInputCardView::toggleTagPopover()
             else
                 m_viewModel.addNewMemoTag(tag);
         });
-        connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoInputCardView::addTypedTag);
+        connect(m_tagPopover, &MemoTagPopover::submitted, this, &MemoInputCardView::addCustomTag);
     }
     refreshTagPopover();
     m_tagPopover->showBelow(m_tagButton);
@@ -362,7 +362,10 @@ void MemoInputCardView::refreshTagPopover()
         m_tagPopover->setTags(m_viewModel.memoTags(), m_viewModel.newMemoSelectedTags());
 }
 
-void MemoInputCardView::addTypedTag(const QString &text)
+// Spaces and tabs alone leave the field as it is; anything else goes to the view model, which
+// trims "#" and blanks as every tag field does, and empties the field whether or not a tag came of
+// it (a lone "#" adds none).
+void MemoInputCardView::addCustomTag(const QString &text)
 {
     QString trimmed = text;
     while (!trimmed.isEmpty()

@@ -57,7 +57,7 @@ protected:
 private:
     void refreshDraft();
     void refreshTagPopover();
-    void addTypedTag(const QString &text);
+    void addCustomTag(const QString &text);
 
     MemosViewModel &m_viewModel;
     bool m_editorFocused = false;
