@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -585,3 +586,21 @@ TEST_F(MindMapPageTest, PicturesOfThePage)
 }
 
 } // namespace
+
+TEST_F(MindMapPageTest, InspectorSectionLabelsTakeTheirThemeColourAtOnceAndAfterASwitch)
+{
+    const auto colour = [this] {
+        for (const QLabel *label : page->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("强调颜色"))
+                return label->palette().color(QPalette::WindowText);
+        }
+        ADD_FAILURE() << "no section label";
+        return QColor();
+    };
+    EXPECT_EQ(colour(), Theme::textTertiary());
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    settle();
+    EXPECT_EQ(colour(), Theme::textTertiary());
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+    settle();
+}
