@@ -20,11 +20,7 @@ QLabel *textLabel(const QString &text, const QFont &font, std::function<QColor()
     auto *label = new QLabel(text, parent);
     label->setFont(font);
     label->setWordWrap(true);
-    Painting::onThemeChange(label, [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    });
+    Painting::followThemeColor(label, std::move(color));
     return label;
 }
 

@@ -292,10 +292,8 @@ WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(WhiteboardViewModel &viewMo
     headerRow->addWidget(m_header);
     headerRow->addStretch(1);
     column->addLayout(headerRow);
-    Painting::onThemeChange(this, [this, icon] {
-        QPalette palette = m_header->palette();
-        palette.setColor(QPalette::WindowText, Theme::textSecondary());
-        m_header->setPalette(palette);
+    Painting::followThemeColor(m_header, [] { return Theme::textSecondary(); });
+    const auto paintIcon = [icon] {
         QPixmap pixmap(28, 28);
         pixmap.setDevicePixelRatio(2);
         pixmap.fill(Qt::transparent);
@@ -304,7 +302,9 @@ WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(WhiteboardViewModel &viewMo
             painter, QRectF(0, 0, 14, 14), QStringLiteral("photo.stack"), Theme::textSecondary());
         painter.end();
         icon->setPixmap(pixmap);
-    });
+    };
+    paintIcon();
+    Painting::onThemeChange(icon, paintIcon);
 
     // On the strip's own fill.
     m_row = new WhiteboardAttachmentRow(this);
@@ -423,11 +423,7 @@ WhiteboardImageQuickPreview::WhiteboardImageQuickPreview(
         m_message = new QLabel(QStringLiteral("无法加载图片资源"), content);
         m_message->setFont(Fonts::font(13));
         m_message->setAlignment(Qt::AlignCenter);
-        Painting::onThemeChange(m_message, [this] {
-            QPalette palette = m_message->palette();
-            palette.setColor(QPalette::WindowText, Theme::textSecondary());
-            m_message->setPalette(palette);
-        });
+        Painting::followThemeColor(m_message, [] { return Theme::textSecondary(); });
         column->addWidget(m_message, 1);
     } else {
         column->setContentsMargins(kPadding, 12, kPadding, kPadding);

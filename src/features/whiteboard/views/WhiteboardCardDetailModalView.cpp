@@ -67,12 +67,7 @@ private:
 
 void colour(QWidget *widget, std::function<QColor()> color)
 {
-    Painting::onThemeChange(widget, [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, color());
-        palette.setColor(QPalette::Text, color());
-        widget->setPalette(palette);
-    });
+    Painting::followThemeColor(widget, std::move(color), { QPalette::WindowText, QPalette::Text });
 }
 
 QLabel *textLabel(const QString &text, const QFont &font, std::function<QColor()> color,

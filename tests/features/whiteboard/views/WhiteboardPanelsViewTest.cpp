@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -634,6 +635,53 @@ TEST_F(WhiteboardPanelsViewTest, ToolbarCopiesExportsAndSavesTheOpenBoard)
     EXPECT_EQ(toolbar->saveStatus()->text(), QStringLiteral("已保存"));
     EXPECT_EQ(toolbar->statusTimer()->interval(), 30'000);
     EXPECT_TRUE(toolbar->statusTimer()->isActive());
+}
+
+// Labels and the attachments' symbol made while the dark appearance is on show their colours from
+// the start, not only after the next change of appearance.
+TEST_F(WhiteboardPanelsViewTest, PanelsMadeInTheDarkTakeTheirColoursAtOnce)
+{
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
+    settle();
+    const auto labelWithText = [](const QWidget *under, const QString &start) -> const QLabel * {
+        for (const QLabel *label : under->findChildren<QLabel *>()) {
+            if (label->text().startsWith(start))
+                return label;
+        }
+        return nullptr;
+    };
+
+    page->sidebar()->newButton()->click();
+    settle();
+    ASSERT_NE(page->newProjectSheet(), nullptr);
+    const QLabel *note = labelWithText(page->newProjectSheet(), QStringLiteral("将在 base/"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), Theme::textSecondary());
+    QTest::keyClick(page->newProjectSheet()->nameField(), Qt::Key_Escape);
+    settle();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path));
+    const QString id = openCard(QStringLiteral("卡片"), QString());
+    QSignalSpy attached(vm, &WhiteboardViewModel::imageAttachFinished);
+    vm->attachImage(id, path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return attached.count() == 1; }));
+    settle();
+    modal()->setMode(Mode::edit);
+    settle();
+    const QLabel *swatches = labelWithText(modal(), QStringLiteral("底色:"));
+    ASSERT_NE(swatches, nullptr);
+    EXPECT_EQ(swatches->palette().color(QPalette::WindowText), Theme::textTertiary());
+    const QLabel *header = labelWithText(modal()->attachments(), QStringLiteral("关联图片附件"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->palette().color(QPalette::WindowText), Theme::textSecondary());
+    bool symbolShown = false;
+    for (const QLabel *label : modal()->attachments()->findChildren<QLabel *>())
+        symbolShown = symbolShown || !label->pixmap().isNull();
+    EXPECT_TRUE(symbolShown) << "the attachments' symbol is drawn when the strip is made";
 }
 
 } // namespace
