@@ -6,6 +6,7 @@
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DelayedWork.h"
 
 #include <QList>
@@ -137,7 +138,7 @@ public:
     // Board files written since construction.
     int writeCount() const { return m_writeCount; }
     // Images being copied into the board off the main thread.
-    int pendingImageCopies() const { return m_pendingImageCopies; }
+    int pendingImageCopies() const { return m_imageCopies.inFlight(); }
 
     // MARK: Boards
     void ensureProjectOpen();
@@ -341,7 +342,7 @@ private:
     DelayedWork m_autoSave;
     bool m_autoSaveFailureReported = false;
     int m_writeCount = 0;
-    int m_pendingImageCopies = 0;
+    BackgroundWork m_imageCopies;
 
     PublishedChanges m_changes { this,
         {

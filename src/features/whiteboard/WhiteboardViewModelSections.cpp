@@ -5,9 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -474,32 +472,30 @@ void WhiteboardViewModel::attachImage(const QString &cardId, const QString &file
     const QString originalName = QFileInfo(filePath).fileName();
     const QString fileType = WhiteboardStorageService::fileTypeForExtension(filePath);
     const QString assetsFolder = *assets;
-    ++m_pendingImageCopies;
     // Reading and writing the file run on a worker; the board changes back on the main thread.
-    auto *watcher = new QFutureWatcher<std::optional<WhiteboardResource>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, boardId, cardId] {
-        watcher->deleteLater();
-        --m_pendingImageCopies;
-        const std::optional<WhiteboardResource> resource = watcher->result();
-        const bool stillOpen = m_currentDocument && m_currentDocument->id == boardId;
-        if (resource && !stillOpen) {
-            // Another board is open now: the file this board will never list goes again.
-            QFile::remove(m_storage.resourceURL(boardId, resource->fileName).value_or(QString()));
-        }
-        if (resource && stillOpen)
-            applyImage(cardId, *resource);
-        emit imageAttachFinished(resource && stillOpen);
-    });
-    watcher->setFuture(QtConcurrent::run([filePath, assetsFolder, originalName,
-                                             fileType]() -> std::optional<WhiteboardResource> {
-        QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return WhiteboardStorageService::writeResource(assetsFolder, bytes, originalName, fileType);
-    }));
+    m_imageCopies.run(
+        this,
+        [filePath, assetsFolder, originalName, fileType]() -> std::optional<WhiteboardResource> {
+            QFile file(filePath);
+            if (!file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            return WhiteboardStorageService::writeResource(
+                assetsFolder, bytes, originalName, fileType);
+        },
+        [this, boardId, cardId](const std::optional<WhiteboardResource> &resource) {
+            const bool stillOpen = m_currentDocument && m_currentDocument->id == boardId;
+            if (resource && !stillOpen) {
+                // Another board is open now: the file this board will never list goes again.
+                QFile::remove(
+                    m_storage.resourceURL(boardId, resource->fileName).value_or(QString()));
+            }
+            if (resource && stillOpen)
+                applyImage(cardId, *resource);
+            emit imageAttachFinished(resource && stillOpen);
+        });
 }
 
 void WhiteboardViewModel::applyImage(const QString &cardId, const WhiteboardResource &resource)
