@@ -2,9 +2,7 @@
 // its forms make, through the window's state with the requirements feature (the same view model
 // and repositories as the window). Each change prints {ok, toast}: the toast the view model sent,
 // or null.
-#include "Probe.h"
-
-#include "state/KeloState.h"
+#include "ProbeSession.h"
 
 #include "features/requirements/RequirementsFeature.h"
 #include "features/requirements/RequirementsRepositories.h"
@@ -29,19 +27,15 @@ const char kUsage[]
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
-class Session
+// A state of the requirements board alone.
+class Session final : public ProbeSession
 {
 public:
     Session()
-        : m_state({ RequirementsFeature::model() })
-    {
-        viewModel().onShowToast = [this](const QString &message, ToastKind kind) {
-            m_toast = message;
-            m_kind = kind;
-        };
-    }
+        : ProbeSession({ RequirementsFeature::model() })
+    { }
 
-    RequirementsViewModel &viewModel() { return m_state.viewModel<RequirementsViewModel>(); }
+    RequirementsViewModel &viewModel() { return ProbeSession::viewModel<RequirementsViewModel>(); }
 
     // {ok, toast[, kind]} of the last change.
     int printOutcome(bool ok, Json extra = Json::object())
@@ -49,17 +43,12 @@ public:
         Json out { { "ok", ok } };
         for (auto &[key, value] : extra.items())
             out[key] = value;
-        out["toast"] = m_toast ? Json(utf8(*m_toast)) : Json(nullptr);
-        if (m_toast)
-            out["kind"] = m_kind == ToastKind::warning ? "warning" : "success";
+        out["toast"] = toast();
+        if (state().isToastVisible())
+            out["kind"] = state().toastKind() == ToastKind::warning ? "warning" : "success";
         Probe::print(out);
         return ok ? 0 : 1;
     }
-
-private:
-    KeloState m_state;
-    std::optional<QString> m_toast;
-    ToastKind m_kind = ToastKind::success;
 };
 
 bool has(const QStringList &args, const char *flag)
