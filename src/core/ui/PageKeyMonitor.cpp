@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-PageKeyMonitor::PageKeyMonitor(QWidget *page, Handler handle, unsigned options)
+PageKeyMonitor::PageKeyMonitor(QWidget *page, Handler handle, Options options)
     : QObject(page)
     , m_page(page)
     , m_handle(std::move(handle))
@@ -40,7 +40,7 @@ bool PageKeyMonitor::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride
-        || (type == QEvent::KeyRelease && (m_options & KeyReleases));
+        || (type == QEvent::KeyRelease && m_options.testFlag(KeyReleases));
     if (!key || !isPagesDelivery(watched) || !m_page->isVisible())
         return false;
     return m_handle(static_cast<QKeyEvent *>(event));
@@ -48,7 +48,7 @@ bool PageKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 
 bool PageKeyMonitor::isPagesDelivery(const QObject *receiver) const
 {
-    if (!(m_options & EveryDelivery))
+    if (!m_options.testFlag(EveryDelivery))
         return isFirstKeyDelivery(receiver, m_page->window());
     return receiver && receiver->isWidgetType()
         && static_cast<const QWidget *>(receiver)->window() == m_page->window();

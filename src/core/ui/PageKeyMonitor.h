@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QObject>
 
 #include <functional>
@@ -24,9 +25,10 @@ public:
         KeyReleases = 1 << 0,
         EveryDelivery = 1 << 1,
     };
+    Q_DECLARE_FLAGS(Options, Option)
 
     // A child of page; it follows the page's show and hide events from now on.
-    PageKeyMonitor(QWidget *page, Handler handle, unsigned options = 0);
+    PageKeyMonitor(QWidget *page, Handler handle, Options options = {});
     ~PageKeyMonitor() override;
 
     bool isMonitoring() const { return m_monitoring; }
@@ -40,6 +42,8 @@ private:
 
     QWidget *m_page;
     Handler m_handle;
-    unsigned m_options;
+    Options m_options;
     bool m_monitoring = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PageKeyMonitor::Options)
