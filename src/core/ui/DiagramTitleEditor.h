@@ -17,7 +17,7 @@ class QWidget;
 // the two give way, down to the pencil. Neither shows while no document is open.
 //
 // The field belongs to the document it was opened on: when another one opens, it closes without
-// renaming anything (unless Options say the field outlives documents).
+// renaming anything (unless Options say the field belongs to the page).
 class DiagramTitleEditor final : public QObject
 {
     Q_OBJECT
@@ -32,11 +32,10 @@ public:
 
     struct Options
     {
-        // Escape closes the field without renaming anything.
-        bool escapeCancels = false;
-        // The field is the toolbar's, not a document's: it stays open with its text when another
-        // document opens (hidden while none is) and Return renames the one open at that moment.
-        bool outlivesDocuments = false;
+        // The field is the page's, not one document's: Escape closes it without renaming
+        // anything, and it stays open with its text when another document opens (hidden while
+        // none is); Return renames the one open at that moment.
+        bool belongsToPage = false;
     };
 
     // Makes the button and the field as children of parent and adds both to layout. current is
@@ -53,7 +52,7 @@ public:
     // Opens the field on the open document, its name selected (nothing when none is open).
     void start();
     // Closes the field, renaming the document it was opened on if that is still the open one
-    // (any open one where the field outlives documents).
+    // (any open one where the field belongs to the page).
     void commit();
     // Closes the field, renaming nothing.
     void cancel();

@@ -121,9 +121,9 @@ TEST(DiagramTitleEditor, TheFieldSitsOnTheToolbarColourInBothAppearances)
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
 
-TEST(DiagramTitleEditor, AFieldThatOutlivesDocumentsRenamesTheOneOpenAndEscapeCancels)
+TEST(DiagramTitleEditor, AFieldThatBelongsToThePageRenamesTheOneOpenAndEscapeCancels)
 {
-    Toolbar toolbar({ .escapeCancels = true, .outlivesDocuments = true });
+    Toolbar toolbar({ .belongsToPage = true });
     toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
     toolbar.title->start();
     toolbar.title->field()->setText(QStringLiteral("Typed"));

@@ -125,7 +125,7 @@ FlowchartToolbarView::FlowchartToolbarView(
             return DiagramTitleEditor::Document { open->id, open->title };
         },
         QStringLiteral("点击重命名流程图"), QStringLiteral("流程图名称"), leading, this,
-        { .escapeCancels = true, .outlivesDocuments = true });
+        { .belongsToPage = true });
     m_titleEditor->button()->setObjectName(QStringLiteral("titleButton"));
     connect(m_titleEditor, &DiagramTitleEditor::renamed, this,
         [this](const QString &title) { m_viewModel.renameSelectedDocument(title); });
