@@ -14,6 +14,7 @@
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "state/KeloState.h"
 
 #include <QContextMenuEvent>
@@ -148,13 +149,9 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     columnLayout->addWidget(header);
 
     // The year: the summary and twelve month cards.
-    auto *scroll = new QScrollArea(column);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new Backdrop([] { return Theme::panelBackground(); }, std::nullopt, nullptr);
+    auto *scroll = transparentScrollArea(content, column);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto *content = new Backdrop([] { return Theme::panelBackground(); }, std::nullopt, scroll);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(14, 8, 14, 8);
     contentLayout->setSpacing(8);
@@ -173,7 +170,6 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
         grid->setColumnStretch(c, 1);
     contentLayout->addLayout(grid);
     contentLayout->addStretch(1);
-    scroll->setWidget(content);
     columnLayout->addWidget(scroll, 1);
 
     // The day inspector's place.

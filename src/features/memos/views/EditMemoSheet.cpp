@@ -11,6 +11,7 @@
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -169,18 +170,13 @@ QWidget *EditMemoSheet::buildContent()
     library->setContentsMargins(0, 0, 0, 0);
     library->setSpacing(6);
     library->addWidget(tertiary(QStringLiteral("已有标签库 (点击多选)：")));
-    m_libraryScroll = new QScrollArea(m_libraryBox);
-    m_libraryScroll->setFrameShape(QFrame::NoFrame);
-    m_libraryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_libraryScroll->setWidgetResizable(true);
-    m_libraryScroll->viewport()->setAutoFillBackground(false);
     MemoTagGrid::Options grid;
     grid.minColumnWidth = 80;
     grid.maxColumnWidth = 130;
     grid.padding = QMargins(0, 2, 4, 2);
     grid.centred = false;
-    m_library = new MemoTagGrid(grid, m_libraryScroll);
-    m_libraryScroll->setWidget(m_library);
+    m_library = new MemoTagGrid(grid, nullptr);
+    m_libraryScroll = transparentScrollArea(m_library, m_libraryBox);
     showCardThrough({ m_libraryScroll, m_libraryScroll->viewport(), m_library });
     library->addWidget(m_libraryScroll);
     tagSection->addWidget(m_libraryBox);

@@ -7,6 +7,7 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemoStatsSummary.h"
@@ -429,19 +430,11 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
     column->addWidget(new DividerLine(
         [] { return Painting::withOpacity(Theme::border(), kDividerOpacity); }, this));
 
-    m_tagScroll = new QScrollArea(this);
-    m_tagScroll->setFrameShape(QFrame::NoFrame);
-    m_tagScroll->setWidgetResizable(true);
-    m_tagScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tagScroll->viewport()->setAutoFillBackground(false);
     m_tagContent = new QWidget;
-    m_tagContent->setAutoFillBackground(false);
+    m_tagScroll = transparentScrollArea(m_tagContent, this);
     m_tagLayout = new QVBoxLayout(m_tagContent);
     m_tagLayout->setContentsMargins(0, 6, 0, 6);
     m_tagLayout->setSpacing(6);
-    m_tagScroll->setWidget(m_tagContent);
-    // setWidget() turns the background filling on; the column's colour shows through instead.
-    m_tagContent->setAutoFillBackground(false);
     column->addWidget(m_tagScroll, 1);
 
     // The statistics are counted off the main thread when the memos change, not on every

@@ -14,6 +14,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "state/KeloState.h"
 
 #include <QHBoxLayout>
@@ -107,11 +108,8 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
         },
         content));
 
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *listHolder = new QWidget;
+    auto *scroll = transparentScrollArea(listHolder, content);
     m_list = new QVBoxLayout(listHolder);
     m_list->setContentsMargins(20, 20, 20, 20);
     m_list->setSpacing(8);
@@ -127,9 +125,6 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
         listHolder);
     m_list->addWidget(m_emptyState);
     m_list->addStretch();
-    scroll->setWidget(listHolder);
-    scroll->viewport()->setAutoFillBackground(false);
-    listHolder->setAutoFillBackground(false);
     stack->addWidget(scroll, 1);
     setContent(content);
 

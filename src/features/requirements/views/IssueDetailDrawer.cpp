@@ -15,6 +15,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "platform/Symbols.h"
 #include "state/KeloState.h"
 
@@ -201,12 +202,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     layout->addWidget(m_header);
 
     // The scrolling column.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(m_scroll);
+    auto *content = new QWidget;
+    m_scroll = transparentScrollArea(content, this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(kSidePadding, 20, kSidePadding, 32);
     contentLayout->setSpacing(0);
@@ -216,8 +213,6 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     column->setSpacing(18);
     contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
     contentLayout->addStretch(1);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turns it on: the drawer's card shows
     layout->addWidget(m_scroll, 1);
 
     // Title.

@@ -5,6 +5,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -107,12 +108,8 @@ PaintedButton *iconButton(const IconTile &tile, const QString &toolTip, QWidget 
 SheetList sheetList(const EmptyNote &note, QWidget *parent)
 {
     SheetList sheet;
-    sheet.scroll = new QScrollArea(parent);
-    sheet.scroll->setFrameShape(QFrame::NoFrame);
-    sheet.scroll->setWidgetResizable(true);
-    sheet.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sheet.scroll->viewport()->setAutoFillBackground(false);
-    sheet.list = new QWidget(sheet.scroll);
+    sheet.list = new QWidget;
+    sheet.scroll = transparentScrollArea(sheet.list, parent);
     sheet.layout = new QVBoxLayout(sheet.list);
     sheet.layout->setContentsMargins(20, 20, 20, 20);
     sheet.layout->setSpacing(8);
@@ -131,8 +128,6 @@ SheetList sheetList(const EmptyNote &note, QWidget *parent)
         0, Qt::AlignHCenter);
     sheet.layout->addWidget(sheet.empty);
     sheet.layout->addStretch(1);
-    sheet.scroll->setWidget(sheet.list);
-    sheet.list->setAutoFillBackground(false); // setWidget turns it on: the sheet's background shows
     return sheet;
 }
 

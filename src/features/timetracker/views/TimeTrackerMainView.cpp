@@ -16,6 +16,7 @@
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "platform/Date.h"
 #include "state/KeloState.h"
 
@@ -423,11 +424,8 @@ QWidget *TimeTrackerMainView::buildHeader()
 
 QWidget *TimeTrackerMainView::buildLog()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
+    auto *scroll = transparentScrollArea(content, this);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(20, 16, 20, 16);
     stack->setSpacing(16);
@@ -455,9 +453,6 @@ QWidget *TimeTrackerMainView::buildLog()
     m_sectionLayout->setSpacing(18);
     stack->addLayout(m_sectionLayout);
     stack->addStretch();
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TimeTrackerMainView::buildMoreSections);
     return scroll;
 }

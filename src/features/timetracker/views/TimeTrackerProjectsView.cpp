@@ -10,6 +10,7 @@
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "state/KeloState.h"
 
 #include <QHBoxLayout>
@@ -207,11 +208,8 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     column->addWidget(header);
     column->addWidget(TimeTrackerWidgets::divider(Qt::Horizontal, 0, this));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
+    m_scroll = transparentScrollArea(content, this);
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(24, 16, 24, 16);
     contentColumn->setSpacing(10);
@@ -243,9 +241,6 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     m_list->setSpacing(10);
     contentColumn->addLayout(m_list);
     contentColumn->addStretch();
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     Painting::repaintOnThemeChange(this);

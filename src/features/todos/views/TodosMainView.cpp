@@ -16,6 +16,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -184,12 +185,8 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     auto *divider = new DividerLine([] { return withOpacity(Theme::border(), 0.8); }, m_main);
     column->addWidget(divider);
 
-    m_scroll = new QScrollArea(m_main);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(m_scroll);
+    auto *content = new QWidget;
+    m_scroll = transparentScrollArea(content, m_main);
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(20, 16, 20, 16);
     list->setSpacing(14);
@@ -238,8 +235,6 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     completed->addWidget(m_completedBox);
     list->addWidget(m_completedSection);
     list->addStretch();
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget() turns it on; the page paints behind
     column->addWidget(m_scroll, 1);
 
     m_drawerHost = new DrawerHost(m_area, m_main, [](int areaWidth) { return TodoViewStyle::drawerWidth(areaWidth); });
