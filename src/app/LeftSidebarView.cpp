@@ -7,6 +7,7 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -56,20 +57,12 @@ LeftSidebarView::LeftSidebarView(KeloState &state, QWidget *parent)
     column->setSpacing(0);
     column->addWidget(new SidebarHeader(this));
 
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
-    list->setAutoFillBackground(false);
+    m_scrollArea = transparentScrollArea(list, this, ScrollBars::hidden);
     m_rowsLayout = new QVBoxLayout(list);
     m_rowsLayout->setContentsMargins(10, 0, 10, 6);
     m_rowsLayout->setSpacing(4);
     m_rowsLayout->addStretch(1);
-    m_scrollArea->setWidget(list);
-    list->setAutoFillBackground(false); // setWidget() turned it on
     column->addWidget(m_scrollArea, 1);
 
     auto *footer = new QVBoxLayout;

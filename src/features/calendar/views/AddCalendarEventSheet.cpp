@@ -10,6 +10,7 @@
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "state/KeloState.h"
 
 #include <QCalendarWidget>
@@ -110,19 +111,13 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     stack->addWidget(labelled(QStringLiteral("事件标题 *"), inputBox(m_title, QMargins(10, 8, 10, 8), content), content));
 
     // 2. The category chips.
-    auto *chipScroll = new QScrollArea;
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->viewport()->setAutoFillBackground(false);
-    chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto *chipRow = new CalendarViewStyle::Backdrop([] { return Theme::cardBackground(); }, std::nullopt, nullptr);
     m_chipLayout = new QHBoxLayout(chipRow);
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     m_chipLayout->setSpacing(8);
     rebuildCategoryChips();
-    chipScroll->setWidget(chipRow);
-    chipScroll->setWidgetResizable(true);
+    auto *chipScroll = transparentScrollArea(chipRow, nullptr, ScrollBars::hidden);
+    chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     chipScroll->setFixedHeight(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5) + 2);
     stack->addWidget(labelled(QStringLiteral("事件分类"), chipScroll, content));
 

@@ -6,6 +6,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "platform/Symbols.h"
 #include "platform/TildePath.h"
 #include "state/KeloState.h"
@@ -61,13 +62,8 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
             tab->update();
     }, this);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
     auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
+    m_scroll = transparentScrollArea(strip, this, ScrollBars::hidden);
     m_tabsLayout = new QHBoxLayout(strip);
     m_tabsLayout->setContentsMargins(14, 7, 14, 7);
     m_tabsLayout->setSpacing(4);
@@ -97,11 +93,6 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
         [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
     m_tabsLayout->addWidget(m_placeholder);
     m_tabsLayout->addStretch(1);
-    m_scroll->setWidget(strip);
-    // setWidget turns the strip's own fill on: the bar paints the background.
-    strip->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
     row->addWidget(m_scroll, 1);
 
     m_manage = new PaintedButton(QSize(76, 26), [](QPainter &painter, const QRectF &rect, bool) {

@@ -5,6 +5,7 @@
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -195,17 +196,12 @@ void showCardThrough(std::initializer_list<QWidget *> widgets)
 
 QScrollArea *pendingStrip(QWidget *parent, QHBoxLayout *&row, int spacing, const QMargins &padding)
 {
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget;
+    auto *scroll = transparentScrollArea(content, parent, ScrollBars::hidden);
     showCardThrough({ scroll, scroll->viewport(), content });
     row = new QHBoxLayout(content);
     row->setContentsMargins(padding);
     row->setSpacing(spacing);
     row->addStretch();
-    scroll->setWidget(content);
     return scroll;
 }

@@ -8,6 +8,7 @@
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "platform/TildePath.h"
 #include "state/KeloState.h"
 
@@ -211,15 +212,10 @@ QuickFileTabBarView::QuickFileTabBarView(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *strip = new QWidget;
+    m_scroll = transparentScrollArea(strip, this, ScrollBars::hidden);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->installEventFilter(this);
-    auto *strip = new QWidget;
     m_row = new QHBoxLayout(strip);
     m_row->setContentsMargins(14, 7, 14, 7);
     m_row->setSpacing(4);
@@ -228,9 +224,6 @@ QuickFileTabBarView::QuickFileTabBarView(KeloState &state, QWidget *parent)
         [this] { m_viewModel.setAddingQuickFileSheetOpen(true); });
     m_row->addWidget(m_addTab);
     m_row->addStretch();
-    m_scroll->setWidget(strip);
-    // setWidget() turns the fill on; the bar's own background shows through instead.
-    strip->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 
     m_rightGroup = new QWidget(this);

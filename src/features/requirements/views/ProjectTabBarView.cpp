@@ -7,6 +7,7 @@
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "platform/Symbols.h"
 #include "state/KeloState.h"
 
@@ -138,19 +139,12 @@ ProjectTabBarView::ProjectTabBarView(
     layout->setContentsMargins(0, 0, 0, 1);
     layout->setSpacing(0);
 
-    m_strip = new QScrollArea(this);
-    m_strip->setFrameShape(QFrame::NoFrame);
-    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_strip->setWidgetResizable(true);
-    m_strip->viewport()->setAutoFillBackground(false);
-    m_stripContent = new QWidget(m_strip);
+    m_stripContent = new QWidget;
+    m_strip = transparentScrollArea(m_stripContent, this, ScrollBars::hidden);
     m_stripLayout = new QHBoxLayout(m_stripContent);
     m_stripLayout->setContentsMargins(14, 5, 14, 5);
     m_stripLayout->setSpacing(5);
     m_stripLayout->addStretch(1);
-    m_strip->setWidget(m_stripContent);
-    m_stripContent->setAutoFillBackground(false); // setWidget turns it on: the bar's fill shows
     layout->addWidget(m_strip, 1);
 
     auto *cluster = new QWidget(this);

@@ -12,6 +12,7 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,14 +85,8 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     column->setContentsMargins(0, 0, 1, 0);
     column->setSpacing(0);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    auto *scroll = transparentScrollArea(content, this, ScrollBars::hidden);
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 12, 0, 12);
     stack->setSpacing(16);
@@ -203,8 +198,6 @@ TodoSubSidebarView::TodoSubSidebarView(KeloState &state, QWidget *parent)
     stack->addWidget(m_tagSection);
     stack->addStretch();
 
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget() turns it on; the column paints behind
     column->addWidget(scroll, 1);
 
     m_progress = new TodoProgressCard(this);
