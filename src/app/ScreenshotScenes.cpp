@@ -60,15 +60,6 @@ template<typename Page> Page *pageOf(MainWindow &window)
     return qobject_cast<Page *>(window.rootView()->currentPage());
 }
 
-// Runs the event loop for a fixed time: for a slide whose animation is no child object, which
-// waitForAnimationsUnder cannot find (at most a quarter of a second).
-void letAnimationsEnd()
-{
-    QEventLoop loop;
-    QTimer::singleShot(400, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Runs the event loop until done() holds, at most a few seconds.
 void waitUntil(const std::function<bool()> &done)
 {
@@ -475,9 +466,9 @@ QList<Scene> all(MainWindow &window)
                     if (vm.selectedDocument())
                         setUp(vm);
                 },
-                [slides] {
+                [&window, slides] {
                     if (slides)
-                        letAnimationsEnd(); // the tab card's slide
+                        waitForAnimationsUnder(&window); // the tab card's slide
                 } },
             showWindow, [&window] {
                 UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();

@@ -74,11 +74,12 @@ class TabStrip final : public QWidget
 public:
     explicit TabStrip(QWidget *parent)
         : QWidget(parent)
+        , m_slide(new QVariantAnimation(this))
     {
         Painting::repaintOnThemeChange(this);
-        m_slide.setDuration(150);
-        m_slide.setEasingCurve(QEasingCurve::InOutCubic);
-        QObject::connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_slide->setDuration(150);
+        m_slide->setEasingCurve(QEasingCurve::InOutCubic);
+        QObject::connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
             m_card = value.toRectF();
             update();
         });
@@ -88,15 +89,15 @@ public:
     {
         m_tab = tab;
         const QRectF target = QRectF(tab->geometry()).adjusted(0, 0, 0, -1);
-        m_slide.stop();
+        m_slide->stop();
         if (!animated || m_card.isEmpty() || !isVisible()) {
             m_card = target;
             update();
             return;
         }
-        m_slide.setStartValue(m_card);
-        m_slide.setEndValue(target);
-        m_slide.start();
+        m_slide->setStartValue(m_card);
+        m_slide->setEndValue(target);
+        m_slide->start();
     }
 
 protected:
@@ -120,7 +121,7 @@ protected:
 private:
     QPointer<QWidget> m_tab;
     QRectF m_card;
-    QVariantAnimation m_slide;
+    QVariantAnimation *m_slide;
 };
 
 // One design of the documents tab: symbol, title and element count, and a delete button while
