@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 using namespace UIDesignTest;
 using Part = UIDesignLayerTreeView::Part;
@@ -261,4 +264,20 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
     QTest::mouseClick(sidebar->documentRows().at(1), Qt::LeftButton, {}, QPoint(20, 10));
     TestSupport::settle();
     EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("E"));
+}
+
+TEST_F(UIDesignLayersSidebarViewTest, TheTabCardSlidesAsAnAnimationOfThePanel)
+{
+    openWith({ element(UIElementType::rectangle, 0, 0, 10, 10, "A") });
+    // The slide belongs to the panel, so whoever waits for the panel's animations (the
+    // screenshot scenes) finds it.
+    const auto running = [this] {
+        const QList<QVariantAnimation *> animations = sidebar->findChildren<QVariantAnimation *>();
+        return std::any_of(animations.begin(), animations.end(),
+            [](const QVariantAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+    };
+    QTest::mouseClick(sidebar->tabButton(1), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor(running));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !running(); }));
+    EXPECT_EQ(vm->sidebarTab(), UIDesignSidebarTab::assets);
 }
