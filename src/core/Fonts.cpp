@@ -104,13 +104,39 @@ QString installedFamily(Kind kind)
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-// Looked up once: the set of installed fonts does not change while the program runs.
-const QString &familyOf(Kind kind)
+// The weights of a family's upright faces, in the font database's order.
+QList<int> uprightWeights(const QString &family)
 {
-    static const QString sans = installedFamily(Kind::sans);
-    static const QString mono = installedFamily(Kind::mono);
-    static const QString serif = installedFamily(Kind::serif);
-    static const QString kai = installedFamily(Kind::kai);
+    QList<int> weights;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int weight = QFontDatabase::weight(family, style);
+        if (weight > 0 && !QFontDatabase::italic(family, style) && !weights.contains(weight))
+            weights.append(weight);
+    }
+    return weights;
+}
+
+struct InstalledFamily
+{
+    QString name;
+    QList<int> uprightWeights;
+};
+
+InstalledFamily lookUp(Kind kind)
+{
+    QString name = installedFamily(kind);
+    QList<int> weights = uprightWeights(name);
+    return { std::move(name), std::move(weights) };
+}
+
+// Looked up once, all four on the first call: the set of installed fonts does not change while
+// the program runs.
+const InstalledFamily &installed(Kind kind)
+{
+    static const InstalledFamily sans = lookUp(Kind::sans);
+    static const InstalledFamily mono = lookUp(Kind::mono);
+    static const InstalledFamily serif = lookUp(Kind::serif);
+    static const InstalledFamily kai = lookUp(Kind::kai);
     switch (kind) {
     case Kind::mono:
         return mono;
@@ -123,6 +149,8 @@ const QString &familyOf(Kind kind)
     }
     return sans;
 }
+
+const QString &familyOf(Kind kind) { return installed(kind).name; }
 
 const Alias *alias(const QString &name)
 {
@@ -137,37 +165,6 @@ const Alias *alias(const QString &name)
     return nullptr;
 }
 
-// The weights of a family's upright faces, in the font database's order.
-QList<int> uprightWeights(const QString &family)
-{
-    QList<int> weights;
-    for (const QString &style : QFontDatabase::styles(family)) {
-        const int weight = QFontDatabase::weight(family, style);
-        if (weight > 0 && !QFontDatabase::italic(family, style) && !weights.contains(weight))
-            weights.append(weight);
-    }
-    return weights;
-}
-
-const QList<int> &uprightWeightsOf(Kind kind)
-{
-    static const QList<int> sans = uprightWeights(familyOf(Kind::sans));
-    static const QList<int> mono = uprightWeights(familyOf(Kind::mono));
-    static const QList<int> serif = uprightWeights(familyOf(Kind::serif));
-    static const QList<int> kai = uprightWeights(familyOf(Kind::kai));
-    switch (kind) {
-    case Kind::mono:
-        return mono;
-    case Kind::serif:
-        return serif;
-    case Kind::kai:
-        return kai;
-    case Kind::sans:
-        break;
-    }
-    return sans;
-}
-
 // The weight of the face the font database draws a weight with: the nearest upright face, as
 // the database chooses it. Each distinct weight asked for costs a font engine of its own (its
 // own matching, metrics and glyph cache) even where two weights draw with the same face, so
@@ -179,7 +176,7 @@ QFont::Weight faceWeight(Kind kind, QFont::Weight weight)
     int nearest = -1;
     int nearestDistance = std::numeric_limits<int>::max();
     bool tied = false;
-    for (const int face : uprightWeightsOf(kind)) {
+    for (const int face : installed(kind).uprightWeights) {
         const int distance = std::abs(int(weight) - face);
         if (distance < nearestDistance) {
             nearest = face;
@@ -209,7 +206,7 @@ QFont make(Kind kind, int pixelSize, QFont::Weight weight)
 
 void readDatabase()
 {
-    familyOf(Kind::sans); // finds the four families at once
+    installed(Kind::sans); // finds the four families and their faces at once
 }
 
 void install()
