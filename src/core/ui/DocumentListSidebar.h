@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/DocumentListWidgets.h"
+#include "platform/CoalescedWork.h"
 
 #include <QList>
 #include <QString>
@@ -25,8 +26,8 @@ class QVBoxLayout;
 // frame and its tabs name the list, so the header holds a small caption and "新建" alone.
 //
 // A page's list says what it shows through the virtual functions below, connects the search box
-// and "新建" itself, and calls refresh() whenever its view model changes (and once at the end of
-// its constructor: the count and the empty state show what refresh() last read).
+// and "新建" itself, and calls requestRefresh() whenever its view model changes (and refresh() once
+// at the end of its constructor: the count and the empty state show what refresh() last read).
 class DocumentListSidebar : public QWidget
 {
     Q_OBJECT
@@ -79,6 +80,8 @@ public:
     QLineEdit *renameField() const;
 
     void refresh();
+    // refresh() on the next turn of the event loop, once for any number of requests in this one.
+    void requestRefresh() { m_pendingRefresh.request(); }
 
 protected:
     DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement = Placement::pageSide);
@@ -98,6 +101,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    CoalescedWork m_pendingRefresh { [this] { refresh(); } };
     Placement m_placement;
     QString m_renamePlaceholder;
     QVBoxLayout *m_column = nullptr;

@@ -23,7 +23,7 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
     searchField()->setClearable(false);
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    connect(&m_viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &FlowchartViewModel::changed, this, [this] { requestRefresh(); });
     refresh();
 }
 

@@ -3,7 +3,6 @@
 #include "features/flowchart/FlowchartDocument.h"
 
 #include "core/ui/DocumentListSidebar.h"
-#include "platform/CoalescedWork.h"
 
 class FlowchartViewModel;
 
@@ -34,5 +33,4 @@ protected:
 
 private:
     FlowchartViewModel &m_viewModel;
-    CoalescedWork m_refresh { [this] { refresh(); } };
 };

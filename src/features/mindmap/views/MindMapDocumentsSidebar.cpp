@@ -25,7 +25,7 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
         [this] { m_viewModel.createDocument(QStringLiteral("新建思维导图")); });
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { requestRefresh(); });
     refresh();
 }
 

@@ -2,7 +2,6 @@
 
 #include "features/mindmap/MindMapDocument.h"
 #include "core/ui/DocumentListSidebar.h"
-#include "platform/CoalescedWork.h"
 
 #include <QList>
 
@@ -45,5 +44,4 @@ private:
     bool selectDocument(const QString &id);
 
     MindMapViewModel &m_viewModel;
-    CoalescedWork m_refresh { [this] { refresh(); } };
 };

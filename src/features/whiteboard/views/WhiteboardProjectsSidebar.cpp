@@ -65,7 +65,7 @@ WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewMo
     footerRow->addStretch(1);
     column()->addWidget(m_footer);
 
-    connect(&m_viewModel, &WhiteboardViewModel::changed, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &WhiteboardViewModel::changed, this, [this] { requestRefresh(); });
     refresh();
 }
 

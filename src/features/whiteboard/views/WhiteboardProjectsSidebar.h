@@ -2,7 +2,6 @@
 
 #include "features/whiteboard/WhiteboardRecords.h"
 #include "core/ui/DocumentListSidebar.h"
-#include "platform/CoalescedWork.h"
 
 #include <optional>
 
@@ -37,7 +36,6 @@ protected:
 
 private:
     WhiteboardViewModel &m_viewModel;
-    CoalescedWork m_refresh { [this] { refresh(); } };
     PaintedButton *m_baseFolder = nullptr;
     QWidget *m_footer = nullptr;
 };
