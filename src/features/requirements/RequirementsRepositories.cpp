@@ -673,8 +673,8 @@ IssueRepository::Query issueQuery(const char *select, const std::optional<QStrin
     }
     const QString trimmed = searchText.trimmed();
     if (!trimmed.isEmpty()) {
-        conditions << QStringLiteral("(title LIKE ? ESCAPE '\\' OR identifier LIKE ? ESCAPE '\\' "
-                                     "OR description_markdown LIKE ? ESCAPE '\\')");
+        conditions << QStringLiteral("(title LIKE ?%1 OR identifier LIKE ?%1 OR description_markdown LIKE ?%1)")
+                          .arg(QLatin1String(SqlLike::kEscape));
         const QString pattern = IssueRepository::likePattern(trimmed);
         bindings << pattern << pattern << pattern;
     }
