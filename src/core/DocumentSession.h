@@ -2,6 +2,7 @@
 
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Date.h"
 #include "platform/DelayedWork.h"
 
@@ -20,6 +21,9 @@
 // Failures are toasts, never shown as success: a failed save keeps the changes pending and the
 // status as it was; closing or leaving a document whose changes cannot be stored keeps it open.
 // What changed is published through the view model's PublishedChanges under the aspects given.
+//
+// The list is read when the page first needs it (loadWhenNeeded), on a worker: Store::fetchAll
+// must reach nothing but the store, never the view model.
 //
 // Document has id, title, updatedAt and isReadOnly.
 template<typename Document> class DocumentSession final
@@ -67,33 +71,25 @@ public:
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived.
+    bool isLoaded() const { return m_isLoaded; }
 
     // Lists the stored documents for the search, then keeps, opens the first or closes the open
-    // one (its pending changes stored first: it stays open when that fails).
-    void load(const QString &search)
+    // one (its pending changes stored first: it stays open when that fails). A list still being
+    // read on a worker is dropped when it arrives.
+    void load(const QString &search) { apply(m_store.fetchAll(search), ++m_latestRead); }
+
+    // The list as its page first needs it: read on a worker, then applied as load() applies it.
+    // Nothing when the list was read or is being read. The list arrives on owner's thread (the
+    // view model's), and never after owner is gone.
+    void loadWhenNeeded(QObject &owner, const QString &search)
     {
-        const PublishedChanges::Batch batch(m_changes);
-        m_documents = m_store.fetchAll(search);
-        m_changes.publish(m_aspects.documents);
-        if (!m_selected) {
-            if (!m_documents.isEmpty())
-                open(m_documents.first());
+        if (m_isLoaded || m_isReading)
             return;
-        }
-        if (m_documents.isEmpty()) {
-            // Closing drops what is not stored: store it first, and keep it open when that fails.
-            if (m_hasUnsavedChanges && !save(true))
-                return;
-            m_autoSave.cancel();
-            m_selected.reset();
-            m_changes.publish(m_aspects.document);
-            return;
-        }
-        for (const Document &document : std::as_const(m_documents)) {
-            if (document.id == m_selected->id)
-                return;
-        }
-        open(m_documents.first());
+        m_isReading = true;
+        const quint64 read = ++m_latestRead;
+        runInBackground(&owner, [fetch = m_store.fetchAll, search] { return fetch(search); },
+            [this, read](QList<Document> documents) { apply(std::move(documents), read); });
     }
 
     // Opens the document, storing the pending changes of the open one first; stays (false) when
@@ -227,6 +223,37 @@ public:
     }
 
 private:
+    // Applies a read list, unless a later read was started after it.
+    void apply(QList<Document> documents, quint64 read)
+    {
+        if (read != m_latestRead)
+            return;
+        m_isReading = false;
+        m_isLoaded = true;
+        const PublishedChanges::Batch batch(m_changes);
+        m_documents = std::move(documents);
+        m_changes.publish(m_aspects.documents);
+        if (!m_selected) {
+            if (!m_documents.isEmpty())
+                open(m_documents.first());
+            return;
+        }
+        if (m_documents.isEmpty()) {
+            // Closing drops what is not stored: store it first, and keep it open when that fails.
+            if (m_hasUnsavedChanges && !save(true))
+                return;
+            m_autoSave.cancel();
+            m_selected.reset();
+            m_changes.publish(m_aspects.document);
+            return;
+        }
+        for (const Document &document : std::as_const(m_documents)) {
+            if (document.id == m_selected->id)
+                return;
+        }
+        open(m_documents.first());
+    }
+
     Store m_store;
     Texts m_texts;
     Aspects m_aspects;
@@ -240,4 +267,7 @@ private:
     QString m_lastSavedTimeString;
     DelayedWork m_autoSave;
     quint64 m_latestWork = 0;
+    quint64 m_latestRead = 0;
+    bool m_isReading = false;
+    bool m_isLoaded = false;
 };

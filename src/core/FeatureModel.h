@@ -32,6 +32,10 @@ struct FeatureModel
     std::function<void(QObject &viewModel, QObject *context, std::function<void()> onChanged)>
         connectChanged;
     std::function<void(QObject &viewModel)> load;
+    // Whether the stored data waits for the feature's page: a window that reads the first page
+    // first (KeloState::InitialLoad::memosFirst) leaves it to the page, which asks its view model
+    // when it first needs it; a full reload still calls load.
+    bool loadsWithItsPage = false;
     // What coming back to the application does: load again, or only what changed meanwhile.
     std::function<void(QObject &viewModel)> reloadOnActivation;
     QList<DemoSeeder> demoSeeders;

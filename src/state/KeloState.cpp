@@ -176,7 +176,7 @@ void KeloState::loadRemainingData()
         return;
     m_remainingDataPending = false;
     for (OwnedFeature &feature : m_features) {
-        if (feature.viewModel && feature.model.load
+        if (feature.viewModel && feature.model.load && !feature.model.loadsWithItsPage
             && feature.model.viewModelType != &MemosViewModel::staticMetaObject)
             feature.model.load(*feature.viewModel);
     }

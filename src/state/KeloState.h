@@ -37,7 +37,8 @@ public:
 
     // What the constructor reads of the stored data: everything, or the memos alone (the first
     // page; they are read off the main thread) with the rest left to loadRemainingData(), which
-    // the window calls once its first frame is painted.
+    // the window calls once its first frame is painted, and to the pages of the features that
+    // load with their page (FeatureModel::loadsWithItsPage).
     enum class InitialLoad { everything, memosFirst };
 
     explicit KeloState(const QList<FeatureModel> &features, QObject *parent = nullptr);

@@ -1,8 +1,16 @@
 // The window's start: the memos (the first page) are read while the state is made, everything
-// else once the first frame is painted.
+// else once the first frame is painted, or when its page first needs it.
+#include "app/FeatureList.h"
 #include "app/FirstFrame.h"
+#include "app/PageFactory.h"
 
+#include "state/DemoData.h"
 #include "state/KeloState.h"
+
+#include "features/flowchart/FlowchartFeature.h"
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/mindmap/MindMapFeature.h"
+#include "features/mindmap/MindMapViewModel.h"
 
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
@@ -87,11 +95,54 @@ TEST(StartupOrder, TheMemosAreReadFirstAndTheRestOnceAsked)
     reloaded.loadRemainingData();
     EXPECT_EQ(reloaded.viewModel<CountingViewModel>().loads, 1);
 
+    // A feature that loads with its page is left to the page, and read by a full reload.
+    FeatureModel withItsPage = countingModel();
+    withItsPage.loadsWithItsPage = true;
+    KeloState paged({ withItsPage, MemosFeature::model() }, KeloState::InitialLoad::memosFirst);
+    paged.loadRemainingData();
+    EXPECT_EQ(paged.viewModel<CountingViewModel>().loads, 0);
+    paged.reloadAllData();
+    EXPECT_EQ(paged.viewModel<CountingViewModel>().loads, 1);
+
     // The state that reads everything at once.
     KeloState everything({ countingModel(), MemosFeature::model() });
     EXPECT_EQ(everything.viewModel<CountingViewModel>().loads, 1);
     everything.loadRemainingData();
     EXPECT_EQ(everything.viewModel<CountingViewModel>().loads, 1);
+}
+
+// The diagram pages' lists are read neither before nor after the first frame, but on a worker
+// when their page is first made, and once.
+TEST(StartupOrder, TheDiagramListsAreReadWhenTheirPageIsFirstMade)
+{
+    ASSERT_TRUE(DemoData::seedAll({ MindMapFeature::model(), FlowchartFeature::model() }));
+    struct Case
+    {
+        NavSection section;
+        std::function<bool(KeloState &)> loaded;
+        std::function<qsizetype(KeloState &)> listed;
+    };
+    const QList<Case> cases {
+        { NavSection::mindMap,
+            [](KeloState &state) { return state.viewModel<MindMapViewModel>().hasLoadedDocuments(); },
+            [](KeloState &state) { return state.viewModel<MindMapViewModel>().documents().size(); } },
+        { NavSection::flowchart,
+            [](KeloState &state) { return state.viewModel<FlowchartViewModel>().hasLoadedDocuments(); },
+            [](KeloState &state) { return state.viewModel<FlowchartViewModel>().documents().size(); } },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(int(each.section));
+        KeloState state(FeatureList::models(), KeloState::InitialLoad::memosFirst);
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return state.viewModel<MemosViewModel>().hasLoadedMemos(); }));
+        state.loadRemainingData();
+        EXPECT_FALSE(each.loaded(state));
+        EXPECT_EQ(each.listed(state), 0);
+        std::unique_ptr<QWidget> page(PageFactory::createPage(each.section, state, nullptr));
+        EXPECT_FALSE(each.loaded(state)) << "read on a worker";
+        ASSERT_TRUE(TestSupport::waitFor([&] { return each.loaded(state); }));
+        EXPECT_GT(each.listed(state), 0);
+    }
 }
 
 TEST(StartupOrder, WorkAfterTheFirstFrameWaitsForItsPaint)

@@ -3,6 +3,10 @@
 #include "support/Waiting.h"
 
 #include <QObject>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,9 @@ public:
 
     QList<Note> stored;
     bool failWrites = false;
+    std::atomic<int> reads = 0;
+    QAtomicInt readsOnWorker = 0;
+    QSemaphore *gate = nullptr; // holds back the lists read on a worker
     QStringList toasts;
     int opened = 0;
     ToastCallback toast { [this](const QString &message) { toasts << message; } };
@@ -43,6 +50,12 @@ public:
                 for (const Note &note : std::as_const(stored)) {
                     if (note.title.contains(search))
                         found << note;
+                }
+                ++reads;
+                if (QThread::currentThread() != thread()) {
+                    readsOnWorker.fetchAndAddOrdered(1);
+                    if (gate)
+                        gate->acquire(); // the read is done, its list held back
                 }
                 return found;
             },
@@ -182,6 +195,52 @@ TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens
     EXPECT_TRUE(second());
     ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
     EXPECT_FALSE(second());
+}
+
+TEST(DocumentSessionTest, TheListIsReadOnceOnAWorkerWhenFirstNeeded)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.loadWhenNeeded(notes, QString());
+    notes.session.loadWhenNeeded(notes, QString()); // under way
+    EXPECT_FALSE(notes.session.isLoaded());
+    EXPECT_FALSE(notes.session.selected());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.isLoaded(); }));
+    EXPECT_EQ(notes.session.documents().size(), 2);
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_EQ(notes.opened, 1);
+    notes.session.loadWhenNeeded(notes, QString()); // read already
+    EXPECT_TRUE(TestSupport::settle());
+    EXPECT_EQ(notes.reads, 1);
+    EXPECT_EQ(notes.readsOnWorker.loadAcquire(), 1);
+}
+
+TEST(DocumentSessionTest, AListReadMeanwhileWinsOverTheWorkersList)
+{
+    QSemaphore gate;
+    Notes notes;
+    notes.gate = &gate;
+    notes.stored = { note("a", "甲") };
+    notes.session.loadWhenNeeded(notes, QString());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.readsOnWorker.loadAcquire() == 1; }));
+    notes.stored = { note("b", "乙") };
+    notes.session.load(QString());
+    EXPECT_TRUE(notes.session.isLoaded());
+    gate.release();
+    EXPECT_TRUE(TestSupport::settle());
+    ASSERT_EQ(notes.session.documents().size(), 1);
+    EXPECT_EQ(notes.session.documents().first().id, QStringLiteral("b"));
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("b"));
+
+    // A view model gone before its list arrives takes the list with it.
+    {
+        Notes gone;
+        gone.gate = &gate;
+        gone.session.loadWhenNeeded(gone, QString());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return gone.readsOnWorker.loadAcquire() == 1; }));
+        gate.release();
+    }
+    EXPECT_TRUE(TestSupport::settle());
 }
 
 } // namespace

@@ -19,11 +19,13 @@ using Json = nlohmann::ordered_json;
 // A whole number as a JSON integer, any other as a double.
 Json number(double value);
 
-// A view model over the application's stored documents whose toasts are kept.
+// A view model over the application's stored documents, listed, whose toasts are kept.
 template<typename ViewModel, typename Repository> struct OpenDocument
 {
     QStringList toasts;
     ViewModel viewModel { Repository::shared(), [this](const QString &text) { toasts << text; } };
+
+    OpenDocument() { viewModel.loadDocuments(); }
 
     // Opens the listed document with the id; false when none is listed or it stayed closed.
     bool open(const QString &id)

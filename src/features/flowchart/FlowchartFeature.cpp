@@ -10,6 +10,7 @@ FeatureModel model()
     FeatureModel model
         = FeatureModel::withViewModel<FlowchartViewModel>(QStringLiteral("flowchart"));
     model.load = FeatureModel::calling(&FlowchartViewModel::loadDocuments);
+    model.loadsWithItsPage = true;
     model.demoSeeders = {
         { QStringLiteral("flowchart"),
             [] { return FlowchartRepository::shared().seedDemoDocuments(); } },

@@ -21,7 +21,7 @@ FlowchartViewModel::FlowchartViewModel(
     , m_repository(repository)
     , m_session(
           {
-              [this](const QString &search) { return m_repository.fetchAll(search); },
+              [&repository](const QString &search) { return repository.fetchAll(search); },
               [this](FlowchartDocument &document) { return m_repository.save(document); },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
           },
@@ -34,9 +34,7 @@ FlowchartViewModel::FlowchartViewModel(
           },
           { Documents, Document, SaveStatus }, m_changes, onShowToast, [this] { documentOpened(); },
           QStringLiteral("已加载"))
-{
-    loadDocuments();
-}
+{ }
 
 FlowchartViewModel::~FlowchartViewModel() = default;
 
@@ -173,6 +171,11 @@ QList<FlowchartNode> FlowchartViewModel::liveNodes() const
 void FlowchartViewModel::loadDocuments()
 {
     m_session.load(m_documentSearchText);
+}
+
+void FlowchartViewModel::loadDocumentsWhenNeeded()
+{
+    m_session.loadWhenNeeded(*this, m_documentSearchText);
 }
 
 bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)

@@ -46,7 +46,7 @@ public:
     // How long the canvas animates the viewport to the values centerOnContent sets (ease-out).
     static constexpr int centerAnimationMs = 250;
 
-    // Loads the documents and opens the first, as the page finds them.
+    // Reads nothing: the page asks for the list (loadDocumentsWhenNeeded), or loadDocuments().
     explicit FlowchartViewModel(QObject *parent = nullptr);
     explicit FlowchartViewModel(
         FlowchartRepository &repository, ToastCallback toast = {}, QObject *parent = nullptr);
@@ -133,6 +133,10 @@ public:
     // Lists the stored flowcharts for the search text, then keeps, picks or closes the open one
     // (pending changes are saved before it is closed for an empty list).
     void loadDocuments();
+    // The list as the page first needs it: read on a worker and applied as loadDocuments()
+    // applies it; nothing once it was read or while it is being read.
+    void loadDocumentsWhenNeeded();
+    bool hasLoadedDocuments() const { return m_session.isLoaded(); }
     // Opens the document, saving the pending changes of the open one first; stays (false) when
     // that save failed. Cancels the pending autosave.
     bool selectDocument(const FlowchartDocument &document);

@@ -9,6 +9,7 @@ FeatureModel model()
 {
     FeatureModel model = FeatureModel::withViewModel<MindMapViewModel>(QStringLiteral("mindmap"));
     model.load = FeatureModel::calling(&MindMapViewModel::loadDocuments);
+    model.loadsWithItsPage = true;
     model.demoSeeders = {
         { QStringLiteral("mindmap"), [] { return MindMapRepository::shared().seedDemoDocuments(); } },
     };

@@ -19,7 +19,7 @@ MindMapViewModel::MindMapViewModel(
     , m_repository(repository)
     , m_session(
           {
-              [this](const QString &search) { return m_repository.fetchAll(search); },
+              [&repository](const QString &search) { return repository.fetchAll(search); },
               [this](MindMapDocument &document) {
                   document.nodeCount = document.rootNode.nodeCount();
                   return m_repository.upsert(document);
@@ -35,9 +35,7 @@ MindMapViewModel::MindMapViewModel(
           },
           { Documents, Document, SaveStatus }, m_changes, onShowToast, [this] { documentOpened(); },
           QStringLiteral("刚刚已保存"))
-{
-    loadDocuments();
-}
+{ }
 
 MindMapViewModel::~MindMapViewModel() = default;
 
@@ -147,6 +145,11 @@ std::optional<MindMapNode> MindMapViewModel::selectedNode() const
 void MindMapViewModel::loadDocuments()
 {
     m_session.load(m_documentSearchText);
+}
+
+void MindMapViewModel::loadDocumentsWhenNeeded()
+{
+    m_session.loadWhenNeeded(*this, m_documentSearchText);
 }
 
 bool MindMapViewModel::selectDocument(const MindMapDocument &document)

@@ -41,6 +41,7 @@ public:
     static constexpr int maxHistoryCount = 30;
     static constexpr double exportScale = 2.0;
 
+    // Reads nothing: the page asks for the list (loadDocumentsWhenNeeded), or loadDocuments().
     explicit MindMapViewModel(QObject *parent = nullptr);
     explicit MindMapViewModel(
         MindMapRepository &repository, ToastCallback toast = {}, QObject *parent = nullptr);
@@ -100,6 +101,10 @@ public:
     // (pending changes are saved before it is closed for an empty list, and it stays open when
     // that fails).
     void loadDocuments();
+    // The list as the page first needs it: read on a worker and applied as loadDocuments()
+    // applies it; nothing once it was read or while it is being read.
+    void loadDocumentsWhenNeeded();
+    bool hasLoadedDocuments() const { return m_session.isLoaded(); }
     // Opens the document, saving pending changes of the open one first; stays (false) when that
     // save failed. Cancels the pending autosave.
     bool selectDocument(const MindMapDocument &document);

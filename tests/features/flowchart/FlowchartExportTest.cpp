@@ -162,6 +162,7 @@ protected:
             FlowchartRepository::shared(), [this](const QString &text) { toasts << text; });
         QObject::connect(viewModel.get(), &FlowchartViewModel::exportFinished, viewModel.get(),
             [this] { ++finished; });
+        viewModel->loadDocuments();
         return viewModel;
     }
 

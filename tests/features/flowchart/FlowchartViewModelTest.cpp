@@ -30,8 +30,10 @@ protected:
     // A view model over the stored documents whose toasts land in toasts.
     std::unique_ptr<FlowchartViewModel> open()
     {
-        return std::make_unique<FlowchartViewModel>(
+        auto viewModel = std::make_unique<FlowchartViewModel>(
             FlowchartRepository::shared(), [this](const QString &text) { toasts << text; });
+        viewModel->loadDocuments();
+        return viewModel;
     }
 
     // A stored, empty document titled title, updated at updatedAt.
@@ -243,6 +245,7 @@ TEST_F(FlowchartViewModelTest, NothingToUndoOrRedoIsAWarningAndAStepBackIsASucce
     QList<std::pair<QString, ToastKind>> shown;
     FlowchartViewModel viewModel(FlowchartRepository::shared(),
         [&shown](const QString &text, ToastKind kind) { shown.append({ text, kind }); });
+    viewModel.loadDocuments();
     viewModel.undo();
     viewModel.redo();
     viewModel.setNodeText(QStringLiteral("a"), QStringLiteral("b"));

@@ -42,6 +42,7 @@ protected:
             });
         QObject::connect(viewModel.get(), &MindMapViewModel::exportFinished, viewModel.get(),
             [this] { ++finished; });
+        viewModel->loadDocuments();
         return viewModel;
     }
 

@@ -34,8 +34,10 @@ protected:
 
     std::unique_ptr<MindMapViewModel> open()
     {
-        return std::make_unique<MindMapViewModel>(MindMapRepository::shared(),
+        auto viewModel = std::make_unique<MindMapViewModel>(MindMapRepository::shared(),
             [this](const QString &text, ToastKind kind) { toasts.append({ text, kind }); });
+        viewModel->loadDocuments();
+        return viewModel;
     }
 
     MindMapDocument store(const QString &title, double updatedAt, const MindMapNode &root = {})

@@ -97,6 +97,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
+    m_viewModel.loadDocumentsWhenNeeded();
     new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 

@@ -19,7 +19,8 @@ class QKeyEvent;
 
 // The 流程图 page: the documents and shapes sidebar at the left (while open), the toolbar across
 // the top, the canvas filling the rest and the 250-point inspector panel at the right (while
-// open). Each time the page is shown the selection and any gesture state are cleared.
+// open). Each time the page is shown the selection and any gesture state are cleared. Made for
+// the first time, it has the view model read its list of charts (on a worker).
 //
 // While the page is shown its keyboard commands (FlowchartKeys) run for key presses in its
 // window, unless another text field than a node's inline editor has the focus.

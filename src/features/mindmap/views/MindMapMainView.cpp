@@ -151,6 +151,7 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
+    m_viewModel.loadDocumentsWhenNeeded();
     new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 

@@ -26,7 +26,8 @@ class QStackedWidget;
 
 // The 思维导图 page: the documents sidebar at the left, the toolbar over the canvas and, while
 // it is open, the 260-wide panel at the right with its two tabs (the node's properties and the
-// outline). It keeps no state of its own: every flag is the view model's.
+// outline). It keeps no state of its own: every flag is the view model's. Made for the first
+// time, it has the view model read its list of maps (on a worker).
 //
 // While the page is shown it reads the keys of its window through MindMapKeys' decision table,
 // except while another text field has the focus (the in-place title editor follows the table's
