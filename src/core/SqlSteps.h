@@ -2,12 +2,12 @@
 
 #include "core/SqlStatement.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 
@@ -42,7 +42,7 @@ public:
     // The records of a listing: every row of sql with a value in each key column (rows without
     // one are skipped), each made by fromRow. Empty, and logged, when sql cannot be prepared.
     template<typename FromRow>
-    auto rows(sqlite3 *db, const char *sql, std::initializer_list<int> keyColumns, FromRow fromRow,
+    auto rows(sqlite3 *db, const char *sql, const QList<int> &keyColumns, FromRow fromRow,
         const char *what) const -> QList<std::invoke_result_t<FromRow, const SqlStatement &>>
     {
         QList<std::invoke_result_t<FromRow, const SqlStatement &>> records;
@@ -56,6 +56,21 @@ public:
         }
         return records;
     }
+    // The records of a listing of a table (an SqlTable, see core/SqlTable.h): every row of sql
+    // (the table's select) with a value in each required column, each read as the table reads it.
+    template<typename Table>
+    auto rows(sqlite3 *db, const QByteArray &sql, const Table &table, const char *what) const;
+    // Binds a record to an INSERT of its table (sql, or a statement prepared once for many
+    // records), runs it and resets the statement for the next. The stored texts of the list
+    // columns are read for keptListColumns, a failure there logged as listsWhat (null: what).
+    template<typename Table>
+    bool save(sqlite3 *db, const QByteArray &sql, const Table &table,
+        const typename Table::Record &record, const char *what,
+        const char *listsWhat = nullptr) const;
+    template<typename Table>
+    bool save(sqlite3 *db, SqlStatement &statement, const Table &table,
+        const typename Table::Record &record, const char *what,
+        const char *listsWhat = nullptr) const;
     // A JSON list column about to be saved: the list's text, whether the list is empty, and
     // whether a stored text can be read as such a list.
     struct ListColumn

@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 
@@ -15,46 +16,32 @@ namespace {
 constexpr auto kComponent = "CalendarRepository";
 constexpr SqlSteps kSql(kComponent);
 
-const char kSelectCategories[]
-    = "SELECT id, name, color_hex, icon_name, sort_order, created_at, updated_at FROM "
-      "calendar_categories ORDER BY sort_order ASC, created_at ASC;";
+const SqlTable<&CalendarEventCategory::id> kCategories("calendar_categories", nullptr, "id",
+    {
+        SqlColumns::text<&CalendarEventCategory::name>("name"),
+        SqlColumns::text<&CalendarEventCategory::colorHex>("color_hex"),
+        SqlColumns::text<&CalendarEventCategory::iconName>("icon_name"),
+        SqlColumns::integer<&CalendarEventCategory::sortOrder>("sort_order"),
+        SqlColumns::real<&CalendarEventCategory::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&CalendarEventCategory::updatedAt>("updated_at"),
+    });
 
-const char kSelectEvents[]
-    = "SELECT id, category_id, title, detail, event_date, start_time, end_time, is_all_day, url, "
-      "created_at, updated_at FROM calendar_events ORDER BY event_date DESC, created_at DESC;";
+const SqlTable<&CalendarEvent::id> kEvents("calendar_events", nullptr, "id",
+    {
+        SqlColumns::text<&CalendarEvent::categoryId>("category_id"),
+        SqlColumns::text<&CalendarEvent::title>("title"),
+        SqlColumns::text<&CalendarEvent::detail>("detail"),
+        SqlColumns::text<&CalendarEvent::eventDate>("event_date"),
+        SqlColumns::text<&CalendarEvent::startTime>("start_time"),
+        SqlColumns::text<&CalendarEvent::endTime>("end_time"),
+        SqlColumns::boolean<&CalendarEvent::isAllDay>("is_all_day"),
+        SqlColumns::text<&CalendarEvent::url>("url"),
+        SqlColumns::real<&CalendarEvent::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&CalendarEvent::updatedAt>("updated_at"),
+    });
 
-const char kUpsertCategory[]
-    = "INSERT INTO calendar_categories (id, name, color_hex, icon_name, sort_order, created_at, "
-      "updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    name = excluded.name,\n"
-      "    color_hex = excluded.color_hex,\n"
-      "    icon_name = excluded.icon_name,\n"
-      "    sort_order = excluded.sort_order,\n"
-      "    updated_at = excluded.updated_at;";
-
-// Seeding adds a category only where none with its id exists.
-const char kInsertCategoryIfAbsent[]
-    = "INSERT INTO calendar_categories (id, name, color_hex, icon_name, sort_order, created_at, "
-      "updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO NOTHING;";
-
-const char kUpsertEvent[]
-    = "INSERT INTO calendar_events (id, category_id, title, detail, event_date, start_time, "
-      "end_time, is_all_day, url, created_at, updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    category_id = excluded.category_id,\n"
-      "    title = excluded.title,\n"
-      "    detail = excluded.detail,\n"
-      "    event_date = excluded.event_date,\n"
-      "    start_time = excluded.start_time,\n"
-      "    end_time = excluded.end_time,\n"
-      "    is_all_day = excluded.is_all_day,\n"
-      "    url = excluded.url,\n"
-      "    updated_at = excluded.updated_at;";
+const QByteArray kSelectCategories = kCategories.select("ORDER BY sort_order ASC, created_at ASC");
+const QByteArray kSelectEvents = kEvents.select("ORDER BY event_date DESC, created_at DESC");
 
 const char kDeleteEvent[] = "DELETE FROM calendar_events WHERE id = ?;";
 const char kDeleteEventsOfCategory[] = "DELETE FROM calendar_events WHERE category_id = ?;";
@@ -63,70 +50,6 @@ const char kReorder[]
     = "UPDATE calendar_categories SET sort_order = ?, updated_at = ? WHERE id = ?;";
 const char kDeleteAllEvents[] = "DELETE FROM calendar_events;";
 const char kDeleteAllCategories[] = "DELETE FROM calendar_categories;";
-
-CalendarEventCategory categoryFromRow(const SqlStatement &statement)
-{
-    CalendarEventCategory category;
-    category.id = statement.text(0);
-    category.name = SqlSteps::textOrEmpty(statement, 1);
-    category.colorHex = SqlSteps::textOrEmpty(statement, 2);
-    category.iconName = SqlSteps::textOrEmpty(statement, 3);
-    category.sortOrder = int(statement.integer(4));
-    category.createdAt = statement.real(5);
-    category.updatedAt = statement.real(6);
-    return category;
-}
-
-CalendarEvent eventFromRow(const SqlStatement &statement)
-{
-    CalendarEvent event;
-    event.id = statement.text(0);
-    event.categoryId = SqlSteps::textOrEmpty(statement, 1);
-    event.title = SqlSteps::textOrEmpty(statement, 2);
-    event.detail = SqlSteps::textOrEmpty(statement, 3);
-    event.eventDate = SqlSteps::textOrEmpty(statement, 4);
-    event.startTime = statement.optionalText(5);
-    event.endTime = statement.optionalText(6);
-    event.isAllDay = statement.integer(7) != 0;
-    event.url = statement.optionalText(8);
-    event.createdAt = statement.real(9);
-    event.updatedAt = statement.real(10);
-    return event;
-}
-
-bool bindAndRunCategory(sqlite3 *db, const char *sql, const CalendarEventCategory &category)
-{
-    SqlStatement statement(db, sql);
-    if (!kSql.prepared(statement, "保存事件分类失败"))
-        return false;
-    statement.bind(1, SqlSteps::nonNull(category.id))
-        .bind(2, SqlSteps::nonNull(category.name))
-        .bind(3, SqlSteps::nonNull(category.colorHex))
-        .bind(4, SqlSteps::nonNull(category.iconName))
-        .bind(5, category.sortOrder)
-        .bind(6, category.createdAt)
-        .bind(7, category.updatedAt);
-    return kSql.executed(statement, "保存事件分类失败");
-}
-
-bool runUpsertEvent(sqlite3 *db, const CalendarEvent &event)
-{
-    SqlStatement statement(db, kUpsertEvent);
-    if (!kSql.prepared(statement, "保存日历事件失败"))
-        return false;
-    statement.bind(1, SqlSteps::nonNull(event.id))
-        .bind(2, SqlSteps::nonNull(event.categoryId))
-        .bind(3, SqlSteps::nonNull(event.title))
-        .bind(4, SqlSteps::nonNull(event.detail))
-        .bind(5, SqlSteps::nonNull(event.eventDate))
-        .bind(6, event.startTime)
-        .bind(7, event.endTime)
-        .bind(8, event.isAllDay ? 1 : 0)
-        .bind(9, event.url)
-        .bind(10, event.createdAt)
-        .bind(11, event.updatedAt);
-    return kSql.executed(statement, "保存日历事件失败");
-}
 
 } // namespace
 
@@ -143,26 +66,29 @@ CalendarRepository::CalendarRepository(DatabaseManager &databaseManager)
 QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectCategories, { 0 }, categoryFromRow, "读取事件分类失败");
+        return kSql.rows(db, kSelectCategories, kCategories, "读取事件分类失败");
     });
 }
 
 QList<CalendarEvent> CalendarRepository::fetchEvents() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectEvents, { 0 }, eventFromRow, "读取日历事件失败");
+        return kSql.rows(db, kSelectEvents, kEvents, "读取日历事件失败");
     });
 }
 
 bool CalendarRepository::upsertCategory(const CalendarEventCategory &category) const
 {
-    return m_databaseManager.withDatabase(
-        [&](sqlite3 *db) { return bindAndRunCategory(db, kUpsertCategory, category); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kCategories.upsert(), kCategories, category, "保存事件分类失败");
+    });
 }
 
 bool CalendarRepository::upsertEvent(const CalendarEvent &event) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) { return runUpsertEvent(db, event); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kEvents.upsert(), kEvents, event, "保存日历事件失败");
+    });
 }
 
 bool CalendarRepository::deleteEventById(const QString &id) const
@@ -232,7 +158,7 @@ bool CalendarRepository::seedDemoData(QDate today, double now) const
             continue;
         category.sortOrder = int(stored.size()) + 1;
         const bool added = m_databaseManager.dbQueue.sync(
-            [&] { return bindAndRunCategory(db, kInsertCategoryIfAbsent, category); });
+            [&] { return kSql.save(db, kCategories.insertIfAbsent(), kCategories, category, "保存事件分类失败"); });
         ok = added && ok;
         if (added)
             stored.append(category);

@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 
 #include <sqlite3.h>
 
@@ -11,132 +12,51 @@ namespace {
 constexpr auto kComponent = "TimeTrackerRepository";
 constexpr SqlSteps kSql(kComponent);
 
-const char kSelectProjects[] = "SELECT id, name, client, color_hex, sort_order, created_at, "
-                               "updated_at FROM time_projects ORDER BY sort_order ASC, created_at "
-                               "ASC;";
+const SqlTable<&TimeProject::id> kProjects("time_projects", nullptr, "id",
+    {
+        SqlColumns::text<&TimeProject::name>("name").required(),
+        SqlColumns::text<&TimeProject::client>("client"),
+        SqlColumns::text<&TimeProject::colorHex>("color_hex").readingNullAs("D97B29"),
+        SqlColumns::integer<&TimeProject::sortOrder>("sort_order"),
+        SqlColumns::real<&TimeProject::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&TimeProject::updatedAt>("updated_at"),
+    });
 
-const char kSelectEntries[]
-    = "SELECT e.id, e.project_id, e.description, e.tags_json, e.is_billable,\n"
-      "       e.start_time, e.end_time, e.duration, e.created_at, e.updated_at,\n"
-      "       p.name, p.color_hex, p.client, e.notes\n"
-      "FROM time_entries e\n"
-      "LEFT JOIN time_projects p ON e.project_id = p.id\n"
-      "ORDER BY e.start_time DESC;";
+// Entries are listed with their project's name, colour and client joined in. project_id names a
+// stored project or is NULL: an id of a deleted project would make the foreign key refuse the
+// whole row.
+const SqlTable<&TimeEntry::id> kEntries("time_entries", "e", "id",
+    {
+        SqlColumns::text<&TimeEntry::projectId>("project_id")
+            .insertedAs("(SELECT id FROM time_projects WHERE id = ?)"),
+        SqlColumns::text<&TimeEntry::description>("description"),
+        SqlColumns::text<&TimeEntry::notes>("notes"),
+        SqlColumns::list<TimeEntry>(
+            "tags_json",
+            [](const SqlStatement &statement, int column, TimeEntry &entry, const char *) {
+                entry.tags = kSql.storedStringList(
+                    statement, column, QStringLiteral("工时条目 ") + entry.id, "tags_json");
+            },
+            [](const TimeEntry &entry) { return SqlSteps::stringListColumn(entry.tags); }),
+        SqlColumns::flag<&TimeEntry::isBillable>("is_billable"),
+        SqlColumns::real<&TimeEntry::startTime>("start_time"),
+        SqlColumns::real<&TimeEntry::endTime>("end_time"),
+        SqlColumns::real<&TimeEntry::duration>("duration"),
+        SqlColumns::real<&TimeEntry::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&TimeEntry::updatedAt>("updated_at"),
+        SqlColumns::joined<&TimeEntry::projectName>("p.name"),
+        SqlColumns::joined<&TimeEntry::projectColorHex>("p.color_hex"),
+        SqlColumns::joined<&TimeEntry::clientName>("p.client"),
+    });
 
-const char kUpsertProject[]
-    = "INSERT INTO time_projects (id, name, client, color_hex, sort_order, created_at, "
-      "updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    name = excluded.name,\n"
-      "    client = excluded.client,\n"
-      "    color_hex = excluded.color_hex,\n"
-      "    sort_order = excluded.sort_order,\n"
-      "    updated_at = excluded.updated_at;";
-
-// project_id names a stored project or is NULL: an id of a deleted project would make the foreign
-// key refuse the whole row.
-const char kUpsertEntry[]
-    = "INSERT INTO time_entries (id, project_id, description, notes, tags_json, is_billable, "
-      "start_time, end_time, duration, created_at, updated_at)\n"
-      "VALUES (?, (SELECT id FROM time_projects WHERE id = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    project_id = excluded.project_id,\n"
-      "    description = excluded.description,\n"
-      "    notes = excluded.notes,\n"
-      "    tags_json = excluded.tags_json,\n"
-      "    is_billable = excluded.is_billable,\n"
-      "    start_time = excluded.start_time,\n"
-      "    end_time = excluded.end_time,\n"
-      "    duration = excluded.duration,\n"
-      "    updated_at = excluded.updated_at;";
-
-const char kSelectStoredTags[] = "SELECT tags_json FROM time_entries WHERE id = ?;";
+const QByteArray kSelectProjects = kProjects.select("ORDER BY sort_order ASC, created_at ASC");
+const QByteArray kSelectEntries = kEntries.select(
+    "LEFT JOIN time_projects p ON e.project_id = p.id\nORDER BY e.start_time DESC");
 
 const char kDeleteProject[] = "DELETE FROM time_projects WHERE id = ?;";
 const char kDeleteEntry[] = "DELETE FROM time_entries WHERE id = ?;";
 const char kDeleteAllEntries[] = "DELETE FROM time_entries;";
 const char kDeleteAllProjects[] = "DELETE FROM time_projects;";
-
-TimeProject projectFromRow(const SqlStatement &statement)
-{
-    TimeProject project;
-    project.id = statement.text(0);
-    project.name = statement.text(1);
-    project.client = SqlSteps::textOrEmpty(statement, 2);
-    project.colorHex = statement.isNull(3) ? QStringLiteral("D97B29") : statement.text(3);
-    project.sortOrder = int(statement.integer(4));
-    project.createdAt = statement.real(5);
-    project.updatedAt = statement.real(6);
-    return project;
-}
-
-TimeEntry entryFromRow(const SqlStatement &statement)
-{
-    TimeEntry entry;
-    entry.id = statement.text(0);
-    entry.projectId = statement.optionalText(1);
-    entry.description = SqlSteps::textOrEmpty(statement, 2);
-    entry.tags = kSql.storedStringList(statement, 3, QStringLiteral("工时条目 ") + entry.id, "tags_json");
-    entry.isBillable = statement.integer(4) == 1;
-    entry.startTime = statement.real(5);
-    if (!statement.isNull(6))
-        entry.endTime = statement.real(6);
-    entry.duration = statement.real(7);
-    entry.createdAt = statement.real(8);
-    entry.updatedAt = statement.real(9);
-    entry.projectName = statement.optionalText(10);
-    entry.projectColorHex = statement.optionalText(11);
-    entry.clientName = statement.optionalText(12);
-    entry.notes = SqlSteps::textOrEmpty(statement, 13);
-    return entry;
-}
-
-bool upsertProject(sqlite3 *db, const TimeProject &project)
-{
-    SqlStatement statement(db, kUpsertProject);
-    if (!kSql.prepared(statement, "保存项目失败"))
-        return false;
-    statement.bind(1, SqlSteps::nonNull(project.id))
-        .bind(2, SqlSteps::nonNull(project.name))
-        .bind(3, SqlSteps::nonNull(project.client))
-        .bind(4, SqlSteps::nonNull(project.colorHex))
-        .bind(5, project.sortOrder)
-        .bind(6, project.createdAt)
-        .bind(7, project.updatedAt);
-    return kSql.executed(statement, "保存项目失败");
-}
-
-// The tags column to save, keeping a stored text that could not be read.
-QByteArray tagsColumn(sqlite3 *db, const TimeEntry &entry)
-{
-    return kSql
-        .keptListColumns(db, kSelectStoredTags, entry.id, { SqlSteps::stringListColumn(entry.tags) },
-            "读取工时条目失败")
-        .constFirst();
-}
-
-bool upsertEntry(sqlite3 *db, SqlStatement &statement, const TimeEntry &entry)
-{
-    const QByteArray tags = tagsColumn(db, entry);
-    statement.bind(1, SqlSteps::nonNull(entry.id));
-    if (entry.projectId)
-        statement.bind(2, *entry.projectId);
-    else
-        statement.bindNull(2);
-    statement.bind(3, SqlSteps::nonNull(entry.description))
-        .bind(4, SqlSteps::nonNull(entry.notes))
-        .bindUtf8(5, tags)
-        .bind(6, entry.isBillable)
-        .bind(7, entry.startTime)
-        .bind(8, entry.endTime)
-        .bind(9, entry.duration)
-        .bind(10, entry.createdAt)
-        .bind(11, entry.updatedAt);
-    const bool ok = kSql.executed(statement, "保存工时条目失败");
-    statement.reset();
-    return ok;
-}
 
 } // namespace
 
@@ -153,27 +73,28 @@ TimeTrackerRepository::TimeTrackerRepository(DatabaseManager &databaseManager)
 QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectProjects, { 0, 1 }, projectFromRow, "读取项目失败");
+        return kSql.rows(db, kSelectProjects, kProjects, "读取项目失败");
     });
 }
 
 QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectEntries, { 0 }, entryFromRow, "读取工时条目失败");
+        return kSql.rows(db, kSelectEntries, kEntries, "读取工时条目失败");
     });
 }
 
 bool TimeTrackerRepository::saveProject(const TimeProject &project) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertProject(db, project); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kProjects.upsert(), kProjects, project, "保存项目失败");
+    });
 }
 
 bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, kUpsertEntry);
-        return kSql.prepared(statement, "保存工时条目失败") && upsertEntry(db, statement, entry);
+        return kSql.save(db, kEntries.upsert(), kEntries, entry, "保存工时条目失败", "读取工时条目失败");
     });
 }
 
@@ -181,11 +102,11 @@ bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
         return kSql.inTransaction(db, "保存工时条目失败", [&] {
-            SqlStatement statement(db, kUpsertEntry);
+            SqlStatement statement(db, kEntries.upsert().constData());
             if (!kSql.prepared(statement, "保存工时条目失败"))
                 return false;
             for (const TimeEntry &entry : entries) {
-                if (!upsertEntry(db, statement, entry))
+                if (!kSql.save(db, statement, kEntries, entry, "保存工时条目失败", "读取工时条目失败"))
                     return false;
             }
             return true;

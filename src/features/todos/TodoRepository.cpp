@@ -3,6 +3,7 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "features/todos/TodoDates.h"
 
 #include <nlohmann/json.hpp>
@@ -14,164 +15,86 @@ namespace {
 constexpr auto kComponent = "TodoRepository";
 constexpr SqlSteps kSql(kComponent);
 
-const char kSelectLists[] = "SELECT id, name, color_hex, icon_name, sort_order, is_system_inbox, "
-                            "created_at, updated_at FROM todo_lists ORDER BY sort_order ASC, "
-                            "created_at ASC;";
+const SqlTable<&TodoList::id> kLists("todo_lists", nullptr, "id",
+    {
+        SqlColumns::text<&TodoList::name>("name").required(),
+        SqlColumns::text<&TodoList::colorHex>("color_hex").readingNullAs("D97B29"),
+        SqlColumns::text<&TodoList::iconName>("icon_name").readingNullAs("folder.fill"),
+        SqlColumns::integer<&TodoList::sortOrder>("sort_order"),
+        SqlColumns::flag<&TodoList::isSystemInbox>("is_system_inbox"),
+        SqlColumns::real<&TodoList::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&TodoList::updatedAt>("updated_at"),
+    });
 
-const char kUpsertList[] = "INSERT INTO todo_lists (id, name, color_hex, icon_name, sort_order, "
-                           "is_system_inbox, created_at, updated_at)\n"
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)\n"
-                           "ON CONFLICT(id) DO UPDATE SET\n"
-                           "    name = excluded.name,\n"
-                           "    color_hex = excluded.color_hex,\n"
-                           "    icon_name = excluded.icon_name,\n"
-                           "    sort_order = excluded.sort_order,\n"
-                           "    is_system_inbox = excluded.is_system_inbox,\n"
-                           "    updated_at = excluded.updated_at;";
+// An empty list id is no list: stored as NULL, and read as none.
+const SqlTable<&TodoItem::id> kTodos("todo_items", nullptr, "id",
+    {
+        { "list_id",
+            [](SqlStatement &statement, int index, const TodoItem &todo) {
+                if (todo.listId && !todo.listId->isEmpty())
+                    statement.bind(index, *todo.listId);
+                else
+                    statement.bindNull(index);
+            },
+            [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
+                const QString listId = statement.isNull(column) ? QString() : statement.text(column);
+                todo.listId = listId.isEmpty() ? std::nullopt : std::optional<QString>(listId);
+            } },
+        SqlColumns::text<&TodoItem::title>("title").required(),
+        SqlColumns::text<&TodoItem::notes>("notes"),
+        SqlColumns::flag<&TodoItem::isCompleted>("is_completed"),
+        SqlColumns::real<&TodoItem::completedAt>("completed_at"),
+        SqlColumns::real<&TodoItem::dueDate>("due_date"),
+        SqlColumns::flag<&TodoItem::isAllDay>("is_all_day"),
+        { "priority",
+            [](SqlStatement &statement, int index, const TodoItem &todo) {
+                statement.bind(index, rawValue(todo.priority));
+            },
+            [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
+                todo.priority = statement.isNull(column) ? TodoPriority::none
+                                                         : todoPriorityFromRaw(statement.text(column));
+            } },
+        SqlColumns::list<TodoItem>(
+            "tags_json",
+            [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
+                todo.tags = kSql.storedStringList(
+                    statement, column, QStringLiteral("待办 ") + todo.id, "tags_json");
+            },
+            [](const TodoItem &todo) { return SqlSteps::stringListColumn(todo.tags); }),
+        SqlColumns::list<TodoItem>(
+            "subtasks_json",
+            [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
+                if (statement.isNull(column))
+                    return;
+                if (auto subtasks = TodoRepository::decodeSubtasks(
+                        QByteArrayView(statement.utf8(column)).toByteArray()))
+                    todo.subtasks = *subtasks;
+                else
+                    kSql.unreadableList(QStringLiteral("待办 ") + todo.id, "subtasks_json");
+            },
+            [](const TodoItem &todo) {
+                return SqlSteps::ListColumn { TodoRepository::encodeSubtasks(todo.subtasks),
+                    todo.subtasks.isEmpty(), [](std::string_view text) {
+                        return TodoRepository::decodeSubtasks(
+                            QByteArray(text.data(), qsizetype(text.size())))
+                            .has_value();
+                    } };
+            }),
+        SqlColumns::integer<&TodoItem::sortOrder>("sort_order"),
+        SqlColumns::real<&TodoItem::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&TodoItem::updatedAt>("updated_at"),
+    });
+
+const QByteArray kSelectLists = kLists.select("ORDER BY sort_order ASC, created_at ASC");
+const QByteArray kSelectTodos
+    = kTodos.select("ORDER BY is_completed ASC, sort_order ASC, created_at DESC");
 
 const char kReleaseList[] = "UPDATE todo_items SET list_id = NULL WHERE list_id = ?;";
 const char kDeleteList[] = "DELETE FROM todo_lists WHERE id = ?;";
-
-const char kSelectTodos[] = "SELECT id, list_id, title, notes, is_completed, completed_at, "
-                            "due_date, is_all_day, priority, tags_json, subtasks_json, sort_order, "
-                            "created_at, updated_at\n"
-                            "FROM todo_items\n"
-                            "ORDER BY is_completed ASC, sort_order ASC, created_at DESC;";
-
-const char kUpsertTodo[]
-    = "INSERT INTO todo_items (id, list_id, title, notes, is_completed, completed_at, due_date, "
-      "is_all_day, priority, tags_json, subtasks_json, sort_order, created_at, updated_at)\n"
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-      "ON CONFLICT(id) DO UPDATE SET\n"
-      "    list_id = excluded.list_id,\n"
-      "    title = excluded.title,\n"
-      "    notes = excluded.notes,\n"
-      "    is_completed = excluded.is_completed,\n"
-      "    completed_at = excluded.completed_at,\n"
-      "    due_date = excluded.due_date,\n"
-      "    is_all_day = excluded.is_all_day,\n"
-      "    priority = excluded.priority,\n"
-      "    tags_json = excluded.tags_json,\n"
-      "    subtasks_json = excluded.subtasks_json,\n"
-      "    sort_order = excluded.sort_order,\n"
-      "    updated_at = excluded.updated_at;";
-
-const char kSelectJsonColumns[] = "SELECT tags_json, subtasks_json FROM todo_items WHERE id = ?;";
-
 const char kDeleteTodo[] = "DELETE FROM todo_items WHERE id = ?;";
 const char kDeleteCompleted[] = "DELETE FROM todo_items WHERE is_completed = 1;";
 const char kDeleteAllTodos[] = "DELETE FROM todo_items;";
 const char kDeleteAllLists[] = "DELETE FROM todo_lists;";
-
-TodoList listFromRow(const SqlStatement &statement)
-{
-    TodoList list;
-    list.id = statement.text(0);
-    list.name = statement.text(1);
-    list.colorHex = statement.isNull(2) ? QStringLiteral("D97B29") : statement.text(2);
-    list.iconName = statement.isNull(3) ? QStringLiteral("folder.fill") : statement.text(3);
-    list.sortOrder = int(statement.integer(4));
-    list.isSystemInbox = statement.integer(5) == 1;
-    list.createdAt = Date { statement.real(6) };
-    list.updatedAt = Date { statement.real(7) };
-    return list;
-}
-
-TodoItem todoFromRow(const SqlStatement &statement)
-{
-    TodoItem todo;
-    todo.id = statement.text(0);
-    if (!statement.isNull(1)) {
-        const QString listId = statement.text(1);
-        if (!listId.isEmpty())
-            todo.listId = listId;
-    }
-    todo.title = statement.text(2);
-    todo.notes = statement.isNull(3) ? QString() : statement.text(3);
-    todo.isCompleted = statement.integer(4) == 1;
-    if (!statement.isNull(5))
-        todo.completedAt = Date { statement.real(5) };
-    if (!statement.isNull(6))
-        todo.dueDate = Date { statement.real(6) };
-    todo.isAllDay = statement.integer(7) == 1;
-    todo.priority
-        = statement.isNull(8) ? TodoPriority::none : todoPriorityFromRaw(statement.text(8));
-    todo.tags = kSql.storedStringList(statement, 9, QStringLiteral("待办 ") + todo.id, "tags_json");
-    if (!statement.isNull(10)) {
-        if (auto subtasks
-            = TodoRepository::decodeSubtasks(QByteArrayView(statement.utf8(10)).toByteArray()))
-            todo.subtasks = *subtasks;
-        else
-            kSql.unreadableList(QStringLiteral("待办 ") + todo.id, "subtasks_json");
-    }
-    todo.sortOrder = int(statement.integer(11));
-    todo.createdAt = Date { statement.real(12) };
-    todo.updatedAt = Date { statement.real(13) };
-    return todo;
-}
-
-bool upsertList(sqlite3 *db, const TodoList &list)
-{
-    SqlStatement statement(db, kUpsertList);
-    if (!kSql.prepared(statement, "保存清单失败"))
-        return false;
-    statement.bind(1, SqlSteps::nonNull(list.id))
-        .bind(2, SqlSteps::nonNull(list.name))
-        .bind(3, SqlSteps::nonNull(list.colorHex))
-        .bind(4, SqlSteps::nonNull(list.iconName))
-        .bind(5, list.sortOrder)
-        .bind(6, list.isSystemInbox)
-        .bind(7, list.createdAt.secondsSince1970)
-        .bind(8, list.updatedAt.secondsSince1970);
-    return kSql.executed(statement, "保存清单失败");
-}
-
-// The tags and subtasks columns to save, keeping what could not be read.
-std::pair<QByteArray, QByteArray> jsonColumns(sqlite3 *db, const TodoItem &todo)
-{
-    const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectJsonColumns, todo.id,
-        { SqlSteps::stringListColumn(todo.tags),
-            { TodoRepository::encodeSubtasks(todo.subtasks), todo.subtasks.isEmpty(),
-                [](std::string_view text) {
-                    return TodoRepository::decodeSubtasks(
-                        QByteArray(text.data(), qsizetype(text.size())))
-                        .has_value();
-                } } },
-        "读取待办失败");
-    return { texts[0], texts[1] };
-}
-
-bool upsertTodo(sqlite3 *db, const TodoItem &todo)
-{
-    const auto [tagsJson, subtasksJson] = jsonColumns(db, todo);
-    SqlStatement statement(db, kUpsertTodo);
-    if (!kSql.prepared(statement, "保存待办失败"))
-        return false;
-    statement.bind(1, SqlSteps::nonNull(todo.id));
-    if (todo.listId && !todo.listId->isEmpty())
-        statement.bind(2, *todo.listId);
-    else
-        statement.bindNull(2);
-    statement.bind(3, SqlSteps::nonNull(todo.title))
-        .bind(4, SqlSteps::nonNull(todo.notes))
-        .bind(5, todo.isCompleted);
-    if (todo.completedAt)
-        statement.bind(6, todo.completedAt->secondsSince1970);
-    else
-        statement.bindNull(6);
-    if (todo.dueDate)
-        statement.bind(7, todo.dueDate->secondsSince1970);
-    else
-        statement.bindNull(7);
-    statement.bind(8, todo.isAllDay)
-        .bind(9, rawValue(todo.priority))
-        .bindUtf8(10, tagsJson)
-        .bindUtf8(11, subtasksJson)
-        .bind(12, todo.sortOrder)
-        .bind(13, todo.createdAt.secondsSince1970)
-        .bind(14, todo.updatedAt.secondsSince1970);
-    return kSql.executed(statement, "保存待办失败");
-}
 
 } // namespace
 
@@ -212,13 +135,15 @@ std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArra
 QList<TodoList> TodoRepository::fetchTodoLists() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectLists, { 0, 1 }, listFromRow, "读取清单失败");
+        return kSql.rows(db, kSelectLists, kLists, "读取清单失败");
     });
 }
 
 bool TodoRepository::saveTodoList(const TodoList &list) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertList(db, list); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kLists.upsert(), kLists, list, "保存清单失败");
+    });
 }
 
 bool TodoRepository::deleteTodoList(const QString &id) const
@@ -235,13 +160,15 @@ bool TodoRepository::deleteTodoList(const QString &id) const
 QList<TodoItem> TodoRepository::fetchTodos() const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectTodos, { 0, 2 }, todoFromRow, "读取待办失败");
+        return kSql.rows(db, kSelectTodos, kTodos, "读取待办失败");
     });
 }
 
 bool TodoRepository::saveTodo(const TodoItem &todo) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) { return upsertTodo(db, todo); });
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kTodos.upsert(), kTodos, todo, "保存待办失败", "读取待办失败");
+    });
 }
 
 bool TodoRepository::run(const char *sql, const QString &parameter, const char *what) const
