@@ -5,6 +5,7 @@
 #include "platform/LibCrypto.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QImageWriter>
@@ -31,6 +32,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -279,11 +281,21 @@ public:
     {
         DevToolsService::FileHashOutcome outcome;
         const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: opening a FIFO without a writer must not wait for one. Only a regular file
+        // has an end to hash up to (a FIFO may never close, /dev/zero never ends).
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             outcome.error = QString::fromLocal8Bit(std::strerror(errno));
             return outcome;
         }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            outcome.error = DevToolsService::notRegularFileError();
+            return outcome;
+        }
+        if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         Digest md5("MD5"), sha1("SHA1"), sha256("SHA256");
         Digest *digests[kDigests] = { &md5, &sha1, &sha256 };
@@ -889,6 +901,11 @@ QList<DevToolsService::HashResultItem> DevToolsService::computeTextHashes(
     return rows;
 }
 
+QString DevToolsService::notRegularFileError()
+{
+    return QStringLiteral("只能计算普通文件的哈希");
+}
+
 DevToolsService::FileHashOutcome DevToolsService::hashFile(const QString &path, const CancelFlag &cancel)
 {
     FileHasher hasher;
@@ -899,6 +916,11 @@ DevToolsService::CancelFlag DevToolsService::computeFileHashes(const QString &pa
     QObject *context, std::function<void(const FileHashOutcome &)> done)
 {
     auto cancel = std::make_shared<std::atomic_bool>(false);
+    // The reader stops within a chunk once the flag is set: when the one waiting for the outcome
+    // goes, and when the application quits (its thread pool waits for running work).
+    QObject::connect(context, &QObject::destroyed, [cancel] { cancel->store(true); });
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, context, [cancel] { cancel->store(true); });
     runInBackground(
         context, [path, cancel] { return hashFile(path, cancel); },
         [cancel, done = std::move(done)](const FileHashOutcome &outcome) {

@@ -125,10 +125,13 @@ public:
     // Hashes.
     static QList<HashResultItem> computeTextHashes(const QString &text, const QString &key);
     // Reads the file once, in 1 MiB chunks, feeding MD5, SHA-1 and SHA-256; stops early when
-    // `cancel` is set. Blocking: call it off the main thread.
+    // `cancel` is set. Blocking: call it off the main thread. Anything but a regular file (a
+    // folder, a FIFO, a device) is refused at once with notRegularFileError().
+    static QString notRegularFileError();
     static FileHashOutcome hashFile(const QString &path, const CancelFlag &cancel = {});
     // Hashes the file on a worker and calls `done` on `context`'s thread (not at all when
-    // `context` is gone or the returned flag was set before it finished).
+    // `context` is gone or the returned flag was set before it finished). The work stops when
+    // `context` goes or the application quits, so neither waits for a long file.
     static CancelFlag computeFileHashes(const QString &path, QObject *context,
         std::function<void(const FileHashOutcome &)> done);
 

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include "support/Waiting.h"
 
 #include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -352,9 +355,15 @@ TEST_F(DevToolsServiceTest, FileHashesReadTheFileOnceAndReportFailures)
     const auto missing = Service::hashFile(dir.filePath(QStringLiteral("missing")));
     EXPECT_TRUE(missing.rows.isEmpty());
     EXPECT_EQ(missing.error, QStringLiteral("No such file or directory"));
-    const auto folder = Service::hashFile(dir.path());
-    EXPECT_TRUE(folder.rows.isEmpty());
-    EXPECT_EQ(folder.error, QStringLiteral("Is a directory"));
+    // What is not a regular file answers at once: a folder, a FIFO nobody writes to (its open
+    // would wait for a writer), a device that never ends.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : { dir.path(), fifo, QStringLiteral("/dev/zero") }) {
+        const auto refused = Service::hashFile(path);
+        EXPECT_TRUE(refused.rows.isEmpty()) << path.toStdString();
+        EXPECT_EQ(refused.error, QStringLiteral("只能计算普通文件的哈希")) << path.toStdString();
+    }
 
     auto cancel = std::make_shared<std::atomic_bool>(true);
     const auto cancelled = Service::hashFile(longPath, cancel);
@@ -392,6 +401,22 @@ TEST_F(DevToolsServiceTest, FileHashRunsOffTheCallerAndReportsBackOnItsThread)
     ASSERT_TRUE(TestSupport::waitFor([&] { return later.has_value(); }));
     TestSupport::settle();
     EXPECT_FALSE(called);
+
+    // The work stops when the one waiting for it goes: a long file does not hold the pool.
+    const QString big = dir.filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(1024) * 1024 * 1024)); // sparse
+    }
+    auto owner = std::make_unique<QObject>();
+    bool reported = false;
+    auto running = Service::computeFileHashes(big, owner.get(), [&](const Service::FileHashOutcome &) { reported = true; });
+    owner.reset();
+    EXPECT_TRUE(running->load());
+    QThreadPool::globalInstance()->waitForDone();
+    TestSupport::settle();
+    EXPECT_FALSE(reported);
 }
 
 TEST_F(DevToolsServiceTest, UrlEncodingInBothStyles)

@@ -125,13 +125,13 @@ TEST(DevToolsToolModels, HashFileFlow)
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("文件哈希计算完毕"));
     EXPECT_EQ(HashToolModel::fileSizeText(hello), QStringLiteral("11 bytes"));
 
-    // A folder fails with its reason; the duration of the last file no longer shows.
+    // A folder is refused with the reason; the duration of the last file no longer shows.
     model->calculateFileHash(dir.path());
     EXPECT_TRUE(model->fileCalcDuration().isEmpty());
     ASSERT_TRUE(TestSupport::waitFor([&] { return !model->isCalculatingFile(); }));
     EXPECT_TRUE(model->fileResults().isEmpty());
     EXPECT_EQ(model->selectedFile(), dir.path());
-    EXPECT_EQ(toasts.messages.last(), QStringLiteral("计算哈希失败: Is a directory"));
+    EXPECT_EQ(toasts.messages.last(), QStringLiteral("计算哈希失败: 只能计算普通文件的哈希"));
 
     // A second file supersedes the first: only its outcome arrives.
     const QString big = writeFile(dir, QStringLiteral("big.bin"), QByteArray(24 * 1024 * 1024, 'b'));
