@@ -84,7 +84,7 @@ int detect(const QStringList &args)
     const auto result = TextEncodingDetector::detect(bytes, location, truncated);
     nlohmann::ordered_json json { { "encodingName", Probe::utf8(result.encodingName) },
         { "encoding", encodingText(result.encoding) }, { "hasBOM", result.hasBOM },
-        { "length", result.text.size() } };
+        { "replacements", result.replacements }, { "length", result.text.size() } };
     if (const auto out = Probe::option(args, QStringLiteral("out"))) {
         if (!writeText(*out, result.text))
             return Probe::fail(QStringLiteral("cannot write ") + *out);
@@ -115,7 +115,8 @@ int read(const QStringList &args)
         { "lineCount", result.lineCount }, { "isTruncated", result.isTruncated },
         { "totalSizeBytes", result.totalSizeBytes },
         { "encodingName", Probe::utf8(result.encodingName) },
-        { "encoding", encodingText(result.encoding) }, { "length", result.content.size() }
+        { "encoding", encodingText(result.encoding) }, { "replacements", result.replacements },
+        { "length", result.content.size() }
     };
     if (const auto out = Probe::option(args, QStringLiteral("out"))) {
         if (!writeText(*out, result.content))

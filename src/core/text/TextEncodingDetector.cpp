@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <sys/xattr.h>
@@ -28,10 +29,24 @@ struct DecodeOutcome
 {
     std::optional<QString> text;
     qsizetype failedAt = 0; // where the first bad sequence begins, when decoding failed
+    qint64 replacements = 0; // sequences shown as U+FFFD (substituting decodes only)
 };
 
-// Decodes every byte, stopping at the first illegal, unassigned or cut sequence.
-DecodeOutcome strictDecode(QByteArrayView bytes, const TextEncoding &encoding)
+// Writes U+FFFD for each illegal, unassigned or cut sequence and counts it.
+void substituteAndCount(const void *context, UConverterToUnicodeArgs *arguments, const char *,
+    int32_t, UConverterCallbackReason reason, UErrorCode *error)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close, clone: nothing to write
+    ++*static_cast<qint64 *>(const_cast<void *>(context));
+    *error = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(arguments, &replacement, 1, 0, error);
+}
+
+// Decodes every byte. Strict: stops at the first illegal, unassigned or cut sequence.
+// Substituting: shows each such sequence as U+FFFD and goes on.
+DecodeOutcome runDecode(QByteArrayView bytes, const TextEncoding &encoding, bool substitute)
 {
     DecodeOutcome outcome;
     if (!encoding.isValid())
@@ -40,8 +55,12 @@ DecodeOutcome strictDecode(QByteArrayView bytes, const TextEncoding &encoding)
     Converter converter(ucnv_open(encoding.icuName().constData(), &error));
     if (U_FAILURE(error) || !converter)
         return outcome;
-    ucnv_setToUCallBack(
-        converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    if (substitute)
+        ucnv_setToUCallBack(
+            converter.get(), substituteAndCount, &outcome.replacements, nullptr, nullptr, &error);
+    else
+        ucnv_setToUCallBack(
+            converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
     if (U_FAILURE(error))
         return outcome;
 
@@ -76,6 +95,11 @@ DecodeOutcome strictDecode(QByteArrayView bytes, const TextEncoding &encoding)
         text.squeeze();
     outcome.text = std::move(text);
     return outcome;
+}
+
+DecodeOutcome strictDecode(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    return runDecode(bytes, encoding, false);
 }
 
 struct MarkRow
@@ -169,6 +193,19 @@ QString nameOf(ByteOrderMark mark)
 std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding)
 {
     return strictDecode(bytes, encoding).text;
+}
+
+ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    DecodeOutcome outcome = runDecode(bytes, encoding, true);
+    if (!outcome.text) // an encoding ICU cannot open: every byte stands for nothing known
+        return { QString(bytes.size(), QChar(0xFFFD)), bytes.size() };
+    return { std::move(*outcome.text), outcome.replacements };
+}
+
+bool isMostlyUtf8(qint64 replacements, qsizetype byteCount)
+{
+    return replacements * kUtf8ToleranceBytes <= byteCount;
 }
 
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding)
@@ -383,6 +420,17 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
         if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
             return result(std::move(*text), candidate.option.encoding,
                 QString::fromLatin1(candidate.name));
+        // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters
+        // read better than the whole text in another encoding.
+        if (&candidate.option == &TextEncodingOption::utf8()) {
+            ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
+            if (isMostlyUtf8(tolerant.replacements, bytes.size())) {
+                DetectionResult found = result(std::move(tolerant.text), TextEncoding::utf8(),
+                    QString::fromLatin1(candidate.name));
+                found.replacements = tolerant.replacements;
+                return found;
+            }
+        }
     }
     if (auto found = detectUTF16WithoutBOM(bytes))
         return std::move(*found);
@@ -395,8 +443,11 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
             return result(std::move(*text), candidate.option.encoding,
                 QString::fromLatin1(candidate.name));
     }
-    return result(QString::fromUtf8(bytes), TextEncoding::utf8(),
-        QStringLiteral("UTF-8 (宽松兼容)"));
+    ReplacedText lossy = decodeWithReplacement(bytes, TextEncoding::utf8());
+    DetectionResult found
+        = result(std::move(lossy.text), TextEncoding::utf8(), QStringLiteral("UTF-8 (宽松兼容)"));
+    found.replacements = lossy.replacements;
+    return found;
 }
 
 } // namespace TextEncodingDetector

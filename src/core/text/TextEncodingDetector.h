@@ -12,7 +12,9 @@
 // fails: a fixed chain of tests runs in order (byte order mark, the file's encoding attribute,
 // a charset the text declares, then UTF-8, GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a
 // mark, Windows-1252, ISO Latin 1), and the last step decodes anything as UTF-8 with replacement
-// characters. Decoding in an encoding succeeds only when every byte is valid and assigned there.
+// characters. UTF-8 with a very few bad bytes is taken as UTF-8 right after the strict UTF-8 test
+// (kUtf8ToleranceBytes). Decoding in an encoding succeeds only when every byte is valid and
+// assigned there.
 // Every function is a plain function of its arguments, safe to call on any thread.
 namespace TextEncodingDetector {
 
@@ -22,7 +24,18 @@ struct DetectionResult
     TextEncoding encoding;
     QString encodingName; // what the user sees
     bool hasBOM = false; // decoded after a byte order mark
+    qint64 replacements = 0; // bad sequences shown as U+FFFD (tolerant UTF-8 and the last step)
 };
+
+struct ReplacedText
+{
+    QString text;
+    qint64 replacements = 0; // sequences that stand as U+FFFD in text
+};
+
+// Detection takes a text as UTF-8 when at most one byte in this many is not (each bad sequence
+// counted once): one stray byte does not turn a long UTF-8 log into another encoding.
+inline constexpr qint64 kUtf8ToleranceBytes = 10000;
 
 enum class ByteOrderMark { utf8, utf32BE, utf32LE, utf16BE, utf16LE };
 
@@ -46,6 +59,11 @@ QString nameOf(ByteOrderMark mark); // "UTF-8 (BOM)", "UTF-32 BE", ...
 
 // Decodes strictly (an illegal, unassigned or cut sequence fails); nothing on failure.
 std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding);
+// Decodes every byte, each illegal, unassigned or cut sequence shown as one U+FFFD: a chosen
+// encoding always gives text. An encoding ICU cannot open gives U+FFFD for every byte.
+ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &encoding);
+// True when replacements bad sequences among byteCount bytes are few enough to call it UTF-8.
+bool isMostlyUtf8(qint64 replacements, qsizetype byteCount);
 // decode(), and when that fails near the end, the same without the last 1 to 4 bytes (a read that
 // stopped inside a character): the first of those that decodes.
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);

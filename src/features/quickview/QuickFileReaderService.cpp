@@ -135,28 +135,23 @@ QuickFileReadResult readFile(
     result.isTruncated = isTruncated;
     result.totalSizeBytes = totalSize;
     result.lineCount = countLines(bytes);
-    bool decoded = false;
     if (encoding && encoding->isValid()) {
-        // The read already ended at a line break: no second cut here.
-        std::optional<QString> text;
-        if (const auto marked = TextEncodingDetector::detectBOM(bytes))
-            text = TextEncodingDetector::decodeAllowingCutTail(marked->rest, *encoding);
-        if (!text)
-            text = TextEncodingDetector::decodeAllowingCutTail(bytes, *encoding);
-        if (text) {
-            result.content = std::move(*text);
-            result.encoding = *encoding;
-            result.encodingName = TextEncodingDetector::displayName(*encoding);
-            decoded = true;
-        }
+        // A chosen encoding always decodes: what it cannot read shows as U+FFFD. The read
+        // already ended at a line break: no second cut here.
+        const auto marked = TextEncodingDetector::detectBOM(bytes);
+        TextEncodingDetector::ReplacedText text = TextEncodingDetector::decodeWithReplacement(
+            marked ? marked->rest : QByteArrayView(bytes), *encoding);
+        result.content = std::move(text.text);
+        result.replacements = text.replacements;
+        result.encoding = *encoding;
+        result.encodingName = TextEncodingDetector::displayName(*encoding);
+        return result;
     }
-    if (!decoded) {
-        TextEncodingDetector::DetectionResult detected
-            = TextEncodingDetector::detect(bytes, path, false);
-        result.content = std::move(detected.text);
-        result.encoding = detected.encoding;
-        result.encodingName = detected.encodingName;
-    }
+    TextEncodingDetector::DetectionResult detected = TextEncodingDetector::detect(bytes, path, false);
+    result.content = std::move(detected.text);
+    result.replacements = detected.replacements;
+    result.encoding = detected.encoding;
+    result.encodingName = detected.encodingName;
     return result;
 }
 

@@ -14,6 +14,7 @@ struct QuickFileReadResult
     bool isTruncated = false; // more than the limit was there
     qint64 totalSizeBytes = 0; // size of the file (its target, for a link); 0 when unknown
     std::optional<QString> error; // the message for the user
+    qint64 replacements = 0; // bad byte sequences shown as U+FFFD
     QString encodingName = QStringLiteral("UTF-8");
     TextEncoding encoding = TextEncoding::utf8();
 };
@@ -23,8 +24,8 @@ struct QuickFileReadResult
 namespace QuickFileReaderService {
 
 // path: absolute, "~" already expanded. limit: the most bytes shown. A larger file is cut before
-// the last line feed of its first limit bytes. encoding: none to detect; a chosen one that
-// cannot decode the bytes gives way to detection.
+// the last line feed of its first limit bytes. encoding: none to detect; a chosen one always
+// decodes, what it cannot read shown as U+FFFD (counted in replacements).
 QuickFileReadResult readFile(
     const QString &path, qint64 limit, const std::optional<TextEncoding> &encoding = {});
 

@@ -76,6 +76,13 @@ QString lineCountText(qint64 lines, const QLocale &locale)
     return digits + QStringLiteral(" 行");
 }
 
+QString replacementNoteText(qint64 replacements, const QLocale &locale)
+{
+    if (replacements <= 0)
+        return {};
+    return locale.toString(replacements) + QStringLiteral(" 处无法解码，显示为 \uFFFD");
+}
+
 ContentState contentState(const ContentFacts &facts)
 {
     if (facts.isLoading)

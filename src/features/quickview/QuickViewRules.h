@@ -22,6 +22,8 @@ QString categoryIconName(const QString &category);
 
 // "12,345 行" in the locale's grouping.
 QString lineCountText(qint64 lines, const QLocale &locale = QLocale::system());
+// The header's note that bad bytes show as U+FFFD ("3 处无法解码，显示为 �"); empty for none.
+QString replacementNoteText(qint64 replacements, const QLocale &locale = QLocale::system());
 
 // What the content area shows, the first that holds: loading, the missing file, a Word
 // document, a presentation, empty content, the text.

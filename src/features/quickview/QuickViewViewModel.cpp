@@ -114,6 +114,7 @@ void QuickViewViewModel::loadQuickFiles()
     }
     m_selectedFileContent.clear();
     m_selectedFileLineCount = 0;
+    m_selectedFileReplacements = 0;
     m_isSelectedFileTruncated = false;
     m_selectedFileError.reset();
     ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
@@ -155,6 +156,7 @@ void QuickViewViewModel::applyReadResult(
     m_selectedFileError = result.error;
     m_selectedFileEncodingName = result.encodingName;
     m_selectedFileEncoding = result.encoding;
+    m_selectedFileReplacements = result.replacements;
     m_isQuickFileLoading = false;
     ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
     requestScrollToTop();

@@ -61,6 +61,8 @@ public:
     bool isQuickFileLoading() const { return m_isQuickFileLoading; }
     const QString &selectedFileEncodingName() const { return m_selectedFileEncodingName; }
     const TextEncoding &selectedFileEncoding() const { return m_selectedFileEncoding; }
+    // Bad byte sequences of the shown text that stand as U+FFFD.
+    qint64 selectedFileReplacements() const { return m_selectedFileReplacements; }
     // Reads started whose results have not come back yet (applied or dropped).
     int readsInFlight() const { return m_reads.inFlight(); }
 
@@ -133,6 +135,7 @@ private:
     std::optional<QuickFileSource> m_editingQuickFile;
     QString m_selectedFileEncodingName = QStringLiteral("UTF-8");
     TextEncoding m_selectedFileEncoding = TextEncoding::utf8();
+    qint64 m_selectedFileReplacements = 0;
     bool m_isShowLineNumbers = false;
     bool m_isSoftWrap = false;
     QUuid m_scrollToTopTrigger = QUuid::createUuid();

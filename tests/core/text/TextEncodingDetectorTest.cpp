@@ -129,6 +129,39 @@ TEST_F(TextEncodingDetectorTest, StrayBytesAtTheEndAreDroppedButOneBadByteIsNotR
         QByteArray("a\xFF") + QByteArray(40, 'x'), TextEncoding::utf8()));
 }
 
+TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
+{
+    // At most one bad sequence in kUtf8ToleranceBytes bytes is still UTF-8, each shown as U+FFFD.
+    const QByteArray body = QStringLiteral("日志行 log line\n").toUtf8().repeated(2000); // 38,000 bytes
+    struct Case
+    {
+        const char *label;
+        QByteArray bytes;
+        qint64 replacements; // 0: not taken as UTF-8
+    };
+    const std::vector<Case> cases {
+        { "one stray in the middle", body.left(9000) + "\xFF" + body.mid(9000), 1 },
+        { "a lone continuation byte on the last line", body + "x\x80y and more\n", 1 },
+        { "three strays in 38,000 bytes", body + "\xFF" + body.left(10) + "\xFE\n\xC3\n", 3 },
+        { "four are too many", body + "\xFF\n\xFF\n\xFF\n\xFF\n", 0 },
+        { "one in a short text is too many", QByteArray("caf\xE9 au lait"), 0 },
+    };
+    for (const Case &c : cases) {
+        const auto result = Detector::detect(c.bytes, QString(), false);
+        EXPECT_EQ(result.encodingName == QStringLiteral("UTF-8"), c.replacements > 0) << c.label;
+        EXPECT_EQ(result.replacements, c.replacements) << c.label;
+        EXPECT_EQ(result.text.count(QChar(0xFFFD)), c.replacements) << c.label;
+    }
+    // Replacing decodes count what they replace, in any encoding.
+    const auto latin = Detector::decodeWithReplacement(QByteArray("a\xFF\xC3\xA9"), TextEncoding::utf8());
+    EXPECT_EQ(latin.text, QStringLiteral("a\uFFFDé"));
+    EXPECT_EQ(latin.replacements, 1);
+    const auto gbk = Detector::decodeWithReplacement(QByteArray("\xD6\xD0\xFF"),
+        TextEncoding::fromName("gb18030"));
+    EXPECT_EQ(gbk.text, QStringLiteral("中\uFFFD"));
+    EXPECT_EQ(gbk.replacements, 1);
+}
+
 TEST_F(TextEncodingDetectorTest, ExtendedAttributesNameTheEncoding)
 {
     const QByteArray gbk = iconv(QStringLiteral("中文\n"), "GBK");

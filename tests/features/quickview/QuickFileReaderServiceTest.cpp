@@ -114,25 +114,57 @@ TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLi
     EXPECT_EQ(zero.content.size(), 4096);
 }
 
-TEST_F(QuickFileReaderServiceTest, AChosenEncodingOrItsFallback)
+TEST_F(QuickFileReaderServiceTest, AChosenEncodingAlwaysDecodes)
 {
     const QByteArray latin = "caf\xE9 cr\xE8me\n";
     const auto chosen = Reader::readFile(file(latin), 100, TextEncodingOption::isoLatin1().encoding);
     EXPECT_EQ(chosen.content, QStringLiteral("café crème\n"));
     EXPECT_EQ(chosen.encodingName, QStringLiteral("西欧"));
     EXPECT_EQ(chosen.encoding, TextEncodingOption::isoLatin1().encoding);
+    EXPECT_EQ(chosen.replacements, 0);
 
-    // UTF-8 cannot read these bytes: detection names what it found, without an error.
-    const auto fallback = Reader::readFile(file(latin), 100, TextEncodingOption::utf8().encoding);
-    EXPECT_FALSE(fallback.error);
-    EXPECT_EQ(fallback.encodingName, QStringLiteral("Windows-1252"));
-    EXPECT_EQ(fallback.content, QStringLiteral("café crème\n"));
+    // UTF-8 cannot read two of these bytes: they show as U+FFFD, the choice stays.
+    const auto replaced = Reader::readFile(file(latin), 100, TextEncodingOption::utf8().encoding);
+    EXPECT_FALSE(replaced.error);
+    EXPECT_EQ(replaced.encodingName, QStringLiteral("Unicode"));
+    EXPECT_EQ(replaced.encoding, TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(replaced.content, QStringLiteral("caf\uFFFD cr\uFFFDme\n"));
+    EXPECT_EQ(replaced.replacements, 2);
 
-    // A mark is skipped when the chosen encoding reads what follows it.
+    // A mark is skipped.
     const auto marked = Reader::readFile(
         file(QByteArray("\xEF\xBB\xBFok")), 100, TextEncodingOption::utf8().encoding);
     EXPECT_EQ(marked.content, QStringLiteral("ok"));
     EXPECT_EQ(marked.encodingName, QStringLiteral("Unicode"));
+}
+
+TEST_F(QuickFileReaderServiceTest, OneStrayByteKeepsALongUtf8LogUtf8)
+{
+    // A Chinese log of about 1.8 MB with one byte on its last line that is no UTF-8.
+    const QByteArray line = QStringLiteral("2026-12-17 10:00:00 INFO [工作线程-3] 订单已提交，等待支付回调\n").toUtf8();
+    QByteArray bytes;
+    while (bytes.size() < 1800 * 1000)
+        bytes += line;
+    bytes += QByteArray("last line \xFF done\n");
+    const QString path = file(bytes);
+    const QString lastLine = QStringLiteral("last line \uFFFD done\n");
+
+    const auto detected = Reader::readFile(path, 20 * 1024 * 1024);
+    EXPECT_EQ(detected.encodingName, QStringLiteral("UTF-8"));
+    EXPECT_EQ(detected.encoding, TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(detected.replacements, 1);
+    EXPECT_TRUE(detected.content.startsWith(QString::fromUtf8(line)));
+    EXPECT_TRUE(detected.content.endsWith(lastLine));
+
+    const auto chosen = Reader::readFile(path, 20 * 1024 * 1024, TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(chosen.encodingName, QStringLiteral("Unicode"));
+    EXPECT_EQ(chosen.replacements, 1);
+    EXPECT_EQ(chosen.content, detected.content);
+
+    // Many bad bytes are not a stray: a short Latin-1 text stays Windows-1252.
+    const auto latin = Reader::readFile(file("caf\xE9 cr\xE8me\n"), 100);
+    EXPECT_EQ(latin.encodingName, QStringLiteral("Windows-1252"));
+    EXPECT_EQ(latin.replacements, 0);
 }
 
 TEST_F(QuickFileReaderServiceTest, ALinkIsMeasuredAndReadThroughItsTarget)

@@ -327,6 +327,15 @@ QWidget *QuickFileContentView::buildHeader()
         },
         m_facts);
     facts->addWidget(m_truncationNote);
+    m_replacementNote = new CapsuleLabel(
+        [this] {
+            return tintedBadge(QuickViewRules::replacementNoteText(m_viewModel.selectedFileReplacements()),
+                Painting::font(10, QFont::Medium), Theme::warning());
+        },
+        m_facts);
+    m_replacementNote->setToolTip(
+        QStringLiteral("文件中有按当前编码无法解码的字节，已显示为替换字符 \uFFFD；可点击编码切换"));
+    facts->addWidget(m_replacementNote);
 
     m_editButton = QuickViewLook::chipButton(
         [] {
@@ -608,7 +617,9 @@ void QuickFileContentView::refreshHeader()
     m_encodingMenu->setVisible(isText);
     m_lineBadge->setVisible(isText);
     m_truncationNote->setVisible(isText && m_viewModel.isSelectedFileTruncated());
-    for (QWidget *label : { m_sizeBadge, m_kindBadge, m_lineBadge })
+    m_replacementNote->setVisible(isText && !m_viewModel.isQuickFileLoading()
+        && m_viewModel.selectedFileReplacements() > 0);
+    for (QWidget *label : { m_sizeBadge, m_kindBadge, m_lineBadge, m_replacementNote })
         static_cast<CapsuleLabel *>(label)->refresh();
     m_encodingMenu->refresh();
     const bool wrap = m_viewModel.isSoftWrap();
@@ -781,6 +792,13 @@ bool QuickFileContentView::hasToolbar() const
 bool QuickFileContentView::showsEncodingMenu() const
 {
     return m_encodingMenu->isVisibleTo(const_cast<QuickFileContentView *>(this));
+}
+
+QString QuickFileContentView::replacementNoteText() const
+{
+    if (!m_replacementNote->isVisibleTo(const_cast<QuickFileContentView *>(this)))
+        return {};
+    return static_cast<CapsuleLabel *>(m_replacementNote)->look().text;
 }
 
 bool QuickFileContentView::showsTruncationNote() const

@@ -52,6 +52,8 @@ public:
     bool showsEncodingMenu() const;
     bool showsTruncationNote() const;
     QWidget *truncationNote() const { return m_truncationNote; }
+    // The note that bad bytes show as U+FFFD, as shown; empty while hidden.
+    QString replacementNoteText() const;
     QString documentBadgeText() const;
     // The encoding menu's items as they are now.
     void buildEncodingMenu(QMenu &menu);
@@ -100,6 +102,7 @@ private:
     PaintedButton *m_encodingMenu = nullptr;
     QWidget *m_lineBadge = nullptr;
     QWidget *m_truncationNote = nullptr;
+    QWidget *m_replacementNote = nullptr;
     PaintedButton *m_editButton = nullptr;
     QWidget *m_toolbar = nullptr;
     PaintedButton *m_softWrapChip = nullptr;

@@ -189,10 +189,19 @@ TEST_F(QuickViewPageTest, TheHeaderShowsTheFactsOfTheSelectedFile)
         EXPECT_EQ(menu.actions()[i]->isChecked(), i == 1) << i;
     TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-text-light"));
 
+    EXPECT_TRUE(content().replacementNoteText().isEmpty());
+
+    // A chosen encoding that cannot read every byte still shows the text, and the header says
+    // how many bytes stand as U+FFFD: 21 bytes are ten UTF-16 units and one byte left over.
+    menu.actions()[5]->trigger(); // Unicode (UTF-16 LE)
+    settle();
+    EXPECT_EQ(viewModel().selectedFileEncoding(), TextEncodingOption::utf16le().encoding);
+    EXPECT_EQ(content().replacementNoteText(), QStringLiteral("1 处无法解码，显示为 \uFFFD"));
     menu.actions()[10]->trigger(); // 西欧 (Windows-1252)
     settle();
     EXPECT_EQ(viewModel().selectedFileEncoding(), TextEncodingOption::windows1252().encoding);
     EXPECT_EQ(toasts.last(), QStringLiteral("已切换编码为: 西欧"));
+    EXPECT_TRUE(content().replacementNoteText().isEmpty());
 
     viewModel().selectQuickFile(viewModel().quickFiles()[1].id);
     settle();
