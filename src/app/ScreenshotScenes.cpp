@@ -5,7 +5,9 @@
 #include "app/RootView.h"
 #include "app/TopBarView.h"
 
+#include "features/calendar/CalendarFeature.h"
 #include "features/calendar/CalendarViewModel.h"
+#include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
 #include "features/flowchart/FlowchartViewModel.h"
@@ -16,7 +18,9 @@
 #include "features/quickview/QuickViewViewModel.h"
 #include "features/quickview/views/QuickFileContentView.h"
 #include "features/quickview/views/QuickViewMainView.h"
+#include "features/requirements/RequirementsFeature.h"
 #include "features/requirements/RequirementsViewModel.h"
+#include "features/requirements/views/NewIssueSheet.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/timetracker/views/TimeEntryDetailDrawerView.h"
@@ -28,6 +32,7 @@
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignCanvasView.h"
 #include "features/uidesign/views/UIDesignMainView.h"
+#include "state/DemoData.h"
 #include "state/KeloState.h"
 
 #include "core/ui/ThemePickerPopover.h"
@@ -326,6 +331,33 @@ QList<Scene> all(MainWindow &window)
             requirements.setSelectedIssue(std::nullopt);
             waitForAnimationsUnder(&window);
         } });
+    // "新建需求" before any project: "请先新建项目" and the button to make one stand in the
+    // picker's place. The projects go for the picture and the demo ones come back after it.
+    scenes.append({ QStringLiteral("requirements-new-issue-no-project"),
+        { showSection(NavSection::requirements),
+            [&window] {
+                RequirementsViewModel &requirements = stateOf(window).viewModel<RequirementsViewModel>();
+                for (const DevProject &project : QList(requirements.projects()))
+                    requirements.deleteProject(project.id);
+                requirements.setNewIssueSheetOpen(true);
+            },
+            [&window] {
+                if (auto *sheet = window.findChild<NewIssueSheet *>())
+                    sheet->titleField()->setText(QStringLiteral("首页加载速度优化"));
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<NewIssueSheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] {
+            RequirementsViewModel &requirements = stateOf(window).viewModel<RequirementsViewModel>();
+            requirements.setNewIssueSheetOpen(false);
+            DemoData::seedAll({ RequirementsFeature::model() });
+            requirements.setSelectedProjectId(std::nullopt);
+            requirements.loadProjects();
+            requirements.loadIssues();
+        } });
     // The entry drawer on the running task: preview; then edit mode with a segment's inline editor
     // and the add form open. And the quick edit and manual entry sheets.
     const auto openRunningDrawer = [&window] {
@@ -402,6 +434,32 @@ QList<Scene> all(MainWindow &window)
         { showSection(NavSection::calendar), [&window] { stateOf(window).viewModel<CalendarViewModel>().jumpToToday(); } },
         showWindow,
         [&window] { stateOf(window).viewModel<CalendarViewModel>().setSelectedCalendarDate(std::nullopt); } });
+
+    // A new event before any category: the typed title stays and "分类管理" is right there. The
+    // categories (with their events) go for the picture and the demo ones come back after it.
+    scenes.append({ QStringLiteral("calendar-event-sheet-no-category"),
+        { showSection(NavSection::calendar),
+            [&window] {
+                CalendarViewModel &calendar = stateOf(window).viewModel<CalendarViewModel>();
+                for (const CalendarEventCategory &category : QList(calendar.calendarCategories()))
+                    calendar.deleteCategory(category);
+                calendar.showNewEventSheet();
+            },
+            [&window] {
+                if (auto *sheet = window.findChild<AddCalendarEventSheet *>())
+                    sheet->titleField()->setText(QStringLiteral("Kelo v2.1 正式发版"));
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<AddCalendarEventSheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window] {
+            CalendarViewModel &calendar = stateOf(window).viewModel<CalendarViewModel>();
+            calendar.setAddingCalendarEventSheetOpen(false);
+            DemoData::seedAll({ CalendarFeature::model() });
+            calendar.loadData();
+        } });
 
     // The UI design canvas mid-drag: the demo's button within snapping range of its frame's left
     // edge and of another element's centre (the pink guides; the last match places it) with Option

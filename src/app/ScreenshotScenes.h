@@ -11,7 +11,8 @@ class QWidget;
 // States the screenshot mode pictures beside every page: what a person only reaches by acting
 // on a page (the to-do drawer at the window's minimum size, all to-dos, the sort menu, to-dos
 // without tags, the gallery's selection mode, the statistics, a growing memo draft, the edit
-// sheet with a long tag, a warning toast, the palette picker).
+// sheet with a long tag, a warning toast, the palette picker, the new-issue and new-event sheets
+// before any project or category).
 namespace ScreenshotScenes {
 
 struct Scene

@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using CalendarViewStyle::lineHeight;
 using Painting::withOpacity;
 
@@ -118,7 +120,8 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     rebuildCategoryChips();
     auto *chipScroll = transparentScrollArea(chipRow, nullptr, ScrollBars::hidden);
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    chipScroll->setFixedHeight(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5) + 2);
+    // As high as a chip, or as the "分类管理" button shown while there is none.
+    chipScroll->setFixedHeight(std::max(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5), 26) + 2);
     stack->addWidget(labelled(QStringLiteral("事件分类"), chipScroll, content));
 
     // 3. The day and the all-day switch.
@@ -232,6 +235,7 @@ void AddCalendarEventSheet::rebuildCategoryChips()
     }
     m_chips.clear();
     m_noCategories = nullptr;
+    m_manageCategories = nullptr;
     for (const CalendarEventCategory &category : m_viewModel.calendarCategories()) {
         const QFont bold = Painting::font(11, QFont::Bold);
         const QSize size(qCeil(10 + 10 + 5 + Painting::textSize(category.name, bold).width() + 10),
@@ -261,10 +265,15 @@ void AddCalendarEventSheet::rebuildCategoryChips()
         m_chips.append(chip);
     }
     if (m_chips.isEmpty()) {
-        // Nothing to file an event under: say where categories come from.
+        // Nothing to file an event under: say where categories come from, and go there from here
+        // (the category sheet opens over this one, which keeps what was typed).
         m_noCategories = new SheetLabel(QStringLiteral("暂无分类，请先在「分类管理」中添加"), chipRow, 11,
             QFont::Normal, [] { return Theme::textTertiary(); });
         m_chipLayout->addWidget(m_noCategories);
+        m_manageCategories = CalendarViewStyle::manageCategoriesButton(chipRow);
+        connect(m_manageCategories, &QAbstractButton::clicked, this,
+            [this] { m_viewModel.setManageCalendarCategoriesSheetOpen(true); });
+        m_chipLayout->addWidget(m_manageCategories);
     }
     m_chipLayout->addStretch();
 }

@@ -19,7 +19,9 @@ class StandardModalFooter;
 // the day (a date-only field with a calendar pop-up), the all-day switch hiding the time row,
 // free-text times, the link and the detail. Confirming stores the event and selects its day and
 // year; when the store refused it the sheet stays open with what was typed. Without any category
-// there is nothing to file an event under: the confirm button stays disabled.
+// there is nothing to file an event under: the confirm button stays disabled, and the chip row
+// says so beside a "分类管理" button that opens the category sheet over this one; the category
+// added there is chosen and what was typed stays.
 class AddCalendarEventSheet final : public SheetModalTemplate
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     QPlainTextEdit *detailField() const { return m_detail; }
     const QList<PaintedButton *> &categoryChips() const { return m_chips; }
     QWidget *emptyCategoriesNote() const { return m_noCategories; }
+    PaintedButton *manageCategoriesButton() const { return m_manageCategories; }
     StandardModalFooter *footerButtons() const { return m_footer; }
 
     void submit();
@@ -55,6 +58,7 @@ private:
     QHBoxLayout *m_chipLayout = nullptr;
     QList<PaintedButton *> m_chips;
     QWidget *m_noCategories = nullptr;
+    PaintedButton *m_manageCategories = nullptr;
     QDateEdit *m_date = nullptr;
     PaintedButton *m_allDay = nullptr;
     QWidget *m_timeRow = nullptr;

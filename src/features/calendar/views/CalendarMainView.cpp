@@ -65,27 +65,6 @@ PaintedButton *makeTodayButton(QWidget *parent)
     return button;
 }
 
-PaintedButton *makeManageButton(QWidget *parent)
-{
-    const QFont font = Painting::font(12, QFont::Medium);
-    const QString text = QStringLiteral("分类管理");
-    const qreal textWidth = Painting::textSize(text, font).width();
-    auto *button = new PaintedButton(QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26),
-        [font, text, textWidth](QPainter &painter, const QRectF &rect, bool) {
-            CalendarViewStyle::paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
-            const qreal left = rect.center().x() - (11 + 4 + textWidth) / 2;
-            Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11),
-                QStringLiteral("slider.horizontal.3"), Theme::textSecondary());
-            painter.setFont(font);
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(QRectF(left + 15, rect.top(), textWidth + 1, rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, text);
-        },
-        parent);
-    button->setToolTip(QStringLiteral("管理事件分类、重命名、排序及增删"));
-    return button;
-}
-
 } // namespace
 
 // MARK: CalendarMainView
@@ -140,7 +119,7 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     m_chipScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(m_chipScroll, 1);
     bar->addSpacing(8);
-    m_manage = makeManageButton(header);
+    m_manage = CalendarViewStyle::manageCategoriesButton(header);
     bar->addWidget(m_manage);
     m_search = new DocumentSearchField(QStringLiteral("搜索事件或版本号..."), header);
     m_search->setFixedWidth(170);

@@ -3,6 +3,7 @@
 #include "features/calendar/CalendarViewModel.h"
 
 #include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
 
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QtMath>
 
 namespace CalendarViewStyle {
 
@@ -60,6 +62,27 @@ void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius, qreal
 {
     Painting::paintRoundedRect(
         painter, rect, radius, Theme::cardBackground(), Theme::strongBorder(), borderWidth);
+}
+
+PaintedButton *manageCategoriesButton(QWidget *parent)
+{
+    const QFont font = Painting::font(12, QFont::Medium);
+    const QString text = QStringLiteral("分类管理");
+    const qreal textWidth = Painting::textSize(text, font).width();
+    auto *button = new PaintedButton(QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26),
+        [font, text, textWidth](QPainter &painter, const QRectF &rect, bool) {
+            paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
+            const qreal left = rect.center().x() - (11 + 4 + textWidth) / 2;
+            Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11),
+                QStringLiteral("slider.horizontal.3"), Theme::textSecondary());
+            painter.setFont(font);
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(QRectF(left + 15, rect.top(), textWidth + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, text);
+        },
+        parent);
+    button->setToolTip(QStringLiteral("管理事件分类、重命名、排序及增删"));
+    return button;
 }
 
 } // namespace CalendarViewStyle

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CalendarViewModel;
+class PaintedButton;
 class QAction;
 class QMenu;
 class QPainter;
@@ -49,5 +50,9 @@ QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol,
 
 // The outlined box of the page's small buttons: card background, strong border 1 pt, radius 6.
 void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius = 6, qreal borderWidth = 1);
+
+// "分类管理" in that box, 26 high, with its tooltip: the page's header and the event sheet
+// without categories open the category sheet with it.
+PaintedButton *manageCategoriesButton(QWidget *parent);
 
 } // namespace CalendarViewStyle

@@ -5,6 +5,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
@@ -15,8 +16,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -31,6 +35,28 @@ QWidget *pickerRow(const QString &text, QComboBox *picker, QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(picker, 1);
     return row;
+}
+
+// The accent button that opens the project sheet: "+ 新建项目".
+PaintedButton *makeNewProjectButton(QWidget *parent)
+{
+    const QString text = QStringLiteral("新建项目");
+    const QFont font = Painting::font(12, QFont::DemiBold);
+    return new PaintedButton(
+        [text, font] {
+            const QSizeF size = Painting::textSize(text, font);
+            return QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 10)));
+        },
+        [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
+            Painting::paintRoundedRect(painter, rect, 5, hovered ? Theme::accent().lighter(108) : Theme::accent());
+            const QColor ink = Painting::textColorOn(Theme::accent());
+            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
+                QStringLiteral("plus"), ink, QFont::DemiBold);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(rect.adjusted(10 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        },
+        parent);
 }
 
 } // namespace
@@ -52,8 +78,24 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     layout->setSpacing(14);
 
     m_project = RequirementsForm::picker(content);
-    RequirementsForm::addProjects(m_project, m_viewModel.projects());
-    layout->addWidget(pickerRow(QStringLiteral("所属项目"), m_project, content));
+    m_projectRow = pickerRow(QStringLiteral("所属项目"), m_project, content);
+    layout->addWidget(m_projectRow);
+    // No project to file the issue under: say so and offer to make one, in the picker's place.
+    m_noProjectRow = new QWidget(content);
+    auto *noProject = new QHBoxLayout(m_noProjectRow);
+    noProject->setContentsMargins(0, 0, 0, 0);
+    noProject->setSpacing(10);
+    QLabel *noProjectLabel = RequirementsForm::fieldLabel(QStringLiteral("所属项目"), m_noProjectRow);
+    noProjectLabel->setFixedWidth(80);
+    noProject->addWidget(noProjectLabel);
+    noProject->addWidget(RequirementsForm::label(QStringLiteral("请先新建项目"), Painting::font(12),
+        [] { return Theme::textSecondary(); }, m_noProjectRow));
+    m_newProject = makeNewProjectButton(m_noProjectRow);
+    m_newProject->setToolTip(QStringLiteral("需求须归属于一个项目"));
+    connect(m_newProject, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
+    noProject->addWidget(m_newProject);
+    noProject->addStretch(1);
+    layout->addWidget(m_noProjectRow);
 
     m_category = RequirementsForm::picker(content);
     layout->addWidget(pickerRow(QStringLiteral("一级分类"), m_category, content));
@@ -119,11 +161,47 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     setFooter(m_footer);
 
     // The board's project, else the first one.
-    RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
+    refreshProjects();
     fillCategories();
-    connect(m_project, &QComboBox::currentIndexChanged, this, [this] { fillCategories(); });
+    connect(m_project, &QComboBox::currentIndexChanged, this, [this] {
+        fillCategories();
+        refreshConfirm();
+    });
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { fillSubcategories(); });
     connect(m_title, &QLineEdit::textChanged, this, [this] { refreshConfirm(); });
+    // A project made meanwhile (the project sheet opened from here) is offered and chosen.
+    connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, &NewIssueSheet::refreshProjects);
+    refreshConfirm();
+}
+
+// Offers the view model's projects. The chosen one stays while it exists; otherwise (at first,
+// or when it went) the board's project is chosen, else the first. Without any project the
+// "请先新建项目" row stands in the picker's place.
+void NewIssueSheet::refreshProjects()
+{
+    const QList<DevProject> &projects = m_viewModel.projects();
+    QStringList ids;
+    for (const DevProject &project : projects)
+        ids << project.id;
+    QStringList offered;
+    for (int i = 0; i < m_project->count(); ++i)
+        offered << m_project->itemData(i).toString();
+    if (ids != offered) {
+        const QString chosen = selectedProjectId();
+        {
+            const QSignalBlocker block(m_project);
+            m_project->clear();
+            RequirementsForm::addProjects(m_project, projects);
+            if (ids.contains(chosen))
+                RequirementsForm::selectValue(m_project, chosen);
+            else
+                RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
+        }
+        if (selectedProjectId() != chosen)
+            fillCategories();
+    }
+    m_projectRow->setVisible(!projects.isEmpty());
+    m_noProjectRow->setVisible(projects.isEmpty());
     refreshConfirm();
 }
 
@@ -196,12 +274,13 @@ void NewIssueSheet::fillSubcategories()
 
 void NewIssueSheet::refreshConfirm()
 {
-    m_footer->setConfirmDisabled(RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty());
+    m_footer->setConfirmDisabled(
+        RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty() || selectedProjectId().isEmpty());
 }
 
 bool NewIssueSheet::create()
 {
-    if (RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty())
+    if (RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty() || selectedProjectId().isEmpty())
         return false;
     const QString category = selectedCategoryId();
     const QString subcategory = selectedSubcategoryId();

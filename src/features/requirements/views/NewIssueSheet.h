@@ -5,6 +5,7 @@
 #include "core/ui/SheetModalTemplate.h"
 
 class KeloState;
+class PaintedButton;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,8 +14,11 @@ class StandardModalFooter;
 
 // "新建需求": project, category and subcategory (of that project), title, initial status and
 // priority, Markdown description. "创建需求" is enabled once the title holds more than spaces and
-// tabs; the view model stores the issue with the project's next identifier. A failed store keeps
-// the sheet open with what was typed.
+// tabs and a project is chosen; the view model stores the issue with the project's next
+// identifier. A failed store keeps the sheet open with what was typed. With no project at all the
+// project row says "请先新建项目" and opens the project sheet over this one; the projects follow
+// the view model while the sheet is open, so the project made there is chosen and what was typed
+// stays.
 class NewIssueSheet final : public SheetModalTemplate
 {
     Q_OBJECT
@@ -30,6 +34,9 @@ public:
     void selectSubcategory(const QString &id);
 
     QComboBox *projectPicker() const { return m_project; }
+    QWidget *projectRow() const { return m_projectRow; }
+    QWidget *noProjectRow() const { return m_noProjectRow; }
+    PaintedButton *newProjectButton() const { return m_newProject; }
     QComboBox *categoryPicker() const { return m_category; }
     QComboBox *subcategoryPicker() const { return m_subcategory; }
     QWidget *subcategoryRow() const { return m_subcategoryRow; }
@@ -45,6 +52,7 @@ public:
     bool create();
 
 private:
+    void refreshProjects();
     void fillCategories();
     void fillSubcategories();
     void refreshConfirm();
@@ -52,6 +60,9 @@ private:
     KeloState &m_state;
     RequirementsViewModel &m_viewModel;
     QComboBox *m_project = nullptr;
+    QWidget *m_projectRow = nullptr;
+    QWidget *m_noProjectRow = nullptr;
+    PaintedButton *m_newProject = nullptr;
     QComboBox *m_category = nullptr;
     QComboBox *m_subcategory = nullptr;
     QWidget *m_subcategoryRow = nullptr;

@@ -1,10 +1,12 @@
 #include "features/calendar/views/CalendarMainView.h"
 
+#include "app/GlobalSheets.h"
 #include "features/calendar/CalendarFeature.h"
 #include "features/calendar/CalendarRepository.h"
 #include "features/calendar/CalendarViewModel.h"
 #include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/calendar/views/CalendarDayInspectorView.h"
+#include "features/calendar/views/CalendarFeatureViews.h"
 #include "features/calendar/views/ManageCalendarCategoriesSheet.h"
 #include "features/calendar/views/MonthCardView.h"
 
@@ -24,6 +26,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -393,6 +396,58 @@ TEST_F(CalendarViewsTest, TheEventSheetStaysOpenWhenNothingWasStored)
     EXPECT_EQ(sheet.titleField()->text(), QStringLiteral("发版"));
     EXPECT_EQ(state->toastMessage(), QStringLiteral("保存日历事件失败: 发版"));
     EXPECT_EQ(state->toastKind(), ToastKind::warning);
+}
+
+// Without any category the event sheet offers "分类管理" beside its note: the category sheet opens
+// over it, and once a category is added the event sheet is there again with what was typed, the
+// new category chosen.
+TEST_F(CalendarViewsTest, TheEventSheetWithoutCategoriesLeadsToTheCategorySheet)
+{
+    CalendarTest::reset();
+    viewModel().loadData();
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    GlobalSheets sheets(*state, &host, CalendarFeatureViews::feature().sheets);
+    viewModel().showNewEventSheet();
+    settle();
+    auto *sheet = host.findChild<AddCalendarEventSheet *>();
+    ASSERT_TRUE(sheet);
+    sheet->titleField()->setText(QStringLiteral("发版"));
+    sheet->detailField()->setPlainText(QStringLiteral("说明"));
+    ASSERT_TRUE(sheet->emptyCategoriesNote());
+    ASSERT_TRUE(sheet->manageCategoriesButton());
+    EXPECT_TRUE(sheet->manageCategoriesButton()->isVisible());
+    EXPECT_TRUE(sheet->footerButtons()->isConfirmDisabled());
+    pictureInBothAppearances(sheet, QStringLiteral("calendar-event-sheet-no-category"));
+
+    QTest::mouseClick(sheet->manageCategoriesButton(), Qt::LeftButton);
+    settle();
+    auto *categories = host.findChild<ManageCalendarCategoriesSheet *>();
+    ASSERT_TRUE(categories);
+    EXPECT_EQ(categories->parentWidget(), sheet) << "presented over the event sheet";
+    categories->nameField()->setText(QStringLiteral("里程碑"));
+    emit categories->nameField()->textEdited(categories->nameField()->text());
+    QTest::mouseClick(categories->saveButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(viewModel().calendarCategories().size(), 1);
+    categories->reject();
+    settle();
+    EXPECT_FALSE(viewModel().isManageCalendarCategoriesSheetOpen());
+
+    ASSERT_EQ(host.findChild<AddCalendarEventSheet *>(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("发版"));
+    EXPECT_EQ(sheet->detailField()->toPlainText(), QStringLiteral("说明"));
+    ASSERT_EQ(sheet->categoryChips().size(), 1);
+    EXPECT_FALSE(sheet->emptyCategoriesNote());
+    EXPECT_EQ(sheet->draft().categoryId, viewModel().calendarCategories().first().id);
+    EXPECT_FALSE(sheet->footerButtons()->isConfirmDisabled());
+    sheet->submit();
+    settle();
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已保存日历事件: 发版"));
+    ASSERT_EQ(viewModel().calendarEvents().size(), 1);
+    EXPECT_EQ(viewModel().calendarEvents().first().categoryId, viewModel().calendarCategories().first().id);
 }
 
 TEST_F(CalendarViewsTest, TheEventSheetFollowsCategoriesChangedWhileItIsOpen)

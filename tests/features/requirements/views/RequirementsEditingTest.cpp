@@ -1,9 +1,12 @@
 #include "features/requirements/views/IssueDetailDrawer.h"
+
+#include "app/GlobalSheets.h"
 #include "features/requirements/views/ManageCategorySheet.h"
 #include "features/requirements/views/ManageProjectsSheet.h"
 #include "features/requirements/views/NewIssueSheet.h"
 #include "features/requirements/views/NewProjectSheet.h"
 #include "features/requirements/views/ProjectTabBarView.h"
+#include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/requirements/views/RequirementsMainView.h"
 
 #include "features/requirements/RequirementsFeature.h"
@@ -341,6 +344,56 @@ TEST_F(RequirementsEditingTest, NewIssueSheet)
     EXPECT_EQ(form->selectedCategoryId(), QString());
     EXPECT_EQ(form->categoryPicker()->count(), 1); // "未归类" only
     EXPECT_FALSE(form->subcategoryRow()->isVisible());
+}
+
+// Before any project the sheet says so in the picker's place and opens the project sheet over
+// itself; the project made there is chosen and what was typed stays.
+TEST_F(RequirementsEditingTest, NewIssueSheetWithoutAProjectLeadsToTheProjectSheet)
+{
+    for (const DevProject &project : QList(vm().projects()))
+        ASSERT_TRUE(vm().deleteProject(project.id));
+    ASSERT_TRUE(vm().projects().isEmpty());
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    GlobalSheets sheets(*state, &host, RequirementsFeatureViews::feature().sheets);
+    vm().setNewIssueSheetOpen(true);
+    TestSupport::settle();
+    auto *form = host.findChild<NewIssueSheet *>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->projectRow()->isVisible());
+    EXPECT_TRUE(form->noProjectRow()->isVisible());
+    EXPECT_EQ(form->projectPicker()->count(), 0);
+    form->titleField()->setText(QStringLiteral("  首个需求"));
+    form->descriptionEditor()->setPlainText(QStringLiteral("先写下来"));
+    EXPECT_TRUE(form->footer()->isConfirmDisabled()) << "nothing to file the issue under";
+    EXPECT_FALSE(form->create());
+    EXPECT_NE(state->toastMessage(), QStringLiteral("创建需求失败"));
+    EXPECT_TRUE(form->isVisible());
+    bothAppearances(form, QStringLiteral("requirements-new-issue-no-project"));
+
+    QTest::mouseClick(form->newProjectButton(), Qt::LeftButton);
+    TestSupport::settle();
+    EXPECT_TRUE(vm().isNewProjectSheetOpen());
+    auto *projectForm = host.findChild<NewProjectSheet *>();
+    ASSERT_TRUE(projectForm);
+    EXPECT_EQ(projectForm->parentWidget(), form) << "presented over the issue sheet";
+    projectForm->keyField()->setText(QStringLiteral("app"));
+    projectForm->nameField()->setText(QStringLiteral("应用"));
+    ASSERT_TRUE(projectForm->create());
+    TestSupport::settle();
+    EXPECT_FALSE(vm().isNewProjectSheetOpen());
+    ASSERT_EQ(host.findChild<NewIssueSheet *>(), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->projectRow()->isVisible());
+    EXPECT_FALSE(form->noProjectRow()->isVisible());
+    EXPECT_EQ(form->selectedProjectId(), vm().projects().first().id);
+    EXPECT_EQ(form->titleField()->text(), QStringLiteral("  首个需求"));
+    EXPECT_EQ(form->descriptionEditor()->toPlainText(), QStringLiteral("先写下来"));
+    EXPECT_FALSE(form->footer()->isConfirmDisabled());
+    ASSERT_TRUE(form->create());
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已创建需求 APP-1: 首个需求"));
+    EXPECT_EQ(issue(QStringLiteral("APP-1")).descriptionMarkdown, QStringLiteral("先写下来"));
 }
 
 // The sheets offer every project as "[KEY] name" and start on the board's project, else (the
