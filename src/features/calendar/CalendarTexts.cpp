@@ -8,7 +8,7 @@ namespace CalendarTexts {
 
 QString yearLabel(int year)
 {
-    return QString::asprintf("%04d", year) + QStringLiteral(" 年");
+    return QString::number(year) + QStringLiteral(" 年");
 }
 
 QString summaryTitle(int year)
@@ -28,7 +28,9 @@ QString dayTitle(QDate day)
 
 QString yearWeekday(QDate day)
 {
-    return QLocale(QLocale::Chinese, QLocale::China).toString(day, QStringLiteral("yyyy年 dddd"));
+    // The year as a plain number, like every other year text ("yyyy" would pad it to "0001").
+    return QString::number(day.year()) + QStringLiteral("年 ")
+        + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek());
 }
 
 QString timelineSubtitle(int year, int count)

@@ -11,8 +11,9 @@
 // The calendar's texts, shared by its views and kelo-probe.
 namespace CalendarTexts {
 
-QString yearLabel(int year); // "2026 年", the year padded to four digits ("0999 年")
-QString summaryTitle(int year); // "2026 年年度排期", the year as a plain number
+// Every year a person reads is a plain number ("999 年"); only the day keys pad it to four digits.
+QString yearLabel(int year); // "2026 年"
+QString summaryTitle(int year); // "2026 年年度排期"
 QString monthTitle(int month); // "3 月"
 
 // The day inspector's heading: "3月5日" and "2026年 星期四".

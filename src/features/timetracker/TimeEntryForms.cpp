@@ -46,7 +46,12 @@ void removeTag(QStringList &tags, const QString &tag)
 
 double endAfter(double start, double end)
 {
-    return end >= start + 1 ? end : start + 1;
+    return end < start || end >= start + 1 ? end : start + 1;
+}
+
+QString endBeforeStartText()
+{
+    return QStringLiteral("结束时间不能早于开始时间");
 }
 
 double fieldSeconds(const QDateTime &shown, const QDateTime &given, double givenSeconds)

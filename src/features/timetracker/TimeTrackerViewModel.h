@@ -93,6 +93,8 @@ public:
     void discardTimer();
 
     // Entries, segments of a task and projects. The bool ones return whether the write happened.
+    // An entry or segment that would end before it starts is refused with a warning toast
+    // saying so (endBeforeStartText), and nothing is written.
     bool updateEntry(const TimeEntry &entry);
     bool deleteEntry(const QString &id);
     // A finished entry added by hand: stored, reloaded, "已手动补录工时 (…)" or "补录工时失败".
@@ -100,8 +102,10 @@ public:
     // The segments of the entry's task (entries with the same trimmed description and project),
     // latest start first; never empty.
     QList<TimeEntry> punchRecords(const TimeEntry &entry) const;
-    void updatePunchRecord(const QString &id, double start, double end);
-    void addPunchRecord(const TimeEntry &entry, double start, double end);
+    // A segment's times, or a new segment of entry's task; an end less than a second after the
+    // start becomes start + 1.
+    bool updatePunchRecord(const QString &id, double start, double end);
+    bool addPunchRecord(const TimeEntry &entry, double start, double end);
     void deletePunchRecord(const QString &id);
     void deleteAllPunchRecords(const TimeEntry &entry);
     // The drawer's save: the working fields written onto every segment of entry's task in one
@@ -149,6 +153,8 @@ signals:
     void sheetsChanged(); // the sheets' flags and records
 
 private:
+    // Toasts the refusal of an end before the start; true when refused.
+    bool refusesEndBeforeStart(double start, std::optional<double> end) const;
     // Ends the running entry now (at least one second long); false when its save failed.
     bool finishRunningEntry();
     void setRunning(const std::optional<TimeEntry> &entry, double seconds);

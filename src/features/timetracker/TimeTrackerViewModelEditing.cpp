@@ -17,8 +17,18 @@ bool TimeTrackerViewModel::sameTask(const TimeEntry &a, const TimeEntry &b)
     return sameText(a.description.trimmed(), key) && sameText(a.projectId, b.projectId);
 }
 
+bool TimeTrackerViewModel::refusesEndBeforeStart(double start, std::optional<double> end) const
+{
+    if (!end || *end >= start)
+        return false;
+    showToast(TimeEntryForms::endBeforeStartText(), ToastKind::warning);
+    return true;
+}
+
 bool TimeTrackerViewModel::updateEntry(const TimeEntry &entry)
 {
+    if (refusesEndBeforeStart(entry.startTime, entry.endTime))
+        return false;
     TimeEntry copy = entry;
     copy.updatedAt = now();
     if (copy.endTime)
@@ -34,6 +44,8 @@ bool TimeTrackerViewModel::updateEntry(const TimeEntry &entry)
 
 bool TimeTrackerViewModel::saveManualEntry(const TimeEntry &entry)
 {
+    if (refusesEndBeforeStart(entry.startTime, entry.endTime))
+        return false;
     const bool saved = m_repository.saveEntry(entry);
     loadData();
     if (saved)
@@ -82,15 +94,15 @@ QList<TimeEntry> TimeTrackerViewModel::punchRecords(const TimeEntry &entry) cons
     return records;
 }
 
-void TimeTrackerViewModel::updatePunchRecord(const QString &id, double start, double end)
+bool TimeTrackerViewModel::updatePunchRecord(const QString &id, double start, double end)
 {
     const auto found = std::find_if(m_timeEntries.begin(), m_timeEntries.end(),
         [&](const TimeEntry &entry) { return entry.id == id; });
-    if (found == m_timeEntries.end())
-        return;
+    if (found == m_timeEntries.end() || refusesEndBeforeStart(start, end))
+        return false;
     TimeEntry segment = *found;
     segment.startTime = start;
-    segment.endTime = end >= start + 1 ? end : start + 1;
+    segment.endTime = TimeEntryForms::endAfter(start, end);
     segment.duration = *segment.endTime - start;
     segment.updatedAt = now();
     const bool saved = m_repository.saveEntry(segment);
@@ -101,12 +113,15 @@ void TimeTrackerViewModel::updatePunchRecord(const QString &id, double start, do
         showToast(QStringLiteral("已更新打卡时间记录"));
     else
         showToast(QStringLiteral("更新打卡时间记录失败"), ToastKind::warning);
+    return saved;
 }
 
-void TimeTrackerViewModel::addPunchRecord(const TimeEntry &entry, double start, double end)
+bool TimeTrackerViewModel::addPunchRecord(const TimeEntry &entry, double start, double end)
 {
+    if (refusesEndBeforeStart(start, end))
+        return false;
     const double moment = now();
-    const double finish = end >= start + 1 ? end : start + 1;
+    const double finish = TimeEntryForms::endAfter(start, end);
     TimeEntry segment;
     segment.id = TimeEntry::newId();
     segment.projectId = entry.projectId;
@@ -135,6 +150,7 @@ void TimeTrackerViewModel::addPunchRecord(const TimeEntry &entry, double start, 
             + TimeTrackerFormat::formatDurationText(segment.duration) + QStringLiteral(")"));
     else
         showToast(QStringLiteral("补录打卡失败"), ToastKind::warning);
+    return saved;
 }
 
 void TimeTrackerViewModel::deletePunchRecord(const QString &id)

@@ -7,15 +7,29 @@
 TEST(CalendarTexts, YearLabelsAndSummaries)
 {
     EXPECT_EQ(CalendarTexts::yearLabel(2026), QStringLiteral("2026 年"));
-    EXPECT_EQ(CalendarTexts::yearLabel(999), QStringLiteral("0999 年"));
     EXPECT_EQ(CalendarTexts::summaryTitle(2026), QStringLiteral("2026 年年度排期"));
-    EXPECT_EQ(CalendarTexts::summaryTitle(999), QStringLiteral("999 年年度排期"));
     EXPECT_EQ(CalendarTexts::dayTitle(QDate(2026, 3, 5)), QStringLiteral("3月5日"));
     EXPECT_EQ(CalendarTexts::yearWeekday(QDate(2026, 3, 5)), QStringLiteral("2026年 星期四"));
     EXPECT_EQ(CalendarTexts::timelineSubtitle(2026, 12), QStringLiteral("2026 年 · 共 12 项"));
     EXPECT_EQ(CalendarTexts::footerText(false, 0), QStringLiteral("共 0 项时间线事件"));
     EXPECT_EQ(CalendarTexts::footerText(true, 3), QStringLiteral("共 3 项事件"));
     EXPECT_EQ(CalendarTexts::emptyTimelineText(2026), QStringLiteral("当前分类在 2026 年暂无事件"));
+}
+
+// A year below 1000 reads the same wherever a person reads it: the header's year, the summary,
+// the timeline and the day's heading, without leading zeros (only the stored day keys pad it).
+TEST(CalendarTexts, EarlyYearsReadAlikeEverywhere)
+{
+    for (const auto &[year, plain] : { std::pair { 1, "1" }, std::pair { 999, "999" } }) {
+        const QString number = QString::fromLatin1(plain);
+        SCOPED_TRACE(plain);
+        EXPECT_EQ(CalendarTexts::yearLabel(year), number + QStringLiteral(" 年"));
+        EXPECT_EQ(CalendarTexts::summaryTitle(year), number + QStringLiteral(" 年年度排期"));
+        EXPECT_EQ(CalendarTexts::timelineSubtitle(year, 2), number + QStringLiteral(" 年 · 共 2 项"));
+        EXPECT_EQ(CalendarTexts::emptyTimelineText(year), QStringLiteral("当前分类在 ") + number + QStringLiteral(" 年暂无事件"));
+        EXPECT_TRUE(CalendarTexts::yearWeekday(QDate(year, 1, 1)).startsWith(number + QStringLiteral("年 星期")))
+            << CalendarTexts::yearWeekday(QDate(year, 1, 1)).toStdString();
+    }
 }
 
 TEST(CalendarTexts, TimesOfCardsAndTimelineEntries)

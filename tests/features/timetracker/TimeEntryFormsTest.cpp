@@ -23,6 +23,7 @@ protected:
 
 } // namespace
 
+// An end before the start is left as it is, for the view model to refuse.
 TEST_F(TimeEntryFormsTest, EndsComeAtLeastOneSecondAfterTheStart)
 {
     const struct
@@ -31,7 +32,8 @@ TEST_F(TimeEntryFormsTest, EndsComeAtLeastOneSecondAfterTheStart)
         double end;
         double stored;
     } cases[] = {
-        { 1000, 1000 - 3600, 1001 },
+        { 1000, 1000 - 3600, 1000 - 3600 },
+        { 1000, 999.5, 999.5 },
         { 1000, 1000, 1001 },
         { 1000, 1000.5, 1001 },
         { 1000, 1001, 1001 },
@@ -62,7 +64,7 @@ TEST_F(TimeEntryFormsTest, EditedAndManualEntries)
 {
     TimeEntry running = TimeTest::running(QStringLiteral("old"), 1000);
     running.notes = QStringLiteral("笔记");
-    Form form { QStringLiteral("  \n"), QStringLiteral("P1"), { QStringLiteral("a") }, true, 1000, 900 };
+    Form form { QStringLiteral("  \n"), QStringLiteral("P1"), { QStringLiteral("a") }, true, 1000, 1000.5 };
     TimeEntry edited = editedEntry(running, form, projects);
     EXPECT_EQ(edited.description, QString()) << "a blank description is stored empty";
     EXPECT_EQ(edited.projectName, QStringLiteral("Kelo"));

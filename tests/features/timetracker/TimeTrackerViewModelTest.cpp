@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using TimeTest::finished;
 using TimeTest::local;
 
@@ -194,13 +196,13 @@ TEST_F(TimeTrackerViewModelTest, TasksAndTheirSegments)
     TimeEntry outsider = finished(QStringLiteral("unlisted"), 0, 1);
     EXPECT_EQ(viewModel.punchRecords(outsider), QList<TimeEntry> { outsider });
 
-    viewModel.addPunchRecord(first, now - 10000, now - 10000.5);
+    EXPECT_TRUE(viewModel.addPunchRecord(first, now - 10000, now - 10000 + 0.5));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("已为此事件补录一段打卡 (1秒)"));
     segments = viewModel.punchRecords(first);
     ASSERT_EQ(segments.size(), 3);
     EXPECT_EQ(segments.last().projectName, QStringLiteral("Kelo"));
 
-    viewModel.updatePunchRecord(segments.last().id, now - 9000, now - 9500);
+    EXPECT_TRUE(viewModel.updatePunchRecord(segments.last().id, now - 9000, now - 9000));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("已更新打卡时间记录"));
     EXPECT_DOUBLE_EQ(viewModel.punchRecords(first).last().duration, 1);
     toasts.clear();
@@ -221,6 +223,38 @@ TEST_F(TimeTrackerViewModelTest, TasksAndTheirSegments)
     EXPECT_FALSE(viewModel.runningTimeEntry());
     EXPECT_FALSE(viewModel.isDetailDrawerShown());
     EXPECT_EQ(viewModel.timeEntries().size(), 3);
+}
+
+// An entry or segment that would end before it starts is not stored as one second with a success
+// toast: it is refused with the reason, and what is stored stays.
+TEST_F(TimeTrackerViewModelTest, AnEndBeforeTheStartIsRefusedWithTheReason)
+{
+    const TimeEntry stored = saved(finished(QStringLiteral("task"), now - 500, now - 400));
+    viewModel.loadData();
+    TimeEntry backwards = stored;
+    backwards.endTime = now - 600;
+    TimeEntry manual = finished(QStringLiteral("manual"), now - 100, now - 200);
+    const struct
+    {
+        const char *operation;
+        std::function<bool()> run;
+    } cases[] = {
+        { "updateEntry", [&] { return viewModel.updateEntry(backwards); } },
+        { "saveManualEntry", [&] { return viewModel.saveManualEntry(manual); } },
+        { "updatePunchRecord", [&] { return viewModel.updatePunchRecord(stored.id, now - 500, now - 501); } },
+        { "addPunchRecord", [&] { return viewModel.addPunchRecord(stored, now - 50, now - 3650); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operation);
+        toasts.clear();
+        kinds.clear();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(toasts, QStringList { QStringLiteral("结束时间不能早于开始时间") });
+        EXPECT_EQ(kinds, QList<ToastKind> { ToastKind::warning });
+        const QList<TimeEntry> entries = repository.fetchEntries();
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0], stored);
+    }
 }
 
 TEST_F(TimeTrackerViewModelTest, ReloadFollowsTheSelectedEntry)

@@ -390,8 +390,10 @@ void TimeEntryDetailDrawerView::setManualTimes(const QDateTime &start, const QDa
 
 void TimeEntryDetailDrawerView::savePunchRecordEdit(const TimeEntry &segment)
 {
+    // Refused or failed (toasted): the editor stays open with the picked times.
+    if (!m_viewModel.updatePunchRecord(segment.id, secondsOf(m_recordEditStart), secondsOf(m_recordEditEnd)))
+        return;
     m_editingRecordId.reset();
-    m_viewModel.updatePunchRecord(segment.id, secondsOf(m_recordEditStart), secondsOf(m_recordEditEnd));
     rebuildSegments();
 }
 
@@ -412,8 +414,9 @@ void TimeEntryDetailDrawerView::closeManualPunchRecordForm()
 
 void TimeEntryDetailDrawerView::submitManualPunchRecord()
 {
+    if (!m_viewModel.addPunchRecord(m_entry, secondsOf(m_manualStart), secondsOf(m_manualEnd)))
+        return; // refused or failed (toasted): the form stays with the picked times
     m_isAddingManualRecord = false;
-    m_viewModel.addPunchRecord(m_entry, secondsOf(m_manualStart), secondsOf(m_manualEnd));
     rebuildSegments();
 }
 

@@ -303,11 +303,21 @@ TEST_F(TimeEntryDrawerTest, SegmentsEditAddAndDeleteMoveOrCloseTheDrawer)
     ASSERT_TRUE(drawer);
     ASSERT_EQ(drawer->segments().first().id, b.id); // newest start first
 
-    // The inline editor: an end before the start stores one second.
+    // The inline editor: an end before the start is refused with the reason and the editor
+    // stays open with the picked times; the same minute stores one second.
     drawer->togglePunchRecordEditing(stored(a.id));
     EXPECT_EQ(drawer->editingRecordId(), a.id);
     EXPECT_EQ(drawer->recordEditStart().toSecsSinceEpoch(), qint64(a.startTime));
+    const TimeEntry before = stored(a.id);
     drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))), QDateTime::fromSecsSinceEpoch(qint64(at(9))));
+    drawer->savePunchRecordEdit(stored(a.id));
+    settle();
+    EXPECT_EQ(drawer->editingRecordId(), a.id);
+    EXPECT_EQ(drawer->recordEditEnd().toSecsSinceEpoch(), qint64(at(9)));
+    EXPECT_EQ(stored(a.id), before);
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("结束时间不能早于开始时间"));
+    EXPECT_EQ(state->toastKind(), ToastKind::warning);
+    drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))), QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))));
     drawer->savePunchRecordEdit(stored(a.id));
     settle();
     EXPECT_FALSE(drawer->editingRecordId());

@@ -25,6 +25,7 @@
 #include "state/KeloState.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -293,6 +294,16 @@ TEST_F(TimeTrackerViewsTest, TheEditAndManualSheetsCloseOnlyAfterTheirWrite)
     EXPECT_TRUE(manual.footerButtons()->isConfirmDisabled());
     manual.form()->descriptionField()->setText(QStringLiteral("  补录 "));
     EXPECT_FALSE(manual.footerButtons()->isConfirmDisabled());
+    // An end before the start is refused with the reason; the sheet keeps what was typed.
+    const QDateTime shownEnd = manual.form()->endField()->dateTime();
+    manual.form()->endField()->setDateTime(manual.form()->startField()->dateTime().addSecs(-600));
+    manual.submit();
+    EXPECT_TRUE(viewModel().isManualTimeEntrySheetOpen());
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("结束时间不能早于开始时间"));
+    EXPECT_EQ(state->toastKind(), ToastKind::warning);
+    EXPECT_EQ(repository.fetchEntries().size(), 1);
+    EXPECT_EQ(manual.form()->form().description, QStringLiteral("  补录 "));
+    manual.form()->endField()->setDateTime(shownEnd);
     manual.form()->tagField()->setText(QStringLiteral("left in the field"));
     manual.submit();
     EXPECT_FALSE(viewModel().isManualTimeEntrySheetOpen());
