@@ -1,6 +1,7 @@
 // Start-up to the first painted frame, resident memory once idle, and exit after the window is
 // closed: the application with an empty database, 10,000 and 100,000 realistic memos
-// (RealisticMemos.h) and one memo of a 2 MB line with a 2 MB tag, against a bare Qt window of the
+// (RealisticMemos.h), one memo of a 2 MB line with a 2 MB tag, and 10,000 stored mind maps,
+// flowcharts or UI designs (StoredDiagrams.h), against a bare Qt window of the
 // same size (BareWindow) and the same window showing one line of Chinese and Latin text
 // (TextWindow: what any window with text pays for its fonts), every one started as a process the
 // same way (KELO_STARTUP_TRACE=1, see platform/StartupTrace.h). Beside the wall time, each run
@@ -11,6 +12,7 @@
 // With KELO_BENCH_HOMES=<folder> the seeded homes are kept there and reused by later runs (and
 // can be used to profile the application by hand); otherwise they live in a temporary folder.
 #include "RealisticMemos.h"
+#include "StoredDiagrams.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -86,6 +88,28 @@ QString homeWith(int count)
             std::fprintf(stderr, "seeding %d memos failed\n", count);
             std::exit(1);
         }
+    }
+    return home;
+}
+
+// A home whose database holds 10,000 stored diagrams of the kind (StoredDiagrams.h) besides the
+// empty home's data: the first frame must not wait for reading them.
+QString homeWithDiagrams(StoredDiagrams::Kind kind)
+{
+    const QString home = homeWith(0) + QStringLiteral("-%1").arg(int(kind));
+    if (QFileInfo::exists(home))
+        return home;
+    QDir().mkpath(home + QStringLiteral("/Kelo"));
+    QFile::copy(homeWith(0) + QStringLiteral("/Kelo/kelo.sqlite"),
+        home + QStringLiteral("/Kelo/kelo.sqlite"));
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(home + QStringLiteral("/Kelo/kelo.sqlite"));
+    const bool seeded = sqlite3_open(path.constData(), &db) == SQLITE_OK
+        && StoredDiagrams::seed(db, kind, 10000);
+    sqlite3_close(db);
+    if (!seeded) {
+        std::fprintf(stderr, "seeding 10,000 %s failed\n", StoredDiagrams::name(kind));
+        std::exit(1);
     }
     return home;
 }
@@ -262,6 +286,13 @@ void BM_Kelo(benchmark::State &state)
     measure(state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), homeWith(memos));
 }
 
+void BM_KeloDiagrams(benchmark::State &state)
+{
+    const auto kind = StoredDiagrams::Kind(state.range(0));
+    measure(state, std::string("kelo 10000 ") + StoredDiagrams::name(kind),
+        binary(QStringLiteral("kelo")), homeWithDiagrams(kind));
+}
+
 void BM_KeloLongClip(benchmark::State &state)
 {
     measure(state, "kelo long clip", binary(QStringLiteral("kelo")), homeWithLongClip());
@@ -277,6 +308,13 @@ BENCHMARK(BM_Kelo)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_KeloLongClip)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KeloDiagrams)
+    ->Arg(int(StoredDiagrams::Kind::mindMaps))
+    ->Arg(int(StoredDiagrams::Kind::flowcharts))
+    ->Arg(int(StoredDiagrams::Kind::designs))
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 double median(const std::vector<Run> &runs, double Run::*field)
 {
@@ -306,6 +344,12 @@ void printRatios()
         "s");
     line("first paint, a 2 MB line and a 2 MB tag / empty (held to 1.5x)",
         value("kelo long clip", first), value("kelo 0", first), "s");
+    line("first paint, 10,000 mind maps / empty (held to 1.2x)",
+        value("kelo 10000 mind maps", first), value("kelo 0", first), "s");
+    line("first paint, 10,000 flowcharts / empty (held to 1.2x)",
+        value("kelo 10000 flowcharts", first), value("kelo 0", first), "s");
+    line("first paint, 10,000 designs / empty (held to 1.2x)", value("kelo 10000 designs", first),
+        value("kelo 0", first), "s");
     line("first paint, empty / bare window (held to 1.5x)", value("kelo 0", first),
         value("bare window", first), "s");
     line("first paint, empty / window with one line of text", value("kelo 0", first),
