@@ -1,5 +1,6 @@
 #include "features/uidesign/UIDesignExportService.h"
 
+#include "features/uidesign/UIDesignCanvasGeometry.h"
 #include "features/uidesign/UIDesignRenderer.h"
 
 #include "core/diagrams/DiagramExportService.h"
@@ -18,11 +19,32 @@ namespace UIDesignExportService {
 
 namespace {
 
+// A group paints nothing of its own: a selected group stands for everything it holds, at any
+// depth (a frame inside it with its children, as the canvas shows them). A frame selected on its
+// own is only its own box.
+QSet<QString> withGroupContents(const QSet<QString> &ids, const QList<UIDesignElement> &elements)
+{
+    QSet<QString> groups;
+    for (const QString &id : ids) {
+        for (const UIDesignElement &e : elements) {
+            if (e.id == id) {
+                if (e.type == UIElementType::group)
+                    groups.insert(id);
+                break;
+            }
+        }
+    }
+    if (groups.isEmpty())
+        return ids;
+    return ids | UIDesignCanvasGeometry::idsWithDescendants(groups, elements);
+}
+
 QList<UIDesignElement> chosen(const UIDesignDocument &document, const QSet<QString> &ids)
 {
+    const QSet<QString> wanted = withGroupContents(ids, document.elements);
     QList<UIDesignElement> elements;
     for (const UIDesignElement &e : document.elements) {
-        if (e.isVisible && (ids.isEmpty() || ids.contains(e.id)))
+        if (e.isVisible && (wanted.isEmpty() || wanted.contains(e.id)))
             elements.append(e);
     }
     return elements;

@@ -10,9 +10,10 @@
 
 #include <optional>
 
-// Pictures of a design: the chosen visible elements (the selection, or all of them) drawn by the
-// export renderer into one bitmap with a 20-point margin around their boxes, at a scale, then
-// encoded as PNG, JPEG, a one-page PDF or an SVG that embeds the PNG. Every function is
+// Pictures of a design: the chosen visible elements (the selection with everything its groups
+// hold, or all of them) drawn by the export renderer into one bitmap with a 20-point margin
+// around their boxes, at a scale, then encoded as PNG, JPEG, a one-page PDF or an SVG that
+// embeds the PNG. Every function is
 // synchronous and safe on any thread; the view model runs them on a worker. Bitmaps larger than
 // maxPixelSide on a side are refused with a message.
 namespace UIDesignExportService {

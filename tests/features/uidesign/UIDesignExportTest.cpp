@@ -139,6 +139,127 @@ TEST(UIDesignExport, ChoosesVisibleSelectedElementsOnly)
     EXPECT_FALSE(UIDesignExportService::renderImage(design, {}, 0.001).picture);
 }
 
+namespace {
+
+// The largest alpha of the picture: 0 when it is fully transparent.
+int maxAlpha(const QImage &image)
+{
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, qAlpha(image.pixel(x, y)));
+    }
+    return most;
+}
+
+// The export of the selection against the whole design's picture cut to the selection's area:
+// both must be the same pixels (the selection lies apart from everything else).
+void expectSameAsWholeDesignCut(const UIDesignDocument &design, const QSet<QString> &ids,
+    double scale)
+{
+    const auto area = UIDesignExportService::exportArea(design, ids);
+    const auto whole = UIDesignExportService::exportArea(design, {});
+    ASSERT_TRUE(area && whole);
+    const auto part = UIDesignExportService::renderImage(design, ids, scale);
+    const auto all = UIDesignExportService::renderImage(design, {}, scale);
+    ASSERT_TRUE(part.picture && all.picture);
+    const QImage &bitmap = part.picture->bitmap;
+    EXPECT_GT(maxAlpha(bitmap), 0) << "the picture is fully transparent";
+    const QPoint offset = ((area->topLeft() - whole->topLeft()) * scale).toPoint();
+    const QImage cut = all.picture->bitmap.copy(QRect(offset, bitmap.size()));
+    int differing = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (bitmap.pixel(x, y) != cut.pixel(x, y))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << bitmap.width() * bitmap.height() << " pixels";
+}
+
+} // namespace
+
+TEST(UIDesignExport, ASelectedGroupIsWhatItHolds)
+{
+    // A rectangle and an ellipse grouped in G; G and a star grouped in the outer group O; a
+    // turned group T holding a turned rectangle and a hidden one; far off, a frame with a child.
+    UIDesignElement rect = child(element(UIElementType::rectangle, 40, 40, 120, 80, "R"), "G");
+    rect.fillColor = QStringLiteral("#FF0000");
+    UIDesignElement ellipse = child(element(UIElementType::ellipse, 140, 60, 100, 100, "E"), "G");
+    ellipse.hasStroke = true;
+    ellipse.strokeWidth = 3;
+    const UIDesignElement group = child(element(UIElementType::group, 40, 40, 200, 120, "G"), "O");
+    const UIDesignElement star = child(element(UIElementType::star, 260, 40, 60, 60, "S"), "O");
+    const UIDesignElement outer = element(UIElementType::group, 40, 40, 280, 120, "O");
+    UIDesignElement turned = child(element(UIElementType::rectangle, 40, 300, 100, 60, "TR"), "T");
+    turned.rotation = 30;
+    UIDesignElement hidden = child(element(UIElementType::rectangle, 160, 300, 60, 60, "TH"), "T");
+    hidden.isVisible = false;
+    hidden.fillColor = QStringLiteral("#00FF00");
+    UIDesignElement turnedGroup = element(UIElementType::group, 40, 300, 180, 60, "T");
+    turnedGroup.rotation = 45;
+    const UIDesignElement frame = element(UIElementType::frame, 600, 40, 200, 300, "F");
+    const UIDesignElement framed = child(element(UIElementType::ellipse, 620, 60, 40, 40, "FC"), "F");
+    const UIDesignDocument design = document("X", "编组",
+        { rect, ellipse, group, star, outer, turned, hidden, turnedGroup, frame, framed });
+
+    struct Case
+    {
+        const char *name;
+        QSet<QString> ids;
+        QRectF area;
+    };
+    for (const Case &c : {
+             Case { "a group", { "G" }, QRectF(20, 20, 240, 160) },
+             Case { "a nested group", { "O" }, QRectF(20, 20, 320, 160) },
+             Case { "a turned group with a hidden member", { "T" }, QRectF(20, 280, 220, 100) },
+             Case { "a group with a member also selected", { "G", "R" }, QRectF(20, 20, 240, 160) },
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UIDesignExportService::exportArea(design, c.ids), c.area);
+        for (double scale : { 1.0, 2.0 })
+            expectSameAsWholeDesignCut(design, c.ids, scale);
+    }
+    // The hidden member is left out, as in the whole design.
+    const auto turnedPicture = UIDesignExportService::renderImage(design, { "T" }, 1);
+    ASSERT_TRUE(turnedPicture.picture);
+    EXPECT_EQ(qAlpha(turnedPicture.picture->bitmap.pixel(180, 50)), 0);
+    // A frame alone is still only its own box.
+    EXPECT_EQ(UIDesignExportService::exportArea(design, { "F" }), QRectF(580, 20, 240, 340));
+}
+
+TEST(UIDesignExport, TheViewModelExportsAGroupJustMadeInEveryFormat)
+{
+    reset();
+    ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design")));
+    UIDesignViewModel viewModel(UIDesignRepository::shared());
+    ASSERT_TRUE(viewModel.selectedDocument());
+    viewModel.addElementInRect(element(UIElementType::rectangle, 100, 100, 200, 120));
+    viewModel.addElementInRect(element(UIElementType::ellipse, 200, 140, 100, 100));
+    QSet<QString> both;
+    for (const UIDesignElement &e : viewModel.selectedDocument()->elements)
+        both.insert(e.id);
+    viewModel.setSelectedElementIds(both);
+    viewModel.groupSelection();
+    ASSERT_TRUE(viewModel.selectionContainsGroup());
+
+    QTemporaryDir folder;
+    for (UIDesignExportFormat format : { UIDesignExportFormat::png, UIDesignExportFormat::svg }) {
+        SCOPED_TRACE(rawValue(format).toStdString());
+        const QString path = folder.filePath("group." + fileExtension(format));
+        viewModel.exportDesign(format, path);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.exportsInFlight() == 0; }));
+        QByteArray png = readAll(path);
+        if (format == UIDesignExportFormat::svg) {
+            const qsizetype start = png.indexOf("base64,") + 7;
+            png = QByteArray::fromBase64(png.mid(start, png.indexOf('"', start) - start));
+        }
+        const QImage picture = QImage::fromData(png, "PNG");
+        EXPECT_EQ(picture.size(), QSize(480, 360));
+        EXPECT_EQ(maxAlpha(picture), 255);
+    }
+}
+
 TEST(UIDesignExport, RefusesHugeBitmapsAndReportsWriteFailures)
 {
     QTemporaryDir folder;
