@@ -33,6 +33,15 @@ QFont nameFont(const UIDesignElement &element, bool selected)
     return Painting::font(12, isContainer(element) ? QFont::DemiBold : QFont::Normal);
 }
 
+// The open lock and the eye, the buttons' resting state: quiet on the light panel; on the dark
+// one the faded tertiary text would hardly show, so they take the secondary text like the type
+// icons and the action bar.
+QColor restingButtonColor()
+{
+    return Theme::isDark() ? Theme::textSecondary()
+                           : Painting::withOpacity(Theme::textTertiary(), 0.6);
+}
+
 } // namespace
 
 UIDesignLayerTreeView::UIDesignLayerTreeView(UIDesignViewModel &viewModel, QWidget *parent)
@@ -354,10 +363,10 @@ void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
         const QRectF lock = partRect(row, Part::lock);
         Painting::paintSymbol(painter, lock.adjusted(4, 4, -4, -4),
             e->isLocked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open"),
-            e->isLocked ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.6));
+            e->isLocked ? Theme::accent() : restingButtonColor());
         const QRectF eye = partRect(row, Part::visibility);
         Painting::paintSymbol(painter, eye.adjusted(4, 4, -4, -4),
             e->isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash.fill"),
-            e->isVisible ? Painting::withOpacity(Theme::textTertiary(), 0.6) : Theme::danger());
+            e->isVisible ? restingButtonColor() : Theme::danger());
     }
 }
