@@ -29,6 +29,7 @@
 #include "features/todos/TodosViewModel.h"
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodosMainView.h"
+#include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignCanvasView.h"
 #include "features/uidesign/views/UIDesignMainView.h"
@@ -564,6 +565,26 @@ QList<Scene> all(MainWindow &window)
         [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::assets); }, true);
     uiDesignScene(QStringLiteral("uidesign-sidebar-documents"),
         [](UIDesignViewModel &vm) { vm.setSidebarTab(UIDesignSidebarTab::documents); }, true);
+
+    // The UI design page before the first design: its empty state. The stored designs are put
+    // aside for the picture and stored again afterwards.
+    auto setAsideDesigns = std::make_shared<QList<UIDesignDocument>>();
+    scenes.append({ QStringLiteral("uidesign-no-document"),
+        { showSection(NavSection::uiDesign),
+            [&window, setAsideDesigns] {
+                UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+                vm.flushPendingSave();
+                *setAsideDesigns = vm.repository().fetchAll();
+                vm.repository().deleteAll();
+                vm.loadDocuments();
+            } },
+        showWindow, [&window, setAsideDesigns] {
+            UIDesignViewModel &vm = stateOf(window).viewModel<UIDesignViewModel>();
+            for (const UIDesignDocument &document : std::as_const(*setAsideDesigns))
+                vm.repository().save(document);
+            setAsideDesigns->clear();
+            vm.loadDocuments();
+        } });
 
     // The developer tools' other tabs and modes (the page's own picture shows the timestamp tab).
     for (const QString &name : DevToolsScenes::names()) {

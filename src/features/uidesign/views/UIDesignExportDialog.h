@@ -1,13 +1,15 @@
 #pragma once
 
+class QFileDialog;
 class QWidget;
 class UIDesignViewModel;
 
-// The export of the toolbar and the inspector: the save dialog proposing "<title>.<ext>" in the
-// downloads folder, then the export of the selection (or the whole design) at the view model's
-// format and scale. Nothing without an open design or anything visible to export.
+// The export of the toolbar and the inspector: the shared save dialog, window-modal over the
+// page that asks and going with it, proposing "<title>.<ext>" in the downloads folder; on
+// confirm, the export of the selection (or the whole design) at the format and scale set when
+// asking. Nothing (null) without an open design or anything visible to export.
 namespace UIDesignExportDialog {
 
-void chooseAndExport(QWidget *parent, UIDesignViewModel &viewModel);
+QFileDialog *chooseAndExport(QWidget *page, UIDesignViewModel &viewModel);
 
 } // namespace UIDesignExportDialog

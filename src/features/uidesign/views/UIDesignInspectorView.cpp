@@ -8,7 +8,6 @@
 #include "core/ui/TextFieldLook.h"
 #include "core/ui/TransparentScrollArea.h"
 #include "features/uidesign/UIDesignViewModel.h"
-#include "features/uidesign/views/UIDesignExportDialog.h"
 #include "features/uidesign/views/UIDesignPanelWidgets.h"
 
 #include <QGridLayout>
@@ -986,7 +985,7 @@ QWidget *UIDesignInspectorView::exportSection(QWidget *parent)
         },
         section);
     save->setObjectName(QStringLiteral("exportFile"));
-    connect(save, &QAbstractButton::clicked, this, [this] { UIDesignExportDialog::chooseAndExport(this, m_viewModel); });
+    connect(save, &QAbstractButton::clicked, this, &UIDesignInspectorView::exportRequested);
     buttons->addWidget(save, 1);
     m_updaters.append([scale, format](const Context &) {
         scale->refresh();

@@ -41,6 +41,10 @@ public:
     // Runs a pending refresh now.
     void refreshNow();
 
+signals:
+    // The export section's save button was pressed: the page asks where to write.
+    void exportRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

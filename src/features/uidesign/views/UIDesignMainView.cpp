@@ -1,14 +1,19 @@
 #include "features/uidesign/views/UIDesignMainView.h"
 
 #include "core/Theme.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignCanvasView.h"
+#include "features/uidesign/views/UIDesignExportDialog.h"
 #include "features/uidesign/views/UIDesignInspectorView.h"
 #include "features/uidesign/views/UIDesignLayersSidebarView.h"
 #include "features/uidesign/views/UIDesignToolbarView.h"
 #include "state/KeloState.h"
 
 #include <QEasingCurve>
+#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -98,24 +103,29 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     , m_viewModel(state.viewModel<UIDesignViewModel>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    auto *workspace = new QHBoxLayout(this);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_workspace = new QWidget(this);
+    page->addWidget(m_workspace, 1);
+    auto *workspace = new QHBoxLayout(m_workspace);
     workspace->setContentsMargins(0, 0, 0, 0);
     workspace->setSpacing(0);
 
-    m_sidebarSlot = new UIDesignPanelSlot(Qt::LeftEdge, this);
+    m_sidebarSlot = new UIDesignPanelSlot(Qt::LeftEdge, m_workspace);
     workspace->addWidget(m_sidebarSlot);
 
     auto *centre = new QVBoxLayout;
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
-    m_toolbar = new UIDesignToolbarView(m_viewModel, this);
+    m_toolbar = new UIDesignToolbarView(m_viewModel, m_workspace);
     centre->addWidget(m_toolbar);
     auto *below = new QHBoxLayout;
     below->setContentsMargins(0, 0, 0, 0);
     below->setSpacing(0);
-    m_canvas = new UIDesignCanvasView(m_viewModel, this);
+    m_canvas = new UIDesignCanvasView(m_viewModel, m_workspace);
     below->addWidget(m_canvas, 1);
-    m_inspectorSlot = new UIDesignPanelSlot(Qt::RightEdge, this);
+    m_inspectorSlot = new UIDesignPanelSlot(Qt::RightEdge, m_workspace);
     below->addWidget(m_inspectorSlot);
     centre->addLayout(below, 1);
     workspace->addLayout(centre, 1);
@@ -133,6 +143,57 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
             m_inspectorSlot->setOpen(m_viewModel.isInspectorOpen());
     });
     connect(&m_viewModel, &UIDesignViewModel::canvasChanged, this, qOverload<>(&QWidget::update));
+    connect(m_toolbar, &UIDesignToolbarView::exportRequested, this, &UIDesignMainView::chooseExportPath);
+    connect(m_inspector, &UIDesignInspectorView::exportRequested, this, &UIDesignMainView::chooseExportPath);
+
+    m_emptyState = new EmptyStateView(
+        [] {
+            return EmptyStateView::pageLook(QStringLiteral("swatchpalette.fill"),
+                QStringLiteral("还没有设计稿"),
+                QStringLiteral("新建一份设计稿，在画布上用画板、形状、文字和图片绘制界面原型，\n"
+                               "再导出为 PNG、JPG、PDF 或 SVG。"));
+        },
+        this);
+    m_emptyState->setObjectName(QStringLiteral("uiDesignEmptyState"));
+    m_emptyState->setBackground([] { return Theme::panelBackground(); });
+    m_emptyState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *create = new PaintedButton(QSize(148, 32), [](QPainter &painter, const QRectF &rect, bool) {
+        Painting::paintRoundedRect(painter, rect, 6, Theme::accent(), QColor(), 0);
+        Painting::paintSymbol(painter, QRectF(rect.left() + 16, rect.center().y() - 6, 12, 12),
+            QStringLiteral("plus"), Qt::white, QFont::Bold);
+        painter.setFont(Painting::font(13, QFont::DemiBold));
+        painter.setPen(Qt::white);
+        painter.drawText(rect.adjusted(34, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("新建设计稿"));
+    }, this);
+    create->setObjectName(QStringLiteral("createFirstDesignButton"));
+    connect(create, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.createDocument(QStringLiteral("未命名设计稿")); });
+    m_createFirst = create;
+    m_emptyState->setAccessory(create, 16);
+    page->addWidget(m_emptyState, 1);
+    connect(&m_viewModel, &UIDesignViewModel::documentChanged, this,
+        &UIDesignMainView::showWorkspaceOrEmptyState);
+    showWorkspaceOrEmptyState();
+}
+
+void UIDesignMainView::showWorkspaceOrEmptyState()
+{
+    const bool open = m_viewModel.selectedDocument().has_value();
+    m_workspace->setVisible(open);
+    m_emptyState->setVisible(!open);
+}
+
+QFileDialog *UIDesignMainView::saveDialog() const
+{
+    return m_saveDialog;
+}
+
+void UIDesignMainView::chooseExportPath()
+{
+    if (m_saveDialog)
+        m_saveDialog->close();
+    m_saveDialog = UIDesignExportDialog::chooseAndExport(this, m_viewModel);
 }
 
 void UIDesignMainView::paintEvent(QPaintEvent *)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class EmptyStateView;
 class KeloState;
+class QAbstractButton;
+class QFileDialog;
 class QPropertyAnimation;
 class UIDesignCanvasView;
 class UIDesignInspectorView;
@@ -44,7 +48,8 @@ private:
 
 // The UI design page: the workspace of the window's one UI design view model. Left the layers
 // panel over the full height; in the middle the toolbar above the canvas, with the inspector
-// right of the canvas. The background is the design's canvas colour.
+// right of the canvas. The background is the design's canvas colour. While no design is open
+// (none stored yet) the page shows only its empty state, whose "新建设计稿" makes the first.
 class UIDesignMainView final : public QWidget
 {
     Q_OBJECT
@@ -58,16 +63,30 @@ public:
     UIDesignPanelSlot *inspectorSlot() const { return m_inspectorSlot; }
     UIDesignLayersSidebarView *sidebar() const { return m_sidebar; }
     UIDesignInspectorView *inspector() const { return m_inspector; }
+    QWidget *workspace() const { return m_workspace; }
+    EmptyStateView *emptyState() const { return m_emptyState; }
+    QAbstractButton *createFirstButton() const { return m_createFirst; }
+    // The open export dialog, or null.
+    QFileDialog *saveDialog() const;
+    // The export of the toolbar and the inspector: the save dialog over this page (one at a time).
+    void chooseExportPath();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The workspace while a design is open, else the empty state.
+    void showWorkspaceOrEmptyState();
+
     UIDesignViewModel &m_viewModel;
+    QWidget *m_workspace = nullptr;
+    EmptyStateView *m_emptyState = nullptr;
+    QAbstractButton *m_createFirst = nullptr;
     UIDesignToolbarView *m_toolbar = nullptr;
     UIDesignCanvasView *m_canvas = nullptr;
     UIDesignPanelSlot *m_sidebarSlot = nullptr;
     UIDesignPanelSlot *m_inspectorSlot = nullptr;
     UIDesignLayersSidebarView *m_sidebar = nullptr;
     UIDesignInspectorView *m_inspector = nullptr;
+    QPointer<QFileDialog> m_saveDialog;
 };

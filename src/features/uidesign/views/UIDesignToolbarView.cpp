@@ -6,7 +6,6 @@
 #include "core/ui/Painting.h"
 #include "features/uidesign/UIDesignCanvasMarks.h"
 #include "features/uidesign/UIDesignViewModel.h"
-#include "features/uidesign/views/UIDesignExportDialog.h"
 #include "features/uidesign/views/UIDesignImageDialog.h"
 #include "platform/Symbols.h"
 
@@ -492,7 +491,7 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         },
         right);
     m_exportButton->setToolTip(QStringLiteral("导出选中图层或整个设计稿"));
-    connect(m_exportButton, &QAbstractButton::clicked, this, [this] { exportWithDialog(); });
+    connect(m_exportButton, &QAbstractButton::clicked, this, &UIDesignToolbarView::exportRequested);
     rightLayout->addWidget(m_exportButton);
     m_inspectorToggle
         = panelToggle(QStringLiteral("right"), [vm] { return vm->isInspectorOpen(); });
@@ -559,11 +558,6 @@ QMenu *UIDesignToolbarView::documentMenu()
     connect(m_documentMenu->addAction(QStringLiteral("新建设计稿")), &QAction::triggered, this,
         [vm] { vm->createDocument(QStringLiteral("未命名设计稿")); });
     return m_documentMenu;
-}
-
-void UIDesignToolbarView::exportWithDialog()
-{
-    UIDesignExportDialog::chooseAndExport(this, m_viewModel);
 }
 
 void UIDesignToolbarView::paintEvent(QPaintEvent *)

@@ -48,9 +48,9 @@ public:
     QMenu *presetMenu() const { return m_presetMenu; }
     QMenu *zoomMenu() const { return m_zoomMenu; }
 
-    // The export button's work: the save dialog proposing "<title>.<ext>", then the export of
-    // the selection (or the whole design). Nothing without an open design or anything to show.
-    void exportWithDialog();
+signals:
+    // The export button was pressed: the page asks where to write (UIDesignExportDialog).
+    void exportRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
