@@ -3,8 +3,9 @@
 #include "features/devtools/DevToolsClipboard.h"
 #include "features/devtools/DevToolsText.h"
 
+#include "core/ByteCountText.h"
+
 #include <QFileInfo>
-#include <QLocale>
 
 HashToolModel::HashToolModel(QObject *parent)
     : QObject(parent)
@@ -118,7 +119,7 @@ QString HashToolModel::fileSizeText(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    return QLocale().formattedDataSize(info.size(), 2, QLocale::DataSizeSIFormat);
+    return byteCountText(info.size());
 }
 
 void HashToolModel::copyHash(const QString &value, const QString &algorithm)

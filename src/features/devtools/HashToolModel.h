@@ -49,7 +49,7 @@ public:
     bool isCalculatingFile() const { return m_isCalculatingFile; }
     const QString &fileCalcDuration() const { return m_fileCalcDuration; }
     void calculateFileHash(const QString &path);
-    // The file's size in SI units ("1.5 MB"), or empty text.
+    // The file's size as byteCountText writes it ("1.5 MB"), or empty text.
     static QString fileSizeText(const QString &path);
 
     void copyHash(const QString &value, const QString &algorithm);

@@ -46,36 +46,6 @@ Title cardTitle(const MemoImageItem &item)
     return { item.fileName, item.fileName, true };
 }
 
-QString fileSizeText(qint64 bytes)
-{
-    if (bytes <= 0)
-        return QStringLiteral("零 KB");
-    if (bytes < 1000)
-        return QString::number(bytes) + QStringLiteral(" 字节");
-    const struct
-    {
-        const char *unit;
-        int decimals;
-    } units[] = { { "KB", 0 }, { "MB", 1 }, { "GB", 2 }, { "TB", 2 }, { "PB", 2 } };
-    double value = double(bytes);
-    for (const auto &unit : units) {
-        value /= 1000.0;
-        // A value that would round up to 1000 moves on to the next unit.
-        const double factor = std::pow(10.0, unit.decimals);
-        if (std::round(value * factor) / factor < 1000.0 || &unit == &units[4]) {
-            QString text = QString::number(value, 'f', unit.decimals);
-            if (unit.decimals > 0 && text.contains(QLatin1Char('.'))) {
-                while (text.endsWith(QLatin1Char('0')))
-                    text.chop(1);
-                if (text.endsWith(QLatin1Char('.')))
-                    text.chop(1);
-            }
-            return text + QLatin1Char(' ') + QLatin1String(unit.unit);
-        }
-    }
-    return {};
-}
-
 QString dateText(Date date)
 {
     return QLocale::c().toString(

@@ -26,8 +26,6 @@ struct Title
 };
 Title cardTitle(const MemoImageItem &item);
 
-// Bytes in units of 1000, as file managers show them: "842 字节", "12 KB", "1.2 MB", "3.46 GB".
-QString fileSizeText(qint64 bytes);
 // "yyyy-MM-dd HH:mm" in local time.
 QString dateText(Date date);
 

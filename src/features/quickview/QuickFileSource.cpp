@@ -1,5 +1,6 @@
 #include "features/quickview/QuickFileSource.h"
 
+#include "core/ByteCountText.h"
 #include "platform/TildePath.h"
 
 #include <sys/stat.h>
@@ -19,9 +20,5 @@ QString QuickFileSource::formattedFileSize() const
 
 QString QuickFileSource::formatSize(qint64 bytes)
 {
-    if (bytes < 1024)
-        return QString::number(bytes) + QStringLiteral(" B");
-    if ((bytes >> 20) == 0)
-        return QString::asprintf("%.1f KB", double(bytes) / 1024.0);
-    return QString::asprintf("%.2f MB", double(bytes) / 1048576.0);
+    return byteCountText(bytes);
 }

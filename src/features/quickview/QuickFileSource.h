@@ -21,8 +21,8 @@ struct QuickFileSource
     // filePath with "~" expanded.
     QString expandedPath() const;
     // The size of the file the path names (a link is measured by its target), asked of the file
-    // system at every call: "512 B", "1.0 KB", "1.00 MB", or "未知大小".
+    // system at every call: byteCountText of its size ("512 字节", "1.5 MB"), or "未知大小".
     QString formattedFileSize() const;
-    // The size text of a byte count, by the rules above.
+    // The size text of a byte count (byteCountText).
     static QString formatSize(qint64 bytes);
 };

@@ -123,7 +123,7 @@ TEST(DevToolsToolModels, HashFileFlow)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} 秒$")).match(model->fileCalcDuration()).hasMatch())
         << model->fileCalcDuration().toStdString();
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("文件哈希计算完毕"));
-    EXPECT_EQ(HashToolModel::fileSizeText(hello), QStringLiteral("11 bytes"));
+    EXPECT_EQ(HashToolModel::fileSizeText(hello), QStringLiteral("11 字节"));
 
     // A folder is refused with the reason; the duration of the last file no longer shows.
     model->calculateFileHash(dir.path());

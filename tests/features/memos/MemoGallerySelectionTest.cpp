@@ -268,15 +268,6 @@ TEST(MemoGallerySelectionTest, CardAndHeaderTexts)
     EXPECT_EQ(MemoGalleryTexts::sendEntryText(base, true, 1), base);
     EXPECT_EQ(MemoGalleryTexts::sendEntryText(base, false, 5), base);
 
-    const struct
-    {
-        qint64 bytes;
-        const char *text;
-    } sizes[] = { { 0, "零 KB" }, { 842, "842 字节" }, { 12'345, "12 KB" }, { 999'600, "1 MB" },
-        { 1'234'567, "1.2 MB" }, { 3'456'789'012, "3.46 GB" }, { 2'000'000, "2 MB" } };
-    for (const auto &s : sizes)
-        EXPECT_EQ(MemoGalleryTexts::fileSizeText(s.bytes), QString::fromUtf8(s.text)) << s.bytes;
-
     MemoImageItem item;
     item.fileName = QStringLiteral("20240305_090700_abcdef.png");
     EXPECT_EQ(MemoGalleryTexts::cardTitle(item).text, item.fileName);

@@ -1,5 +1,6 @@
 #include "features/memos/views/MemoImageGalleryCard.h"
 
+#include "core/ByteCountText.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
@@ -153,7 +154,7 @@ void MemoImageGalleryCard::updateCaption()
     m_title = MemoGalleryTexts::cardTitle(m_item);
     m_shownTitle = Painting::elided(m_title.text, titleFont(), m_cardSize,
         m_title.elideInMiddle ? Qt::ElideMiddle : Qt::ElideRight);
-    m_sizeText = MemoGalleryTexts::fileSizeText(m_item.fileSize);
+    m_sizeText = byteCountText(m_item.fileSize);
     m_dateText = MemoGalleryTexts::dateText(m_item.createdAt);
 }
 
