@@ -1,6 +1,7 @@
 #include "features/flowchart/FlowchartCanvasLayout.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "features/flowchart/FlowchartPainter.h"
 #include "features/flowchart/FlowchartViewModel.h"
 
@@ -113,13 +114,13 @@ QString toolbarButtonBadge(ToolbarButton button)
 {
     switch (button) {
     case ToolbarButton::connect:
-        return QStringLiteral("C");
+        return shortcutText(Qt::Key_C);
     case ToolbarButton::edit:
-        return QStringLiteral("Space");
+        return shortcutText(Qt::Key_Space);
     case ToolbarButton::duplicate:
-        return QStringLiteral("⌘D");
+        return shortcutText(Qt::CTRL | Qt::Key_D);
     case ToolbarButton::remove:
-        return QStringLiteral("Del");
+        return shortcutText(Qt::Key_Delete);
     }
     return {};
 }

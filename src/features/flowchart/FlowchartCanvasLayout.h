@@ -79,7 +79,7 @@ struct QuickToolbar
 QuickToolbar quickToolbar(const FlowchartNode &node);
 QString toolbarButtonName(ToolbarButton button); // "connect", "edit", "duplicate", "delete"
 QString toolbarButtonTitle(ToolbarButton button); // "连线", ...
-QString toolbarButtonBadge(ToolbarButton button); // "C", "Space", "⌘D", "Del"
+QString toolbarButtonBadge(ToolbarButton button); // "C", "Space", "Ctrl+D", "Del"
 QString toolbarButtonSymbol(ToolbarButton button);
 
 // Everything one paint of the canvas draws, copied from the view model at the moment of the

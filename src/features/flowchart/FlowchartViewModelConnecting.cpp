@@ -1,7 +1,16 @@
 // Creating edges (click-to-connect and anchor drags) and changing existing edges.
 #include "features/flowchart/FlowchartViewModel.h"
 
+#include "core/ShortcutText.h"
+
 namespace {
+
+// The toast while a connection waits for its target.
+QString connectHint()
+{
+    return QStringLiteral("请点击目标图元建立连接 (") + shortcutText(Qt::Key_Escape)
+        + QStringLiteral(" 取消)");
+}
 
 qsizetype indexOfEdge(const FlowchartDocument &document, const QString &edgeId)
 {
@@ -46,10 +55,9 @@ void FlowchartViewModel::toggleConnectMode(const std::optional<QString> &sourceN
     }
     const FlowchartNode *node = selectedDocument() ? selectedDocument()->node(*source) : nullptr;
     if (node)
-        showToast(QStringLiteral("已选「") + node->text
-            + QStringLiteral("」，请点击目标图元建立连接 (Esc 取消)"));
+        showToast(QStringLiteral("已选「") + node->text + QStringLiteral("」，") + connectHint());
     else
-        showToast(QStringLiteral("请点击目标图元建立连接 (Esc 取消)"));
+        showToast(connectHint());
 }
 
 void FlowchartViewModel::cancelConnectMode()

@@ -2,6 +2,7 @@
 #include "features/mindmap/MindMapPainter.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramShadow.h"
 #include "features/mindmap/MindMapViewport.h"
@@ -176,13 +177,13 @@ const QList<BarButtonLook> &barButtons()
 {
     static const QList<BarButtonLook> looks {
         { MindMapPainter::ActionBarButton::child, QStringLiteral("arrow.turn.down.right"),
-            QStringLiteral("子节点"), QStringLiteral("Tab"), false },
+            QStringLiteral("子节点"), shortcutText(Qt::Key_Tab), false },
         { MindMapPainter::ActionBarButton::sibling, QStringLiteral("arrow.down.to.line"),
-            QStringLiteral("兄弟节点"), QStringLiteral("Enter"), false },
+            QStringLiteral("兄弟节点"), shortcutText(Qt::Key_Return), false },
         { MindMapPainter::ActionBarButton::edit, QStringLiteral("pencil"), QStringLiteral("编辑"),
-            QStringLiteral("Space"), false },
+            shortcutText(Qt::Key_Space), false },
         { MindMapPainter::ActionBarButton::remove, QStringLiteral("trash"), QStringLiteral("删除"),
-            QStringLiteral("Del"), true },
+            shortcutText(Qt::Key_Delete), true },
     };
     return looks;
 }

@@ -67,7 +67,7 @@ MindMapDocument MindMapRepository::efficiencySample(Date now)
                     { "Delete: 删除选中节点" },
                     { "Space / 双击: 就地重命名编辑" },
                     { "方向键: 节点间平滑移动" },
-                    { "⌘Z / ⇧⌘Z: 撤销 / 重做" },
+                    { "Ctrl+Z / Ctrl+Shift+Z: 撤销 / 重做" },
                 } },
         } };
     return document("个人效能与工作管理全景图", MindMapThemeType::warmOrange, root, now);

@@ -1,6 +1,7 @@
 // Drawing order, groups, duplicates, deletion, alignment, the fit command and image insertion.
 #include "features/uidesign/UIDesignViewModel.h"
 
+#include "core/ShortcutText.h"
 #include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
 
@@ -123,7 +124,8 @@ void UIDesignViewModel::groupSelection()
     const auto count = members.size();
     commitElements(std::move(elements));
     setSelectedElementIds({ group.id });
-    showToast(QStringLiteral("已将 ") + QString::number(count) + QStringLiteral(" 个图元编组 (Cmd+G)"));
+    showToast(QStringLiteral("已将 ") + QString::number(count) + QStringLiteral(" 个图元编组 (")
+        + shortcutText(Qt::CTRL | Qt::Key_G) + QLatin1Char(')'));
 }
 
 void UIDesignViewModel::ungroupSelection()
@@ -150,7 +152,7 @@ void UIDesignViewModel::ungroupSelection()
         }
     });
     setSelectedElementIds(released);
-    showToast(QStringLiteral("已解散编组 (Cmd+Shift+G)"));
+    showToast(withShortcut(QStringLiteral("已解散编组"), Qt::CTRL | Qt::SHIFT | Qt::Key_G));
 }
 
 // MARK: Duplicates and deletion

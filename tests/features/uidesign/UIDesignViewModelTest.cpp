@@ -482,7 +482,7 @@ TEST_F(UIDesignViewModelTest, GroupsAndUngroupsAsWorkedOut)
     EXPECT_FALSE(group.parentId);
     EXPECT_EQ(at(*viewModel, 0).parentId, group.id);
     EXPECT_EQ(viewModel->selectedElementIds(), QSet<QString>({ group.id }));
-    EXPECT_EQ(toasts.last(), QStringLiteral("已将 2 个图元编组 (Cmd+G)"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已将 2 个图元编组 (Ctrl+G)"));
     EXPECT_TRUE(viewModel->selectionContainsGroup());
 
     // Grouping two members of the group nests the new group in it.
@@ -498,7 +498,7 @@ TEST_F(UIDesignViewModelTest, GroupsAndUngroupsAsWorkedOut)
     EXPECT_EQ(at(*viewModel, 0).parentId, group.id);
     EXPECT_EQ(at(*viewModel, 1).parentId, group.id);
     EXPECT_EQ(viewModel->selectedElementIds(), QSet<QString>({ "A", "B" }));
-    EXPECT_EQ(toasts.last(), QStringLiteral("已解散编组 (Cmd+Shift+G)"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已解散编组 (Ctrl+Shift+G)"));
     viewModel->setSelectedElementIds({ group.id });
     viewModel->ungroupSelection();
     EXPECT_FALSE(at(*viewModel, 0).parentId);

@@ -2,6 +2,7 @@
 
 #include "features/flowchart/FlowchartViewModel.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -43,7 +44,7 @@ FlowchartConnectBanner::FlowchartConnectBanner(FlowchartViewModel &viewModel, QW
     , m_viewModel(viewModel)
 {
     const QFont font = Painting::font(11);
-    const QString title = QStringLiteral("取消 (Esc)");
+    const QString title = withShortcut(QStringLiteral("取消"), Qt::Key_Escape);
     const QSizeF text = Painting::textSize(title, font);
     m_cancel = new PaintedButton(
         QSize(int(std::ceil(text.width() + 12)), int(std::ceil(text.height() + 4))),

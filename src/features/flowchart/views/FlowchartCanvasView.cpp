@@ -5,6 +5,7 @@
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/DiagramCanvasControls.h"
 #include "core/ui/PaintedButton.h"
@@ -60,9 +61,9 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_hints = new ShortcutHintsBar({ { QStringLiteral("快速连线"), QStringLiteral("点两图元即连") },
                                        { QStringLiteral("手柄拖线"), QStringLiteral("整块磁吸") },
                                        { QStringLiteral("双击"), QStringLiteral("编辑文字") },
-                                       { QStringLiteral("Delete"), QStringLiteral("删除") },
-                                       { QStringLiteral("⌘Z"), QStringLiteral("撤销") },
-                                       { QStringLiteral("⌘S"), QStringLiteral("保存") } },
+                                       { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
+                                       { shortcutText(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤销") },
+                                       { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
         this);
     connect(m_zoomPanel->zoomOutButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomOutStep);
     connect(m_zoomPanel->zoomInButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomInStep);

@@ -4,6 +4,7 @@
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
 #include "core/ui/DiagramTitleEditor.h"
@@ -136,8 +137,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     history->setSpacing(2);
     auto *undo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Normal, {}, this);
     auto *redo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.forward"), 12, QFont::Normal, {}, this);
-    undo->setToolTip(QStringLiteral("撤销 (⌘Z)"));
-    redo->setToolTip(QStringLiteral("重做 (⇧⌘Z)"));
+    undo->setToolTip(withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z));
+    redo->setToolTip(withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     undo->setObjectName(QStringLiteral("undo"));
     redo->setObjectName(QStringLiteral("redo"));
     connect(undo, &QAbstractButton::clicked, this, [this] { m_viewModel.undo(); });
@@ -173,7 +174,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     {
         auto *save = DiagramToolbar::chip(QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
         save->setObjectName(QStringLiteral("save"));
-        save->setToolTip(QStringLiteral("立即保存流程图 (⌘S)"));
+        save->setToolTip(withShortcut(QStringLiteral("立即保存流程图"), Qt::CTRL | Qt::Key_S));
         connect(save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveDocument(false); });
         trailing->addWidget(save);
     }

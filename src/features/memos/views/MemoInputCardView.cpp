@@ -8,6 +8,7 @@
 #include "features/memos/views/MemoTagPopover.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/MemoNativeEditor.h"
@@ -218,12 +219,13 @@ MemoInputCardView::~MemoInputCardView()
 
 QString MemoInputCardView::placeholderText()
 {
-    return QStringLiteral("写点什么灵感、想法、计划或笔记... (按 Ctrl+Enter 快速记录)");
+    return QStringLiteral("写点什么灵感、想法、计划或笔记... (按 ") + keyHintText()
+        + QStringLiteral(" 快速记录)");
 }
 
 QString MemoInputCardView::keyHintText()
 {
-    return QStringLiteral("Ctrl + ↵");
+    return shortcutText(Qt::CTRL | Qt::Key_Return);
 }
 
 QWidget *MemoInputCardView::tagStrip() const

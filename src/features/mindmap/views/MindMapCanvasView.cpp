@@ -2,6 +2,7 @@
 
 #include "features/mindmap/MindMapViewModel.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/DiagramCanvasControls.h"
 #include "core/ui/PaintedButton.h"
@@ -116,11 +117,11 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
     connect(m_zoom->centreButton(), &QAbstractButton::clicked, this,
         [this] { animateViewport([this] { m_viewModel.resetViewport(); }, kCentreMs); });
 
-    m_hints = new ShortcutHintsBar({ { QStringLiteral("Tab"), QStringLiteral("子节点") },
-                                       { QStringLiteral("Enter"), QStringLiteral("兄弟节点") },
-                                       { QStringLiteral("Delete"), QStringLiteral("删除") },
-                                       { QStringLiteral("Space"), QStringLiteral("重命名") },
-                                       { QStringLiteral("⌘S"), QStringLiteral("保存") } },
+    m_hints = new ShortcutHintsBar({ { shortcutText(Qt::Key_Tab), QStringLiteral("子节点") },
+                                       { shortcutText(Qt::Key_Return), QStringLiteral("兄弟节点") },
+                                       { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
+                                       { shortcutText(Qt::Key_Space), QStringLiteral("重命名") },
+                                       { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
         this);
 
     m_editor = new QLineEdit(this);

@@ -4,6 +4,7 @@
 #include "features/mindmap/views/MindMapMenus.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/diagrams/DiagramExportService.h"
 #include "core/ui/DiagramToolbar.h"
@@ -31,8 +32,8 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
             .titleToolTip = QStringLiteral("点击重命名导图"),
             .titlePlaceholder = QStringLiteral("导图名称"),
             .rename = [&viewModel](const QString &title) { viewModel.renameCurrentDocument(title); },
-            .undoToolTip = QStringLiteral("撤销 (⌘Z)"),
-            .redoToolTip = QStringLiteral("重做 (⇧⌘Z)"),
+            .undoToolTip = withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z),
+            .redoToolTip = withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
             .undo = [&viewModel] { viewModel.undo(); },
             .redo = [&viewModel] { viewModel.redo(); },
         },
@@ -55,7 +56,7 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
 
     m_save = DiagramToolbar::chip(
         QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
-    m_save->setToolTip(QStringLiteral("立即保存导图 (⌘S)"));
+    m_save->setToolTip(withShortcut(QStringLiteral("立即保存导图"), Qt::CTRL | Qt::Key_S));
     connect(m_save, &QAbstractButton::clicked, this,
         [this] { m_viewModel.saveCurrentDocument(false); });
     right->addWidget(m_save);

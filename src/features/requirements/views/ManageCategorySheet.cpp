@@ -3,6 +3,7 @@
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/requirements/views/RequirementsForm.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
@@ -410,7 +411,7 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
         auto *cancel = RequirementsForm::iconButton(
             { QStringLiteral("xmark"), renameSide, renameGlyph, radius, QFont::Bold,
                 [] { return Theme::textSecondary(); }, [] { return blackAt(0.06); } },
-            QStringLiteral("取消修改 (Esc)"), row);
+            withShortcut(QStringLiteral("取消修改"), Qt::Key_Escape), row);
         connect(cancel, &QAbstractButton::clicked, this, [this] { cancelRename(); });
         layout->addWidget(save);
         layout->addWidget(cancel);

@@ -4,6 +4,7 @@
 #include "features/requirements/views/RequirementsChip.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -222,7 +223,7 @@ ProjectTabBarView::ProjectTabBarView(
                 QStringLiteral("新建需求"));
         },
         cluster);
-    m_newIssue->setToolTip(QStringLiteral("新建需求 (Ctrl+N)"));
+    m_newIssue->setToolTip(withShortcut(QStringLiteral("新建需求"), Qt::CTRL | Qt::Key_N));
     connect(m_newIssue, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setNewIssueSheetOpen(true); });
 

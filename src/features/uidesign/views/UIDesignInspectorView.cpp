@@ -1,6 +1,7 @@
 #include "features/uidesign/views/UIDesignInspectorView.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
@@ -823,7 +824,7 @@ QWidget *UIDesignInspectorView::multiSelectionSection(QWidget *parent)
             look.symbol = QStringLiteral("square.stack.3d.up");
             look.symbolSize = 11;
             look.symbolWeight = QFont::Bold;
-            look.text = QStringLiteral("编组选中图元 (Cmd+G)");
+            look.text = withShortcut(QStringLiteral("编组选中图元"), Qt::CTRL | Qt::Key_G);
             look.font = Painting::font(11, QFont::DemiBold);
             look.color = Qt::white;
             look.fill = Theme::accent();

@@ -1,5 +1,6 @@
 #include "features/uidesign/views/UIDesignLayersSidebarView.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/Fonts.h"
 #include "core/ui/ConfirmationSheet.h"
@@ -285,16 +286,20 @@ QWidget *UIDesignLayersSidebarView::buildLayersTab()
         const char *tip;
         void (UIDesignViewModel::*operation)();
         int enabling; // 0 always, 1 two or more ids, 2 a group among them
+        QKeyCombination keys = {}; // named after the tip when there is one
     };
     static const Action kActions[] = {
         { "arrow.up.to.line", "置于顶层", &UIDesignViewModel::bringSelectionToFront, 0 },
         { "arrow.up", "上移一层", &UIDesignViewModel::moveElementForward, 0 },
         { "arrow.down", "下移一层", &UIDesignViewModel::moveElementBackward, 0 },
         { "arrow.down.to.line", "置于底层", &UIDesignViewModel::sendSelectionToBack, 0 },
-        { "square.stack.3d.up", "编组 (Cmd+G)", &UIDesignViewModel::groupSelection, 1 },
-        { "square.stack.3d.up.badge.automatic", "解散编组 (Cmd+Shift+G)", &UIDesignViewModel::ungroupSelection, 2 },
-        { "plus.square.on.square", "复制副本 (Cmd+D)", &UIDesignViewModel::duplicateSelection, 0 },
-        { "trash", "删除图元 (Delete)", &UIDesignViewModel::deleteSelection, 0 },
+        { "square.stack.3d.up", "编组", &UIDesignViewModel::groupSelection, 1,
+            Qt::CTRL | Qt::Key_G },
+        { "square.stack.3d.up.badge.automatic", "解散编组", &UIDesignViewModel::ungroupSelection, 2,
+            Qt::CTRL | Qt::SHIFT | Qt::Key_G },
+        { "plus.square.on.square", "复制副本", &UIDesignViewModel::duplicateSelection, 0,
+            Qt::CTRL | Qt::Key_D },
+        { "trash", "删除图元", &UIDesignViewModel::deleteSelection, 0, Qt::Key_Delete },
     };
     int index = 0;
     for (const Action &action : kActions) {
@@ -313,7 +318,8 @@ QWidget *UIDesignLayersSidebarView::buildLayersTab()
                     enabled ? Theme::textSecondary() : Painting::withOpacity(Theme::textTertiary(), 0.4));
             },
             m_actionBar);
-        button->setToolTip(QString::fromUtf8(action.tip));
+        const QString tip = QString::fromUtf8(action.tip);
+        button->setToolTip(action.keys == QKeyCombination() ? tip : withShortcut(tip, action.keys));
         button->setObjectName(symbol);
         button->setProperty("enabling", action.enabling);
         const auto operation = action.operation;

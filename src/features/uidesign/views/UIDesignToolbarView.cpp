@@ -1,6 +1,7 @@
 #include "features/uidesign/views/UIDesignToolbarView.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
@@ -294,10 +295,10 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         m_toolButtons.insert(tool, button);
         return button;
     };
-    stripLayout->addWidget(toolButton(
-        UIDesignTool::select, QStringLiteral("arrow.up.left"), QStringLiteral("选择工具 (V)")));
+    stripLayout->addWidget(toolButton(UIDesignTool::select, QStringLiteral("arrow.up.left"),
+        withShortcut(QStringLiteral("选择工具"), Qt::Key_V)));
     stripLayout->addWidget(toolButton(UIDesignTool::hand, QStringLiteral("hand.raised.fill"),
-        QStringLiteral("抓手漫游 (H / 长按空格键)")));
+        QStringLiteral("抓手漫游 (") + shortcutText(Qt::Key_H) + QStringLiteral(" / 长按空格键)")));
     stripLayout->addWidget(new BarDivider(strip));
     m_presetButton = new BarButton(
         QSize(0, 28),
@@ -316,7 +317,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
             return look;
         },
         strip);
-    m_presetButton->setToolTip(QStringLiteral("画框 Frame (F) 与常用设备预设尺寸"));
+    m_presetButton->setToolTip(QStringLiteral("画框 Frame (") + shortcutText(Qt::Key_F)
+        + QStringLiteral(") 与常用设备预设尺寸"));
     m_presetMenu = new QMenu(this);
     for (const FramePreset &preset : FramePreset::all()) {
         QAction *action = m_presetMenu->addAction(symbolIcon(preset.iconName), presetTitle(preset));
@@ -326,21 +328,21 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
         m_presetMenu->popup(m_presetButton->mapToGlobal(QPoint(0, m_presetButton->height() + 2)));
     });
     stripLayout->addWidget(m_presetButton);
-    stripLayout->addWidget(toolButton(
-        UIDesignTool::rectangle, QStringLiteral("rectangle"), QStringLiteral("矩形 (R)")));
-    stripLayout->addWidget(
-        toolButton(UIDesignTool::ellipse, QStringLiteral("circle"), QStringLiteral("椭圆 (O)")));
-    stripLayout->addWidget(toolButton(
-        UIDesignTool::line, QStringLiteral("line.diagonal"), QStringLiteral("直线 (L)")));
-    stripLayout->addWidget(toolButton(
-        UIDesignTool::arrow, QStringLiteral("arrow.up.right"), QStringLiteral("箭头 (Shift+L)")));
+    stripLayout->addWidget(toolButton(UIDesignTool::rectangle, QStringLiteral("rectangle"),
+        withShortcut(QStringLiteral("矩形"), Qt::Key_R)));
+    stripLayout->addWidget(toolButton(UIDesignTool::ellipse, QStringLiteral("circle"),
+        withShortcut(QStringLiteral("椭圆"), Qt::Key_O)));
+    stripLayout->addWidget(toolButton(UIDesignTool::line, QStringLiteral("line.diagonal"),
+        withShortcut(QStringLiteral("直线"), Qt::Key_L)));
+    stripLayout->addWidget(toolButton(UIDesignTool::arrow, QStringLiteral("arrow.up.right"),
+        withShortcut(QStringLiteral("箭头"), Qt::SHIFT | Qt::Key_L)));
     stripLayout->addWidget(toolButton(
         UIDesignTool::polygon, QStringLiteral("triangle"), QStringLiteral("三角形 / 正多边形")));
     stripLayout->addWidget(
         toolButton(UIDesignTool::star, QStringLiteral("star"), QStringLiteral("星形")));
     stripLayout->addWidget(new BarDivider(strip));
-    stripLayout->addWidget(toolButton(
-        UIDesignTool::text, QStringLiteral("character.cursor.ibeam"), QStringLiteral("文本 (T)")));
+    stripLayout->addWidget(toolButton(UIDesignTool::text, QStringLiteral("character.cursor.ibeam"),
+        withShortcut(QStringLiteral("文本"), Qt::Key_T)));
     m_imageButton = new BarButton(
         QSize(30, 28),
         [] {
@@ -408,11 +410,12 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     historyLayout->setSpacing(2);
     m_undoButton = iconButton(historyLook(
         QStringLiteral("arrow.uturn.backward"), [vm] { return !vm->undoStack().isEmpty(); }));
-    m_undoButton->setToolTip(QStringLiteral("撤销 (Cmd+Z)"));
+    m_undoButton->setToolTip(withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z));
     connect(m_undoButton, &QAbstractButton::clicked, this, [vm] { vm->undo(); });
     m_redoButton = iconButton(historyLook(
         QStringLiteral("arrow.uturn.forward"), [vm] { return !vm->redoStack().isEmpty(); }));
-    m_redoButton->setToolTip(QStringLiteral("重做 (Cmd+Shift+Z)"));
+    m_redoButton->setToolTip(
+        withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     connect(m_redoButton, &QAbstractButton::clicked, this, [vm] { vm->redo(); });
     historyLayout->addWidget(m_undoButton);
     historyLayout->addWidget(m_redoButton);
@@ -523,12 +526,14 @@ void UIDesignToolbarView::refresh()
                                                        : QStringLiteral("展开右侧属性检查器"));
     const bool canGroup = vm.selectedElementIds().size() >= 2;
     m_groupButton->setEnabled(canGroup);
-    m_groupButton->setToolTip(canGroup ? QStringLiteral("编组所选图元 (Cmd+G)")
-                                       : QStringLiteral("请至少选中两个图元进行编组"));
+    m_groupButton->setToolTip(canGroup
+            ? withShortcut(QStringLiteral("编组所选图元"), Qt::CTRL | Qt::Key_G)
+            : QStringLiteral("请至少选中两个图元进行编组"));
     const bool canUngroup = vm.selectionContainsGroup();
     m_ungroupButton->setEnabled(canUngroup);
-    m_ungroupButton->setToolTip(canUngroup ? QStringLiteral("解散所选编组 (Cmd+Shift+G)")
-                                           : QStringLiteral("请选中已编组的图元进行解散"));
+    m_ungroupButton->setToolTip(canUngroup
+            ? withShortcut(QStringLiteral("解散所选编组"), Qt::CTRL | Qt::SHIFT | Qt::Key_G)
+            : QStringLiteral("请选中已编组的图元进行解散"));
     m_undoButton->setEnabled(!vm.undoStack().isEmpty());
     m_redoButton->setEnabled(!vm.redoStack().isEmpty());
     // Texts change the natural widths of the document and zoom labels.

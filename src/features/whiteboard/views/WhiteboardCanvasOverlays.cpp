@@ -6,6 +6,7 @@
 #include "features/whiteboard/views/WhiteboardCanvasLook.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
@@ -257,14 +258,14 @@ WhiteboardHintStrip::WhiteboardHintStrip(WhiteboardViewModel &viewModel, QWidget
 QList<std::pair<QString, QString>> WhiteboardHintStrip::hints()
 {
     return {
-        { QStringLiteral("Space+拖拽"), QStringLiteral("平移画布") },
+        { shortcutText(Qt::Key_Space) + QStringLiteral("+拖拽"), QStringLiteral("平移画布") },
         { QStringLiteral("拖拽空白"), QStringLiteral("框选卡片") },
         { QStringLiteral("双击空白"), QStringLiteral("新建卡片") },
         { QStringLiteral("拖拽锚点"), QStringLiteral("连线") },
         { QStringLiteral("双击卡片"), QStringLiteral("展开编辑") },
         { QStringLiteral("右下角"), QStringLiteral("缩放大小") },
-        { QStringLiteral("Delete"), QStringLiteral("删除") },
-        { QStringLiteral("Ctrl+S"), QStringLiteral("保存") },
+        { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
+        { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") },
     };
 }
 
@@ -453,8 +454,8 @@ QList<WhiteboardOverlayWidget::Region> WhiteboardSelectionBar::regions() const
         { l.duplicate, QStringLiteral("制作副本"), [&vm] { vm.duplicateSelectedCards(); } });
     regions.append({ l.remove, QStringLiteral("删除所有选中的卡片"),
         [&vm] { vm.requestDeleteSelectedCards(); } });
-    regions.append(
-        { l.deselect, QStringLiteral("取消选择 (Esc)"), [&vm] { vm.clearSelection(); } });
+    regions.append({ l.deselect, withShortcut(QStringLiteral("取消选择"), Qt::Key_Escape),
+        [&vm] { vm.clearSelection(); } });
     return regions;
 }
 

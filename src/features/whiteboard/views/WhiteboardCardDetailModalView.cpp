@@ -6,6 +6,7 @@
 #include "features/whiteboard/views/WhiteboardCardAttachments.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/CrossFade.h"
 #include "core/ui/DetailModeSwitchPicker.h"
@@ -559,9 +560,11 @@ QWidget *WhiteboardCardDetailModalView::buildFooter()
         hints->addWidget(label);
         return label;
     };
-    hint(QStringLiteral("escape"), QStringLiteral("ESC 关闭"));
-    hint(QStringLiteral("command"), QStringLiteral("Ctrl + E 切换查看/编辑"));
-    hint(QStringLiteral("square.and.arrow.down"), QStringLiteral("Ctrl + S 保存"));
+    hint(QStringLiteral("escape"), shortcutText(Qt::Key_Escape) + QStringLiteral(" 关闭"));
+    hint(QStringLiteral("arrow.left.arrow.right"),
+        shortcutText(Qt::CTRL | Qt::Key_E) + QStringLiteral(" 切换查看/编辑"));
+    m_saveHint = hint(QStringLiteral("square.and.arrow.down"),
+        shortcutText(Qt::CTRL | Qt::Key_S) + QStringLiteral(" 保存"));
     row->addWidget(m_hints);
     row->addStretch(1);
 
@@ -757,9 +760,7 @@ void WhiteboardCardDetailModalView::refreshMode()
     m_titleStack->setCurrentIndex(edit ? 1 : 0);
     m_formatRow->setVisible(edit);
     m_contentStack->setCurrentIndex(edit ? 1 : 0);
-    m_saveHint = nullptr;
-    if (auto *save = m_hints->findChild<QWidget *>(QStringLiteral("Ctrl + S 保存")))
-        save->setVisible(edit);
+    m_saveHint->setVisible(edit);
     m_closeFooter->setVisible(!edit);
     m_editFooter->setVisible(!edit);
     m_cancelFooter->setVisible(edit);

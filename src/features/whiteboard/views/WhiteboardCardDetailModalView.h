@@ -150,7 +150,7 @@ private:
     QLabel *m_counter = nullptr;
     WhiteboardAttachmentStrip *m_attachments = nullptr;
     QWidget *m_hints = nullptr;
-    QLabel *m_saveHint = nullptr;
+    PaintedButton *m_saveHint = nullptr; // shown while editing
     PaintedButton *m_closeFooter = nullptr;
     PaintedButton *m_editFooter = nullptr;
     PaintedButton *m_cancelFooter = nullptr;

@@ -5,6 +5,7 @@
 #include "features/whiteboard/views/WhiteboardCanvasLook.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
@@ -52,8 +53,8 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
             .titleToolTip = QStringLiteral("点击重命名白板"),
             .titlePlaceholder = QStringLiteral("白板名称"),
             .rename = [&viewModel](const QString &name) { viewModel.renameCurrentProject(name); },
-            .undoToolTip = QStringLiteral("撤销 (Ctrl+Z)"),
-            .redoToolTip = QStringLiteral("重做 (Ctrl+Shift+Z)"),
+            .undoToolTip = withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z),
+            .redoToolTip = withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
             .undo = [&viewModel] { viewModel.undo(); },
             .redo = [&viewModel] { viewModel.redo(); },
         },
@@ -91,7 +92,7 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
 
     m_save = DiagramToolbar::chip(
         QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
-    m_save->setToolTip(QStringLiteral("立即保存白板 (Ctrl+S)"));
+    m_save->setToolTip(withShortcut(QStringLiteral("立即保存白板"), Qt::CTRL | Qt::Key_S));
     connect(m_save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveNowAndReport(); });
     file->addWidget(m_save);
 

@@ -283,8 +283,8 @@ TEST_F(UIDesignCanvasViewTest, ToolbarEnablingTooltipsAndMenus)
     };
     const Case cases[] = {
         { {}, false, "请至少选中两个图元进行编组", false, "请选中已编组的图元进行解散" },
-        { { "a", "b" }, true, "编组所选图元 (Cmd+G)", false, "请选中已编组的图元进行解散" },
-        { { "x", "y" }, true, "编组所选图元 (Cmd+G)", false, "请选中已编组的图元进行解散" },
+        { { "a", "b" }, true, "编组所选图元 (Ctrl+G)", false, "请选中已编组的图元进行解散" },
+        { { "x", "y" }, true, "编组所选图元 (Ctrl+G)", false, "请选中已编组的图元进行解散" },
     };
     for (const Case &c : cases) {
         vm->setSelectedElementIds(c.selection);
@@ -296,7 +296,7 @@ TEST_F(UIDesignCanvasViewTest, ToolbarEnablingTooltipsAndMenus)
     vm->setSelectedElementIds({ "a", "b" });
     QTest::mouseClick(bar.groupButton(), Qt::LeftButton);
     EXPECT_TRUE(bar.ungroupButton()->isEnabled());
-    EXPECT_EQ(bar.ungroupButton()->toolTip(), QStringLiteral("解散所选编组 (Cmd+Shift+G)"));
+    EXPECT_EQ(bar.ungroupButton()->toolTip(), QStringLiteral("解散所选编组 (Ctrl+Shift+G)"));
     EXPECT_FALSE(bar.groupButton()->isEnabled());
     EXPECT_TRUE(bar.undoButton()->isEnabled());
     EXPECT_FALSE(bar.redoButton()->isEnabled());

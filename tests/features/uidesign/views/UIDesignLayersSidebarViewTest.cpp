@@ -184,7 +184,7 @@ TEST_F(UIDesignLayersSidebarViewTest, TheActionBarFollowsTheSelectionAndComponen
     PaintedButton *group = sidebar->actionButton(4);
     PaintedButton *ungroup = sidebar->actionButton(5);
     ASSERT_TRUE(group && ungroup);
-    EXPECT_EQ(group->toolTip(), QStringLiteral("编组 (Cmd+G)"));
+    EXPECT_EQ(group->toolTip(), QStringLiteral("编组 (Ctrl+G)"));
     vm->setSelectedElementIds({ "a" });
     sidebar->refreshNow();
     EXPECT_FALSE(group->isEnabled());

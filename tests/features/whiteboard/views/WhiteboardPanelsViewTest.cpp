@@ -263,7 +263,7 @@ TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
     const QString id = openCard(QStringLiteral("标题"), QStringLiteral("正文"));
     ASSERT_TRUE(modal()->isPresented());
     EXPECT_EQ(modal()->mode(), Mode::preview);
-    EXPECT_EQ(modal()->footerHints(), (QStringList { QStringLiteral("ESC 关闭"), QStringLiteral("Ctrl + E 切换查看/编辑") }));
+    EXPECT_EQ(modal()->footerHints(), (QStringList { QStringLiteral("Esc 关闭"), QStringLiteral("Ctrl+E 切换查看/编辑") }));
 
     // Ctrl+E edits; a plain S is typed into the editor; Ctrl+S saves and closes.
     QTest::keyClick(modal()->editor(), Qt::Key_E, Qt::ControlModifier);
