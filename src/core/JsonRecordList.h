@@ -2,35 +2,54 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 // Flat records stored as JSON objects whose keys are their field names, read under strict rules
 // from one table of fields per record type: a required key must be there with its JSON type
-// (texts are strings, numbers any JSON number, booleans JSON booleans, integers JSON integers),
-// an optional text may be missing or null (absent), a text setter may refuse the text (a raw
-// value that names no case of its enumeration), keys of no field are skipped with whatever they
-// hold. A record the rules refuse fails its whole list.
+// (texts are strings, numbers any JSON number, booleans JSON booleans, integers JSON integers
+// within the member's range, lists of texts arrays of strings), an optional text or number may
+// be missing or null (absent), a text setter may refuse the text (a raw value that names no case
+// of its enumeration), keys of no field are skipped with whatever they hold. A record the rules
+// refuse fails its whole list. The same table writes a record's keyed form
+// (writeJsonRecord): the fields in table order, absent optionals left out.
 
-enum class JsonFieldKind { text, optionalText, number, boolean, integer };
+enum class JsonFieldKind { text, optionalText, number, optionalNumber, boolean, integer, strings };
 
 template<typename Record> struct JsonField
 {
     const char *key;
     JsonFieldKind kind;
-    bool (*setText)(Record &, std::string &&); // false: the text is refused
-    void (*setNumber)(Record &, double);
-    void (*setBoolean)(Record &, bool);
-    void (*setInteger)(Record &, std::int64_t);
-    void (*clear)(Record &); // optional texts: absent
+    bool (*setText)(Record &, std::string &&) = nullptr; // false: the text is refused
+    void (*setNumber)(Record &, double) = nullptr;
+    void (*setBoolean)(Record &, bool) = nullptr;
+    bool (*setInteger)(Record &, std::int64_t) = nullptr; // false: out of the member's range
+    void (*setStrings)(Record &, QStringList &&) = nullptr;
+    void (*clear)(Record &) = nullptr; // optional fields: absent
+    // Puts the member under key; leaves an absent optional out. Null: the field is only read.
+    void (*write)(const Record &, const char *key, nlohmann::ordered_json &) = nullptr;
+
+    bool isOptional() const
+    {
+        return kind == JsonFieldKind::optionalText || kind == JsonFieldKind::optionalNumber;
+    }
 };
+
+// A QString as the UTF-8 text JSON stores.
+inline std::string jsonText(const QString &text)
+{
+    return text.toStdString();
+}
 
 // A QString from the UTF-8 text of a JSON string.
 inline QString jsonQString(std::string &&text)
@@ -50,55 +69,124 @@ template<auto member> using Owner = typename MemberOf<decltype(member)>::Owner;
 
 template<auto member> constexpr JsonField<Owner<member>> text(const char *key)
 {
-    return { key, JsonFieldKind::text,
-        [](Owner<member> &record, std::string &&value) {
-            record.*member = jsonQString(std::move(value));
-            return true;
-        },
-        nullptr, nullptr, nullptr, nullptr };
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::text,
+        .setText =
+            [](Record &record, std::string &&value) {
+                record.*member = jsonQString(std::move(value));
+                return true;
+            },
+        .write = [](const Record &record, const char *name,
+                     nlohmann::ordered_json &json) { json[name] = jsonText(record.*member); } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> optionalText(const char *key)
 {
-    return { key, JsonFieldKind::optionalText,
-        [](Owner<member> &record, std::string &&value) {
-            record.*member = jsonQString(std::move(value));
-            return true;
-        },
-        nullptr, nullptr, nullptr, [](Owner<member> &record) { (record.*member).reset(); } };
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::optionalText,
+        .setText =
+            [](Record &record, std::string &&value) {
+                record.*member = jsonQString(std::move(value));
+                return true;
+            },
+        .clear = [](Record &record) { (record.*member).reset(); },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                if (record.*member)
+                    json[name] = jsonText(*(record.*member));
+            } };
 }
 
 // A text that must be a raw value of the member's enumeration: fromRaw gives the case or nothing.
+// Written as rawValue of the case where the enumeration has one.
 template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumeration(const char *key)
 {
-    return { key, JsonFieldKind::text,
-        [](Owner<member> &record, std::string &&value) {
+    using Record = Owner<member>;
+    JsonField<Record> field { .key = key,
+        .kind = JsonFieldKind::text,
+        .setText = [](Record &record, std::string &&value) {
             const auto parsed = fromRaw(jsonQString(std::move(value)));
             if (!parsed)
                 return false;
             record.*member = *parsed;
             return true;
-        },
-        nullptr, nullptr, nullptr, nullptr };
+        } };
+    if constexpr (requires(const Record &record) { rawValue(record.*member); }) {
+        field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+            json[name] = jsonText(rawValue(record.*member));
+        };
+    }
+    return field;
 }
 
 template<auto member> constexpr JsonField<Owner<member>> number(const char *key)
 {
-    return { key, JsonFieldKind::number, nullptr,
-        [](Owner<member> &record, double value) { record.*member = value; }, nullptr, nullptr,
-        nullptr };
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::number,
+        .setNumber = [](Record &record, double value) { record.*member = value; },
+        .write = [](const Record &record, const char *name,
+                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> optionalNumber(const char *key)
+{
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::optionalNumber,
+        .setNumber = [](Record &record, double value) { record.*member = value; },
+        .clear = [](Record &record) { (record.*member).reset(); },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                if (record.*member)
+                    json[name] = *(record.*member);
+            } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> boolean(const char *key)
 {
-    return { key, JsonFieldKind::boolean, nullptr, nullptr,
-        [](Owner<member> &record, bool value) { record.*member = value; }, nullptr, nullptr };
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::boolean,
+        .setBoolean = [](Record &record, bool value) { record.*member = value; },
+        .write = [](const Record &record, const char *name,
+                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
 }
 
+// A whole number that fits the member's type (int or std::int64_t).
 template<auto member> constexpr JsonField<Owner<member>> integer(const char *key)
 {
-    return { key, JsonFieldKind::integer, nullptr, nullptr, nullptr,
-        [](Owner<member> &record, std::int64_t value) { record.*member = value; }, nullptr };
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::integer,
+        .setInteger =
+            [](Record &record, std::int64_t value) {
+                using Value = std::remove_cvref_t<decltype(record.*member)>;
+                if (value < std::int64_t(std::numeric_limits<Value>::min())
+                    || value > std::int64_t(std::numeric_limits<Value>::max()))
+                    return false;
+                record.*member = Value(value);
+                return true;
+            },
+        .write = [](const Record &record, const char *name,
+                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
+}
+
+template<auto member> constexpr JsonField<Owner<member>> strings(const char *key)
+{
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::strings,
+        .setStrings = [](Record &record, QStringList &&value) { record.*member = std::move(value); },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                auto list = nlohmann::ordered_json::array();
+                for (const QString &text : record.*member)
+                    list.push_back(jsonText(text));
+                json[name] = std::move(list);
+            } };
 }
 
 } // namespace JsonFields
@@ -149,6 +237,9 @@ public:
             if (m_sawList)
                 return false;
             m_sawList = true;
+        } else if (m_depth == 2 && m_field && m_field->kind == JsonFieldKind::strings) {
+            m_collecting = true;
+            m_strings.clear();
         } else if (!startNested()) {
             return false;
         }
@@ -158,6 +249,12 @@ public:
     bool end_array()
     {
         --m_depth;
+        if (m_collecting) {
+            m_collecting = false;
+            m_field->setStrings(m_record, std::move(m_strings));
+            m_strings = QStringList();
+            seen();
+        }
         return true;
     }
     bool start_object(std::size_t)
@@ -181,7 +278,7 @@ public:
         for (size_t i = 0; i < m_fields.size(); ++i) {
             if (m_seen & (std::uint64_t(1) << i))
                 continue;
-            if (m_fields[i].kind != JsonFieldKind::optionalText)
+            if (!m_fields[i].isOptional())
                 return false;
             m_fields[i].clear(m_record);
         }
@@ -217,13 +314,28 @@ private:
     }
 
     // An array or object opening below the list: only as the value of a key of no field (the
-    // whole text must be the list, and its elements objects).
-    bool startNested() const { return m_depth >= 3 || (m_depth == 2 && !m_field); }
+    // whole text must be the list, its elements objects, and a list of texts holds texts only).
+    bool startNested() const
+    {
+        return !m_collecting && (m_depth >= 3 || (m_depth == 2 && !m_field));
+    }
+
+    void seen()
+    {
+        m_seen |= std::uint64_t(1) << m_index;
+        m_field = nullptr;
+    }
 
     bool scalar(ValueType type, std::string *text, double number, std::int64_t integer, bool flag)
     {
         if (m_depth <= 1)
             return false; // a list element, or the whole text, that is not an object
+        if (m_collecting) {
+            if (type != Text)
+                return false;
+            m_strings.append(jsonQString(std::move(*text)));
+            return true;
+        }
         if (m_depth > 2 || !m_field)
             return true;
         switch (m_field->kind) {
@@ -242,19 +354,27 @@ private:
                 return false;
             m_field->setNumber(m_record, number);
             break;
+        case JsonFieldKind::optionalNumber:
+            if (type == Null)
+                m_field->clear(m_record);
+            else if (type != Integer && type != Float)
+                return false;
+            else
+                m_field->setNumber(m_record, number);
+            break;
         case JsonFieldKind::boolean:
             if (type != Bool)
                 return false;
             m_field->setBoolean(m_record, flag);
             break;
         case JsonFieldKind::integer:
-            if (type != Integer)
+            if (type != Integer || !m_field->setInteger(m_record, integer))
                 return false;
-            m_field->setInteger(m_record, integer);
             break;
+        case JsonFieldKind::strings:
+            return false; // not an array
         }
-        m_seen |= std::uint64_t(1) << m_index;
-        m_field = nullptr;
+        seen();
         return true;
     }
 
@@ -266,6 +386,8 @@ private:
     std::uint64_t m_seen = 0;
     int m_depth = 0; // 1 inside the list, 2 inside an element, more inside a skipped value
     bool m_sawList = false;
+    bool m_collecting = false; // inside the array of a list of texts
+    QStringList m_strings;
 };
 
 } // namespace JsonRecordListDetail
@@ -295,7 +417,7 @@ std::optional<Record> readJsonRecord(
     for (const JsonField<Record> &field : fields) {
         const auto found = json.find(field.key);
         if (found == json.end() || found->is_null()) {
-            if (field.kind != JsonFieldKind::optionalText)
+            if (!field.isOptional())
                 return std::nullopt;
             field.clear(record);
             continue;
@@ -309,6 +431,7 @@ std::optional<Record> readJsonRecord(
                 return std::nullopt;
             break;
         case JsonFieldKind::number:
+        case JsonFieldKind::optionalNumber:
             if (!found->is_number())
                 return std::nullopt;
             field.setNumber(record, found->template get<double>());
@@ -324,9 +447,35 @@ std::optional<Record> readJsonRecord(
             if (found->is_number_unsigned()
                 && found->template get<std::uint64_t>() > std::uint64_t(INT64_MAX))
                 return std::nullopt;
-            field.setInteger(record, found->template get<std::int64_t>());
+            if (!field.setInteger(record, found->template get<std::int64_t>()))
+                return std::nullopt;
             break;
+        case JsonFieldKind::strings: {
+            if (!found->is_array())
+                return std::nullopt;
+            QStringList list;
+            for (const auto &element : *found) {
+                if (!element.is_string())
+                    return std::nullopt;
+                list.append(jsonQString(std::string(element.template get_ref<const std::string &>())));
+            }
+            field.setStrings(record, std::move(list));
+            break;
+        }
         }
     }
     return record;
+}
+
+// A record's keyed form: each field the table writes, in table order; absent optionals left out.
+template<typename Record>
+nlohmann::ordered_json writeJsonRecord(
+    const Record &record, std::span<const JsonField<Record>> fields)
+{
+    auto json = nlohmann::ordered_json::object();
+    for (const JsonField<Record> &field : fields) {
+        if (field.write)
+            field.write(record, field.key, json);
+    }
+    return json;
 }

@@ -110,3 +110,65 @@ TEST(JsonRecordList, ReadsOnlyAnArrayOfObjects)
         EXPECT_FALSE(readList(text)) << text;
     EXPECT_FALSE(readJsonRecordList<Sample>(nullptr, 0, kFields));
 }
+
+namespace {
+
+struct Timed
+{
+    int order = 0;
+    std::optional<double> end = 1.0;
+    QStringList tags;
+
+    bool operator==(const Timed &) const = default;
+};
+
+constexpr JsonField<Timed> kTimedFields[] = {
+    JsonFields::integer<&Timed::order>("order"),
+    JsonFields::optionalNumber<&Timed::end>("end"),
+    JsonFields::strings<&Timed::tags>("tags"),
+};
+
+std::optional<Timed> readTimedBothWays(const std::string &object)
+{
+    const std::string list = "[" + object + "]";
+    const auto streamed = readJsonRecordList<Timed>(list.data(), list.size(), kTimedFields);
+    const auto record = readJsonRecord<Timed>(
+        nlohmann::json::parse(object, nullptr, false), std::span(kTimedFields));
+    EXPECT_EQ(streamed.has_value(), record.has_value()) << object;
+    if (streamed && record) {
+        EXPECT_EQ(streamed->value(0), *record) << object;
+    }
+    return record;
+}
+
+} // namespace
+
+TEST(JsonRecordList, ReadsListsOfTextsOptionalNumbersAndIntegersInTheirRange)
+{
+    EXPECT_EQ(readTimedBothWays(R"({"order":-3,"end":2.5,"tags":["a","乙"]})"),
+        (Timed { -3, 2.5, { QStringLiteral("a"), QStringLiteral("乙") } }));
+    EXPECT_EQ(readTimedBothWays(R"({"order":0,"tags":[]})"), (Timed { 0, std::nullopt, {} }));
+    EXPECT_EQ(readTimedBothWays(R"({"order":0,"end":null,"tags":[]})")->end, std::nullopt);
+    for (const char *text : {
+             R"({"order":2147483648,"tags":[]})", // beyond int
+             R"({"order":1,"end":"2","tags":[]})",
+             R"({"order":1,"tags":["a",1]})",
+             R"({"order":1,"tags":[["a"]]})",
+             R"({"order":1,"tags":"a"})",
+             R"({"order":1})",
+         })
+        EXPECT_FALSE(readTimedBothWays(text)) << text;
+}
+
+TEST(JsonRecordList, WritesWhatItReadsInTableOrderLeavingAbsentOptionalsOut)
+{
+    const Timed timed { 4, std::nullopt, { QStringLiteral("甲") } };
+    const nlohmann::ordered_json json = writeJsonRecord<Timed>(timed, kTimedFields);
+    EXPECT_EQ(json.dump(), R"({"order":4,"tags":["甲"]})");
+    EXPECT_EQ(readTimedBothWays(json.dump()), timed);
+
+    const Sample sample { QStringLiteral("甲"), std::nullopt, 2.5, true, 7, Shade::dark };
+    // An enumeration without rawValue is only read.
+    EXPECT_EQ(writeJsonRecord<Sample>(sample, kFields).dump(),
+        R"({"name":"甲","size":2.5,"on":true,"count":7})");
+}

@@ -1,6 +1,6 @@
 #include "features/calendar/CalendarRecords.h"
 
-#include "core/JsonRecordReader.h"
+#include "core/JsonRecordList.h"
 
 namespace {
 
@@ -11,75 +11,50 @@ CalendarEventCategory category(
         QString::fromUtf8(icon), order, now, now };
 }
 
+constexpr JsonField<CalendarEvent> kEventFields[] = {
+    JsonFields::text<&CalendarEvent::id>("id"),
+    JsonFields::text<&CalendarEvent::categoryId>("categoryId"),
+    JsonFields::text<&CalendarEvent::title>("title"),
+    JsonFields::text<&CalendarEvent::detail>("detail"),
+    JsonFields::text<&CalendarEvent::eventDate>("eventDate"),
+    JsonFields::optionalText<&CalendarEvent::startTime>("startTime"),
+    JsonFields::optionalText<&CalendarEvent::endTime>("endTime"),
+    JsonFields::boolean<&CalendarEvent::isAllDay>("isAllDay"),
+    JsonFields::optionalText<&CalendarEvent::url>("url"),
+    JsonFields::number<&CalendarEvent::createdAt>("createdAt"),
+    JsonFields::number<&CalendarEvent::updatedAt>("updatedAt"),
+};
+
+constexpr JsonField<CalendarEventCategory> kCategoryFields[] = {
+    JsonFields::text<&CalendarEventCategory::id>("id"),
+    JsonFields::text<&CalendarEventCategory::name>("name"),
+    JsonFields::text<&CalendarEventCategory::colorHex>("colorHex"),
+    JsonFields::text<&CalendarEventCategory::iconName>("iconName"),
+    JsonFields::integer<&CalendarEventCategory::sortOrder>("sortOrder"),
+    JsonFields::number<&CalendarEventCategory::createdAt>("createdAt"),
+    JsonFields::number<&CalendarEventCategory::updatedAt>("updatedAt"),
+};
+
 } // namespace
 
 nlohmann::ordered_json CalendarEvent::toJson() const
 {
-    nlohmann::ordered_json json;
-    json["id"] = jsonText(id);
-    json["categoryId"] = jsonText(categoryId);
-    json["title"] = jsonText(title);
-    json["detail"] = jsonText(detail);
-    json["eventDate"] = jsonText(eventDate);
-    if (startTime)
-        json["startTime"] = jsonText(*startTime);
-    if (endTime)
-        json["endTime"] = jsonText(*endTime);
-    json["isAllDay"] = isAllDay;
-    if (url)
-        json["url"] = jsonText(*url);
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
-    return json;
+    return writeJsonRecord<CalendarEvent>(*this, kEventFields);
 }
 
 std::optional<CalendarEvent> CalendarEvent::fromJson(const nlohmann::json &json)
 {
-    JsonRecordReader read(json);
-    CalendarEvent event;
-    event.id = read.string("id");
-    event.categoryId = read.string("categoryId");
-    event.title = read.string("title");
-    event.detail = read.string("detail");
-    event.eventDate = read.string("eventDate");
-    event.startTime = read.optionalString("startTime");
-    event.endTime = read.optionalString("endTime");
-    event.isAllDay = read.boolean("isAllDay");
-    event.url = read.optionalString("url");
-    event.createdAt = read.number("createdAt");
-    event.updatedAt = read.number("updatedAt");
-    if (!read.ok())
-        return std::nullopt;
-    return event;
+    return readJsonRecord<CalendarEvent>(json, kEventFields);
 }
 
 nlohmann::ordered_json CalendarEventCategory::toJson() const
 {
-    return {
-        { "id", jsonText(id) },
-        { "name", jsonText(name) },
-        { "colorHex", jsonText(colorHex) },
-        { "iconName", jsonText(iconName) },
-        { "sortOrder", sortOrder },
-        { "createdAt", createdAt },
-        { "updatedAt", updatedAt },
-    };
+    return writeJsonRecord<CalendarEventCategory>(*this, kCategoryFields);
 }
 
 std::optional<CalendarEventCategory> CalendarEventCategory::fromJson(const nlohmann::json &json)
 {
-    JsonRecordReader read(json);
-    CalendarEventCategory category;
-    category.id = read.string("id");
-    category.name = read.string("name");
-    category.colorHex = read.string("colorHex");
-    category.iconName = read.string("iconName");
-    category.sortOrder = read.integer("sortOrder");
-    category.createdAt = read.number("createdAt");
-    category.updatedAt = read.number("updatedAt");
-    if (!read.ok())
-        return std::nullopt;
-    return category;
+    return readJsonRecord<CalendarEventCategory>(json, kCategoryFields);
 }
 
 QList<CalendarEventCategory> defaultCalendarCategories(double now)

@@ -2,7 +2,7 @@
 
 #include "features/timetracker/TimeTrackerFormat.h"
 
-#include "core/JsonRecordReader.h"
+#include "core/JsonRecordList.h"
 #include "core/SameText.h"
 #include "platform/CalendarDays.h"
 #include "platform/Uuid.h"
@@ -26,6 +26,33 @@ bool sameNumber(const std::optional<double> &a, const std::optional<double> &b)
         return !a && !b;
     return sameNumber(*a, *b);
 }
+
+constexpr JsonField<TimeProject> kProjectFields[] = {
+    JsonFields::text<&TimeProject::id>("id"),
+    JsonFields::text<&TimeProject::name>("name"),
+    JsonFields::text<&TimeProject::client>("client"),
+    JsonFields::text<&TimeProject::colorHex>("colorHex"),
+    JsonFields::integer<&TimeProject::sortOrder>("sortOrder"),
+    JsonFields::number<&TimeProject::createdAt>("createdAt"),
+    JsonFields::number<&TimeProject::updatedAt>("updatedAt"),
+};
+
+constexpr JsonField<TimeEntry> kEntryFields[] = {
+    JsonFields::text<&TimeEntry::id>("id"),
+    JsonFields::optionalText<&TimeEntry::projectId>("projectId"),
+    JsonFields::optionalText<&TimeEntry::projectName>("projectName"),
+    JsonFields::optionalText<&TimeEntry::projectColorHex>("projectColorHex"),
+    JsonFields::optionalText<&TimeEntry::clientName>("clientName"),
+    JsonFields::text<&TimeEntry::description>("description"),
+    JsonFields::text<&TimeEntry::notes>("notes"),
+    JsonFields::strings<&TimeEntry::tags>("tags"),
+    JsonFields::boolean<&TimeEntry::isBillable>("isBillable"),
+    JsonFields::number<&TimeEntry::startTime>("startTime"),
+    JsonFields::optionalNumber<&TimeEntry::endTime>("endTime"),
+    JsonFields::number<&TimeEntry::duration>("duration"),
+    JsonFields::number<&TimeEntry::createdAt>("createdAt"),
+    JsonFields::number<&TimeEntry::updatedAt>("updatedAt"),
+};
 
 } // namespace
 
@@ -80,31 +107,12 @@ bool TimeProject::operator==(const TimeProject &other) const
 
 nlohmann::ordered_json TimeProject::toJson() const
 {
-    return {
-        { "id", jsonText(id) },
-        { "name", jsonText(name) },
-        { "client", jsonText(client) },
-        { "colorHex", jsonText(colorHex) },
-        { "sortOrder", sortOrder },
-        { "createdAt", createdAt },
-        { "updatedAt", updatedAt },
-    };
+    return writeJsonRecord<TimeProject>(*this, kProjectFields);
 }
 
 std::optional<TimeProject> TimeProject::fromJson(const nlohmann::json &json)
 {
-    JsonRecordReader read(json);
-    TimeProject project;
-    project.id = read.string("id");
-    project.name = read.string("name");
-    project.client = read.string("client");
-    project.colorHex = read.string("colorHex");
-    project.sortOrder = read.integer("sortOrder");
-    project.createdAt = read.number("createdAt");
-    project.updatedAt = read.number("updatedAt");
-    if (!read.ok())
-        return std::nullopt;
-    return project;
+    return readJsonRecord<TimeProject>(json, kProjectFields);
 }
 
 // TimeEntry
@@ -146,53 +154,12 @@ bool TimeEntry::operator==(const TimeEntry &other) const
 
 nlohmann::ordered_json TimeEntry::toJson() const
 {
-    nlohmann::ordered_json json;
-    json["id"] = jsonText(id);
-    if (projectId)
-        json["projectId"] = jsonText(*projectId);
-    if (projectName)
-        json["projectName"] = jsonText(*projectName);
-    if (projectColorHex)
-        json["projectColorHex"] = jsonText(*projectColorHex);
-    if (clientName)
-        json["clientName"] = jsonText(*clientName);
-    json["description"] = jsonText(description);
-    json["notes"] = jsonText(notes);
-    auto tagArray = nlohmann::ordered_json::array();
-    for (const QString &tag : tags)
-        tagArray.push_back(jsonText(tag));
-    json["tags"] = tagArray;
-    json["isBillable"] = isBillable;
-    json["startTime"] = startTime;
-    if (endTime)
-        json["endTime"] = *endTime;
-    json["duration"] = duration;
-    json["createdAt"] = createdAt;
-    json["updatedAt"] = updatedAt;
-    return json;
+    return writeJsonRecord<TimeEntry>(*this, kEntryFields);
 }
 
 std::optional<TimeEntry> TimeEntry::fromJson(const nlohmann::json &json)
 {
-    JsonRecordReader read(json);
-    TimeEntry entry;
-    entry.id = read.string("id");
-    entry.projectId = read.optionalString("projectId");
-    entry.projectName = read.optionalString("projectName");
-    entry.projectColorHex = read.optionalString("projectColorHex");
-    entry.clientName = read.optionalString("clientName");
-    entry.description = read.string("description");
-    entry.notes = read.string("notes");
-    entry.tags = read.strings("tags");
-    entry.isBillable = read.boolean("isBillable");
-    entry.startTime = read.number("startTime");
-    entry.endTime = read.optionalNumber("endTime");
-    entry.duration = read.number("duration");
-    entry.createdAt = read.number("createdAt");
-    entry.updatedAt = read.number("updatedAt");
-    if (!read.ok())
-        return std::nullopt;
-    return entry;
+    return readJsonRecord<TimeEntry>(json, kEntryFields);
 }
 
 // TimeEntryDateGroup
