@@ -38,14 +38,8 @@ public:
     explicit Session(const QStringList &args)
         : ProbeSession({ CalendarFeature::model() })
     {
-        if (const auto text = Probe::option(args, QStringLiteral("today"))) {
-            const auto day = CalendarDateKey::day(*text);
-            if (!day) {
-                setError(QStringLiteral("not a day (YYYY-MM-DD): ") + *text);
-                return;
-            }
+        if (const auto day = parsedOption(args, "today", CalendarDateKey::day, "not a day (YYYY-MM-DD): "))
             viewModel().setToday([day = *day] { return day; });
-        }
     }
 
     CalendarViewModel &viewModel() { return ProbeSession::viewModel<CalendarViewModel>(); }
@@ -90,8 +84,8 @@ int month(const QStringList &args)
         || *year > CalendarViewModel::maximumYear || *monthNumber < 1 || *monthNumber > 12)
         return Probe::fail(QStringLiteral("usage: calendar month YEAR MONTH [--today YYYY-MM-DD]"));
     Session session(args.mid(2));
-    if (!session.error().isEmpty())
-        return Probe::fail(session.error());
+    if (const auto failed = session.failed())
+        return *failed;
     CalendarViewModel &viewModel = session.viewModel();
     viewModel.setSelectedCalendarYear(*year);
     const MonthGrid::Layout layout = MonthGrid::layout(*year, *monthNumber);
@@ -124,15 +118,13 @@ int month(const QStringList &args)
 int events(const QStringList &args)
 {
     Session session(args);
-    if (!session.error().isEmpty())
-        return Probe::fail(session.error());
+    if (const auto failed = session.failed())
+        return *failed;
     CalendarViewModel &viewModel = session.viewModel();
-    if (const auto year = Probe::option(args, QStringLiteral("year"))) {
-        const auto value = number(*year);
-        if (!value)
-            return Probe::fail(QStringLiteral("not a year: ") + *year);
-        viewModel.setSelectedCalendarYear(*value);
-    }
+    if (const auto year = session.parsedOption(args, "year", number, "not a year: "))
+        viewModel.setSelectedCalendarYear(*year);
+    if (const auto failed = session.failed())
+        return *failed;
     if (const auto category = Probe::option(args, QStringLiteral("category")))
         viewModel.setSelectedCalendarCategoryId(*category);
     if (const auto search = Probe::option(args, QStringLiteral("search")))
@@ -172,12 +164,7 @@ int categoryChange(Session &session, const QString &verb, const QStringList &arg
         else
             return Probe::fail(QStringLiteral("usage: calendar move-category ID up|down"));
     }
-    Probe::print(Json {
-        { "ok", ok },
-        { "toast", session.toast() },
-        { "categories", categoriesJson(viewModel) },
-    });
-    return 0;
+    return session.printChange({ { "ok", ok } }, { { "categories", categoriesJson(viewModel) } });
 }
 
 // The filters of the inspector's verbs.
@@ -298,11 +285,10 @@ int saveEvent(Session &session, const QString &verb, const QStringList &args)
     Json result { { "ok", ok } };
     if (verb == QLatin1String("add"))
         result["id"] = saved ? Json(utf8(saved->id)) : Json(nullptr);
-    result["toast"] = session.toast();
+    Json refusal = Json::object();
     if (!ok && !CalendarEventForm::canSubmit(draft, viewModel))
-        result["refused"] = draft.title.trimmed().isEmpty() ? "title" : "category";
-    Probe::print(result);
-    return 0;
+        refusal["refused"] = draft.title.trimmed().isEmpty() ? "title" : "category";
+    return session.printChange(result, refusal);
 }
 
 int saveCategory(Session &session, const QString &verb, const QStringList &args)
@@ -334,9 +320,8 @@ int saveCategory(Session &session, const QString &verb, const QStringList &args)
         if (!before.contains(category.id))
             id = category.id;
     }
-    Probe::print(Json { { "ok", ok }, { "id", id.isEmpty() ? Json(nullptr) : Json(utf8(id)) },
-        { "toast", session.toast() } });
-    return 0;
+    return session.printChange(
+        { { "ok", ok }, { "id", id.isEmpty() ? Json(nullptr) : Json(utf8(id)) } });
 }
 
 int calendarVerb(const QStringList &args)
@@ -360,8 +345,8 @@ int calendarVerb(const QStringList &args)
         return 0;
     }
     Session session(rest);
-    if (!session.error().isEmpty())
-        return Probe::fail(session.error());
+    if (const auto failed = session.failed())
+        return *failed;
     CalendarViewModel &viewModel = session.viewModel();
     if (sub == QLatin1String("today")) {
         viewModel.jumpToToday();
@@ -399,9 +384,7 @@ int calendarVerb(const QStringList &args)
             [&](const CalendarEvent &event) { return event.id == rest.first(); });
         if (found == viewModel.calendarEvents().end())
             return Probe::fail(QStringLiteral("no event with the id ") + rest.first());
-        const bool ok = viewModel.deleteEvent(*found);
-        Probe::print(Json { { "ok", ok }, { "toast", session.toast() } });
-        return 0;
+        return session.printChange({ { "ok", viewModel.deleteEvent(*found) } });
     }
     if (sub == QLatin1String("add-category") || (sub == QLatin1String("update-category") && !rest.isEmpty()))
         return saveCategory(session, sub, rest);

@@ -43,10 +43,10 @@ public:
         Json out { { "ok", ok } };
         for (auto &[key, value] : extra.items())
             out[key] = value;
-        out["toast"] = toast();
+        Json kind = Json::object();
         if (state().isToastVisible())
-            out["kind"] = state().toastKind() == ToastKind::warning ? "warning" : "success";
-        Probe::print(out);
+            kind["kind"] = state().toastKind() == ToastKind::warning ? "warning" : "success";
+        printChange(out, kind);
         return ok ? 0 : 1;
     }
 };

@@ -29,6 +29,14 @@ const char kUsage[]
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
+std::optional<double> isoSeconds(const QString &text)
+{
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return std::nullopt;
+    return double(moment.toMSecsSinceEpoch()) / 1000.0;
+}
+
 // A state of the time tracker alone; --now sets its clock.
 class Session final : public ProbeSession
 {
@@ -36,14 +44,8 @@ public:
     explicit Session(const QStringList &args)
         : ProbeSession({ TimeTrackerFeature::model() })
     {
-        if (const auto iso = Probe::option(args, QStringLiteral("now"))) {
-            QDateTime moment = QDateTime::fromString(*iso, Qt::ISODateWithMs);
-            if (!moment.isValid()) {
-                setError(QStringLiteral("not an ISO date-time: ") + *iso);
-                return;
-            }
-            const double now = double(moment.toMSecsSinceEpoch()) / 1000.0;
-            viewModel().setClock([now] { return now; });
+        if (const auto now = parsedOption(args, "now", isoSeconds, "not an ISO date-time: ")) {
+            viewModel().setClock([now = *now] { return now; });
             viewModel().loadData();
         }
     }
@@ -97,11 +99,7 @@ int format(const QStringList &args)
 
 int timerResult(Session &session)
 {
-    Probe::print(Json {
-        { "toast", session.toast() },
-        { "running", runningJson(session.viewModel()) },
-    });
-    return 0;
+    return session.printChange({}, { { "running", runningJson(session.viewModel()) } });
 }
 
 int start(Session &session, const QStringList &args)
@@ -144,8 +142,7 @@ int projectSave(Session &session, const QStringList &args)
         Probe::option(args, QStringLiteral("client")).value_or(QString()),
         Probe::option(args, QStringLiteral("color")).value_or(QStringLiteral("D97B29")),
         Probe::option(args, QStringLiteral("id")));
-    Probe::print(Json { { "toast", session.toast() } });
-    return 0;
+    return session.printChange({});
 }
 
 Json intervalJson(const TimeTrackerAggregates::Interval &interval, double total)
@@ -226,14 +223,6 @@ int report(Session &session, const QStringList &args)
     return 0;
 }
 
-std::optional<double> isoSeconds(const QString &text)
-{
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        return std::nullopt;
-    return double(moment.toMSecsSinceEpoch()) / 1000.0;
-}
-
 Json storedEntry(const TimeTrackerViewModel &viewModel, const QString &id)
 {
     for (const TimeEntry &entry : viewModel.timeEntries()) {
@@ -263,8 +252,7 @@ int add(Session &session, const QStringList &args)
     form.end = *end;
     const TimeEntry entry = TimeEntryForms::manualEntry(form, viewModel.timeProjects(), viewModel.now());
     viewModel.saveManualEntry(entry);
-    Probe::print(Json { { "toast", session.toast() }, { "entry", storedEntry(viewModel, entry.id) } });
-    return 0;
+    return session.printChange({}, { { "entry", storedEntry(viewModel, entry.id) } });
 }
 
 // The edit sheet's save; fields not given keep the entry's.
@@ -300,8 +288,7 @@ int edit(Session &session, const QStringList &args)
     if (const auto billable = Probe::option(args, QStringLiteral("billable")))
         form.isBillable = *billable == QLatin1String("true");
     viewModel.updateEntry(TimeEntryForms::editedEntry(entry, form, viewModel.timeProjects()));
-    Probe::print(Json { { "toast", session.toast() }, { "entry", storedEntry(viewModel, id) } });
-    return 0;
+    return session.printChange({}, { { "entry", storedEntry(viewModel, id) } });
 }
 
 std::optional<TimeEntry> findEntry(const TimeTrackerViewModel &viewModel, const QString &id)
@@ -368,9 +355,8 @@ int taskSave(Session &session, const QStringList &args)
         fields.notes = *notes;
     viewModel.saveTask(*entry, fields, false);
     const auto stored = findEntry(viewModel, entry->id);
-    Probe::print(Json { { "toast", session.toast() },
-        { "segments", stored ? segmentsJson(viewModel, *stored) : Json::array() } });
-    return 0;
+    return session.printChange(
+        {}, { { "segments", stored ? segmentsJson(viewModel, *stored) : Json::array() } });
 }
 
 // A segment operation as with the drawer open on ID.
@@ -396,9 +382,7 @@ int segment(Session &session, const QString &verb, const QStringList &args)
             viewModel.addPunchRecord(*entry, *start, *end);
     }
     const auto &selected = viewModel.isDetailDrawerShown() ? viewModel.selectedTimeEntry() : std::nullopt;
-    Probe::print(Json { { "toast", session.toast() },
-        { "selected", selected ? selected->toJson() : Json(nullptr) } });
-    return 0;
+    return session.printChange({}, { { "selected", selected ? selected->toJson() : Json(nullptr) } });
 }
 
 int timeVerb(const QStringList &args)
@@ -418,8 +402,8 @@ int timeVerb(const QStringList &args)
             return Probe::fail(QStringLiteral("clearing the time entries failed"));
     }
     Session session(rest);
-    if (!session.error().isEmpty())
-        return Probe::fail(session.error());
+    if (const auto failed = session.failed())
+        return *failed;
     TimeTrackerViewModel &viewModel = session.viewModel();
     if (sub == QLatin1String("status")) {
         Probe::print(Json { { "running", runningJson(viewModel) },
@@ -447,8 +431,7 @@ int timeVerb(const QStringList &args)
         return projectSave(session, rest);
     if (sub == QLatin1String("project-delete") && rest.size() == 1) {
         viewModel.deleteProject(rest.first());
-        Probe::print(Json { { "toast", session.toast() } });
-        return 0;
+        return session.printChange({});
     }
     if (sub == QLatin1String("report"))
         return report(session, rest);
