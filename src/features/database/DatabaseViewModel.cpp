@@ -400,7 +400,7 @@ bool DatabaseViewModel::addDatabaseSource(
     source.createdAt = Date::now().secondsSince1970;
     source.updatedAt = source.createdAt;
     if (!m_repository.insert(source)) {
-        showToast(QStringLiteral("❌ 添加数据库来源失败"), ToastKind::warning);
+        showToast(QStringLiteral("添加数据库来源失败"), ToastKind::warning);
         return false;
     }
     m_databaseSources = m_repository.fetchAll();
@@ -423,7 +423,7 @@ bool DatabaseViewModel::updateDatabaseSource(
     updated.colorHex = colorHex;
     updated.updatedAt = Date::now().secondsSince1970;
     if (!m_repository.update(updated)) {
-        showToast(QStringLiteral("❌ 更新数据库来源失败"), ToastKind::warning);
+        showToast(QStringLiteral("更新数据库来源失败"), ToastKind::warning);
         return false;
     }
     reloadSourceList();
@@ -438,7 +438,7 @@ bool DatabaseViewModel::updateDatabaseSource(
 bool DatabaseViewModel::deleteDatabaseSource(const QString &id)
 {
     if (!m_repository.remove(id)) {
-        showToast(QStringLiteral("❌ 删除数据库来源失败"), ToastKind::warning);
+        showToast(QStringLiteral("删除数据库来源失败"), ToastKind::warning);
         return false;
     }
     loadDatabaseSources();
@@ -457,7 +457,7 @@ bool DatabaseViewModel::moveDatabaseSourceUp(int index)
     if (ok)
         showToast(QStringLiteral("已调整数据库排序"));
     else
-        showToast(QStringLiteral("❌ 调整数据库排序失败"), ToastKind::warning);
+        showToast(QStringLiteral("调整数据库排序失败"), ToastKind::warning);
     return ok;
 }
 

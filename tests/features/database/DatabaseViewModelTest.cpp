@@ -323,8 +323,8 @@ TEST_F(DatabaseViewModelTest, StoreChangesReportTheirOutcome)
     EXPECT_FALSE(viewModel.updateDatabaseSource(added.id, QStringLiteral("y"), fileA(), QStringLiteral("1976D2")));
     EXPECT_FALSE(viewModel.deleteDatabaseSource(added.id));
     EXPECT_FALSE(viewModel.moveDatabaseSourceUp(1));
-    const QStringList expected { QStringLiteral("❌ 添加数据库来源失败"), QStringLiteral("❌ 更新数据库来源失败"),
-        QStringLiteral("❌ 删除数据库来源失败"), QStringLiteral("❌ 调整数据库排序失败") };
+    const QStringList expected { QStringLiteral("添加数据库来源失败"), QStringLiteral("更新数据库来源失败"),
+        QStringLiteral("删除数据库来源失败"), QStringLiteral("调整数据库排序失败") };
     ASSERT_EQ(toasts.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(toasts[i].message, expected[i]);
