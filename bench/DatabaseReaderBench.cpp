@@ -66,7 +66,7 @@ void FetchRows(benchmark::State &state)
     for (auto _ : state) {
         const DatabaseRowPage page
             = SQLiteReaderService::fetchRows(bigFile(), QStringLiteral("big"), 500, 500000);
-        benchmark::DoNotOptimize(page.rows.size());
+        benchmark::DoNotOptimize(page.rowCount());
     }
 }
 BENCHMARK(FetchRows)->Unit(benchmark::kMillisecond);

@@ -168,24 +168,27 @@ constexpr qint64 kMillionRows = 1000000;
 constexpr int kPageRows = 500;
 
 // A page of rows as the reader hands it: texts in column order, NULL as nothing.
-QList<DatabaseRow> readerPage(int rows, int columns, qint64 offset)
+std::shared_ptr<const DatabaseRowPage> readerPage(int rows, int columns, qint64 offset)
 {
-    QList<DatabaseRow> page;
-    page.reserve(rows);
+    auto page = std::make_shared<DatabaseRowPage>();
+    for (int c = 0; c < columns; ++c)
+        page->columns.append(QStringLiteral("c%1").arg(c));
     for (int r = 0; r < rows; ++r) {
-        DatabaseRow row;
-        row.reserve(columns);
         const qint64 id = offset + r + 1;
         for (int c = 0; c < columns; ++c) {
+            QByteArray text;
             if (c == 0)
-                row.append(QString::number(id));
-            else if ((id + c) % 11 == 0)
-                row.append(std::nullopt);
-            else
-                row.append(QStringLiteral("value %1 of row %2").arg(c).arg(id));
+                text = QByteArray::number(id);
+            else if ((id + c) % 11 == 0) {
+                page->appendNull();
+                continue;
+            } else
+                text = QStringLiteral("value %1 of row %2").arg(c).arg(id).toUtf8();
+            page->appendText(text.constData(), text.size());
         }
-        page.append(row);
+        page->endRow();
     }
+    page->squeeze();
     return page;
 }
 
@@ -224,7 +227,7 @@ double paintInMemoryPageMs(int iterations)
     UniversalTableModel &model = view->model();
     model.setTitle(QStringLiteral("big"));
     model.setColumns(columns);
-    model.setRows(DatabaseDataTableView::gridRows(columns, readerPage(kPageRows, 8, 0)));
+    model.setRowSource(DatabaseDataTableView::gridRows(readerPage(kPageRows, 8, 0)));
     model.setPageSize(kPageRows);
     view->refresh();
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -242,7 +245,7 @@ void BM_InMemoryPagePaint(benchmark::State &state)
     auto view = browserGrid();
     view->model().setTitle(QStringLiteral("big"));
     view->model().setColumns(columns);
-    view->model().setRows(DatabaseDataTableView::gridRows(columns, readerPage(kPageRows, 8, 0)));
+    view->model().setRowSource(DatabaseDataTableView::gridRows(readerPage(kPageRows, 8, 0)));
     view->model().setPageSize(kPageRows);
     view->refresh();
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -259,7 +262,7 @@ BENCHMARK(BM_InMemoryPagePaint)->Unit(benchmark::kMillisecond);
 void BM_DatabasePageHandOffAndPaint(benchmark::State &state)
 {
     const QStringList columns = browserColumns(8);
-    const QList<DatabaseRow> pages[2] = { readerPage(kPageRows, 8, 500000),
+    const std::shared_ptr<const DatabaseRowPage> pages[2] = { readerPage(kPageRows, 8, 500000),
         readerPage(kPageRows, 8, 500500) };
     auto view = browserGrid();
     UniversalTableModel &model = view->model();
@@ -277,7 +280,7 @@ void BM_DatabasePageHandOffAndPaint(benchmark::State &state)
         outside.pageSize = kPageRows;
         outside.currentPage = page;
         model.setOutsidePages(outside);
-        model.setRows(DatabaseDataTableView::gridRows(columns, pages[turn]));
+        model.setRowSource(DatabaseDataTableView::gridRows(pages[turn]));
         blocker.unblock();
         emit model.changed();
         view->refresh();
@@ -309,7 +312,7 @@ void BM_DatabaseAllRowsScroll(benchmark::State &state)
     outside.totalRowCount = kAllRows;
     outside.pageSize = -1;
     model.setOutsidePages(outside);
-    model.setRows(DatabaseDataTableView::gridRows(columns, readerPage(kAllRows, kWide, 0)));
+    model.setRowSource(DatabaseDataTableView::gridRows(readerPage(kAllRows, kWide, 0)));
     view->refresh();
     QScrollBar *bar = view->grid()->verticalScrollBar();
     const int step = int(3 * UniversalTableModel::dataRowHeight);
@@ -324,7 +327,7 @@ void BM_DatabaseAllRowsScroll(benchmark::State &state)
     }
     const double scroll = cpu / double(state.iterations());
     const double baseline = paintInMemoryPageMs(20);
-    state.counters["rows"] = double(model.rows().size());
+    state.counters["rows"] = double(model.rowCount());
     state.counters["cpu_ms"] = scroll;
     state.counters["ratio_to_500_row_page"] = scroll / baseline; // target <= 2
 }

@@ -231,3 +231,28 @@ TEST_F(ProbeDatabaseTest, TheFileIsLeftAsItWas)
         QStringList { QStringLiteral("probe.db") })
         << "no journal or WAL left behind";
 }
+
+TEST_F(ProbeDatabaseTest, ADamagedTableGivesItsErrorInEveryVerb)
+{
+    const QString damaged = folder->filePath(QStringLiteral("damaged.db"));
+    ASSERT_TRUE(DatabaseTest::damagedTable(damaged));
+    const QString message = QStringLiteral("数据库文件已损坏: database disk image is malformed");
+    const QStringList verbs[] = { { QStringLiteral("tables"), damaged },
+        { QStringLiteral("count"), damaged, QStringLiteral("t") },
+        { QStringLiteral("rows"), damaged, QStringLiteral("t") },
+        { QStringLiteral("page"), damaged, QStringLiteral("t"), QStringLiteral("--page-size"),
+            QStringLiteral("-1") } };
+    for (const QStringList &args : verbs) {
+        SCOPED_TRACE(args.first().toStdString());
+        const ProbeRun run = probe(args);
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_TRUE(run.json["error"].is_object());
+        EXPECT_EQ(text(run.json["error"]["kind"]), QStringLiteral("corrupt"));
+        EXPECT_EQ(text(run.json["error"]["message"]), message);
+    }
+    EXPECT_TRUE(probe({ QStringLiteral("rows"), damaged, QStringLiteral("t") }).json["rows"].empty());
+    EXPECT_TRUE(probe({ QStringLiteral("page"), damaged, QStringLiteral("t"), QStringLiteral("--page-size"),
+                    QStringLiteral("-1") })
+                    .json["toast"]
+                    .is_null());
+}

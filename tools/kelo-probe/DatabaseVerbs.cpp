@@ -78,22 +78,24 @@ int tables(const QString &file)
 int columns(const QString &file, const QString &table)
 {
     Json array = Json::array();
-    for (const TableColumn &column : Reader::fetchColumns(file, table)) {
+    const DatabaseRead<QList<TableColumn>> read = Reader::fetchColumns(file, table);
+    for (const TableColumn &column : read.value) {
         array.push_back(Json { { "cid", column.cid }, { "name", utf8(column.name) },
             { "type", utf8(column.type) }, { "notNull", column.notNull },
             { "defaultValue", optionalText(column.defaultValue) },
             { "isPrimaryKey", column.isPrimaryKey } });
     }
-    Probe::print(Json { { "columns", array } });
+    Probe::print(Json { { "columns", array }, { "error", errorJson(read.error) } });
     return 0;
 }
 
-Json rowsJson(const QList<DatabaseRow> &rows)
+// The page's rows, each value as the grid shows it (the beginning of a long text).
+Json rowsJson(const DatabaseRowPage &page)
 {
     Json array = Json::array();
-    for (const DatabaseRow &row : rows) {
+    for (qsizetype row = 0; row < page.rowCount(); ++row) {
         Json values = Json::array();
-        for (const auto &value : row)
+        for (const auto &value : page.row(row))
             values.push_back(optionalText(value));
         array.push_back(values);
     }
@@ -111,7 +113,8 @@ int rows(const QString &file, const QString &table, const QStringList &args)
     Json names = Json::array();
     for (const QString &name : page.columns)
         names.push_back(utf8(name));
-    Probe::print(Json { { "columns", names }, { "rows", rowsJson(page.rows) } });
+    Probe::print(Json { { "columns", names }, { "rows", rowsJson(page) },
+        { "error", errorJson(page.error) } });
     return 0;
 }
 
@@ -134,10 +137,12 @@ int page(const QString &file, const QString &table, const QStringList &args)
     const DatabaseViewModel::ReadResult result = DatabaseViewModel::performRead(request, nullptr);
     Json toast = nullptr;
     DatabasePaging paging { int(pageSize), 1, result.rowCount, 0 };
-    if (result.refusedRowCount) {
+    if (result.tableError) {
+        paging = { result.pageSize, result.page, result.rowCount, 0 };
+    } else if (result.refusedRowCount) {
         toast = utf8(DatabaseViewModel::loadAllRefusedText(*result.refusedRowCount));
     } else {
-        paging = { result.pageSize, result.page, result.rowCount, qint64(result.rows.rows.size()) };
+        paging = { result.pageSize, result.page, result.rowCount, result.rows->rowCount() };
         if (!paging.isPaged())
             toast = utf8(QStringLiteral("已加载全部 %1 条数据").arg(result.rowCount));
     }
@@ -146,7 +151,7 @@ int page(const QString &file, const QString &table, const QStringList &args)
         { "pageStartRow", paging.pageStartRow() }, { "pageEndRow", paging.pageEndRow() },
         { "isShowingAllRows", paging.isShowingAllRows() },
         { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount },
-        { "toast", toast } });
+        { "toast", toast }, { "error", errorJson(result.tableError) } });
     return 0;
 }
 
@@ -159,17 +164,24 @@ int cell(const QString &file, const QString &table, const QStringList &args)
     if (bad || row < 1 || !column)
         return Probe::fail(QStringLiteral("cell needs --row N (from 1) and --column NAME"));
     const DatabaseRowPage page = Reader::fetchRows(file, table, 1, row - 1);
+    if (page.error)
+        return Probe::fail(page.error->message);
     const qsizetype index = page.columns.indexOf(*column);
-    if (page.rows.isEmpty() || index < 0)
+    if (page.isEmpty() || index < 0)
         return Probe::fail(QStringLiteral("no such row or column"));
+    // The page keeps the beginning of a long text; the cell is read whole, as the sheet does.
+    const DatabaseRead<std::optional<QString>> whole
+        = Reader::fetchValue(file, table, row - 1, int(index));
+    if (whole.error)
+        return Probe::fail(whole.error->message);
     std::optional<QString> columnType;
-    for (const TableColumn &described : Reader::fetchColumns(file, table)) {
+    for (const TableColumn &described : Reader::fetchColumns(file, table).value) {
         if (described.name == *column) {
             columnType = described.type;
             break;
         }
     }
-    const CellDetail detail(page.rows.first().value(index));
+    const CellDetail detail(whole.value);
     const char *kind = detail.kind() == CellDetail::Kind::null ? "null"
         : detail.kind() == CellDetail::Kind::json              ? "json"
                                                                : "plainText";
@@ -248,7 +260,8 @@ int databaseVerb(const QStringList &args)
     if (sub == QLatin1String("columns") && words.size() == 2)
         return columns(words.at(0), words.at(1));
     if (sub == QLatin1String("count") && words.size() == 2) {
-        Probe::print(Json { { "count", Reader::fetchRowCount(words.at(0), words.at(1)) } });
+        const DatabaseRead<qint64> count = Reader::fetchRowCount(words.at(0), words.at(1));
+        Probe::print(Json { { "count", count.value }, { "error", errorJson(count.error) } });
         return 0;
     }
     if (sub == QLatin1String("rows") && words.size() == 2)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One row of a universal table: column name -> cell text. A missing key is an absent cell
 // (shown as NULL), not an empty text; keys that are not columns still take part in searches.
 using UniversalTableRow = QHash<QString, QString>;
@@ -20,4 +22,22 @@ struct UniversalTableData
 
     QString id() const { return name; }
     bool operator==(const UniversalTableData &) const = default;
+};
+
+// Rows that their owner keeps in a form of its own (a database page held as one text buffer): the
+// model reads their cells by position instead of holding a map per row. Read on the main thread.
+class UniversalTableRowSource
+{
+public:
+    virtual ~UniversalTableRowSource() = default;
+
+    virtual qsizetype rowCount() const = 0;
+    // What a cell shows: its text, or only the beginning of a long one; nothing for an absent
+    // cell. column is the position among the model's columns.
+    virtual std::optional<QString> cellText(qsizetype row, qsizetype column) const = 0;
+    // The whole value, for the detail sheet; the owner may read it again from where it came from.
+    virtual std::optional<QString> wholeValue(qsizetype row, qsizetype column) const
+    {
+        return cellText(row, column);
+    }
 };

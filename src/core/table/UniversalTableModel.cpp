@@ -125,8 +125,19 @@ void UniversalTableModel::setColumns(const QStringList &columns)
     emit changed();
 }
 
+void UniversalTableModel::setRowSource(std::shared_ptr<const UniversalTableRowSource> source)
+{
+    m_rows.clear();
+    m_source = std::move(source);
+    invalidateFilter();
+    m_index.reset();
+    m_indexBuild = {};
+    emit changed();
+}
+
 void UniversalTableModel::setRows(const QList<UniversalTableRow> &rows)
 {
+    m_source.reset();
     m_rows = rows;
     invalidateFilter();
     m_index.reset();
@@ -253,8 +264,8 @@ const std::vector<qsizetype> &UniversalTableModel::filteredRows() const
     const QString query = UniversalTableSearchIndex::normalizedQuery(m_searchText);
     if (m_filterQuery && *m_filterQuery == query)
         return m_filtered;
-    if (query.isEmpty()) {
-        m_filtered.resize(size_t(m_rows.size()));
+    if (query.isEmpty() || m_source) {
+        m_filtered.resize(size_t(rowCount()));
         std::iota(m_filtered.begin(), m_filtered.end(), qsizetype(0));
     } else if (m_filterQuery && !m_filterQuery->isEmpty() && query.contains(*m_filterQuery)) {
         // Typing on: only the rows that matched the shorter query can match the longer one.
@@ -307,7 +318,7 @@ bool UniversalTableModel::isShowingAllRows() const
             return true;
         if (m_outside->totalRowCount < 1)
             return false;
-        return m_rows.size() >= m_outside->totalRowCount;
+        return rowCount() >= m_outside->totalRowCount;
     }
     if (m_pageSize < 1)
         return true;
@@ -419,10 +430,25 @@ void UniversalTableModel::resetColumnWidth(const QString &columnName)
 std::optional<QString> UniversalTableModel::cellValue(
     qsizetype row, const QString &columnName) const
 {
+    if (m_source)
+        return cellValue(row, m_columns.indexOf(columnName));
     if (row < 0 || row >= m_rows.size())
         return std::nullopt;
     const UniversalTableRow &values = m_rows.at(row);
     const auto it = values.constFind(columnName);
+    if (it == values.cend())
+        return std::nullopt;
+    return it.value();
+}
+
+std::optional<QString> UniversalTableModel::cellValue(qsizetype row, qsizetype column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
+        return std::nullopt;
+    if (m_source)
+        return m_source->cellText(row, column);
+    const UniversalTableRow &values = m_rows.at(row);
+    const auto it = values.constFind(m_columns.at(column));
     if (it == values.cend())
         return std::nullopt;
     return it.value();
@@ -440,8 +466,13 @@ UniversalCellDetailInfo UniversalTableModel::cellDetailInfo(
     if (const auto it = m_presentation.columnTypes.constFind(columnName);
         it != m_presentation.columnTypes.cend())
         type = it.value();
-    return UniversalCellDetailInfo { detailTableName(), columnName, cellValue(row, columnName),
-        rowNumber(row), type };
+    std::optional<QString> value;
+    const qsizetype column = m_columns.indexOf(columnName);
+    if (m_source && row >= 0 && row < rowCount() && column >= 0)
+        value = m_source->wholeValue(row, column);
+    else
+        value = cellValue(row, columnName);
+    return UniversalCellDetailInfo { detailTableName(), columnName, value, rowNumber(row), type };
 }
 
 void UniversalTableModel::openCellDetail(qsizetype row, const QString &columnName)

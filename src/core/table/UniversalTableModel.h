@@ -107,6 +107,11 @@ public:
     void setColumns(const QStringList &columns);
     const QList<UniversalTableRow> &rows() const { return m_rows; }
     void setRows(const QList<UniversalTableRow> &rows);
+    // Rows kept by the caller in place of row maps (rows() is then empty). A search text filters
+    // nothing in them: every row stays.
+    const std::shared_ptr<const UniversalTableRowSource> &rowSource() const { return m_source; }
+    void setRowSource(std::shared_ptr<const UniversalTableRowSource> source);
+    qsizetype rowCount() const { return m_source ? m_source->rowCount() : m_rows.size(); }
     void setTable(const UniversalTableData &table); // name as title, columns, rows
     int defaultPageSize() const { return m_defaultPageSize; }
     // Receives the messages meant for the user; without one they are dropped.
@@ -169,6 +174,8 @@ public:
 
     // Cells. row is a 0-based position among all rows.
     std::optional<QString> cellValue(qsizetype row, const QString &columnName) const;
+    // The same by the column's position among columns(): what the grid paints.
+    std::optional<QString> cellValue(qsizetype row, qsizetype column) const;
     QString detailTableName() const; // the title, or "表格数据" without one
     UniversalCellDetailInfo cellDetailInfo(qsizetype row, const QString &columnName) const;
     const std::optional<UniversalCellDetailInfo> &activeDetailCell() const
@@ -203,6 +210,7 @@ private:
     std::optional<QString> m_title;
     QStringList m_columns;
     QList<UniversalTableRow> m_rows;
+    std::shared_ptr<const UniversalTableRowSource> m_source;
     int m_defaultPageSize = defaultPageSizeValue;
     std::function<void(const QString &)> m_onShowToast;
     std::optional<UniversalTableOutsidePages> m_outside;

@@ -182,7 +182,7 @@ QString UniversalTableGrid::cellText(const std::optional<QString> &value)
 void UniversalTableGrid::refresh()
 {
     const PageKey key { m_model.currentPage(), m_model.pageSize(), m_model.searchText(),
-        m_model.rows().size() };
+        m_model.rowCount() };
     updateScrollBars();
     if (key != m_pageKey) {
         m_pageKey = key;
@@ -214,7 +214,8 @@ QSize UniversalTableGrid::contentSize() const
 
 QRectF UniversalTableGrid::headerCellRect(int column) const
 {
-    const qreal top = padding;
+    // The header stays at the top of the view while the rows scroll under it.
+    const qreal top = padding + verticalScrollBar()->value();
     const qreal height = UniversalTableModel::headerRowHeight;
     if (column < 0)
         return QRectF(padding, top, UniversalTableModel::indexColumnWidth, height);
@@ -285,6 +286,10 @@ void UniversalTableGrid::paintEvent(QPaintEvent *)
     } else {
         paintRows(painter, visible);
     }
+    // Rows scrolled up pass under the header and the margin above it.
+    if (offset.y() > 0)
+        painter.fillRect(QRectF(visible.left(), visible.top(), visible.width(), padding),
+            Theme::cardBackground());
     paintHeader(painter, visible);
 }
 
@@ -411,24 +416,23 @@ void UniversalTableGrid::paintRows(QPainter &painter, const QRectF &visible) con
         UniversalTableStyle::horizontalLine(
             painter, index.left(), index.right(), top + rowHeight - kHairline, kHairline, line);
 
-        const UniversalTableRow &row = m_model.rows().at(position);
         for (const Span &span : spans) {
             const QRectF cell(span.left, top, span.width, rowHeight);
             painter.fillRect(cell, stripe);
             const QRectF textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-            const auto it = row.constFind(columns.at(span.column));
-            if (it != row.cend() && it.value().isEmpty() && emptyShownEmpty) {
+            const std::optional<QString> value = m_model.cellValue(position, qsizetype(span.column));
+            if (value && value->isEmpty() && emptyShownEmpty) {
                 // An empty text shows as an empty cell.
-            } else if (it != row.cend() && !it.value().isEmpty()) {
+            } else if (value && !value->isEmpty()) {
                 painter.setFont(valueFont);
                 painter.setPen(primary);
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    oneLine(it.value(), valueFont, textRect.width()));
+                    oneLine(*value, valueFont, textRect.width()));
             } else {
                 painter.setFont(nullFont);
                 painter.setPen(tertiary);
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    it == row.cend() ? QStringLiteral("NULL") : QStringLiteral("--"));
+                    value ? QStringLiteral("--") : QStringLiteral("NULL"));
             }
             UniversalTableStyle::verticalLine(
                 painter, cell.right() - kHairline, top, top + rowHeight, kHairline, line);
@@ -451,21 +455,24 @@ UniversalTableGrid::Hit UniversalTableGrid::hitTest(QPointF viewportPos) const
 {
     const QPointF p = viewportPos + QPointF(contentOffset());
     const QStringList &columns = m_model.columns();
-    const qreal headerTop = padding;
-    const qreal rowsTop = headerTop + UniversalTableModel::headerRowHeight;
+    const qreal headerTop = headerCellRect(-1).top();
+    const qreal rowsTop = padding + UniversalTableModel::headerRowHeight;
     qreal x = padding + UniversalTableModel::indexColumnWidth;
     int column = -1;
     for (int i = 0; i < columns.size(); ++i) {
         const qreal width = m_model.effectiveColumnWidth(columns.at(i));
         if (p.x() >= x && p.x() < x + width) {
             column = i;
-            if (p.y() >= headerTop && p.y() < rowsTop && p.x() >= x + width - handleWidth)
+            if (p.y() >= headerTop && p.y() < headerTop + UniversalTableModel::headerRowHeight
+                && p.x() >= x + width - handleWidth)
                 return { Hit::Kind::handle, i, -1 };
             break;
         }
         x += width;
     }
-    if (column < 0 || p.y() < rowsTop || m_model.filteredCount() == 0)
+    // Under the header (and the margin above it) no row is hit.
+    if (column < 0 || p.y() < std::max(rowsTop, headerTop + UniversalTableModel::headerRowHeight)
+        || m_model.filteredCount() == 0)
         return {};
     const auto [first, last] = m_model.pagedRange();
     const qsizetype row

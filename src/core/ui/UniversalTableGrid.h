@@ -9,8 +9,8 @@
 class UniversalTableModel;
 
 // The scrolling grid of the universal data table: the header row (row-number header and one
-// header per column with its resize handle) and under it the rows of the current page, or the
-// no-match state when no row is left. Custom painted; only the rows in view are drawn, so a page
+// header per column with its resize handle), which stays at the top while the rows scroll, and
+// under it the rows of the current page, or the no-match state when no row is left. Custom painted; only the rows in view are drawn, so a page
 // of any size scrolls smoothly. Double-clicking a data cell opens its detail; dragging a header
 // handle resizes the column, double-clicking it restores the default width.
 class UniversalTableGrid final : public QAbstractScrollArea
@@ -33,7 +33,7 @@ public:
 
     // Geometry in content coordinates (before scrolling), for tests and hit testing.
     QSize contentSize() const;
-    QRectF headerCellRect(int column) const; // -1: the row-number header
+    QRectF headerCellRect(int column) const; // -1: the row-number header; where it stands now
     QRectF handleRect(int column) const;
     QRectF cellRect(qsizetype pagedRow, int column) const; // column -1: the index cell
     QPoint contentOffset() const;

@@ -78,7 +78,31 @@ std::optional<DatabaseSource> DatabaseViewModel::selectedSource() const
 
 DatabasePaging DatabaseViewModel::paging() const
 {
-    return { m_pageSize, m_currentPage, m_totalRowCount, qint64(m_selectedTableRows.size()) };
+    return { m_pageSize, m_currentPage, m_totalRowCount, m_selectedTableRows->rowCount() };
+}
+
+bool DatabaseViewModel::isLoadingAllRows() const
+{
+    return m_pending && m_pending->readRows && m_pending->pageSize < 1;
+}
+
+qint64 DatabaseViewModel::rowsReadSoFar() const
+{
+    return m_cancellation && isReading() ? m_cancellation->rowsRead() : 0;
+}
+
+std::optional<QString> DatabaseViewModel::wholeValue(qsizetype row, qsizetype column) const
+{
+    const DatabaseRowPage &page = *m_selectedTableRows;
+    if (!page.isCut(row, column))
+        return page.value(row, column);
+    const auto source = selectedSource();
+    if (!source || !m_selectedTableName)
+        return page.value(row, column);
+    const DatabaseRead<std::optional<QString>> whole = SQLiteReaderService::fetchValue(
+        source->filePath, *m_selectedTableName, paging().offset() + row, int(column));
+    // A file changed or gone since keeps what the page shows.
+    return whole.error ? page.value(row, column) : whole.value;
 }
 
 // Sources ------------------------------------------------------------------------------------
@@ -127,7 +151,6 @@ void DatabaseViewModel::loadTables(const DatabaseSource &source)
     request.preferredTable = m_selectedTableName;
     request.pageSize = m_pageSize;
     request.page = 1;
-    request.fallBackToPages = true;
     start(request);
 }
 
@@ -147,7 +170,6 @@ void DatabaseViewModel::selectTable(const QString &name)
     request.preferredTable = name;
     request.pageSize = m_pageSize;
     request.page = 1;
-    request.fallBackToPages = true;
     start(request);
 }
 
@@ -166,7 +188,8 @@ void DatabaseViewModel::clearTable()
     m_selectedTableName.reset();
     m_selectedTableColumns.clear();
     m_selectedTableColumnsList.clear();
-    m_selectedTableRows.clear();
+    m_selectedTableRows = std::make_shared<const DatabaseRowPage>();
+    m_selectedTableError.reset();
     m_selectedTableDDL.clear();
     m_totalRowCount = 0;
     m_currentPage = 1;
@@ -258,7 +281,6 @@ void DatabaseViewModel::start(ReadRequest request)
         request.listTables = request.listTables || pending.listTables;
         request.readTable = request.readTable || pending.readTable;
         request.readRows = request.readRows || pending.readRows;
-        request.fallBackToPages = request.fallBackToPages || pending.fallBackToPages;
         request.toastRefreshed = request.toastRefreshed || pending.toastRefreshed;
         request.toastPageSize = request.toastPageSize || pending.toastPageSize;
     }
@@ -314,27 +336,45 @@ DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
         return result;
     int columnCount = request.knownColumnCount;
     qint64 rowCount = request.knownRowCount;
+    std::optional<DatabaseReadError> error;
     if (readTable) {
-        result.columns = Reader::fetchColumns(request.path, *table, cancellation);
-        result.rowCount = Reader::fetchRowCount(request.path, *table, cancellation);
+        const DatabaseRead<QList<TableColumn>> columns
+            = Reader::fetchColumns(request.path, *table, cancellation);
+        const DatabaseRead<qint64> count = Reader::fetchRowCount(request.path, *table, cancellation);
+        result.columns = columns.value;
+        result.rowCount = count.value;
         result.tableRead = true;
         columnCount = int(result.columns.size());
         rowCount = result.rowCount;
+        error = columns.error ? columns.error : count.error;
     }
-    if (!request.readRows)
+    if (!request.readRows) {
+        result.tableError = error;
         return result;
-    if (rowCount < 0)
-        rowCount = Reader::fetchRowCount(request.path, *table, cancellation);
-    DatabasePaging paging { request.pageSize, 1, rowCount, 0 };
-    if (!paging.isPaged() && rowCount * std::max(1, columnCount) > loadAllCellLimit) {
+    }
+    if (rowCount < 0 && !error) {
+        const DatabaseRead<qint64> count = Reader::fetchRowCount(request.path, *table, cancellation);
+        rowCount = count.value;
+        error = count.error;
+    }
+    DatabasePaging paging { request.pageSize, 1, std::max<qint64>(0, rowCount), 0 };
+    if (!error && !paging.isPaged() && rowCount * std::max(1, columnCount) > loadAllCellLimit) {
         result.refusedRowCount = rowCount;
-        if (!request.fallBackToPages)
-            return result;
         paging.pageSize = DatabasePaging::defaultPageSize;
     }
     paging.currentPage = paging.clampedPage(request.page);
-    result.rows = Reader::fetchRows(
-        request.path, *table, paging.limit(), paging.offset(), cancellation);
+    if (error) {
+        // Nothing of a table that cannot be counted or described is shown as its rows.
+        auto page = std::make_shared<DatabaseRowPage>();
+        page->error = error;
+        result.rows = page;
+    } else {
+        auto page = std::make_shared<DatabaseRowPage>(Reader::fetchRows(
+            request.path, *table, paging.limit(), paging.offset(), cancellation));
+        error = page->error;
+        result.rows = std::move(page);
+    }
+    result.tableError = error;
     result.rowsRead = true;
     result.pageSize = paging.pageSize;
     result.page = paging.currentPage;
@@ -369,9 +409,11 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
         m_totalRowCount = result.rowCount;
         m_currentPage = 1;
     }
+    if (result.tableRead || result.rowsRead)
+        m_selectedTableError = result.tableError;
     if (result.rowsRead) {
-        m_selectedTableColumnsList = result.rows.columns;
-        m_selectedTableRows = result.rows.rows;
+        m_selectedTableColumnsList = result.rows->columns;
+        m_selectedTableRows = result.rows;
         m_pageSize = result.pageSize;
         m_currentPage = result.page;
     }

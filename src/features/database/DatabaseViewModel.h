@@ -54,7 +54,20 @@ public:
     const std::optional<QString> &selectedTableName() const { return m_selectedTableName; }
     const QList<TableColumn> &selectedTableColumns() const { return m_selectedTableColumns; }
     const QStringList &selectedTableColumnsList() const { return m_selectedTableColumnsList; }
-    const QList<DatabaseRow> &selectedTableRows() const { return m_selectedTableRows; }
+    // The page of rows shown (shared with the grid, which reads it in place).
+    const DatabaseRowPage &selectedTableRows() const { return *m_selectedTableRows; }
+    const std::shared_ptr<const DatabaseRowPage> &selectedTablePage() const
+    {
+        return m_selectedTableRows;
+    }
+    // Why the selected table's columns, count or rows could not be read (a damaged file …).
+    const std::optional<DatabaseReadError> &selectedTableError() const
+    {
+        return m_selectedTableError;
+    }
+    // The whole value of a cell of the page shown (row from 0 on the page, column by position),
+    // read again from the file: the page keeps only the beginning of a long text.
+    std::optional<QString> wholeValue(qsizetype row, qsizetype column) const;
     const QString &selectedTableDDL() const { return m_selectedTableDDL; }
     DatabaseViewMode databaseViewMode() const { return m_databaseViewMode; }
     void setDatabaseViewMode(DatabaseViewMode mode);
@@ -81,6 +94,9 @@ public:
     qint64 pageEndRow() const { return paging().pageEndRow(); }
 
     bool isReading() const { return m_pending.has_value(); }
+    // While every row of a table is read: how many are in so far (for the progress display).
+    bool isLoadingAllRows() const;
+    qint64 rowsReadSoFar() const;
 
     // Sources and their files.
     void loadDatabaseSources();
@@ -127,9 +143,7 @@ public:
         std::optional<QString> preferredTable;
         int pageSize = DatabasePaging::defaultPageSize;
         qint64 page = 1;
-        // Reading every row is refused above the limit: a table just selected falls back to
-        // pages of 50, a change of page size keeps what is shown.
-        bool fallBackToPages = false;
+        // Reading every row is refused above the limit: the first page of 50 is read instead.
         int knownColumnCount = 0;
         qint64 knownRowCount = -1; // -1: count it
         bool toastRefreshed = false;
@@ -143,7 +157,8 @@ public:
         QList<TableColumn> columns;
         qint64 rowCount = 0;
         bool rowsRead = false;
-        DatabaseRowPage rows;
+        std::shared_ptr<const DatabaseRowPage> rows = std::make_shared<const DatabaseRowPage>();
+        std::optional<DatabaseReadError> tableError; // of the columns, the count or the rows
         int pageSize = DatabasePaging::defaultPageSize;
         int page = 1;
         std::optional<qint64> refusedRowCount; // every row asked for and refused
@@ -173,7 +188,9 @@ private:
     std::optional<QString> m_selectedTableName;
     QList<TableColumn> m_selectedTableColumns;
     QStringList m_selectedTableColumnsList;
-    QList<DatabaseRow> m_selectedTableRows;
+    std::shared_ptr<const DatabaseRowPage> m_selectedTableRows
+        = std::make_shared<const DatabaseRowPage>();
+    std::optional<DatabaseReadError> m_selectedTableError;
     QString m_selectedTableDDL;
     DatabaseViewMode m_databaseViewMode = DatabaseViewMode::data;
     bool m_isAddingDatabaseSourceSheetOpen = false;

@@ -47,6 +47,7 @@ QString DatabaseReadError::kindName(DatabaseReadError::Kind kind)
     case DatabaseReadError::Kind::needsRecovery: return QStringLiteral("needsRecovery");
     case DatabaseReadError::Kind::corrupt: return QStringLiteral("corrupt");
     case DatabaseReadError::Kind::interrupted: return QStringLiteral("interrupted");
+    case DatabaseReadError::Kind::readFailed: return QStringLiteral("readFailed");
     }
     return {};
 }
@@ -56,7 +57,8 @@ namespace {
 
 using Kind = DatabaseReadError::Kind;
 
-DatabaseReadError errorFor(int code, const QString &message)
+// opening: the error of the open itself, else of a statement on an open connection.
+DatabaseReadError errorFor(int code, const QString &message, bool opening = true)
 {
     switch (code & 0xff) {
     case SQLITE_NOTADB:
@@ -73,6 +75,8 @@ DatabaseReadError errorFor(int code, const QString &message)
     case SQLITE_INTERRUPT:
         return { Kind::interrupted, QStringLiteral("读取已取消") };
     default:
+        if (!opening)
+            return { Kind::readFailed, QStringLiteral("读取失败: ") + message };
         return { Kind::cannotOpen, QStringLiteral("无法以只读方式打开该文件: ") + message };
     }
 }
@@ -139,7 +143,10 @@ public:
     const std::optional<DatabaseReadError> &error() const { return m_error; }
     DatabaseReadError lastError() const
     {
-        return errorFor(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+        if (m_cancellation && m_cancellation->isCancelled())
+            return errorFor(SQLITE_INTERRUPT, {});
+        return errorFor(
+            sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), false);
     }
 
 private:
@@ -179,13 +186,48 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
 }
 
-std::optional<qint64> countRows(sqlite3 *db, const QString &table)
+DatabaseRead<qint64> countRows(const Connection &connection, const QString &table)
 {
-    Statement statement(db, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)
-            + QLatin1Char(';'));
+    Statement statement(connection.db(),
+        QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table) + QLatin1Char(';'));
     if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
-        return std::nullopt;
-    return qint64(sqlite3_column_int64(statement.get(), 0));
+        return { 0, connection.lastError() };
+    return { qint64(sqlite3_column_int64(statement.get(), 0)), std::nullopt };
+}
+
+// Appends the value's text as the page keeps it.
+void appendValue(DatabaseRowPage &page, sqlite3_stmt *statement, int column)
+{
+    std::array<char, 64> buffer {};
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+            qint64(sqlite3_column_int64(statement, column)));
+        page.appendText(buffer.data(), written.ptr - buffer.data());
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const std::string text = floatUtf8(sqlite3_column_double(statement, column));
+        page.appendText(text.data(), qsizetype(text.size()));
+        return;
+    }
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        page.appendText(text, sqlite3_column_bytes(statement, column));
+        return;
+    }
+    case SQLITE_BLOB: {
+        const QByteArray text = blobText(sqlite3_column_bytes(statement, column)).toUtf8();
+        page.appendText(text.constData(), text.size());
+        return;
+    }
+    case SQLITE_NULL:
+        page.appendNull();
+        return;
+    default:
+        page.appendText("", 0);
+        return;
+    }
 }
 
 std::optional<QString> valueText(sqlite3_stmt *statement, int column)
@@ -233,10 +275,15 @@ QString quoteIdentifier(const QString &name)
 
 QString floatText(double value)
 {
+    return QString::fromStdString(floatUtf8(value));
+}
+
+std::string floatUtf8(double value)
+{
     if (std::isnan(value))
-        return QStringLiteral("nan");
+        return "nan";
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+        return value < 0 ? "-inf" : "inf";
     // The shortest round-trip digits in scientific form: d[.ddd]e±XX.
     std::array<char, 64> buffer {};
     const auto written = std::to_chars(
@@ -275,7 +322,7 @@ QString floatText(double value)
             text += '0';
         text += std::to_string(magnitude);
     }
-    return QString::fromStdString(sign + text);
+    return sign + text;
 }
 
 QString blobText(qint64 bytes)
@@ -309,27 +356,32 @@ DatabaseTableList fetchTables(const QString &path, SQLiteReadCancellation *cance
     }
     if (result != SQLITE_DONE)
         return { {}, connection.lastError() };
+    std::optional<DatabaseReadError> countError;
     for (DatabaseTable &table : tables) {
-        table.rowCount = countRows(db, table.name).value_or(0);
+        const DatabaseRead<qint64> count = countRows(connection, table.name);
         if (cancellation && cancellation->isCancelled())
             return { {}, errorFor(SQLITE_INTERRUPT, {}) };
+        table.rowCount = count.value;
+        if (count.error && !countError)
+            countError = count.error;
     }
-    return { tables, std::nullopt };
+    return { tables, countError };
 }
 
-QList<TableColumn> fetchColumns(
+DatabaseRead<QList<TableColumn>> fetchColumns(
     const QString &path, const QString &table, SQLiteReadCancellation *cancellation)
 {
     Connection connection(path, cancellation);
     if (connection.error())
-        return {};
+        return { {}, connection.error() };
     Statement statement(connection.db(),
         QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + QStringLiteral(");"));
     if (!statement)
-        return {};
+        return { {}, connection.lastError() };
     QList<TableColumn> columns;
     sqlite3_stmt *row = statement.get();
-    while (sqlite3_step(row) == SQLITE_ROW) {
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(row)) == SQLITE_ROW) {
         TableColumn column;
         column.cid = sqlite3_column_int(row, 0);
         column.name = columnText(row, 1);
@@ -342,51 +394,89 @@ QList<TableColumn> fetchColumns(
         column.isPrimaryKey = sqlite3_column_int64(row, 5) != 0;
         columns.append(column);
     }
-    return columns;
+    if (result != SQLITE_DONE)
+        return { {}, connection.lastError() };
+    return { columns, std::nullopt };
 }
 
-qint64 fetchRowCount(const QString &path, const QString &table, SQLiteReadCancellation *cancellation)
+DatabaseRead<qint64> fetchRowCount(
+    const QString &path, const QString &table, SQLiteReadCancellation *cancellation)
 {
     Connection connection(path, cancellation);
     if (connection.error())
-        return 0;
-    return countRows(connection.db(), table).value_or(0);
+        return { 0, connection.error() };
+    return countRows(connection, table);
 }
 
-DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limit, qint64 offset,
-    SQLiteReadCancellation *cancellation)
+namespace {
+
+QString selectRows(const QString &table, qint64 limit, qint64 offset)
 {
-    Connection connection(path, cancellation);
-    if (connection.error())
-        return {};
     QString sql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(table);
     if (limit >= 1) {
         sql += QStringLiteral(" LIMIT ") + QString::number(limit) + QStringLiteral(" OFFSET ")
             + QString::number(std::max<qint64>(0, offset));
     }
-    sql += QLatin1Char(';');
-    Statement statement(connection.db(), sql);
-    if (!statement)
-        return {};
-    sqlite3_stmt *row = statement.get();
+    return sql + QLatin1Char(';');
+}
+
+} // namespace
+
+DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limit, qint64 offset,
+    SQLiteReadCancellation *cancellation)
+{
     DatabaseRowPage page;
+    Connection connection(path, cancellation);
+    if (connection.error()) {
+        page.error = connection.error();
+        return page;
+    }
+    Statement statement(connection.db(), selectRows(table, limit, offset));
+    if (!statement) {
+        page.error = connection.lastError();
+        return page;
+    }
+    sqlite3_stmt *row = statement.get();
     const int columnCount = sqlite3_column_count(row);
     page.columns.reserve(columnCount);
     for (int i = 0; i < columnCount; ++i)
         page.columns.append(QString::fromUtf8(sqlite3_column_name(row, i)));
-    if (limit >= 1)
-        page.rows.reserve(qsizetype(std::min<qint64>(limit, 100000)));
     int result = SQLITE_OK;
+    qint64 rows = 0;
     while ((result = sqlite3_step(row)) == SQLITE_ROW) {
-        DatabaseRow values;
-        values.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i)
-            values.append(valueText(row, i));
-        page.rows.append(std::move(values));
+            appendValue(page, row, i);
+        page.endRow();
+        if (cancellation && (++rows & 0x3ff) == 0)
+            cancellation->setRowsRead(rows);
     }
-    if (result == SQLITE_INTERRUPT || (cancellation && cancellation->isCancelled()))
-        return {};
+    if (result != SQLITE_DONE || (cancellation && cancellation->isCancelled())) {
+        page.clearRows();
+        page.error = connection.lastError();
+        return page;
+    }
+    if (cancellation)
+        cancellation->setRowsRead(page.rowCount());
+    page.squeeze();
     return page;
+}
+
+DatabaseRead<std::optional<QString>> fetchValue(const QString &path, const QString &table,
+    qint64 offset, int column, SQLiteReadCancellation *cancellation)
+{
+    Connection connection(path, cancellation);
+    if (connection.error())
+        return { std::nullopt, connection.error() };
+    Statement statement(connection.db(), selectRows(table, 1, offset));
+    if (!statement)
+        return { std::nullopt, connection.lastError() };
+    sqlite3_stmt *row = statement.get();
+    const int result = sqlite3_step(row);
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        return { std::nullopt, connection.lastError() };
+    if (result == SQLITE_DONE || column < 0 || column >= sqlite3_column_count(row))
+        return { std::nullopt, std::nullopt };
+    return { valueText(row, column), std::nullopt };
 }
 
 } // namespace SQLiteReaderService

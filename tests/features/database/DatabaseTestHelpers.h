@@ -59,4 +59,23 @@ inline QString tableOfRows(const QString &table, int rows)
         .arg(rows);
 }
 
+// A file whose table "t" of 20,000 rows has 8 KiB of its pages overwritten, made by the sqlite3
+// tool; whether the tool itself then calls it malformed. The first rows stay readable.
+inline bool damagedTable(const QString &file)
+{
+    if (!sqlite3Tool(file, QStringLiteral("PRAGMA page_size = 4096;\n") + tableOfRows(QStringLiteral("t"), 20000)))
+        return false;
+    QFile damaged(file);
+    if (!damaged.open(QIODevice::ReadWrite) || damaged.size() < 50 * 4096 || !damaged.seek(40 * 4096))
+        return false;
+    damaged.write(QByteArray(8192, '\x5a'));
+    damaged.close();
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), file,
+        QStringLiteral("SELECT COUNT(*) FROM t;") });
+    if (!tool.waitForFinished(60000))
+        return false;
+    return QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("malformed"));
+}
+
 } // namespace DatabaseTest

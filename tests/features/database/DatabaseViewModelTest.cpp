@@ -48,10 +48,12 @@ protected:
         ASSERT_TRUE(DatabaseTest::sqlite3Tool(fileB(),
             DatabaseTest::tableOfRows(QStringLiteral("beta"), 5)
                 + DatabaseTest::tableOfRows(QStringLiteral("gamma"), 2)));
+        ASSERT_TRUE(DatabaseTest::damagedTable(damaged()));
     }
     static void TearDownTestSuite() { delete folder; }
     static QString fileA() { return folder->filePath(QStringLiteral("a.db")); }
     static QString fileB() { return folder->filePath(QStringLiteral("b.db")); }
+    static QString damaged() { return folder->filePath(QStringLiteral("damaged.db")); }
 
     void SetUp() override
     {
@@ -117,7 +119,7 @@ TEST_F(DatabaseViewModelTest, SelectionKeepsATableNameAcrossSourcesAndFollowsDel
                                           QStringLiteral("empty"), QStringLiteral("huge") }));
     EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("alpha")) << "the first by name";
     EXPECT_EQ(viewModel.totalRowCount(), 120);
-    EXPECT_EQ(viewModel.selectedTableRows().size(), 50);
+    EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 50);
     EXPECT_EQ(viewModel.selectedTableColumnsList(),
         (QStringList { QStringLiteral("id"), QStringLiteral("name") }));
     EXPECT_EQ(viewModel.selectedTableColumns().size(), 2);
@@ -176,8 +178,8 @@ TEST_F(DatabaseViewModelTest, PagingClampsLoadsAllAndRefreshReturnsToPageOne)
     EXPECT_EQ(viewModel.totalPages(), 3);
     EXPECT_EQ(viewModel.pageStartRow(), 101);
     EXPECT_EQ(viewModel.pageEndRow(), 120);
-    ASSERT_EQ(viewModel.selectedTableRows().size(), 20);
-    EXPECT_EQ(viewModel.selectedTableRows().first().first(), QStringLiteral("101"));
+    ASSERT_EQ(viewModel.selectedTableRows().rowCount(), 20);
+    EXPECT_EQ(viewModel.selectedTableRows().value(0, 0), QStringLiteral("101"));
 
     viewModel.goToPage(7);
     EXPECT_FALSE(viewModel.isReading()) << "page 7 is page 3, already shown";
@@ -197,7 +199,7 @@ TEST_F(DatabaseViewModelTest, PagingClampsLoadsAllAndRefreshReturnsToPageOne)
     ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.pageSize(), -1);
     EXPECT_EQ(viewModel.totalPages(), 1);
-    EXPECT_EQ(viewModel.selectedTableRows().size(), 120);
+    EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 120);
     EXPECT_TRUE(viewModel.isShowingAllRows());
     EXPECT_EQ(viewModel.pageStartRow(), 1);
     EXPECT_EQ(viewModel.pageEndRow(), 120);
@@ -239,7 +241,7 @@ TEST_F(DatabaseViewModelTest, LoadingEveryRowOfAHugeTableIsRefused)
     EXPECT_EQ(toasts.last().message, QStringLiteral("数据量过大 (共 500001 行)，请分页浏览"));
     EXPECT_EQ(toasts.last().kind, ToastKind::warning);
     EXPECT_EQ(viewModel.pageSize(), 50);
-    EXPECT_EQ(viewModel.selectedTableRows().size(), 50);
+    EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 50);
 
     // Showing every row of a small table, then choosing the huge one: pages of 50 instead.
     viewModel.selectTable(QStringLiteral("beta"));
@@ -249,7 +251,7 @@ TEST_F(DatabaseViewModelTest, LoadingEveryRowOfAHugeTableIsRefused)
     viewModel.selectTable(QStringLiteral("huge"));
     ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.pageSize(), 50);
-    EXPECT_EQ(viewModel.selectedTableRows().size(), 50);
+    EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 50);
     EXPECT_EQ(toasts.last().kind, ToastKind::warning);
 }
 
@@ -268,7 +270,7 @@ TEST_F(DatabaseViewModelTest, ANewerSelectionDropsTheReadInFlight)
     ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("beta"));
     EXPECT_EQ(viewModel.totalRowCount(), 30);
-    EXPECT_EQ(viewModel.selectedTableRows().size(), 30);
+    EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 30);
     EXPECT_EQ(published, 1) << "only the last read is published";
 
     // A source chosen while the first one's tables are on their way.
@@ -333,4 +335,34 @@ TEST_F(DatabaseViewModelTest, StoreChangesReportTheirOutcome)
     EXPECT_EQ(viewModel.databaseSources().size(), 2);
     EXPECT_EQ(viewModel.databaseSources().first().name, QStringLiteral("改名"));
     EXPECT_EQ(viewModel.databaseSources().first().id, added.id) << "the failed move wrote nothing";
+}
+
+TEST_F(DatabaseViewModelTest, ADamagedTableShowsItsErrorAndNoRows)
+{
+    addStored(QStringLiteral("D"), damaged(), 1);
+    viewModel.loadDatabaseSources();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(tableNames(viewModel), QStringList { QStringLiteral("t") });
+    EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("t"));
+    ASSERT_TRUE(viewModel.selectedTableError());
+    EXPECT_EQ(viewModel.selectedTableError()->kind, DatabaseReadError::Kind::corrupt);
+    EXPECT_EQ(viewModel.selectedTableError()->message,
+        QStringLiteral("数据库文件已损坏: database disk image is malformed"));
+    EXPECT_TRUE(viewModel.selectedTableRows().isEmpty());
+    ASSERT_TRUE(viewModel.tablesError()) << "the list's count failed too";
+
+    // Every row asked for: the same error, still no rows.
+    viewModel.setPageSize(-1);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(viewModel.selectedTableError());
+    EXPECT_EQ(viewModel.selectedTableError()->kind, DatabaseReadError::Kind::corrupt);
+    EXPECT_TRUE(viewModel.selectedTableRows().isEmpty());
+
+    // A readable table clears it.
+    addStored(QStringLiteral("A"), fileA(), 2);
+    viewModel.loadDatabaseSources();
+    viewModel.selectSource(QStringLiteral("A"));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel.selectedTableError());
+    EXPECT_FALSE(viewModel.selectedTableRows().isEmpty());
 }

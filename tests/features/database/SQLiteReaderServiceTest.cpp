@@ -97,20 +97,27 @@ TEST_F(SQLiteReaderServiceTest, OddTableNamesAreListedCountedDescribedAndPagedWi
         ASSERT_NE(table, list.tables.end());
         EXPECT_EQ(table->rowCount, c.count);
         EXPECT_TRUE(table->ddlSQL.startsWith(QStringLiteral("CREATE TABLE")));
-        EXPECT_EQ(Reader::fetchRowCount(file, c.table), c.count);
-        const QList<TableColumn> columns = Reader::fetchColumns(file, c.table);
+        EXPECT_EQ(Reader::fetchRowCount(file, c.table).value, c.count);
+        const QList<TableColumn> columns = Reader::fetchColumns(file, c.table).value;
         ASSERT_EQ(columns.size(), 1);
         EXPECT_EQ(columns.first().name, c.column);
         const DatabaseRowPage page = Reader::fetchRows(file, c.table, 1, 0);
         EXPECT_EQ(page.columns, QStringList { c.column });
-        ASSERT_EQ(page.rows.size(), 1);
-        EXPECT_EQ(page.rows.first().first(), c.firstValue);
-        EXPECT_EQ(Reader::fetchRows(file, c.table, 50, c.count).rows.size(), 0) << "past the end";
+        ASSERT_EQ(page.rowCount(), 1);
+        EXPECT_EQ(page.value(0, 0), c.firstValue);
+        EXPECT_EQ(Reader::fetchRows(file, c.table, 50, c.count).rowCount(), 0) << "past the end";
     }
-    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("t")), 1) << "nothing was dropped";
-    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("no such table")), 0);
-    EXPECT_TRUE(Reader::fetchColumns(file, QStringLiteral("no such table")).isEmpty());
-    EXPECT_EQ(Reader::fetchRows(file, QStringLiteral("no such table"), 5, 0), DatabaseRowPage {});
+    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("t")).value, 1) << "nothing was dropped";
+    // A table that is not there says so.
+    const DatabaseRead<qint64> missing = Reader::fetchRowCount(file, QStringLiteral("no such table"));
+    EXPECT_EQ(missing.value, 0);
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->kind, Kind::readFailed);
+    EXPECT_EQ(missing.error->message, QStringLiteral("读取失败: no such table: no such table"));
+    EXPECT_TRUE(Reader::fetchColumns(file, QStringLiteral("no such table")).value.isEmpty());
+    const DatabaseRowPage none = Reader::fetchRows(file, QStringLiteral("no such table"), 5, 0);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.error, missing.error);
 
     EXPECT_EQ(DatabaseTest::fileHash(file), before);
     EXPECT_EQ(DatabaseTest::entries(folder.path()), filesBefore) << "no journal left beside it";
@@ -138,15 +145,15 @@ TEST_F(SQLiteReaderServiceTest, ValuesReadAsTextByStorageClass)
     };
     const DatabaseRowPage page = Reader::fetchRows(file, QStringLiteral("v"), 0, 7);
     EXPECT_EQ(page.columns, (QStringList { QStringLiteral("n"), QStringLiteral("x") }));
-    ASSERT_EQ(page.rows.size(), expected.size()) << "a limit below 1 reads every row";
+    ASSERT_EQ(page.rowCount(), expected.size()) << "a limit below 1 reads every row";
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(page.rows[i][0], QString::number(i + 1));
-        EXPECT_EQ(page.rows[i][1], expected[i]);
+        EXPECT_EQ(page.value(i, 0), QString::number(i + 1));
+        EXPECT_EQ(page.value(i, 1), expected[i]);
     }
     const DatabaseRowPage second = Reader::fetchRows(file, QStringLiteral("v"), 2, 2);
-    ASSERT_EQ(second.rows.size(), 2);
-    EXPECT_EQ(second.rows[0][1], QStringLiteral("100000.0"));
+    ASSERT_EQ(second.rowCount(), 2);
+    EXPECT_EQ(second.value(0, 1), QStringLiteral("100000.0"));
 }
 
 TEST_F(SQLiteReaderServiceTest, FloatTextIsTheShortestRoundTripInPythonLayout)
@@ -172,7 +179,7 @@ TEST_F(SQLiteReaderServiceTest, ColumnsGiveTypesKeysConstraintsAndDefaults)
     ASSERT_TRUE(sqlite3Tool(file,
         QStringLiteral("CREATE TABLE c (id integer PRIMARY KEY, name varchar(20) NOT NULL "
                        "DEFAULT 'x', plain, made REAL DEFAULT (strftime('%s')), flag DEFAULT NULL);\n")));
-    const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("c"));
+    const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("c")).value;
     const QList<TableColumn> expected {
         { 0, QStringLiteral("id"), QStringLiteral("INTEGER"), false, std::nullopt, true },
         { 1, QStringLiteral("name"), QStringLiteral("VARCHAR(20)"), true, QStringLiteral("'x'"),
@@ -185,7 +192,7 @@ TEST_F(SQLiteReaderServiceTest, ColumnsGiveTypesKeysConstraintsAndDefaults)
     EXPECT_EQ(columns, expected);
     const DatabaseRowPage empty = Reader::fetchRows(file, QStringLiteral("c"), 50, 0);
     EXPECT_EQ(empty.columns.size(), 5) << "a table without rows still names its columns";
-    EXPECT_TRUE(empty.rows.isEmpty());
+    EXPECT_TRUE(empty.isEmpty());
 }
 
 TEST_F(SQLiteReaderServiceTest, PathsThatAreNoDatabaseGiveAClearErrorAndAreNotChanged)
@@ -229,9 +236,15 @@ TEST_F(SQLiteReaderServiceTest, PathsThatAreNoDatabaseGiveAClearErrorAndAreNotCh
             EXPECT_EQ(list.error->kind, *c.kind);
             EXPECT_EQ(list.error->message, c.message);
         }
-        EXPECT_TRUE(Reader::fetchColumns(c.path, QStringLiteral("t")).isEmpty());
-        EXPECT_EQ(Reader::fetchRowCount(c.path, QStringLiteral("t")), 0);
-        EXPECT_TRUE(Reader::fetchRows(c.path, QStringLiteral("t"), 10, 0).rows.isEmpty());
+        EXPECT_TRUE(Reader::fetchColumns(c.path, QStringLiteral("t")).value.isEmpty());
+        EXPECT_EQ(Reader::fetchRowCount(c.path, QStringLiteral("t")).value, 0);
+        if (c.kind) {
+            // Every read of the file says the same.
+            EXPECT_EQ(Reader::fetchColumns(c.path, QStringLiteral("t")).error, list.error);
+            EXPECT_EQ(Reader::fetchRowCount(c.path, QStringLiteral("t")).error, list.error);
+            EXPECT_EQ(Reader::fetchRows(c.path, QStringLiteral("t"), 10, 0).error, list.error);
+        }
+        EXPECT_TRUE(Reader::fetchRows(c.path, QStringLiteral("t"), 10, 0).isEmpty());
     }
     EXPECT_FALSE(QFile::exists(missing)) << "a missing file is never created";
     EXPECT_EQ(DatabaseTest::fileHash(text), textHash);
@@ -244,7 +257,7 @@ TEST_F(SQLiteReaderServiceTest, ATildePathReadsFromTheHomeFolder)
     QDir(home).mkpath(QStringLiteral("reader"));
     ASSERT_TRUE(sqlite3Tool(home + QStringLiteral("/reader/home.db"),
         DatabaseTest::tableOfRows(QStringLiteral("t"), 3)));
-    EXPECT_EQ(Reader::fetchRowCount(QStringLiteral("~/reader/home.db"), QStringLiteral("t")), 3);
+    EXPECT_EQ(Reader::fetchRowCount(QStringLiteral("~/reader/home.db"), QStringLiteral("t")).value, 3);
     EXPECT_EQ(names(Reader::fetchTables(QStringLiteral("~/reader/home.db")).tables),
         QStringList { QStringLiteral("t") });
 }
@@ -271,11 +284,11 @@ TEST_F(SQLiteReaderServiceTest, AWalFileBeingWrittenReadsItsCommittedRowsAndStay
     ASSERT_EQ(list.tables.size(), 1);
     EXPECT_EQ(list.tables.first().rowCount, 11);
     const DatabaseRowPage last = Reader::fetchRows(file, QStringLiteral("t"), 1, 10);
-    ASSERT_EQ(last.rows.size(), 1);
-    EXPECT_EQ(last.rows.first()[1], QStringLiteral("committed"));
+    ASSERT_EQ(last.rowCount(), 1);
+    EXPECT_EQ(last.value(0, 1), QStringLiteral("committed"));
 
     EXPECT_EQ(sqlite3_exec(writer, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("t")), 12);
+    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("t")).value, 12);
     EXPECT_EQ(DatabaseTest::fileHash(file), before) << "the reader never checkpoints";
     EXPECT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
     EXPECT_NE(DatabaseTest::fileHash(file + QStringLiteral("-wal")), walBefore)
@@ -304,7 +317,7 @@ TEST_F(SQLiteReaderServiceTest, AHotJournalNeedsRecoveryAndTheFileStaysAsItWas)
     EXPECT_EQ(list.error->kind, Kind::needsRecovery);
     EXPECT_EQ(list.error->message,
         QStringLiteral("该数据库需要写入恢复后才能读取，Kelo 只读打开，不会修改它"));
-    EXPECT_TRUE(Reader::fetchRows(file, QStringLiteral("t"), 10, 0).rows.isEmpty());
+    EXPECT_TRUE(Reader::fetchRows(file, QStringLiteral("t"), 10, 0).isEmpty());
     EXPECT_EQ(DatabaseTest::fileHash(file), before);
     EXPECT_EQ(DatabaseTest::fileHash(file + QStringLiteral("-journal")), journalBefore);
 }
@@ -318,7 +331,7 @@ TEST_F(SQLiteReaderServiceTest, ACancelledReadEndsWithoutResult)
     const DatabaseTableList list = Reader::fetchTables(file, &cancellation);
     ASSERT_TRUE(list.error);
     EXPECT_EQ(list.error->kind, Kind::interrupted);
-    EXPECT_TRUE(Reader::fetchRows(file, QStringLiteral("t"), 10, 0, &cancellation).rows.isEmpty());
+    EXPECT_TRUE(Reader::fetchRows(file, QStringLiteral("t"), 10, 0, &cancellation).isEmpty());
 }
 
 TEST_F(SQLiteReaderServiceTest, IdentifiersAreQuotedWithTheirQuotesDoubled)
@@ -327,4 +340,71 @@ TEST_F(SQLiteReaderServiceTest, IdentifiersAreQuotedWithTheirQuotesDoubled)
     EXPECT_EQ(Reader::quoteIdentifier(QStringLiteral("we\"ird")), QStringLiteral("\"we\"\"ird\""));
     EXPECT_EQ(Reader::quoteIdentifier(QStringLiteral("\"; DROP TABLE t; --")),
         QStringLiteral("\"\"\"; DROP TABLE t; --\""));
+}
+
+TEST_F(SQLiteReaderServiceTest, ADamagedTableSaysSoInEveryRead)
+{
+    const QString file = path(QStringLiteral("damaged.db"));
+    ASSERT_TRUE(DatabaseTest::damagedTable(file)) << "the sqlite3 tool calls the file malformed";
+    const QByteArray before = DatabaseTest::fileHash(file);
+    const QString message = QStringLiteral("数据库文件已损坏: database disk image is malformed");
+
+    const DatabaseTableList list = Reader::fetchTables(file);
+    ASSERT_EQ(names(list.tables), QStringList { QStringLiteral("t") }) << "still listed";
+    ASSERT_TRUE(list.error) << "but its count failed";
+    EXPECT_EQ(list.error->kind, Kind::corrupt);
+    EXPECT_EQ(list.error->message, message);
+
+    const DatabaseRead<qint64> count = Reader::fetchRowCount(file, QStringLiteral("t"));
+    EXPECT_EQ(count.error, list.error);
+    const DatabaseRowPage all = Reader::fetchRows(file, QStringLiteral("t"), -1, 0);
+    EXPECT_EQ(all.error, list.error);
+    EXPECT_TRUE(all.isEmpty()) << "no rows read up to the damage";
+    const DatabaseRowPage past = Reader::fetchRows(file, QStringLiteral("t"), 50, 15000);
+    EXPECT_EQ(past.error, list.error) << "a page past the damage";
+
+    // The pages before the damage read as they are.
+    const DatabaseRowPage first = Reader::fetchRows(file, QStringLiteral("t"), 50, 0);
+    EXPECT_FALSE(first.error);
+    ASSERT_EQ(first.rowCount(), 50);
+    EXPECT_EQ(first.value(49, 1), QStringLiteral("row 50"));
+    EXPECT_EQ(DatabaseTest::fileHash(file), before);
+}
+
+TEST_F(SQLiteReaderServiceTest, ALongTextIsKeptAsItsBeginningAndReadWholeOnRequest)
+{
+    const QString file = path(QStringLiteral("long.db"));
+    // 10,000 characters of three bytes each, then a short text and NULL.
+    ASSERT_TRUE(sqlite3Tool(file,
+        QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, body TEXT);\n"
+                       "INSERT INTO t VALUES (1, replace(printf('%.*c', 10000, 'x'), 'x', '中')), "
+                       "(2, 'short'), (3, NULL);\n")));
+    const DatabaseRowPage page = Reader::fetchRows(file, QStringLiteral("t"), -1, 0);
+    ASSERT_EQ(page.rowCount(), 3);
+    const QString whole(10000, QChar(u'中'));
+    EXPECT_EQ(page.value(0, 1), whole.left(DatabaseRowPage::previewCharacters));
+    EXPECT_TRUE(page.isCut(0, 1));
+    EXPECT_EQ(page.value(1, 1), QStringLiteral("short"));
+    EXPECT_FALSE(page.isCut(1, 1));
+    EXPECT_EQ(page.value(2, 1), std::nullopt);
+    EXPECT_EQ(page.row(1), (DatabaseRow { QStringLiteral("2"), QStringLiteral("short") }));
+    EXPECT_LT(page.heldBytes(), 3 * DatabaseRowPage::previewCharacters + 1024);
+
+    struct Case
+    {
+        qint64 offset;
+        int column;
+        std::optional<QString> value;
+    };
+    const Case cases[] = { { 0, 1, whole }, { 1, 1, QStringLiteral("short") },
+        { 2, 1, std::nullopt }, { 2, 0, QStringLiteral("3") }, { 3, 1, std::nullopt },
+        { 0, 2, std::nullopt } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset * 10 + c.column);
+        const DatabaseRead<std::optional<QString>> read
+            = Reader::fetchValue(file, QStringLiteral("t"), c.offset, c.column);
+        EXPECT_FALSE(read.error);
+        EXPECT_EQ(read.value, c.value);
+    }
+    EXPECT_TRUE(Reader::fetchValue(file, QStringLiteral("gone"), 0, 0).error);
 }

@@ -13,6 +13,7 @@
 #include "state/KeloState.h"
 
 #include <QBoxLayout>
+#include <QLocale>
 
 EmptyStateView::Look DatabaseDataTableView::placeholderLook(const QString &symbol, const QString &title,
     const QString &subtitle)
@@ -32,21 +33,55 @@ EmptyStateView::Look DatabaseDataTableView::placeholderLook(const QString &symbo
     return look;
 }
 
-QList<UniversalTableRow> DatabaseDataTableView::gridRows(
-    const QStringList &columns, const QList<DatabaseRow> &rows)
+namespace {
+
+class PageRows final : public UniversalTableRowSource
 {
-    QList<UniversalTableRow> converted;
-    converted.reserve(rows.size());
-    for (const DatabaseRow &row : rows) {
-        UniversalTableRow values;
-        values.reserve(columns.size());
-        for (qsizetype i = 0; i < columns.size() && i < row.size(); ++i) {
-            if (row[i]) // a NULL is an absent cell
-                values.insert(columns[i], *row[i]);
-        }
-        converted.append(std::move(values));
+public:
+    PageRows(std::shared_ptr<const DatabaseRowPage> page,
+        std::function<std::optional<QString>(qsizetype, qsizetype)> wholeValue)
+        : m_page(std::move(page))
+        , m_wholeValue(std::move(wholeValue))
+    { }
+
+    qsizetype rowCount() const override { return m_page->rowCount(); }
+    std::optional<QString> cellText(qsizetype row, qsizetype column) const override
+    {
+        return m_page->value(row, column);
     }
-    return converted;
+    std::optional<QString> wholeValue(qsizetype row, qsizetype column) const override
+    {
+        if (m_wholeValue && m_page->isCut(row, column))
+            return m_wholeValue(row, column);
+        return m_page->value(row, column);
+    }
+
+private:
+    std::shared_ptr<const DatabaseRowPage> m_page;
+    std::function<std::optional<QString>(qsizetype, qsizetype)> m_wholeValue;
+};
+
+} // namespace
+
+std::shared_ptr<const UniversalTableRowSource> DatabaseDataTableView::gridRows(
+    std::shared_ptr<const DatabaseRowPage> page,
+    std::function<std::optional<QString>(qsizetype row, qsizetype column)> wholeValue)
+{
+    return std::make_shared<const PageRows>(std::move(page), std::move(wholeValue));
+}
+
+EmptyStateView::Look DatabaseDataTableView::readErrorLook(const DatabaseReadError &error)
+{
+    EmptyStateView::Look look = placeholderLook(QStringLiteral("exclamationmark.triangle"),
+        QStringLiteral("无法读取该表数据"), error.message);
+    look.symbolColor = Theme::warning();
+    return look;
+}
+
+QString DatabaseDataTableView::loadAllProgressText(qint64 rowsRead, qint64 rowCount)
+{
+    return QStringLiteral("正在加载全部数据 %1 / %2 行")
+        .arg(QLocale().toString(rowsRead), QLocale().toString(rowCount));
 }
 
 UniversalTablePresentation DatabaseDataTableView::presentation()
@@ -120,15 +155,35 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     m_spinner->setObjectName(QStringLiteral("tableReadSpinner"));
     m_spinner->setToolTip(QStringLiteral("正在读取数据..."));
     m_spinner->hide();
+    // While every row is read, how many are in: the read runs on a worker, the window stays free.
+    m_progress = new UniversalTableCapsuleLabel(
+        [this] {
+            return Painting::textCapsule(loadAllProgressText(m_viewModel.rowsReadSoFar(),
+                                             m_viewModel.totalRowCount()),
+                Painting::font(11), Theme::textSecondary());
+        },
+        actions);
+    m_progress->setObjectName(QStringLiteral("loadAllProgress"));
+    m_progress->hide();
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, m_progress, [this] { m_progress->refresh(); });
+    actionsRow->addWidget(m_progress);
     actionsRow->addWidget(m_spinner);
     actionsRow->addWidget(refreshButton);
     connect(&m_viewModel, &DatabaseViewModel::readingChanged, this, [this] {
         if (!m_viewModel.isReading()) {
             m_spinnerDelay.cancel();
             m_spinner->hide();
-        } else if (!m_spinner->isVisible() && !m_spinnerDelay.isPending()) {
+            m_progress->hide();
+            m_progressTimer.stop();
+        } else if (!m_spinnerDelay.isPending()) {
             m_spinnerDelay.schedule(spinnerDelayMs, [this] {
-                m_spinner->setVisible(m_viewModel.isReading() && !m_viewModel.isDatabaseLoading());
+                const bool reading = m_viewModel.isReading() && !m_viewModel.isDatabaseLoading();
+                m_spinner->setVisible(reading);
+                m_progress->setVisible(reading && m_viewModel.isLoadingAllRows());
+                m_progress->refresh();
+                if (m_progress->isVisible())
+                    m_progressTimer.start();
             });
         }
     });
@@ -145,6 +200,8 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
             return placeholderLook(QStringLiteral("sidebar.left"),
                 QStringLiteral("请选择左侧的数据表"),
                 QStringLiteral("点击任意数据表查看其内部保存的实时记录"));
+        if (const auto &error = m_viewModel.selectedTableError())
+            return readErrorLook(*error);
         return placeholderLook(QStringLiteral("questionmark.folder"),
             QStringLiteral("无法读取该表结构"), QStringLiteral("该表可能为空或不支持直接解析"));
     });
@@ -166,7 +223,10 @@ void DatabaseDataTableView::refresh()
 {
     m_refresh.cancel();
     const auto &name = m_viewModel.selectedTableName();
-    const QStringList columns = name ? m_viewModel.selectedTableColumnsList() : QStringList();
+    // A table that could not be read shows why in the grid's place, none of its rows.
+    const QStringList columns = name && !m_viewModel.selectedTableError()
+        ? m_viewModel.selectedTableColumnsList()
+        : QStringList();
     m_refreshButton->setVisible(name.has_value());
 
     UniversalTableModel &model = m_table->model();
@@ -194,7 +254,13 @@ void DatabaseDataTableView::refresh()
     pages.setPageSize = [this](int size) { m_viewModel.setPageSize(size); };
     pages.goToPage = [this](qint64 page) { m_viewModel.goToPage(page); };
     model.setOutsidePages(pages);
-    model.setRows(gridRows(columns, m_viewModel.selectedTableRows()));
+    model.setRowSource(gridRows(m_viewModel.selectedTablePage(),
+        [this, page = m_viewModel.selectedTablePage()](qsizetype row, qsizetype column) {
+            // Only while this page is still the one shown.
+            if (m_viewModel.selectedTablePage() != page)
+                return page->value(row, column);
+            return m_viewModel.wholeValue(row, column);
+        }));
     blocker.unblock();
     emit model.changed();
     m_table->refresh();

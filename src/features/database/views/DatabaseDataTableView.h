@@ -7,6 +7,7 @@
 #include "platform/CoalescedWork.h"
 #include "platform/DelayedWork.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -16,14 +17,16 @@ class DatabaseViewModel;
 class EmptyStateView;
 class KeloState;
 class UniversalDataTableView;
+class UniversalTableCapsuleLabel;
 struct UniversalTablePresentation;
 namespace Painting {
 struct Capsule;
 }
 
 // The rows of the selected table on the universal data table: its top bar (name, counts,
-// load-all or back to pages, refresh), the grid with resizable columns and the footer with the
-// page controls. Pages come from the view model: the grid shows the rows it is handed, and
+// load-all or back to pages, refresh, and while a read takes long a spinner, with the rows read so
+// far while every row is loaded), the grid with resizable columns and the footer with the page
+// controls. A table whose rows could not be read shows why in the grid's place. Pages come from the view model: the grid shows the rows it is handed, and
 // turning pages, the page-size menu, load-all and "切回分页" are requests to the view model.
 // Column widths are reset when the table changes and kept across pages and page sizes. Without
 // a table, or without columns, a placeholder says so (the footer stays while a table is selected).
@@ -45,8 +48,15 @@ public:
     // while pressed.
     static Painting::Capsule barButtonCapsule(const QString &symbol, const QString &text,
         qreal paddingH, bool pressed);
-    // The reader's rows as the grid takes them: a NULL is an absent cell.
-    static QList<UniversalTableRow> gridRows(const QStringList &columns, const QList<DatabaseRow> &rows);
+    // A page of the reader as the grid reads it, in place: what a cell shows is the page's text
+    // (the beginning of a long one); its detail sheet gets the whole value from wholeValue.
+    static std::shared_ptr<const UniversalTableRowSource> gridRows(
+        std::shared_ptr<const DatabaseRowPage> page,
+        std::function<std::optional<QString>(qsizetype row, qsizetype column)> wholeValue = {});
+    // The look of the placeholder for a table whose rows could not be read.
+    static EmptyStateView::Look readErrorLook(const DatabaseReadError &error);
+    // The progress text while every row is read.
+    static QString loadAllProgressText(qint64 rowsRead, qint64 rowCount);
 
     void refresh();
 
@@ -55,6 +65,7 @@ public:
     EmptyStateView *placeholder() const; // stands in the grid's place without columns
     QWidget *refreshButton() const { return m_refreshButton; }
     ActivitySpinner *readSpinner() const { return m_spinner; }
+    UniversalTableCapsuleLabel *readProgress() const { return m_progress; }
     static constexpr int spinnerDelayMs = 150;
 
 private:
@@ -63,6 +74,8 @@ private:
     UniversalDataTableView *m_table = nullptr;
     QWidget *m_refreshButton = nullptr;
     ActivitySpinner *m_spinner = nullptr;
+    UniversalTableCapsuleLabel *m_progress = nullptr;
+    QTimer m_progressTimer;
     DelayedWork m_spinnerDelay;
     std::optional<QString> m_shownTable;
     CoalescedWork m_refresh { [this] { refresh(); } };

@@ -38,6 +38,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,10 +72,20 @@ protected:
         QFile text(notes());
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("not a database at all\n");
+        ASSERT_TRUE(DatabaseTest::damagedTable(damaged()));
+        // Too many cells to load at once, and texts of 10,000 characters.
+        ASSERT_TRUE(DatabaseTest::sqlite3Tool(large(),
+            QStringLiteral("CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM "
+                           "n;\nCREATE TABLE long (id INTEGER PRIMARY KEY, body TEXT);\nWITH "
+                           "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                           "INSERT INTO long SELECT i, printf('%.*c', 10000, 'x') FROM n;\n")));
     }
     static void TearDownTestSuite() { delete folder; }
     static QString fileA() { return folder->filePath(QStringLiteral("a.db")); }
     static QString notes() { return folder->filePath(QStringLiteral("notes.txt")); }
+    static QString damaged() { return folder->filePath(QStringLiteral("damaged.db")); }
+    static QString large() { return folder->filePath(QStringLiteral("large.db")); }
 
     void SetUp() override
     {
@@ -147,7 +159,7 @@ TEST_F(DatabaseViewsTest, TheGridShowsPagesTheViewModelReads)
     idle();
     EXPECT_EQ(viewModel().currentPage(), 3);
     EXPECT_EQ(footer().countsLabel()->text(), QStringLiteral("第 101-120 条，共 120 条"));
-    EXPECT_EQ(model().rows().size(), 20);
+    EXPECT_EQ(model().rowCount(), 20);
     EXPECT_EQ(model().rowNumber(0), 101);
     EXPECT_FALSE(footer().nextPageButton()->isEnabled());
     EXPECT_TRUE(footer().firstPageButton()->isEnabled());
@@ -370,13 +382,15 @@ TEST_F(DatabaseViewsTest, SourceSheetsTrimFillAndConfirm)
 TEST_F(DatabaseViewsTest, APlaceholderStandsInTheGridsPlaceUnderTheBars)
 {
     DatabaseDataTableView *data = page->dataView();
-    // A table whose columns could not be read: name, counts and refresh above, the page controls
-    // below.
+    // A table that could not be read: why in the grid's place; name, counts and refresh above,
+    // the page controls below.
     viewModel().selectTable(QStringLiteral("no_such_table"));
     idle();
     ASSERT_TRUE(viewModel().selectedTableColumnsList().isEmpty());
     EXPECT_TRUE(data->placeholder()->isVisible());
-    EXPECT_EQ(data->placeholder()->look().title, QStringLiteral("无法读取该表结构"));
+    EXPECT_EQ(data->placeholder()->look().title, QStringLiteral("无法读取该表数据"));
+    EXPECT_EQ(data->placeholder()->look().subtitle,
+        QStringLiteral("读取失败: no such table: no_such_table"));
     EXPECT_FALSE(table().grid()->isVisible());
     EXPECT_TRUE(topBar().titleLabel()->isVisible());
     EXPECT_FALSE(topBar().untitledLabel()->isVisible());
@@ -554,4 +568,101 @@ TEST_F(DatabaseViewsTest, ASpinnerTurnsBesideRefreshWhileAPageWaitsForTheFile)
     idle();
     EXPECT_EQ(viewModel().currentPage(), 2);
     EXPECT_FALSE(data->readSpinner()->isVisible());
+}
+
+TEST_F(DatabaseViewsTest, ADamagedTableShowsWhyInTheGridsPlace)
+{
+    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("损坏"), damaged(), QStringLiteral("E53935")));
+    idle();
+    ASSERT_EQ(viewModel().selectedTableName(), QStringLiteral("t"));
+    DatabaseDataTableView *data = page->dataView();
+    EXPECT_TRUE(data->placeholder()->isVisible());
+    EXPECT_FALSE(table().grid()->isVisible());
+    EXPECT_EQ(data->placeholder()->look().title, QStringLiteral("无法读取该表数据"));
+    EXPECT_EQ(data->placeholder()->look().subtitle,
+        QStringLiteral("数据库文件已损坏: database disk image is malformed"));
+    EXPECT_EQ(model().rowCount(), 0) << "no rows shown as its data";
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_damaged_table"));
+}
+
+TEST_F(DatabaseViewsTest, ARefusedLoadAllGoesBackToTheFirstPage)
+{
+    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
+    idle();
+    ASSERT_EQ(viewModel().selectedTableName(), QStringLiteral("huge"));
+    footer().lastPageButton()->click();
+    idle();
+    ASSERT_EQ(viewModel().currentPage(), 10001);
+
+    // From the top bar and from the footer's menu alike.
+    for (const auto &loadAll : std::initializer_list<std::function<void()>> {
+             [this] { topBar().loadAllButton()->click(); },
+             [this] { footer().pageSizeMenu()->actions().last()->trigger(); } }) {
+        loadAll();
+        idle();
+        EXPECT_EQ(state->toastMessage(), QStringLiteral("数据量过大 (共 500001 行)，请分页浏览"));
+        EXPECT_EQ(viewModel().pageSize(), 50);
+        EXPECT_EQ(viewModel().currentPage(), 1);
+        EXPECT_EQ(model().pageSize(), 50);
+        EXPECT_EQ(model().rowCount(), 50);
+        EXPECT_EQ(model().cellValue(0, QStringLiteral("a")), QStringLiteral("1"));
+        EXPECT_TRUE(table().grid()->isVisible());
+        EXPECT_EQ(footer().pageIndicatorText(), QStringLiteral("1 / 10,001"));
+        EXPECT_EQ(UniversalTableFooter::pageSizeTitle(model().pageSize()), QStringLiteral("50 条"));
+        footer().nextPageButton()->click();
+        idle();
+    }
+}
+
+TEST_F(DatabaseViewsTest, APageSizeFromTheMenuSaysSo)
+{
+    const QList<QAction *> actions = footer().pageSizeMenu()->actions();
+    actions.at(2)->trigger(); // 100 条
+    idle();
+    EXPECT_EQ(viewModel().pageSize(), 100);
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已切换为每页 100 条"));
+    actions.at(0)->trigger(); // 20 条
+    idle();
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已切换为每页 20 条"));
+    EXPECT_EQ(model().rowCount(), 20);
+}
+
+TEST_F(DatabaseViewsTest, TheHeaderStaysWhileTheRowsScroll)
+{
+    viewModel().setPageSize(-1);
+    idle();
+    UniversalTableGrid *grid = table().grid();
+    QScrollBar *bar = grid->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QRectF top = grid->headerCellRect(1);
+    bar->setValue(bar->maximum());
+    settle();
+    // Where the header is on screen, it still is; the hit test and the painting agree.
+    EXPECT_EQ(grid->viewportPoint(grid->headerCellRect(1).topLeft()), top.topLeft().toPoint());
+    const QImage picture = grid->viewport()->grab().toImage();
+    const QPoint headerMiddle = grid->viewportPoint(grid->headerCellRect(-1).topLeft() + QPointF(6, 6));
+    EXPECT_EQ(QColor(picture.pixel(headerMiddle)), Theme::contentBackground());
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("database_scrolled_header"));
+    // Its handle still answers: a double click there gives the column its default width back.
+    model().dragChanged(QStringLiteral("name"), 60);
+    model().dragEnded(std::nullopt);
+    const QPoint handle = grid->viewportPoint(grid->handleRect(1).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 180);
+    EXPECT_FALSE(model().activeDetailCell()) << "no row under the header was opened";
+}
+
+TEST_F(DatabaseViewsTest, ALongCellShowsItsBeginningAndItsDetailTheWholeValue)
+{
+    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
+    idle();
+    viewModel().selectTable(QStringLiteral("long"));
+    idle();
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(model().cellValue(1, QStringLiteral("body"))->size(), DatabaseRowPage::previewCharacters);
+    model().openCellDetail(1, QStringLiteral("body"));
+    settle();
+    ASSERT_NE(table().detailSheet(), nullptr);
+    EXPECT_EQ(table().detailSheet()->cellInfo().value, QString(10000, QLatin1Char('x')));
+    EXPECT_EQ(table().detailSheet()->cellInfo().rowIndex, 2);
 }
