@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using CalendarViewStyle::Backdrop;
 using CalendarViewStyle::lineHeight;
 using Painting::withOpacity;
@@ -89,6 +91,7 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     // The header bar.
     auto *header = new Backdrop([] { return Theme::contentBackground(); }, Qt::BottomEdge, column);
     auto *bar = new QHBoxLayout(header);
+    m_bar = bar;
     bar->setContentsMargins(16, 8, 16, 8);
     bar->setSpacing(10);
     auto *years = new QHBoxLayout();
@@ -119,10 +122,15 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     m_chipScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(m_chipScroll, 1);
     bar->addSpacing(8);
-    m_manage = CalendarViewStyle::manageCategoriesButton(header);
+    m_manage = CalendarViewStyle::manageCategoriesButton(header, [this] { return m_compactHeader; });
+    // Its two widths, measured once for fitHeader.
+    m_fullManageWidth = m_manage->sizeHint().width();
+    m_compactHeader = true;
+    m_compactManageWidth = m_manage->sizeHint().width();
+    m_compactHeader = false;
     bar->addWidget(m_manage);
     m_search = new DocumentSearchField(QStringLiteral("搜索事件或版本号..."), header);
-    m_search->setFixedWidth(170);
+    m_search->setFixedWidth(searchWidth);
     m_search->setFixedHeight(26);
     bar->addWidget(m_search);
     columnLayout->addWidget(header);
@@ -166,12 +174,46 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     refresh();
 }
 
+void CalendarMainView::resizeEvent(QResizeEvent *event)
+{
+    fitHeader();
+    QWidget::resizeEvent(event);
+}
+
+// The chip row keeps at least the whole "全部" chip in view. When the header cannot hold
+// everything at full size, "分类管理" shows its symbol alone and the search field gives up width
+// (down to narrowestSearchWidth), in that order.
+void CalendarMainView::fitHeader()
+{
+    const int allChip = qCeil(m_chips->chipRects().first().right());
+    if (m_chipScroll->minimumWidth() != allChip)
+        m_chipScroll->setMinimumWidth(allChip);
+    // What the bar needs with everything at full size, and what the symbol alone saves.
+    const int manageSaving = m_fullManageWidth - m_compactManageWidth;
+    const int full = m_bar->minimumSize().width() - m_search->minimumWidth() + searchWidth
+        + (m_compactHeader ? manageSaving : 0);
+    // The left column's width: the page's less the inspector's (fixed); not the header's own, which
+    // never falls below what the bar needs now.
+    const int available = width() - m_inspector->minimumWidth();
+    const bool compact = available < full;
+    const int search = compact
+        ? std::clamp(searchWidth - (full - manageSaving - available), narrowestSearchWidth, searchWidth)
+        : searchWidth;
+    if (compact != m_compactHeader) {
+        m_compactHeader = compact;
+        m_manage->refresh();
+    }
+    if (m_search->width() != search || m_search->minimumWidth() != search)
+        m_search->setFixedWidth(search);
+}
+
 void CalendarMainView::refresh()
 {
     m_previous->setEnabled(m_viewModel.canStepYear(-1));
     m_next->setEnabled(m_viewModel.canStepYear(1));
     m_yearLabel->update();
     m_chips->refresh();
+    fitHeader();
     m_summary->update();
     m_search->setText(m_viewModel.calendarSearchText());
 }

@@ -13,6 +13,7 @@ class DocumentSearchField;
 class KeloState;
 class MonthCardView;
 class PaintedButton;
+class QHBoxLayout;
 class QMenu;
 class QScrollArea;
 
@@ -25,7 +26,9 @@ class YearLabel;
 // The calendar page, the year plan: on the left a header bar (year switcher and "今天", the
 // category chips, "分类管理", the search field) over a scrolling area with the year's summary and
 // twelve month cards, four to a row; on the right the day inspector, 300 points wide. A click on
-// the left column that no control takes clears the selected day.
+// the left column that no control takes clears the selected day. When the header is too narrow
+// for all of it (the smallest window), "分类管理" shows its symbol alone and the search field
+// narrows, so the year, "今天" and the whole "全部" chip always keep their room.
 class CalendarMainView final : public QWidget
 {
     Q_OBJECT
@@ -39,17 +42,29 @@ public:
     PaintedButton *nextYearButton() const { return m_next; }
     PaintedButton *todayButton() const { return m_today; }
     PaintedButton *manageCategoriesButton() const { return m_manage; }
+    CalendarPage::YearLabel *yearLabel() const { return m_yearLabel; }
     CalendarPage::CategoryChipRow *chipRow() const { return m_chips; }
+    QScrollArea *chipScroll() const { return m_chipScroll; }
+    bool isHeaderCompact() const { return m_compactHeader; }
     DocumentSearchField *searchField() const { return m_search; }
     QWidget *inspector() const { return m_inspector; }
 
+    static constexpr int searchWidth = 170;
+    static constexpr int narrowestSearchWidth = 110;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void fitHeader();
 
     CalendarViewModel &m_viewModel;
+    QHBoxLayout *m_bar = nullptr;
+    bool m_compactHeader = false;
+    int m_fullManageWidth = 0;
+    int m_compactManageWidth = 0;
     PaintedButton *m_previous = nullptr;
     PaintedButton *m_next = nullptr;
     PaintedButton *m_today = nullptr;

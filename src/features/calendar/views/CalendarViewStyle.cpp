@@ -64,17 +64,22 @@ void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius, qreal
         painter, rect, radius, Theme::cardBackground(), Theme::strongBorder(), borderWidth);
 }
 
-PaintedButton *manageCategoriesButton(QWidget *parent)
+PaintedButton *manageCategoriesButton(QWidget *parent, std::function<bool()> compact)
 {
     const QFont font = Painting::font(12, QFont::Medium);
     const QString text = QStringLiteral("分类管理");
     const qreal textWidth = Painting::textSize(text, font).width();
-    auto *button = new PaintedButton(QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26),
-        [font, text, textWidth](QPainter &painter, const QRectF &rect, bool) {
+    const auto isCompact = [compact] { return compact && compact(); };
+    auto *button = new PaintedButton(
+        [isCompact, textWidth] { return isCompact() ? QSize(26, 26) : QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26); },
+        [isCompact, font, text, textWidth](QPainter &painter, const QRectF &rect, bool) {
             paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
-            const qreal left = rect.center().x() - (11 + 4 + textWidth) / 2;
+            const bool symbolOnly = isCompact();
+            const qreal left = symbolOnly ? rect.center().x() - 5.5 : rect.center().x() - (11 + 4 + textWidth) / 2;
             Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11),
                 QStringLiteral("slider.horizontal.3"), Theme::textSecondary());
+            if (symbolOnly)
+                return;
             painter.setFont(font);
             painter.setPen(Theme::textSecondary());
             painter.drawText(QRectF(left + 15, rect.top(), textWidth + 1, rect.height()),

@@ -52,7 +52,8 @@ QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol,
 void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius = 6, qreal borderWidth = 1);
 
 // "分类管理" in that box, 26 high, with its tooltip: the page's header and the event sheet
-// without categories open the category sheet with it.
-PaintedButton *manageCategoriesButton(QWidget *parent);
+// without categories open the category sheet with it. While compact() holds it is a 26 × 26
+// square of its symbol alone (the header at narrow widths; refresh() after a change).
+PaintedButton *manageCategoriesButton(QWidget *parent, std::function<bool()> compact = {});
 
 } // namespace CalendarViewStyle

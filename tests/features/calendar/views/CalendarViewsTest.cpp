@@ -1,6 +1,8 @@
 #include "features/calendar/views/CalendarMainView.h"
 
 #include "app/GlobalSheets.h"
+#include "app/LeftSidebarView.h"
+#include "app/RootView.h"
 #include "features/calendar/CalendarFeature.h"
 #include "features/calendar/CalendarRepository.h"
 #include "features/calendar/CalendarViewModel.h"
@@ -20,6 +22,7 @@
 #include "core/ui/CrossFade.h"
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/StandardModalFooter.h"
 #include "state/KeloState.h"
 
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -196,6 +200,61 @@ TEST_F(CalendarViewsTest, TheToolbarStepsYearsFiltersAndSearches)
     QTest::keyClicks(page->searchField()->field(), QStringLiteral("V2"));
     EXPECT_EQ(viewModel().calendarSearchText(), QStringLiteral("V2"));
     EXPECT_EQ(viewModel().filteredEvents().size(), 1);
+}
+
+// At the smallest window the header bar still shows the whole year, "今天", the whole "全部" chip
+// with its count, "分类管理" (its symbol alone there) and the search field, side by side inside the
+// bar; at the usual size everything has its full size.
+TEST_F(CalendarViewsTest, TheHeaderFitsTheSmallestWindow)
+{
+    const int smallest = RootView::minimumWidth - LeftSidebarView::sidebarWidth;
+    // The page as the window holds it: given the width, whatever its layout would like.
+    QWidget host;
+    host.setMinimumSize(1, 1);
+    auto *hostLayout = new QVBoxLayout(&host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    auto *shown = new CalendarMainView(*state, &host);
+    hostLayout->addWidget(shown);
+    host.show();
+    const struct
+    {
+        int pageWidth;
+        int events;
+        bool compact;
+    } cases[] = { { smallest, 0, true }, { smallest, 7, true }, { smallest, 1234, true }, { 1060, 7, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageWidth << " wide, " << c.events << " events");
+        CalendarTest::reset();
+        ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("cat-release"), 1)));
+        for (int i = 0; i < c.events; ++i) {
+            ASSERT_TRUE(repository.upsertEvent(
+                CalendarTest::event(QStringLiteral("e%1").arg(i), QStringLiteral("2026-03-05"), QStringLiteral("cat-release"))));
+        }
+        viewModel().setSelectedCalendarYear(2026);
+        viewModel().loadData();
+        host.resize(c.pageWidth, RootView::minimumHeight - 48);
+        settle();
+        const QWidget *header = shown->yearLabel()->parentWidget();
+        EXPECT_EQ(shown->isHeaderCompact(), c.compact);
+        EXPECT_GE(shown->yearLabel()->width(),
+            Painting::textSize(shown->yearLabel()->text(), Painting::font(15, QFont::Bold)).width());
+        EXPECT_GE(shown->chipScroll()->viewport()->width(), shown->chipRow()->chipRects().first().right())
+            << "the whole 全部 chip with its count";
+        const QList<const QWidget *> inOrder { shown->previousYearButton(), shown->yearLabel(), shown->nextYearButton(),
+            shown->todayButton(), shown->chipScroll(), shown->manageCategoriesButton(), shown->searchField() };
+        for (qsizetype i = 1; i < inOrder.size(); ++i)
+            EXPECT_LT(inOrder[i - 1]->geometry().right(), inOrder[i]->x()) << i;
+        EXPECT_LE(shown->searchField()->geometry().right(), header->width() - 16);
+        for (const QWidget *fixed : { inOrder[0], inOrder[1], inOrder[2], inOrder[3], inOrder[5] })
+            EXPECT_EQ(fixed->width(), fixed->sizeHint().width()) << fixed->metaObject()->className();
+        EXPECT_EQ(shown->manageCategoriesButton()->width() == 26, c.compact);
+        EXPECT_GE(shown->searchField()->width(), CalendarMainView::narrowestSearchWidth);
+        if (!c.compact) {
+            EXPECT_EQ(shown->searchField()->width(), CalendarMainView::searchWidth);
+        }
+        if (c.pageWidth == smallest && c.events == 7)
+            pictureInBothAppearances(&host, QStringLiteral("calendar-header-smallest-window"));
+    }
 }
 
 TEST_F(CalendarViewsTest, DeletingFromAChipAsksFirst)
