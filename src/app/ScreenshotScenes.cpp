@@ -11,6 +11,7 @@
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
 #include "features/flowchart/FlowchartViewModel.h"
+#include "features/mindmap/MindMapViewModel.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
@@ -593,6 +594,26 @@ QList<Scene> all(MainWindow &window)
                 [&window, name] { DevToolsScenes::setUp(window.rootView()->currentPage(), name); } },
             showWindow, [&window] { DevToolsScenes::leave(window.rootView()->currentPage()); } });
     }
+
+    // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes
+    // inside the panel.
+    scenes.append({ QStringLiteral("mindmap-inspector-1200"),
+        { resizeTo(QSize(1200, defaultSize.height())), showSection(NavSection::mindMap),
+            [&window] {
+                MindMapViewModel &vm = stateOf(window).viewModel<MindMapViewModel>();
+                vm.setInspectorOpen(true);
+                vm.setInspectorTab(MindMapInspectorTab::properties);
+                if (vm.selectedDocument() && !vm.selectedDocument()->rootNode.children.empty())
+                    vm.setSelectedNodeId(vm.selectedDocument()->rootNode.children.front().id);
+            },
+            animationsEnd },
+        showWindow, [&window, defaultSize] {
+            MindMapViewModel &vm = stateOf(window).viewModel<MindMapViewModel>();
+            vm.clearSelection();
+            vm.setInspectorOpen(false);
+            waitForAnimationsUnder(&window);
+            window.resize(defaultSize);
+        } });
 
     // The flowchart in click-to-connect mode with the first node chosen as the source (the banner
     // asks for the target), a selected line in the inspector, and the documents tab.

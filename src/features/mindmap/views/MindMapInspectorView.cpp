@@ -44,6 +44,7 @@ RoundedPanel *fieldCard(QWidget *field, const QMargins &padding, QWidget *parent
 }
 
 constexpr int kSwatch = 22;
+constexpr int kSwatchFrame = kSwatch + 4; // the circle and its mark's shadow
 
 } // namespace
 
@@ -120,13 +121,18 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     auto *colorSection = new QVBoxLayout;
     colorSection->setSpacing(8);
     colorSection->addWidget(sectionLabel(QStringLiteral("强调颜色"), m_nodeSections));
+    // The eight circles share the panel's width: each button is the circle with room for the
+    // mark's shadow, and the room left is spread evenly between them (about 8 between circles),
+    // so the row never runs wider than the panel, with or without its scroll bar.
     auto *swatchRow = new QHBoxLayout;
-    swatchRow->setSpacing(8);
-    m_reset = new PaintedButton(QSize(kSwatch, kSwatch),
+    swatchRow->setSpacing(0);
+    m_reset = new PaintedButton(QSize(kSwatchFrame, kSwatchFrame),
         [](QPainter &painter, const QRectF &rect, bool) {
+            const QRectF circle(rect.center() - QPointF(kSwatch / 2.0, kSwatch / 2.0),
+                QSizeF(kSwatch, kSwatch));
             painter.setPen(QPen(Theme::strongBorder(), 1.5));
             painter.setBrush(Qt::white);
-            painter.drawEllipse(rect.adjusted(0.75, 0.75, -0.75, -0.75));
+            painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
             Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5, 5), QSizeF(10, 10)),
                 QStringLiteral("slash.circle"), Theme::textTertiary());
         },
@@ -138,7 +144,8 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     });
     swatchRow->addWidget(m_reset);
     for (const QString &hex : presetColors()) {
-        auto *swatch = new PaintedButton(QSize(kSwatch + 4, kSwatch + 4),
+        swatchRow->addStretch(1);
+        auto *swatch = new PaintedButton(QSize(kSwatchFrame, kSwatchFrame),
             [this, hex](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF circle(rect.center() - QPointF(kSwatch / 2.0, kSwatch / 2.0),
                     QSizeF(kSwatch, kSwatch));
@@ -164,7 +171,6 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
         swatchRow->addWidget(swatch);
         m_swatches.append(swatch);
     }
-    swatchRow->addStretch(1);
     colorSection->addLayout(swatchRow);
     sections->addLayout(colorSection);
 

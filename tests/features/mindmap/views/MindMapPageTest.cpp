@@ -470,6 +470,35 @@ TEST_F(MindMapPageTest, TheInspectorStoresTypingAsOneStep)
     EXPECT_TRUE(inspector->isEmptyStateShown());
 }
 
+TEST_F(MindMapPageTest, TheInspectorsFieldsLieInsideItsPanel)
+{
+    vm().setSelectedNodeId(root().children.at(0).id);
+    vm().setInspectorOpen(true);
+    MindMapInspectorView *inspector = page->inspector();
+    QList<std::pair<QString, QWidget *>> parts {
+        { QStringLiteral("title"), inspector->titleField() },
+        { QStringLiteral("notes"), inspector->notesEditor() },
+        { QStringLiteral("reset"), inspector->resetSwatch() },
+    };
+    for (PaintedButton *swatch : inspector->swatches())
+        parts.append({ swatch->objectName(), swatch });
+    for (PaintedButton *row : inspector->themeRows())
+        parts.append({ row->objectName(), row });
+    for (const int width : { 1200, 1600 }) {
+        page->resize(width, 800);
+        settle();
+        const QRect panel(page->panel()->mapTo(page.get(), QPoint()), page->panel()->size());
+        EXPECT_TRUE(page->rect().contains(panel)) << width;
+        for (const auto &[name, widget] : parts) {
+            ASSERT_TRUE(widget->isVisible()) << name.toStdString();
+            const QRect frame(widget->mapTo(page.get(), QPoint()), widget->size());
+            EXPECT_TRUE(panel.contains(frame))
+                << name.toStdString() << " at " << width << ": " << frame.left() << ".."
+                << frame.right() << " in " << panel.left() << ".." << panel.right();
+        }
+    }
+}
+
 TEST_F(MindMapPageTest, TheImportSheetMakesTheSampleIntoThreeBranchesOfTwo)
 {
     page->toolbar()->importButton()->click();
