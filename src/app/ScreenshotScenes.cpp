@@ -596,15 +596,17 @@ QList<Scene> all(MainWindow &window)
     }
 
     // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes
-    // inside the panel.
+    // inside the panel, the canvas's controls apart.
     scenes.append({ QStringLiteral("mindmap-inspector-1200"),
         { resizeTo(QSize(1200, defaultSize.height())), showSection(NavSection::mindMap),
             [&window] {
                 MindMapViewModel &vm = stateOf(window).viewModel<MindMapViewModel>();
                 vm.setInspectorOpen(true);
                 vm.setInspectorTab(MindMapInspectorTab::properties);
-                if (vm.selectedDocument() && !vm.selectedDocument()->rootNode.children.empty())
-                    vm.setSelectedNodeId(vm.selectedDocument()->rootNode.children.front().id);
+                // The sample's third branch, cut by the canvas's right edge: its action bar keeps
+                // inside the canvas.
+                if (vm.selectedDocument() && vm.selectedDocument()->rootNode.children.size() > 2)
+                    vm.setSelectedNodeId(vm.selectedDocument()->rootNode.children.at(2).id);
             },
             animationsEnd },
         showWindow, [&window, defaultSize] {

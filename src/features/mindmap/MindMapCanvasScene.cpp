@@ -229,6 +229,102 @@ const MindMapLayoutNode *MindMapCanvasScene::actionBarNode() const
     return node(*m_input.selectedNodeId);
 }
 
+namespace {
+
+// Room kept between the action bar and the canvas's edges or the node it sits beside.
+constexpr double kBarMargin = 8;
+
+MindMapPainter::ActionBar moved(MindMapPainter::ActionBar bar, QPointF by)
+{
+    bar.bounds.translate(by);
+    for (auto &button : bar.buttons)
+        button.second.translate(by);
+    for (QRectF &divider : bar.dividers)
+        divider.translate(by);
+    return bar;
+}
+
+// The shift that brings the rectangle into the area (to its top left where it is the larger).
+QPointF into(const QRectF &rect, const QRectF &area)
+{
+    QPointF shift;
+    if (rect.right() > area.right())
+        shift.rx() = area.right() - rect.right();
+    if (rect.left() + shift.x() < area.left())
+        shift.rx() = area.left() - rect.left();
+    if (rect.bottom() > area.bottom())
+        shift.ry() = area.bottom() - rect.bottom();
+    if (rect.top() + shift.y() < area.top())
+        shift.ry() = area.top() - rect.top();
+    return shift;
+}
+
+} // namespace
+
+std::optional<MindMapPainter::ActionBar> MindMapCanvasScene::actionBar() const
+{
+    const MindMapLayoutNode *selected = actionBarNode();
+    if (!selected)
+        return std::nullopt;
+    const MindMapPainter::ActionBar above = MindMapPainter::actionBar(*selected);
+    bool invertible = false;
+    const QTransform toPlane = m_transform.inverted(&invertible);
+    if (!invertible)
+        return above;
+    const QRectF canvas = m_input.overlayArea.isEmpty() ? QRectF(QPointF(0, 0), m_input.canvasSize)
+                                                        : m_input.overlayArea;
+    const double margin = kBarMargin / std::max(m_input.scale, 0.01);
+    const QRectF area = toPlane.mapRect(canvas).adjusted(margin, margin, -margin, -margin);
+
+    const QRectF node = selected->frame;
+    if (!area.intersects(node))
+        return above; // off the view: the bar goes with its node
+    const QRectF bounds = above.bounds;
+    const double lift = node.top() - bounds.center().y();
+    // Over the node, then under it, each centred, ending with the node or starting with it;
+    // then after it and before it.
+    const double under = node.height() + 2 * lift;
+    const double toRight = node.right() - bounds.right();
+    const double toLeft = node.left() - bounds.left();
+    const double middle = node.center().y() - bounds.center().y();
+    const QList<QPointF> shifts {
+        {},
+        { toRight, 0 },
+        { toLeft, 0 },
+        { 0, under },
+        { toRight, under },
+        { toLeft, under },
+        { node.right() + kBarMargin - bounds.left(), middle },
+        { node.left() - kBarMargin - bounds.right(), middle },
+    };
+    // What a place covers of the bubbles; the node's own counts many times over.
+    const auto covered = [this, selected](const QRectF &rect) {
+        double area = 0;
+        for (const MindMapLayoutNode &other : m_layout.nodes) {
+            const QRectF overlap = rect.intersected(other.frame);
+            area += overlap.width() * overlap.height() * (other.id == selected->id ? 100 : 1);
+        }
+        return area;
+    };
+    std::optional<MindMapPainter::ActionBar> best;
+    double bestCovered = 0;
+    for (const QPointF &shift : shifts) {
+        const QRectF placed = bounds.translated(shift);
+        const QPointF fit = area.width() >= placed.width() && area.height() >= placed.height()
+            ? into(placed, area)
+            : QPointF();
+        const double cover = covered(placed.translated(fit));
+        if (cover == 0 && area.contains(placed.translated(fit)))
+            return moved(above, shift + fit);
+        // Otherwise the first place that covers least, moved into the area as far as it goes.
+        if (!best || cover < bestCovered) {
+            best = moved(above, shift + fit);
+            bestCovered = cover;
+        }
+    }
+    return best;
+}
+
 MindMapPainter::ScreenNodeState MindMapCanvasScene::stateOf(const MindMapLayoutNode &node) const
 {
     MindMapPainter::ScreenNodeState state;
@@ -299,9 +395,8 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
             if (!atRest || !MindMapBubbleImages::paint(painter, node))
                 MindMapPainter::paintScreenNode(painter, node, state);
         }
-        if (const MindMapLayoutNode *selected = actionBarNode())
-            MindMapPainter::paintActionBar(
-                painter, MindMapPainter::actionBar(*selected), m_input.actionBarOpacity);
+        if (const std::optional<MindMapPainter::ActionBar> bar = actionBar())
+            MindMapPainter::paintActionBar(painter, *bar, m_input.actionBarOpacity);
     }
     painter.restore();
 }
@@ -323,7 +418,7 @@ MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const
         return {};
 
     if (const MindMapLayoutNode *selected = actionBarNode()) {
-        const MindMapPainter::ActionBar bar = MindMapPainter::actionBar(*selected);
+        const MindMapPainter::ActionBar bar = *actionBar();
         if (bar.bounds.contains(p)) {
             for (const auto &[button, rect] : bar.buttons) {
                 if (!rect.contains(p))

@@ -36,6 +36,9 @@ struct MindMapCanvasInput
     // The hovered node's add-child button springing toward 115 % (none: 115 % while hovered).
     std::optional<double> plusScale;
     double actionBarOpacity = 1;
+    // The part of the canvas the action bar keeps to (the controls over the canvas left out);
+    // empty: the whole canvas.
+    QRectF overlayArea;
 };
 
 // The parts of the canvas a click can reach.
@@ -83,6 +86,12 @@ public:
     const MindMapLayoutNode *node(const QString &id) const;
     // The node carrying the action bar: selected, laid out, and no title being edited.
     const MindMapLayoutNode *actionBarNode() const;
+    // That node's action bar where it shows, in the plane: centred over the node; where that
+    // covers a bubble or leaves the overlay area, the first place over or under the node (centred,
+    // or flush with either end), after it or before it that covers none once moved into the area;
+    // failing all, the one covering least, never the node itself where another can. A node out
+    // of the view keeps its bar by it. Nothing without an action bar node.
+    std::optional<MindMapPainter::ActionBar> actionBar() const;
     MindMapPainter::ScreenNodeState stateOf(const MindMapLayoutNode &node) const;
     // As painted: with the hover's fades and the add-child button's spring.
     MindMapPainter::ScreenNodeState paintedStateOf(const MindMapLayoutNode &node) const;

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kControlInset = 20;
+constexpr int kControlGap = 8; // between the controls over the canvas
 constexpr int kResetZoomMs = 200;
 constexpr int kCentreMs = 250;
 constexpr int kDeselectMs = 150;
@@ -169,6 +170,7 @@ MindMapCanvasInput MindMapCanvasView::input() const
     input.fadingNodeId = m_leftNodeId;
     input.fadingOpacity = m_leftOpacity;
     input.plusScale = m_plusScale;
+    input.overlayArea = m_overlayArea;
     return input;
 }
 
@@ -192,12 +194,23 @@ void MindMapCanvasView::refresh()
 
 void MindMapCanvasView::placeControls()
 {
+    // The zoom control at the bottom right, the hints at the bottom left: side by side where
+    // both fit, else the hints a row higher, and none where they do not fit at all.
     const QSize zoom = m_zoom->sizeHint();
-    m_zoom->setGeometry(width() - kControlInset - zoom.width(), height() - kControlInset - zoom.height(),
-        zoom.width(), zoom.height());
+    const QRect zoomFrame(QPoint(width() - kControlInset - zoom.width(),
+                              height() - kControlInset - zoom.height()),
+        zoom);
+    m_zoom->setGeometry(zoomFrame);
     const QSize hints = m_hints->sizeHint();
-    m_hints->setGeometry(kControlInset, height() - kControlInset - hints.height(), hints.width(),
-        hints.height());
+    QRect hintsFrame(QPoint(kControlInset, height() - kControlInset - hints.height()), hints);
+    if (hintsFrame.right() + kControlGap >= zoomFrame.left())
+        hintsFrame.moveBottom(zoomFrame.top() - kControlGap - 1);
+    const bool hintsFit = hintsFrame.right() + kControlInset < width() && hintsFrame.top() >= 0;
+    m_hints->setGeometry(hintsFrame);
+    m_hints->setVisible(hintsFit);
+    // The action bar stays above them.
+    const int controlsTop = hintsFit ? std::min(hintsFrame.top(), zoomFrame.top()) : zoomFrame.top();
+    m_overlayArea = QRectF(0, 0, width(), std::max(0, controlsTop));
 }
 
 void MindMapCanvasView::syncEditor()
@@ -411,9 +424,9 @@ void MindMapCanvasView::backgroundTapped()
     if (m_viewModel.editingNodeId())
         m_viewModel.commitEditing();
     const MindMapCanvasScene current = shownScene();
-    if (const MindMapLayoutNode *selected = current.actionBarNode()) {
+    if (const std::optional<MindMapPainter::ActionBar> bar = current.actionBar()) {
         // The bar fades out over 0.15 s while the selection is already gone.
-        m_fadingBar = MindMapPainter::actionBar(*selected);
+        m_fadingBar = *bar;
         if (m_fade)
             m_fade->stop();
         auto *fade = new QVariantAnimation(this);

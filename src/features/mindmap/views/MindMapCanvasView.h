@@ -20,6 +20,8 @@ class ShortcutHintsBar;
 // paint and draws it through MindMapCanvasScene (dotted background, connectors, bubbles, the
 // action cluster of the hovered or selected bubble and the selected node's action bar), with the
 // zoom control and the hints bar as child widgets and one line edit for the title edited in place.
+// The controls keep apart inside the canvas (the hints a row higher where the canvas is narrow)
+// and the action bar keeps above them, off other bubbles where it can.
 //
 // A press that travels 10 points pans (also from a bubble), less is a click; a second click on a
 // bubble within 0.35 s edits its title. The wheel zooms about the pointer, a touchpad pans (or
@@ -81,6 +83,7 @@ private:
     ShortcutHintsBar *m_hints = nullptr;
     QLineEdit *m_editor = nullptr;
     QString m_editorNodeId;
+    QRectF m_overlayArea; // the canvas above the controls, where the action bar keeps to
 
     bool m_pressed = false;
     bool m_panning = false;

@@ -20,6 +20,7 @@
 #include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DiagramCanvasControls.h"
 #include "core/ui/DocumentListWidgets.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -497,6 +498,69 @@ TEST_F(MindMapPageTest, TheInspectorsFieldsLieInsideItsPanel)
                 << frame.right() << " in " << panel.left() << ".." << panel.right();
         }
     }
+}
+
+// The canvas of a window 1200 and 1600 wide with the panel open: the zoom control and the hints
+// keep inside it and apart, and every shown node's action bar keeps inside it, above the
+// controls and off its own node.
+TEST_F(MindMapPageTest, TheOverlaysKeepInsideTheCanvasAndApart)
+{
+    vm().setInspectorOpen(true);
+    for (const int width : { 980, 1380 }) {
+        page->resize(width, 800);
+        settle();
+        const QRectF shown(canvas()->rect());
+        const QRect zoom = canvas()->zoomControl()->geometry();
+        const QRect hints = canvas()->hintsBar()->geometry();
+        EXPECT_TRUE(shown.contains(zoom)) << width;
+        ASSERT_TRUE(canvas()->hintsBar()->isVisible()) << width;
+        EXPECT_TRUE(shown.contains(hints)) << width;
+        EXPECT_FALSE(hints.intersects(zoom)) << width;
+        const double controlsTop = std::min(zoom.top(), hints.top());
+        const MindMapLayoutResult layout = canvas()->scene().layout();
+        for (const MindMapLayoutNode &node : layout.nodes) {
+            if (!shown.contains(canvas()->scene().transform().mapRect(node.frame)))
+                continue;
+            vm().setSelectedNodeId(node.id);
+            settle();
+            const MindMapCanvasScene scene = canvas()->scene();
+            const std::optional<MindMapPainter::ActionBar> bar = scene.actionBar();
+            ASSERT_TRUE(bar) << node.title.toStdString();
+            const QRectF placed = scene.transform().mapRect(bar->bounds);
+            EXPECT_TRUE(shown.contains(placed)) << node.title.toStdString() << " at " << width;
+            EXPECT_LE(placed.bottom(), controlsTop) << node.title.toStdString() << " at " << width;
+            EXPECT_FALSE(bar->bounds.intersects(node.frame)) << node.title.toStdString();
+        }
+    }
+}
+
+// A branch's second child in the middle of the canvas: its bar leaves the child above it
+// uncovered. The same child at the canvas's right edge: its bar stays inside.
+TEST_F(MindMapPageTest, TheActionBarLeavesTheNodeAboveUncoveredAndKeepsInsideTheCanvas)
+{
+    const MindMapNode &branch = branchWithChildren();
+    ASSERT_GE(branch.children.size(), 2u);
+    const QString above = branch.children.at(0).id;
+    const QString child = branch.children.at(1).id;
+    vm().setSelectedNodeId(child);
+    const auto nodeAt = [this](const QString &id) { return *canvas()->scene().node(id); };
+    const auto panBy = [this](QPointF by) {
+        vm().setOffset(vm().offset() + QSizeF(by.x(), by.y()));
+        settle();
+    };
+    const QRectF shown(canvas()->rect());
+    panBy(shown.center() - canvas()->scene().transform().mapRect(nodeAt(child).frame).center());
+    std::optional<MindMapPainter::ActionBar> bar = canvas()->scene().actionBar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->bounds.intersects(nodeAt(above).frame));
+    EXPECT_FALSE(bar->bounds.intersects(nodeAt(child).frame));
+
+    const QRectF frame = canvas()->scene().transform().mapRect(nodeAt(child).frame);
+    panBy(QPointF(shown.right() - 4 - frame.right(), 0));
+    const MindMapCanvasScene scene = canvas()->scene();
+    bar = scene.actionBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(shown.contains(scene.transform().mapRect(bar->bounds)));
 }
 
 TEST_F(MindMapPageTest, TheImportSheetMakesTheSampleIntoThreeBranchesOfTwo)
