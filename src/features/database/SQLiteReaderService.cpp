@@ -101,7 +101,8 @@ public:
             expanded.prepend(QStringLiteral("./"));
         sqlite3 *db = nullptr;
         const int result
-            = sqlite3_open_v2(expanded.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            = sqlite3_open_v2(expanded.toUtf8().constData(), &db,
+                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (result != SQLITE_OK || !db) {
             const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                        : QString::fromUtf8(sqlite3_errstr(result));

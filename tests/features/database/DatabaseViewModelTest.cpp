@@ -196,7 +196,10 @@ TEST_F(DatabaseViewModelTest, PagingClampsLoadsAllAndRefreshReturnsToPageOne)
     EXPECT_EQ(viewModel.currentPage(), 2);
 
     viewModel.setPageSize(-1);
+    EXPECT_TRUE(viewModel.isLoadingAllRows()) << "every row is read off the main thread";
     ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel.isLoadingAllRows());
+    EXPECT_EQ(viewModel.rowsReadSoFar(), 0);
     EXPECT_EQ(viewModel.pageSize(), -1);
     EXPECT_EQ(viewModel.totalPages(), 1);
     EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 120);
