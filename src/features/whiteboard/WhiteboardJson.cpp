@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace WhiteboardJson {
@@ -29,22 +32,29 @@ public:
 
     std::string take() { return std::move(m_out); }
 
-    void beginObject()
+    // An object; the record's members this version does not know go in among the known ones,
+    // each at its key's place in the order.
+    void beginObject(const WhiteboardExtraMembers *extra = nullptr)
     {
         m_out += '{';
-        m_first.push_back(true);
+        m_levels.push_back({ true, extra, 0 });
     }
-    void endObject() { close('}'); }
+    void endObject()
+    {
+        extraMembersBefore(nullptr);
+        close('}');
+    }
     void beginArray()
     {
         m_out += '[';
-        m_first.push_back(true);
+        m_levels.push_back({});
     }
     void endArray() { close(']'); }
 
     // The key of the next member of an object.
     void key(const char *name)
     {
+        extraMembersBefore(name);
         element();
         m_out += '"';
         m_out += name;
@@ -53,11 +63,11 @@ public:
     // The start of the next element of an array (values in objects follow key()).
     void element()
     {
-        if (!m_first.back())
+        if (!m_levels.back().empty)
             m_out += ',';
-        m_first.back() = false;
+        m_levels.back().empty = false;
         m_out += '\n';
-        m_out.append(2 * m_first.size(), ' ');
+        m_out.append(2 * m_levels.size(), ' ');
     }
 
     void text(const QString &value)
@@ -131,19 +141,51 @@ public:
     }
 
 private:
+    struct Level
+    {
+        bool empty = true; // nothing written in it yet
+        const WhiteboardExtraMembers *extra = nullptr;
+        qsizetype nextExtra = 0;
+    };
+
+    // Writes the open object's unknown members whose keys sort before name (all when null).
+    void extraMembersBefore(const char *name)
+    {
+        Level &level = m_levels.back();
+        if (!level.extra)
+            return;
+        while (level.nextExtra < level.extra->size()) {
+            const auto &[key, value] = level.extra->at(level.nextExtra);
+            if (name && std::string_view(key.constData(), size_t(key.size())) >= name)
+                return;
+            ++level.nextExtra;
+            element();
+            m_out += nlohmann::json(key.toStdString()).dump();
+            m_out += ": ";
+            // The value was kept indented from column 0; its lines move to this depth.
+            const std::string indent = '\n' + std::string(2 * m_levels.size(), ' ');
+            for (const char c : value) {
+                if (c == '\n')
+                    m_out += indent;
+                else
+                    m_out += c;
+            }
+        }
+    }
+
     void close(char bracket)
     {
-        const bool empty = m_first.back();
-        m_first.pop_back();
+        const bool empty = m_levels.back().empty;
+        m_levels.pop_back();
         if (!empty) {
             m_out += '\n';
-            m_out.append(2 * m_first.size(), ' ');
+            m_out.append(2 * m_levels.size(), ' ');
         }
         m_out += bracket;
     }
 
     std::string m_out;
-    std::vector<bool> m_first; // per open object or array: nothing written in it yet
+    std::vector<Level> m_levels; // the open objects and arrays, innermost last
 };
 
 void writeTexts(Writer &w, const QStringList &values)
@@ -158,7 +200,7 @@ void writeTexts(Writer &w, const QStringList &values)
 
 void writeCard(Writer &w, const WhiteboardCard &c)
 {
-    w.beginObject();
+    w.beginObject(&c.extraMembers);
     w.key("attachedResourceFileNames");
     writeTexts(w, c.attachedResourceFileNames);
     w.key("colorHex");
@@ -194,7 +236,7 @@ void writeCard(Writer &w, const WhiteboardCard &c)
 
 void writeSection(Writer &w, const WhiteboardSection &s)
 {
-    w.beginObject();
+    w.beginObject(&s.extraMembers);
     w.key("colorHex");
     w.text(s.colorHex);
     w.key("height");
@@ -214,7 +256,7 @@ void writeSection(Writer &w, const WhiteboardSection &s)
 
 void writeConnector(Writer &w, const WhiteboardConnector &c)
 {
-    w.beginObject();
+    w.beginObject(&c.extraMembers);
     w.key("arrow");
     w.text(WhiteboardEnums::rawValue(c.arrow));
     w.key("colorHex");
@@ -240,7 +282,7 @@ void writeConnector(Writer &w, const WhiteboardConnector &c)
 
 void writeResource(Writer &w, const WhiteboardResource &r)
 {
-    w.beginObject();
+    w.beginObject(&r.extraMembers);
     w.key("createdAt");
     w.date(r.createdAt);
     w.key("fileName");
@@ -275,7 +317,7 @@ std::string documentText(const WhiteboardDocument &d)
     expected
         += size_t(d.connectors.size()) * 400 + size_t(d.sections.size() + d.resources.size()) * 300;
     Writer w(expected);
-    w.beginObject();
+    w.beginObject(&d.extraMembers);
     w.key("cards");
     writeList(w, d.cards, &writeCard);
     w.key("connectors");
@@ -295,7 +337,7 @@ std::string documentText(const WhiteboardDocument &d)
     w.key("updatedAt");
     w.date(d.updatedAt);
     w.key("viewport");
-    w.beginObject();
+    w.beginObject(&d.viewport.extraMembers);
     w.key("panX");
     w.number(d.viewport.panX);
     w.key("panY");
@@ -465,6 +507,18 @@ Date readDate(const Json &object, const std::string &path, const char *key)
     return *parsed;
 }
 
+// The members of o whose keys are not among known, each value as JSON text indented by 2.
+WhiteboardExtraMembers extraMembers(const Json &o, std::initializer_list<std::string_view> known)
+{
+    WhiteboardExtraMembers extra;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            extra.append({ QByteArray::fromStdString(it.key()),
+                QByteArray::fromStdString(it.value().dump(2)) });
+    }
+    return extra;
+}
+
 template<typename Enum>
 Enum readEnum(const Json &object, const std::string &path, const char *key,
     std::optional<Enum> (*fromRaw)(const QString &))
@@ -525,6 +579,9 @@ WhiteboardCard readCard(const Json &json, const std::string &path)
     c.sectionId = readOptionalText(o, path, "sectionId");
     c.createdAt = readDate(o, path, "createdAt");
     c.updatedAt = readDate(o, path, "updatedAt");
+    c.extraMembers = extraMembers(o,
+        { "attachedResourceFileNames", "colorHex", "content", "createdAt", "height", "id",
+            "isExpanded", "sectionId", "title", "updatedAt", "width", "x", "y", "zIndex" });
     return c;
 }
 
@@ -539,6 +596,7 @@ WhiteboardSection readSection(const Json &json, const std::string &path)
     s.width = readNumber(o, path, "width");
     s.height = readNumber(o, path, "height");
     s.colorHex = readText(o, path, "colorHex");
+    s.extraMembers = extraMembers(o, { "colorHex", "height", "id", "title", "width", "x", "y" });
     return s;
 }
 
@@ -556,6 +614,9 @@ WhiteboardConnector readConnector(const Json &json, const std::string &path)
     c.style = readEnum(o, path, "style", &WhiteboardEnums::lineStyleFromRaw);
     c.arrow = readEnum(o, path, "arrow", &WhiteboardEnums::arrowTypeFromRaw);
     c.createdAt = readDate(o, path, "createdAt");
+    c.extraMembers = extraMembers(o,
+        { "arrow", "colorHex", "createdAt", "fromAnchor", "fromCardId", "id", "label", "style",
+            "toAnchor", "toCardId" });
     return c;
 }
 
@@ -569,6 +630,8 @@ WhiteboardResource readResource(const Json &json, const std::string &path)
     r.fileType = readText(o, path, "fileType");
     r.fileSize = readInteger(o, path, "fileSize");
     r.createdAt = readDate(o, path, "createdAt");
+    r.extraMembers = extraMembers(
+        o, { "createdAt", "fileName", "fileSize", "fileType", "id", "originalName" });
     return r;
 }
 
@@ -584,12 +647,16 @@ WhiteboardDocument readDocument(const Json &json)
     d.viewport.zoom = readNumber(viewport, "viewport", "zoom");
     d.viewport.panX = readNumber(viewport, "viewport", "panX");
     d.viewport.panY = readNumber(viewport, "viewport", "panY");
+    d.viewport.extraMembers = extraMembers(viewport, { "panX", "panY", "zoom" });
     d.cards = readList<WhiteboardCard>(o, path, "cards", &readCard);
     d.connectors = readList<WhiteboardConnector>(o, path, "connectors", &readConnector);
     d.sections = readList<WhiteboardSection>(o, path, "sections", &readSection);
     d.resources = readList<WhiteboardResource>(o, path, "resources", &readResource);
     d.createdAt = readDate(o, path, "createdAt");
     d.updatedAt = readDate(o, path, "updatedAt");
+    d.extraMembers = extraMembers(o,
+        { "cards", "connectors", "createdAt", "description", "id", "name", "resources", "sections",
+            "updatedAt", "viewport" });
     return d;
 }
 

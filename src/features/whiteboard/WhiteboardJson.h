@@ -18,7 +18,8 @@
 // Reading is strict and all-or-nothing: a missing member, a null, a value of another JSON type, an
 // unknown raw value, a number the field cannot hold (out of range, or with a fraction in an Int
 // field) or a date of another shape fails the whole text. Optional members missing or null are
-// absent; unknown keys are dropped. Dates are exactly "yyyy-MM-ddTHH:mm:ss" and "Z" or "±HH:MM".
+// absent; the members of other keys are kept in the record's extraMembers and written back in
+// their place. Dates are exactly "yyyy-MM-ddTHH:mm:ss" and "Z" or "±HH:MM".
 namespace WhiteboardJson {
 
 // The error text of a failed write or read, for the log line.

@@ -142,7 +142,7 @@ bool WhiteboardCard::operator==(const WhiteboardCard &o) const
         && sameText(colorHex, o.colorHex)
         && sameTexts(attachedResourceFileNames, o.attachedResourceFileNames) && zIndex == o.zIndex
         && isExpanded == o.isExpanded && sameText(sectionId, o.sectionId)
-        && createdAt == o.createdAt && updatedAt == o.updatedAt;
+        && createdAt == o.createdAt && updatedAt == o.updatedAt && extraMembers == o.extraMembers;
 }
 
 QPointF WhiteboardCard::anchorPoint(WhiteboardAnchor anchor) const
@@ -163,7 +163,8 @@ QPointF WhiteboardCard::anchorPoint(WhiteboardAnchor anchor) const
 bool WhiteboardSection::operator==(const WhiteboardSection &o) const
 {
     return sameText(id, o.id) && sameText(title, o.title) && x == o.x && y == o.y
-        && width == o.width && height == o.height && sameText(colorHex, o.colorHex);
+        && width == o.width && height == o.height && sameText(colorHex, o.colorHex)
+        && extraMembers == o.extraMembers;
 }
 
 bool WhiteboardSection::contains(QPointF point) const
@@ -176,14 +177,14 @@ bool WhiteboardConnector::operator==(const WhiteboardConnector &o) const
     return sameText(id, o.id) && sameText(fromCardId, o.fromCardId) && fromAnchor == o.fromAnchor
         && sameText(toCardId, o.toCardId) && toAnchor == o.toAnchor && sameText(label, o.label)
         && sameText(colorHex, o.colorHex) && style == o.style && arrow == o.arrow
-        && createdAt == o.createdAt;
+        && createdAt == o.createdAt && extraMembers == o.extraMembers;
 }
 
 bool WhiteboardResource::operator==(const WhiteboardResource &o) const
 {
     return sameText(id, o.id) && sameText(fileName, o.fileName)
         && sameText(originalName, o.originalName) && sameText(fileType, o.fileType)
-        && fileSize == o.fileSize && createdAt == o.createdAt;
+        && fileSize == o.fileSize && createdAt == o.createdAt && extraMembers == o.extraMembers;
 }
 
 bool WhiteboardDocument::operator==(const WhiteboardDocument &o) const
@@ -191,7 +192,7 @@ bool WhiteboardDocument::operator==(const WhiteboardDocument &o) const
     return sameText(id, o.id) && sameText(name, o.name) && sameText(description, o.description)
         && viewport == o.viewport && cards == o.cards && connectors == o.connectors
         && sections == o.sections && resources == o.resources && createdAt == o.createdAt
-        && updatedAt == o.updatedAt;
+        && updatedAt == o.updatedAt && extraMembers == o.extraMembers;
 }
 
 WhiteboardCard *WhiteboardDocument::card(const QString &cardId)

@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The records of the card whiteboard: one board (WhiteboardDocument) with its cards, sections,
 // connectors and stored files, and the index of all boards (WhiteboardManifest). Geometry is in
@@ -42,12 +44,18 @@ std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &raw);
 
 } // namespace WhiteboardEnums
 
+// The members of a record's JSON object that this version does not know, kept so that writing
+// the record back loses none of a newer version's data: each key (UTF-8) with its value as JSON
+// text, in key order. Copies of a record carry them along.
+using WhiteboardExtraMembers = QList<std::pair<QByteArray, QByteArray>>;
+
 // The zoom and pan at which a board was last shown.
 struct CanvasViewport
 {
     double zoom = 1.0;
     double panX = 0;
     double panY = 0;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const CanvasViewport &) const = default;
 };
@@ -68,6 +76,7 @@ struct WhiteboardCard
     std::optional<QString> sectionId;
     Date createdAt;
     Date updatedAt;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const WhiteboardCard &other) const;
 
@@ -86,6 +95,7 @@ struct WhiteboardSection
     double width = 0;
     double height = 0;
     QString colorHex;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const WhiteboardSection &other) const;
 
@@ -106,6 +116,7 @@ struct WhiteboardConnector
     WhiteboardLineStyle style = WhiteboardLineStyle::curved;
     WhiteboardArrowType arrow = WhiteboardArrowType::end;
     Date createdAt;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const WhiteboardConnector &other) const;
 };
@@ -119,6 +130,7 @@ struct WhiteboardResource
     QString fileType;
     qint64 fileSize = 0;
     Date createdAt;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const WhiteboardResource &other) const;
 };
@@ -135,6 +147,7 @@ struct WhiteboardDocument
     QList<WhiteboardResource> resources;
     Date createdAt;
     Date updatedAt;
+    WhiteboardExtraMembers extraMembers {};
 
     bool operator==(const WhiteboardDocument &other) const;
 

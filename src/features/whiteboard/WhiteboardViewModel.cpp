@@ -359,7 +359,9 @@ bool WhiteboardViewModel::saveNow()
     if (!m_currentDocument)
         return false;
     WhiteboardDocument copy = *m_currentDocument;
-    copy.viewport = CanvasViewport { m_zoom, m_panOffset.width(), m_panOffset.height() };
+    copy.viewport.zoom = m_zoom;
+    copy.viewport.panX = m_panOffset.width();
+    copy.viewport.panY = m_panOffset.height();
     if (!m_storage.saveProject(copy))
         return false;
     const Batch batch(m_changes);

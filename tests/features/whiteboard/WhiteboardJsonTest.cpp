@@ -244,14 +244,13 @@ TEST(WhiteboardJson, TheHandWrittenBoardReadsAndIsWrittenAgainWithOnlyTheIntende
     EXPECT_EQ(document->resources.at(0).fileType, QStringLiteral("image/png"));
     EXPECT_EQ(document->viewport.zoom, 1.25);
 
-    // Written again: the same members and values, less the unknown key and the null, with the
-    // offset date in its UTC form.
+    // Written again: the same members and values, the unknown ones of a newer version in their
+    // places too (nlohmann's own layout), less the null, with the offset date in its UTC form.
     Json expected = Json::parse(original);
-    expected["cards"][1].erase("futureField");
     expected["cards"][1].erase("sectionId");
     expected["cards"][1]["createdAt"] = "2025-03-01T00:05:00Z";
     const std::string written = *WhiteboardJson::encode(*document);
-    EXPECT_EQ(Json::parse(written), expected);
+    EXPECT_EQ(written, expected.dump(2));
     EXPECT_EQ(WhiteboardJson::decodeDocument(written), document);
 
     const std::string index = fixture("projects.json");

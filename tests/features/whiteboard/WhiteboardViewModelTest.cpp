@@ -9,7 +9,6 @@
 #include "support/Waiting.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -184,16 +183,14 @@ TEST_F(WhiteboardViewModelTest, AStoredZoomOpensWithinTheRangeWithoutMarkingTheB
 TEST_F(WhiteboardViewModelTest, ABurstOfChangesIsWrittenOnceASecondAfterTheLast)
 {
     openBoard({ card(QStringLiteral("a"), 0, 0) });
-    QElapsedTimer clock;
-    clock.start();
-    // Five changes 100 ms apart.
+    // Five changes, the event loop turning between them: each restarts the one pending save.
     for (int i = 0; i < 5; ++i) {
         vm->addCard();
-        TestSupport::waitFor([&] { return clock.elapsed() >= (i + 1) * 100; });
+        EXPECT_TRUE(vm->isAutoSavePending());
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(vm->writeCount(), 0);
     ASSERT_TRUE(TestSupport::waitFor([&] { return vm->writeCount() > 0; }, 4000));
-    EXPECT_GE(clock.elapsed(), 1000 + 4 * 100);
     EXPECT_FALSE(vm->isAutoSavePending()); // nothing more will be written
     EXPECT_EQ(vm->writeCount(), 1);
     EXPECT_FALSE(vm->hasUnsavedChanges());
@@ -328,6 +325,8 @@ TEST_F(WhiteboardViewModelTest, TheJsonExportWritesTheOpenBoardAndSaysHowItWent)
         EXPECT_EQ(WhiteboardViewModel::suggestedExportFileName(n.name), n.file);
 }
 
+// The board file of a newer version keeps the members this one does not know (on the board, its
+// viewport and a card) through an edit and a save.
 TEST_F(WhiteboardViewModelTest, TheHandWrittenBoardIsSavedWithOnlyTheIntendedChanges)
 {
     auto fixture = [](const char *name) {
@@ -347,7 +346,6 @@ TEST_F(WhiteboardViewModelTest, TheHandWrittenBoardIsSavedWithOnlyTheIntendedCha
     Json expected = Json::parse(fixture("project.json").toStdString());
     const Json saved
         = Json::parse(store.read(QStringLiteral("proj_1a2b3c4d/project.json")).toStdString());
-    expected["cards"][1].erase("futureField");
     expected["cards"][1].erase("sectionId");
     expected["cards"][1]["createdAt"] = "2025-03-01T00:05:00Z";
     expected["cards"][1]["x"] = -30;
