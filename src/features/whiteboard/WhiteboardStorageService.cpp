@@ -344,10 +344,42 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
             *failure = LoadFailure::noFolder;
         return std::nullopt;
     }
-    return readDocumentFile(*folder + QLatin1Char('/') + kBoardFile, entry != nullptr, id, failure);
+    std::optional<WhiteboardDocument> document
+        = readDocumentFile(*folder + QLatin1Char('/') + kBoardFile, entry != nullptr, id, failure);
+    if (document && document->id != id) {
+        Log::warning(logTag(),
+            QStringLiteral("工程 %1 的 project.json 标识为「%2」，与所在文件夹不符，按只读打开")
+                .arg(id, document->id));
+        m_foreignFiles.insert(id);
+        document->id = id;
+        if (failure)
+            *failure = LoadFailure::foreignId;
+    } else if (document) {
+        m_foreignFiles.remove(id);
+    }
+    return document;
 }
 
 bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
+{
+    if (m_foreignFiles.contains(document.id)) {
+        Log::failure(logTag(),
+            QStringLiteral("保存工程 ") + document.id
+                + QStringLiteral(" 失败: 文件的标识与所在文件夹不符，已保留原文件"));
+        return false;
+    }
+    return writeProject(document);
+}
+
+bool WhiteboardStorageService::repairProject(const WhiteboardDocument &document)
+{
+    if (!writeProject(document))
+        return false;
+    m_foreignFiles.remove(document.id);
+    return true;
+}
+
+bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
 {
     const std::optional<QString> folder = projectFolder(document.id);
     QString error = QStringLiteral("工程目录不可用");
@@ -493,11 +525,16 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
     }
     if (!found)
         return false;
-    if (std::optional<WhiteboardDocument> document = loadProject(id)) {
-        document->name = trimmed;
-        document->updatedAt = now;
-        saveProject(*document);
-    }
+    // The board file carries the name too: a board whose file does not read, or names another
+    // board, keeps its name and its entry.
+    LoadFailure failure = LoadFailure::none;
+    std::optional<WhiteboardDocument> document = loadProject(id, &failure);
+    if (!document || failure != LoadFailure::none)
+        return false;
+    document->name = trimmed;
+    document->updatedAt = now;
+    if (!saveProject(*document))
+        return false;
     return saveManifest(manifest);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -24,11 +25,17 @@
 // meets it renames it to projects.json.bad-<yyyyMMdd-HHmmss> (then _1, _2, ...), rebuilds the index
 // from every board folder whose project.json decodes (newest updatedAt first) and writes that.
 // When the rename fails nothing is written and every index write fails until the index reads.
+//
+// A board is read and written by its folder. A board file that names another board (a backup
+// restored into the wrong folder, a copy made in the file manager) loads under the id of the board
+// whose folder it is in, as foreignId, and is not written over until repaired: saving that board
+// fails, renaming it fails and leaves the index as it was, and the other board is never touched.
 class WhiteboardStorageService final
 {
 public:
-    // Why loadProject gave no board.
-    enum class LoadFailure { none, noFolder, missing, unreadable };
+    // Why loadProject gave no board, or, for foreignId, why the board it gave is read-only: its
+    // file names another board (the board comes back under the id asked for).
+    enum class LoadFailure { none, noFolder, missing, unreadable, foreignId };
 
     // The store of the application's data folder (DatabaseManager's).
     static WhiteboardStorageService &shared();
@@ -59,7 +66,10 @@ public:
 
     std::optional<WhiteboardDocument> loadProject(
         const QString &id, LoadFailure *failure = nullptr);
+    // Writes the board into its folder; false for a board whose file names another board.
     bool saveProject(const WhiteboardDocument &document);
+    // Writes the board over a file that names another board, which then names this one.
+    bool repairProject(const WhiteboardDocument &document);
 
     std::optional<WhiteboardResource> saveResource(const QString &projectId,
         const QByteArray &bytes, const QString &originalName, const QString &fileType);
@@ -103,6 +113,7 @@ private:
     WhiteboardManifest recoverIndex(const QString &reason);
     WhiteboardManifest rebuiltIndex() const;
     bool removeBoardFolder(const WhiteboardProjectMeta &entry);
+    bool writeProject(const WhiteboardDocument &document);
     static bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error);
     // The index's board folders as last read or written, with the file's stamp at that time.
     struct IndexStamp
@@ -117,6 +128,7 @@ private:
     QString m_dataFolder;
     std::optional<IndexStamp> m_foldersStamp;
     QHash<QString, QString> m_folderNames; // board id -> folderName
+    QSet<QString> m_foreignFiles; // ids of boards whose file was found naming another board
     bool m_indexWritesRefused = false;
     std::optional<QString> m_recoveredBackup;
 };

@@ -41,6 +41,9 @@ void WhiteboardViewModel::showToast(const QString &message, ToastKind kind) cons
 
 void WhiteboardViewModel::markChanged()
 {
+    // A read-only board's changes stay on screen: its file is kept as it is.
+    if (m_isReadOnly)
+        return;
     m_hasUnsavedChanges = true;
     publish(SaveStatus);
     m_autoSave.schedule(autoSaveDelayMs, [this] { autoSave(); });
@@ -158,6 +161,12 @@ void WhiteboardViewModel::cancelDelete()
     publish(Panels);
 }
 
+void WhiteboardViewModel::cancelRepair()
+{
+    m_isRepairRequested = false;
+    publish(Panels);
+}
+
 void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
 {
     m_hoveredCardId = id;
@@ -213,6 +222,13 @@ bool WhiteboardViewModel::openProject(const QString &id)
         return false;
     }
     m_currentDocument = std::move(document);
+    m_isReadOnly = failure == WhiteboardStorageService::LoadFailure::foreignId;
+    m_isRepairRequested = false;
+    if (m_isReadOnly) {
+        showToast(
+            QStringLiteral("白板文件的标识与所在文件夹不符，已保留原文件"), ToastKind::warning);
+        m_autoSave.cancel();
+    }
     // A stored zoom outside the range (0 divides by zero in canvasPoint) opens at its nearest end.
     m_zoom = std::clamp(m_currentDocument->viewport.zoom, minZoom, maxZoom);
     m_panOffset = QSizeF(m_currentDocument->viewport.panX, m_currentDocument->viewport.panY);
@@ -259,8 +275,6 @@ void WhiteboardViewModel::renameCurrentProject(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !m_currentDocument || m_currentDocument->name == trimmed)
         return;
-    m_currentDocument->name = trimmed;
-    publish(Document);
     renameProject(m_currentDocument->id, trimmed);
 }
 
@@ -272,6 +286,7 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
         return;
     if (!m_storage.renameProject(id, trimmed)) {
         showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
+        publish(Document); // the title goes back to the name the board keeps
         return;
     }
     if (m_currentDocument && m_currentDocument->id == id) {
@@ -354,14 +369,20 @@ bool WhiteboardViewModel::exportJSONFile(const JsonExport &exported, const QStri
 
 // MARK: Saving and history
 
-bool WhiteboardViewModel::saveNow()
+WhiteboardDocument WhiteboardViewModel::documentToWrite() const
 {
-    if (!m_currentDocument)
-        return false;
     WhiteboardDocument copy = *m_currentDocument;
     copy.viewport.zoom = m_zoom;
     copy.viewport.panX = m_panOffset.width();
     copy.viewport.panY = m_panOffset.height();
+    return copy;
+}
+
+bool WhiteboardViewModel::saveNow()
+{
+    if (!m_currentDocument || m_isReadOnly)
+        return false;
+    const WhiteboardDocument copy = documentToWrite();
     if (!m_storage.saveProject(copy))
         return false;
     const Batch batch(m_changes);
@@ -378,10 +399,36 @@ void WhiteboardViewModel::saveNowAndReport()
 {
     if (!m_currentDocument)
         return;
+    if (m_isReadOnly) {
+        m_isRepairRequested = true;
+        publish(Panels);
+        return;
+    }
     if (saveNow())
         showToast(QStringLiteral("卡片白板已保存"));
     else
         showToast(QStringLiteral("卡片白板保存失败"), ToastKind::warning);
+}
+
+void WhiteboardViewModel::repairCurrentProject()
+{
+    const Batch batch(m_changes);
+    m_isRepairRequested = false;
+    publish(Panels);
+    if (!m_currentDocument || !m_isReadOnly)
+        return;
+    const WhiteboardDocument copy = documentToWrite();
+    if (!m_storage.repairProject(copy)) {
+        showToast(QStringLiteral("卡片白板保存失败"), ToastKind::warning);
+        return;
+    }
+    ++m_writeCount;
+    m_isReadOnly = false;
+    m_hasUnsavedChanges = false;
+    m_lastSavedDate = Date::now();
+    publish(SaveStatus);
+    reloadProjects();
+    showToast(QStringLiteral("白板已按所在文件夹修复并保存"));
 }
 
 void WhiteboardViewModel::flushPendingSave()

@@ -34,7 +34,9 @@ class WhiteboardStorageService;
 //
 // Failures are reported: saveNow says whether it wrote, a failed autosave toasts once per run of
 // failures, and opening another board stays on the open one when its save failed or the other
-// board's file does not read (the file is kept as it is).
+// board's file does not read (the file is kept as it is). A board whose file names another board
+// opens read-only: it can be looked at and changed on screen, but nothing is written until the
+// user's save asks for, and confirms, the repair that gives the file its folder's id.
 class WhiteboardViewModel final : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,11 @@ public:
     const QString &projectSearchText() const { return m_projectSearchText; }
     void setProjectSearchText(const QString &text);
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    // The open board's file names another board: it is shown and never written until repaired.
+    bool isReadOnly() const { return m_isReadOnly; }
+    // The user's save on a read-only board asks whether to repair it; cancelling clears it.
+    bool isRepairRequested() const { return m_isRepairRequested; }
+    void cancelRepair();
     Date lastSavedDate() const { return m_lastSavedDate; }
     // "已保存" under a minute after the last save, else its local time as "HH:mm保存".
     QString lastSavedText() const;
@@ -162,8 +169,11 @@ public:
     // Writes the open board with the current viewport; true when written.
     bool saveNow();
     // The user's save (Ctrl+S, the toolbar's button): toasts whether it wrote; nothing without
-    // an open board.
+    // an open board. On a read-only board it asks for the repair instead.
     void saveNowAndReport();
+    // Writes the read-only board into its folder under the folder's id, over the file there;
+    // toasts the outcome.
+    void repairCurrentProject();
     // Writes the save the debounce still holds, once (the application is quitting).
     void flushPendingSave();
     void pushUndo();
@@ -262,8 +272,9 @@ signals:
     void selectionChanged(); // selected cards, connector, section; marquee
     void dragChanged(); // card and section drags
     void connectingChanged(); // the connector being drawn
-    void panelsChanged(); // sidebar, search, tool, sheet, drawer, modal, delete target, hover
-    void saveStatusChanged(); // hasUnsavedChanges, lastSavedDate
+    void panelsChanged(); // sidebar, search, tool, sheet, drawer, modal, delete target, hover,
+                          // repair request
+    void saveStatusChanged(); // hasUnsavedChanges, lastSavedDate, isReadOnly
     void imageAttachFinished(bool attached);
 
 private:
@@ -283,6 +294,8 @@ private:
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
     void autoSave();
+    // The open board as it is written: with the current zoom and pan.
+    WhiteboardDocument documentToWrite() const;
     // Puts the snapshot in place of the open board and marks it changed.
     void restore(WhiteboardDocument snapshot);
     // The card, section or connector of the open board; null without a board or the record.
@@ -309,6 +322,8 @@ private:
     bool m_isProjectsSidebarOpen = true;
     QString m_projectSearchText;
     bool m_hasUnsavedChanges = false;
+    bool m_isReadOnly = false;
+    bool m_isRepairRequested = false;
     Date m_lastSavedDate = Date::now();
     double m_zoom = 1.0;
     QSizeF m_panOffset { 0, 0 };

@@ -341,6 +341,62 @@ TEST(WhiteboardStorage, ABoardFileThatDoesNotDecodeIsReportedAndKept)
     EXPECT_EQ(failure, WhiteboardStorageService::LoadFailure::missing);
 }
 
+// A board folder holding another board's file (a copy made in the file manager) is read under the
+// folder's board and written nowhere until repaired; the other board's file never changes.
+TEST(WhiteboardStorage, ABoardIsReadAndWrittenByItsFolder)
+{
+    using LoadFailure = WhiteboardStorageService::LoadFailure;
+    Store store;
+    const auto a = store->createProject(QStringLiteral("甲"), QString());
+    const auto b = store->createProject(QStringLiteral("乙"), QString());
+    ASSERT_TRUE(a && b);
+    WhiteboardDocument boardA = *store->loadProject(a->id);
+    WhiteboardCard extra = boardA.cards.first();
+    for (const char *id : { "c2", "c3", "c4" }) {
+        extra.id = QString::fromLatin1(id);
+        boardA.cards.append(extra);
+    }
+    ASSERT_TRUE(store->saveProject(boardA));
+    WhiteboardDocument oldA = boardA;
+    oldA.cards.resize(1);
+    store.writeBoard(b->folderName, oldA);
+    const QString fileA = a->folderName + QStringLiteral("/project.json");
+    const QString fileB = b->folderName + QStringLiteral("/project.json");
+    const QByteArray bytesA = store.read(fileA);
+    const QByteArray bytesB = store.read(fileB);
+    const QByteArray index = store.read(QStringLiteral("projects.json"));
+
+    LoadFailure failure {};
+    std::optional<WhiteboardDocument> loaded = store->loadProject(b->id, &failure);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(failure, LoadFailure::foreignId);
+    EXPECT_EQ(loaded->id, b->id);
+    EXPECT_EQ(loaded->cards.size(), 1);
+    loaded->cards.clear();
+    EXPECT_FALSE(store->saveProject(*loaded));
+    EXPECT_FALSE(store->renameProject(b->id, QStringLiteral("新名字")));
+    EXPECT_EQ(store.read(fileA), bytesA);
+    EXPECT_EQ(store.read(fileB), bytesB);
+    EXPECT_EQ(store.read(QStringLiteral("projects.json")), index);
+
+    // The repair writes the folder's own board; the other one stays as it was.
+    ASSERT_TRUE(store->repairProject(*loaded));
+    EXPECT_EQ(store.read(fileA), bytesA);
+    ASSERT_TRUE(store->loadProject(b->id, &failure));
+    EXPECT_EQ(failure, LoadFailure::none);
+    EXPECT_EQ(store->loadProject(b->id)->cards.size(), 0);
+    EXPECT_TRUE(store->renameProject(b->id, QStringLiteral("新名字")));
+    EXPECT_EQ(store->loadProject(b->id)->name, QStringLiteral("新名字"));
+    EXPECT_EQ(store.read(fileA), bytesA);
+
+    // A board file that does not read keeps its name and its entry.
+    store.write(fileA, "{");
+    const QByteArray indexBefore = store.read(QStringLiteral("projects.json"));
+    EXPECT_FALSE(store->renameProject(a->id, QStringLiteral("另一个")));
+    EXPECT_EQ(store.read(QStringLiteral("projects.json")), indexBefore);
+    EXPECT_EQ(store.read(fileA), QByteArray("{"));
+}
+
 } // namespace
 
 TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)

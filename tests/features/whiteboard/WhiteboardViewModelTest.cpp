@@ -138,6 +138,73 @@ TEST_F(WhiteboardViewModelTest, OpeningStaysWhenTheBoardDoesNotReadOrTheOpenOneC
     EXPECT_FALSE(vm->saveNow());
 }
 
+// A board whose folder holds another board's file (a backup restored into the wrong folder) opens
+// read-only under its own id: saves, autosaves and renames write nothing, the other board's file
+// stays byte for byte, and only the confirmed repair writes, into the board's own folder.
+TEST_F(WhiteboardViewModelTest, ABoardFileOfAnotherBoardOpensReadOnlyAndNeverOverwritesIt)
+{
+    openBoard({ card(QStringLiteral("a1"), 0, 0), card(QStringLiteral("a2"), 300, 0),
+        card(QStringLiteral("a3"), 0, 300), card(QStringLiteral("a4"), 300, 300) });
+    const WhiteboardDocument boardA = doc();
+    const auto b = store->createProject(QStringLiteral("乙"), QString());
+    WhiteboardDocument oldA = boardA;
+    oldA.cards.resize(1);
+    store.writeBoard(b->folderName, oldA);
+    vm->reloadProjects();
+    const QString fileA = boardA.id + QStringLiteral("/project.json");
+    const QString fileB = b->folderName + QStringLiteral("/project.json");
+    const QByteArray bytesA = store.read(fileA);
+    const QByteArray bytesB = store.read(fileB);
+
+    ASSERT_TRUE(vm->openProject(b->id));
+    EXPECT_TRUE(vm->isReadOnly());
+    EXPECT_EQ(doc().id, b->id);
+    EXPECT_EQ(doc().cards.size(), 1);
+    EXPECT_EQ(lastToast(), QStringLiteral("白板文件的标识与所在文件夹不符，已保留原文件"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+
+    // Changes show but are not saved; the user's save asks for the repair instead.
+    vm->addCard();
+    EXPECT_EQ(doc().cards.size(), 2);
+    EXPECT_FALSE(vm->isAutoSavePending());
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+    EXPECT_FALSE(vm->saveNow());
+    vm->saveNowAndReport();
+    EXPECT_TRUE(vm->isRepairRequested());
+    vm->cancelRepair();
+    EXPECT_FALSE(vm->isRepairRequested());
+    vm->renameCurrentProject(QStringLiteral("新名字"));
+    EXPECT_EQ(lastToast(), QStringLiteral("重命名白板失败"));
+    EXPECT_EQ(doc().name, oldA.name);
+    ASSERT_TRUE(vm->openProject(boardA.id)); // nothing to save on the way out
+    EXPECT_FALSE(vm->isReadOnly());
+    EXPECT_EQ(doc().cards.size(), 4);
+    EXPECT_EQ(store.read(fileA), bytesA);
+    EXPECT_EQ(store.read(fileB), bytesB);
+    EXPECT_EQ(store->loadManifest().project(b->id)->name, QStringLiteral("乙"));
+
+    // The confirmed repair writes the board into its folder under its own id.
+    ASSERT_TRUE(vm->openProject(b->id));
+    vm->addCard();
+    vm->saveNowAndReport();
+    ASSERT_TRUE(vm->isRepairRequested());
+    vm->repairCurrentProject();
+    EXPECT_FALSE(vm->isRepairRequested());
+    EXPECT_FALSE(vm->isReadOnly());
+    EXPECT_EQ(lastToast(), QStringLiteral("白板已按所在文件夹修复并保存"));
+    const std::optional<WhiteboardDocument> repaired
+        = WhiteboardJson::decodeDocument(store.read(fileB).toStdString());
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(repaired->id, b->id);
+    EXPECT_EQ(repaired->cards.size(), 2);
+    // From then on it saves like any board.
+    vm->addCard();
+    EXPECT_TRUE(vm->isAutoSavePending());
+    EXPECT_TRUE(vm->saveNow());
+    EXPECT_EQ(store->loadProject(b->id)->cards.size(), 3);
+    EXPECT_EQ(store.read(fileA), bytesA);
+}
+
 TEST_F(WhiteboardViewModelTest, TheUsersSaveSaysOnlyWhatHappened)
 {
     // Without a board: no write, no toast.

@@ -93,7 +93,29 @@ void WhiteboardMainView::refresh()
     if (m_viewModel.isProjectsSidebarOpen() != m_sidebarSlide->isOpen())
         m_sidebarSlide->setOpen(m_viewModel.isProjectsSidebarOpen(), isVisible());
     askForDeleteTarget();
+    askForRepair();
     presentNewProjectSheet();
+}
+
+void WhiteboardMainView::askForRepair()
+{
+    if (!m_viewModel.isRepairRequested() || m_repairConfirmation || !isVisible())
+        return;
+    m_repairConfirmation = new ConfirmationSheet(
+        { .title = QStringLiteral("修复并保存这个白板？"),
+            .message = QStringLiteral("白板文件的标识与所在文件夹不符，已保留原文件。修复后，"
+                                      "白板按所在文件夹的标识保存，覆盖这个文件夹中的原文件；"
+                                      "其他白板不受影响。"),
+            .confirmTitle = QStringLiteral("修复并保存") },
+        window());
+    WhiteboardViewModel &vm = m_viewModel;
+    connect(m_repairConfirmation, &ConfirmationSheet::confirmed, this,
+        [&vm] { vm.repairCurrentProject(); });
+    connect(m_repairConfirmation, &QDialog::finished, this, [&vm] {
+        if (vm.isRepairRequested())
+            vm.cancelRepair();
+    });
+    m_repairConfirmation->open();
 }
 
 void WhiteboardMainView::askForDeleteTarget()

@@ -38,6 +38,8 @@ public:
     WhiteboardCardDetailModalView *cardDetail() const { return m_cardDetail; }
     // The open delete confirmation, if any.
     ConfirmationSheet *deleteConfirmation() const { return m_confirmation; }
+    // The open question whether to repair a read-only board, if any.
+    ConfirmationSheet *repairConfirmation() const { return m_repairConfirmation; }
     NewWhiteboardProjectSheet *newProjectSheet() const { return m_newProjectSheet; }
     // The save dialog, while it is open (window-modal).
     QFileDialog *saveDialog() const { return m_saveDialog; }
@@ -53,6 +55,7 @@ protected:
 private:
     void refresh();
     void askForDeleteTarget();
+    void askForRepair();
     void presentNewProjectSheet();
     void chooseSavePath(const QString &suggestedName, std::function<void(const QString &)> chosen);
 
@@ -64,6 +67,7 @@ private:
     WhiteboardCanvasView *m_canvas = nullptr;
     WhiteboardCardDetailModalView *m_cardDetail = nullptr;
     QPointer<ConfirmationSheet> m_confirmation;
+    QPointer<ConfirmationSheet> m_repairConfirmation;
     QPointer<NewWhiteboardProjectSheet> m_newProjectSheet;
     QPointer<QFileDialog> m_saveDialog;
 };

@@ -82,8 +82,11 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
     // File: status, save, folder, export.
     auto *file = new QHBoxLayout;
     file->setSpacing(8);
-    m_status = new SaveStatusView([this] { return m_viewModel.hasUnsavedChanges(); },
+    m_status = new SaveStatusView(
+        [this] { return m_viewModel.hasUnsavedChanges() || m_viewModel.isReadOnly(); },
         [this] {
+            if (m_viewModel.isReadOnly())
+                return QStringLiteral("只读");
             return m_viewModel.hasUnsavedChanges() ? QStringLiteral("未保存更改")
                                                    : m_viewModel.lastSavedText();
         },

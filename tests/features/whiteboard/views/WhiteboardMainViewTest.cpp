@@ -4,6 +4,8 @@
 #include "features/whiteboard/views/WhiteboardMainView.h"
 
 #include "features/whiteboard/WhiteboardFeature.h"
+#include "features/whiteboard/WhiteboardJson.h"
+#include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/WhiteboardCanvasView.h"
 #include "features/whiteboard/views/WhiteboardToolbarView.h"
@@ -12,9 +14,11 @@
 #include "support/Waiting.h"
 
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -146,6 +150,49 @@ TEST(WhiteboardMainView, APageThatGoesTakesItsSaveDialogWithIt)
     delete page;
     EXPECT_TRUE(dialog.isNull());
     EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST(WhiteboardMainView, SavingABoardThatNamesAnotherAsksBeforeRepairingIt)
+{
+    KeloState state(QList<FeatureModel> { WhiteboardFeature::model() });
+    WhiteboardViewModel &vm = state.viewModel<WhiteboardViewModel>();
+    WhiteboardMainView page(state);
+    page.resize(1100, 760);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const WhiteboardDocument other = *vm.currentDocument();
+    const auto entry = vm.storage().createProject(QStringLiteral("乙"), QString());
+    ASSERT_TRUE(entry);
+    QFile file(vm.storage().baseURL() + QLatin1Char('/') + entry->folderName
+        + QStringLiteral("/project.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(*WhiteboardJson::encode(other)));
+    file.close();
+    vm.reloadProjects();
+    ASSERT_TRUE(vm.openProject(entry->id));
+    ASSERT_TRUE(vm.isReadOnly());
+    EXPECT_EQ(page.toolbar()->findChild<SaveStatusView *>()->text(), QStringLiteral("只读"));
+
+    // Cancelling the question leaves the file as it was.
+    vm.saveNowAndReport();
+    TestSupport::settle();
+    ConfirmationSheet *sheet = page.repairConfirmation();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("修复并保存"));
+    sheet->cancelButton()->click();
+    TestSupport::settle();
+    EXPECT_FALSE(vm.isRepairRequested());
+    EXPECT_TRUE(vm.isReadOnly());
+
+    vm.saveNowAndReport();
+    TestSupport::settle();
+    sheet = page.repairConfirmation();
+    ASSERT_NE(sheet, nullptr);
+    sheet->confirmButton()->click();
+    TestSupport::settle();
+    EXPECT_FALSE(vm.isReadOnly());
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("白板已按所在文件夹修复并保存"));
+    EXPECT_EQ(vm.storage().loadProject(entry->id)->id, entry->id);
 }
 
 } // namespace
