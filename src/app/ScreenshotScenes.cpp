@@ -437,6 +437,10 @@ QList<Scene> all(MainWindow &window)
         showWindow,
         [&window] { stateOf(window).viewModel<CalendarViewModel>().setSelectedCalendarDate(std::nullopt); } });
 
+    // The calendar at the smallest window: the whole year and "全部" chip; "分类管理" as its symbol.
+    scenes.append({ QStringLiteral("calendar-minimum"), { resizeTo(kMinimumSize), showSection(NavSection::calendar) },
+        showWindow, resizeTo(defaultSize) });
+
     // A new event before any category: the typed title stays and "分类管理" is right there. The
     // categories (with their events) go for the picture and the demo ones come back after it.
     scenes.append({ QStringLiteral("calendar-event-sheet-no-category"),

@@ -12,7 +12,7 @@ class QWidget;
 // on a page (the to-do drawer at the window's minimum size, all to-dos, the sort menu, to-dos
 // without tags, the gallery's selection mode, the statistics, a growing memo draft, the edit
 // sheet with a long tag, a warning toast, the palette picker, the new-issue and new-event sheets
-// before any project or category).
+// before any project or category, the calendar at the smallest window).
 namespace ScreenshotScenes {
 
 struct Scene
