@@ -406,6 +406,50 @@ std::optional<QList<Record>> readJsonRecordList(
     return std::move(reader.records);
 }
 
+// One field of record from its value in a parsed object (not null), under the same rules; false,
+// the field as it was, when the rules refuse the value.
+template<typename Record>
+bool readJsonField(Record &record, const JsonField<Record> &field, const nlohmann::json &value)
+{
+    switch (field.kind) {
+    case JsonFieldKind::text:
+    case JsonFieldKind::optionalText:
+        return value.is_string()
+            && field.setText(record, std::string(value.template get_ref<const std::string &>()));
+    case JsonFieldKind::number:
+    case JsonFieldKind::optionalNumber:
+        if (!value.is_number())
+            return false;
+        field.setNumber(record, value.template get<double>());
+        return true;
+    case JsonFieldKind::boolean:
+        if (!value.is_boolean())
+            return false;
+        field.setBoolean(record, value.template get<bool>());
+        return true;
+    case JsonFieldKind::integer:
+        if (!value.is_number_integer())
+            return false;
+        if (value.is_number_unsigned()
+            && value.template get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+            return false;
+        return field.setInteger(record, value.template get<std::int64_t>());
+    case JsonFieldKind::strings: {
+        if (!value.is_array())
+            return false;
+        QStringList list;
+        for (const auto &element : value) {
+            if (!element.is_string())
+                return false;
+            list.append(jsonQString(std::string(element.template get_ref<const std::string &>())));
+        }
+        field.setStrings(record, std::move(list));
+        return true;
+    }
+    }
+    return false;
+}
+
 // One record from a parsed JSON object, under the same rules.
 template<typename Record>
 std::optional<Record> readJsonRecord(
@@ -422,47 +466,8 @@ std::optional<Record> readJsonRecord(
             field.clear(record);
             continue;
         }
-        switch (field.kind) {
-        case JsonFieldKind::text:
-        case JsonFieldKind::optionalText:
-            if (!found->is_string()
-                || !field.setText(
-                    record, std::string(found->template get_ref<const std::string &>())))
-                return std::nullopt;
-            break;
-        case JsonFieldKind::number:
-        case JsonFieldKind::optionalNumber:
-            if (!found->is_number())
-                return std::nullopt;
-            field.setNumber(record, found->template get<double>());
-            break;
-        case JsonFieldKind::boolean:
-            if (!found->is_boolean())
-                return std::nullopt;
-            field.setBoolean(record, found->template get<bool>());
-            break;
-        case JsonFieldKind::integer:
-            if (!found->is_number_integer())
-                return std::nullopt;
-            if (found->is_number_unsigned()
-                && found->template get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-                return std::nullopt;
-            if (!field.setInteger(record, found->template get<std::int64_t>()))
-                return std::nullopt;
-            break;
-        case JsonFieldKind::strings: {
-            if (!found->is_array())
-                return std::nullopt;
-            QStringList list;
-            for (const auto &element : *found) {
-                if (!element.is_string())
-                    return std::nullopt;
-                list.append(jsonQString(std::string(element.template get_ref<const std::string &>())));
-            }
-            field.setStrings(record, std::move(list));
-            break;
-        }
-        }
+        if (!readJsonField(record, field, *found))
+            return std::nullopt;
     }
     return record;
 }

@@ -201,19 +201,35 @@ std::optional<QList<UIDesignElement>> decodeElements(const std::string &text)
     return decodeElements(text.data(), text.size());
 }
 
-std::optional<CanvasConfig> decodeCanvasConfig(const char *utf8, size_t size)
+CanvasConfigReading readCanvasConfig(std::string_view text)
 {
-    if (!utf8)
-        return std::nullopt;
-    const Json json = Json::parse(utf8, utf8 + size, nullptr, false);
-    if (!json.is_object())
-        return std::nullopt;
-    return readJsonRecord<CanvasConfig>(json, kCanvasFields);
+    CanvasConfigReading reading;
+    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    for (const JsonField<CanvasConfig> &field : kCanvasFields) {
+        bool read = false;
+        if (json.is_object()) {
+            if (const auto found = json.find(field.key); found != json.end())
+                read = readJsonField(reading.config, field, *found);
+        }
+        if (!read)
+            reading.unreadableKeys << QString::fromLatin1(field.key);
+    }
+    return reading;
 }
 
-std::optional<CanvasConfig> decodeCanvasConfig(const std::string &text)
+std::string canvasConfigText(const CanvasConfig &config, std::string_view storedText)
 {
-    return decodeCanvasConfig(text.data(), text.size());
+    if (!storedText.empty() && readCanvasConfig(storedText).config == config)
+        return std::string(storedText);
+    const OrderedJson stored = OrderedJson::parse(storedText.begin(), storedText.end(), nullptr, false);
+    if (!stored.is_object())
+        return encodeCanvasConfig(config);
+    OrderedJson json = config.toJson();
+    for (const auto &[key, value] : stored.items()) {
+        if (!json.contains(key))
+            json[key] = value;
+    }
+    return json.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 } // namespace UIDesignJson

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,16 +14,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The records of one UI design. Coordinates and lengths are canvas points (origin top left, y
 // downwards), absolute whatever the parent; colours are hex texts such as "#0D99FF".
 //
 // JSON form (the stored columns): an element list is an array of objects whose keys are the field
 // names; a canvas configuration one object of its seven fields. Written pretty (two spaces), keys
-// in field order, an absent parentId or imageData left out. Reading is strict: every other key
-// is required, booleans must be JSON booleans, pointCount a JSON integer, enumerations raw values;
-// parentId and imageData may be missing or null; any JSON number is taken for a number field;
-// other keys are ignored.
+// in field order, an absent parentId or imageData left out. Reading an element list is strict:
+// every other key is required, booleans must be JSON booleans, pointCount a JSON integer,
+// enumerations raw values; parentId and imageData may be missing or null; any JSON number is
+// taken for a number field; other keys are ignored. A canvas configuration is read field by
+// field under the same types: a missing or mistyped key leaves only its own field at the
+// default, and the stored text is kept (written back as it was until the settings change, and
+// its other keys always).
 
 // One drawing element; every kind shares the forty fields and reads the ones that concern it.
 struct UIDesignElement
@@ -105,6 +110,9 @@ struct UIDesignDocument
     CanvasConfig canvasConfig;
     Date createdAt;
     Date updatedAt;
+    // The canvas text as the store holds it (empty for a design not stored yet): what the next
+    // save writes while canvasConfig still reads from it, and where it takes other keys from.
+    std::string canvasConfigText;
     // Not stored: set by the store when the stored element list did not decode. Such a design
     // opens without elements, read-only, and is never written back over the stored text.
     bool isDamaged = false;
@@ -137,8 +145,18 @@ std::string encodeCanvasConfig(const CanvasConfig &config);
 // Nothing unless the text is an array of which every element decodes under the strict rules.
 std::optional<QList<UIDesignElement>> decodeElements(const char *utf8, size_t size);
 std::optional<QList<UIDesignElement>> decodeElements(const std::string &text);
-std::optional<CanvasConfig> decodeCanvasConfig(const char *utf8, size_t size);
-std::optional<CanvasConfig> decodeCanvasConfig(const std::string &text);
+
+struct CanvasConfigReading
+{
+    CanvasConfig config;
+    QStringList unreadableKeys; // missing or mistyped, in field order; all seven for a text that
+                                // is no JSON object
+};
+CanvasConfigReading readCanvasConfig(std::string_view text);
+// The canvas text to store for config where storedText is stored: storedText itself while it
+// still reads as config; otherwise the seven keys with config's values followed by the stored
+// object's other keys as they were.
+std::string canvasConfigText(const CanvasConfig &config, std::string_view storedText);
 
 } // namespace UIDesignJson
 

@@ -31,12 +31,13 @@ std::optional<UIDesignDocument> documentFromRow(const SqlStatement &statement)
         kTable.noteUnreadable(document.id, "elements_json");
     }
     const std::string_view canvasText = statement.utf8(3);
-    if (auto config = UIDesignJson::decodeCanvasConfig(canvasText.data(), canvasText.size())) {
-        document.canvasConfig = *config;
-    } else {
+    UIDesignJson::CanvasConfigReading canvas = UIDesignJson::readCanvasConfig(canvasText);
+    document.canvasConfig = canvas.config;
+    document.canvasConfigText = std::string(canvasText);
+    if (!canvas.unreadableKeys.isEmpty()) {
         Log::warning(kComponent,
-            QStringLiteral("设计稿 %1 的 canvas_config_json 无法解析，使用默认画布设置")
-                .arg(document.id));
+            QStringLiteral("设计稿 %1 的 canvas_config_json 中 %2 无法读取，该项使用默认值")
+                .arg(document.id, canvas.unreadableKeys.join(QStringLiteral(", "))));
     }
     return document;
 }
@@ -68,7 +69,8 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
     if (!kTable.mayWrite(document.id, document.isDamaged, finite))
         return false;
     const std::string elementsJson = UIDesignJson::encodeElements(document.elements);
-    const std::string canvasJson = UIDesignJson::encodeCanvasConfig(document.canvasConfig);
+    const std::string canvasJson
+        = UIDesignJson::canvasConfigText(document.canvasConfig, document.canvasConfigText);
     return kTable.save(m_databaseManager, [&](SqlStatement &statement) {
         statement.bind(1, SqlSteps::nonNull(document.id))
             .bind(2, SqlSteps::nonNull(document.title))

@@ -15,8 +15,9 @@ class DatabaseManager;
 // writes return false; a failed write logs a line and returns false.
 //
 // A row whose element list does not decode is listed without elements and marked damaged; save()
-// refuses damaged designs, so the stored text is never replaced. A canvas text that does not
-// decode gives the default settings and a warning line.
+// refuses damaged designs, so the stored text is never replaced. A canvas text is read field by
+// field (an unreadable field takes its default, with a warning line) and kept: save() writes it
+// back unchanged while the settings still read from it, and keeps its unknown keys otherwise.
 class UIDesignRepository final
 {
 public:

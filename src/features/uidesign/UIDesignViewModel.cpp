@@ -142,6 +142,25 @@ bool UIDesignViewModel::refuseChange() const
     return true;
 }
 
+namespace {
+
+// The zoom and pan the canvas shows for stored ones: a zoom stored by another writer may lie
+// outside what the canvas can show.
+double shownZoom(const CanvasConfig &config)
+{
+    return std::isnan(config.zoom) ? 1.0
+                                   : std::clamp(config.zoom, UIDesignViewModel::minZoom,
+                                         UIDesignViewModel::maxZoom);
+}
+
+QPointF shownPan(const CanvasConfig &config)
+{
+    return QPointF(std::isfinite(config.panX) ? config.panX : 0,
+        std::isfinite(config.panY) ? config.panY : 0);
+}
+
+} // namespace
+
 void UIDesignViewModel::applyCanvasConfig(const UIDesignDocument &document)
 {
     const CanvasConfig &config = document.canvasConfig;
@@ -149,10 +168,8 @@ void UIDesignViewModel::applyCanvasConfig(const UIDesignDocument &document)
     m_showGrid = config.showGrid;
     m_gridSize = config.gridSize;
     m_showRulers = config.showRulers;
-    // A zoom stored by another writer may lie outside what the canvas can show.
-    m_zoom = std::isnan(config.zoom) ? 1.0 : std::clamp(config.zoom, minZoom, maxZoom);
-    m_panOffset = QPointF(std::isfinite(config.panX) ? config.panX : 0,
-        std::isfinite(config.panY) ? config.panY : 0);
+    m_zoom = shownZoom(config);
+    m_panOffset = shownPan(config);
     emit canvasChanged();
     ViewModelProperty::announce(this, &UIDesignViewModel::viewportChanged);
 }
@@ -296,8 +313,7 @@ bool UIDesignViewModel::saveCurrentDocument()
     if (!m_selectedDocument || m_selectedDocument->isDamaged)
         return false;
     UIDesignDocument copy = *m_selectedDocument;
-    copy.canvasConfig = CanvasConfig { m_canvasBackgroundHex, m_showGrid, m_gridSize,
-        m_showRulers, m_zoom, m_panOffset.x(), m_panOffset.y() };
+    copy.canvasConfig = canvasConfigToStore();
     copy.updatedAt = Date::now();
     m_selectedDocument = copy;
     for (UIDesignDocument &document : m_documents) {
@@ -313,8 +329,33 @@ bool UIDesignViewModel::saveCurrentDocument()
         showToast(QStringLiteral("设计稿保存失败"), ToastKind::warning);
         return false;
     }
+    // The stored canvas text is now the one written.
+    const std::string written = UIDesignJson::canvasConfigText(copy.canvasConfig, copy.canvasConfigText);
+    m_selectedDocument->canvasConfigText = written;
+    for (UIDesignDocument &document : m_documents) {
+        if (document.id == copy.id)
+            document.canvasConfigText = written;
+    }
     m_hasUnsavedChanges = false;
     return true;
+}
+
+CanvasConfig UIDesignViewModel::canvasConfigToStore() const
+{
+    // The viewport as stored while the canvas still shows it (a zoom beyond the bounds stays as
+    // stored until the person zooms); the other settings are stored as they are set.
+    CanvasConfig config = m_selectedDocument->canvasConfig;
+    config.backgroundColorHex = m_canvasBackgroundHex;
+    config.showGrid = m_showGrid;
+    config.gridSize = m_gridSize;
+    config.showRulers = m_showRulers;
+    if (m_zoom != shownZoom(config))
+        config.zoom = m_zoom;
+    if (m_panOffset != shownPan(config)) {
+        config.panX = m_panOffset.x();
+        config.panY = m_panOffset.y();
+    }
+    return config;
 }
 
 void UIDesignViewModel::flushPendingSave()

@@ -186,6 +186,8 @@ private:
     // True (and the read-only toast shown) when the open design may not be changed.
     bool refuseChange() const;
     void applyCanvasConfig(const UIDesignDocument &document);
+    // The open design's canvas settings as the canvas now has them.
+    CanvasConfig canvasConfigToStore() const;
     void openDocument(const UIDesignDocument &document);
     void requestSave();
     // Records a snapshot, applies change to a copy of the open design and assigns it back, then

@@ -160,20 +160,50 @@ TEST(UIDesignDocument, ReadingIsStrict)
     EXPECT_TRUE(decode(" [ ] "));
 }
 
-TEST(UIDesignDocument, CanvasConfigReadsAllSevenKeys)
+TEST(UIDesignDocument, CanvasConfigReadsEachKeyOnItsOwn)
 {
     const CanvasConfig defaults;
-    const auto read = UIDesignJson::decodeCanvasConfig(std::string(
-        R"({"backgroundColorHex":"#F7F3EB","showGrid":true,"gridSize":16,"showRulers":true,)"
-        R"("zoom":1,"panX":0,"panY":0})"));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, defaults);
-    EXPECT_EQ(UIDesignJson::decodeCanvasConfig(UIDesignJson::encodeCanvasConfig(defaults)),
+    const std::string all = R"({"backgroundColorHex":"#112233","showGrid":false,"gridSize":8,)"
+                            R"("showRulers":false,"zoom":2,"panX":-5,"panY":6})";
+    const CanvasConfig set { "#112233", false, 8, false, 2, -5, 6 };
+    const auto read = UIDesignJson::readCanvasConfig(all);
+    EXPECT_EQ(read.config, set);
+    EXPECT_TRUE(read.unreadableKeys.isEmpty());
+
+    // A mistyped or missing key defaults alone; no object at all defaults everything.
+    const auto mistyped = UIDesignJson::readCanvasConfig(
+        R"({"backgroundColorHex":"#112233","showGrid":1,"gridSize":"8","showRulers":false,)"
+        R"("zoom":2,"panY":6})");
+    CanvasConfig expected = set;
+    expected.showGrid = defaults.showGrid;
+    expected.gridSize = defaults.gridSize;
+    expected.panX = defaults.panX;
+    EXPECT_EQ(mistyped.config, expected);
+    EXPECT_EQ(mistyped.unreadableKeys, QStringList({ "showGrid", "gridSize", "panX" }));
+    for (const char *text : { "", "not json", "[]", "null" }) {
+        EXPECT_EQ(UIDesignJson::readCanvasConfig(text).config, defaults) << text;
+        EXPECT_EQ(UIDesignJson::readCanvasConfig(text).unreadableKeys.size(), 7) << text;
+    }
+
+    // The text to store: the stored one while it still reads the same, else the seven keys in
+    // order followed by the stored object's other keys.
+    const std::string withMore = R"({"showGrid":"yes","gridSize":8,"layout":{"columns":12}})";
+    const CanvasConfig fromMore = UIDesignJson::readCanvasConfig(withMore).config;
+    EXPECT_EQ(UIDesignJson::canvasConfigText(fromMore, withMore), withMore);
+    CanvasConfig changed = fromMore;
+    changed.showRulers = false;
+    const std::string rewritten = UIDesignJson::canvasConfigText(changed, withMore);
+    EXPECT_EQ(UIDesignJson::readCanvasConfig(rewritten).config, changed);
+    const auto json = nlohmann::ordered_json::parse(rewritten);
+    QStringList keys;
+    for (const auto &item : json.items())
+        keys << QString::fromStdString(item.key());
+    EXPECT_EQ(keys, QStringList({ "backgroundColorHex", "showGrid", "gridSize", "showRulers",
+                        "zoom", "panX", "panY", "layout" }));
+    EXPECT_EQ(json["layout"]["columns"], 12);
+    EXPECT_EQ(UIDesignJson::canvasConfigText(changed, rewritten), rewritten);
+    EXPECT_EQ(UIDesignJson::readCanvasConfig(UIDesignJson::canvasConfigText(defaults, "")).config,
         defaults);
-    EXPECT_FALSE(UIDesignJson::decodeCanvasConfig(std::string("{}")));
-    EXPECT_FALSE(UIDesignJson::decodeCanvasConfig(std::string(
-        R"({"backgroundColorHex":"#F7F3EB","showGrid":1,"gridSize":16,"showRulers":true,)"
-        R"("zoom":1,"panX":0,"panY":0})")));
 }
 
 TEST(UIDesignDocument, FramePresetsAreBuiltOnce)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -718,6 +719,41 @@ TEST_F(UIDesignViewModelTest, AClearedTableStaysClearedWhenReloaded)
     EXPECT_FALSE(viewModel->selectedDocument());
     viewModel.reset();
     EXPECT_TRUE(UIDesignRepository::shared().fetchAll().isEmpty());
+}
+
+TEST_F(UIDesignViewModelTest, AMistypedCanvasFieldDefaultsAloneAndTheStoredTextIsKept)
+{
+    // A newer version's canvas text: grid switch of another type, a key of its own.
+    const QString canvas = QStringLiteral(
+        R"({"backgroundColorHex":"#112233","showGrid":"yes","gridSize":8,"showRulers":false,)"
+        R"("zoom":2.5,"panX":-7,"panY":9,"guides":[120,360]})");
+    ASSERT_TRUE(insertRaw("D", "Design", "[]", canvas, 100));
+    auto viewModel = open();
+    ASSERT_TRUE(viewModel->selectedDocument());
+    EXPECT_EQ(viewModel->canvasBackgroundHex(), QStringLiteral("#112233"));
+    EXPECT_TRUE(viewModel->showGrid()); // the default
+    EXPECT_EQ(viewModel->gridSize(), 8);
+    EXPECT_FALSE(viewModel->showRulers());
+    EXPECT_EQ(viewModel->zoom(), 2.5);
+    EXPECT_EQ(viewModel->panOffset(), QPointF(-7, 9));
+
+    // Editing elements leaves the canvas text as it was.
+    viewModel->addElement(UIElementType::rectangle, QPointF(0, 0));
+    ASSERT_TRUE(viewModel->saveCurrentDocument());
+    EXPECT_EQ(rawRow("D").value(3), canvas);
+
+    // Changing the canvas writes every field as shown and keeps the unknown key.
+    viewModel->toggleShowRulers();
+    const UIDesignDocument stored = UIDesignRepository::shared().fetchAll().first();
+    EXPECT_EQ(stored.canvasConfig, (CanvasConfig { "#112233", true, 8, true, 2.5, -7, 9 }));
+    const auto json = nlohmann::json::parse(rawRow("D").value(3).toStdString());
+    EXPECT_EQ(json["guides"], nlohmann::json::array({ 120, 360 }));
+
+    // The stored text is now the one written: it stays through the next saves.
+    const QString written = rawRow("D").value(3);
+    viewModel->addElement(UIElementType::ellipse, QPointF(0, 0));
+    viewModel.reset();
+    EXPECT_EQ(rawRow("D").value(3), written);
 }
 
 TEST_F(UIDesignViewModelTest, FailedWritesAreReported)
