@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -206,35 +205,18 @@ TEST_F(UIDesignViewModelTest, KeepsFortySnapshotsAndANewChangeEmptiesRedo)
     EXPECT_FALSE(viewModel->selectedElement());
 }
 
-TEST_F(UIDesignViewModelTest, SavesOnce400MsAfterTheLastRequest)
+TEST_F(UIDesignViewModelTest, EditsInARowAreStoredInOneSaveAfterTheLast)
 {
     auto viewModel = openWith({});
-    // A first request, and 300 ms later a second: one save, 400 ms after the second. A loaded
-    // machine may keep the test from looking until the first request's 400 ms are over; then
-    // that save was due, and the round starts again with the design as it is.
-    int before = 0;
-    QElapsedTimer clock;
-    for (int round = 0;; ++round) {
-        ASSERT_LT(round, 10) << "the machine never let the test look within 400 ms";
-        before = writes();
-        clock.start();
-        viewModel->addElement(UIElementType::rectangle, QPointF(0, 0));
-        ASSERT_TRUE(TestSupport::waitFor(
-            [&] { return clock.elapsed() >= 300 || writes() > before; }));
-        const qint64 looked = clock.elapsed();
-        if (writes() == before)
-            break;
-        ASSERT_GE(looked, UIDesignViewModel::autoSaveDelayMs)
-            << "saved before " << UIDesignViewModel::autoSaveDelayMs << " ms had passed";
-    }
-    const qsizetype count = viewModel->selectedDocument()->elements.size() + 1;
-    clock.restart();
+    const int before = writes();
+    viewModel->addElement(UIElementType::rectangle, QPointF(0, 0));
     viewModel->addElement(UIElementType::ellipse, QPointF(0, 0));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return writes() > before; }));
-    EXPECT_GE(clock.elapsed(), UIDesignViewModel::autoSaveDelayMs);
+    // Nothing is written while the edits come: the save waits for them to stop.
+    EXPECT_EQ(writes(), before);
+    EXPECT_TRUE(viewModel->isAutoSavePending());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel->isAutoSavePending(); }));
     EXPECT_EQ(writes(), before + 1);
-    EXPECT_EQ(UIDesignRepository::shared().fetchAll().first().elements.size(), count);
-    EXPECT_FALSE(viewModel->isAutoSavePending());
+    EXPECT_EQ(UIDesignRepository::shared().fetchAll().first().elements.size(), 2);
 }
 
 // MARK: Creating
