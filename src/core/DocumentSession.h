@@ -25,11 +25,12 @@
 // The list is read when the page first needs it (loadWhenNeeded), on a worker: Store::fetchAll
 // must reach nothing but the store, never the view model.
 //
-// Document has id, title, updatedAt and isReadOnly.
-template<typename Document> class DocumentSession final
+// Document has id, title, updatedAt and isReadOnly. Changes are stored autoSaveDelay ms after
+// the last one.
+template<typename Document, int autoSaveDelay = 1000> class DocumentSession final
 {
 public:
-    static constexpr int autoSaveDelayMs = 1000;
+    static constexpr int autoSaveDelayMs = autoSaveDelay;
 
     struct Store
     {
@@ -112,6 +113,14 @@ public:
         return true;
     }
 
+    // Stores the open document at once in place of its pending autosave (quietly); true when it
+    // was stored. A failure keeps the changes pending for the next save.
+    bool saveNow()
+    {
+        m_autoSave.cancel();
+        return save(true);
+    }
+
     // Stamps updatedAt and stores the open document; true when it was stored.
     bool save(bool isAutoSave)
     {
@@ -160,14 +169,17 @@ public:
             toast(m_texts.deleteFailed, ToastKind::warning);
             return;
         }
-        if (m_selected && m_selected->id == id) {
-            // Neither the reopening nor the autosave stores it.
-            m_autoSave.cancel();
-            m_hasUnsavedChanges = false;
-            m_changes.publish(m_aspects.saveStatus);
-        }
+        if (m_selected && m_selected->id == id)
+            forgetChanges(); // neither the reopening nor the autosave stores it
         load(search);
         toast(m_texts.deleted + *title);
+    }
+
+    // A document the view model has just stored (a new one) takes the first place in the list.
+    void addListed(const Document &document)
+    {
+        m_documents.prepend(document);
+        m_changes.publish(m_aspects.documents);
     }
 
     // A listed document stored elsewhere (renamed without being open) takes its place in the list.
@@ -203,9 +215,25 @@ public:
     // Makes the changed copy the open document and marks it changed.
     void commit(Document document)
     {
+        show(std::move(document));
+        markChanged();
+    }
+
+    // Makes the changed copy the open document without marking it changed (a step of a gesture
+    // whose end commits).
+    void show(Document document)
+    {
         m_selected = std::move(document);
         m_changes.publish(m_aspects.document);
-        markChanged();
+    }
+
+    // Drops the open document's pending changes: nothing stores them (the document is deleted,
+    // or was deleted elsewhere).
+    void forgetChanges()
+    {
+        m_autoSave.cancel();
+        m_hasUnsavedChanges = false;
+        m_changes.publish(m_aspects.saveStatus);
     }
 
     // Sets the unsaved flag and restarts the autosave.

@@ -111,7 +111,7 @@ int list()
             { "id", Probe::utf8(d.id) },
             { "title", Probe::utf8(d.title) },
             { "elementCount", d.elements.size() },
-            { "damaged", d.isDamaged },
+            { "damaged", d.isReadOnly },
             { "updatedAt", d.updatedAt.secondsSince1970 },
         });
     }
@@ -156,7 +156,7 @@ int show(const QString &id)
     for (const UIDesignElement &e : d.elements)
         elements.push_back(e.toJson());
     Probe::print(Json { { "id", Probe::utf8(d.id) }, { "title", Probe::utf8(d.title) },
-        { "damaged", d.isDamaged }, { "canvasConfig", canvasJson(board.viewModel) },
+        { "damaged", d.isReadOnly }, { "canvasConfig", canvasJson(board.viewModel) },
         { "elements", elements } });
     return 0;
 }

@@ -113,9 +113,10 @@ struct UIDesignDocument
     // The canvas text as the store holds it (empty for a design not stored yet): what the next
     // save writes while canvasConfig still reads from it, and where it takes other keys from.
     std::string canvasConfigText;
-    // Not stored: set by the store when the stored element list did not decode. Such a design
-    // opens without elements, read-only, and is never written back over the stored text.
-    bool isDamaged = false;
+    // Not stored: set by the store when the stored element list did not decode (the design is
+    // damaged). Such a design opens without elements, read-only, and is never written back over
+    // the stored text.
+    bool isReadOnly = false;
 
     // First element with the id; null when there is none.
     const UIDesignElement *element(const QString &elementId) const;

@@ -27,7 +27,7 @@ std::optional<UIDesignDocument> documentFromRow(const SqlStatement &statement)
     if (elements) {
         document.elements = std::move(*elements);
     } else {
-        document.isDamaged = true;
+        document.isReadOnly = true;
         kTable.noteUnreadable(document.id, "elements_json");
     }
     const std::string_view canvasText = statement.utf8(3);
@@ -59,6 +59,11 @@ QList<UIDesignDocument> UIDesignRepository::fetchAll(const std::optional<QString
     return kTable.fetchAll(m_databaseManager, searchText, documentFromRow);
 }
 
+std::optional<UIDesignDocument> UIDesignRepository::fetch(const QString &id) const
+{
+    return kTable.fetch(m_databaseManager, id, documentFromRow);
+}
+
 bool UIDesignRepository::save(const UIDesignDocument &document) const
 {
     const CanvasConfig &canvas = document.canvasConfig;
@@ -66,7 +71,7 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
                             [](const UIDesignElement &e) { return e.hasFiniteNumbers(); })
         && std::isfinite(canvas.gridSize) && std::isfinite(canvas.zoom)
         && std::isfinite(canvas.panX) && std::isfinite(canvas.panY);
-    if (!kTable.mayWrite(document.id, document.isDamaged, finite))
+    if (!kTable.mayWrite(document.id, document.isReadOnly, finite))
         return false;
     const std::string elementsJson = UIDesignJson::encodeElements(document.elements);
     const std::string canvasJson

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+
 namespace {
 
 const QPointF kInitialPan { 40, 30 };
@@ -24,6 +25,22 @@ UIDesignViewModel::UIDesignViewModel(
     : QObject(parent)
     , onShowToast(std::move(toast))
     , m_repository(repository)
+    , m_session(
+          {
+              // Read on a worker for the page: the store alone.
+              [&repository](const QString &) { return repository.fetchAll(); },
+              [this](UIDesignDocument &document) { return storeDocument(document); },
+              [&repository](const QString &id) { return repository.deleteDocument(id); },
+          },
+          {
+              damagedMessage(),
+              QStringLiteral("设计稿保存失败"),
+              QString(), // every save is quiet
+              QStringLiteral("删除设计稿失败"),
+              QString(),
+          },
+          { Documents, Document, 0 }, m_changes, onShowToast, [this] { documentOpened(); },
+          QString())
 {
     // The debounce would drop the last edits with the process: they are written on the way out.
     if (QCoreApplication *application = QCoreApplication::instance()) {
@@ -97,28 +114,29 @@ void UIDesignViewModel::setExportFormat(UIDesignExportFormat format)
         this, m_exportFormat, format, &UIDesignViewModel::exportSettingsChanged);
 }
 
+
 // MARK: Derived values
 
 bool UIDesignViewModel::isEditable() const
 {
-    return m_selectedDocument && !m_selectedDocument->isDamaged;
+    return selectedDocument() && !selectedDocument()->isReadOnly;
 }
 
 std::optional<UIDesignElement> UIDesignViewModel::selectedElement() const
 {
-    if (!m_selectedDocument || m_selectedElementIds.size() != 1)
+    if (!selectedDocument() || m_selectedElementIds.size() != 1)
         return std::nullopt;
     if (const UIDesignElement *element
-        = m_selectedDocument->element(*m_selectedElementIds.cbegin()))
+        = selectedDocument()->element(*m_selectedElementIds.cbegin()))
         return *element;
     return std::nullopt;
 }
 
 bool UIDesignViewModel::selectionContainsGroup() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return false;
-    return std::any_of(m_selectedDocument->elements.cbegin(), m_selectedDocument->elements.cend(),
+    return std::any_of(selectedDocument()->elements.cbegin(), selectedDocument()->elements.cend(),
         [this](const UIDesignElement &e) {
             return e.type == UIElementType::group && m_selectedElementIds.contains(e.id);
         });
@@ -128,18 +146,14 @@ bool UIDesignViewModel::selectionContainsGroup() const
 
 void UIDesignViewModel::showToast(const QString &message, ToastKind kind) const
 {
-    if (onShowToast)
-        onShowToast(message, kind);
+    m_session.toast(message, kind);
 }
 
 bool UIDesignViewModel::refuseChange() const
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return true;
-    if (!m_selectedDocument->isDamaged)
-        return false;
-    showToast(damagedMessage(), ToastKind::warning);
-    return true;
+    return m_session.refuseReadOnly();
 }
 
 namespace {
@@ -174,30 +188,19 @@ void UIDesignViewModel::applyCanvasConfig(const UIDesignDocument &document)
     ViewModelProperty::announce(this, &UIDesignViewModel::viewportChanged);
 }
 
-void UIDesignViewModel::openDocument(const UIDesignDocument &document)
+void UIDesignViewModel::documentOpened()
 {
-    m_selectedDocument = document;
     m_selectedElementIds.clear();
     m_history.clear();
-    emit documentChanged();
     emit selectionChanged();
-    applyCanvasConfig(document);
-    if (document.isDamaged)
-        showToast(damagedMessage(), ToastKind::warning);
-}
-
-void UIDesignViewModel::requestSave()
-{
-    m_hasUnsavedChanges = true;
-    m_autoSave.schedule(autoSaveDelayMs, [this] { saveCurrentDocument(); });
+    applyCanvasConfig(*selectedDocument());
 }
 
 void UIDesignViewModel::commitElements(QList<UIDesignElement> elements)
 {
-    m_selectedDocument->elements = std::move(elements);
-    emit documentChanged();
-    emit changed();
-    requestSave();
+    UIDesignDocument document = *selectedDocument();
+    document.elements = std::move(elements);
+    m_session.commit(std::move(document));
 }
 
 void UIDesignViewModel::edit(const std::function<void(QList<UIDesignElement> &)> &change)
@@ -205,7 +208,7 @@ void UIDesignViewModel::edit(const std::function<void(QList<UIDesignElement> &)>
     if (refuseChange())
         return;
     pushUndo();
-    QList<UIDesignElement> elements = m_selectedDocument->elements;
+    QList<UIDesignElement> elements = selectedDocument()->elements;
     change(elements);
     commitElements(std::move(elements));
 }
@@ -214,49 +217,48 @@ void UIDesignViewModel::edit(const std::function<void(QList<UIDesignElement> &)>
 
 void UIDesignViewModel::loadDocuments()
 {
-    m_documents = m_repository.fetchAll();
-    emit documentsChanged();
-    const bool stillThere = m_selectedDocument
-        && std::any_of(m_documents.cbegin(), m_documents.cend(),
-            [this](const UIDesignDocument &d) { return d.id == m_selectedDocument->id; });
-    if (m_selectedDocument && !stillThere) {
-        // The stored design is gone (the laboratory cleared the table): what was pending for it
-        // is dropped, so cleared data stays cleared.
-        m_autoSave.cancel();
-        m_hasUnsavedChanges = false;
-        m_selectedDocument.reset();
-        if (m_documents.isEmpty()) {
-            m_selectedElementIds.clear();
-            m_history.clear();
-            emit documentChanged();
-            emit selectionChanged();
-        }
+    const PublishedChanges::Batch batch(m_changes);
+    // The open design is no longer stored (the laboratory cleared the table): what was pending
+    // for it is dropped, so cleared data stays cleared.
+    if (selectedDocument() && m_session.hasUnsavedChanges()
+        && !m_repository.fetch(selectedDocument()->id))
+        m_session.forgetChanges();
+    m_session.load(QString());
+    if (!selectedDocument() && (!m_selectedElementIds.isEmpty() || m_history.canUndo()
+            || m_history.canRedo())) {
+        m_selectedElementIds.clear();
+        m_history.clear();
+        emit selectionChanged();
     }
-    if (!m_selectedDocument && !m_documents.isEmpty()) {
-        openDocument(m_documents.first());
-        return;
-    }
-    emit changed();
+}
+
+void UIDesignViewModel::loadDocumentsWhenNeeded()
+{
+    m_session.loadWhenNeeded(*this, QString());
 }
 
 void UIDesignViewModel::selectDocument(const QString &id)
 {
-    const auto found = std::find_if(m_documents.cbegin(), m_documents.cend(),
-        [&id](const UIDesignDocument &d) { return d.id == id; });
-    if (found == m_documents.cend())
+    if (!listed(id))
         return;
     flushPendingSave();
     // The save above may have replaced the list entry: look it up again.
-    for (const UIDesignDocument &document : std::as_const(m_documents)) {
-        if (document.id == id) {
-            openDocument(document);
-            return;
-        }
+    if (const UIDesignDocument *document = listed(id))
+        m_session.open(*document);
+}
+
+const UIDesignDocument *UIDesignViewModel::listed(const QString &id) const
+{
+    for (const UIDesignDocument &document : documents()) {
+        if (document.id == id)
+            return &document;
     }
+    return nullptr;
 }
 
 void UIDesignViewModel::createDocument(const QString &title)
 {
+    const PublishedChanges::Batch batch(m_changes);
     flushPendingSave();
     UIDesignDocument document;
     document.id = newUIDesignId();
@@ -269,74 +271,44 @@ void UIDesignViewModel::createDocument(const QString &title)
         showToast(QStringLiteral("创建设计稿失败"), ToastKind::warning);
         return;
     }
-    m_documents.prepend(document);
-    emit documentsChanged();
-    openDocument(document);
-    showToast(QStringLiteral("已创建设计稿: ") + title);
+    m_session.addListed(document);
+    if (m_session.open(document))
+        showToast(QStringLiteral("已创建设计稿: ") + title);
 }
 
 void UIDesignViewModel::deleteDocument(const QString &id)
 {
-    if (m_documents.size() < 2) {
+    if (documents().size() < 2) {
         showToast(QStringLiteral("请至少保留一份设计稿"), ToastKind::warning);
         return;
     }
-    const bool deletingOpen = m_selectedDocument && m_selectedDocument->id == id;
-    if (deletingOpen) {
-        // Nothing pending of the design that goes is worth writing.
-        m_autoSave.cancel();
-        m_hasUnsavedChanges = false;
-    } else {
+    const PublishedChanges::Batch batch(m_changes);
+    if (selectedDocument() && selectedDocument()->id == id)
+        m_session.forgetChanges(); // nothing pending of the design that goes is worth writing
+    else
         flushPendingSave();
-    }
     if (!m_repository.deleteDocument(id)) {
         showToast(QStringLiteral("删除设计稿失败"), ToastKind::warning);
         return;
     }
-    m_documents.removeIf([&id](const UIDesignDocument &d) { return d.id == id; });
-    emit documentsChanged();
-    if (deletingOpen) {
-        if (m_documents.isEmpty()) {
-            m_selectedDocument.reset();
-            emit documentChanged();
-        } else {
-            openDocument(m_documents.first());
-        }
-    }
+    // Listed again: the open design stays, or the first one opens in place of the deleted one.
+    m_session.load(QString());
     showToast(QStringLiteral("已删除设计稿"));
-    emit changed();
 }
 
 bool UIDesignViewModel::saveCurrentDocument()
 {
-    m_autoSave.cancel();
-    if (!m_selectedDocument || m_selectedDocument->isDamaged)
+    return isEditable() && m_session.saveNow();
+}
+
+bool UIDesignViewModel::storeDocument(UIDesignDocument &document)
+{
+    document.canvasConfig = canvasConfigToStore();
+    if (!m_repository.save(document))
         return false;
-    UIDesignDocument copy = *m_selectedDocument;
-    copy.canvasConfig = canvasConfigToStore();
-    copy.updatedAt = Date::now();
-    m_selectedDocument = copy;
-    for (UIDesignDocument &document : m_documents) {
-        if (document.id == copy.id) {
-            document = copy;
-            break;
-        }
-    }
-    emit documentChanged();
-    emit documentsChanged();
-    emit changed();
-    if (!m_repository.save(copy)) {
-        showToast(QStringLiteral("设计稿保存失败"), ToastKind::warning);
-        return false;
-    }
     // The stored canvas text is now the one written.
-    const std::string written = UIDesignJson::canvasConfigText(copy.canvasConfig, copy.canvasConfigText);
-    m_selectedDocument->canvasConfigText = written;
-    for (UIDesignDocument &document : m_documents) {
-        if (document.id == copy.id)
-            document.canvasConfigText = written;
-    }
-    m_hasUnsavedChanges = false;
+    document.canvasConfigText
+        = UIDesignJson::canvasConfigText(document.canvasConfig, document.canvasConfigText);
     return true;
 }
 
@@ -344,7 +316,7 @@ CanvasConfig UIDesignViewModel::canvasConfigToStore() const
 {
     // The viewport as stored while the canvas still shows it (a zoom beyond the bounds stays as
     // stored until the person zooms); the other settings are stored as they are set.
-    CanvasConfig config = m_selectedDocument->canvasConfig;
+    CanvasConfig config = selectedDocument()->canvasConfig;
     config.backgroundColorHex = m_canvasBackgroundHex;
     config.showGrid = m_showGrid;
     config.gridSize = m_gridSize;
@@ -360,54 +332,34 @@ CanvasConfig UIDesignViewModel::canvasConfigToStore() const
 
 void UIDesignViewModel::flushPendingSave()
 {
-    if (m_hasUnsavedChanges || m_autoSave.isPending())
+    if (m_session.hasUnsavedChanges() || m_session.isAutoSavePending())
         saveCurrentDocument();
 }
 
 // MARK: Canvas settings
 
-namespace {
-
-template<typename Value>
-void storeCanvasSetting(std::optional<UIDesignDocument> &document, Value CanvasConfig::*field,
-    const Value &value)
-{
-    if (document)
-        document->canvasConfig.*field = value;
-}
-
-} // namespace
-
 void UIDesignViewModel::setCanvasBackground(const QString &hex)
 {
     ViewModelProperty::set(this, m_canvasBackgroundHex, hex, &UIDesignViewModel::canvasChanged);
-    storeCanvasSetting(m_selectedDocument, &CanvasConfig::backgroundColorHex, hex);
-    if (isEditable())
-        saveCurrentDocument();
+    saveCurrentDocument();
 }
 
 void UIDesignViewModel::toggleShowGrid()
 {
     ViewModelProperty::set(this, m_showGrid, !m_showGrid, &UIDesignViewModel::canvasChanged);
-    storeCanvasSetting(m_selectedDocument, &CanvasConfig::showGrid, m_showGrid);
-    if (isEditable())
-        saveCurrentDocument();
+    saveCurrentDocument();
 }
 
 void UIDesignViewModel::setGridSize(double size)
 {
     ViewModelProperty::set(this, m_gridSize, size, &UIDesignViewModel::canvasChanged);
-    storeCanvasSetting(m_selectedDocument, &CanvasConfig::gridSize, size);
-    if (isEditable())
-        saveCurrentDocument();
+    saveCurrentDocument();
 }
 
 void UIDesignViewModel::toggleShowRulers()
 {
     ViewModelProperty::set(this, m_showRulers, !m_showRulers, &UIDesignViewModel::canvasChanged);
-    storeCanvasSetting(m_selectedDocument, &CanvasConfig::showRulers, m_showRulers);
-    if (isEditable())
-        saveCurrentDocument();
+    saveCurrentDocument();
 }
 
 // MARK: Gestures
@@ -417,16 +369,16 @@ void UIDesignViewModel::applyGestureStep(
 {
     if (!isEditable())
         return;
-    change(m_selectedDocument->elements);
-    emit documentChanged();
-    emit changed();
+    UIDesignDocument document = *selectedDocument();
+    change(document.elements);
+    m_session.show(std::move(document));
 }
 
 void UIDesignViewModel::finishGesture(const std::function<void(QList<UIDesignElement> &)> &change)
 {
     if (!isEditable())
         return;
-    QList<UIDesignElement> elements = m_selectedDocument->elements;
+    QList<UIDesignElement> elements = selectedDocument()->elements;
     if (change)
         change(elements);
     commitElements(std::move(elements));
@@ -436,23 +388,23 @@ void UIDesignViewModel::finishGesture(const std::function<void(QList<UIDesignEle
 
 void UIDesignViewModel::pushUndo()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    m_history.record(m_selectedDocument->elements);
+    m_history.record(selectedDocument()->elements);
 }
 
 void UIDesignViewModel::undo()
 {
-    if (!m_selectedDocument || !m_history.canUndo() || refuseChange())
+    if (!selectedDocument() || !m_history.canUndo() || refuseChange())
         return;
-    commitElements(m_history.undo(m_selectedDocument->elements));
+    commitElements(m_history.undo(selectedDocument()->elements));
     showToast(QStringLiteral("已撤销"));
 }
 
 void UIDesignViewModel::redo()
 {
-    if (!m_selectedDocument || !m_history.canRedo() || refuseChange())
+    if (!selectedDocument() || !m_history.canRedo() || refuseChange())
         return;
-    commitElements(m_history.redo(m_selectedDocument->elements));
+    commitElements(m_history.redo(selectedDocument()->elements));
     showToast(QStringLiteral("已重做"));
 }

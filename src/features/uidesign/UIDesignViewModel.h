@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/DocumentSession.h"
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "features/uidesign/UIDesignDocument.h"
 #include "platform/BackgroundWork.h"
-#include "platform/DelayedWork.h"
 
 #include <QList>
 #include <QObject>
@@ -21,9 +22,9 @@ class UIDesignRepository;
 // copy that every operation changes and the autosave stores), the selection, the tool, the view
 // settings of the canvas, the panels, the export settings and the undo history of element lists.
 //
-// Every change of the element list records one snapshot first (40 kept; a new one empties the
-// redo stack), assigns the changed design back in one step and asks for a save, which runs 400 ms
-// after the last request. Pending edits are stored before another design opens, is created or
+// The stored designs and the open one are kept in a DocumentSession. Every change of the element
+// list records one snapshot first (40 kept; a new one empties the redo stack), assigns the changed
+// design back in one step and asks for a save, which runs 400 ms after the last request. Pending edits are stored before another design opens, is created or
 // deleted, and when the application quits. A design whose stored elements could not be read
 // opens read-only: nothing is ever written over it (deleting it stays possible). Failed writes
 // are reported with a warning toast.
@@ -49,8 +50,8 @@ public:
     UIDesignRepository &repository() const { return m_repository; }
 
     // Published state.
-    const QList<UIDesignDocument> &documents() const { return m_documents; }
-    const std::optional<UIDesignDocument> &selectedDocument() const { return m_selectedDocument; }
+    const QList<UIDesignDocument> &documents() const { return m_session.documents(); }
+    const std::optional<UIDesignDocument> &selectedDocument() const { return m_session.selected(); }
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);
     bool isSidebarOpen() const { return m_isSidebarOpen; }
@@ -79,7 +80,7 @@ public:
 
     const QList<QList<UIDesignElement>> &undoStack() const { return m_history.undoSteps(); }
     const QList<QList<UIDesignElement>> &redoStack() const { return m_history.redoSteps(); }
-    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    bool isAutoSavePending() const { return m_session.isAutoSavePending(); }
     // Whether the open design may be changed (one is open and it is not damaged).
     bool isEditable() const;
 
@@ -87,8 +88,13 @@ public:
     std::optional<UIDesignElement> selectedElement() const;
     bool selectionContainsGroup() const;
 
-    // Documents.
+    // Documents. Listing opens the first design when none is open; the open one stays while it is
+    // stored (a design no longer stored closes, and what was pending for it is dropped).
     void loadDocuments();
+    // The list as the page first needs it: read on a worker and applied as loadDocuments()
+    // applies it; nothing once it was read or while it is being read.
+    void loadDocumentsWhenNeeded();
+    bool hasLoadedDocuments() const { return m_session.isLoaded(); }
     void selectDocument(const QString &id);
     void createDocument(const QString &title);
     void deleteDocument(const QString &id);
@@ -186,10 +192,14 @@ private:
     // True (and the read-only toast shown) when the open design may not be changed.
     bool refuseChange() const;
     void applyCanvasConfig(const UIDesignDocument &document);
+    // The session's hook: a design was opened (fresh selection and history, its canvas shown).
+    void documentOpened();
+    // The session's store: writes the design with the canvas settings shown.
+    bool storeDocument(UIDesignDocument &document);
+    // The listed design with the id, or null.
+    const UIDesignDocument *listed(const QString &id) const;
     // The open design's canvas settings as the canvas now has them.
     CanvasConfig canvasConfigToStore() const;
-    void openDocument(const UIDesignDocument &document);
-    void requestSave();
     // Records a snapshot, applies change to a copy of the open design and assigns it back, then
     // asks for a save. Nothing without an editable open design.
     void edit(const std::function<void(QList<UIDesignElement> &)> &change);
@@ -203,10 +213,13 @@ private:
     void appendNamedAttached(UIDesignElement element, QPointF attachPoint);
     void addDecodedImage(const QString &documentId, QSize size, const std::optional<QString> &data);
 
-    UIDesignRepository &m_repository;
+    enum Aspect : unsigned { Documents = 1 << 0, Document = 1 << 1 };
 
-    QList<UIDesignDocument> m_documents;
-    std::optional<UIDesignDocument> m_selectedDocument;
+    UIDesignRepository &m_repository;
+    PublishedChanges m_changes { this,
+        { { Documents, &UIDesignViewModel::documentsChanged },
+            { Document, &UIDesignViewModel::documentChanged } } };
+    DocumentSession<UIDesignDocument, autoSaveDelayMs> m_session;
     QString m_documentSearchText;
     bool m_isSidebarOpen = true;
     UIDesignSidebarTab m_sidebarTab = UIDesignSidebarTab::layers;
@@ -222,8 +235,6 @@ private:
     double m_exportScale = 2;
     UIDesignExportFormat m_exportFormat = UIDesignExportFormat::png;
     UndoHistory<QList<UIDesignElement>> m_history { maxHistoryCount };
-    DelayedWork m_autoSave;
-    bool m_hasUnsavedChanges = false; // set by a save request, cleared by a save that succeeded
     BackgroundWork m_imageInsertions;
     BackgroundWork m_exports;
 };

@@ -54,19 +54,19 @@ qsizetype singleSelectedIndex(const QList<UIDesignElement> &elements, const QSet
 
 void UIDesignViewModel::moveElementForward()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const qsizetype index = singleSelectedIndex(m_selectedDocument->elements, m_selectedElementIds);
-    if (index < 0 || index + 1 >= m_selectedDocument->elements.size() || refuseChange())
+    const qsizetype index = singleSelectedIndex(selectedDocument()->elements, m_selectedElementIds);
+    if (index < 0 || index + 1 >= selectedDocument()->elements.size() || refuseChange())
         return;
     edit([index](QList<UIDesignElement> &elements) { elements.swapItemsAt(index, index + 1); });
 }
 
 void UIDesignViewModel::moveElementBackward()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const qsizetype index = singleSelectedIndex(m_selectedDocument->elements, m_selectedElementIds);
+    const qsizetype index = singleSelectedIndex(selectedDocument()->elements, m_selectedElementIds);
     if (index <= 0 || refuseChange())
         return;
     edit([index](QList<UIDesignElement> &elements) { elements.swapItemsAt(index, index - 1); });
@@ -76,10 +76,10 @@ void UIDesignViewModel::moveElementBackward()
 
 void UIDesignViewModel::groupSelection()
 {
-    if (!m_selectedDocument || m_selectedElementIds.size() < 2 || refuseChange())
+    if (!selectedDocument() || m_selectedElementIds.size() < 2 || refuseChange())
         return;
     pushUndo();
-    QList<UIDesignElement> elements = m_selectedDocument->elements;
+    QList<UIDesignElement> elements = selectedDocument()->elements;
     QList<qsizetype> members;
     for (qsizetype i = 0; i < elements.size(); ++i) {
         if (m_selectedElementIds.contains(elements.at(i).id) && !elements.at(i).isLocked)
@@ -130,10 +130,10 @@ void UIDesignViewModel::groupSelection()
 
 void UIDesignViewModel::ungroupSelection()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
     QList<UIDesignElement> groups;
-    for (const UIDesignElement &e : m_selectedDocument->elements) {
+    for (const UIDesignElement &e : selectedDocument()->elements) {
         if (e.type == UIElementType::group && m_selectedElementIds.contains(e.id))
             groups.append(e);
     }
@@ -223,10 +223,10 @@ void distribute(QList<UIDesignElement *> targets, double UIDesignElement::*posit
 
 void UIDesignViewModel::alignSelection(UIDesignAlignment mode)
 {
-    if (!m_selectedDocument || m_selectedElementIds.size() < 2 || refuseChange())
+    if (!selectedDocument() || m_selectedElementIds.size() < 2 || refuseChange())
         return;
     pushUndo();
-    QList<UIDesignElement> elements = m_selectedDocument->elements;
+    QList<UIDesignElement> elements = selectedDocument()->elements;
     QList<UIDesignElement *> targets;
     for (UIDesignElement &e : elements) {
         if (m_selectedElementIds.contains(e.id))
@@ -300,12 +300,12 @@ void UIDesignViewModel::alignSelection(UIDesignAlignment mode)
 
 void UIDesignViewModel::zoomToFit()
 {
-    const bool hasElements = m_selectedDocument && !m_selectedDocument->elements.isEmpty();
+    const bool hasElements = selectedDocument() && !selectedDocument()->elements.isEmpty();
     QPointF pan(40, 30);
     if (hasElements) {
-        double mx = m_selectedDocument->elements.first().x;
-        double my = m_selectedDocument->elements.first().y;
-        for (const UIDesignElement &e : m_selectedDocument->elements) {
+        double mx = selectedDocument()->elements.first().x;
+        double my = selectedDocument()->elements.first().y;
+        for (const UIDesignElement &e : selectedDocument()->elements) {
             mx = std::min(mx, e.x);
             my = std::min(my, e.y);
         }
@@ -343,7 +343,7 @@ DecodedImage decodeForInsertion(const QString &path)
 
 void UIDesignViewModel::insertImage(const QString &path)
 {
-    const QString documentId = m_selectedDocument ? m_selectedDocument->id : QString();
+    const QString documentId = selectedDocument() ? selectedDocument()->id : QString();
     m_imageInsertions.run(
         this, [path] { return decodeForInsertion(path); },
         [this, documentId](const DecodedImage &decoded) {
@@ -357,7 +357,7 @@ void UIDesignViewModel::addDecodedImage(
 {
     // A picture that is not one, could not be stored, or arrives after another design opened
     // adds nothing.
-    if (!size.isValid() || !m_selectedDocument || m_selectedDocument->id != documentId)
+    if (!size.isValid() || !selectedDocument() || selectedDocument()->id != documentId)
         return;
     if (!data) {
         showToast(QStringLiteral("图片编码失败，未插入"), ToastKind::warning);

@@ -110,7 +110,7 @@ void UIDesignViewModel::insertFramePreset(const FramePreset &preset)
 
 void UIDesignViewModel::editSelected(const std::function<void(UIDesignElement &)> &change)
 {
-    if (!m_selectedDocument || m_selectedElementIds.isEmpty() || refuseChange())
+    if (!selectedDocument() || m_selectedElementIds.isEmpty() || refuseChange())
         return;
     edit([&](QList<UIDesignElement> &elements) {
         for (UIDesignElement &element : elements) {
@@ -123,9 +123,9 @@ void UIDesignViewModel::editSelected(const std::function<void(UIDesignElement &)
 void UIDesignViewModel::editElement(const QString &id,
     const std::function<void(UIDesignElement &)> &change, bool deselectWhenLocked)
 {
-    if (!m_selectedDocument || refuseChange())
+    if (!selectedDocument() || refuseChange())
         return;
-    QList<UIDesignElement> elements = m_selectedDocument->elements;
+    QList<UIDesignElement> elements = selectedDocument()->elements;
     const auto found = std::find_if(
         elements.begin(), elements.end(), [&id](const UIDesignElement &e) { return e.id == id; });
     if (found == elements.end())

@@ -9,10 +9,10 @@
 
 void UIDesignViewModel::exportDesign(UIDesignExportFormat format, const QString &path)
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
     // The design as it is now: later edits do not reach this export.
-    const UIDesignDocument document = *m_selectedDocument;
+    const UIDesignDocument document = *selectedDocument();
     const QSet<QString> ids = m_selectedElementIds;
     const double scale = m_exportScale;
     m_exports.run(
@@ -31,9 +31,9 @@ void UIDesignViewModel::exportDesign(UIDesignExportFormat format, const QString 
 
 void UIDesignViewModel::copyDesignImage()
 {
-    if (!m_selectedDocument)
+    if (!selectedDocument())
         return;
-    const UIDesignDocument document = *m_selectedDocument;
+    const UIDesignDocument document = *selectedDocument();
     const QSet<QString> ids = m_selectedElementIds;
     const double scale = m_exportScale;
     m_exports.run(

@@ -325,7 +325,7 @@ TEST_F(UIDesignCanvasControllerTest, ReadOnlyDesignIsNotChangedByGestures)
     ASSERT_TRUE(insertRaw("bad", "Damaged", "[{\"id\": 1}]", "{}", 5000));
     openWith({ element(UIElementType::rectangle, 0, 0, 50, 50, "a") });
     vm->selectDocument("bad");
-    ASSERT_TRUE(vm->selectedDocument()->isDamaged);
+    ASSERT_TRUE(vm->selectedDocument()->isReadOnly);
     vm->setCurrentTool(UIDesignTool::rectangle);
     drag({ 10, 10 }, { 100, 100 });
     EXPECT_TRUE(vm->selectedDocument()->elements.isEmpty());

@@ -49,7 +49,7 @@ TEST_F(UIDesignRepositoryTest, ListsNewestFirstAndKeepsTheFirstCreationTime)
     EXPECT_EQ(stored.updatedAt.secondsSince1970, 300.125);
     EXPECT_EQ(stored.elements, a.elements);
     EXPECT_EQ(stored.canvasConfig, a.canvasConfig);
-    EXPECT_FALSE(stored.isDamaged);
+    EXPECT_FALSE(stored.isReadOnly);
 }
 
 TEST_F(UIDesignRepositoryTest, SearchesTitlesUnlessTheTextIsBlank)
@@ -77,11 +77,11 @@ TEST_F(UIDesignRepositoryTest, UnreadableElementsAreKeptAndNeverWrittenOver)
 
     const QList<UIDesignDocument> listed = repository.fetchAll();
     ASSERT_EQ(listed.size(), 2);
-    EXPECT_TRUE(listed[0].isDamaged);
+    EXPECT_TRUE(listed[0].isReadOnly);
     EXPECT_TRUE(listed[0].elements.isEmpty());
     EXPECT_EQ(listed[0].canvasConfig, CanvasConfig());
     // The column defaults: no elements, default canvas settings, nothing damaged.
-    EXPECT_FALSE(listed[1].isDamaged);
+    EXPECT_FALSE(listed[1].isReadOnly);
     EXPECT_EQ(listed[1].canvasConfig, CanvasConfig());
 
     UIDesignDocument attempt = listed[0];
