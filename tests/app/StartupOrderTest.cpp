@@ -11,6 +11,8 @@
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/mindmap/MindMapFeature.h"
 #include "features/mindmap/MindMapViewModel.h"
+#include "features/uidesign/UIDesignFeature.h"
+#include "features/uidesign/UIDesignViewModel.h"
 
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
@@ -111,11 +113,12 @@ TEST(StartupOrder, TheMemosAreReadFirstAndTheRestOnceAsked)
     EXPECT_EQ(everything.viewModel<CountingViewModel>().loads, 1);
 }
 
-// The diagram pages' lists are read neither before nor after the first frame, but on a worker
-// when their page is first made, and once.
+// The diagram and UI design pages' lists are read neither before nor after the first frame, but
+// on a worker when their page is first made, and once.
 TEST(StartupOrder, TheDiagramListsAreReadWhenTheirPageIsFirstMade)
 {
-    ASSERT_TRUE(DemoData::seedAll({ MindMapFeature::model(), FlowchartFeature::model() }));
+    ASSERT_TRUE(DemoData::seedAll(
+        { MindMapFeature::model(), FlowchartFeature::model(), UIDesignFeature::model() }));
     struct Case
     {
         NavSection section;
@@ -129,6 +132,9 @@ TEST(StartupOrder, TheDiagramListsAreReadWhenTheirPageIsFirstMade)
         { NavSection::flowchart,
             [](KeloState &state) { return state.viewModel<FlowchartViewModel>().hasLoadedDocuments(); },
             [](KeloState &state) { return state.viewModel<FlowchartViewModel>().documents().size(); } },
+        { NavSection::uiDesign,
+            [](KeloState &state) { return state.viewModel<UIDesignViewModel>().hasLoadedDocuments(); },
+            [](KeloState &state) { return state.viewModel<UIDesignViewModel>().documents().size(); } },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(int(each.section));

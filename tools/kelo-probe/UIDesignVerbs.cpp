@@ -44,13 +44,15 @@ Json canvasJson(const UIDesignViewModel &viewModel)
     };
 }
 
-// A view model over the stored designs whose toasts are kept; it saves what is pending when it
-// goes.
+// A view model over the stored designs, listed, whose toasts are kept; it saves what is pending
+// when it goes.
 struct Board
 {
     QStringList toasts;
     UIDesignViewModel viewModel { UIDesignRepository::shared(),
         [this](const QString &text) { toasts << text; } };
+
+    Board() { viewModel.loadDocuments(); }
 
     bool open(const QString &id)
     {
@@ -104,7 +106,8 @@ Json idList(const QSet<QString> &ids)
 
 int list()
 {
-    const UIDesignViewModel viewModel;
+    UIDesignViewModel viewModel;
+    viewModel.loadDocuments();
     Json documents = Json::array();
     for (const UIDesignDocument &d : viewModel.documents()) {
         documents.push_back(Json {

@@ -14,6 +14,7 @@ FeatureModel model()
 {
     FeatureModel model = FeatureModel::withViewModel<UIDesignViewModel>(QStringLiteral("uidesign"));
     model.load = FeatureModel::calling(&UIDesignViewModel::loadDocuments);
+    model.loadsWithItsPage = true;
     model.demoSeeders = {
         { QStringLiteral("uidesign"),
             [] {

@@ -47,7 +47,6 @@ UIDesignViewModel::UIDesignViewModel(
         connect(application, &QCoreApplication::aboutToQuit, this,
             &UIDesignViewModel::flushPendingSave);
     }
-    loadDocuments();
 }
 
 UIDesignViewModel::~UIDesignViewModel()

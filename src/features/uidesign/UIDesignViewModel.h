@@ -40,6 +40,7 @@ public:
 
     static QString damagedMessage();
 
+    // Reads nothing: the page asks for the list (loadDocumentsWhenNeeded), or loadDocuments().
     explicit UIDesignViewModel(QObject *parent = nullptr);
     explicit UIDesignViewModel(
         UIDesignRepository &repository, ToastCallback toast = {}, QObject *parent = nullptr);

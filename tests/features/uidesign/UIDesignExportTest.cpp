@@ -233,6 +233,7 @@ TEST(UIDesignExport, TheViewModelExportsAGroupJustMadeInEveryFormat)
     reset();
     ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design")));
     UIDesignViewModel viewModel(UIDesignRepository::shared());
+    viewModel.loadDocuments();
     ASSERT_TRUE(viewModel.selectedDocument());
     viewModel.addElementInRect(element(UIElementType::rectangle, 100, 100, 200, 120));
     viewModel.addElementInRect(element(UIElementType::ellipse, 200, 140, 100, 100));
@@ -290,6 +291,7 @@ TEST(UIDesignExport, TheViewModelExportsOnAWorkerAndAnswersWithAToast)
     ASSERT_TRUE(UIDesignRepository::shared().save(example()));
     QStringList toasts;
     UIDesignViewModel viewModel(UIDesignRepository::shared(), [&](const QString &t) { toasts << t; });
+    viewModel.loadDocuments();
     QTemporaryDir folder;
     const QString path = folder.filePath("示例.png");
     viewModel.exportDesign(UIDesignExportFormat::png, path);

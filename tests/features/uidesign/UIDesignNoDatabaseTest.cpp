@@ -30,6 +30,7 @@ TEST(UIDesignNoDatabase, ReadsNothingAndReportsEveryWrite)
 
     QStringList toasts;
     UIDesignViewModel viewModel(repository, [&](const QString &text) { toasts << text; });
+    viewModel.loadDocuments();
     EXPECT_TRUE(viewModel.documents().isEmpty());
     EXPECT_FALSE(viewModel.selectedDocument());
     viewModel.createDocument(QStringLiteral("未命名设计稿"));

@@ -27,6 +27,7 @@ protected:
         ASSERT_TRUE(UIDesignRepository::shared().save(document("D", "Design", elements)));
         vm = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
             [this](const QString &text, ToastKind) { toasts << text; });
+        vm->loadDocuments();
         ASSERT_TRUE(vm->selectedDocument());
     }
     // The open design's element with the id, as it is now; a missing one fails the test and

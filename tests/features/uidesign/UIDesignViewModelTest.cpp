@@ -40,11 +40,13 @@ protected:
     {
         toasts.clear();
         kinds.clear();
-        return std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
+        auto viewModel = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
             [this](const QString &text, ToastKind kind) {
                 toasts << text;
                 kinds << kind;
             });
+        viewModel->loadDocuments();
+        return viewModel;
     }
     // A view model with one stored design holding the elements, open.
     std::unique_ptr<UIDesignViewModel> openWith(const QList<UIDesignElement> &elements)

@@ -174,14 +174,18 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     page->addWidget(m_emptyState, 1);
     connect(&m_viewModel, &UIDesignViewModel::documentChanged, this,
         &UIDesignMainView::showWorkspaceOrEmptyState);
+    connect(&m_viewModel, &UIDesignViewModel::documentsChanged, this,
+        &UIDesignMainView::showWorkspaceOrEmptyState);
     showWorkspaceOrEmptyState();
+    m_viewModel.loadDocumentsWhenNeeded();
 }
 
 void UIDesignMainView::showWorkspaceOrEmptyState()
 {
+    // Until the list arrives the page shows its background alone.
     const bool open = m_viewModel.selectedDocument().has_value();
     m_workspace->setVisible(open);
-    m_emptyState->setVisible(!open);
+    m_emptyState->setVisible(!open && m_viewModel.hasLoadedDocuments());
 }
 
 QFileDialog *UIDesignMainView::saveDialog() const

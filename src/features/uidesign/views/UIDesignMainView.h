@@ -48,8 +48,9 @@ private:
 
 // The UI design page: the workspace of the window's one UI design view model. Left the layers
 // panel over the full height; in the middle the toolbar above the canvas, with the inspector
-// right of the canvas. The background is the design's canvas colour. While no design is open
-// (none stored yet) the page shows only its empty state, whose "新建设计稿" makes the first.
+// right of the canvas. The background is the design's canvas colour. Made for the first time, it
+// has the view model read its list of designs (on a worker). While no design is open (none
+// stored yet) the page shows only its empty state, whose "新建设计稿" makes the first.
 class UIDesignMainView final : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "features/uidesign/views/UIDesignMainView.h"
 
 #include "core/ui/EmptyStateView.h"
+#include "features/memos/MemosFeature.h"
 #include "features/uidesign/UIDesignFeature.h"
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
@@ -30,13 +31,21 @@ namespace {
 TEST(UIDesignMainView, WithoutADesignOnlyTheEmptyStateShowsUntilOneIsCreated)
 {
     reset();
-    KeloState state(QList<FeatureModel> { UIDesignFeature::model() });
+    // The window's start: the list is the page's to ask for.
+    KeloState state(QList<FeatureModel> { UIDesignFeature::model(), MemosFeature::model() },
+        KeloState::InitialLoad::memosFirst);
+    state.loadRemainingData();
     UIDesignViewModel &vm = state.viewModel<UIDesignViewModel>();
     UIDesignMainView page(state);
     page.resize(1100, 760);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    ASSERT_TRUE(TestSupport::settle());
+    // Nothing but the background until the list arrives: no empty state that would flash.
+    if (!vm.hasLoadedDocuments()) {
+        EXPECT_FALSE(page.emptyState()->isVisible());
+        EXPECT_FALSE(page.workspace()->isVisible());
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.hasLoadedDocuments(); }));
     ASSERT_FALSE(vm.selectedDocument());
     EXPECT_TRUE(page.emptyState()->isVisible());
     EXPECT_FALSE(page.workspace()->isVisible());
