@@ -181,6 +181,42 @@ TEST(DocumentSessionTest, DeletingTheOpenDocumentDropsItsChangesAndOpensTheNext)
     EXPECT_EQ(notes.session.documents().size(), 1);
 }
 
+TEST(DocumentSessionTest, ShownStepsForgottenChangesAndSavesAtOnce)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲") };
+    notes.session.load(QString());
+    // A gesture's step shows the change without marking it for a save.
+    Note step = *notes.session.selected();
+    step.text = QStringLiteral("拖动中");
+    notes.session.show(step);
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("拖动中"));
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+
+    // Changes forgotten are stored by nothing.
+    notes.edit(QStringLiteral("一"));
+    notes.session.forgetChanges();
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+
+    // A save at once takes the autosave's place; failing, it keeps the changes for the next.
+    notes.edit(QStringLiteral("二"));
+    notes.failWrites = true;
+    EXPECT_FALSE(notes.session.saveNow());
+    EXPECT_TRUE(notes.session.hasUnsavedChanges());
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+    notes.failWrites = false;
+    EXPECT_TRUE(notes.session.saveNow());
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
+    EXPECT_EQ(notes.toasts, QStringList({ "保存失败" })); // quiet when it works
+
+    // A new document stored by the owner is listed first.
+    notes.stored.prepend(note("n", "新"));
+    notes.session.addListed(notes.stored.first());
+    EXPECT_EQ(notes.session.documents().first().id, QStringLiteral("n"));
+}
+
 TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens)
 {
     Notes notes;
