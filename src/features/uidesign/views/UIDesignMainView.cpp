@@ -177,6 +177,7 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &UIDesignViewModel::documentsChanged, this,
         &UIDesignMainView::showWorkspaceOrEmptyState);
     showWorkspaceOrEmptyState();
+    Painting::repaintOnThemeChange(this);
     m_viewModel.loadDocumentsWhenNeeded();
 }
 
@@ -186,6 +187,7 @@ void UIDesignMainView::showWorkspaceOrEmptyState()
     const bool open = m_viewModel.selectedDocument().has_value();
     m_workspace->setVisible(open);
     m_emptyState->setVisible(!open && m_viewModel.hasLoadedDocuments());
+    update();
 }
 
 QFileDialog *UIDesignMainView::saveDialog() const
@@ -203,5 +205,8 @@ void UIDesignMainView::chooseExportPath()
 void UIDesignMainView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colorFromHex(m_viewModel.canvasBackgroundHex()));
+    // Without a design (its list still coming) the page has the empty state's background.
+    painter.fillRect(rect(), m_viewModel.selectedDocument()
+            ? colorFromHex(m_viewModel.canvasBackgroundHex())
+            : Theme::panelBackground());
 }
