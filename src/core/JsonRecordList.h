@@ -205,6 +205,7 @@ public:
     { }
 
     QList<Record> records;
+    bool sawOtherKeys = false; // a record had a key of no field
 
     bool finished() const { return m_sawList && m_depth == 0; }
 
@@ -290,6 +291,8 @@ public:
         if (m_depth != 2)
             return true;
         m_field = fieldNamed(name);
+        if (!m_field)
+            sawOtherKeys = true;
         return true;
     }
 
@@ -393,16 +396,19 @@ private:
 } // namespace JsonRecordListDetail
 
 // The records of a JSON array of objects, in order; nothing unless the text is such an array
-// whose every element the rules accept. At most 64 fields.
+// whose every element the rules accept. At most 64 fields. sawOtherKeys, when given, tells
+// whether some record had keys of no field (a newer writer's, for a reader that keeps them).
 template<typename Record>
-std::optional<QList<Record>> readJsonRecordList(
-    const char *utf8, size_t size, std::span<const JsonField<Record>> fields)
+std::optional<QList<Record>> readJsonRecordList(const char *utf8, size_t size,
+    std::span<const JsonField<Record>> fields, bool *sawOtherKeys = nullptr)
 {
     if (!utf8 || fields.size() > 64)
         return std::nullopt;
     JsonRecordListDetail::Reader<Record> reader(fields);
     if (!nlohmann::json::sax_parse(utf8, utf8 + size, &reader) || !reader.finished())
         return std::nullopt;
+    if (sawOtherKeys)
+        *sawOtherKeys = reader.sawOtherKeys;
     return std::move(reader.records);
 }
 

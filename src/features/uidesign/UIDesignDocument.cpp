@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -146,6 +147,15 @@ OrderedJson UIDesignElement::toJson() const
     json["shadowY"] = shadowY;
     json["shadowBlur"] = shadowBlur;
     json["shadowSpread"] = shadowSpread;
+    if (!otherFields.empty()) {
+        const OrderedJson others = OrderedJson::parse(otherFields, nullptr, false);
+        if (others.is_object()) {
+            for (const auto &[key, value] : others.items()) {
+                if (!json.contains(key))
+                    json[key] = value;
+            }
+        }
+    }
     return json;
 }
 
@@ -193,7 +203,25 @@ std::string encodeCanvasConfig(const CanvasConfig &config)
 
 std::optional<QList<UIDesignElement>> decodeElements(const char *utf8, size_t size)
 {
-    return readJsonRecordList<UIDesignElement>(utf8, size, kFields);
+    bool sawOtherKeys = false;
+    auto elements = readJsonRecordList<UIDesignElement>(utf8, size, kFields, &sawOtherKeys);
+    if (!elements || !sawOtherKeys)
+        return elements;
+    // Rare: a newer version's keys. The text is read once more, whole, to keep them.
+    const OrderedJson list = OrderedJson::parse(utf8, utf8 + size, nullptr, false);
+    if (!list.is_array() || list.size() != size_t(elements->size()))
+        return elements;
+    for (qsizetype i = 0; i < elements->size(); ++i) {
+        OrderedJson others = OrderedJson::object();
+        for (const auto &[key, value] : list[size_t(i)].items()) {
+            if (std::none_of(std::begin(kFields), std::end(kFields),
+                    [&key](const JsonField<Element> &field) { return key == field.key; }))
+                others[key] = value;
+        }
+        if (!others.empty())
+            (*elements)[i].otherFields = others.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    }
+    return elements;
 }
 
 std::optional<QList<UIDesignElement>> decodeElements(const std::string &text)

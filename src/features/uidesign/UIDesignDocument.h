@@ -24,12 +24,13 @@
 // in field order, an absent parentId or imageData left out. Reading an element list is strict:
 // every other key is required, booleans must be JSON booleans, pointCount a JSON integer,
 // enumerations raw values; parentId and imageData may be missing or null; any JSON number is
-// taken for a number field; other keys are ignored. A canvas configuration is read field by
-// field under the same types: a missing or mistyped key leaves only its own field at the
-// default, and the stored text is kept (written back as it was until the settings change, and
-// its other keys always).
+// taken for a number field; other keys (a newer version's) are kept and written back after the
+// fields. A canvas configuration is read field by field under the same types: a missing or
+// mistyped key leaves only its own field at the default, and the stored text is kept (written
+// back as it was until the settings change, and its other keys always).
 
 // One drawing element; every kind shares the forty fields and reads the ones that concern it.
+// Keys of no field are kept as they were stored.
 struct UIDesignElement
 {
     QString id;
@@ -72,6 +73,9 @@ struct UIDesignElement
     double shadowY = 4;
     double shadowBlur = 12;
     double shadowSpread = 0;
+    // The stored keys of no field (a newer version's), as a compact JSON object; written back
+    // after the forty. Empty when there are none.
+    std::string otherFields;
 
     bool operator==(const UIDesignElement &) const = default;
 

@@ -740,6 +740,31 @@ TEST_F(UIDesignViewModelTest, AMistypedCanvasFieldDefaultsAloneAndTheStoredTextI
     EXPECT_EQ(rawRow("D").value(3), written);
 }
 
+TEST_F(UIDesignViewModelTest, ANewerVersionsElementKeysStayThroughEditsAndSaves)
+{
+    nlohmann::ordered_json stored = nlohmann::ordered_json::parse(
+        UIDesignJson::encodeElements({ element(UIElementType::rectangle, 10, 20, 100, 50, "R"),
+            element(UIElementType::ellipse, 200, 20, 50, 50, "E") }));
+    stored[0]["blendMode"] = "multiply";
+    stored[0]["constraints"] = { { "horizontal", "left-right" }, { "vertical", "top" } };
+    ASSERT_TRUE(insertRaw("D", "Design", QString::fromStdString(stored.dump()),
+        QString::fromStdString(UIDesignJson::encodeCanvasConfig({})), 100));
+    auto viewModel = open();
+    ASSERT_TRUE(viewModel->selectedDocument());
+    viewModel->setSelectedElementIds({ "R" });
+    viewModel->setSelectedPosition(30, std::nullopt);
+    viewModel->addElement(UIElementType::star, QPointF(0, 0));
+    viewModel.reset();
+
+    const auto written = nlohmann::json::parse(rawRow("D").value(2).toStdString());
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0]["x"], 30);
+    EXPECT_EQ(written[0]["blendMode"], "multiply");
+    EXPECT_EQ(written[0]["constraints"]["horizontal"], "left-right");
+    EXPECT_FALSE(written[1].contains("blendMode"));
+    EXPECT_FALSE(written[2].contains("blendMode"));
+}
+
 TEST_F(UIDesignViewModelTest, FailedWritesAreReported)
 {
     ASSERT_TRUE(UIDesignRepository::shared().save(document("B", "B", {}, 100)));
