@@ -10,6 +10,7 @@
 #include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
+#include "features/flowchart/FlowchartRepository.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/mindmap/MindMapViewModel.h"
 #include "features/memos/MemosViewModel.h"
@@ -666,6 +667,27 @@ QList<Scene> all(MainWindow &window)
         if (vm.selectedDocument() && vm.selectedDocument()->nodes.size() > 1)
             vm.setSelectedNodeId(vm.selectedDocument()->nodes.at(1).id);
     });
+
+    // The flowchart page before any chart exists: its empty state, and the documents tab saying
+    // there are none. The sample charts are stored again after.
+    auto storedCharts = std::make_shared<QList<FlowchartDocument>>();
+    scenes.append({ QStringLiteral("flowchart-no-document"),
+        { showSection(NavSection::flowchart),
+            [&window, storedCharts] {
+                FlowchartViewModel &vm = stateOf(window).viewModel<FlowchartViewModel>();
+                *storedCharts = vm.repository().fetchAll();
+                for (const FlowchartDocument &chart : std::as_const(*storedCharts))
+                    vm.repository().deleteDocument(chart.id);
+                vm.loadDocuments();
+            },
+            animationsEnd },
+        showWindow, [&window, storedCharts] {
+            FlowchartViewModel &vm = stateOf(window).viewModel<FlowchartViewModel>();
+            for (const FlowchartDocument &chart : std::as_const(*storedCharts))
+                vm.repository().save(chart);
+            storedCharts->clear();
+            vm.loadDocuments();
+        } });
 
     // The database page in schema mode: the default source's first table of kelo.sqlite.
     scenes.append({ QStringLiteral("database-schema"),

@@ -14,7 +14,7 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
                               .newToolTip = {},
                               .searchPlaceholder = QStringLiteral("搜索流程图..."),
                               .renamePlaceholder = QStringLiteral("图表名称"),
-                              .emptySymbol = {} },
+                              .emptySymbol = QStringLiteral("doc.text.magnifyingglass") },
           parent, Placement::panelTab)
     , m_viewModel(viewModel)
 {
@@ -35,7 +35,8 @@ QList<FlowchartDocument> FlowchartDocumentsList::filteredDocuments(
 
 QString FlowchartDocumentsList::emptyStateText() const
 {
-    return {}; // an empty list says nothing
+    return m_viewModel.documentSearchText().isEmpty() ? QStringLiteral("暂无流程图")
+                                                      : QStringLiteral("未找到匹配流程图");
 }
 
 int FlowchartDocumentsList::documentCount() const

@@ -10,6 +10,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
@@ -59,7 +62,8 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
         },
         this);
     middle->addWidget(m_toolbar);
-    auto *work = new QHBoxLayout;
+    m_workspace = new QWidget(this);
+    auto *work = new QHBoxLayout(m_workspace);
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     m_canvas = new FlowchartCanvasView(m_viewModel, this);
@@ -91,10 +95,59 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     panel->setContent(m_inspector);
     m_inspectorSlide = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);
     work->addWidget(m_inspectorSlide);
-    middle->addLayout(work, 1);
+
+    // In place of the canvas and the inspector while no chart is open.
+    m_emptyState = new EmptyStateView(
+        [this] {
+            // No chart at all, or none open (the search may list none of them).
+            const bool none = m_viewModel.documents().isEmpty()
+                && m_viewModel.documentSearchText().trimmed().isEmpty();
+            return none
+                ? EmptyStateView::pageLook(QStringLiteral("point.3.connected.trianglepath.dotted"),
+                    QStringLiteral("还没有流程图"),
+                    QStringLiteral("新建一个流程图，再从图形库添加图形、连线，画出业务的流转。"))
+                : EmptyStateView::pageLook(QStringLiteral("point.3.connected.trianglepath.dotted"),
+                    QStringLiteral("未打开流程图"),
+                    QStringLiteral("在左侧的文档列表中选择一个流程图，或新建一个。"));
+        },
+        this);
+    m_emptyState->setObjectName(QStringLiteral("flowchartEmptyState"));
+    m_emptyState->setBackground([] { return Theme::panelBackground(); });
+    m_emptyState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    const auto createLook = [] {
+        Painting::Capsule capsule;
+        capsule.text = QStringLiteral("新建流程图");
+        capsule.font = Painting::font(13, QFont::DemiBold);
+        capsule.padding = QMarginsF(16, 8, 16, 8);
+        capsule.symbol = QStringLiteral("plus");
+        capsule.symbolSize = 12;
+        capsule.symbolWeight = QFont::Bold;
+        capsule.spacing = 6;
+        capsule.radius = 6;
+        capsule.textColor = Qt::white;
+        capsule.fill = Theme::accent();
+        return capsule;
+    };
+    auto *create = new PaintedButton(
+        [createLook] {
+            const QSizeF size = Painting::capsuleSize(createLook());
+            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        },
+        [createLook](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintCapsule(painter, rect, createLook());
+        },
+        this);
+    create->setObjectName(QStringLiteral("createFirstFlowchart"));
+    connect(create, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.createDocument(QStringLiteral("新建流程图")); });
+    m_emptyState->setAccessory(create, 16);
+    middle->addWidget(m_workspace, 1);
+    middle->addWidget(m_emptyState, 1);
     root->addLayout(middle, 1);
 
     connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { m_refresh.request(); });
+    connect(&m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
     m_viewModel.loadDocumentsWhenNeeded();
@@ -121,6 +174,17 @@ void FlowchartMainView::refreshPanels()
     if (!m_viewModel.isInspectorOpen() && m_inspectorSlide->isOpen())
         m_inspector->commitPendingEdits();
     m_inspectorSlide->setOpen(m_viewModel.isInspectorOpen(), animated);
+    // Until the list is read the page shows the canvas as it was; then, without an open chart,
+    // the empty state.
+    const bool empty = m_viewModel.hasLoadedDocuments() && !m_viewModel.selectedDocument();
+    m_workspace->setVisible(!empty);
+    m_emptyState->setVisible(empty);
+    m_emptyState->refresh();
+}
+
+bool FlowchartMainView::isEmptyStateShown() const
+{
+    return !m_emptyState->isHidden();
 }
 
 void FlowchartMainView::finishAnimations()

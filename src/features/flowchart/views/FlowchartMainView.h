@@ -8,6 +8,7 @@
 #include <functional>
 
 class KeloState;
+class EmptyStateView;
 class FlowchartViewModel;
 class FlowchartCanvasView;
 class FlowchartInspectorView;
@@ -19,7 +20,9 @@ class QKeyEvent;
 
 // The 流程图 page: the documents and shapes sidebar at the left (while open), the toolbar across
 // the top, the canvas filling the rest and the 250-point inspector panel at the right (while
-// open). Each time the page is shown the selection and any gesture state are cleared. Made for
+// open); while no chart is open, an empty state with a button that makes one stands in for the
+// canvas and the inspector. Each time the page is shown the selection and any gesture state are
+// cleared. Made for
 // the first time, it has the view model read its list of charts (on a worker).
 //
 // While the page is shown its keyboard commands (FlowchartKeys) run for key presses in its
@@ -40,6 +43,9 @@ public:
     FlowchartToolbarView *toolbar() const { return m_toolbar; }
     FlowchartInspectorView *inspector() const { return m_inspector; }
     QWidget *inspectorPanel() const { return m_inspectorPanel; }
+    EmptyStateView *emptyState() const { return m_emptyState; }
+    // Whether the empty state stands in for the canvas and inspector (no chart open).
+    bool isEmptyStateShown() const;
     // Ends the panels' slides at once (screenshots and tests).
     void finishAnimations();
 
@@ -75,5 +81,7 @@ private:
     PanelSlide *m_sidebarSlide = nullptr;
     PanelSlide *m_inspectorSlide = nullptr;
     FlowchartInspectorView *m_inspector = nullptr;
+    QWidget *m_workspace = nullptr; // the canvas and the inspector
+    EmptyStateView *m_emptyState = nullptr;
     SavePathRequest m_requestPath;
 };

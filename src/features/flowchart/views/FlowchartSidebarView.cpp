@@ -68,7 +68,7 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
         auto *button = new PaintedButton(
             QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 12))),
             [this, tab, title, size](QPainter &painter, const QRectF &rect, bool) {
-                const bool current = m_viewModel.sidebarTab() == tab;
+                const bool current = shownTab() == tab;
                 if (current)
                     Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
                 const QColor color = current ? Theme::accent() : Theme::textSecondary();
@@ -147,9 +147,14 @@ QWidget *FlowchartSidebarView::buildShapesTab()
     return transparentScrollArea(content, this);
 }
 
+FlowchartSidebarTab FlowchartSidebarView::shownTab() const
+{
+    return m_viewModel.selectedDocument() ? m_viewModel.sidebarTab() : FlowchartSidebarTab::documents;
+}
+
 void FlowchartSidebarView::refresh()
 {
-    m_pages->setCurrentIndex(m_viewModel.sidebarTab() == FlowchartSidebarTab::documents ? 0 : 1);
+    m_pages->setCurrentIndex(shownTab() == FlowchartSidebarTab::documents ? 0 : 1);
     for (PaintedButton *tab : std::as_const(m_tabs))
         tab->update();
 }

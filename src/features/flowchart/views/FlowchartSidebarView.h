@@ -17,7 +17,8 @@ class QStackedWidget;
 
 // The 230-point panel at the left of the flowchart page: the tabs "文档列表" (every stored chart
 // with search, creation, opening, renaming in place, copying and deleting) and "图形库" (one
-// entry per shape; a click adds that shape to the open chart).
+// entry per shape; a click adds that shape to the open chart). While no chart is open the
+// documents tab shows, whichever tab was chosen: the shapes would have nothing to go into.
 class FlowchartSidebarView final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     explicit FlowchartSidebarView(FlowchartViewModel &viewModel, QWidget *parent = nullptr);
 
     FlowchartDocumentsList *documentsList() const { return m_documents; }
+    // The tab shown: the chosen one, or the documents while no chart is open.
+    FlowchartSidebarTab shownTab() const;
     QLineEdit *searchField() const;
     // The rows as listed now, by document id.
     QStringList listedIds() const;

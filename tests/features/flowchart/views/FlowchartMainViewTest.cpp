@@ -6,6 +6,8 @@
 #include "features/flowchart/views/FlowchartToolbarView.h"
 
 #include "core/ui/DiagramTitleEditor.h"
+#include "core/ui/EmptyStateView.h"
+#include "features/flowchart/views/FlowchartDocumentsList.h"
 #include "core/ui/PaintedButton.h"
 #include "FlowchartViewsTestSupport.h"
 #include "support/FileEnvironment.h"
@@ -23,6 +25,50 @@ namespace {
 
 using namespace FlowchartViewsTest;
 using FlowchartTest::node;
+
+// Before any chart exists the page offers no shapes to add to nothing: its empty state stands in
+// for the canvas, the sidebar shows the documents (saying there are none), and the empty state's
+// button makes the first chart, which opens with the shapes at hand.
+TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
+{
+    FlowchartTest::reset();
+    KeloState state(FeatureList::models());
+    FlowchartViewModel &vm = state.viewModel<FlowchartViewModel>();
+    ASSERT_FALSE(vm.selectedDocument());
+    EXPECT_EQ(vm.sidebarTab(), FlowchartSidebarTab::shapes);
+    FlowchartMainView page(state);
+    page.resize(1200, 800);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(page.isEmptyStateShown());
+    EXPECT_TRUE(page.emptyState()->isVisible());
+    EXPECT_FALSE(page.canvas()->isVisible());
+    EXPECT_FALSE(page.inspectorPanel()->isVisible());
+    EXPECT_EQ(page.emptyState()->look().title, QStringLiteral("还没有流程图"));
+    EXPECT_EQ(page.sidebar()->shownTab(), FlowchartSidebarTab::documents);
+    EXPECT_TRUE(page.sidebar()->documentsList()->isVisible());
+    EXPECT_TRUE(page.sidebar()->documentsList()->isEmptyStateShown());
+    EXPECT_EQ(page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("暂无流程图"));
+
+    auto *create = page.emptyState()->accessory();
+    ASSERT_TRUE(create && create->isVisible());
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(vm.selectedDocument());
+    EXPECT_EQ(vm.selectedDocument()->title, QStringLiteral("新建流程图"));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_FALSE(page.isEmptyStateShown());
+    EXPECT_TRUE(page.canvas()->isVisible());
+    EXPECT_EQ(page.sidebar()->shownTab(), FlowchartSidebarTab::shapes);
+
+    // A search that lists none of the charts closes the open one: the list and the page say so.
+    vm.setDocumentSearchText(QStringLiteral("没有这个"));
+    vm.loadDocuments();
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(page.isEmptyStateShown());
+    EXPECT_EQ(page.emptyState()->look().title, QStringLiteral("未打开流程图"));
+    EXPECT_EQ(page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("未找到匹配流程图"));
+}
 
 class FlowchartMainViewTest : public Fixture
 {
