@@ -1,6 +1,6 @@
 // Keys shown to the user are named as on this keyboard and come from core/ShortcutText: no text
-// in src/ names a Mac key (⌘, ⇧, ⌥, Cmd), and no page writes a modifier combination
-// ("Ctrl+S") into a text of its own.
+// in src/ names a Mac key (⌘, ⇧, ⌥, Cmd), and no page writes a key combination ("Ctrl+S") or a
+// key hint ("(Esc)") into a text of its own.
 #include "support/Paths.h"
 
 #include <QDirIterator>
@@ -63,12 +63,16 @@ TEST(ShownKeyNames, NoSourceNamesAMacKey)
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
 
-TEST(ShownKeyNames, PagesTakeModifierCombinationsFromTheHelper)
+TEST(ShownKeyNames, PagesTakeKeyNamesFromTheHelper)
 {
-    // A literal text with a modifier and a key ("Ctrl+S", "Ctrl + E", "Shift+L").
-    const QRegularExpression written(
-        QStringLiteral("(QStringLiteral|QLatin1String|QString::fromUtf8|tr)\\(\"[^\"]*\\b(Ctrl|"
-                       "Shift|Alt|Meta)\\s*\\+"));
+    // A literal text with a modifier and a key ("Ctrl+S", "Ctrl + E", "Shift+L"), or a key named
+    // as a hint: in brackets ("(Esc)", "(Delete)"), after 按 or 快捷键 ("按 Delete 键").
+    const QString literal
+        = QStringLiteral("(QStringLiteral|QLatin1String|QString::fromUtf8|tr)\\(\"[^\"]*");
+    const QString key = QStringLiteral("(Esc|ESC|Enter|Return|Tab|Space|Delete|Del|Backspace)");
+    const QRegularExpression written(literal
+        + QStringLiteral("(\\b(Ctrl|Shift|Alt|Meta)\\s*\\+|\\(") + key
+        + QStringLiteral("\\)|(按|快捷键)\\s*") + key + QStringLiteral("\\b)"));
     const QList<Finding> found = linesMatching(written);
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }

@@ -3,6 +3,8 @@
 #include "features/mindmap/MindMapBubbleImages.h"
 #include "features/mindmap/MindMapConnectorRaster.h"
 
+#include "core/ShortcutText.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintDevice>
@@ -474,7 +476,8 @@ QString MindMapCanvasScene::toolTip(QPointF canvasPoint) const
     case MindMapCanvasTarget::collapseButton:
         return QStringLiteral("折叠子节点");
     case MindMapCanvasTarget::addChildButton:
-        return QStringLiteral("在当前节点下添加子节点 (快捷键 Tab)");
+        return QStringLiteral("在当前节点下添加子节点 (快捷键 ") + shortcutText(Qt::Key_Tab)
+            + QLatin1Char(')');
     default:
         return {};
     }

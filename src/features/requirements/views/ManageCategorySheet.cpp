@@ -400,7 +400,7 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
                 [field] {
                     return field->text().trimmed().isEmpty() ? Theme::textTertiary() : Theme::success();
                 } },
-            QStringLiteral("保存重命名 (Return)"), row);
+            withShortcut(QStringLiteral("保存重命名"), Qt::Key_Return), row);
         save->setEnabled(!field->text().trimmed().isEmpty());
         connect(field, &QLineEdit::textChanged, save, [this, save](const QString &text) {
             m_editingName = text;

@@ -6,6 +6,7 @@
 #include "features/whiteboard/views/WhiteboardCanvasLook.h"
 #include "features/whiteboard/views/WhiteboardCanvasOverlays.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/EditableTextField.h"
@@ -899,7 +900,7 @@ QMenu *WhiteboardCanvasView::createConnectorMenu(const QString &connectorId)
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
-        QStringLiteral("删除此连线 (Delete)"), this, [&vm, connectorId] { vm.deleteConnector(connectorId); });
+        withShortcut(QStringLiteral("删除此连线"), Qt::Key_Delete), this, [&vm, connectorId] { vm.deleteConnector(connectorId); });
     menu->addSeparator();
     menu->addAction(WhiteboardCanvasLook::menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
         QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(connector.style) + QStringLiteral(")"),
@@ -1555,7 +1556,8 @@ QString WhiteboardCanvasView::toolTipAt(QPointF viewPos) const
             return QStringLiteral("切换箭头 (")
                 + WhiteboardPresets::arrowName(item->connector().arrow) + QStringLiteral(")");
         case WhiteboardConnectorItem::Part::deleteButton:
-            return QStringLiteral("删除此连线 (或按 Delete 键)");
+            return QStringLiteral("删除此连线 (或按 ") + shortcutText(Qt::Key_Delete)
+                + QStringLiteral(" 键)");
         default:
             return QString();
         }

@@ -287,7 +287,7 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
                 painter, rect, QStringLiteral("xmark"), 11, Theme::textSecondary(), QFont::Bold);
         },
         m_header);
-    m_close->setToolTip(QStringLiteral("关闭 (ESC)"));
+    m_close->setToolTip(withShortcut(QStringLiteral("关闭"), Qt::Key_Escape));
     connect(m_close, &QAbstractButton::clicked, this, &WhiteboardCardDetailModalView::saveAndClose);
     row->addWidget(m_close);
 

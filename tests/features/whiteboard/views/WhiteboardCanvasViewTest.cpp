@@ -813,7 +813,7 @@ TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnder
         QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(WhiteboardArrowType::end)
             + QStringLiteral(")"));
     EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::deleteButton).center())),
-        QStringLiteral("删除此连线 (或按 Delete 键)"));
+        QStringLiteral("删除此连线 (或按 Del 键)"));
     WhiteboardSectionItem *section = canvas->sectionItem(QStringLiteral("s"));
     hover(at({ 580, 60 }));
     settle();
