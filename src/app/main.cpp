@@ -10,15 +10,17 @@
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
 #include "platform/Symbols.h"
+#include "platform/StartupThreads.h"
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <thread>
-
 int main(int argc, char *argv[])
 {
+    // Before anything else: this thread becomes Qt's main thread, the one the window's input
+    // reaches, before the threads below exist (see StartupThreads).
+    const StartupThreads threads;
     StartupTrace::mark("main");
     // The screenshot mode must own its home before anything reads a path.
     const std::optional<QString> screenshotFolder = ScreenshotMode::requestedFolder(argc, argv);
@@ -32,7 +34,7 @@ int main(int argc, char *argv[])
     // fontconfig's configuration is read from the start, on a thread of its own, while the
     // program connects to the display; Qt's font database, read once the application exists,
     // then finds it ready.
-    std::jthread readFontConfiguration([] {
+    std::jthread readFontConfiguration = threads.start([] {
         FontConfiguration::load();
         StartupTrace::mark("font configuration read (thread)");
     });
@@ -43,18 +45,20 @@ int main(int argc, char *argv[])
     std::jthread openDatabase;
     std::jthread readSavedIcons;
     if (!screenshotFolder) {
-        openDatabase = std::jthread([] {
+        openDatabase = threads.start([] {
             DatabaseManager::shared();
             StartupTrace::mark("database opened (thread)");
         });
-        readSavedIcons = std::jthread([] {
-            Symbols::loadSavedIcons(Symbols::savedIconsFile());
+        readSavedIcons = threads.start([file = Symbols::savedIconsFile()] {
+            Symbols::loadSavedIcons(file);
             StartupTrace::mark("saved icons read (thread)");
         });
     }
 
     QApplication app(argc, argv);
     StartupTrace::mark("application");
+    Q_ASSERT_X(StartupThreads::qtMainThreadIsProcessMainThread(), "main",
+        "Qt's main thread is not the thread that runs main(): the window would take no input");
     if (screenshotFolder) {
         ApplicationSetup::prepare();
         return ScreenshotMode::run(*screenshotFolder);
@@ -63,7 +67,7 @@ int main(int argc, char *argv[])
     // Qt's font database (the installed faces, once fontconfig's configuration is read) is read on
     // a thread of its own while the theme is set up and the state made; the interface font waits
     // for it.
-    std::jthread readFonts([&readFontConfiguration] {
+    std::jthread readFonts = threads.start([&readFontConfiguration] {
         readFontConfiguration.join();
         Fonts::readDatabase();
         StartupTrace::mark("font database read (thread)");

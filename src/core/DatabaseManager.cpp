@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -106,12 +105,12 @@ QString DatabaseManager::databaseURLIn(const QString &baseDirectory)
     const QDir base(baseDirectory);
     const QString current = base.filePath(QStringLiteral("kelo.sqlite"));
     const QString earlier = base.filePath(QStringLiteral("lumtra.sqlite"));
-    if (!exists(current) && exists(earlier) && QFile::rename(earlier, current)) {
+    if (!exists(current) && exists(earlier) && QDir().rename(earlier, current)) {
         for (const char *suffix : kDatabaseCompanions) {
             const QString from = earlier + QLatin1String(suffix);
             const QString to = current + QLatin1String(suffix);
             if (exists(from) && !exists(to))
-                QFile::rename(from, to);
+                QDir().rename(from, to);
         }
     }
     return current;

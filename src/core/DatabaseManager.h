@@ -86,6 +86,8 @@ public:
     void clearRequirementsData();
 
 private:
+    // Opens and sets up the database. It makes no Qt object (the window opens it on a thread
+    // started before the application object exists, see StartupThreads).
     DatabaseManager();
     // Opening and the schema wait at most waitMs in all for locks that other programs hold;
     // the connection is published in db() only once all of it went through.

@@ -18,8 +18,10 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -195,6 +197,84 @@ std::optional<std::pair<QString, bool>> sourceOf(const QString &name, int weight
     return std::pair { iconPath(*entry, QFont::Weight(weight)), entry->mirrored };
 }
 
+// The whole of a file, or nothing when it cannot be read.
+std::optional<QByteArray> readWholeFile(const QString &file)
+{
+    std::ifstream input(QFile::encodeName(file).toStdString(), std::ios::binary);
+    if (!input)
+        return std::nullopt;
+    QByteArray bytes;
+    char chunk[65536];
+    while (input.read(chunk, sizeof chunk) || input.gcount() > 0)
+        bytes.append(chunk, qsizetype(input.gcount()));
+    if (input.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Reads what saveDrawnIcons() wrote with QDataStream (version Qt_6_4: numbers big-endian, a text
+// as its byte count and UTF-16 big-endian, bytes as their count and themselves) from memory:
+// QDataStream itself reads only through a QIODevice, a QObject. Once anything is missing, ok() is
+// false and every value read is empty.
+class SavedReader
+{
+public:
+    explicit SavedReader(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    bool ok() const { return m_ok; }
+
+    quint32 u32() { return number<quint32>(); }
+    qint32 i32() { return qint32(number<quint32>()); }
+    quint64 u64() { return number<quint64>(); }
+    bool flag() { return number<quint8>() != 0; }
+
+    QString text()
+    {
+        const QByteArrayView raw = bytes();
+        if (raw.size() % 2 != 0)
+            m_ok = false;
+        if (!m_ok)
+            return {};
+        QString text(raw.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            text[i] = QChar(qFromBigEndian<quint16>(raw.data() + 2 * i));
+        return text;
+    }
+
+    QByteArrayView bytes()
+    {
+        const quint32 size = u32();
+        if (size == 0xFFFFFFFF) // a null one
+            return {};
+        return take(size);
+    }
+
+private:
+    template<typename Number> Number number()
+    {
+        const QByteArrayView raw = take(sizeof(Number));
+        return m_ok ? qFromBigEndian<Number>(raw.data()) : Number(0);
+    }
+
+    QByteArrayView take(qsizetype size)
+    {
+        if (!m_ok || size > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArrayView taken(m_bytes.constData() + m_at, size);
+        m_at += size;
+        return taken;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
 } // namespace
 
 bool contains(const QString &name) { return SymbolTable::find(name) != nullptr; }
@@ -247,16 +327,17 @@ QString savedIconsFile()
 
 int loadSavedIcons(const QString &file)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
+    // Read without QFile or QDataStream: this runs on a thread started before the application
+    // object exists, which makes no Qt object (see StartupThreads).
+    const std::optional<QByteArray> bytes = readWholeFile(file);
+    if (!bytes)
         return 0;
-    QDataStream in(&input);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0, format = 0;
-    QString qtVersion;
-    qint32 count = 0;
-    in >> magic >> format >> qtVersion >> count;
-    if (in.status() != QDataStream::Ok || magic != kSavedMagic || format != kSavedFormat
+    SavedReader in(*bytes);
+    const quint32 magic = in.u32();
+    const quint32 format = in.u32();
+    const QString qtVersion = in.text();
+    const qint32 count = in.i32();
+    if (!in.ok() || magic != kSavedMagic || format != kSavedFormat
         || qtVersion != QLatin1String(qVersion()) || count < 0 || count > kSavedMaxIcons)
         return 0;
 
@@ -264,14 +345,15 @@ int loadSavedIcons(const QString &file)
     QHash<QString, quint64> checksums;
     for (qint32 i = 0; i < count; ++i) {
         TintedIcon icon;
-        QString source;
-        bool mirrored = false;
-        quint64 checksum = 0;
-        quint32 rgba = 0;
-        qint32 pixels = 0, weight = 0;
-        QByteArray bits;
-        in >> icon.name >> pixels >> rgba >> weight >> source >> mirrored >> checksum >> bits;
-        if (in.status() != QDataStream::Ok || pixels <= 0 || pixels > kSavedMaxPixels
+        icon.name = in.text();
+        const qint32 pixels = in.i32();
+        const quint32 rgba = in.u32();
+        const qint32 weight = in.i32();
+        const QString source = in.text();
+        const bool mirrored = in.flag();
+        const quint64 checksum = in.u64();
+        const QByteArrayView bits = in.bytes();
+        if (!in.ok() || pixels <= 0 || pixels > kSavedMaxPixels
             || bits.size() != qsizetype(pixels) * pixels * 4)
             return 0; // a damaged file is not read at all
         const std::optional<std::pair<QString, bool>> now = sourceOf(icon.name, weight);

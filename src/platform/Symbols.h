@@ -33,7 +33,8 @@ QPixmap pixmap(const QString &name, int size, const QColor &color,
 // its SVG, the table's choice of it and the Qt version are those it was drawn with.
 // The file under the user's cache folder.
 QString savedIconsFile();
-// Reads the saved icons into the cache (any thread, before they are painted); the count read.
+// Reads the saved icons into the cache (any thread, before they are painted; it makes no Qt
+// object, so it may run before the application object exists); the count read.
 // A missing, foreign or damaged file reads nothing.
 int loadSavedIcons(const QString &file);
 // Writes the icons in the cache when any of them was drawn from its SVG since the last save (any
