@@ -11,6 +11,8 @@ packages=(
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
+    # whether the X display composites (translucent popups or opaque ones)
+    libxcb1-dev
     # Qt's own texts (file dialogs, text fields' context menus) in Chinese
     qt6-translations-l10n
     # storage, JSON, archives, images

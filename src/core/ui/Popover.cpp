@@ -14,23 +14,23 @@ Popover::Popover(QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
     , m_reposition([this] { place(); })
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    PopupLook::prepare(this);
     // A click on the presenter's button while the popover is open only closes it.
     setAttribute(Qt::WA_NoMouseReplay);
-    setContentsMargins(PopupLook::margins());
+    setContentsMargins(PopupLook::margins(this));
 }
 
 Popover::~Popover() = default;
 
 void Popover::setCardWidth(int width)
 {
-    const QMargins margins = PopupLook::margins();
+    const QMargins margins = PopupLook::margins(this);
     setFixedWidth(width + margins.left() + margins.right());
 }
 
 QRect Popover::cardRect() const
 {
-    return PopupLook::cardRect(rect());
+    return PopupLook::cardRect(this, rect());
 }
 
 QRect Popover::globalCardRect() const
@@ -73,7 +73,7 @@ void Popover::showFor(QWidget *anchor)
 
 void Popover::place()
 {
-    const QMargins margins = PopupLook::margins();
+    const QMargins margins = PopupLook::margins(this);
     const QSize card = size().shrunkBy(margins);
     QRect target;
     if (m_anchor) {
@@ -86,6 +86,8 @@ void Popover::place()
         target.moveCenter(screen->availableGeometry().center());
     }
     move(target.topLeft() - QPoint(margins.left(), margins.top()));
+    // A window reaching past its screen still shows the popover on the screen.
+    PopupLook::keepOnScreen(this);
 }
 
 void Popover::follow(QWidget *anchor)
@@ -130,7 +132,7 @@ bool Popover::eventFilter(QObject *watched, QEvent *event)
 void Popover::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    PopupLook::paintCard(painter, rect());
+    PopupLook::paintCard(painter, this, rect());
 }
 
 void Popover::resizeEvent(QResizeEvent *)

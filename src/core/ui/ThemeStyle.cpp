@@ -149,7 +149,7 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         painter->fillRect(option->rect, Theme::panelBackground());
         return;
     case PE_PanelMenu:
-        PopupLook::paintCard(*painter, option->rect);
+        PopupLook::paintCard(*painter, widget, option->rect);
         return;
     case PE_FrameMenu:
         return; // the card has its edge
@@ -194,13 +194,11 @@ void ThemeStyle::polish(QWidget *widget)
     if (qobject_cast<QScrollBar *>(widget))
         widget->setAttribute(Qt::WA_Hover);
     if (auto *menu = qobject_cast<QMenu *>(widget)) {
-        // A rounded card with its own shadow: the window around it is transparent, and the
-        // window system adds no shadow of its own.
-        if (!menu->testAttribute(Qt::WA_WState_Created)) {
-            menu->setAttribute(Qt::WA_TranslucentBackground);
-            menu->setWindowFlag(Qt::NoDropShadowWindowHint);
-        }
-        menu->setContentsMargins(PopupLook::margins());
+        // A rounded card with its own shadow where the display composites, an opaque one
+        // elsewhere (see PopupLook).
+        if (!menu->testAttribute(Qt::WA_WState_Created))
+            PopupLook::prepare(menu);
+        menu->setContentsMargins(PopupLook::margins(menu));
         menu->setFont(MenuLook::font());
         menu->removeEventFilter(this);
         menu->installEventFilter(this);
@@ -209,11 +207,13 @@ void ThemeStyle::polish(QWidget *widget)
 
 bool ThemeStyle::eventFilter(QObject *watched, QEvent *event)
 {
-    // A menu opens with its card, not its transparent shadow room, where it was asked to.
+    // A menu opens with its card, not its transparent shadow room, where it was asked to, and
+    // inside the screen.
     if (event->type() == QEvent::Show) {
         if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->isWindow()) {
-            const QMargins margins = PopupLook::margins();
+            const QMargins margins = PopupLook::margins(menu);
             menu->move(menu->pos() - QPoint(margins.left(), margins.top()));
+            PopupLook::keepOnScreen(menu);
         }
     }
     return QProxyStyle::eventFilter(watched, event);

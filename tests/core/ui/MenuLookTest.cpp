@@ -107,7 +107,7 @@ TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)
         EXPECT_TRUE(menu->testAttribute(Qt::WA_TranslucentBackground));
         const QImage picture = menu->grab().toImage();
         const qreal dpr = menu->devicePixelRatioF();
-        const QRect card = PopupLook::cardRect(menu->rect());
+        const QRect card = PopupLook::cardRect(menu, menu->rect());
         EXPECT_EQ(picture.pixelColor(QPoint(0, 0)).alpha(), 0) << "shadow room, not a frame";
         EXPECT_LT(picture.pixelColor(card.topLeft() * dpr).alpha(), 200) << "a rounded corner";
         const QColor middle
@@ -129,7 +129,7 @@ TEST(MenuLook, OpensWithItsCardWhereItWasAsked)
     auto menu = sortMenu();
     menu->popup(QPoint(200, 150));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
-    const QRect card = PopupLook::cardRect(menu->rect()).translated(menu->pos());
+    const QRect card = PopupLook::cardRect(menu.get(), menu->rect()).translated(menu->pos());
     EXPECT_EQ(card.topLeft(), QPoint(200, 150));
 }
 
