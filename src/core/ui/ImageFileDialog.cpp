@@ -1,5 +1,7 @@
 #include "core/ui/ImageFileDialog.h"
 
+#include "core/ui/FileDialogColumns.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,6 +43,7 @@ QFileDialog *createImageFileDialog(QWidget *parent, ImageFileDialogFiles files,
     // Qt's own dialog everywhere: it shows the message, and its texts are the application's
     // Chinese ones whatever the desktop.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    showFileDialogColumnsInChinese(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(
         files == ImageFileDialogFiles::one ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);

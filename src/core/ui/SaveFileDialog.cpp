@@ -1,5 +1,7 @@
 #include "core/ui/SaveFileDialog.h"
 
+#include "core/ui/FileDialogColumns.h"
+
 #include <QFileDialog>
 
 QFileDialog *openSaveFileDialog(
@@ -7,6 +9,8 @@ QFileDialog *openSaveFileDialog(
 {
     auto *dialog = new QFileDialog(parent, request.title, request.folder, request.filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own dialog everywhere, its columns in Chinese like the rest of its texts.
+    showFileDialogColumnsInChinese(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(request.defaultSuffix);

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +80,68 @@ TEST(SaveFileDialog, GoesWithThePageThatAskedAndNeverReportsAfterIt)
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
+TEST(SaveFileDialog, ItsColumnsAreChineseAndWideEnoughForTheirTexts)
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("子文件夹")));
+    QFile image(folder.filePath(QStringLiteral("图.png")));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(QByteArray(33'333, 'x'));
+    image.close();
+    const QDateTime modified(QDate(2025, 3, 14), QTime(9, 26));
+    ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(image.setFileTime(modified, QFileDevice::FileModificationTime));
+    image.close();
+
+    QPointer<QFileDialog> dialog = openSaveFileDialog(&window,
+        { .folder = folder.path(), .filter = QStringLiteral("PNG (*.png)") }, [](const QString &) {});
+    ASSERT_TRUE(dialog);
+    dialog->setViewMode(QFileDialog::Detail);
+    auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(details);
+    QAbstractItemModel *model = details->model();
+    const QModelIndex root = details->rootIndex();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return model->rowCount(root) == 2; }));
+    const auto row = [&](const QString &name) {
+        for (int r = 0; r < model->rowCount(root); ++r) {
+            if (model->index(r, 0, root).data().toString() == name)
+                return r;
+        }
+        return -1;
+    };
+    const int folderRow = row(QStringLiteral("子文件夹"));
+    const int imageRow = row(QStringLiteral("图.png"));
+    ASSERT_GE(folderRow, 0);
+    ASSERT_GE(imageRow, 0);
+    const auto text = [&](int r, int column) {
+        return model->index(r, column, root).data().toString();
+    };
+    QStringList headers;
+    for (int column = 0; column < 4; ++column)
+        headers << model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList { QStringLiteral("名称"), QStringLiteral("大小"),
+                           QStringLiteral("类型"), QStringLiteral("修改日期") }));
+    EXPECT_EQ(text(folderRow, 2), QStringLiteral("文件夹"));
+    EXPECT_EQ(text(imageRow, 2), QStringLiteral("PNG 文件"));
+    EXPECT_EQ(text(imageRow, 1), QStringLiteral("32.6 KiB"));
+    EXPECT_EQ(text(imageRow, 3), QStringLiteral("2025/03/14 09:26"));
+
+    // Every text fits its column: none is cut to "32.…KiB".
+    const QFontMetrics metrics(details->font());
+    for (const int r : { folderRow, imageRow }) {
+        for (int column = 1; column < 4; ++column) {
+            SCOPED_TRACE(text(r, column).toStdString());
+            EXPECT_LT(metrics.horizontalAdvance(text(r, column)) + 8,
+                details->header()->sectionSize(column));
+        }
+    }
+    dialog->reject();
+}
+
 } // namespace
+
