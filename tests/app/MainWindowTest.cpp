@@ -99,6 +99,34 @@ TEST_F(MainWindowTest, SectionSwitchBuildsAFreshPage)
     EXPECT_TRUE(first.isNull()); // the old page is gone once control left it
 }
 
+namespace {
+
+QStringList g_messages;
+
+void noteMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages.append(message);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurve)
+{
+    KeloState windowState(FeatureList::models());
+    RootView root(windowState);
+    root.resize(1200, 780);
+    root.show();
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(noteMessage);
+    for (const NavSection section : defaultNavSections()) {
+        root.state().setSelectedNav(section);
+        TestSupport::settle();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(g_messages.join(QLatin1Char('\n')).contains(QStringLiteral("QEasingCurve")))
+        << g_messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)
 {
     KeloState windowState(FeatureList::models());

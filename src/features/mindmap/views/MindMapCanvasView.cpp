@@ -95,7 +95,8 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
     });
     m_plusSpring = new QVariantAnimation(this);
     m_plusSpring->setDuration(kSpringMs);
-    QEasingCurve spring(QEasingCurve::Custom);
+    // A custom curve is made by setCustomType alone: QEasingCurve(Custom) is refused with a warning.
+    QEasingCurve spring;
     spring.setCustomType(&springProgress);
     m_plusSpring->setEasingCurve(spring);
     connect(m_plusSpring, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
