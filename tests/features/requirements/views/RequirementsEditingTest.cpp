@@ -36,20 +36,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <functional>
-#include <limits>
-
 using namespace RequirementsTest;
 
 namespace {
-
-qint64 mainThreadCpuMicroseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 class RequirementsEditingTest : public ::testing::Test
 {
@@ -228,7 +217,8 @@ TEST_F(RequirementsEditingTest, DrawerEditsLocallyAndSavesAtOnce)
     EXPECT_EQ(issue(QStringLiteral("DEV-2")).id, QString());
 }
 
-TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
+// What opening and switching cost against the layout alone: bench/RequirementsDrawerBench.
+TEST_F(RequirementsEditingTest, ALongDescriptionIsLaidOutOnceAndSwitchingModesLaysOutNothingAgain)
 {
     QString markdown;
     while (markdown.size() < 200 * 1024)
@@ -237,46 +227,21 @@ TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
     big.descriptionMarkdown = markdown;
     ASSERT_TRUE(vm().updateIssue(big));
 
-    // Main-thread CPU time, the fastest of a few runs: what the main thread does, not how long a
-    // loaded machine keeps it waiting.
-    const auto fastest = [](int runs, const std::function<void()> &work) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < runs; ++run) {
-            const qint64 start = mainThreadCpuMicroseconds();
-            work();
-            best = std::min(best, mainThreadCpuMicroseconds() - start);
-        }
-        return best;
-    };
-    // The Markdown layout alone.
-    const qint64 layoutUs = fastest(3, [&] {
-        MarkdownContentView view(markdown);
-        view.heightForWidth(IssueDetailDrawer::columnWidth(580) - 36);
-    });
-    // A new page, then the drawer opened on the issue.
-    IssueDetailDrawer *drawer = nullptr;
-    qint64 openUs = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 2; ++run) {
-        page.reset();
-        vm().setDetailDrawerOpen(false);
-        vm().setSelectedIssue(std::nullopt);
-        const Issue shown = issue(QStringLiteral("DEV-1"));
-        TestSupport::settle();
-        const qint64 start = mainThreadCpuMicroseconds();
-        drawer = openDrawer(shown);
-        openUs = std::min(openUs, mainThreadCpuMicroseconds() - start);
-    }
+    // Opened on a new page, the description is laid out once, at the drawer's width.
+    IssueDetailDrawer *drawer = openDrawer(issue(QStringLiteral("DEV-1")));
     ASSERT_TRUE(drawer);
-    // The switch's own work and the repaints it causes, there and back; its slide animation is
-    // not waited for.
-    const qint64 switchUs = fastest(5, [&] {
+    EXPECT_EQ(drawer->descriptionPreview()->painter().layoutCount(), 1);
+    // Switching to the editor and back, with the repaints it causes, lays out nothing again.
+    for (int run = 0; run < 3; ++run) {
         drawer->setPreviewMode(false);
         QApplication::processEvents();
         drawer->setPreviewMode(true);
         QApplication::processEvents();
-    });
+    }
     TestSupport::settle();
+    EXPECT_EQ(drawer->descriptionPreview()->painter().layoutCount(), 1);
     EXPECT_EQ(drawer->descriptionEditor()->toPlainText(), markdown);
+
     // The page built again while the issue is open (the section or the theme changed): the
     // drawer waits for the page's size, so the description is laid out once, at its width.
     page.reset();
@@ -291,10 +256,6 @@ TEST_F(RequirementsEditingTest, ALongDescriptionOpensAndSwitchesModesCheaply)
     ASSERT_TRUE(drawer);
     EXPECT_EQ(drawer->geometry(), QRect(420, 0, 580, 700));
     EXPECT_EQ(drawer->descriptionPreview()->painter().layoutCount(), 1);
-    // Opening costs the page, the layout and little more; switching back and forth lays out
-    // nothing again.
-    EXPECT_LT(openUs, 3 * layoutUs + 500000) << openUs << " µs vs layout " << layoutUs;
-    EXPECT_LT(switchUs, std::max<qint64>(layoutUs / 3, 60000)) << switchUs << " µs vs layout " << layoutUs;
 }
 
 TEST_F(RequirementsEditingTest, NewIssueSheet)
