@@ -11,16 +11,14 @@
 #include "features/extension/ExtensionLocations.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStandardPaths>
-#include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -29,10 +27,13 @@ using nlohmann::json;
 
 namespace {
 
-// Each step waits for what it needs (a signal, an event, an answer) up to this long: on a machine
-// busy with other builds and tests a step takes several times its usual second or two, and one
-// that never happens is reported by name with what the browser and the host printed.
-constexpr int kStepMs = 90000;
+// Each step waits for what it needs (a signal, an event, an answer) however long it takes on a
+// busy machine; one that ends without it is reported with what the browser and the host printed.
+// A step that never ends is ended by the test's time limit: the step last named is the one.
+void step(const char *what)
+{
+    std::cout << "[ step ] " << what << std::endl;
+}
 
 // The browser's last output, for failure messages: the host's is in it too (the browser passes
 // it the same standard error).
@@ -42,9 +43,9 @@ std::string lastOutput(const HeadlessChromium &chromium)
         + chromium.logTail().toStdString();
 }
 
-// Runs the event loop until the signal fires once (or the time runs out).
+// Runs the event loop until the signal fires once.
 template<typename Signal>
-bool waitForSignal(
+void waitForSignal(
     BrowserExtensionService &service, Signal signal, const std::function<void()> &start)
 {
     QEventLoop loop;
@@ -53,12 +54,10 @@ bool waitForSignal(
         fired = true;
         loop.quit();
     });
-    QTimer::singleShot(kStepMs, &loop, &QEventLoop::quit);
     start();
     if (!fired)
         loop.exec();
     QObject::disconnect(connection);
-    return fired;
 }
 
 // The DevTools session of the extension's service worker, once Chromium has started it: the
@@ -68,7 +67,7 @@ std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
 {
     const std::string origin
         = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
-    if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }, {}, kStepMs))
+    if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }))
         return std::nullopt;
     const auto event = chromium.waitForEvent(
         [&](const json &event) {
@@ -78,18 +77,16 @@ std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
             const json info = event.value("params", json::object()).value("targetInfo", json());
             return info.is_object() && info.value("type", "") == "service_worker"
                 && info.value("url", "").starts_with(origin);
-        },
-        kStepMs);
+        });
     if (!event)
         return std::nullopt;
     const auto attached = chromium.call("Target.attachToTarget",
-        { { "targetId", (*event)["params"]["targetInfo"]["targetId"] }, { "flatten", true } }, {},
-        kStepMs);
+        { { "targetId", (*event)["params"]["targetInfo"]["targetId"] }, { "flatten", true } });
     if (!attached)
         return std::nullopt;
     const std::string session = attached->value("sessionId", "");
     // A worker reached while it starts may be held for the debugger; let it run.
-    chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session, kStepMs);
+    chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session);
     return session;
 }
 
@@ -106,14 +103,14 @@ struct Exchange
 // A session of the first page, for what only a page offers (the ServiceWorker domain).
 std::optional<std::string> attachToPage(HeadlessChromium &chromium)
 {
-    const auto targets = chromium.call("Target.getTargets", json::object(), {}, kStepMs);
+    const auto targets = chromium.call("Target.getTargets", json::object());
     if (!targets)
         return std::nullopt;
     for (const json &info : targets->value("targetInfos", json::array())) {
         if (info.value("type", "") != "page")
             continue;
-        const auto attached = chromium.call("Target.attachToTarget",
-            { { "targetId", info["targetId"] }, { "flatten", true } }, {}, kStepMs);
+        const auto attached = chromium.call(
+            "Target.attachToTarget", { { "targetId", info["targetId"] }, { "flatten", true } });
         if (!attached)
             return std::nullopt;
         return attached->value("sessionId", "");
@@ -125,27 +122,24 @@ std::optional<std::string> attachToPage(HeadlessChromium &chromium)
 // debugged: the worker's session then hears Inspector.targetCrashed, and a command sent to it
 // is never answered. Nothing wakes the worker but an extension event, so it is started from a
 // page; Chromium reports the new start on the same session and holds it for the debugger.
-bool startWorkerAgain(HeadlessChromium &chromium, const std::string &session, int timeoutMs)
+bool startWorkerAgain(HeadlessChromium &chromium, const std::string &session)
 {
     const std::optional<std::string> page = attachToPage(chromium);
     if (!page)
         return false;
     const std::string scope
         = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
-    if (!chromium.call("ServiceWorker.enable", json::object(), *page, timeoutMs)
-        || !chromium.call("ServiceWorker.startWorker", { { "scopeURL", scope } }, *page, timeoutMs))
+    if (!chromium.call("ServiceWorker.enable", json::object(), *page)
+        || !chromium.call("ServiceWorker.startWorker", { { "scopeURL", scope } }, *page))
         return false;
-    const auto reloaded = chromium.waitForEvent(
-        [&](const json &event) {
-            return event.value("method", "") == "Inspector.targetReloadedAfterCrash"
-                && event.value("sessionId", "") == session;
-        },
-        timeoutMs);
+    const auto reloaded = chromium.waitForEvent([&](const json &event) {
+        return event.value("method", "") == "Inspector.targetReloadedAfterCrash"
+            && event.value("sessionId", "") == session;
+    });
     if (!reloaded)
         return false;
-    chromium.call("Target.detachFromTarget", { { "sessionId", *page } }, {}, timeoutMs);
-    return chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session, timeoutMs)
-        .has_value();
+    chromium.call("Target.detachFromTarget", { { "sessionId", *page } });
+    return chromium.call("Runtime.runIfWaitingForDebugger", json::object(), session).has_value();
 }
 
 // Has the service worker send message to the native host, as the extension's own code does, and
@@ -155,12 +149,18 @@ bool startWorkerAgain(HeadlessChromium &chromium, const std::string &session, in
 Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, const json &message)
 {
     const std::string action = message.value("action", "");
-    // Right after its start the worker may not have its extension bindings yet: it says so, and
-    // is asked again once the browser has had a moment.
-    const std::string expression = R"((() => {
-        if (typeof chrome === "undefined" || typeof chrome.runtime?.sendNativeMessage !== "function")
-            return JSON.stringify({ bindingsMissing: true });
-        return new Promise((resolve) => {
+    // Right after its start the worker may not have its extension bindings yet: it waits for
+    // them on its own event loop, or, while it has not even its timers, says so and is asked
+    // again.
+    const std::string expression = R"((async () => {
+        const bound = () => typeof chrome !== "undefined"
+            && typeof chrome.runtime?.sendNativeMessage === "function";
+        while (!bound()) {
+            if (typeof setTimeout !== "function")
+                return JSON.stringify({ bindingsMissing: true });
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        return await new Promise((resolve) => {
             chrome.runtime.sendNativeMessage("com.qzj.kelo", )"
         + message.dump() + R"(, (reply) => {
                 const error = chrome.runtime.lastError ? chrome.runtime.lastError.message : null;
@@ -177,18 +177,15 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
             return event.value("params", json::object()).value("sessionId", "") == session;
         return false;
     };
-    QElapsedTimer elapsed;
-    elapsed.start();
     int unanswered = 0;
     for (;;) {
-        const int left = std::max(kStepMs - int(elapsed.elapsed()), 1);
         const auto answer = chromium.call("Runtime.evaluate",
             { { "expression", expression }, { "awaitPromise", true }, { "returnByValue", true } },
-            session, left, workerGone);
+            session, workerGone);
         if (!answer && chromium.abandonedBy()
             && chromium.abandonedBy()->value("method", "") == "Inspector.targetCrashed") {
             ++unanswered;
-            if (!startWorkerAgain(chromium, session, left))
+            if (!startWorkerAgain(chromium, session))
                 return { json(),
                     "Chromium stopped the worker before it sent \"" + action
                         + "\" and it did not start again: " + chromium.error().toStdString()
@@ -207,14 +204,8 @@ Exchange sendFromWorker(HeadlessChromium &chromium, const std::string &session, 
         const json outcome = json::parse(text, nullptr, false);
         if (!outcome.is_object())
             return { json(), "the worker answered \"" + action + "\" with " + text };
-        if (outcome.value("bindingsMissing", false)) {
-            if (elapsed.elapsed() > kStepMs)
-                return { json(),
-                    "the worker had no extension bindings to send \"" + action + "\" after "
-                        + std::to_string(kStepMs) + " ms" + lastOutput(chromium) };
-            QThread::msleep(50);
+        if (outcome.value("bindingsMissing", false))
             continue;
-        }
         if (outcome.value("error", json()).is_string())
             return { json(),
                 "Chromium did not deliver \"" + action + "\" to kelo_host: "
@@ -237,10 +228,9 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
 
     // The application deploys the extension and registers the host, as from the settings page.
     BrowserExtensionService &service = BrowserExtensionService::shared();
-    ASSERT_TRUE(waitForSignal(service, &BrowserExtensionService::deploymentFinished,
-        [&] { service.deployAndRegister(); }))
-        << "deploying the extension and registering kelo_host did not finish in " << kStepMs
-        << " ms";
+    step("deploying the extension and registering kelo_host");
+    waitForSignal(service, &BrowserExtensionService::deploymentFinished,
+        [&] { service.deployAndRegister(); });
     ASSERT_FALSE(service.lastErrorMessage()) << service.lastErrorMessage()->toStdString();
     const QString userDataDir = ExtensionLocations::configFolder() + QStringLiteral("/chromium");
     ASSERT_TRUE(
@@ -250,6 +240,7 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     const QString extensionDir
         = ExtensionLocations::extensionFolder(DatabaseManager::shared().baseDirectory());
     HeadlessChromium chromium;
+    step("starting Chromium");
     if (!chromium.start(program,
             { QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"),
                 QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
@@ -260,13 +251,15 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
                 QStringLiteral("--user-data-dir=") + userDataDir,
                 QStringLiteral("--load-extension=") + extensionDir,
                 QStringLiteral("--remote-debugging-pipe"), QStringLiteral("about:blank") },
-            QDir::home().filePath(QStringLiteral("chromium.log")), kStepMs))
+            QDir::home().filePath(QStringLiteral("chromium.log"))))
         GTEST_SKIP() << "Chromium cannot start on this machine: " << chromium.error().toStdString();
 
+    step("reaching the extension's service worker");
     const std::optional<std::string> session = attachToServiceWorker(chromium);
     ASSERT_TRUE(session) << "the extension's service worker was not reached: "
                          << chromium.error().toStdString() << lastOutput(chromium);
 
+    step("ping");
     const Exchange ping = sendFromWorker(chromium, *session, { { "action", "ping" } });
     ASSERT_TRUE(ping.problem.empty()) << ping.problem;
     EXPECT_EQ(ping.reply.value("success", json()), true) << ping.reply.dump();
@@ -274,17 +267,20 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
 
     // Chromium may stop the worker whenever it is idle (on a busy machine even between two
     // messages); the next message must still reach the host.
+    step("stopping the worker");
     const std::optional<std::string> page = attachToPage(chromium);
-    ASSERT_TRUE(page && chromium.call("ServiceWorker.enable", json::object(), *page, kStepMs)
-        && chromium.call("ServiceWorker.stopAllWorkers", json::object(), *page, kStepMs))
+    ASSERT_TRUE(page && chromium.call("ServiceWorker.enable", json::object(), *page)
+        && chromium.call("ServiceWorker.stopAllWorkers", json::object(), *page))
         << "the worker could not be stopped: " << chromium.error().toStdString();
-    chromium.call("Target.detachFromTarget", { { "sessionId", *page } }, {}, kStepMs);
+    chromium.call("Target.detachFromTarget", { { "sessionId", *page } });
 
+    step("getStats");
     const Exchange stats = sendFromWorker(chromium, *session, { { "action", "getStats" } });
     ASSERT_TRUE(stats.problem.empty()) << stats.problem;
     EXPECT_EQ(stats.reply.value("success", json()), true) << stats.reply.dump();
     EXPECT_TRUE(stats.reply.value("memosCount", json()).is_number_integer()) << stats.reply.dump();
 
+    step("saveMemo");
     const Exchange saved = sendFromWorker(chromium, *session,
         { { "action", "saveMemo" },
             { "payload",
@@ -312,9 +308,8 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     EXPECT_LE(clips, 1 + saved.unanswered) << saved.unanswered << " sends went unanswered";
 
     // The application now sees the extension as connected, by the host's heartbeat.
-    ASSERT_TRUE(
-        waitForSignal(service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); }))
-        << "the extension's status was not read again in " << kStepMs << " ms";
+    step("reading the extension's status");
+    waitForSignal(service, &BrowserExtensionService::changed, [&] { service.refreshStatus(); });
     const BrowserExtensionStatus &status = service.status();
     EXPECT_TRUE(status.isExtensionExtracted);
     EXPECT_TRUE(status.registeredBrowsers.contains(QStringLiteral("Chromium")));

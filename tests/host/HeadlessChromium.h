@@ -5,9 +5,10 @@
 // a JSON text ended by a NUL byte. No port is opened, so parallel tests never collide. The
 // browser runs in a session of its own; stop() (also run by the destructor) ends it and every
 // helper process it started.
+// Every wait lasts until what it waits for comes or the browser closes its pipe: there is no
+// clock here (a browser that hangs is ended by the test's own time limit).
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -41,8 +41,7 @@ public:
 
     // Starts the browser (its output goes to logPath) and waits until it answers a first
     // command. False, with error() saying why, when it could not be started or did not answer.
-    bool start(const QString &program, const QStringList &arguments, const QString &logPath,
-        int answerTimeoutMs)
+    bool start(const QString &program, const QStringList &arguments, const QString &logPath)
     {
         m_logPath = logPath;
         // The browser's ends are moved above the standard descriptors and 3 and 4, so that the
@@ -90,7 +89,7 @@ public:
             m_error = QString::fromLocal8Bit(std::strerror(spawned));
             return false;
         }
-        if (!call("Browser.getVersion", nlohmann::json::object(), {}, answerTimeoutMs)) {
+        if (!call("Browser.getVersion", nlohmann::json::object())) {
             m_error += QStringLiteral("\n") + logTail();
             stop();
             return false;
@@ -99,12 +98,11 @@ public:
     }
 
     // Sends one command (to a target when sessionId is given) and waits for its answer: the
-    // command's "result", or nothing with error() set (an error answer, a time-out, the browser
-    // gone). Events read meanwhile are kept for waitForEvent(). An event that passes abandonOn,
+    // command's "result", or nothing with error() set (an error answer, the browser gone). Events read meanwhile are kept for waitForEvent(). An event that passes abandonOn,
     // also one kept from before, means no answer will come (its target went away): the wait
     // ends at once with nothing, and abandonedBy() holds that event.
     std::optional<nlohmann::json> call(const std::string &method, const nlohmann::json &params,
-        const std::string &sessionId = {}, int timeoutMs = 20000,
+        const std::string &sessionId = {},
         const std::function<bool(const nlohmann::json &event)> &abandonOn = {})
     {
         m_abandonedBy.reset();
@@ -128,7 +126,7 @@ public:
             return std::nullopt;
         }
         std::optional<nlohmann::json> answer;
-        const bool answered = readUntil(timeoutMs, [&](const nlohmann::json &message) {
+        const bool answered = readUntil([&](const nlohmann::json &message) {
             if (!message.contains("id") && abandonOn && abandonOn(message)) {
                 m_abandonedBy = message;
                 return true;
@@ -155,10 +153,9 @@ public:
     }
 
     // Waits for an event that passes the test (its "method" and "params"), also among the events
-    // read while waiting for answers: the event, or nothing with error() set (a time-out, the
-    // browser gone).
+    // read while waiting for answers: the event, or nothing with error() set (the browser gone).
     std::optional<nlohmann::json> waitForEvent(
-        const std::function<bool(const nlohmann::json &event)> &wanted, int timeoutMs)
+        const std::function<bool(const nlohmann::json &event)> &wanted)
     {
         for (auto kept = m_events.begin(); kept != m_events.end(); ++kept) {
             if (wanted(*kept)) {
@@ -168,7 +165,7 @@ public:
             }
         }
         std::optional<nlohmann::json> found;
-        const bool seen = readUntil(timeoutMs, [&](const nlohmann::json &message) {
+        const bool seen = readUntil([&](const nlohmann::json &message) {
             if (message.contains("id") || !wanted(message))
                 return false;
             found = message;
@@ -202,17 +199,18 @@ public:
     void stop()
     {
         if (m_pid > 0) {
-            // Asked politely first, so that the profile is closed cleanly; then no more waiting.
-            if (m_toBrowser >= 0)
-                writeAll(
+            // Asked politely, so that the profile is closed cleanly: the browser closes its end
+            // of the pipe as it goes. Helpers still alive in its session (its process group) go
+            // too.
+            if (m_toBrowser >= 0
+                && writeAll(
                     nlohmann::json({ { "id", ++m_lastId }, { "method", "Browser.close" } }).dump()
-                    + '\0');
-            if (!waitForExit(10000)) {
-                ::kill(m_pid, SIGKILL);
-                waitForExit(5000);
+                    + '\0')) {
+                while (readMore())
+                    m_buffer.clear();
             }
-            // Helpers still alive in the browser's session (its process group) go too.
             ::kill(-m_pid, SIGKILL);
+            while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
             m_pid = -1;
         }
         closeAll({ m_toBrowser, m_fromBrowser });
@@ -220,12 +218,10 @@ public:
     }
 
 private:
-    // Reads messages until done() takes one (true), the time runs out or the browser closes the
-    // pipe (false, with m_waitProblem saying which). Events done() does not take are kept.
-    bool readUntil(int timeoutMs, const std::function<bool(const nlohmann::json &)> &done)
+    // Reads messages until done() takes one (true) or the browser closes the pipe (false, with
+    // m_waitProblem saying so). Events done() does not take are kept.
+    bool readUntil(const std::function<bool(const nlohmann::json &)> &done)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
         for (;;) {
             for (size_t end = m_buffer.find('\0'); end != std::string::npos;
                  end = m_buffer.find('\0')) {
@@ -239,10 +235,8 @@ private:
                 if (!message.contains("id") && message.contains("method"))
                     m_events.push_back(std::move(message));
             }
-            const qint64 left = timeoutMs - elapsed.elapsed();
-            if (left <= 0 || !readMore(static_cast<int>(left))) {
-                m_waitProblem = left <= 0 ? "nothing came in " + std::to_string(timeoutMs) + " ms"
-                                          : std::string("the browser closed the pipe");
+            if (!readMore()) {
+                m_waitProblem = "the browser closed the pipe";
                 return false;
             }
         }
@@ -282,34 +276,18 @@ private:
         return true;
     }
 
-    // Waits up to timeoutMs for bytes from the browser; false once it closed its end.
-    bool readMore(int timeoutMs)
+    // Waits for bytes from the browser; false once it closed its end.
+    bool readMore()
     {
-        pollfd readable { m_fromBrowser, POLLIN, 0 };
-        const int ready = ::poll(&readable, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR)
-            return true;
-        if (ready == 0)
-            return true; // the caller's clock decides
         char chunk[65536];
-        const ssize_t got = ::read(m_fromBrowser, chunk, sizeof chunk);
-        if (got <= 0)
-            return got < 0 && errno == EINTR;
-        m_buffer.append(chunk, static_cast<size_t>(got));
-        return true;
-    }
-
-    bool waitForExit(int timeoutMs)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
         for (;;) {
-            const pid_t done = ::waitpid(m_pid, nullptr, WNOHANG);
-            if (done == m_pid || (done < 0 && errno == ECHILD))
-                return true;
-            if (elapsed.elapsed() > timeoutMs)
+            const ssize_t got = ::read(m_fromBrowser, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
                 return false;
-            ::usleep(20000);
+            m_buffer.append(chunk, static_cast<size_t>(got));
+            return true;
         }
     }
 
