@@ -30,6 +30,8 @@ public:
         m_work = nullptr;
     }
     bool isPending() const { return m_timer.isActive(); }
+    // How long until the pending work runs, in ms; -1 when none is pending.
+    int remainingMs() const { return m_timer.remainingTime(); }
 
 private:
     void fire()

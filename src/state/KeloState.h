@@ -67,6 +67,8 @@ public:
     void showToast(const QString &message, ToastKind kind = ToastKind::success);
     // Hides the toast now, before its time is up.
     void hideToast();
+    // How long the toast still shows, in ms; -1 when it hides by itself no more.
+    int toastRemainingMs() const { return m_toastWorkItem.remainingMs(); }
 
     // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays: the latest
     // count, or counted now when the memos changed since (pages show the count made off the main
