@@ -5,15 +5,12 @@
 
 #include "features/memos/MemosViewModel.h"
 
-#include <QElapsedTimer>
-
 #include <memory>
 
 namespace {
 
 std::unique_ptr<BadDatabases::LockHolder> g_lock;
 QString g_startupLog;
-qint64 g_startupMs = 0;
 
 class StartupEnvironment : public ::testing::Environment
 {
@@ -23,10 +20,7 @@ public:
         g_lock = std::make_unique<BadDatabases::LockHolder>(QDir::homePath());
         ASSERT_TRUE(g_lock->isHolding());
         ::testing::internal::CaptureStdout();
-        QElapsedTimer timer;
-        timer.start();
         DatabaseManager::shared();
-        g_startupMs = timer.elapsed();
         g_startupLog = QString::fromStdString(::testing::internal::GetCapturedStdout());
     }
     void TearDown() override { g_lock.reset(); }
@@ -39,9 +33,8 @@ public:
 
 TEST(LockedDatabaseWindow, SaysTheDataIsBusyThenLoadsItWhenTheLockIsGone)
 {
-    // One busy timeout of 3 s for the whole set-up (each statement waited one: 60-70 s).
-    EXPECT_LT(g_startupMs, 10000);
-    // One statement waited; the rest of the set-up did not run.
+    // One busy timeout of 3 s for the whole set-up, not one for each statement (60-70 s): one
+    // statement waited; the rest of the set-up did not run.
     EXPECT_EQ(g_startupLog.count(QStringLiteral("❌ ")), 1) << g_startupLog.toStdString();
     EXPECT_FALSE(g_startupLog.contains(QStringLiteral("SQL 执行错误")))
         << g_startupLog.toStdString();

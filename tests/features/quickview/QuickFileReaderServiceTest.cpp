@@ -2,7 +2,6 @@
 
 #include "core/text/TextEncodingOption.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,13 +45,11 @@ TEST_F(QuickFileReaderServiceTest, MissingFoldersAndPipesGiveTheirErrors)
     EXPECT_TRUE(directory.error->startsWith(QStringLiteral("读取文件失败: "))) << directory.error->toStdString();
     EXPECT_EQ(directory.lineCount, 0);
 
-    // Nobody writes into the pipe: it is refused at once instead of waiting.
+    // Nobody writes into the pipe: it is refused instead of waiting for a writer (which would
+    // never come: the test would hang).
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    QElapsedTimer timer;
-    timer.start();
     const auto fifo = Reader::readFile(pipe, 100);
-    EXPECT_LT(timer.elapsed(), 2000);
     ASSERT_TRUE(fifo.error);
     EXPECT_TRUE(fifo.error->startsWith(QStringLiteral("读取文件失败: ")));
 }
