@@ -219,7 +219,8 @@ std::optional<QList<UIDesignElement>> decodeElements(const char *utf8, size_t si
                 others[key] = value;
         }
         if (!others.empty())
-            (*elements)[i].otherFields = others.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            (*elements)[i].otherFields
+                = others.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     }
     return elements;
 }
@@ -249,7 +250,8 @@ std::string canvasConfigText(const CanvasConfig &config, std::string_view stored
 {
     if (!storedText.empty() && readCanvasConfig(storedText).config == config)
         return std::string(storedText);
-    const OrderedJson stored = OrderedJson::parse(storedText.begin(), storedText.end(), nullptr, false);
+    const OrderedJson stored
+        = OrderedJson::parse(storedText.begin(), storedText.end(), nullptr, false);
     if (!stored.is_object())
         return encodeCanvasConfig(config);
     OrderedJson json = config.toJson();

@@ -24,10 +24,10 @@ class UIDesignRepository;
 //
 // The stored designs and the open one are kept in a DocumentSession. Every change of the element
 // list records one snapshot first (40 kept; a new one empties the redo stack), assigns the changed
-// design back in one step and asks for a save, which runs 400 ms after the last request. Pending edits are stored before another design opens, is created or
-// deleted, and when the application quits. A design whose stored elements could not be read
-// opens read-only: nothing is ever written over it (deleting it stays possible). Failed writes
-// are reported with a warning toast.
+// design back in one step and asks for a save, which runs 400 ms after the last request. Pending
+// edits are stored before another design opens, is created or deleted, and when the application
+// quits. A design whose stored elements could not be read opens read-only: nothing is ever
+// written over it (deleting it stays possible). Failed writes are reported with a warning toast.
 class UIDesignViewModel final : public QObject
 {
     Q_OBJECT
@@ -90,7 +90,8 @@ public:
     bool selectionContainsGroup() const;
 
     // Documents. Listing opens the first design when none is open; the open one stays while it is
-    // stored (a design no longer stored closes, and what was pending for it is dropped).
+    // stored (one no longer stored gives way to the first listed, or to none, and what was
+    // pending for it is dropped).
     void loadDocuments();
     // The list as the page first needs it: read on a worker and applied as loadDocuments()
     // applies it; nothing once it was read or while it is being read.
