@@ -215,15 +215,16 @@ public:
     // Makes the changed copy the open document and marks it changed.
     void commit(Document document)
     {
-        show(std::move(document));
+        m_selected = std::move(document);
+        m_changes.publish(m_aspects.document);
         markChanged();
     }
 
-    // Makes the changed copy the open document without marking it changed (a step of a gesture
-    // whose end commits).
-    void show(Document document)
+    // Changes the open document in place without marking it changed (a step of a gesture whose
+    // end commits): no copy of it is made. Only while a document is open.
+    void showChange(const std::function<void(Document &)> &change)
     {
-        m_selected = std::move(document);
+        change(*m_selected);
         m_changes.publish(m_aspects.document);
     }
 

@@ -187,9 +187,7 @@ TEST(DocumentSessionTest, ShownStepsForgottenChangesAndSavesAtOnce)
     notes.stored = { note("a", "甲") };
     notes.session.load(QString());
     // A gesture's step shows the change without marking it for a save.
-    Note step = *notes.session.selected();
-    step.text = QStringLiteral("拖动中");
-    notes.session.show(step);
+    notes.session.showChange([](Note &note) { note.text = QStringLiteral("拖动中"); });
     EXPECT_EQ(notes.session.selected()->text, QStringLiteral("拖动中"));
     EXPECT_FALSE(notes.session.hasUnsavedChanges());
     EXPECT_FALSE(notes.session.isAutoSavePending());

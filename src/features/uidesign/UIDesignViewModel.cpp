@@ -368,9 +368,7 @@ void UIDesignViewModel::applyGestureStep(
 {
     if (!isEditable())
         return;
-    UIDesignDocument document = *selectedDocument();
-    change(document.elements);
-    m_session.show(std::move(document));
+    m_session.showChange([&change](UIDesignDocument &document) { change(document.elements); });
 }
 
 void UIDesignViewModel::finishGesture(const std::function<void(QList<UIDesignElement> &)> &change)
