@@ -1,5 +1,6 @@
 // kelo-probe's developer tools run as a person would from a shell: hashing what is not a regular
-// file (a FIFO nobody writes to, a device without end) answers at once with the reason.
+// file (a FIFO nobody writes to, a device without end) answers at once with the reason; a local
+// time the clocks skipped says why it names no moment.
 #include "support/ProbeProcess.h"
 
 #include <QFile>
@@ -23,4 +24,23 @@ TEST(DevToolsProbe, HashFileRefusesWhatIsNotARegularFile)
         const nlohmann::json answer = nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
         EXPECT_EQ(answer["error"], std::string("只能计算普通文件的哈希")) << path.toStdString();
     }
+}
+
+TEST(DevToolsProbe, ADateInADaylightSavingGapSaysWhy)
+{
+    QTemporaryDir home;
+    qputenv("TZ", "Europe/Berlin");
+    for (const char *verb : { "date", "date-to-timestamp" }) {
+        const TestSupport::ProbeOutput probe = TestSupport::runProbe(home.path(),
+            { QStringLiteral("devtools"), QString::fromLatin1(verb), QStringLiteral("2024-03-31 02:30:00") });
+        ASSERT_EQ(probe.exitCode, 0) << verb << probe.err.toStdString();
+        const nlohmann::json answer = nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        EXPECT_EQ(answer["error"],
+            std::string("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"))
+            << verb;
+    }
+    const TestSupport::ProbeOutput later = TestSupport::runProbe(home.path(),
+        { QStringLiteral("devtools"), QStringLiteral("date"), QStringLiteral("2024-03-31 03:30:00") });
+    EXPECT_EQ(nlohmann::json::parse(later.out.toStdString(), nullptr, false)["seconds"], 1711848600);
+    qunsetenv("TZ");
 }

@@ -8,13 +8,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
 const char kUsage[]
     = "devtools timestamp TEXT | date TEXT | date-to-timestamp TEXT | "
-      "base64-encode [--url-safe] TEXT | base64-decode [--url-safe] TEXT | "
+      "base64-encode [--url-safe] (TEXT | --file F [--out FILE]) | "
+      "base64-decode [--url-safe] (TEXT | --file F [--out FILE]) | "
       "image-to-base64 FILE [--hint HINT] [--out FILE] | "
       "image-from-base64 (TEXT | --file F) --out PNG | "
       "hash-text TEXT [--key KEY] [--compare HASH] | hash-file PATH | "
@@ -136,7 +138,10 @@ int devtools(const QStringList &allArgs)
     }
     if (verb == QLatin1String("date")) {
         const auto result = DevToolsService::parseDateText(first);
-        if (!result)
+        const QString error = DevToolsService::dateTextError(first);
+        if (!result && !error.isEmpty())
+            Probe::print({ { "error", utf8(error) } });
+        else if (!result)
             Probe::print(nullptr);
         else
             Probe::print({ { "seconds", result->seconds }, { "milliseconds", result->milliseconds } });
@@ -145,7 +150,11 @@ int devtools(const QStringList &allArgs)
     if (verb == QLatin1String("date-to-timestamp")) {
         const auto result = DevToolsService::parseDateText(first);
         if (!result) {
-            Probe::print(nullptr);
+            const QString error = DevToolsService::dateTextError(first);
+            if (error.isEmpty())
+                Probe::print(nullptr);
+            else
+                Probe::print({ { "error", utf8(error) } });
             return 0;
         }
         const auto numbers = DevToolsText::timestampNumbers(result->date);
@@ -158,6 +167,39 @@ int devtools(const QStringList &allArgs)
             { "local", utf8(DevToolsService::formatDate(result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) },
             { "utc", utf8(DevToolsService::formatDate(
                          result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"), true)) } });
+        return 0;
+    }
+    if ((verb == QLatin1String("base64-encode") || verb == QLatin1String("base64-decode"))
+        && Probe::option(args, QStringLiteral("file"))) {
+        // Bytes straight from the file to the file, a piece at a time (or to the reply): no
+        // text in between.
+        const QString path = *Probe::option(args, QStringLiteral("file"));
+        const bool encoding = verb == QLatin1String("base64-encode");
+        if (const auto target = Probe::option(args, QStringLiteral("out"))) {
+            const QString error = encoding
+                ? DevToolsService::base64EncodeFile(path, *target, flag(args, "--url-safe"))
+                : DevToolsService::base64DecodeFile(path, *target, flag(args, "--url-safe"));
+            if (!error.isEmpty())
+                Probe::print({ { "error", utf8(error) } });
+            else
+                Probe::print({ { "bytes", QFileInfo(*target).size() } });
+            return 0;
+        }
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return Probe::fail(QStringLiteral("cannot read ") + path);
+        const QByteArray bytes = in.readAll();
+        const bool urlSafe = flag(args, "--url-safe");
+        std::optional<QByteArray> out;
+        if (encoding)
+            out = DevToolsService::base64EncodeBytes(bytes, urlSafe);
+        else
+            out = DevToolsService::base64DecodeBytes(bytes, urlSafe);
+        if (!out) {
+            Probe::print({ { "error", utf8(QStringLiteral("非法的 Base64 编码内容，无法解码")) } });
+            return 0;
+        }
+        Probe::print({ { "bytes", out->size() }, { "text", utf8(QString::fromUtf8(*out)) } });
         return 0;
     }
     if (verb == QLatin1String("base64-encode")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -108,6 +110,9 @@ public:
     static std::optional<TimestampParseResult> parseTimestamp(const QString &text);
     static std::optional<TimestampParseResult> parseTimestamp(const QString &text, double now);
     static std::optional<DateTextResult> parseDateText(const QString &text);
+    // Why a text in one of the date forms names no moment (a local time in a daylight-saving
+    // gap); empty when it names one or is in no date form.
+    static QString dateTextError(const QString &text);
     // Seconds since 1970 as text in an ICU date pattern, in the default zone or in GMT.
     static QString formatDate(double seconds, const QString &pattern, bool utc = false);
     // The current time, seconds since 1970 with milliseconds.
@@ -118,6 +123,17 @@ public:
     static std::optional<qint64> wholeMilliseconds(double seconds);
 
     // Base64 and data URIs.
+    // Base64 of the bytes, straight from bytes to bytes. URL-safe: "-" for "+", "_" for "/",
+    // no padding.
+    static QByteArray base64EncodeBytes(QByteArrayView bytes, bool urlSafe);
+    // The bytes of Base64 text: characters outside the alphabet are skipped; the rest must be
+    // whole groups of four with "=" only as the last one or two. URL-safe also reads "-" and "_"
+    // and takes missing padding as there. Nothing when the text is no Base64.
+    static std::optional<QByteArray> base64DecodeBytes(QByteArrayView text, bool urlSafe);
+    // The same from file to file, a few MiB at a time: memory stays small whatever the size.
+    // The error text (the file's, or the decoding's), or empty.
+    static QString base64EncodeFile(const QString &from, const QString &to, bool urlSafe);
+    static QString base64DecodeFile(const QString &from, const QString &to, bool urlSafe);
     static TextOutcome base64Decode(const QString &text, bool urlSafe);
     static std::optional<ImageBase64> imageToBase64(const QImage &image, const QString &hint);
     static QImage imageFromBase64(const QString &text);

@@ -13,14 +13,7 @@ namespace DevToolsText {
 
 QString encodeBase64Text(const QString &text, bool urlSafe)
 {
-    QString encoded = QString::fromLatin1(text.toUtf8().toBase64());
-    if (!urlSafe)
-        return encoded;
-    encoded.replace(QLatin1Char('+'), QLatin1Char('-'));
-    encoded.replace(QLatin1Char('/'), QLatin1Char('_'));
-    while (encoded.endsWith(QLatin1Char('=')))
-        encoded.chop(1);
-    return encoded;
+    return QString::fromLatin1(DevToolsService::base64EncodeBytes(text.toUtf8(), urlSafe));
 }
 
 std::optional<TimestampNumbers> timestampNumbers(double seconds)

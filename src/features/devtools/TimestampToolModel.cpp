@@ -144,6 +144,11 @@ double TimestampToolModel::conversionDate() const
     return m_selectedDate;
 }
 
+QString TimestampToolModel::dateTextError() const
+{
+    return m_useManualTextForDate ? DevToolsService::dateTextError(m_inputDateText) : QString();
+}
+
 QList<TimestampToolModel::Row> TimestampToolModel::dateRows() const
 {
     const double moment = conversionDate();

@@ -63,6 +63,9 @@ public:
     void setSelectedDateToNow();
     const QString &inputDateText() const { return m_inputDateText; }
     void setInputDateText(const QString &text);
+    // Why the typed date names no moment (a local time the clocks skipped), in text mode;
+    // empty otherwise. The rows then show the picked moment.
+    QString dateTextError() const;
     void fillCurrentDateText();
     bool useManualTextForDate() const { return m_useManualTextForDate; }
     void setUseManualTextForDate(bool manual);

@@ -152,6 +152,19 @@ TEST_F(DevToolsPageModelsTest, DateCardTextModePickerFallbackAndNegativeMoments)
     EXPECT_EQ(values()[0], QStringLiteral("0"));
     EXPECT_EQ(values()[1], QStringLiteral("-500"));
     EXPECT_EQ(values()[2], QStringLiteral("-500000"));
+    EXPECT_TRUE(model.dateTextError().isEmpty());
+
+    // A local time the clocks skipped says so, and the rows keep the picked moment.
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Berlin"));
+    model.setInputDateText(QStringLiteral("2024-03-31 02:30:00"));
+    EXPECT_EQ(values()[0], QStringLiteral("1600000000"));
+    EXPECT_EQ(model.dateTextError(),
+        QStringLiteral("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
+    model.setUseManualTextForDate(false);
+    EXPECT_TRUE(model.dateTextError().isEmpty());
+    model.setUseManualTextForDate(true);
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Asia/Shanghai"));
+
     model.fillCurrentDateText();
     EXPECT_EQ(model.inputDateText(), QStringLiteral("2023-11-15 06:13:20"));
     EXPECT_TRUE(model.dateRows()[1].value.endsWith(QStringLiteral("000")));

@@ -188,6 +188,79 @@ TEST_F(DevToolsServiceTest, DateTextsOfEachPatternAndTheIsoForm)
     }
 }
 
+TEST_F(DevToolsServiceTest, ALocalTimeTheClocksSkippedSaysWhy)
+{
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Berlin"));
+    const QString skipped = QStringLiteral("2024-03-31 02:30:00");
+    EXPECT_FALSE(Service::parseDateText(skipped));
+    EXPECT_EQ(Service::dateTextError(skipped),
+        QStringLiteral("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
+    EXPECT_EQ(Service::dateTextError(QStringLiteral("2024/03/31 02:00:00")), Service::dateTextError(skipped));
+    // An hour later exists; a text in no date form, or with its own offset, has no such reason.
+    for (const char *text : { "2024-03-31 03:30:00", "2024-02-30 01:00:00", "tomorrow", "",
+             "2024-03-31T02:30:00+01:00" })
+        EXPECT_TRUE(Service::dateTextError(QString::fromUtf8(text)).isEmpty()) << text;
+    EXPECT_TRUE(Service::parseDateText(QStringLiteral("2024-03-31T02:30:00+01:00")));
+}
+
+TEST_F(DevToolsServiceTest, Base64BytesMatchTheStandardCodec)
+{
+    // Every length around the group size, in both alphabets, against Qt's own codec.
+    QByteArray bytes;
+    for (int length = 0; length <= 70; ++length) {
+        SCOPED_TRACE(length);
+        const QByteArray standard = bytes.toBase64();
+        const QByteArray urlSafe
+            = bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        EXPECT_EQ(Service::base64EncodeBytes(bytes, false), standard);
+        EXPECT_EQ(Service::base64EncodeBytes(bytes, true), urlSafe);
+        EXPECT_EQ(Service::base64DecodeBytes(standard, false), bytes);
+        EXPECT_EQ(Service::base64DecodeBytes(urlSafe, true), bytes);
+        EXPECT_EQ(Service::base64DecodeBytes(standard, true), bytes);
+        bytes.append(char(length * 37 + 11));
+    }
+    // Line breaks and other characters outside the alphabet are skipped; "=" only ends.
+    EXPECT_EQ(Service::base64DecodeBytes("aGVs\r\nbG8g d29y\tbGQ=", false), QByteArray("hello world"));
+    EXPECT_EQ(Service::base64DecodeBytes("-_-_", false), QByteArray()); // not standard: skipped
+    EXPECT_EQ(Service::base64DecodeBytes("-_-_", true), QByteArray("\xFB\xFF\xBF"));
+    for (const char *bad : { "aGVsbG8", "aGV=sbG8", "aG===", "a===", "aGVsbG8====" })
+        EXPECT_FALSE(Service::base64DecodeBytes(bad, false)) << bad;
+
+    // Files stream through in pieces: more than one piece, an end that is no whole group, line
+    // breaks every 76 characters (as the base64 tool writes).
+    QTemporaryDir dir;
+    QByteArray big(7 * 1024 * 1024 + 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 2654435761u) >> 13);
+    const auto write = [&](const QString &name, const QByteArray &data) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return file.fileName();
+    };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QString plain = write(QStringLiteral("plain.bin"), big);
+    const QString encoded = dir.filePath(QStringLiteral("encoded.txt"));
+    EXPECT_EQ(Service::base64EncodeFile(plain, encoded, false), QString());
+    EXPECT_EQ(read(encoded), big.toBase64());
+    QByteArray wrapped;
+    for (qsizetype i = 0; i < read(encoded).size(); i += 76)
+        wrapped += read(encoded).mid(i, 76) + '\n';
+    const QString back = dir.filePath(QStringLiteral("back.bin"));
+    EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("wrapped.txt"), wrapped), back, false), QString());
+    EXPECT_EQ(read(back), big);
+    EXPECT_EQ(Service::base64EncodeFile(plain, encoded, true), QString());
+    EXPECT_EQ(Service::base64DecodeFile(encoded, back, true), QString());
+    EXPECT_EQ(read(back), big);
+    EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("bad.txt"), "aGV=sbG8"), back, false),
+        QStringLiteral("非法的 Base64 编码内容，无法解码"));
+    EXPECT_FALSE(Service::base64EncodeFile(dir.filePath(QStringLiteral("missing")), back, false).isEmpty());
+}
+
 TEST_F(DevToolsServiceTest, Base64DecodingCasesAndErrors)
 {
     struct Case

@@ -344,6 +344,10 @@ QWidget *TimestampConverterView::buildDateCard()
     textRow->addWidget(typeNow);
     m_dateInput->addWidget(textPage);
     column->addWidget(m_dateInput);
+    m_dateError = label(QString(), Painting::font(10.5, QFont::DemiBold), [] { return Theme::danger(); }, card);
+    m_dateError->setWordWrap(true);
+    m_dateError->hide();
+    column->addWidget(m_dateError);
     column->addWidget(new DividerLine([] { return Theme::strongBorder(); }, card));
 
     for (const auto &labelText : { "秒级时间戳 (10位)", "毫秒级时间戳 (13位)", "微秒级 (16位)", "对应本地标准时间", "对应 UTC 国际时间" }) {
@@ -402,6 +406,10 @@ void TimestampConverterView::refresh()
     m_dateMode->setSelected(manual ? 1 : 0);
     m_dateInput->setCurrentIndex(manual ? 1 : 0);
     setFieldText(m_dateField, m_model->inputDateText());
+    const QString dateError = m_model->dateTextError();
+    if (m_dateError->text() != dateError)
+        m_dateError->setText(dateError);
+    m_dateError->setVisible(!dateError.isEmpty());
     const auto dateRows = m_model->dateRows();
     for (int i = 0; i < dateRows.size(); ++i)
         m_dateRows[i]->setValue(dateRows[i].value, dateRows[i].highlighted);

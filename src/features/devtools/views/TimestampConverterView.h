@@ -31,6 +31,7 @@ public:
     QTimer *clockTimer() const { return m_timer; }
     QLineEdit *timestampField() const { return m_timestampField; }
     QLineEdit *dateField() const { return m_dateField; }
+    QLabel *dateError() const { return m_dateError; }
     QDateTimeEdit *datePicker() const { return m_datePicker; }
     DevToolsLook::ModeSwitch *dateModeSwitch() const { return m_dateMode; }
     const QList<DevToolsLook::ResultRow *> &resultRows() const { return m_resultRows; }
@@ -73,6 +74,7 @@ private:
     DevToolsLook::ModeSwitch *m_dateMode = nullptr;
     QStackedWidget *m_dateInput = nullptr;
     QLineEdit *m_dateField = nullptr;
+    QLabel *m_dateError = nullptr;
     QDateTimeEdit *m_datePicker = nullptr;
     QList<DevToolsLook::ResultRow *> m_dateRows;
     QList<PaintedButton *> m_durationChips;

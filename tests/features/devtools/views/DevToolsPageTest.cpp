@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <unicode/timezone.h>
 
 TEST(DevToolsPage, OpensOnTheTimestampTabAndRebuildsEachToolAfresh)
 {
@@ -41,6 +42,21 @@ TEST(DevToolsPage, OpensOnTheTimestampTabAndRebuildsEachToolAfresh)
     converter->model().setInputTimestampText(QString());
     EXPECT_TRUE(converter->failureView()->isVisible());
     EXPECT_FALSE(converter->unitBadge()->isVisible());
+    // A typed local time the clocks skipped says why under the field.
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Europe/Berlin"));
+    converter->model().setUseManualTextForDate(true);
+    EXPECT_FALSE(converter->dateError()->isVisible());
+    QTest::keyClicks(converter->dateField(), QStringLiteral("2024-03-31 02:30:00"));
+    TestSupport::settle();
+    EXPECT_TRUE(converter->dateError()->isVisible());
+    EXPECT_TRUE(converter->dateError()->text().contains(QStringLiteral("Europe/Berlin")));
+    converter->dateField()->clear();
+    converter->model().setInputDateText(QString());
+    TestSupport::settle();
+    EXPECT_FALSE(converter->dateError()->isVisible());
+    converter->model().setUseManualTextForDate(false);
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+
     page.hide();
     EXPECT_FALSE(converter->clockTimer()->isActive());
     page.show();
