@@ -17,6 +17,7 @@
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewViewModel.h"
 #include "features/quickview/views/QuickFileContentView.h"
 #include "features/quickview/views/QuickViewMainView.h"
@@ -44,12 +45,17 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <memory>
@@ -106,6 +112,41 @@ QString draftOfLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("第 %1 行：粘贴进来的一段文字").arg(i);
     return lines.join(QLatin1Char('\n'));
+}
+
+// About 200 MB of gateway log lines, one a second from midnight, written in a second or so.
+void writeLargeLog(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    static const char *const messages[] = {
+        "INFO  [http-nio-8080-exec-%d] GET /api/v1/orders?page=%d 200 %d ms",
+        "INFO  [http-nio-8080-exec-%d] 用户 u%d 登录成功，耗时 %d ms",
+        "WARN  [scheduler-%d] 库存同步延迟 %d 秒，重试第 %d 次",
+        "DEBUG [kafka-consumer-%d] offset=%d partition=%d lag=0",
+        "ERROR [http-nio-8080-exec-%d] 上游支付服务超时 order=%d after %d ms",
+    };
+    QByteArray block;
+    block.reserve(4 << 20);
+    char line[256];
+    const qint64 target = 200LL * 1000 * 1000;
+    for (qint64 written = 0, i = 0; written < target; ++i) {
+        const int second = int(i % 86400);
+        int length = std::snprintf(line, sizeof line, "2026-12-17 %02d:%02d:%02d.%03d ", second / 3600,
+            second / 60 % 60, second % 60, int(i * 7 % 1000));
+        length += std::snprintf(line + length, sizeof line - size_t(length), messages[i % 5], int(i % 16),
+            int(i % 100000), int(i * 13 % 900));
+        line[length++] = '\n';
+        block.append(line, length);
+        if (block.size() >= (4 << 20)) {
+            file.write(block);
+            written += block.size();
+            block.clear();
+        }
+    }
+    file.write(block);
 }
 
 } // namespace
@@ -730,6 +771,30 @@ QList<Scene> all(MainWindow &window)
             }
             quickView().setShowLineNumbers(false);
             quickView().setSoftWrap(false);
+            if (!quickView().quickFiles().isEmpty())
+                quickView().selectQuickFile(quickView().quickFiles().first().id);
+        } });
+    // A 200 MB log read whole, scrolled to its last line (line numbers on). The file is written
+    // into the scratch home once.
+    scenes.append({ QStringLiteral("quickview-large-log-end"),
+        { showSection(NavSection::quickView),
+            [quickView] {
+                const QString path = QDir::homePath() + QStringLiteral("/logs/gateway-200MB.log");
+                if (!QFileInfo::exists(path))
+                    writeLargeLog(path);
+                const Date now = Date::now();
+                quickView().repository().insert({ QStringLiteral("SCENE-LARGE-LOG"), QStringLiteral("网关日志"),
+                    QStringLiteral("~/logs/gateway-200MB.log"), QStringLiteral("日志"), QStringLiteral("D97B29"),
+                    quickView().quickFiles().size() + 1, now, now });
+                quickView().loadQuickFiles();
+                quickView().selectQuickFile(QStringLiteral("SCENE-LARGE-LOG"));
+                quickView().setShowLineNumbers(true);
+            },
+            [quickView] { quickView().requestScrollToBottom(); } },
+        showWindow, [quickView] {
+            quickView().repository().remove(QStringLiteral("SCENE-LARGE-LOG"));
+            quickView().setShowLineNumbers(false);
+            quickView().loadQuickFiles();
             if (!quickView().quickFiles().isEmpty())
                 quickView().selectQuickFile(quickView().quickFiles().first().id);
         } });

@@ -284,6 +284,8 @@ const char *resultText(QuickFileWriteResult result)
     switch (result) {
     case QuickFileWriteResult::saved:
         return "saved";
+    case QuickFileWriteResult::folder:
+        return "folder";
     case QuickFileWriteResult::blank:
         return "blank";
     case QuickFileWriteResult::failed:

@@ -143,6 +143,7 @@ QuickFileReadResult readFile(
             marked ? marked->rest : QByteArrayView(bytes), *encoding);
         result.content = std::move(text.text);
         result.replacements = text.replacements;
+        result.textStart = marked ? bytes.size() - marked->rest.size() : 0;
         result.encoding = *encoding;
         result.encodingName = TextEncodingDetector::displayName(*encoding);
         return result;
@@ -150,6 +151,10 @@ QuickFileReadResult readFile(
     TextEncodingDetector::DetectionResult detected = TextEncodingDetector::detect(bytes, path, false);
     result.content = std::move(detected.text);
     result.replacements = detected.replacements;
+    if (detected.hasBOM) {
+        if (const auto marked = TextEncodingDetector::detectBOM(bytes))
+            result.textStart = bytes.size() - marked->rest.size();
+    }
     result.encoding = detected.encoding;
     result.encodingName = detected.encodingName;
     return result;

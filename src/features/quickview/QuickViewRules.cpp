@@ -110,6 +110,16 @@ bool pathExists(const QString &filePath)
     return ::stat(TildePath::expand(filePath).toLocal8Bit().constData(), &status) == 0;
 }
 
+bool isFolder(const QString &filePath)
+{
+    const QString path = trimmedFormText(filePath);
+    if (path.isEmpty())
+        return false;
+    struct stat status {};
+    return ::stat(TildePath::expand(path).toLocal8Bit().constData(), &status) == 0
+        && S_ISDIR(status.st_mode);
+}
+
 QString trimmedFormText(const QString &text)
 {
     qsizetype begin = 0;

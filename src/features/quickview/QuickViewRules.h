@@ -39,6 +39,9 @@ ContentState contentState(const ContentFacts &facts);
 
 // Whether something (a file or a folder) exists at the path, "~" expanded.
 bool pathExists(const QString &filePath);
+// Whether the path (trimmed, "~" expanded) names a folder, which a quick file cannot be.
+bool isFolder(const QString &filePath);
+inline const QString folderRefusal = QStringLiteral("这是一个文件夹，请选择文件");
 
 // A form text without the spaces (any Unicode space separator) and tabs at its ends; line breaks
 // stay.

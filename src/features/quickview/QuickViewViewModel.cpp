@@ -2,12 +2,15 @@
 
 #include "core/ViewModelProperty.h"
 #include "core/text/TextEncodingDetector.h"
+#include "core/text/TextFileDocument.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewRules.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUuid>
 
 QuickViewViewModel::QuickViewViewModel(QObject *parent)
@@ -18,9 +21,26 @@ QuickViewViewModel::QuickViewViewModel(QuickFileSourceRepository &repository, QO
     : QObject(parent)
     , m_repository(repository)
     , m_isSoftWrap(loadSoftWrapPreference())
-{ }
+{
+    // Quitting never waits for the index of a long file.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { cancelIndexing(); });
+}
 
-QuickViewViewModel::~QuickViewViewModel() = default;
+QuickViewViewModel::~QuickViewViewModel()
+{
+    if (m_indexCancel)
+        m_indexCancel->store(true);
+}
+
+void QuickViewViewModel::cancelIndexing()
+{
+    if (m_indexCancel)
+        m_indexCancel->store(true);
+    m_indexCancel.reset();
+    m_isIndexing = false;
+    m_indexProgress = 0;
+}
 
 bool QuickViewViewModel::loadSoftWrapPreference()
 {
@@ -112,6 +132,8 @@ void QuickViewViewModel::loadQuickFiles()
         loadFileContent(*file);
         return;
     }
+    cancelIndexing();
+    m_selectedFileDocument.reset();
     m_selectedFileContent.clear();
     m_selectedFileLineCount = 0;
     m_selectedFileReplacements = 0;
@@ -131,6 +153,7 @@ void QuickViewViewModel::selectQuickFile(const QString &id)
 void QuickViewViewModel::loadFileContent(
     const QuickFileSource &file, const std::optional<TextEncoding> &encoding)
 {
+    cancelIndexing();
     ViewModelProperty::set(this, m_isQuickFileLoading, true, &QuickViewViewModel::contentChanged);
     const QString path = file.expandedPath();
     const QString fileId = file.id;
@@ -140,8 +163,54 @@ void QuickViewViewModel::loadFileContent(
         [path, encoding] {
             return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
         },
-        [this, request, fileId](
-            QuickFileReadResult result) { applyReadResult(request, fileId, std::move(result)); });
+        [this, request, fileId, path](QuickFileReadResult result) {
+            const bool cut = result.isTruncated && !result.error;
+            const TextEncoding encoding = result.encoding;
+            const qint64 start = result.textStart;
+            applyReadResult(request, fileId, std::move(result));
+            if (cut && request == m_latestRead && m_selectedQuickFileId == fileId)
+                startIndexing(request, path, encoding, start);
+        });
+}
+
+void QuickViewViewModel::startIndexing(
+    quint64 request, const QString &path, const TextEncoding &encoding, qint64 start)
+{
+    cancelIndexing();
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    m_indexCancel = cancel;
+    m_isIndexing = true;
+    m_indexProgress = 0;
+    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+    QPointer<QuickViewViewModel> self(this);
+    const auto progress = [self, request](double share) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, request, share] {
+                if (!self || request != self->m_latestRead || !self->m_isIndexing)
+                    return;
+                self->m_indexProgress = share;
+                ViewModelProperty::announce(self.data(), &QuickViewViewModel::contentChanged);
+            },
+            Qt::QueuedConnection);
+    };
+    m_indexings.run(
+        this,
+        [path, encoding, start, cancel, progress] {
+            return TextFileDocument::index(path, encoding, start, cancel, progress);
+        },
+        [this, request, cancel](const std::shared_ptr<const TextFileDocument> &document) {
+            if (cancel->load() || request != m_latestRead)
+                return;
+            m_isIndexing = false;
+            m_indexCancel.reset();
+            m_indexProgress = 1;
+            if (document) {
+                m_selectedFileDocument = document;
+                m_selectedFileLineCount = document->lineCount();
+            }
+            ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+        });
 }
 
 void QuickViewViewModel::applyReadResult(
@@ -150,6 +219,7 @@ void QuickViewViewModel::applyReadResult(
     // A later read (another file, another encoding, a refresh) supersedes this one.
     if (request != m_latestRead || !m_selectedQuickFileId || *m_selectedQuickFileId != fileId)
         return;
+    m_selectedFileDocument.reset();
     m_selectedFileContent = std::move(result.content);
     m_selectedFileLineCount = result.lineCount;
     m_isSelectedFileTruncated = result.isTruncated;
@@ -235,6 +305,10 @@ QuickFileWriteResult QuickViewViewModel::addQuickFile(const QuickFileForm &form)
     const QString path = QuickViewRules::trimmedFormText(form.filePath);
     if (name.isEmpty() || path.isEmpty())
         return QuickFileWriteResult::blank;
+    if (QuickViewRules::isFolder(path)) {
+        showToast(QuickViewRules::folderRefusal, ToastKind::warning);
+        return QuickFileWriteResult::folder;
+    }
     const Date now = Date::now();
     const QuickFileSource file { Uuid::upperCase(), name, path, form.category, form.colorHex,
         m_quickFiles.size() + 1, now, now };
@@ -258,6 +332,10 @@ QuickFileWriteResult QuickViewViewModel::saveQuickFileEdit(
     const QString path = QuickViewRules::trimmedFormText(form.filePath);
     if (name.isEmpty() || path.isEmpty())
         return QuickFileWriteResult::blank;
+    if (QuickViewRules::isFolder(path)) {
+        showToast(QuickViewRules::folderRefusal, ToastKind::warning);
+        return QuickFileWriteResult::folder;
+    }
     const auto listed = std::find_if(m_quickFiles.cbegin(), m_quickFiles.cend(),
         [&id](const QuickFileSource &file) { return file.id == id; });
     if (listed == m_quickFiles.cend())

@@ -8,12 +8,16 @@
 
 #include <QList>
 #include <QObject>
+
+#include <atomic>
+#include <memory>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
 
 class QuickFileSourceRepository;
+class TextFileDocument;
 
 // What a sheet typed: the four fields of a quick file.
 struct QuickFileForm
@@ -25,9 +29,10 @@ struct QuickFileForm
 };
 
 // How a sheet's confirm went: written; not written because the name or path is blank (the sheet
-// stays open); the store refused it (the sheet stays open with a toast); the file is no longer
-// listed (the edit sheet closes, nothing written).
-enum class QuickFileWriteResult { saved, blank, failed, missing };
+// stays open); the path is a folder (the sheet stays open with a toast); the store refused it
+// (the sheet stays open with a toast); the file is no longer listed (the edit sheet closes,
+// nothing written).
+enum class QuickFileWriteResult { saved, blank, folder, failed, missing };
 
 // The state of the quick view page: the pinned files in tab order, the selected one and the text
 // last read from it, the display options, the viewer's scroll requests and the flags of the add,
@@ -63,8 +68,13 @@ public:
     const TextEncoding &selectedFileEncoding() const { return m_selectedFileEncoding; }
     // Bad byte sequences of the shown text that stand as U+FFFD.
     qint64 selectedFileReplacements() const { return m_selectedFileReplacements; }
-    // Reads started whose results have not come back yet (applied or dropped).
-    int readsInFlight() const { return m_reads.inFlight(); }
+    // A file longer than the read limit, once indexed whole: the viewer reads it through this
+    // (the text above stays its first readLimitBytes, the first paint). Null otherwise.
+    const std::shared_ptr<const TextFileDocument> &selectedFileDocument() const { return m_selectedFileDocument; }
+    bool isIndexingSelectedFile() const { return m_isIndexing; }
+    double indexProgress() const { return m_indexProgress; } // 0 to 1 while indexing
+    // Reads and indexings started whose results have not come back yet (applied or dropped).
+    int readsInFlight() const { return m_reads.inFlight() + m_indexings.inFlight(); }
 
     bool isShowLineNumbers() const { return m_isShowLineNumbers; }
     void setShowLineNumbers(bool show);
@@ -119,6 +129,8 @@ signals:
 private:
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void applyReadResult(quint64 request, const QString &fileId, QuickFileReadResult result);
+    void startIndexing(quint64 request, const QString &path, const TextEncoding &encoding, qint64 start);
+    void cancelIndexing();
     void moveQuickFile(qint64 from, qint64 to);
     static bool loadSoftWrapPreference();
 
@@ -142,4 +154,9 @@ private:
     QUuid m_scrollToBottomTrigger = QUuid::createUuid();
     quint64 m_latestRead = 0;
     BackgroundWork m_reads;
+    std::shared_ptr<const TextFileDocument> m_selectedFileDocument;
+    bool m_isIndexing = false;
+    double m_indexProgress = 0;
+    std::shared_ptr<std::atomic_bool> m_indexCancel;
+    BackgroundWork m_indexings;
 };

@@ -247,9 +247,10 @@ TEST_F(DevToolsServiceTest, Base64BytesMatchTheStandardCodec)
     const QString encoded = dir.filePath(QStringLiteral("encoded.txt"));
     EXPECT_EQ(Service::base64EncodeFile(plain, encoded, false), QString());
     EXPECT_EQ(read(encoded), big.toBase64());
+    const QByteArray flat = read(encoded);
     QByteArray wrapped;
-    for (qsizetype i = 0; i < read(encoded).size(); i += 76)
-        wrapped += read(encoded).mid(i, 76) + '\n';
+    for (qsizetype i = 0; i < flat.size(); i += 76)
+        wrapped += flat.mid(i, 76) + '\n';
     const QString back = dir.filePath(QStringLiteral("back.bin"));
     EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("wrapped.txt"), wrapped), back, false), QString());
     EXPECT_EQ(read(back), big);

@@ -92,6 +92,7 @@ void EditQuickFileSheet::saveChanges()
         accept();
         break;
     case QuickFileWriteResult::blank:
+    case QuickFileWriteResult::folder:
     case QuickFileWriteResult::failed:
         break;
     }

@@ -52,6 +52,8 @@ public:
     bool showsEncodingMenu() const;
     bool showsTruncationNote() const;
     QWidget *truncationNote() const { return m_truncationNote; }
+    // What the note of a file longer than the first paint says now.
+    QString truncationNoteText() const;
     // The note that bad bytes show as U+FFFD, as shown; empty while hidden.
     QString replacementNoteText() const;
     QString documentBadgeText() const;
@@ -71,6 +73,11 @@ public:
     QWidget *searchBar() const { return m_searchBar; }
     QLineEdit *searchField() const { return m_searchField; }
     PaintedButton *searchClearButton() const { return m_searchClear; }
+    // The search's state beside the field: "正在搜索 45%", "3 / 120", "未找到"; empty for no search.
+    QString searchStatusText() const;
+    // Enter and Shift+Enter in the field.
+    void findNext();
+    void findPrevious();
     SublimeTextViewer *textViewer() const { return m_viewer; }
     DocumentPreviewView *documentPreview() const { return m_preview; }
     QWidget *missingFolderButton() const;
@@ -85,6 +92,7 @@ private:
     void placeJumpBar();
     void refreshHeader();
     void refreshContent();
+    void refreshSearchStatus();
 
     KeloState &m_state;
     QuickViewViewModel &m_viewModel;
@@ -115,6 +123,7 @@ private:
     QWidget *m_searchBar = nullptr;
     QWidget *m_searchDivider = nullptr;
     QLineEdit *m_searchField = nullptr;
+    QLabel *m_searchStatus = nullptr;
     PaintedButton *m_searchClear = nullptr;
     QGraphicsOpacityEffect *m_searchOpacity = nullptr;
     QPointer<QPropertyAnimation> m_searchFade;

@@ -3,6 +3,7 @@
 #include "features/quickview/QuickViewRules.h"
 
 #include "core/Fonts.h"
+#include "core/Theme.h"
 #include "core/ui/FormPieces.h"
 #include "core/ui/Painting.h"
 
@@ -74,6 +75,10 @@ QuickFileFormView::QuickFileFormView(const QuickFileForm &initial, bool guessOnB
     pathStack->addLayout(pathRow);
     m_status = new FormPieces::PathStatusLine(pathBlock);
     pathStack->addWidget(m_status);
+    m_folderNote = new QLabel(QuickViewRules::folderRefusal, pathBlock);
+    m_folderNote->setFont(Painting::font(11, QFont::Medium));
+    Painting::followThemeColor(m_folderNote, [] { return Theme::warning(); });
+    pathStack->addWidget(m_folderNote);
     stack->addWidget(section(this, QStringLiteral("文件系统路径 (支持日志、配置、文本等任意格式)"),
         pathBlock));
 
@@ -125,6 +130,7 @@ void QuickFileFormView::refreshStatus()
     // Shown as soon as the field holds anything, spaces included; the test reads the text as typed.
     m_status->setVisible(!m_path->text().isEmpty());
     m_status->setExists(QuickViewRules::typedPathExists(m_path->text()));
+    m_folderNote->setVisible(QuickViewRules::isFolder(m_path->text()));
 }
 
 void QuickFileFormView::applyChosenFile(const QString &path)

@@ -12,6 +12,7 @@ class TextPicker;
 } // namespace FormPieces
 class PaintedButton;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 
 // The fields the add and edit sheets share: the name, the path with its browse button and
@@ -32,6 +33,8 @@ public:
     QLineEdit *pathField() const { return m_path; }
     PaintedButton *browseButton() const { return m_browse; }
     FormPieces::PathStatusLine *statusLine() const { return m_status; }
+    // "这是一个文件夹，请选择文件" under the path, shown while the path names a folder.
+    QLabel *folderNote() const { return m_folderNote; }
     FormPieces::TextPicker *categoryPicker() const { return m_category; }
     QList<FormPieces::ColorSwatch *> swatches() const { return m_swatches; }
     const QString &selectedColor() const { return m_color; }
@@ -51,6 +54,7 @@ private:
     QLineEdit *m_name = nullptr;
     QLineEdit *m_path = nullptr;
     PaintedButton *m_browse = nullptr;
+    QLabel *m_folderNote = nullptr;
     FormPieces::PathStatusLine *m_status = nullptr;
     FormPieces::TextPicker *m_category = nullptr;
     QList<FormPieces::ColorSwatch *> m_swatches;

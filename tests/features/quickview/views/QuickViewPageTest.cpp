@@ -11,6 +11,9 @@
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
+#include "core/ui/SublimeInnerTextView.h"
+#include "core/ui/SublimeLineNumberGutterView.h"
+#include "core/ui/SublimeTextViewer.h"
 #include "core/ui/ThemePalette.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewViewModel.h"
@@ -27,6 +30,7 @@
 #include "support/WriteFailures.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -286,6 +290,95 @@ TEST_F(QuickViewPageTest, ToolbarSearchAndCopy)
     QTest::mouseClick(content().copyChip(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), viewModel().selectedFileContent());
     EXPECT_EQ(toasts.last(), QStringLiteral("已将全部文件内容复制到剪贴板"));
+}
+
+TEST_F(QuickViewPageTest, ALogOverTheFirstPaintIsReadAndSearchedWhole)
+{
+    // 200 MB: the first 20 MB paint at once, then the whole file through its index. Two lines say
+    // "needle": one at the start, the last line of the file.
+    const QString path = folder.filePath(QStringLiteral("big.log"));
+    qint64 lines = 0;
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QByteArray block;
+        while (block.size() < (1 << 20)) {
+            block += "2026-12-17 10:00:00.000 INFO [worker-3] 订单已提交，等待支付回调 order=12345\n";
+            ++lines;
+        }
+        const qint64 perBlock = lines;
+        out.write("first line with a needle\n");
+        lines = 1;
+        for (int i = 0; i < 200; ++i) {
+            out.write(block);
+            lines += perBlock;
+        }
+        out.write("the last line, a needle too");
+        ++lines;
+    }
+    pin(QStringLiteral("大日志"), path, QStringLiteral("日志"));
+    open();
+    viewModel().setShowLineNumbers(true);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel().selectedFileDocument() != nullptr; }, 120000));
+    settle();
+    SublimeTextViewer *viewer = content().textViewer();
+    EXPECT_EQ(viewer->document(), viewModel().selectedFileDocument());
+    EXPECT_EQ(viewModel().selectedFileLineCount(), lines);
+    EXPECT_EQ(content().lineBadgeText(), QuickViewRules::lineCountText(lines));
+    EXPECT_EQ(content().truncationNoteText(), QStringLiteral("超大文件 · 全文按需分段读取"));
+
+    // The search field takes the keys as soon as it opens.
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QTest::mouseClick(content().searchButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), content().searchField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEEDLE"));
+    EXPECT_EQ(content().searchText(), QStringLiteral("NEEDLE"));
+    ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }, 120000));
+    settle();
+    EXPECT_EQ(content().searchStatusText(), QStringLiteral("1 / 2"));
+    QTest::keyClick(content().searchField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(content().searchStatusText(), QStringLiteral("2 / 2"));
+    viewer->gutterView()->repaint();
+    EXPECT_TRUE(viewer->gutterView()->drawnLineNumbers().contains(lines)); // past 20 MB
+    EXPECT_EQ(viewer->textView()->selectedText(), QStringLiteral("needle"));
+    QTest::keyClick(content().searchField(), Qt::Key_Return, Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(content().searchStatusText(), QStringLiteral("1 / 2"));
+
+    content().setSearchText(QStringLiteral("nothing like this"));
+    ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }, 120000));
+    settle();
+    EXPECT_EQ(content().searchStatusText(), QStringLiteral("未找到"));
+
+    // To the last line.
+    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
+    settle();
+    viewer->gutterView()->repaint();
+    EXPECT_TRUE(viewer->gutterView()->drawnLineNumbers().contains(lines));
+}
+
+TEST_F(QuickViewPageTest, AFolderIsRefused)
+{
+    open();
+    viewModel().setAddingQuickFileSheetOpen(true);
+    settle();
+    auto *sheet = presented<AddQuickFileSheet>();
+    ASSERT_TRUE(sheet);
+    auto *form = sheet->findChild<QuickFileFormView *>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->folderNote()->isVisibleTo(form));
+    form->nameField()->setText(QStringLiteral("日志目录"));
+    form->pathField()->setText(folder.path());
+    EXPECT_TRUE(form->folderNote()->isVisibleTo(form));
+    EXPECT_EQ(form->folderNote()->text(), QStringLiteral("这是一个文件夹，请选择文件"));
+    EXPECT_EQ(viewModel().addQuickFile(form->form()), QuickFileWriteResult::folder);
+    EXPECT_EQ(toasts.last(), QStringLiteral("这是一个文件夹，请选择文件"));
+    EXPECT_TRUE(viewModel().quickFiles().isEmpty());
+    sheet->reject();
+    settle();
 }
 
 TEST_F(QuickViewPageTest, TabMenusAndTheManageSheet)
