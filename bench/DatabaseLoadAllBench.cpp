@@ -2,9 +2,10 @@
 // made here, with the peer measured in the same run:
 //
 // - LoadAll: every row of a 1,000,000-row table read as the browser reads it when "全部加载" is
-//   clicked on the table shown (the view model's read with page size -1) and handed to the grid. Targets: time within
-//   1.5x of `sqlite3 -readonly FILE "SELECT * FROM t;"` printing to /dev/null ("ratio"); what the
-//   page and the grid hold within 2x of the table's text, the bytes sqlite3 prints ("memory_ratio").
+//   clicked on the table shown (the view model's read with page size -1) and handed to the grid.
+//   Targets: time within 1.5x of `sqlite3 -readonly FILE "SELECT * FROM t;"` printing to /dev/null
+//   ("ratio"); what the page and the grid hold within 2x of the table's text, the bytes sqlite3
+//   prints ("memory_ratio").
 // - LongCellsPage: the first page (50 rows) of a table whose every row holds 10,000,000
 //   characters. Target: the page holds at most 100 MB ("held_mb"); beside it sqlite3's time for
 //   the same 50 rows, and the time to read one whole value as the detail sheet does.
@@ -177,11 +178,13 @@ void LongCellsPage(benchmark::State &state)
         if (result.rows->rowCount() != kLongRows || !result.rows->isCut(0, 1))
             state.SkipWithError("the page is not the 50 long rows");
         timer.restart();
-        const auto value = SQLiteReaderService::fetchValue(longCellsFile(), QStringLiteral("t"), 7, 1);
+        const auto value
+            = SQLiteReaderService::fetchValue(longCellsFile(), QStringLiteral("t"), 7, 1);
         whole = std::min(whole, double(timer.nsecsElapsed()) / 1e6);
         if (!value.value || value.value->size() != kLongCharacters)
             state.SkipWithError("the whole value was not read");
-        peer = std::min(peer, sqlite3Ms(longCellsFile(), QStringLiteral("SELECT * FROM t LIMIT 50;")));
+        peer = std::min(
+            peer, sqlite3Ms(longCellsFile(), QStringLiteral("SELECT * FROM t LIMIT 50;")));
     }
     state.counters["browser_ms"] = browser;
     state.counters["sqlite3_ms"] = peer;

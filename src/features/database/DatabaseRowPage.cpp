@@ -1,4 +1,4 @@
-#include "features/database/DatabaseTable.h"
+#include "features/database/DatabaseRowPage.h"
 
 namespace {
 
@@ -26,9 +26,10 @@ std::pair<quint64, quint64> DatabaseRowPage::span(qsizetype row, qsizetype colum
     const qsizetype n = columns.size();
     const quint64 rowStart = m_rowStarts[size_t(row)];
     const size_t inner = size_t(row) * size_t(n - 1);
-    const quint64 start = column == 0 ? rowStart : rowStart + m_innerEnds[inner + size_t(column) - 1];
-    const quint64 end
-        = column == n - 1 ? m_rowStarts[size_t(row) + 1] : rowStart + m_innerEnds[inner + size_t(column)];
+    const quint64 start
+        = column == 0 ? rowStart : rowStart + m_innerEnds[inner + size_t(column) - 1];
+    const quint64 end = column == n - 1 ? m_rowStarts[size_t(row) + 1]
+                                        : rowStart + m_innerEnds[inner + size_t(column)];
     return { start, end };
 }
 
@@ -63,8 +64,9 @@ DatabaseRow DatabaseRowPage::row(qsizetype row) const
 
 qsizetype DatabaseRowPage::heldBytes() const
 {
-    return m_text.capacity() + qsizetype(m_rowStarts.capacity() * sizeof(quint64)
-        + m_innerEnds.capacity() * sizeof(quint32) + m_flags.capacity());
+    return m_text.capacity()
+        + qsizetype(m_rowStarts.capacity() * sizeof(quint64)
+            + m_innerEnds.capacity() * sizeof(quint32) + m_flags.capacity());
 }
 
 void DatabaseRowPage::startCell()

@@ -2,6 +2,7 @@
 
 #include "features/database/DatabasePaging.h"
 #include "features/database/DatabaseSource.h"
+#include "features/database/DatabaseRowPage.h"
 #include "features/database/DatabaseTable.h"
 
 #include "core/ToastKind.h"

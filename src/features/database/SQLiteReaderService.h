@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/database/DatabaseRowPage.h"
 #include "features/database/DatabaseTable.h"
 
 #include <QString>
