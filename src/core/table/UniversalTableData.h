@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One row of a universal table: column name -> cell text. A missing key is an absent cell
@@ -35,9 +36,13 @@ public:
     // What a cell shows: its text, or only the beginning of a long one; nothing for an absent
     // cell. column is the position among the model's columns.
     virtual std::optional<QString> cellText(qsizetype row, qsizetype column) const = 0;
-    // The whole value, for the detail sheet; the owner may read it again from where it came from.
-    virtual std::optional<QString> wholeValue(qsizetype row, qsizetype column) const
+    // Whether a cell shows only the beginning of its value.
+    virtual bool isCut(qsizetype, qsizetype) const { return false; }
+    // Reads the whole value of a cut cell where it came from, off the main thread, and hands it
+    // to done on the main thread (or never, when the owner of the rows is gone).
+    virtual void readWholeValue(qsizetype row, qsizetype column,
+        std::function<void(const std::optional<QString> &)> done) const
     {
-        return cellText(row, column);
+        done(cellText(row, column));
     }
 };

@@ -1,6 +1,7 @@
 #include "core/table/UniversalTableModel.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -127,6 +128,8 @@ void UniversalTableModel::setColumns(const QStringList &columns)
 
 void UniversalTableModel::setRowSource(std::shared_ptr<const UniversalTableRowSource> source)
 {
+    ++m_detailRequest; // a whole value on its way belongs to the rows before
+    m_readingDetail = false;
     m_rows.clear();
     m_source = std::move(source);
     invalidateFilter();
@@ -466,17 +469,30 @@ UniversalCellDetailInfo UniversalTableModel::cellDetailInfo(
     if (const auto it = m_presentation.columnTypes.constFind(columnName);
         it != m_presentation.columnTypes.cend())
         type = it.value();
-    std::optional<QString> value;
-    const qsizetype column = m_columns.indexOf(columnName);
-    if (m_source && row >= 0 && row < rowCount() && column >= 0)
-        value = m_source->wholeValue(row, column);
-    else
-        value = cellValue(row, columnName);
-    return UniversalCellDetailInfo { detailTableName(), columnName, value, rowNumber(row), type };
+    return UniversalCellDetailInfo { detailTableName(), columnName, cellValue(row, columnName),
+        rowNumber(row), type };
 }
 
 void UniversalTableModel::openCellDetail(qsizetype row, const QString &columnName)
 {
+    const quint64 request = ++m_detailRequest;
+    const qsizetype column = m_columns.indexOf(columnName);
+    if (m_source && column >= 0 && m_source->isCut(row, column)) {
+        m_readingDetail = true;
+        m_source->readWholeValue(row, column,
+            [model = QPointer<UniversalTableModel>(this), request, info = cellDetailInfo(row, columnName)](
+                const std::optional<QString> &value) mutable {
+                if (!model || model->m_detailRequest != request)
+                    return;
+                model->m_readingDetail = false;
+                info.value = value;
+                model->m_activeDetailCell = info;
+                emit model->activeDetailCellChanged();
+                emit model->changed();
+            });
+        return;
+    }
+    m_readingDetail = false;
     m_activeDetailCell = cellDetailInfo(row, columnName);
     emit activeDetailCellChanged();
     emit changed();

@@ -182,7 +182,10 @@ public:
     {
         return m_activeDetailCell;
     }
+    // A cell that shows only the beginning of its value (a row source's) opens once the whole
+    // value is read; a newer request or page drops the late one.
     void openCellDetail(qsizetype row, const QString &columnName);
+    bool isReadingCellDetail() const { return m_readingDetail; }
     void closeCellDetail();
     void showToast(const QString &message) const;
 
@@ -224,6 +227,8 @@ private:
     double m_dragInitialWidth = 0;
     std::optional<QString> m_hoveredDividerCol;
     std::optional<UniversalCellDetailInfo> m_activeDetailCell;
+    quint64 m_detailRequest = 0;
+    bool m_readingDetail = false;
 
     // Caches of pure functions of the inputs above, dropped when those change.
     mutable QHash<QString, double> m_defaultWidthCache;

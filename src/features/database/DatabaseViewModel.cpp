@@ -91,18 +91,29 @@ qint64 DatabaseViewModel::rowsReadSoFar() const
     return m_cancellation && isReading() ? m_cancellation->rowsRead() : 0;
 }
 
-std::optional<QString> DatabaseViewModel::wholeValue(qsizetype row, qsizetype column) const
+void DatabaseViewModel::readWholeValue(qsizetype row, qsizetype column,
+    std::function<void(const std::optional<QString> &)> done)
 {
-    const DatabaseRowPage &page = *m_selectedTableRows;
-    if (!page.isCut(row, column))
-        return page.value(row, column);
+    const auto page = m_selectedTableRows;
     const auto source = selectedSource();
-    if (!source || !m_selectedTableName)
-        return page.value(row, column);
-    const DatabaseRead<std::optional<QString>> whole = SQLiteReaderService::fetchValue(
-        source->filePath, *m_selectedTableName, paging().offset() + row, int(column));
-    // A file changed or gone since keeps what the page shows.
-    return whole.error ? page.value(row, column) : whole.value;
+    if (!page->isCut(row, column) || !source || !m_selectedTableName) {
+        done(page->value(row, column));
+        return;
+    }
+    const QString path = source->filePath;
+    const QString table = *m_selectedTableName;
+    const qint64 offset = paging().offset() + row;
+    m_reads.removeIf([](const QFuture<void> &read) { return read.isFinished(); });
+    m_reads.append(QFuture<void>(runInBackground(
+        this,
+        [path, table, offset, column] {
+            return SQLiteReaderService::fetchValue(path, table, offset, int(column));
+        },
+        [page, row, column, done = std::move(done)](
+            const DatabaseRead<std::optional<QString>> &whole) {
+            // A file changed or gone since keeps what the page shows.
+            done(whole.error ? page->value(row, column) : whole.value);
+        })));
 }
 
 // Sources ------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QFuture>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -66,9 +67,11 @@ public:
     {
         return m_selectedTableError;
     }
-    // The whole value of a cell of the page shown (row from 0 on the page, column by position),
-    // read again from the file: the page keeps only the beginning of a long text.
-    std::optional<QString> wholeValue(qsizetype row, qsizetype column) const;
+    // Reads the whole value of a cell of the page shown (row from 0 on the page, column by
+    // position) again from the file, on a worker: the page keeps only the beginning of a long
+    // text. done gets it on the main thread (what the page shows when the file cannot give it).
+    void readWholeValue(qsizetype row, qsizetype column,
+        std::function<void(const std::optional<QString> &)> done);
     const QString &selectedTableDDL() const { return m_selectedTableDDL; }
     DatabaseViewMode databaseViewMode() const { return m_databaseViewMode; }
     void setDatabaseViewMode(DatabaseViewMode mode);

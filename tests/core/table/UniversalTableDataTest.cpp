@@ -442,3 +442,76 @@ TEST(UniversalTableModel, PageSizeMenuHasTheSixEntries)
     EXPECT_EQ(titles, (QStringList { "20 条", "50 条", "100 条", "200 条", "500 条", "全部加载" }));
     EXPECT_EQ(values, (QList<int> { 20, 50, 100, 200, 500, -1 }));
 }
+
+namespace {
+
+// Rows kept by their owner: "b" of every row is cut; whole values are handed out when asked.
+class HeldRows final : public UniversalTableRowSource
+{
+public:
+    qsizetype rowCount() const override { return 3; }
+    std::optional<QString> cellText(qsizetype row, qsizetype column) const override
+    {
+        if (row == 2 && column == 0)
+            return std::nullopt;
+        return QStringLiteral("%1%2").arg(column == 0 ? QLatin1Char('a') : QLatin1Char('b')).arg(row);
+    }
+    bool isCut(qsizetype, qsizetype column) const override { return column == 1; }
+    void readWholeValue(qsizetype row, qsizetype column,
+        std::function<void(const std::optional<QString> &)> done) const override
+    {
+        const QString whole = cellText(row, column).value() + QStringLiteral(" whole");
+        pending.append([done, whole] { done(whole); });
+    }
+    mutable QList<std::function<void()>> pending;
+};
+
+} // namespace
+
+TEST(UniversalTableModel, RowsFromASourceAreReadInPlaceAndCutCellsOpenWhole)
+{
+    UniversalTableModel model;
+    model.setColumns({ QStringLiteral("a"), QStringLiteral("b") });
+    UniversalTableOutsidePages outside;
+    outside.totalRowCount = 3;
+    outside.pageSize = -1;
+    model.setOutsidePages(outside);
+    auto rows = std::make_shared<HeldRows>();
+    model.setRowSource(rows);
+    EXPECT_TRUE(model.rows().isEmpty());
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.isShowingAllRows());
+    EXPECT_EQ(model.cellValue(1, QStringLiteral("b")), QStringLiteral("b1"));
+    EXPECT_EQ(model.cellValue(1, qsizetype(1)), QStringLiteral("b1"));
+    EXPECT_EQ(model.cellValue(2, QStringLiteral("a")), std::nullopt);
+    EXPECT_EQ(model.cellValue(0, QStringLiteral("nope")), std::nullopt);
+    model.setSearchText(QStringLiteral("zzz"));
+    EXPECT_EQ(model.filteredCount(), 3) << "a source is not searched";
+
+    // A cell shown whole opens at once; a cut one once its whole value is in.
+    model.openCellDetail(0, QStringLiteral("a"));
+    ASSERT_TRUE(model.activeDetailCell());
+    EXPECT_EQ(model.activeDetailCell()->value, QStringLiteral("a0"));
+    model.closeCellDetail();
+    model.openCellDetail(1, QStringLiteral("b"));
+    EXPECT_TRUE(model.isReadingCellDetail());
+    EXPECT_FALSE(model.activeDetailCell());
+    ASSERT_EQ(rows->pending.size(), 1);
+    rows->pending.takeFirst()();
+    EXPECT_FALSE(model.isReadingCellDetail());
+    ASSERT_TRUE(model.activeDetailCell());
+    EXPECT_EQ(model.activeDetailCell()->value, QStringLiteral("b1 whole"));
+    EXPECT_EQ(model.activeDetailCell()->rowIndex, 2);
+    model.closeCellDetail();
+
+    // A late value is dropped when another cell or other rows came since.
+    model.openCellDetail(0, QStringLiteral("b"));
+    model.openCellDetail(2, QStringLiteral("b"));
+    rows->pending.takeFirst()();
+    EXPECT_FALSE(model.activeDetailCell()) << "the first request was overtaken";
+    auto newer = std::make_shared<HeldRows>();
+    model.setRowSource(newer);
+    rows->pending.takeFirst()();
+    EXPECT_FALSE(model.activeDetailCell()) << "the rows it belonged to are gone";
+    EXPECT_FALSE(model.isReadingCellDetail());
+}

@@ -39,9 +39,9 @@ class PageRows final : public UniversalTableRowSource
 {
 public:
     PageRows(std::shared_ptr<const DatabaseRowPage> page,
-        std::function<std::optional<QString>(qsizetype, qsizetype)> wholeValue)
+        DatabaseDataTableView::WholeValueReader readWholeValue)
         : m_page(std::move(page))
-        , m_wholeValue(std::move(wholeValue))
+        , m_readWholeValue(std::move(readWholeValue))
     { }
 
     qsizetype rowCount() const override { return m_page->rowCount(); }
@@ -49,25 +49,30 @@ public:
     {
         return m_page->value(row, column);
     }
-    std::optional<QString> wholeValue(qsizetype row, qsizetype column) const override
+    bool isCut(qsizetype row, qsizetype column) const override
     {
-        if (m_wholeValue && m_page->isCut(row, column))
-            return m_wholeValue(row, column);
-        return m_page->value(row, column);
+        return m_page->isCut(row, column);
+    }
+    void readWholeValue(qsizetype row, qsizetype column,
+        std::function<void(const std::optional<QString> &)> done) const override
+    {
+        if (m_readWholeValue && m_page->isCut(row, column))
+            m_readWholeValue(row, column, std::move(done));
+        else
+            done(m_page->value(row, column));
     }
 
 private:
     std::shared_ptr<const DatabaseRowPage> m_page;
-    std::function<std::optional<QString>(qsizetype, qsizetype)> m_wholeValue;
+    DatabaseDataTableView::WholeValueReader m_readWholeValue;
 };
 
 } // namespace
 
 std::shared_ptr<const UniversalTableRowSource> DatabaseDataTableView::gridRows(
-    std::shared_ptr<const DatabaseRowPage> page,
-    std::function<std::optional<QString>(qsizetype row, qsizetype column)> wholeValue)
+    std::shared_ptr<const DatabaseRowPage> page, WholeValueReader readWholeValue)
 {
-    return std::make_shared<const PageRows>(std::move(page), std::move(wholeValue));
+    return std::make_shared<const PageRows>(std::move(page), std::move(readWholeValue));
 }
 
 EmptyStateView::Look DatabaseDataTableView::readErrorLook(const DatabaseReadError &error)
@@ -255,11 +260,13 @@ void DatabaseDataTableView::refresh()
     pages.goToPage = [this](qint64 page) { m_viewModel.goToPage(page); };
     model.setOutsidePages(pages);
     model.setRowSource(gridRows(m_viewModel.selectedTablePage(),
-        [this, page = m_viewModel.selectedTablePage()](qsizetype row, qsizetype column) {
+        [this, page = m_viewModel.selectedTablePage()](qsizetype row, qsizetype column,
+            std::function<void(const std::optional<QString> &)> done) {
             // Only while this page is still the one shown.
             if (m_viewModel.selectedTablePage() != page)
-                return page->value(row, column);
-            return m_viewModel.wholeValue(row, column);
+                done(page->value(row, column));
+            else
+                m_viewModel.readWholeValue(row, column, std::move(done));
         }));
     blocker.unblock();
     emit model.changed();

@@ -49,11 +49,13 @@ public:
     // while pressed.
     static Painting::Capsule barButtonCapsule(const QString &symbol, const QString &text,
         qreal paddingH, bool pressed);
+    // Reads a cut cell's whole value and hands it to done on the main thread.
+    using WholeValueReader = std::function<void(
+        qsizetype row, qsizetype column, std::function<void(const std::optional<QString> &)> done)>;
     // A page of the reader as the grid reads it, in place: what a cell shows is the page's text
-    // (the beginning of a long one); its detail sheet gets the whole value from wholeValue.
+    // (the beginning of a long one); its detail sheet gets the whole value from readWholeValue.
     static std::shared_ptr<const UniversalTableRowSource> gridRows(
-        std::shared_ptr<const DatabaseRowPage> page,
-        std::function<std::optional<QString>(qsizetype row, qsizetype column)> wholeValue = {});
+        std::shared_ptr<const DatabaseRowPage> page, WholeValueReader readWholeValue = {});
     // The look of the placeholder for a table whose rows could not be read.
     static EmptyStateView::Look readErrorLook(const DatabaseReadError &error);
     // The progress text while every row is read.

@@ -661,8 +661,9 @@ TEST_F(DatabaseViewsTest, ALongCellShowsItsBeginningAndItsDetailTheWholeValue)
     ASSERT_EQ(model().rowCount(), 3);
     EXPECT_EQ(model().cellValue(1, QStringLiteral("body"))->size(), DatabaseRowPage::previewCharacters);
     model().openCellDetail(1, QStringLiteral("body"));
-    settle();
-    ASSERT_NE(table().detailSheet(), nullptr);
+    EXPECT_TRUE(model().isReadingCellDetail()) << "the whole value is read off the main thread";
+    ASSERT_TRUE(waitFor([this] { return table().detailSheet() != nullptr; }));
+    EXPECT_FALSE(model().isReadingCellDetail());
     EXPECT_EQ(table().detailSheet()->cellInfo().value, QString(10000, QLatin1Char('x')));
     EXPECT_EQ(table().detailSheet()->cellInfo().rowIndex, 2);
 }
