@@ -174,8 +174,6 @@ public:
     void showNextPreviewImage();
     void copyImageToClipboard(const QUrl &url);
     void saveImageToDownloads(const QUrl &url);
-    // The first free name for fileName in directory: name, name_1, name_2, ...
-    static QString freeFileName(const QString &directory, const QString &fileName);
     void locateMemo();
     void openImageInEditor(const QString &fileName);
     void revealImageInFileManager(const QString &fileName);

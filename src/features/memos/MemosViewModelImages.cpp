@@ -4,6 +4,7 @@
 
 #include "features/memos/MemoRepository.h"
 
+#include "core/OutputFiles.h"
 #include "core/images/ImageLoader.h"
 #include "platform/FileManager.h"
 
@@ -168,22 +169,6 @@ void MemosViewModel::copyImageToClipboard(const QUrl &url)
     });
 }
 
-QString MemosViewModel::freeFileName(const QString &directory, const QString &fileName)
-{
-    const QDir folder(directory);
-    if (!QFileInfo::exists(folder.filePath(fileName)))
-        return fileName;
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
-    const QString base = hasExtension ? fileName.left(dot) : fileName;
-    const QString extension = hasExtension ? fileName.mid(dot) : QString();
-    for (int counter = 1;; ++counter) {
-        const QString candidate = base + QLatin1Char('_') + QString::number(counter) + extension;
-        if (!QFileInfo::exists(folder.filePath(candidate)))
-            return candidate;
-    }
-}
-
 void MemosViewModel::saveImageToDownloads(const QUrl &url)
 {
     const QString source = url.toLocalFile();
@@ -196,8 +181,8 @@ void MemosViewModel::saveImageToDownloads(const QUrl &url)
         showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"), ToastKind::warning);
         return;
     }
-    const QString target
-        = QDir(downloads).filePath(freeFileName(downloads, QFileInfo(source).fileName()));
+    const QString target = QDir(downloads).filePath(
+        OutputFiles::freeFileName(downloads, QFileInfo(source).fileName()));
     QFile file(source);
     if (!file.copy(target)) {
         showToast(QStringLiteral("保存图片失败: ") + file.errorString(), ToastKind::warning);

@@ -542,8 +542,6 @@ TEST_F(MemosViewModelTest, SavingToDownloadsPicksTheNextFreeName)
     vm->saveImageToDownloads(
         QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/none.png")));
     EXPECT_EQ(lastToast(), QStringLiteral("保存失败：原图文件不存在"));
-    EXPECT_EQ(MemosViewModel::freeFileName(downloads, QStringLiteral("README")),
-        QStringLiteral("README"));
 }
 
 TEST_F(MemosViewModelTest, CopyingAnImageFillsTheClipboardWhenDecoded)

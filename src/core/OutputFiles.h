@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Names of the files that tools write into a folder the user owns (Downloads, a chosen folder):
+// an output never replaces a file that is already there.
+namespace OutputFiles {
+
+// The name itself when nothing of that name is in the folder, else the first free of
+// "name_1.ext", "name_2.ext", ... (the counter goes before the last extension; a name without
+// one, or a dot file, takes it at the end).
+QString freeFileName(const QString &folder, const QString &name);
+
+// Picks a free name as above and creates the file empty with O_EXCL, so the name is this
+// writer's alone even when another writer picked the same name at the same moment. Returns the
+// path of the created file, empty when the folder cannot be written to.
+QString reserveFile(const QString &folder, const QString &name);
+
+// The time stamp of output names, "yyyyMMdd_HHmmss" in local time with Latin digits.
+QString timestampText(const QDateTime &when = QDateTime::currentDateTime());
+
+} // namespace OutputFiles

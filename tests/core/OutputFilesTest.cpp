@@ -1,0 +1,71 @@
+#include "core/OutputFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+TEST(OutputFiles, FreeNamesCountBeforeTheLastExtension)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *taken : { "a.png", "a_1.png", "README", ".hidden", "x.tar.gz" })
+        touch(folder.filePath(QString::fromUtf8(taken)));
+    const struct
+    {
+        const char *name;
+        const char *free;
+    } cases[] = {
+        { "new.png", "new.png" },
+        { "a.png", "a_2.png" },
+        { "README", "README_1" },
+        { ".hidden", ".hidden_1" },
+        { "x.tar.gz", "x.tar_1.gz" },
+        { "照片.jpg", "照片.jpg" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OutputFiles::freeFileName(folder.path(), QString::fromUtf8(c.name)),
+            QString::fromUtf8(c.free))
+            << c.name;
+}
+
+TEST(OutputFiles, ReservedNamesAreNeverShared)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    touch(folder.filePath(QStringLiteral("shot.png")));
+    QSet<QString> paths;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = OutputFiles::reserveFile(folder.path(), QStringLiteral("shot.png"));
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        paths.insert(QFileInfo(path).fileName());
+    }
+    EXPECT_EQ(paths, (QSet<QString> { u"shot_1.png"_qs, u"shot_2.png"_qs, u"shot_3.png"_qs }));
+    EXPECT_TRUE(OutputFiles::reserveFile(folder.filePath(QStringLiteral("missing")), u"a.png"_qs)
+                    .isEmpty());
+}
+
+TEST(OutputFiles, TimestampsAreLocalTimeWithLatinDigits)
+{
+    const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 2));
+    EXPECT_EQ(OutputFiles::timestampText(when), u"20260307_090502"_qs);
+    const QDateTime utc = when.toUTC();
+    EXPECT_EQ(OutputFiles::timestampText(utc), u"20260307_090502"_qs);
+    EXPECT_EQ(OutputFiles::timestampText().size(), 15);
+}
+
+} // namespace
