@@ -1,5 +1,6 @@
 #include "app/FeatureList.h"
 
+#include "features/binary/views/BinaryFeatureViews.h"
 #include "features/calendar/views/CalendarFeatureViews.h"
 #include "features/database/views/DatabaseFeatureViews.h"
 #include "features/devtools/views/DevToolsFeatureViews.h"
@@ -26,6 +27,7 @@ const QList<Feature> &all()
         DatabaseFeatureViews::feature(),
         QuickViewFeatureViews::feature(),
         MemosFeatureViews::feature(),
+        BinaryFeatureViews::feature(),
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
