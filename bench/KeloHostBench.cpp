@@ -9,7 +9,7 @@
 #include "RealisticMemos.h"
 #include "ScratchHome.h"
 
-#include "host/HostSchema.h"
+#include "schema/StoredSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,9 +192,9 @@ std::string quoted(const char *text)
 std::string insertScript(const std::string &databasePath)
 {
     std::string script = "PRAGMA journal_mode = WAL;\n";
-    script += HostSchema::kMemosTable;
+    script += StoredSchema::kMemosTable;
     script += "\n";
-    script += HostSchema::kMemosIndex;
+    script += StoredSchema::kMemosIndex;
     script += "\n";
     sqlite3 *db = nullptr;
     sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -1,6 +1,6 @@
 #include "host/MemoDatabase.h"
 
-#include "host/HostSchema.h"
+#include "schema/StoredSchema.h"
 #include "host/HostSupport.h"
 #include "host/MemoWriter.h"
 
@@ -65,10 +65,11 @@ void waitForLocks(sqlite3 *db)
 void initDatabase(sqlite3 *db)
 {
     for (const char *sql : { "PRAGMA journal_mode = WAL;", "PRAGMA foreign_keys = ON;",
-             HostSchema::kMemosTable, HostSchema::kMemosIndex })
+             StoredSchema::kMemosTable, StoredSchema::kMemosIndex })
         sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (!hasColumn(db, HostSchema::kMemosTableInfo, HostSchema::kSourceUrlColumn))
-        sqlite3_exec(db, HostSchema::kAddSourceUrl, nullptr, nullptr, nullptr);
+    const StoredSchema::ColumnMigration &sourceUrl = StoredSchema::kMemosSourceUrl;
+    if (!hasColumn(db, sourceUrl.tableInfo, sourceUrl.column))
+        sqlite3_exec(db, sourceUrl.addColumn, nullptr, nullptr, nullptr);
 }
 
 MemoDatabase &MemoDatabase::session()

@@ -7,7 +7,8 @@
 //   state             -> state, features (not views), core, platform
 //   features/F/views  -> F, F's views, state, core/ui, core, platform
 //   app               -> anything but host
-//   host              -> host
+//   host              -> host, schema
+//   schema            -> nothing (plain texts every layer may include)
 //   the probe         -> state, features (not views), core, platform
 // and nothing outside app includes app.
 #include "support/Paths.h"
@@ -32,6 +33,7 @@ enum class Layer {
     state,
     app,
     host,
+    schema,
     probe,
     unknown
 };
@@ -59,6 +61,8 @@ Place placeOf(const QString &path)
         return { Layer::app, {} };
     if (top == QLatin1String("host"))
         return { Layer::host, {} };
+    if (top == QLatin1String("schema"))
+        return { Layer::schema, {} };
     if (top == QLatin1String("features") && parts.size() > 2) {
         const bool views = parts.size() > 3 && parts.at(2) == QLatin1String("views");
         return { views ? Layer::featureViews : Layer::feature, parts.at(1) };
@@ -69,8 +73,10 @@ Place placeOf(const QString &path)
 // Whether a file at from may include the file at to.
 bool allowed(const Place &from, const Place &to)
 {
-    if (to.layer == Layer::unknown)
+    if (to.layer == Layer::unknown || from.layer == Layer::schema)
         return false;
+    if (to.layer == Layer::schema)
+        return true;
     const bool foundation = to.layer == Layer::core || to.layer == Layer::platform;
     switch (from.layer) {
     case Layer::platform:
@@ -92,6 +98,8 @@ bool allowed(const Place &from, const Place &to)
         return to.layer != Layer::host;
     case Layer::host:
         return to.layer == Layer::host;
+    case Layer::schema:
+        return false;
     case Layer::unknown:
         return false;
     }
@@ -176,6 +184,9 @@ TEST(IncludeRules, TableOfLayers)
         { "app/RootView.cpp", "host/MemoWriter.h", false },
         { "host/main.cpp", "host/MemoWriter.h", true },
         { "host/main.cpp", "core/SqlStatement.h", false },
+        { "host/MemoDatabase.cpp", "schema/StoredSchema.h", true },
+        { "core/DatabaseSchema.h", "schema/StoredSchema.h", true },
+        { "schema/StoredSchema.h", "core/DatabaseSchema.h", false },
         { "platform/Log.cpp", "Log.h", false }, // not from the src/ root
     };
     for (const Case &c : cases)
