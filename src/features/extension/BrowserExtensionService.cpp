@@ -146,13 +146,13 @@ void BrowserExtensionService::failDeployment(const ExtensionError &error)
     emit deploymentFinished();
 }
 
-void BrowserExtensionService::revealExtensionFolder()
+void BrowserExtensionService::revealExtensionFolder(std::function<void()> failed)
 {
     const QString folder = dataFolder();
     const QString extension = ExtensionLocations::extensionFolder(folder);
     if (!QFileInfo::exists(extension))
         deployAndRegister();
-    FileManager::revealItem(extension, folder);
+    FileManager::revealItem(extension, folder, std::move(failed));
 }
 
 void BrowserExtensionService::sendTestClip(std::function<void(bool, const QString &)> completion)

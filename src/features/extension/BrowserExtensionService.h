@@ -37,7 +37,9 @@ public:
 
     // Unpacks the extension and registers the host; ignored while a deployment runs.
     void deployAndRegister();
-    void revealExtensionFolder();
+    // Shows the unpacked extension in the file manager (deploying it first when it is missing);
+    // failed runs when neither it nor the data folder could be opened (FileManager::revealItem).
+    void revealExtensionFolder(std::function<void()> failed = {});
 
     // Writes a test memo with a source address; the completion runs on the main thread.
     void sendTestClip(std::function<void(bool success, const QString &message)> completion);

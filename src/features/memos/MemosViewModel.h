@@ -176,6 +176,8 @@ public:
     void saveImageToDownloads(const QUrl &url);
     void locateMemo();
     void openImageInEditor(const QString &fileName);
+    // Shows the image selected in the file manager; when neither it nor its folder could be
+    // opened, the warning toast "在文件管理器中显示失败".
     void revealImageInFileManager(const QString &fileName);
 
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -213,5 +214,8 @@ void MemosViewModel::revealImageInFileManager(const QString &fileName)
     if (!path)
         return;
     // The desktop's file manager shows the file selected; without one, the folder opens.
-    FileManager::revealItem(*path, QFileInfo(*path).absolutePath());
+    FileManager::revealItem(*path, QFileInfo(*path).absolutePath(), [self = QPointer(this)] {
+        if (self)
+            self->showToast(QStringLiteral("在文件管理器中显示失败"), ToastKind::warning);
+    });
 }

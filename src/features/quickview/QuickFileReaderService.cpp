@@ -160,16 +160,16 @@ QuickFileReadResult readFile(
     return result;
 }
 
-void revealInFileManager(const QString &path)
+void revealInFileManager(const QString &path, std::function<void()> failed)
 {
     const QString expanded = TildePath::expand(path);
     const QString folder = QFileInfo(expanded).absolutePath();
     if (exists(expanded)) {
-        FileManager::revealItem(expanded, folder);
+        FileManager::revealItem(expanded, folder, std::move(failed));
         return;
     }
-    if (exists(folder))
-        FileManager::openFolder(folder);
+    if (exists(folder) && !FileManager::openFolder(folder) && failed)
+        failed();
 }
 
 void openContainingFolder(const QString &path)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What reading one quick file gave: its text (the beginning of a larger file), or an error.
@@ -34,8 +35,9 @@ QuickFileReadResult readFile(
 qint64 countLines(QByteArrayView bytes);
 
 // Shows the file selected in the file manager; a file that is gone opens its folder, a folder
-// that is gone does nothing. path may begin with "~".
-void revealInFileManager(const QString &path);
+// that is gone does nothing. path may begin with "~". failed runs when the file manager could
+// open neither the file nor its folder (later, see FileManager::revealItem).
+void revealInFileManager(const QString &path, std::function<void()> failed = {});
 // Opens the folder that holds the file, when that folder exists.
 void openContainingFolder(const QString &path);
 

@@ -56,6 +56,14 @@ void QuickViewViewModel::showToast(const QString &message, ToastKind kind) const
         onShowToast(message, kind);
 }
 
+void QuickViewViewModel::revealInFileManager(const QString &path)
+{
+    QuickFileReaderService::revealInFileManager(path, [self = QPointer(this)] {
+        if (self)
+            self->showToast(QStringLiteral("在文件管理器中定位失败"), ToastKind::warning);
+    });
+}
+
 std::optional<QuickFileSource> QuickViewViewModel::selectedQuickFile() const
 {
     if (!m_selectedQuickFileId)

@@ -117,6 +117,10 @@ public:
     QuickFileWriteResult saveQuickFileEdit(
         const QString &id, const QuickFileForm &form, bool *reread = nullptr);
 
+    // Shows the file of path selected in the file manager (QuickFileReaderService), with the
+    // warning toast "在文件管理器中定位失败" when neither it nor its folder could be opened.
+    void revealInFileManager(const QString &path);
+
 signals:
     void changed();
     void filesChanged(); // quickFiles

@@ -3,6 +3,7 @@
 #include "core/text/TextEncodingOption.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "platform/Preferences.h"
+#include "support/FileManagerService.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
@@ -319,4 +320,16 @@ TEST_F(QuickViewViewModelTest, EditingReadsAgainOnlyWhenTheSelectedPathChanged)
         QuickFileWriteResult::failed);
     EXPECT_EQ(toasts.last(), QStringLiteral("保存快捷文件失败"));
     EXPECT_EQ(viewModel->quickFiles()[0].name, QStringLiteral("新名字"));
+}
+
+TEST_F(QuickViewViewModelTest, ARevealNothingCouldShowEndsInAWarning)
+{
+    if (TestSupport::fileManagerAnswers())
+        GTEST_SKIP() << "a file manager answers on this desktop";
+    // Offscreen, no file manager shows the file and the desktop opens no folder.
+    const QString path = pin(QStringLiteral("A"), "a", 1).filePath;
+    viewModel->revealInFileManager(path);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList { "在文件管理器中定位失败" });
+    EXPECT_EQ(kinds, QList<ToastKind> { ToastKind::warning });
 }

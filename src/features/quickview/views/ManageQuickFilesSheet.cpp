@@ -271,7 +271,7 @@ void ManageQuickFilesSheet::rebuildRows()
             [] { return Theme::textSecondary(); }, faint, rowWidget);
         buttons.reveal->setToolTip(QStringLiteral("在文件管理器中定位该文件"));
         connect(buttons.reveal, &QAbstractButton::clicked, this, [this, path = file.filePath] {
-            QuickFileReaderService::revealInFileManager(path);
+            m_viewModel.revealInFileManager(path);
             if (m_viewModel.onShowToast)
                 m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
         });

@@ -806,7 +806,7 @@ void QuickFileContentView::revealSelectedFile()
     const auto file = m_viewModel.selectedQuickFile();
     if (!file)
         return;
-    QuickFileReaderService::revealInFileManager(file->filePath);
+    m_viewModel.revealInFileManager(file->filePath);
     if (m_viewModel.onShowToast)
         m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
 }

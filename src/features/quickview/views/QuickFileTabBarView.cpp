@@ -271,7 +271,7 @@ void QuickFileTabBarView::buildManageMenu(QMenu &menu)
             const auto selected = m_viewModel.selectedQuickFile();
             if (!selected)
                 return;
-            QuickFileReaderService::revealInFileManager(selected->filePath);
+            m_viewModel.revealInFileManager(selected->filePath);
             if (m_viewModel.onShowToast)
                 m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
         });
@@ -301,7 +301,7 @@ void QuickFileTabBarView::refresh()
                 [this, id] {
                     for (const QuickFileSource &listed : m_viewModel.quickFiles()) {
                         if (listed.id == id)
-                            QuickFileReaderService::revealInFileManager(listed.filePath);
+                            m_viewModel.revealInFileManager(listed.filePath);
                     }
                 },
             };
