@@ -15,6 +15,8 @@
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "state/KeloState.h"
 
+#include "support/Waiting.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,13 +29,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using TestSupport::settle;
 
 // Types text, Chinese included, as key presses carrying the text.
 void typeText(QWidget *widget, const QString &text)

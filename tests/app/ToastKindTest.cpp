@@ -8,6 +8,8 @@
 #include "features/todos/TodosViewModel.h"
 
 #include "features/todos/TodoTestHelpers.h"
+#include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include "core/Theme.h"
 #include "core/ToastKind.h"
@@ -24,11 +26,7 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using TestSupport::settle;
 
 // How many pixels of the image are close to colour.
 int pixelsNear(const QImage &image, const QColor &colour)
@@ -87,7 +85,7 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
         { [&] { state.viewModel<TodosViewModel>().addTodo(TodoTest::todo(QStringLiteral("买牛奶"))); },
             QStringLiteral("已创建待办: 买牛奶"), ToastKind::success },
         { [&] {
-             TodoTest::failWrites("todo_items", "INSERT");
+             TestSupport::failWrites("todo_items", "INSERT");
              state.viewModel<TodosViewModel>().addTodo(TodoTest::todo(QStringLiteral("写周报")));
              TodoTest::reset();
          },
@@ -95,11 +93,10 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
         { [&] { state.viewModel<MemosViewModel>().createMemo(); }, QStringLiteral("请输入笔记内容或插入图片"),
             ToastKind::warning },
         { [&] {
-             TodoTest::sql(QStringLiteral("CREATE TRIGGER memos_fail_insert BEFORE INSERT ON "
-                                          "memos BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+             TestSupport::failWrites("memos", "INSERT");
              state.viewModel<MemosViewModel>().setNewMemoText(QStringLiteral("一条笔记"));
              state.viewModel<MemosViewModel>().createMemo();
-             TodoTest::sql(QStringLiteral("DROP TRIGGER memos_fail_insert;"));
+             TestSupport::allowWrites("memos");
          },
             QStringLiteral("保存笔记失败"), ToastKind::warning },
         { [&] { state.sendFilesToBatchStudio({ image }); }, QStringLiteral("图片工具尚未就绪"),
@@ -111,9 +108,9 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
         { [&] { state.sendFilesToImageToPdf({ image }); }, QStringLiteral("PDF 工具尚未就绪"),
             ToastKind::warning },
         { [&] {
-             TodoTest::failWrites("flowchart_documents", "INSERT");
+             TestSupport::failWrites("flowchart_documents", "INSERT");
              state.viewModel<FlowchartViewModel>().createDocument(QStringLiteral("新流程图"));
-             TodoTest::sql(QStringLiteral("DROP TRIGGER flowchart_documents_fail_insert;"));
+             TestSupport::allowWrites("flowchart_documents");
          },
             QStringLiteral("创建流程图失败"), ToastKind::warning },
         { [&] { state.viewModel<FlowchartViewModel>().createDocument(QStringLiteral("新流程图")); },

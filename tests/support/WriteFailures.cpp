@@ -24,10 +24,15 @@ QString triggerName(const char *table, const char *operation)
 
 void failWrites(const char *table, const char *operation)
 {
-    execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 BEGIN "
+    failWrites(table, operation, QStringLiteral("1"));
+}
+
+void failWrites(const char *table, const char *operation, const QString &condition)
+{
+    execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 WHEN %4 BEGIN "
                            "SELECT RAISE(ABORT, 'write refused'); END;")
                 .arg(triggerName(table, operation), QString::fromLatin1(operation).toUpper(),
-                    QLatin1String(table)));
+                    QLatin1String(table), condition));
 }
 
 void allowWrites(const char *table)

@@ -30,6 +30,15 @@ void DrawerHeader::addModeSwitchAndClose()
     m_row->addWidget(m_close);
 }
 
+void DrawerHeader::fit(int room, int mostCompact, const std::function<void(int)> &compact)
+{
+    for (int level = 0; level <= mostCompact; ++level) {
+        compact(level);
+        if (m_row->sizeHint().width() <= room)
+            return;
+    }
+}
+
 void DrawerHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

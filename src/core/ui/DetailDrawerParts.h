@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CloseButton;
 class DetailModeSwitchPicker;
 class QHBoxLayout;
@@ -24,6 +26,11 @@ public:
     void addModeSwitchAndClose();
     DetailModeSwitchPicker *modeSwitch() const { return m_modeSwitch; }
     CloseButton *closeButton() const { return m_close; }
+
+    // Fits the row into room for a narrow drawer: tries the levels 0 (the whole header) to
+    // mostCompact in turn, each made by compact(level) (its parts giving way: a title's words, a
+    // bullet), and keeps the first whose row fits, else the most compact one.
+    void fit(int room, int mostCompact, const std::function<void(int level)> &compact);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

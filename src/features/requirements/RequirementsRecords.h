@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 // The records of the requirements board: plain values identified by id. Dates are kept exactly
@@ -72,28 +73,26 @@ struct Issue
 
     bool operator==(const Issue &) const = default;
 
+private:
+    // Every member, in order. The binding must name each one, so a member added to Issue does
+    // not compile until it is named here too, and swap cannot leave it behind.
+    auto members()
+    {
+        auto &[id, projectId, categoryId, subcategoryId, identifier, issueNumber, title,
+            descriptionMarkdown, status, priority, assignee, estimatePoints, dueDate, sortOrder,
+            createdAt, updatedAt, descriptionRead]
+            = *this;
+        return std::tie(id, projectId, categoryId, subcategoryId, identifier, issueNumber, title,
+            descriptionMarkdown, status, priority, assignee, estimatePoints, dueDate, sortOrder,
+            createdAt, updatedAt, descriptionRead);
+    }
+
     // Member by member: the board's list is turned round on every load, and swapping through
     // moves costs several times more.
     friend void swap(Issue &a, Issue &b) noexcept
     {
-        using std::swap;
-        a.id.swap(b.id);
-        a.projectId.swap(b.projectId);
-        swap(a.categoryId, b.categoryId);
-        swap(a.subcategoryId, b.subcategoryId);
-        a.identifier.swap(b.identifier);
-        swap(a.issueNumber, b.issueNumber);
-        a.title.swap(b.title);
-        a.descriptionMarkdown.swap(b.descriptionMarkdown);
-        swap(a.status, b.status);
-        swap(a.priority, b.priority);
-        a.assignee.swap(b.assignee);
-        swap(a.estimatePoints, b.estimatePoints);
-        swap(a.dueDate, b.dueDate);
-        swap(a.sortOrder, b.sortOrder);
-        swap(a.createdAt, b.createdAt);
-        swap(a.updatedAt, b.updatedAt);
-        swap(a.descriptionRead, b.descriptionRead);
+        auto those = b.members();
+        a.members().swap(those);
     }
 };
 

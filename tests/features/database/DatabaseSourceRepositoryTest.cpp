@@ -115,13 +115,11 @@ TEST_F(DatabaseSourceRepositoryTest, AFailedReorderWritesNothingAndFailedWritesR
     for (const auto &[id, order] : { std::pair { "A", 1 }, { "B", 2 }, { "C", 3 } })
         ASSERT_TRUE(repository.insert(source(QString::fromLatin1(id), order, 100)));
     // The third row refuses its update: the first two must not keep theirs.
-    ASSERT_TRUE(sql(QStringLiteral("CREATE TRIGGER database_sources_fail_c BEFORE UPDATE ON "
-                                   "database_sources WHEN old.id = 'C' BEGIN SELECT RAISE(ABORT, "
-                                   "'refused'); END;")));
+    TestSupport::failWrites("database_sources", "update", QStringLiteral("old.id = 'C'"));
     QList<DatabaseSource> reordered = repository.fetchAll();
     std::reverse(reordered.begin(), reordered.end());
     EXPECT_FALSE(repository.updateSortOrders(reordered));
-    ASSERT_TRUE(sql(QStringLiteral("DROP TRIGGER database_sources_fail_c;")));
+    TestSupport::allowWrites("database_sources");
     const QList<DatabaseSource> stored = repository.fetchAll();
     EXPECT_EQ(ids(stored), (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
     EXPECT_EQ(stored.first().updatedAt, 100);

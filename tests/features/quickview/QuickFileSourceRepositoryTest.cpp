@@ -114,17 +114,11 @@ TEST_F(QuickFileSourceRepositoryTest, AnOrderIsWrittenAllOrNothing)
     for (const auto &file : { source("A", 1, 1), source("B", 2, 2), source("C", 3, 3) })
         ASSERT_TRUE(repository.insert(file));
     // The last row of the new order fails after the others were written: none of it stays.
-    DatabaseManager &database = DatabaseManager::shared();
-    ASSERT_TRUE(database.dbQueue.sync([&] {
-        return database.execute(QStringLiteral(
-            "CREATE TRIGGER quick_view_files_fail_a BEFORE UPDATE ON quick_view_files "
-            "WHEN old.id = 'A' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
-    }));
+    TestSupport::failWrites("quick_view_files", "update", QStringLiteral("old.id = 'A'"));
     const auto files = repository.fetchAll();
     EXPECT_FALSE(repository.updateSortOrders({ files[2], files[1], files[0] }));
     EXPECT_EQ(ids(repository.fetchAll()), (QStringList { "A", "B", "C" }));
-    database.dbQueue.sync(
-        [&] { database.execute(QStringLiteral("DROP TRIGGER quick_view_files_fail_a;")); });
+    TestSupport::allowWrites("quick_view_files");
     TestSupport::failWrites("quick_view_files", "update");
     EXPECT_FALSE(repository.update(files[0]));
     TestSupport::failWrites("quick_view_files", "delete");

@@ -2,6 +2,7 @@
 
 #include "core/SqlStatement.h"
 #include "features/requirements/RequirementsTestHelpers.h"
+#include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +243,9 @@ TEST_F(RequirementsRepositoriesTest, ReorderWritesAllPositionsInOneTransaction)
     EXPECT_EQ(ids, (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
 
     // The last update fails: nothing of the new order is kept.
-    ASSERT_TRUE(sql(QStringLiteral("CREATE TRIGGER refuse_c BEFORE UPDATE ON projects WHEN "
-                                   "old.id = 'c' BEGIN SELECT RAISE(ABORT, 'no'); END;")));
+    TestSupport::failWrites("projects", "update", QStringLiteral("old.id = 'c'"));
     EXPECT_FALSE(projects.reorderProjects({ list[2], list[1], list[0] }));
-    ASSERT_TRUE(sql(QStringLiteral("DROP TRIGGER refuse_c;")));
+    TestSupport::allowWrites("projects");
     ids.clear();
     for (const DevProject &p : projects.fetchProjects())
         ids << p.id;

@@ -33,7 +33,7 @@ using StoredRows::sql;
 
 inline void dropIdTrigger()
 {
-    sql(QStringLiteral("DROP TRIGGER IF EXISTS time_entries_fail_one;"));
+    TestSupport::allowWrites("time_entries");
 }
 
 inline void reset()
@@ -46,17 +46,12 @@ inline void reset()
 }
 
 // Makes every INSERT, UPDATE or DELETE on the table fail until the next reset().
-inline void failWrites(const char *table, const char *operation)
-{
-    TestSupport::failWrites(table, operation);
-}
+using TestSupport::failWrites;
 
 // Makes writing the entry with this id fail (as an insert or an upsert) until the next reset().
 inline void failWritesOfEntry(const QString &id)
 {
-    sql(QStringLiteral("CREATE TRIGGER time_entries_fail_one BEFORE INSERT ON time_entries "
-                       "WHEN NEW.id = '%1' BEGIN SELECT RAISE(ABORT, 'write refused'); END;")
-            .arg(id));
+    TestSupport::failWrites("time_entries", "insert", QStringLiteral("NEW.id = '%1'").arg(id));
 }
 
 inline TimeEntry finished(const QString &description, double start, double end,

@@ -42,10 +42,7 @@ inline void reset()
 }
 
 // Makes every INSERT, UPDATE or DELETE on the table fail until the next reset().
-inline void failWrites(const char *table, const char *operation)
-{
-    TestSupport::failWrites(table, operation);
-}
+using TestSupport::failWrites;
 
 inline TodoItem todo(const QString &title, std::optional<Date> due = std::nullopt,
     bool completed = false, double createdAt = 1000)

@@ -421,13 +421,8 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
     auto *name = new NameLabel([this, category] { startRename(category); }, row);
     name->setText(category.name);
     name->setFont(font);
-    const auto colorName = [name, subcategory] {
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, subcategory ? Theme::textSecondary() : Theme::textPrimary());
-        name->setPalette(palette);
-    };
-    colorName();
-    Painting::onThemeChange(name, colorName);
+    Painting::followThemeColor(
+        name, [subcategory] { return subcategory ? Theme::textSecondary() : Theme::textPrimary(); });
     layout->addWidget(name);
     layout->addStretch(1);
     m_nameLabels.insert(category.id, name);

@@ -22,13 +22,7 @@ QLabel *label(const QString &text, const QFont &font, std::function<QColor()> co
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
-    const auto apply = [label, color] {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color());
-        label->setPalette(palette);
-    };
-    apply();
-    Painting::onThemeChange(label, apply);
+    Painting::followThemeColor(label, std::move(color));
     return label;
 }
 

@@ -452,6 +452,11 @@ QString TimeEntryDetailDrawerView::capsuleFigure() const
     return isTaskRunning() ? formatClockDuration(m_viewModel.activeTimerDuration()) : formatDurationText(taskTotalDuration());
 }
 
+QWidget *TimeEntryDetailDrawerView::header() const
+{
+    return m_header;
+}
+
 QWidget *TimeEntryDetailDrawerView::buildHeader()
 {
     auto *header = new DrawerHeader(this);
@@ -512,20 +517,15 @@ void TimeEntryDetailDrawerView::fitHeader()
     if (fitFor == m_headerFitFor)
         return;
     m_headerFitFor = fitFor;
-    const auto setCompact = [this](int level) {
+    // The drawer's edge line takes a point.
+    m_header->fit(m_drawerWidth - 1, 2, [this](int level) {
         if (level == m_headerCompact)
             return;
         m_headerCompact = level;
         m_headerBullet->setVisible(level == 0);
         m_headerTitle->refresh();
         m_capsule->refresh();
-    };
-    const int room = m_drawerWidth - 1; // the drawer's edge line
-    for (int level = 0; level <= 2; ++level) {
-        setCompact(level);
-        if (m_header->layout()->sizeHint().width() <= room)
-            break;
-    }
+    });
 }
 
 void TimeEntryDetailDrawerView::refreshClock()

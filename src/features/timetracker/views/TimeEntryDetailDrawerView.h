@@ -14,6 +14,7 @@
 
 class CloseButton;
 class DetailModeSwitchPicker;
+class DrawerHeader;
 class KeloState;
 class MarkdownContentView;
 class QDateTimeEdit;
@@ -95,7 +96,7 @@ public:
     // Pieces, for tests.
     DetailModeSwitchPicker *modeSwitch() const { return m_modeSwitch; }
     CloseButton *closeButton() const { return m_close; }
-    QWidget *header() const { return m_header; }
+    QWidget *header() const;
     QWidget *headerTitle() const { return m_headerTitle; }
     QWidget *headerCapsule() const { return m_capsule; }
     // How much of the header gives way where it is too narrow: 0 nothing, 1 the title's words and
@@ -166,7 +167,7 @@ private:
     QDateTime m_recordEditStart;
     QDateTime m_recordEditEnd;
 
-    QWidget *m_header = nullptr;
+    DrawerHeader *m_header = nullptr;
     PaintedButton *m_headerTitle = nullptr;
     QWidget *m_headerBullet = nullptr;
     int m_headerCompact = 0;

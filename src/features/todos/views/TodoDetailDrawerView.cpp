@@ -257,13 +257,11 @@ void TodoDetailDrawerView::fitHeader()
     // The narrowest drawer (the smallest window) has no room for the whole header: the title
     // "待办详情" and its bullet give way there, so the mode switch keeps "编辑模式" whole and
     // stays clear of the close button.
-    const auto setCompact = [this](bool compact) {
-        m_headerCompact = compact;
-        m_headerBullet->setVisible(!compact);
+    m_header->fit(m_drawerWidth, 1, [this](int level) {
+        m_headerCompact = level > 0;
+        m_headerBullet->setVisible(level == 0);
         m_headerTitle->refresh();
-    };
-    setCompact(false);
-    setCompact(m_header->layout()->sizeHint().width() > m_drawerWidth);
+    });
 }
 
 QString TodoDetailDrawerView::createdAtText() const

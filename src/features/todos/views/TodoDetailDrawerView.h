@@ -9,6 +9,7 @@
 
 class CloseButton;
 class DetailModeSwitchPicker;
+class DrawerHeader;
 class KeloState;
 class QLineEdit;
 class QScrollArea;
@@ -75,7 +76,7 @@ private:
     TodoDetailEditor m_editor;
     int m_drawerWidth = 420;
 
-    QWidget *m_header = nullptr;
+    DrawerHeader *m_header = nullptr;
     TodoChipButton *m_headerTitle = nullptr;
     QWidget *m_headerBullet = nullptr;
     bool m_headerCompact = false;
