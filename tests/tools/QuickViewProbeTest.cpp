@@ -1,5 +1,5 @@
 // kelo-probe's quick view writes, run as a person would from a shell: pinning files (trimmed
-// names, count + 1, blank input refused), editing them (a changed path of the selected file is
+// names, count + 1, blank input and folders refused), indexing a whole file, editing them (a changed path of the selected file is
 // read again, an unknown id is reported), and the file panel's guess.
 #include "support/ProbeProcess.h"
 
@@ -133,6 +133,22 @@ TEST_F(QuickViewProbe, GuessFillsNameAndCategoryAsTheFilePanelDoes)
         EXPECT_EQ(guessed["name"], text(c.name)) << c.args.join(u' ').toStdString();
         EXPECT_EQ(guessed["category"], text(c.category)) << c.args.join(u' ').toStdString();
     }
+}
+
+TEST_F(QuickViewProbe, IndexReadsTheWholeFileAndAddRefusesAFolder)
+{
+    // A UTF-8 file with a mark and a lone CR: rows after the mark, lines only at LF.
+    const QString log = makeFile(QStringLiteral("marked.log"), "\xEF\xBB\xBFone\rtwo\nlast 行");
+    const nlohmann::json indexed = run({ "index", log });
+    EXPECT_EQ(indexed["segments"], 3);
+    EXPECT_EQ(indexed["lines"], 2);
+    EXPECT_EQ(indexed["lastLine"], text("last 行"));
+    EXPECT_EQ(indexed["replacements"], 0);
+
+    const nlohmann::json folder = run({ "add", "--name", "logs", "--path", home.path() });
+    EXPECT_EQ(folder["result"], "folder");
+    EXPECT_EQ(folder["toasts"], nlohmann::json::array({ text("这是一个文件夹，请选择文件") }));
+    EXPECT_TRUE(folder["files"].empty());
 }
 
 } // namespace
