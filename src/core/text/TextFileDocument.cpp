@@ -3,6 +3,7 @@
 #include "core/text/TextEncodingDetector.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -78,13 +79,16 @@ qsizetype lastLineEnd(QByteArrayView bytes, const UnitShape &shape)
 std::shared_ptr<const TextFileDocument> TextFileDocument::index(const QString &path,
     const TextEncoding &encoding, qint64 start, const CancelFlag &cancel, const Progress &progress)
 {
+    // A regular file only, up to the size it has now: a device may never end, and a log that
+    // grows meanwhile is indexed as it was when asked.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(start))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !file.seek(start))
         return {};
     std::shared_ptr<TextFileDocument> document(new TextFileDocument);
     document->m_path = path;
     document->m_encoding = encoding;
     document->m_size = file.size();
+    qint64 unread = std::max<qint64>(document->m_size - start, 0);
     const UnitShape shape = unitShape(encoding);
     const qint64 total = std::max<qint64>(document->m_size - start, 1);
 
@@ -98,8 +102,9 @@ std::shared_ptr<const TextFileDocument> TextFileDocument::index(const QString &p
     while (!atEnd) {
         if (cancel && cancel->load())
             return {};
-        const QByteArray piece = file.read(kPieceBytes);
-        atEnd = piece.size() < kPieceBytes;
+        const QByteArray piece = file.read(std::min(kPieceBytes, unread));
+        unread -= piece.size();
+        atEnd = unread <= 0 || piece.isEmpty();
         pending += piece;
         // Whole lines only, but the last piece whole.
         const qsizetype end = atEnd ? pending.size() : lastLineEnd(pending, shape);

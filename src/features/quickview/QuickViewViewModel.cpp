@@ -172,7 +172,8 @@ void QuickViewViewModel::loadFileContent(
             return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
         },
         [this, request, fileId, path](QuickFileReadResult result) {
-            const bool cut = result.isTruncated && !result.error;
+            // Only a regular file is read whole (a device reports no size).
+            const bool cut = result.isTruncated && !result.error && result.totalSizeBytes > 0;
             const TextEncoding encoding = result.encoding;
             const qint64 start = result.textStart;
             applyReadResult(request, fileId, std::move(result));

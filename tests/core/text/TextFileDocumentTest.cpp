@@ -116,4 +116,6 @@ TEST_F(TextFileDocumentTest, AFileOfManyPiecesIndexesAsOneAndWindowsStartOnLines
     auto cancel = std::make_shared<std::atomic_bool>(true);
     EXPECT_FALSE(TextFileDocument::index(path, TextEncoding::utf8(), 0, cancel));
     EXPECT_FALSE(TextFileDocument::index(folder.filePath(QStringLiteral("missing")), TextEncoding::utf8()));
+    // A device without end is no document.
+    EXPECT_FALSE(TextFileDocument::index(QStringLiteral("/dev/zero"), TextEncoding::utf8()));
 }
