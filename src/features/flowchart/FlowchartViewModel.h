@@ -152,7 +152,12 @@ public:
     // Stamps updatedAt and stores the open document; true when it was stored.
     bool saveDocument(bool isAutoSave);
 
+    // The canvas's size, for placing new nodes in the middle of the view (not published).
+    void setViewSize(QSizeF size) { m_viewSize = size; }
+
     // Nodes.
+    // A node of the shape centred on the point (rounded to the grid), or, without one, at the
+    // first free spot on the grid nearest the middle of the view: 20 clear of every other node.
     void addNode(FlowchartShapeType shape, std::optional<QPointF> point = std::nullopt);
     void moveNode(const QString &nodeId, double dx, double dy);
     void updateDrag(const QString &nodeId, QSizeF translation);
@@ -273,6 +278,7 @@ private:
     QSizeF m_draggingNodeOffset { 0, 0 };
     double m_scale = 1.0;
     QSizeF m_offset { 0, 0 };
+    QSizeF m_viewSize; // empty until the canvas gives its size
     bool m_snapToGrid = true;
     bool m_isInspectorOpen = true;
     UndoHistory<Snapshot> m_history { maxHistoryCount };

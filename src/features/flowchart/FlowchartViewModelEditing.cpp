@@ -3,18 +3,21 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QSizeF kZeroSize { 0, 0 };
 
-// Where a node without a chosen point goes: near the top left of the view, each further node 20
-// lower, starting over after five.
+// Where a node without a chosen point goes: the first free spot nearest the view's centre, or,
+// before the canvas gave its size, nearest this point of the view (the new node's top left).
 constexpr double kDefaultX = 260;
 constexpr double kDefaultY = 180;
-constexpr double kDefaultStep = 20;
-constexpr int kDefaultSteps = 5;
+// Free: this far from every other node at least. The spots tried lie on the grid, out to this
+// many grid steps from the centre each way.
+constexpr double kFreeGap = 20;
+constexpr int kFreeSearchSteps = 60;
 constexpr double kDuplicateOffset = 30;
 // A drag that ends (after snapping) within this distance of where it began moves nothing.
 constexpr double kDragThreshold = 0.5;
@@ -26,6 +29,48 @@ qsizetype indexOfNode(const FlowchartDocument &document, const QString &nodeId)
             return i;
     }
     return -1;
+}
+
+// The top left of a node of the size, on the grid, nearest to centring it on centre without
+// coming within kFreeGap of any of the nodes; the nearest spot when none is free.
+QPointF freeSpot(const QList<FlowchartNode> &nodes, QSizeF size, QPointF centre)
+{
+    const double grid = FlowchartViewModel::gridSize;
+    const QPointF origin(FlowchartViewModel::snapped(centre.x() - size.width() / 2),
+        FlowchartViewModel::snapped(centre.y() - size.height() / 2));
+    QList<QRectF> taken;
+    taken.reserve(nodes.size());
+    for (const FlowchartNode &node : nodes)
+        taken.append(QRectF(node.x, node.y, node.width, node.height)
+                         .adjusted(-kFreeGap, -kFreeGap, kFreeGap, kFreeGap));
+    const auto isFree = [&taken, size](QPointF topLeft) {
+        const QRectF rect(topLeft, size);
+        for (const QRectF &other : std::as_const(taken)) {
+            if (other.intersects(rect))
+                return false;
+        }
+        return true;
+    };
+    if (isFree(origin))
+        return origin;
+    // The spots around it, nearest first (ties: upper, then left, first).
+    static const QList<QPoint> steps = [] {
+        QList<QPoint> all;
+        for (int dy = -kFreeSearchSteps; dy <= kFreeSearchSteps; ++dy) {
+            for (int dx = -kFreeSearchSteps; dx <= kFreeSearchSteps; ++dx)
+                all.append(QPoint(dx, dy));
+        }
+        std::stable_sort(all.begin(), all.end(), [](QPoint a, QPoint b) {
+            return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+        });
+        return all;
+    }();
+    for (const QPoint step : steps) {
+        const QPointF topLeft = origin + QPointF(step.x() * grid, step.y() * grid);
+        if (isFree(topLeft))
+            return topLeft;
+    }
+    return origin;
 }
 
 } // namespace
@@ -44,9 +89,14 @@ void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF
         x = snapped(point->x() - size.width() / 2);
         y = snapped(point->y() - size.height() / 2);
     } else {
-        const auto step = double(document.nodes.size() % kDefaultSteps);
-        x = snapped(kDefaultX - m_offset.width() / m_scale);
-        y = snapped(kDefaultY - m_offset.height() / m_scale + step * kDefaultStep);
+        const QPointF centre = m_viewSize.isEmpty()
+            ? QPointF((kDefaultX - m_offset.width()) / m_scale + size.width() / 2,
+                  (kDefaultY - m_offset.height()) / m_scale + size.height() / 2)
+            : QPointF((m_viewSize.width() / 2 - m_offset.width()) / m_scale,
+                  (m_viewSize.height() / 2 - m_offset.height()) / m_scale);
+        const QPointF topLeft = freeSpot(document.nodes, size, centre);
+        x = topLeft.x();
+        y = topLeft.y();
     }
     FlowchartNode node;
     node.id = FlowchartDocument::newId();

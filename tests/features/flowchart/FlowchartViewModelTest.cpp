@@ -168,30 +168,46 @@ TEST_F(FlowchartViewModelTest, SnappingRoundsHalvesAwayFromZero)
     EXPECT_TRUE(viewModel->hasUnsavedChanges());
 }
 
-TEST_F(FlowchartViewModelTest, NewNodesStepDownFromTheDefaultPlaceAndFollowThePan)
+TEST_F(FlowchartViewModelTest, NewNodesTakeTheFreeSpotNearestTheMiddleOfTheView)
 {
     store(QStringLiteral("图"), 1000);
     auto viewModel = open();
-    QList<double> ys;
-    for (int i = 0; i < 6; ++i) {
-        viewModel->addNode(FlowchartShapeType::process);
-        ys << viewModel->selectedNode()->y;
-    }
-    EXPECT_EQ(ys, QList<double>({ 180, 200, 220, 240, 260, 180 }));
-    const FlowchartNode first = viewModel->selectedDocument()->nodes.first();
-    EXPECT_EQ(first.x, 260);
+    viewModel->setViewSize(QSizeF(800, 600));
+    // The first in the middle of the view (process is 140 × 60), rounded to the grid.
+    viewModel->addNode(FlowchartShapeType::process);
+    const FlowchartNode first = *viewModel->selectedNode();
+    EXPECT_EQ(QPointF(first.x, first.y), QPointF(330, 270));
     EXPECT_EQ(first.width, 140);
     EXPECT_EQ(first.height, 60);
     EXPECT_EQ(first.text, QStringLiteral("处理过程"));
     EXPECT_EQ(toasts.first(), QStringLiteral("已添加「处理过程」"));
     EXPECT_FALSE(viewModel->selectedEdgeId());
 
-    viewModel->setOffset({ -100, 0 });
+    // Each further one lands clear of all the others (20 apart at least), as near as it can.
+    for (int i = 0; i < 12; ++i) {
+        viewModel->addNode(i % 2 ? FlowchartShapeType::decision : FlowchartShapeType::process);
+        const FlowchartNode added = *viewModel->selectedNode();
+        const QRectF rect(added.x, added.y, added.width, added.height);
+        for (const FlowchartNode &other : viewModel->selectedDocument()->nodes) {
+            if (other.id == added.id)
+                continue;
+            EXPECT_FALSE(rect.intersects(
+                QRectF(other.x, other.y, other.width, other.height).adjusted(-20, -20, 20, 20)))
+                << i;
+        }
+        EXPECT_LT(QLineF(rect.center(), QPointF(400, 300)).length(), 400) << i;
+    }
+    const FlowchartNode second = viewModel->selectedDocument()->nodes.at(1);
+    EXPECT_EQ(QPointF(second.x, second.y), QPointF(330, 190)) << "just over the first: the nearest";
+
+    // The middle of the view follows the pan and the zoom.
+    viewModel->setOffset({ -1000, 0 });
     viewModel->setScale(2.0);
     viewModel->addNode(FlowchartShapeType::decision);
-    EXPECT_EQ(viewModel->selectedNode()->x, 310);
+    EXPECT_EQ(viewModel->selectedNode()->x, (400 + 1000) / 2.0 - 60);
 
-    // At a point: centred on it, then rounded to the grid (decision is 120 × 75).
+    // At a point: centred on it, then rounded to the grid (decision is 120 × 75), taken or not.
+    viewModel->addNode(FlowchartShapeType::decision, QPointF(100, 100));
     viewModel->addNode(FlowchartShapeType::decision, QPointF(100, 100));
     EXPECT_EQ(viewModel->selectedNode()->x, 40);
     EXPECT_EQ(viewModel->selectedNode()->y, 60);

@@ -341,6 +341,7 @@ void FlowchartCanvasView::layoutOverlays()
 
 void FlowchartCanvasView::resizeEvent(QResizeEvent *)
 {
+    m_viewModel.setViewSize(size());
     layoutOverlays();
     syncEditor();
 }

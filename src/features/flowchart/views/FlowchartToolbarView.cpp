@@ -125,8 +125,7 @@ FlowchartToolbarView::FlowchartToolbarView(
                 return std::nullopt;
             return DiagramTitleEditor::Document { open->id, open->title };
         },
-        QStringLiteral("点击重命名流程图"), QStringLiteral("流程图名称"), leading, this,
-        { .belongsToPage = true });
+        QStringLiteral("点击重命名流程图"), QStringLiteral("流程图名称"), leading, this);
     m_titleEditor->button()->setObjectName(QStringLiteral("titleButton"));
     connect(m_titleEditor, &DiagramTitleEditor::renamed, this,
         [this](const QString &title) { m_viewModel.renameSelectedDocument(title); });

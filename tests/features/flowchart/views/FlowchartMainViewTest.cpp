@@ -60,6 +60,12 @@ TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
     EXPECT_FALSE(page.isEmptyStateShown());
     EXPECT_TRUE(page.canvas()->isVisible());
     EXPECT_EQ(page.sidebar()->shownTab(), FlowchartSidebarTab::shapes);
+    // A shape from the library lands in the middle of the canvas.
+    page.sidebar()->findChild<QAbstractButton *>(QStringLiteral("shape:process"))->click();
+    ASSERT_TRUE(vm.selectedNode());
+    const QPointF middle(page.canvas()->width() / 2.0, page.canvas()->height() / 2.0);
+    const QPointF centre(vm.selectedNode()->x + 70, vm.selectedNode()->y + 30);
+    EXPECT_LE(QLineF(centre, middle).length(), FlowchartViewModel::gridSize);
 
     // A search that lists none of the charts closes the open one: the list and the page say so.
     vm.setDocumentSearchText(QStringLiteral("没有这个"));
@@ -283,11 +289,12 @@ TEST_F(FlowchartToolbarTest, TogglesShowTheirStateAndThePanelTogglesEase)
     EXPECT_EQ(toolbar.sidebarToggleAmount(), vm->isSidebarOpen() ? 1 : 0);
 }
 
-TEST_F(FlowchartToolbarTest, TheTitleFieldStaysOpenAcrossChartsAndEscapeLeavesTheTitle)
+TEST_F(FlowchartToolbarTest, TheTitleFieldClosesUntouchedWhenAnotherChartOpens)
 {
     FlowchartDocument first = FlowchartTest::document(QStringLiteral("第一张"), 500);
     ASSERT_TRUE(FlowchartRepository::shared().save(first));
     open({}, {}, QStringLiteral("第二张"));
+    const QString second = vm->selectedDocument()->id;
     FlowchartToolbarView toolbar(*vm, {});
     toolbar.resize(1100, 48);
     toolbar.show();
@@ -295,16 +302,20 @@ TEST_F(FlowchartToolbarTest, TheTitleFieldStaysOpenAcrossChartsAndEscapeLeavesTh
     QTest::mouseClick(title->button(), Qt::LeftButton);
     ASSERT_TRUE(title->isEditing());
     EXPECT_EQ(title->field()->text(), QStringLiteral("第二张"));
-    QTest::keyClick(title->field(), Qt::Key_Escape);
-    EXPECT_FALSE(title->isEditing());
-    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("第二张"));
 
-    // Another chart opened while the field is open: Return renames the one open then.
-    title->start();
-    title->field()->setText(QStringLiteral("  新标题 "));
+    // Another chart opened while the field is open: it closes, and no chart is renamed.
+    title->field()->setText(QStringLiteral("新标题"));
     vm->selectDocument(*vm->repository().fetch(first.id));
     TestSupport::settle();
-    ASSERT_TRUE(title->field()->isVisible());
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_FALSE(title->field()->isVisible());
+    EXPECT_TRUE(title->button()->isVisible());
+    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("第一张"));
+    EXPECT_EQ(vm->repository().fetch(second)->title, QStringLiteral("第二张"));
+
+    // On the chart it was opened on, Return renames that chart.
+    title->start();
+    title->field()->setText(QStringLiteral("  新标题 "));
     QTest::keyClick(title->field(), Qt::Key_Return);
     EXPECT_EQ(vm->selectedDocument()->id, first.id);
     EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("新标题"));

@@ -146,18 +146,24 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     EXPECT_EQ(vm->selectedDocument()->id, openId);
 }
 
-TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesNearTheVisibleTopLeft)
+TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesApartNearTheMiddleOfTheView)
 {
     open({});
     show();
+    vm->setViewSize(QSizeF(800, 600));
     for (int i = 0; i < 6; ++i)
         button(QStringLiteral("shape:process"))->click();
-    QList<QPointF> corners;
-    for (const FlowchartNode &node : vm->selectedDocument()->nodes)
-        corners.append(QPointF(node.x, node.y));
-    EXPECT_EQ(corners,
-        (QList<QPointF> { { 260, 180 }, { 260, 200 }, { 260, 220 }, { 260, 240 }, { 260, 260 },
-            { 260, 180 } }));
+    const QList<FlowchartNode> &nodes = vm->selectedDocument()->nodes;
+    ASSERT_EQ(nodes.size(), 6);
+    EXPECT_EQ(QPointF(nodes.first().x, nodes.first().y), QPointF(330, 270));
+    for (const FlowchartNode &a : nodes) {
+        for (const FlowchartNode &b : nodes) {
+            if (a.id == b.id)
+                continue;
+            EXPECT_FALSE(
+                QRectF(a.x, a.y, a.width, a.height).intersects(QRectF(b.x, b.y, b.width, b.height)));
+        }
+    }
     EXPECT_EQ(toasts.last(), QStringLiteral("已添加「处理过程」"));
     EXPECT_EQ(vm->undoCount(), 6);
 
@@ -166,7 +172,9 @@ TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesNearTheVisibleTopLeft)
     vm->setOffset(QSizeF(100, 40));
     button(QStringLiteral("shape:io"))->click();
     const FlowchartNode node = vm->selectedDocument()->nodes.first();
-    EXPECT_EQ(QPointF(node.x, node.y), QPointF(210, 160));
+    // Centred on the middle of the view, (400 − 100) ÷ 2 and (300 − 40) ÷ 2, its corner on the
+    // grid (io is 140 × 56: 102 rounds to 100).
+    EXPECT_EQ(QPointF(node.x, node.y), QPointF(80, 100));
     EXPECT_EQ(node.text, QStringLiteral("数据输入/输出"));
     EXPECT_EQ(button(QStringLiteral("shape:io"))->toolTip(), QStringLiteral("添加「数据输入/输出」"));
 }
