@@ -490,3 +490,66 @@ nlohmann::ordered_json writeJsonRecord(
     }
     return json;
 }
+
+// Keys a newer version wrote that this one does not read are kept with their record and written
+// back when it is saved: otherJsonFields takes them from a stored object as a compact JSON object
+// (empty for none) into a std::string member, writeOtherJsonFields puts them back after the
+// record's own keys (never over one of them).
+template<typename Json, typename IsKnown>
+std::string otherJsonFields(const Json &object, IsKnown &&isKnown)
+{
+    if (!object.is_object())
+        return {};
+    auto others = nlohmann::ordered_json::object();
+    for (const auto &[key, value] : object.items()) {
+        if (!isKnown(std::string_view(key)))
+            others[key] = value;
+    }
+    if (others.empty())
+        return {};
+    return others.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The keys of no field of the table, as otherJsonFields gives them.
+template<typename Json, typename Record>
+std::string otherJsonFields(const Json &object, std::span<const JsonField<Record>> fields)
+{
+    return otherJsonFields(object, [fields](std::string_view key) {
+        for (const JsonField<Record> &field : fields) {
+            if (key == field.key)
+                return true;
+        }
+        return false;
+    });
+}
+
+inline void writeOtherJsonFields(nlohmann::ordered_json &json, const std::string &others)
+{
+    if (others.empty())
+        return;
+    const auto kept = nlohmann::ordered_json::parse(others, nullptr, false);
+    if (!kept.is_object())
+        return;
+    for (const auto &[key, value] : kept.items()) {
+        if (!json.contains(key))
+            json[key] = value;
+    }
+}
+
+// readJsonRecordList that keeps each record's keys of no field in its member others: the text is
+// read a second time, whole, only when some record has such keys (rare: a newer version's).
+template<typename Record>
+std::optional<QList<Record>> readJsonRecordListKeepingOthers(const char *utf8, size_t size,
+    std::span<const JsonField<Record>> fields, std::string Record::*others)
+{
+    bool sawOtherKeys = false;
+    std::optional<QList<Record>> records = readJsonRecordList<Record>(utf8, size, fields, &sawOtherKeys);
+    if (!records || !sawOtherKeys)
+        return records;
+    const auto list = nlohmann::ordered_json::parse(utf8, utf8 + size, nullptr, false);
+    if (!list.is_array() || list.size() != size_t(records->size()))
+        return records;
+    for (qsizetype i = 0; i < records->size(); ++i)
+        (*records)[i].*others = otherJsonFields(list[size_t(i)], fields);
+    return records;
+}

@@ -141,12 +141,16 @@ nlohmann::ordered_json FlowchartNode::toJson() const
     if (textColorHex)
         json["textColorHex"] = utf8(*textColorHex);
     json["fontSize"] = number(fontSize);
+    writeOtherJsonFields(json, otherFields);
     return json;
 }
 
 std::optional<FlowchartNode> FlowchartNode::fromJson(const nlohmann::json &json)
 {
-    return readJsonRecord<FlowchartNode>(json, kNodeFields);
+    std::optional<FlowchartNode> node = readJsonRecord<FlowchartNode>(json, kNodeFields);
+    if (node)
+        node->otherFields = otherJsonFields<Json, FlowchartNode>(json, kNodeFields);
+    return node;
 }
 
 // MARK: Edges
@@ -170,12 +174,16 @@ nlohmann::ordered_json FlowchartEdge::toJson() const
     if (colorHex)
         json["colorHex"] = utf8(*colorHex);
     json["lineWidth"] = number(lineWidth);
+    writeOtherJsonFields(json, otherFields);
     return json;
 }
 
 std::optional<FlowchartEdge> FlowchartEdge::fromJson(const nlohmann::json &json)
 {
-    return readJsonRecord<FlowchartEdge>(json, kEdgeFields);
+    std::optional<FlowchartEdge> edge = readJsonRecord<FlowchartEdge>(json, kEdgeFields);
+    if (edge)
+        edge->otherFields = otherJsonFields<Json, FlowchartEdge>(json, kEdgeFields);
+    return edge;
 }
 
 // MARK: Documents
@@ -282,12 +290,14 @@ std::string FlowchartDocument::encodeEdges(const QList<FlowchartEdge> &edges)
 
 std::optional<QList<FlowchartNode>> FlowchartDocument::decodeNodes(const char *utf8, size_t size)
 {
-    return readJsonRecordList<FlowchartNode>(utf8, size, kNodeFields);
+    return readJsonRecordListKeepingOthers<FlowchartNode>(
+        utf8, size, kNodeFields, &FlowchartNode::otherFields);
 }
 
 std::optional<QList<FlowchartEdge>> FlowchartDocument::decodeEdges(const char *utf8, size_t size)
 {
-    return readJsonRecordList<FlowchartEdge>(utf8, size, kEdgeFields);
+    return readJsonRecordListKeepingOthers<FlowchartEdge>(
+        utf8, size, kEdgeFields, &FlowchartEdge::otherFields);
 }
 
 QString FlowchartDocument::newId()

@@ -19,8 +19,9 @@
 //
 // JSON form: one object per record whose keys are the field names. Reading is strict: every
 // non-optional key is required with its JSON type (strings are strings, numbers are numbers),
-// enumeration values must be raw values, a missing or null optional is absent, other keys are
-// ignored. Writing leaves absent optionals out and writes whole numbers without a fraction.
+// enumeration values must be raw values, a missing or null optional is absent, other keys (a
+// newer version's) are kept as they are. Writing leaves absent optionals out, writes whole
+// numbers without a fraction, and the kept keys after the fields.
 
 // One shape; (x, y) is the top-left corner of its frame.
 struct FlowchartNode
@@ -36,6 +37,9 @@ struct FlowchartNode
     std::optional<QString> strokeColorHex;
     std::optional<QString> textColorHex;
     double fontSize = 13;
+    // The stored keys of no field (a newer version's), as a compact JSON object; written back
+    // after the fields. Empty when there are none.
+    std::string otherFields;
 
     bool operator==(const FlowchartNode &) const = default;
 
@@ -68,6 +72,8 @@ struct FlowchartEdge
     FlowchartLineStyle lineStyle = FlowchartLineStyle::orthogonal;
     std::optional<QString> colorHex;
     double lineWidth = 1.8;
+    // As FlowchartNode::otherFields.
+    std::string otherFields;
 
     bool operator==(const FlowchartEdge &) const = default;
 

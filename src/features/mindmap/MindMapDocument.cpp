@@ -1,7 +1,10 @@
 #include "features/mindmap/MindMapDocument.h"
 
+#include "core/JsonRecordList.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -21,6 +24,7 @@ OrderedJson MindMapDocument::toJson() const
     json["nodeCount"] = nodeCount;
     json["createdAt"] = createdAt.secondsSince1970 - referenceDateOffset;
     json["updatedAt"] = updatedAt.secondsSince1970 - referenceDateOffset;
+    writeOtherJsonFields(json, otherFields);
     return json;
 }
 
@@ -55,6 +59,11 @@ std::optional<MindMapDocument> MindMapDocument::fromJson(const Json &json)
     document.nodeCount = int(countValue);
     document.createdAt = Date { created->get<double>() + referenceDateOffset };
     document.updatedAt = Date { updated->get<double>() + referenceDateOffset };
+    document.otherFields = otherJsonFields(json, [](std::string_view key) {
+        static constexpr std::string_view known[] = { "id", "title", "rootNode", "themeId",
+            "nodeCount", "createdAt", "updatedAt" };
+        return std::find(std::begin(known), std::end(known), key) != std::end(known);
+    });
     return document;
 }
 

@@ -15,7 +15,8 @@
 // newest first. The document title and the root's title are independent after creation.
 //
 // JSON form (the JSON export): "id", "title", "rootNode", "themeId", "nodeCount", "createdAt",
-// "updatedAt", all required when reading; dates are seconds since 2001-01-01 00:00:00 UTC.
+// "updatedAt", all required when reading (other keys are kept); dates are seconds since
+// 2001-01-01 00:00:00 UTC.
 struct MindMapDocument
 {
     // Seconds from 1970-01-01 to 2001-01-01 UTC.
@@ -31,6 +32,9 @@ struct MindMapDocument
     // Not stored: set by the store when the stored tree did not decode. Such a document shows a
     // one-node tree titled like the document and is never written back.
     bool isReadOnly = false;
+    // The keys of its JSON form this version does not read (a newer one's), as a compact JSON
+    // object, written back after the others; empty when there are none.
+    std::string otherFields;
 
     bool operator==(const MindMapDocument &) const = default;
 

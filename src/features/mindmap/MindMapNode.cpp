@@ -1,11 +1,14 @@
 #include "features/mindmap/MindMapNode.h"
 
+#include "core/JsonRecordList.h"
 #include "platform/Uuid.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -236,6 +239,7 @@ OrderedJson MindMapNode::toJson() const
     for (const MindMapNode &child : children)
         list.push_back(child.toJson());
     json["children"] = std::move(list);
+    writeOtherJsonFields(json, otherFields);
     return json;
 }
 
@@ -271,6 +275,13 @@ std::optional<MindMapNode> nodeFromJson(const Json &json, int depth)
     if (!readOptionalText(json, "notes", node.notes)
         || !readOptionalText(json, "colorHex", node.colorHex))
         return std::nullopt;
+    if (json.size() > 4) { // more than the four required keys: other ones may be there
+        static constexpr std::string_view known[]
+            = { "id", "title", "notes", "isCollapsed", "colorHex", "children" };
+        node.otherFields = otherJsonFields(json, [](std::string_view key) {
+            return std::find(std::begin(known), std::end(known), key) != std::end(known);
+        });
+    }
     node.children.reserve(children->size());
     for (const Json &element : *children) {
         std::optional<MindMapNode> child = nodeFromJson(element, depth + 1);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct MindMapSiblings;
@@ -17,8 +18,8 @@ struct MindMapSiblings;
 //
 // JSON form: "id", "title", "notes" (left out when absent), "isCollapsed", "colorHex" (left out
 // when absent), "children" (always written), in this order. Reading requires id, title,
-// isCollapsed and children with their types; notes and colorHex may be missing or null. Any
-// failure anywhere makes the whole tree unreadable.
+// isCollapsed and children with their types; notes and colorHex may be missing or null; other
+// keys are kept (otherFields). Any failure anywhere makes the whole tree unreadable.
 struct MindMapNode
 {
     QString id;
@@ -28,6 +29,10 @@ struct MindMapNode
     // A colour text of the shared hex parser; it recolours this node and its incoming line only.
     std::optional<QString> colorHex;
     std::vector<MindMapNode> children; // a QList would need the complete type
+    // The stored keys this version does not read (a newer one's), as a compact JSON object;
+    // written back after the others. Empty when there are none. A copy made as a new node
+    // (regenerateIds) keeps them too.
+    std::string otherFields;
 
     bool operator==(const MindMapNode &) const = default;
 

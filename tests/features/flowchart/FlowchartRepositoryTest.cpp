@@ -342,3 +342,34 @@ TEST_F(FlowchartRepositoryTest, AWriteLockHeldByAnotherConnectionFailsTheSave)
     EXPECT_TRUE(repository.deleteDocument(chart.id));
     EXPECT_EQ(rowCount(), 0);
 }
+
+// Nodes and lines a newer version stored with keys this one does not know: a chart edited here
+// and saved keeps them on every one.
+TEST_F(FlowchartRepositoryTest, KeysOfANewerVersionStayThroughASave)
+{
+    const QString nodes = QStringLiteral(
+        R"([{"id":"a","shapeType":"process","text":"甲","x":0,"y":0,"width":140,"height":60,)"
+        R"("fontSize":13,"rotation":45},{"id":"b","shapeType":"process","text":"乙","x":0,)"
+        R"("y":100,"width":140,"height":60,"fontSize":13}])");
+    const QString edges = QStringLiteral(
+        R"([{"id":"e","fromNodeId":"a","fromAnchor":"bottom","toNodeId":"b","toAnchor":"top",)"
+        R"("lineStyle":"straight","lineWidth":2,"dash":[4,2]}])");
+    ASSERT_TRUE(insertRaw(QStringLiteral("future"), QStringLiteral("未来"), nodes, edges, 100));
+    std::optional<FlowchartDocument> chart = repository.fetch(QStringLiteral("future"));
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->isReadOnly);
+    chart->nodes[0].text = QStringLiteral("改");
+    ASSERT_TRUE(repository.save(*chart));
+
+    const QStringList row = rawRow(QStringLiteral("future"));
+    const auto storedNodes = nlohmann::json::parse(row.at(2).toStdString());
+    const auto storedEdges = nlohmann::json::parse(row.at(3).toStdString());
+    EXPECT_EQ(storedNodes[0]["text"], "改");
+    EXPECT_EQ(storedNodes[0]["rotation"], 45);
+    EXPECT_FALSE(storedNodes[1].contains("rotation"));
+    EXPECT_EQ(storedEdges[0]["dash"], nlohmann::json::parse("[4,2]"));
+    EXPECT_EQ(decodeNode(R"({"id":"a","shapeType":"process","text":"","x":0,"y":0,"width":1,)"
+                         R"("height":1,"fontSize":13,"z":2})")
+                  ->toJson()["z"],
+        2);
+}

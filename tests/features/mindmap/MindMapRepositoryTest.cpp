@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 using namespace MindMapTest;
 
 namespace {
@@ -163,4 +165,35 @@ TEST_F(MindMapRepositoryTest, AWriterHoldingTheDatabaseMakesWritesFail)
     EXPECT_TRUE(repository.upsert(changed));
     EXPECT_TRUE(repository.deleteDocument(doc.id));
     EXPECT_EQ(rowCount(), 0);
+}
+
+// A map a newer version stored, with keys this one does not know on its nodes: edited here and
+// saved, it keeps them all; the map's JSON form keeps its own likewise.
+TEST_F(MindMapRepositoryTest, KeysOfANewerVersionStayThroughASave)
+{
+    ASSERT_TRUE(insertRaw(QStringLiteral("future"), QStringLiteral("未来"),
+        QStringLiteral(R"({"id":"r","title":"根","isCollapsed":false,"layout":{"kind":"radial"},)"
+                       R"("children":[{"id":"c","title":"子","isCollapsed":false,"children":[],)"
+                       R"("priority":3,"tags":["甲"]}]})"),
+        100));
+    std::optional<MindMapDocument> stored = repository.fetch(QStringLiteral("future"));
+    ASSERT_TRUE(stored);
+    ASSERT_FALSE(stored->isReadOnly);
+    ASSERT_TRUE(stored->rootNode.updateNode(
+        QStringLiteral("c"), [](MindMapNode &node) { node.title = QStringLiteral("改"); }));
+    ASSERT_TRUE(repository.upsert(*stored));
+
+    const auto json
+        = nlohmann::json::parse(rawRow(QStringLiteral("future")).at(2).toStdString());
+    EXPECT_EQ(json["layout"], nlohmann::json::parse(R"({"kind":"radial"})"));
+    EXPECT_EQ(json["children"][0]["title"], "改");
+    EXPECT_EQ(json["children"][0]["priority"], 3);
+    EXPECT_EQ(json["children"][0]["tags"], nlohmann::json::parse(R"(["甲"])"));
+
+    const std::optional<MindMapDocument> document = MindMapDocument::fromJson(nlohmann::json::parse(
+        R"({"id":"d","title":"图","rootNode":{"id":"r","title":"根","isCollapsed":false,)"
+        R"("children":[]},"themeId":"warmOrange","nodeCount":1,"createdAt":0,"updatedAt":0,)"
+        R"("sharedWith":["乙"]})"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->toJson()["sharedWith"], nlohmann::ordered_json::parse(R"(["乙"])"));
 }
