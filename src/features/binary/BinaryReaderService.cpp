@@ -351,6 +351,13 @@ std::optional<BinaryInspectorValues> inspectorValues(
     return values;
 }
 
+QString hexOffset(qint64 offset)
+{
+    QByteArray text;
+    appendOffset(text, offset);
+    return QString::fromLatin1(text);
+}
+
 QStringList hexByteStrings(QByteArrayView data)
 {
     QStringList pieces;

@@ -37,6 +37,9 @@ QList<ExtractedStringItem> extractStrings(
 std::optional<BinaryInspectorValues> inspectorValues(
     QByteArrayView data, qsizetype index, qint64 baseOffset);
 
+// An offset as "%08X": upper-case hex, at least eight digits (more from 4 GiB on).
+QString hexOffset(qint64 offset);
+
 // Each byte as "%02X".
 QStringList hexByteStrings(QByteArrayView data);
 // The bytes with every byte outside 0x20..0x7E replaced by '.'.
