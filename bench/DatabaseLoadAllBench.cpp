@@ -4,8 +4,8 @@
 // - LoadAll: every row of a 1,000,000-row table read as the browser reads it when "全部加载" is
 //   clicked on the table shown (the view model's read with page size -1) and handed to the grid.
 //   Targets: time within 1.5x of `sqlite3 -readonly FILE "SELECT * FROM t;"` printing to /dev/null
-//   ("ratio"); what the page and the grid hold within 2x of the table's text, the bytes sqlite3
-//   prints ("memory_ratio").
+//   ("ratio", and "cpu_ratio" in processor time, steadier on a busy machine); what the page and
+//   the grid hold within 2x of the table's text, the bytes sqlite3 prints ("memory_ratio").
 // - LongCellsPage: the first page (50 rows) of a table whose every row holds 10,000,000
 //   characters. Target: the page holds at most 100 MB ("held_mb"); beside it sqlite3's time for
 //   the same 50 rows, and the time to read one whole value as the detail sheet does.
@@ -28,6 +28,7 @@
 
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -89,10 +90,20 @@ qint64 heapBytes()
     return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
-// The sqlite3 tool printing the query's rows to /dev/null: wall milliseconds, and how many bytes it
-// printed when asked (the table's text).
-double sqlite3Ms(const QString &file, const QString &query, qint64 *printed = nullptr)
+double cpuMs(int who)
 {
+    rusage usage {};
+    getrusage(who, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The sqlite3 tool printing the query's rows to /dev/null: wall milliseconds (and its processor
+// time in *cpu), and how many bytes it printed when asked (the table's text).
+double sqlite3Ms(
+    const QString &file, const QString &query, qint64 *printed = nullptr, double *cpu = nullptr)
+{
+    const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
     QProcess process;
     if (!printed)
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -108,6 +119,8 @@ double sqlite3Ms(const QString &file, const QString &query, qint64 *printed = nu
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (printed)
         *printed = bytes + process.readAllStandardOutput().size();
+    if (cpu)
+        *cpu = cpuMs(RUSAGE_CHILDREN) - cpuBefore;
     return ms;
 }
 
@@ -128,10 +141,13 @@ void LoadAll(benchmark::State &state)
     sqlite3Ms(manyRowsFile(), QStringLiteral("SELECT * FROM t;"), &textBytes);
     double browser = 1e300;
     double peer = 1e300;
+    double browserCpu = 1e300;
+    double peerCpu = 1e300;
     double held = 0;
     qint64 rows = 0;
     for (auto _ : state) {
         const qint64 before = heapBytes();
+        const double cpuBefore = cpuMs(RUSAGE_THREAD);
         QElapsedTimer timer;
         timer.start();
         // "全部加载" of the table on screen: its columns and count are known.
@@ -145,9 +161,13 @@ void LoadAll(benchmark::State &state)
         grid.setRowSource(DatabaseDataTableView::gridRows(result.rows));
         benchmark::DoNotOptimize(grid.filteredRows().size());
         browser = std::min(browser, double(timer.nsecsElapsed()) / 1e6);
+        browserCpu = std::min(browserCpu, cpuMs(RUSAGE_THREAD) - cpuBefore);
         held = double(heapBytes() - before);
         rows = result.rows->rowCount();
-        peer = std::min(peer, sqlite3Ms(manyRowsFile(), QStringLiteral("SELECT * FROM t;")));
+        double cpu = 0;
+        peer = std::min(
+            peer, sqlite3Ms(manyRowsFile(), QStringLiteral("SELECT * FROM t;"), nullptr, &cpu));
+        peerCpu = std::min(peerCpu, cpu);
     }
     if (rows != kMillion)
         state.SkipWithError("not every row was read");
@@ -155,11 +175,15 @@ void LoadAll(benchmark::State &state)
     state.counters["browser_ms"] = browser;
     state.counters["sqlite3_ms"] = peer;
     state.counters["ratio"] = browser / peer; // target <= 1.5
+    // The same in processor time, which other work on the machine disturbs less.
+    state.counters["browser_cpu_ms"] = browserCpu;
+    state.counters["sqlite3_cpu_ms"] = peerCpu;
+    state.counters["cpu_ratio"] = browserCpu / peerCpu;
     state.counters["held_mib"] = held / (1 << 20);
     state.counters["text_mib"] = double(textBytes) / (1 << 20);
     state.counters["memory_ratio"] = held / double(textBytes); // target <= 2
 }
-BENCHMARK(LoadAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAll)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void LongCellsPage(benchmark::State &state)
 {

@@ -1,5 +1,8 @@
 #include "features/database/DatabaseRowPage.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kNullBit = 0;
@@ -24,12 +27,11 @@ qsizetype previewBytes(const char *utf8, qsizetype bytes, qsizetype characters)
 std::pair<quint64, quint64> DatabaseRowPage::span(qsizetype row, qsizetype column) const
 {
     const qsizetype n = columns.size();
-    const quint64 rowStart = m_rowStarts[size_t(row)];
-    const size_t inner = size_t(row) * size_t(n - 1);
-    const quint64 start
-        = column == 0 ? rowStart : rowStart + m_innerEnds[inner + size_t(column) - 1];
-    const quint64 end = column == n - 1 ? m_rowStarts[size_t(row) + 1]
-                                        : rowStart + m_innerEnds[inner + size_t(column)];
+    const quint64 rowStart = m_rowStarts[row];
+    const qsizetype inner = row * (n - 1);
+    const quint64 start = column == 0 ? rowStart : rowStart + m_innerEnds[inner + column - 1];
+    const quint64 end
+        = column == n - 1 ? m_rowStarts[row + 1] : rowStart + m_innerEnds[inner + column];
     return { start, end };
 }
 
@@ -37,7 +39,7 @@ std::optional<QString> DatabaseRowPage::value(qsizetype row, qsizetype column) c
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columns.size())
         return std::nullopt;
-    const size_t bit = (size_t(row) * size_t(columns.size()) + size_t(column)) * 2;
+    const qsizetype bit = (row * columns.size() + column) * 2;
     if (m_flags[bit / 8] & (1u << (bit % 8 + kNullBit)))
         return std::nullopt;
     const auto [start, end] = span(row, column);
@@ -49,7 +51,7 @@ bool DatabaseRowPage::isCut(qsizetype row, qsizetype column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columns.size())
         return false;
-    const size_t bit = (size_t(row) * size_t(columns.size()) + size_t(column)) * 2;
+    const qsizetype bit = (row * columns.size() + column) * 2;
     return m_flags[bit / 8] & (1u << (bit % 8 + kCutBit));
 }
 
@@ -64,9 +66,8 @@ DatabaseRow DatabaseRowPage::row(qsizetype row) const
 
 qsizetype DatabaseRowPage::heldBytes() const
 {
-    return m_text.capacity()
-        + qsizetype(m_rowStarts.capacity() * sizeof(quint64)
-            + m_innerEnds.capacity() * sizeof(quint32) + m_flags.capacity());
+    return m_text.capacity() + m_rowStarts.capacity() * qsizetype(sizeof(quint64))
+        + m_innerEnds.capacity() * qsizetype(sizeof(quint32)) + m_flags.capacity();
 }
 
 void DatabaseRowPage::startCell()
@@ -95,7 +96,13 @@ void DatabaseRowPage::appendText(const char *utf8, qsizetype bytes)
 {
     startCell();
     const qsizetype kept = previewBytes(utf8, bytes, previewCharacters);
-    m_text.append(utf8, kept);
+    // Copied straight into room made ahead: QByteArray::append costs more than the copy for
+    // the short values most cells hold.
+    const qsizetype at = m_text.size();
+    if (m_text.capacity() - at < kept)
+        m_text.reserve(std::max(at + kept, at * 2));
+    m_text.resize(at + kept);
+    std::memcpy(m_text.data() + at, utf8, size_t(kept));
     if (kept < bytes)
         setFlag(kCutBit);
 }
@@ -116,12 +123,32 @@ void DatabaseRowPage::clearRows()
     m_cells = 0;
 }
 
+void DatabaseRowPage::reserveLike(qsizetype rows)
+{
+    const qsizetype read = rowCount();
+    if (read < 1 || rows <= read)
+        return;
+    const qsizetype cells = m_cells / read;
+    // Never more room than the read can take (a limit may be far beyond the table).
+    constexpr qsizetype kMostCellsReserved = qsizetype(1) << 24;
+    rows = std::min(rows, kMostCellsReserved / std::max<qsizetype>(1, cells));
+    if (rows <= read)
+        return;
+    // A little more than the rows so far suggest, within reason (first rows of long texts say
+    // little of the rest); squeeze() gives back what is left over.
+    constexpr qsizetype kMostTextReserved = qsizetype(64) << 20;
+    m_text.reserve(std::min(m_text.size() / read * rows * 9 / 8 + 64, kMostTextReserved));
+    m_rowStarts.reserve(rows + 1);
+    m_innerEnds.reserve(rows * std::max<qsizetype>(0, cells - 1));
+    m_flags.reserve(rows * cells / 4 + 1);
+}
+
 void DatabaseRowPage::squeeze()
 {
     m_text.squeeze();
-    m_rowStarts.shrink_to_fit();
-    m_innerEnds.shrink_to_fit();
-    m_flags.shrink_to_fit();
+    m_rowStarts.squeeze();
+    m_innerEnds.squeeze();
+    m_flags.squeeze();
 }
 
 bool DatabaseRowPage::operator==(const DatabaseRowPage &other) const

@@ -3,11 +3,11 @@
 #include "features/database/DatabaseTable.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 // A page of rows: the result column names in query order and every value as text, held in one
 // UTF-8 buffer with the ends of the cells beside it, so a page costs about its text. A text longer
@@ -37,6 +37,8 @@ public:
     void appendText(const char *utf8, qsizetype bytes);
     void endRow();
     void clearRows();
+    // Room for rows more like those read so far, so the buffers need not grow on the way.
+    void reserveLike(qsizetype rows);
     void squeeze(); // gives back what the buffers grew beyond their rows
 
     bool operator==(const DatabaseRowPage &other) const;
@@ -47,10 +49,11 @@ private:
     void setFlag(int bit);
 
     QByteArray m_text;
-    std::vector<quint64> m_rowStarts { 0 }; // where row i's text begins; one more for the end
+    // QList rather than std::vector: it grows by realloc, which moves big blocks without copying.
+    QList<quint64> m_rowStarts { 0 }; // where row i's text begins; one more for the end
     // Per row, where each cell but the last ends, counted from the row's start.
-    std::vector<quint32> m_innerEnds;
-    std::vector<quint8> m_flags; // two bits a cell: NULL, cut
+    QList<quint32> m_innerEnds;
+    QList<quint8> m_flags; // two bits a cell: NULL, cut
     qsizetype m_cellsInRow = 0;
     qsizetype m_cells = 0;
 };

@@ -380,8 +380,8 @@ DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
         page->error = error;
         result.rows = page;
     } else {
-        auto page = std::make_shared<DatabaseRowPage>(Reader::fetchRows(
-            request.path, *table, paging.limit(), paging.offset(), cancellation));
+        auto page = std::make_shared<DatabaseRowPage>(Reader::fetchRows(request.path, *table,
+            paging.limit(), paging.offset(), cancellation, rowCount));
         error = page->error;
         result.rows = std::move(page);
     }

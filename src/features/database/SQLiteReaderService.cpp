@@ -424,8 +424,12 @@ QString selectRows(const QString &table, qint64 limit, qint64 offset)
 } // namespace
 
 DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limit, qint64 offset,
-    SQLiteReadCancellation *cancellation)
+    SQLiteReadCancellation *cancellation, qint64 expectedRows)
 {
+    // Rows enough to judge their size by before making room for the rest.
+    constexpr qint64 kSampleRows = 256;
+    if (limit >= 1)
+        expectedRows = limit;
     DatabaseRowPage page;
     Connection connection(path, cancellation);
     if (connection.error()) {
@@ -448,7 +452,9 @@ DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limi
         for (int i = 0; i < columnCount; ++i)
             appendValue(page, row, i);
         page.endRow();
-        if (cancellation && (++rows & 0x3ff) == 0)
+        if (++rows == kSampleRows && expectedRows > kSampleRows)
+            page.reserveLike(qsizetype(expectedRows));
+        if (cancellation && (rows & 0x3ff) == 0)
             cancellation->setRowsRead(rows);
     }
     if (result != SQLITE_DONE || (cancellation && cancellation->isCancelled())) {

@@ -57,8 +57,9 @@ DatabaseRead<qint64> fetchRowCount(const QString &path, const QString &table,
     SQLiteReadCancellation *cancellation = nullptr);
 // limit rows from offset (every row when limit < 1, the offset then ignored), as text; long texts
 // only as their beginning (DatabaseRowPage). A read that stops on an error keeps no rows.
+// expectedRows (every row: the table's count when known) lets the page make room at once.
 DatabaseRowPage fetchRows(const QString &path, const QString &table, qint64 limit, qint64 offset,
-    SQLiteReadCancellation *cancellation = nullptr);
+    SQLiteReadCancellation *cancellation = nullptr, qint64 expectedRows = -1);
 // The whole value of one cell: the row at offset (from 0) in the order fetchRows reads them, the
 // column by its position; nothing for NULL.
 DatabaseRead<std::optional<QString>> fetchValue(const QString &path, const QString &table,
