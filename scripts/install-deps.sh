@@ -29,6 +29,8 @@ packages=(
     dbus-daemon
     # a display for `make run` on machines without one, pictures of pages
     xvfb xauth imagemagick
+    # the image tools' tests read what they wrote with the formats' own tools
+    webp libheif-examples libtiff-tools poppler-utils
     # fonts: Chinese text and emoji
     fonts-noto-cjk fonts-noto-color-emoji
     # the Kaiti faces some texts ask for

@@ -4,8 +4,9 @@
 
 #include <vector>
 
-// The one blur of drop shadows: a Gaussian approximated by three box blurs, applied to an alpha
-// channel. Shadows of the interface and of UI design elements go through it, so they look alike.
+// The one Gaussian blur of the program: three box blurs, applied to an alpha channel (drop
+// shadows of the interface and of UI design elements, so they look alike) or to the four
+// channels of premultiplied pixels (the image tools' blur). The cost does not grow with sigma.
 namespace AlphaBlur {
 
 // Room for the whole visible blur of a blur radius on each side of a shape: three standard
@@ -26,5 +27,10 @@ inline void blur(std::vector<uchar> &alpha, int width, int height, qreal sigma)
 {
     blur(alpha.data(), width, height, width, sigma);
 }
+
+// Blurs width × height premultiplied 32-bit pixels (QImage::Format_ARGB32_Premultiplied or
+// RGBA8888_Premultiplied rows) in place, every channel alike; pixels outside count as
+// transparent. Nothing for sigma ≤ 0.
+void blurPixels(uchar *pixels, int width, int height, qsizetype stride, qreal sigma);
 
 } // namespace AlphaBlur

@@ -1,0 +1,277 @@
+// Batch conversion of the image service: reading what the queue shows of a file, and converting
+// one file (decode upright, resize, encode, write under a name no other file has).
+#include "features/imagetools/ImageProcessingService.h"
+
+#include "core/OutputFiles.h"
+#include "core/images/ImageDecoder.h"
+#include "features/imagetools/HeifEncoder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString kDomain = QStringLiteral("ImageProcessingService");
+
+ImageProcessingService::Error serviceError(int code, const QString &description)
+{
+    return { kDomain, code, description };
+}
+
+ImageProcessingService::Error encodeFailure()
+{
+    return serviceError(500, QStringLiteral("图像转码导出失败"));
+}
+
+// The pixels alone: no text keys, resolution or colour space of the source. The writers would
+// otherwise carry the source's comments and dpi into the output.
+QImage withoutMetadata(const QImage &image)
+{
+    QImage fresh(image.size(), image.format());
+    if (fresh.isNull())
+        return fresh;
+    fresh.setColorTable(image.colorTable());
+    const qsizetype rowBytes = std::min(fresh.bytesPerLine(), image.bytesPerLine());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(fresh.scanLine(y), image.constScanLine(y), size_t(rowBytes));
+    return fresh;
+}
+
+// The format the item is written in and its file extension.
+struct Output
+{
+    TargetImageFormat format;
+    QString extension;
+};
+
+Output resolveOutput(const ImageBatchItem &item)
+{
+    if (item.targetFormat != TargetImageFormat::keep)
+        return { item.targetFormat, rawValue(item.targetFormat) };
+    const auto format = targetImageFormatFromRaw(item.originalFormat.toLower());
+    if (!format)
+        return { TargetImageFormat::png, QStringLiteral("png") };
+    if (*format != TargetImageFormat::keep)
+        return { *format, rawValue(*format) };
+    // "original": the source's own extension, written in the format it names (PNG bytes are
+    // never written under another format's extension).
+    const QString extension = QFileInfo(item.fileURL.toLocalFile()).suffix();
+    const auto named = targetImageFormatFromRaw(extension.toLower());
+    if (!named || *named == TargetImageFormat::keep)
+        return { TargetImageFormat::png, QStringLiteral("png") };
+    return { *named, extension };
+}
+
+QString outputName(
+    const QString &base, const QString &extension, const BatchProcessOptions &o, int index)
+{
+    const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    switch (o.renameRule) {
+    case BatchRenameRule::keep:
+        return base + dotted;
+    case BatchRenameRule::addPrefix:
+        return o.renameText + base + dotted;
+    case BatchRenameRule::addSuffix:
+        return base + o.renameText + dotted;
+    case BatchRenameRule::sequential:
+        break;
+    }
+    const QString word = o.renameText.isEmpty() ? QStringLiteral("image") : o.renameText;
+    return word + QLatin1Char('_')
+        + QStringLiteral("%1").arg(qint64(o.sequenceStart) + index, 3, 10, QLatin1Char('0'))
+        + dotted;
+}
+
+std::optional<QByteArray> writeWithQt(const QImage &image, const char *format, int quality)
+{
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image) || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+// One page of the image's pixel size in points, no margins.
+std::optional<QByteArray> writePdf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72);
+        pdf.setCreator(QString());
+        const QPageSize page(
+            QSizeF(image.size()), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        if (!pdf.setPageSize(page) || !pdf.setPageMargins(QMarginsF()))
+            return std::nullopt;
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return std::nullopt;
+        painter.drawImage(QRectF(0, 0, image.width(), image.height()), image);
+        if (!painter.end())
+            return std::nullopt;
+    }
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> encode(const QImage &image, TargetImageFormat format, double quality)
+{
+    const int lossy = int(std::round(std::clamp(quality, 0.0, 1.0) * 100));
+    switch (format) {
+    case TargetImageFormat::keep:
+    case TargetImageFormat::png:
+        return writeWithQt(image, "png", -1);
+    case TargetImageFormat::jpeg:
+        return writeWithQt(image, "jpeg", lossy);
+    case TargetImageFormat::webp:
+        return writeWithQt(image, "webp", lossy);
+    case TargetImageFormat::tiff:
+        return writeWithQt(image, "tiff", -1);
+    case TargetImageFormat::heic:
+        return HeifEncoder::encode(image, lossy);
+    case TargetImageFormat::pdf:
+        break;
+    }
+    return writePdf(image);
+}
+
+QString canonicalTarget(const QString &folder, const QString &name)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return QDir(canonicalFolder.isEmpty() ? folder : canonicalFolder).filePath(name);
+}
+
+} // namespace
+
+std::optional<ImageProcessingService::LoadedItem> ImageProcessingService::loadBatchItem(
+    const QUrl &fileURL) const
+{
+    const QString path = fileURL.toLocalFile();
+    const QSize size = ImageDecoder::readSize(path);
+    if (!size.isValid())
+        return std::nullopt;
+    const QFileInfo info(path);
+    LoadedItem item;
+    item.pixelSize = QSizeF(size);
+    item.format = info.suffix().isEmpty() ? QStringLiteral("IMAGE") : info.suffix().toUpper();
+    item.byteSize = info.size();
+    item.thumbnail = ImageDecoder::decode(path, QSize(200, 200));
+    return item;
+}
+
+QSizeF ImageProcessingService::targetPixelSize(
+    qreal width, qreal height, const BatchProcessOptions &options)
+{
+    if (!(width > 0) || !(height > 0))
+        return { width, height };
+    QSizeF size;
+    switch (options.resizeMode) {
+    case ResizeMode::none:
+        return { width, height };
+    case ResizeMode::scale: {
+        const qreal factor = std::max(options.scalePercentage / 100.0, 0.05);
+        size = { std::round(width * factor), std::round(height * factor) };
+        break;
+    }
+    case ResizeMode::fitBounds: {
+        const qreal bound = options.maxBoundLength < 32 ? 32 : options.maxBoundLength;
+        const qreal longer = std::max(width, height);
+        if (longer <= bound)
+            return { width, height };
+        const qreal factor = bound / longer;
+        size = { std::round(width * factor), std::round(height * factor) };
+        break;
+    }
+    case ResizeMode::fixed:
+        size = { options.fixedWidth, options.fixedHeight };
+        break;
+    }
+    // A side that is not a number stays so, for the bounds check to refuse it.
+    const auto atLeastOne = [](qreal side) { return side < 1 ? 1.0 : side; };
+    return { atLeastOne(size.width()), atLeastOne(size.height()) };
+}
+
+bool ImageProcessingService::fitsOutputBounds(QSizeF size)
+{
+    const qreal w = std::trunc(size.width());
+    const qreal h = std::trunc(size.height());
+    return std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= 32767 && h <= 32767
+        && w * h <= 200e6;
+}
+
+ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
+    const ImageBatchItem &item, const BatchProcessOptions &options, const QUrl &outputFolder,
+    int index) const
+{
+    BatchOutcome outcome;
+    const QString source = item.fileURL.toLocalFile();
+    QImage image = ImageDecoder::decode(source);
+    if (image.isNull()) {
+        outcome.error = serviceError(404, QStringLiteral("无法解析源图像"));
+        return outcome;
+    }
+    const QSizeF target = targetPixelSize(image.width(), image.height(), options);
+    if (!fitsOutputBounds(target)) {
+        outcome.error
+            = serviceError(500, QStringLiteral("目标尺寸超出上限（单边最多 32767 像素）"));
+        return outcome;
+    }
+    const QSize pixels(int(target.width()), int(target.height()));
+    if (pixels != image.size()) {
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull()) {
+            outcome.error = serviceError(500, QStringLiteral("生成缩放图像失败"));
+            return outcome;
+        }
+    }
+
+    const Output output = resolveOutput(item);
+    const QString base = QFileInfo(source).completeBaseName();
+    QString name = outputName(base, output.extension, options, index);
+    const QString folder = outputFolder.toLocalFile();
+    // The source is never written over, also when the folder is reached through a link.
+    if (canonicalTarget(folder, name) == QFileInfo(source).canonicalFilePath())
+        name = base + QStringLiteral("_optimized")
+            + (output.extension.isEmpty() ? QString() : QLatin1Char('.') + output.extension);
+
+    const auto bytes = encode(withoutMetadata(image), output.format, options.compressionQuality);
+    if (!bytes) {
+        outcome.error = encodeFailure();
+        return outcome;
+    }
+    const QString path = OutputFiles::reserveFile(folder, name);
+    if (path.isEmpty()) {
+        outcome.error = Error { QStringLiteral("FileSystem"), int(QFileDevice::OpenError),
+            QStringLiteral("无法写入输出文件夹: ") + folder };
+        return outcome;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        outcome.error = Error { QStringLiteral("FileSystem"), int(file.error()),
+            QStringLiteral("写入输出文件失败: ") + file.errorString() };
+        QFile::remove(path);
+        return outcome;
+    }
+    outcome.outputURL = QUrl::fromLocalFile(path);
+    outcome.outputSize = QFileInfo(path).size();
+    return outcome;
+}

@@ -1,0 +1,319 @@
+#include "features/imagetools/ImageProcessingService.h"
+
+#include "ImageToolsFixtures.h"
+#include "core/images/ImageDecoder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using namespace ImageToolsFixtures;
+
+namespace {
+
+const ImageProcessingService &service()
+{
+    return ImageProcessingService::shared();
+}
+
+class ImageConversion : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sources.isValid());
+        ASSERT_TRUE(outputs.isValid());
+    }
+
+    QString source(const QString &name, const QImage &image = picture(30, 20))
+    {
+        const QString path = sources.filePath(name);
+        EXPECT_TRUE(image.save(path, QFileInfo(name).suffix().isEmpty() ? "png" : nullptr))
+            << path.toStdString();
+        return path;
+    }
+
+    static ImageBatchItem item(
+        const QString &path, TargetImageFormat format, const QString &originalFormat = QString())
+    {
+        ImageBatchItem item;
+        item.fileURL = QUrl::fromLocalFile(path);
+        item.originalName = QFileInfo(path).fileName();
+        item.originalFormat
+            = originalFormat.isEmpty() ? QFileInfo(path).suffix().toUpper() : originalFormat;
+        item.targetFormat = format;
+        return item;
+    }
+
+    ImageProcessingService::BatchOutcome convert(const ImageBatchItem &item,
+        const BatchProcessOptions &options = {}, int index = 0, const QString &folder = {})
+    {
+        return service().processBatchItem(
+            item, options, QUrl::fromLocalFile(folder.isEmpty() ? outputs.path() : folder), index);
+    }
+
+    QStringList written() const { return QDir(outputs.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir sources;
+    QTemporaryDir outputs;
+};
+
+TEST(ImageTargetSize, FollowsTheResizeMode)
+{
+    const auto size = [](ResizeMode mode, qreal w, qreal h, auto &&tune) {
+        BatchProcessOptions options;
+        options.resizeMode = mode;
+        tune(options);
+        return ImageProcessingService::targetPixelSize(w, h, options);
+    };
+    const auto percent
+        = [](double p) { return [p](BatchProcessOptions &o) { o.scalePercentage = p; }; };
+    const auto bound
+        = [](double b) { return [b](BatchProcessOptions &o) { o.maxBoundLength = b; }; };
+    const auto fixed = [](double w, double h) {
+        return [w, h](BatchProcessOptions &o) {
+            o.fixedWidth = w;
+            o.fixedHeight = h;
+        };
+    };
+    const auto nothing = [](BatchProcessOptions &) {};
+    EXPECT_EQ(size(ResizeMode::scale, 1000, 500, percent(3)), QSizeF(50, 25));
+    EXPECT_EQ(size(ResizeMode::scale, 4, 4, percent(1)), QSizeF(1, 1));
+    EXPECT_EQ(size(ResizeMode::scale, 10, 10, percent(1)), QSizeF(1, 1));
+    EXPECT_EQ(size(ResizeMode::scale, 101, 33, percent(50)), QSizeF(51, 17));
+    EXPECT_EQ(size(ResizeMode::fitBounds, 100, 50, bound(10)), QSizeF(32, 16));
+    EXPECT_EQ(size(ResizeMode::fitBounds, 4000, 3000, bound(1000)), QSizeF(1000, 750));
+    EXPECT_EQ(size(ResizeMode::fitBounds, 800, 600, bound(1000)), QSizeF(800, 600));
+    EXPECT_EQ(size(ResizeMode::fixed, 300, 200, fixed(0, 0)), QSizeF(1, 1));
+    EXPECT_EQ(size(ResizeMode::fixed, 300, 200, fixed(800.7, 10)), QSizeF(800.7, 10));
+    EXPECT_EQ(size(ResizeMode::none, 300, 200, nothing), QSizeF(300, 200));
+    EXPECT_EQ(size(ResizeMode::scale, 0, 200, percent(50)), QSizeF(0, 200));
+
+    const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
+    EXPECT_FALSE(
+        ImageProcessingService::fitsOutputBounds(size(ResizeMode::fixed, 30, 20, fixed(nan, 10))));
+    EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(32768, 1)));
+    EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(15000, 15000)));
+    EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(1e300, 1e300)));
+    EXPECT_TRUE(ImageProcessingService::fitsOutputBounds(QSizeF(32767, 6000)));
+}
+
+TEST_F(ImageConversion, NamesFollowTheRenameRule)
+{
+    const QString jpeg = source(u"photo.jpeg"_qs);
+    const struct
+    {
+        BatchRenameRule rule;
+        const char *text;
+        int index;
+        TargetImageFormat format;
+        const char *name;
+    } cases[] = {
+        { BatchRenameRule::sequential, "", 0, TargetImageFormat::jpeg, "image_001.jpg" },
+        { BatchRenameRule::sequential, "", 1234, TargetImageFormat::jpeg, "image_1235.jpg" },
+        { BatchRenameRule::sequential, "trip", 9, TargetImageFormat::png, "trip_010.png" },
+        { BatchRenameRule::addPrefix, "new_", 0, TargetImageFormat::webp, "new_photo.webp" },
+        { BatchRenameRule::addSuffix, "_small", 0, TargetImageFormat::tiff, "photo_small.tiff" },
+        { BatchRenameRule::keep, "", 0, TargetImageFormat::keep, "photo.png" },
+    };
+    for (const auto &c : cases) {
+        BatchProcessOptions options;
+        options.renameRule = c.rule;
+        options.renameText = QString::fromUtf8(c.text);
+        const auto outcome = convert(item(jpeg, c.format), options, c.index);
+        ASSERT_TRUE(outcome.ok()) << c.name << outcome.error->description.toStdString();
+        EXPECT_EQ(QFileInfo(outcome.outputURL.toLocalFile()).fileName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(outcome.outputSize, QFileInfo(outcome.outputURL.toLocalFile()).size());
+    }
+}
+
+TEST_F(ImageConversion, KeepingTheFormatWritesTheSourceFormatOrPng)
+{
+    const struct
+    {
+        const char *name;
+        const char *originalFormat;
+        const char *output;
+        const char *magic;
+    } cases[] = {
+        { "a.JPG", "JPG", "a.jpg", "\xFF\xD8\xFF" },
+        { "b.jpeg", "JPEG", "b.png", "\x89PNG" },
+        { "c.tif", "TIF", "c.png", "\x89PNG" },
+        { "d.webp", "original", "d.webp", "RIFF" },
+    };
+    for (const auto &c : cases) {
+        const QString path = source(QString::fromUtf8(c.name));
+        const auto outcome
+            = convert(item(path, TargetImageFormat::keep, QString::fromUtf8(c.originalFormat)));
+        ASSERT_TRUE(outcome.ok()) << c.name;
+        EXPECT_EQ(
+            QFileInfo(outcome.outputURL.toLocalFile()).fileName(), QString::fromUtf8(c.output));
+        EXPECT_TRUE(head(outcome.outputURL.toLocalFile()).startsWith(c.magic)) << c.name;
+    }
+}
+
+TEST_F(ImageConversion, EveryFormatIsWhatItsExtensionSays)
+{
+    const QString png = source(u"shot.png"_qs, picture(31, 21));
+    const struct
+    {
+        TargetImageFormat format;
+        const char *tool;
+        const char *says;
+    } cases[] = {
+        { TargetImageFormat::png, "identify", "PNG 31x21" },
+        { TargetImageFormat::jpeg, "identify", "JPEG 31x21" },
+        { TargetImageFormat::webp, "webpinfo", "Width: 31" },
+        { TargetImageFormat::heic, "heif-info", "image: 31x21" },
+        { TargetImageFormat::tiff, "tiffinfo", "Image Width: 31 Image Length: 21" },
+        { TargetImageFormat::pdf, "pdfinfo", "31 x 21 pts" },
+    };
+    for (const auto &c : cases) {
+        const auto outcome = convert(item(png, c.format));
+        ASSERT_TRUE(outcome.ok()) << rawValue(c.format).toStdString() << " "
+                                  << outcome.error->description.toStdString();
+        const QString out = outcome.outputURL.toLocalFile();
+        EXPECT_EQ(QFileInfo(out).suffix(), rawValue(c.format));
+        const auto report = run(QString::fromUtf8(c.tool), { out });
+        ASSERT_TRUE(report) << c.tool << " could not read " << out.toStdString();
+        EXPECT_TRUE(report->contains(c.says)) << c.tool << ": " << report->toStdString();
+        if (c.format != TargetImageFormat::pdf) {
+            EXPECT_EQ(ImageDecoder::readSize(out), QSize(31, 21)) << c.tool;
+        }
+    }
+}
+
+TEST_F(ImageConversion, LossyQualityAndNoMetadataOfTheSource)
+{
+    QImage noisy(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+    }
+    noisy.setText(u"Comment"_qs, u"private"_qs);
+    const QString path = source(u"noisy.png"_qs, noisy);
+    ASSERT_EQ(QImageReader(path).text(u"Comment"_qs), u"private"_qs);
+
+    BatchProcessOptions low;
+    low.compressionQuality = 0.2;
+    low.renameRule = BatchRenameRule::addSuffix;
+    low.renameText = u"_low"_qs;
+    BatchProcessOptions high = low;
+    high.compressionQuality = 0.95;
+    high.renameText = u"_high"_qs;
+    for (const TargetImageFormat format : { TargetImageFormat::jpeg, TargetImageFormat::webp }) {
+        const auto small = convert(item(path, format), low);
+        const auto large = convert(item(path, format), high);
+        ASSERT_TRUE(small.ok() && large.ok());
+        EXPECT_LT(small.outputSize, large.outputSize) << rawValue(format).toStdString();
+    }
+    const auto png = convert(item(path, TargetImageFormat::png));
+    ASSERT_TRUE(png.ok());
+    EXPECT_TRUE(QImageReader(png.outputURL.toLocalFile()).textKeys().isEmpty());
+}
+
+TEST_F(ImageConversion, SourcesDecodeUpright)
+{
+    const QString path = sources.filePath(u"turned.jpg"_qs);
+    // 40 × 20 pixels stored, shown turned a quarter clockwise (orientation 6).
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(orientedJpeg(picture(40, 20), 6));
+    file.close();
+    ASSERT_EQ(
+        run(u"identify"_qs, { u"-format"_qs, u"%[orientation]"_qs, path }), QByteArray("RightTop"));
+    const auto loaded = service().loadBatchItem(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelSize, QSizeF(20, 40));
+    EXPECT_EQ(loaded->format, u"JPG"_qs);
+    EXPECT_EQ(loaded->byteSize, QFileInfo(path).size());
+    EXPECT_EQ(loaded->thumbnail.size(), QSize(20, 40));
+
+    const auto outcome = convert(item(path, TargetImageFormat::png));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(QImage(outcome.outputURL.toLocalFile()).size(), QSize(20, 40));
+
+    const auto large
+        = service().loadBatchItem(QUrl::fromLocalFile(source(u"big.png"_qs, picture(800, 400))));
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->thumbnail.size(), QSize(200, 100));
+    EXPECT_EQ(
+        service().loadBatchItem(QUrl::fromLocalFile(source(u"noext"_qs)))->format, u"IMAGE"_qs);
+}
+
+TEST_F(ImageConversion, OutputsNeverReplaceAFile)
+{
+    const QString path = source(u"a.png"_qs);
+    const QByteArray original = head(path, 1 << 20);
+    // Into the source's own folder: a_optimized.png, then a_optimized_1.png.
+    const auto first = convert(item(path, TargetImageFormat::png), {}, 0, sources.path());
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(QFileInfo(first.outputURL.toLocalFile()).fileName(), u"a_optimized.png"_qs);
+    const auto second = convert(item(path, TargetImageFormat::png), {}, 0, sources.path());
+    EXPECT_EQ(QFileInfo(second.outputURL.toLocalFile()).fileName(), u"a_optimized_1.png"_qs);
+    EXPECT_EQ(head(path, 1 << 20), original);
+
+    // A linked folder leads to the source too.
+    const QString link = outputs.filePath(u"link"_qs);
+    ASSERT_TRUE(QFile::link(sources.path(), link));
+    const auto linked = convert(item(path, TargetImageFormat::png), {}, 0, link);
+    ASSERT_TRUE(linked.ok());
+    EXPECT_EQ(QFileInfo(linked.outputURL.toLocalFile()).fileName(), u"a_optimized_2.png"_qs);
+    EXPECT_EQ(head(path, 1 << 20), original);
+
+    // An older file of the same name in the output folder stays.
+    QFile older(outputs.filePath(u"a.jpg"_qs));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    const auto beside = convert(item(path, TargetImageFormat::jpeg));
+    ASSERT_TRUE(beside.ok());
+    EXPECT_EQ(QFileInfo(beside.outputURL.toLocalFile()).fileName(), u"a_1.jpg"_qs);
+    EXPECT_EQ(head(outputs.filePath(u"a.jpg"_qs)), QByteArray("older"));
+}
+
+TEST_F(ImageConversion, FailuresLeaveNoFile)
+{
+    QFile text(sources.filePath(u"notes.png"_qs));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an image at all");
+    text.close();
+    EXPECT_FALSE(service().loadBatchItem(QUrl::fromLocalFile(text.fileName())));
+    const auto unreadable = convert(item(text.fileName(), TargetImageFormat::png));
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_EQ(unreadable.error->domain, u"ImageProcessingService"_qs);
+    EXPECT_EQ(unreadable.error->code, 404);
+    EXPECT_EQ(unreadable.error->description, u"无法解析源图像"_qs);
+
+    const QString path = source(u"b.png"_qs);
+    BatchProcessOptions huge;
+    huge.resizeMode = ResizeMode::fixed;
+    huge.fixedWidth = 1e12;
+    huge.fixedHeight = 10;
+    for (const double width : { 1e12, 40000.0, std::numeric_limits<double>::infinity() }) {
+        huge.fixedWidth = width;
+        const auto outcome = convert(item(path, TargetImageFormat::png), huge);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->code, 500);
+        EXPECT_EQ(outcome.error->description, u"目标尺寸超出上限（单边最多 32767 像素）"_qs);
+    }
+
+    // libwebp takes no side over 16383 px: the item fails instead of writing PNG bytes.
+    BatchProcessOptions wide;
+    wide.resizeMode = ResizeMode::fixed;
+    wide.fixedWidth = 16400;
+    wide.fixedHeight = 2;
+    const auto webp = convert(item(path, TargetImageFormat::webp), wide);
+    ASSERT_FALSE(webp.ok());
+    EXPECT_EQ(webp.error->code, 500);
+    EXPECT_EQ(webp.error->description, u"图像转码导出失败"_qs);
+    EXPECT_TRUE(written().isEmpty()) << written().join(u", "_qs).toStdString();
+}
+
+} // namespace
