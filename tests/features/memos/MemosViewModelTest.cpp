@@ -3,6 +3,7 @@
 #include "features/memos/MemoTestHelpers.h"
 
 #include "platform/Preferences.h"
+#include "support/FileManagerService.h"
 #include "support/Waiting.h"
 
 #include <QClipboard>
@@ -572,4 +573,21 @@ TEST_F(MemosViewModelTest, LocatingAMemoShowsTheWholeStream)
     EXPECT_FALSE(vm->selectedMemoTag());
     EXPECT_TRUE(vm->memoSearchText().isEmpty());
     EXPECT_EQ(lastToast(), QStringLiteral("已定位至对应笔记"));
+}
+
+TEST_F(MemosViewModelTest, RevealingAnImageNothingCouldShowEndsInAWarning)
+{
+    if (TestSupport::fileManagerAnswers())
+        GTEST_SKIP() << "a file manager answers on this desktop";
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(image);
+    ASSERT_TRUE(vm->createMemoFromClipboard());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+    ASSERT_EQ(vm->allMemos().size(), 1);
+    toasts.clear();
+    // Offscreen, no file manager shows the image and the desktop opens no folder.
+    vm->revealImageInFileManager(vm->allMemos().first().images.value(0));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("在文件管理器中显示失败") });
 }
