@@ -341,10 +341,7 @@ void SublimeTextViewer::setDocument(const std::shared_ptr<const TextFileDocument
     if (document == m_document)
         return;
     // The segments in view now: the text shown is the document's beginning, or its window.
-    const qint64 top = qint64(m_scrollView->verticalScrollBar()->value() / m_textView->rowHeight());
-    const qint64 bottom = top + qint64(m_scrollView->viewport()->height() / m_textView->rowHeight()) + 1;
-    const qsizetype first = m_textView->segmentOfRow(top);
-    const qsizetype last = m_textView->segmentOfRow(bottom);
+    const auto [first, last] = segmentsInView();
     cancelSearch();
     ++m_textGeneration; // an index job of the text before is for nothing now
     m_document = document;
@@ -380,15 +377,21 @@ void SublimeTextViewer::loadWindow(qsizetype first, qsizetype last)
     m_loadingWindow = false;
 }
 
+std::pair<qsizetype, qsizetype> SublimeTextViewer::segmentsInView() const
+{
+    const qreal rowHeight = m_textView->rowHeight();
+    const int scrolled = std::max(0, m_scrollView->verticalScrollBar()->value() - int(SublimeInnerTextView::kInset));
+    const qint64 top = qint64(scrolled / rowHeight);
+    const qint64 bottom = top + qint64(m_scrollView->viewport()->height() / rowHeight) + 1;
+    return { m_textView->segmentOfRow(top), m_textView->segmentOfRow(bottom) };
+}
+
 void SublimeTextViewer::keepWindowInView()
 {
     if (!m_document || m_loadingWindow)
         return;
-    const qreal rowHeight = m_textView->rowHeight();
-    const qint64 top = qint64(std::max(0, m_scrollView->verticalScrollBar()->value() - int(SublimeInnerTextView::kInset)) / rowHeight);
-    const qint64 bottom = top + qint64(m_scrollView->viewport()->height() / rowHeight) + 1;
-    const qsizetype first = m_textView->segmentOfRow(top);
-    const qsizetype last = std::min<qsizetype>(m_textView->segmentOfRow(bottom), m_document->segmentCount() - 1);
+    const auto [first, inView] = segmentsInView();
+    const qsizetype last = std::min<qsizetype>(inView, m_document->segmentCount() - 1);
     const qsizetype windowFirst = m_textView->windowFirstSegment();
     const qsizetype windowEnd = windowFirst + m_textView->windowSegmentCount();
     if (first >= windowFirst && last < windowEnd)

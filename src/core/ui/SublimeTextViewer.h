@@ -96,6 +96,9 @@ private:
     void cancelSearch();
     void finishSearch(quint64 generation, QList<Match> matches, bool capped);
     void showMatch(qsizetype index);
+    // The first and the last segment of the rows in view.
+    std::pair<qsizetype, qsizetype> segmentsInView() const;
+    // Reads the window around the rows in view when they left it.
     void keepWindowInView();
     void loadWindow(qsizetype first, qsizetype last);
     void applyShowLineNumbers(bool show);

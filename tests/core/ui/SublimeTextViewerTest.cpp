@@ -290,6 +290,14 @@ TEST(SublimeTextViewer, ADocumentIsReadThroughWindowsAndSearchedWhole)
     EXPECT_EQ(f.viewer->matchCount(), 0);
     EXPECT_EQ(f.viewer->currentMatch(), -1);
 
+    // With soft wrap the rows are the document's wrapped rows; the bottom is still its last line.
+    f.viewer->setSoftWrap(true);
+    f.viewer->setScrollToBottomTrigger(QUuid::createUuid());
+    settle();
+    f.viewer->gutterView()->repaint();
+    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines));
+    f.viewer->setSoftWrap(false);
+
     // A text again leaves the document.
     f.setText(QStringLiteral("short"));
     EXPECT_FALSE(f.viewer->document());
