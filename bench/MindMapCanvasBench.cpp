@@ -1,7 +1,9 @@
 // One paint of the mind-map canvas for a 1,000-node map at 1200 × 800, the layout included as on
 // every drag step, against that layout alone. Target: the paint within 2× the layout (bubbles out
 // of view are not painted) and under 16 ms. Both report the processor time of the whole process,
-// so that work Qt hands to its thread pool counts too. Run: build/bench/MindMapCanvasBench
+// so that work Qt hands to its thread pool counts too; at the end the two are measured once more
+// in turns, so both meet the same load, and the ratio of the fastest of each is printed.
+// Run: build/bench/MindMapCanvasBench
 #include "core/Fonts.h"
 #include "features/mindmap/MindMapCanvasScene.h"
 
@@ -10,6 +12,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <limits>
 
 namespace {
 
@@ -96,6 +103,44 @@ void BM_LayoutAlone(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+double processorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The fastest of eleven paints against the fastest of eleven layouts, taken in turns.
+void printRatio()
+{
+    const MindMapNode root = makeMap();
+    const MindMapCanvasInput input = inputFor(root);
+    const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
+    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    const auto time = [](const auto &work) {
+        const double start = processorSeconds();
+        work();
+        return processorSeconds() - start;
+    };
+    double layout = std::numeric_limits<double>::max();
+    double paint = std::numeric_limits<double>::max();
+    for (int i = 0; i < 11; ++i) {
+        layout = std::min(layout, time([&] {
+            const MindMapLayoutResult result = MindMapLayoutEngine::layout(
+                root, input.theme, plane.originX, plane.centerY);
+            benchmark::DoNotOptimize(result.bounds);
+        }));
+        paint = std::min(paint, time([&] {
+            QPainter painter(&image);
+            MindMapCanvasScene(input).paint(painter);
+        }));
+    }
+    std::printf("\nFastest of eleven, processor time:\n");
+    std::printf("  paint with its layout / layout alone (held to 2x): %7.3f ms / %7.3f ms = %5.2fx\n",
+        paint * 1000, layout * 1000, paint / layout);
+    std::printf("  paint with its layout (held to 16 ms): %7.3f ms\n", paint * 1000);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,5 +152,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printRatio();
     return 0;
 }

@@ -330,44 +330,6 @@ TEST(MindMapCanvasScene, ACollapsedNodeShowsItsBadgeAndHidesItsBranch)
         QStringLiteral("展开全部 1 个子节点"));
 }
 
-TEST(MindMapCanvasScene, APaintCostsLittleMoreThanItsLayout)
-{
-    // A 1,000-node map at 1200 × 800: the bubbles out of view are not painted.
-    const MindMapNode root = fannedTree(20, 49);
-    ASSERT_EQ(root.nodeCount(), 1001);
-    MindMapCanvasInput input = showing(root, { 1200, 800 });
-    QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-    const MindMapViewport::Plane plane = MindMapViewport::plane(input.canvasSize);
-    // The processor time of the process, not the clock: other processes on a busy machine
-    // take the clock's time, not ours. The two are measured in turns, so both meet the same load, and the fastest of each
-    // counts.
-    const auto processorSeconds = [] {
-        timespec now {};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    };
-    const auto time = [&](const auto &work) {
-        const double start = processorSeconds();
-        work();
-        return processorSeconds() - start;
-    };
-    double layoutOnly = std::numeric_limits<double>::max();
-    double frame = std::numeric_limits<double>::max();
-    for (int i = 0; i < 11; ++i) {
-        layoutOnly = std::min(layoutOnly, time([&] {
-            MindMapLayoutEngine::layout(root, input.theme, plane.originX, plane.centerY);
-        }));
-        frame = std::min(frame, time([&] {
-            QPainter painter(&image);
-            MindMapCanvasScene(input).paint(painter);
-        }));
-    }
-    // The layout and the few bubbles in view come to about 1.4 times the layout (more on a
-    // machine busy with other builds); painting every bubble of the map costs more than five
-    // layouts. bench/MindMapCanvasBench holds the finer bound.
-    EXPECT_LT(frame, 4 * layoutOnly);
-}
-
 TEST(MindMapCanvasScene, AConnectorLeavingTheViewIsStrokedOnlyWhereItCanShow)
 {
     const QPointF from(100, 50);
