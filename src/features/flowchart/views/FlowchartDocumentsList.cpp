@@ -35,6 +35,8 @@ QList<FlowchartDocument> FlowchartDocumentsList::filteredDocuments(
 
 QString FlowchartDocumentsList::emptyStateText() const
 {
+    if (!m_viewModel.hasLoadedDocuments())
+        return {}; // nothing to say before the list was read
     return m_viewModel.documentSearchText().isEmpty() ? QStringLiteral("暂无流程图")
                                                       : QStringLiteral("未找到匹配流程图");
 }

@@ -37,6 +37,8 @@ QList<MindMapDocument> MindMapDocumentsSidebar::filteredDocuments(
 
 QString MindMapDocumentsSidebar::emptyStateText() const
 {
+    if (!m_viewModel.hasLoadedDocuments())
+        return {}; // nothing to say before the list was read
     return m_viewModel.documentSearchText().isEmpty() ? QStringLiteral("暂无思维导图")
                                                       : QStringLiteral("未找到匹配导图");
 }
