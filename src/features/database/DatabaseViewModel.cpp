@@ -83,7 +83,9 @@ DatabasePaging DatabaseViewModel::paging() const
 
 bool DatabaseViewModel::isLoadingAllRows() const
 {
-    return m_pending && m_pending->readRows && m_pending->pageSize < 1;
+    // Only the rows of the table shown: a table still to be counted has no total to show yet.
+    return m_pending && m_pending->readRows && m_pending->pageSize < 1 && !m_pending->readTable
+        && !m_pending->listTables;
 }
 
 qint64 DatabaseViewModel::rowsReadSoFar() const

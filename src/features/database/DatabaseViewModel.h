@@ -98,7 +98,8 @@ public:
     qint64 pageEndRow() const { return paging().pageEndRow(); }
 
     bool isReading() const { return m_pending.has_value(); }
-    // While every row of a table is read: how many are in so far (for the progress display).
+    // While every row of the table shown is read: how many are in so far (for the progress
+    // display).
     bool isLoadingAllRows() const;
     qint64 rowsReadSoFar() const;
 

@@ -201,6 +201,11 @@ TEST_F(DatabaseViewModelTest, PagingClampsLoadsAllAndRefreshReturnsToPageOne)
     EXPECT_FALSE(viewModel.isLoadingAllRows());
     EXPECT_EQ(viewModel.rowsReadSoFar(), 0);
     EXPECT_EQ(viewModel.pageSize(), -1);
+    viewModel.selectTable(QStringLiteral("beta"));
+    EXPECT_FALSE(viewModel.isLoadingAllRows()) << "another table is counted first";
+    ASSERT_TRUE(idle());
+    viewModel.selectTable(QStringLiteral("alpha"));
+    ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.totalPages(), 1);
     EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 120);
     EXPECT_TRUE(viewModel.isShowingAllRows());
