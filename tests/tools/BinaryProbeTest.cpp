@@ -1,0 +1,98 @@
+// kelo-probe's binary inspector, run as a person would from a shell: a file's kind, a window of
+// it, its dump and strings, and the preview driven through paging, search, go-to and keys.
+#include "support/ProbeProcess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BinaryProbe : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+
+    nlohmann::json run(const QStringList &args)
+    {
+        const TestSupport::ProbeOutput probe
+            = TestSupport::runProbe(home.path(), QStringList { QStringLiteral("binary") } + args);
+        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+    }
+
+    QString makeFile(const QByteArray &bytes)
+    {
+        const QString path = home.filePath(QStringLiteral("sample.bin"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(BinaryProbe, ReadsAFilesKindWindowDumpAndStrings)
+{
+    QByteArray bytes(5000, '\0');
+    bytes.replace(0, 8, "\x89PNG\r\n\x1A\n");
+    bytes.replace(100, 10, "hello text");
+    const QString path = makeFile(bytes);
+
+    const nlohmann::json kinds = run({ "detect", path, home.path() });
+    EXPECT_EQ(kinds[0]["signature"]["name"], "PNG 图像");
+    EXPECT_TRUE(kinds[1]["signature"].is_null());
+    EXPECT_EQ(run({ "detect-bytes", "1F 8B" })[0]["signature"]["signatureHex"], "1F 8B");
+
+    const nlohmann::json window = run({ "read", path, "--offset", "-3", "--length", "4" });
+    EXPECT_EQ(window["hex"], "89 50 4E 47");
+    EXPECT_EQ(window["totalSize"], 5000);
+    const nlohmann::json folder = run({ "read", home.path() });
+    EXPECT_EQ(folder["errorMessage"].get<std::string>().rfind("读取失败: ", 0), 0u);
+
+    const nlohmann::json dump = run({ "dump", path, "--page", "2", "--page-size", "4096" });
+    EXPECT_EQ(dump["baseOffset"], 4096);
+    EXPECT_EQ(dump["length"], 904);
+    EXPECT_EQ(dump["text"].get<std::string>().substr(0, 10), "00001000  ");
+
+    const nlohmann::json strings = run({ "strings", path });
+    ASSERT_EQ(strings["count"], 1);
+    EXPECT_EQ(strings["items"][0]["offset"], 100);
+    EXPECT_EQ(strings["items"][0]["text"], "hello text");
+
+    const nlohmann::json values = run({ "values", path, "--offset", "1" });
+    EXPECT_EQ(values["byteHex"], "50");
+    EXPECT_EQ(values["uint16BE"], 0x504E);
+    EXPECT_EQ(run({ "values", path, "--offset", "4999" })["int16LE"], nullptr);
+}
+
+TEST_F(BinaryProbe, DrivesThePreviewStepByStep)
+{
+    QByteArray bytes(5000, '\0');
+    bytes.replace(4096 + 10, 2, "MZ");
+    const QString path = makeFile(bytes);
+    const nlohmann::json states = run({ "preview", path, "search-hex", "4d 5a", "next", "step",
+        "+1", "goto", "5000", "goto", "0x10", "key", "ctrl+a", "key", "escape" });
+    ASSERT_EQ(states.size(), 8u);
+    EXPECT_EQ(states[0]["totalPages"], 2);
+    EXPECT_EQ(states[0]["selectedRange"], nlohmann::json::array({ 0, 0 }));
+    EXPECT_EQ(states[1]["matchCount"], 0);
+    EXPECT_EQ(states[2]["currentPage"], 2);
+    EXPECT_EQ(states[2]["matches"], nlohmann::json::array({ 10, 11 }));
+    EXPECT_EQ(states[2]["offsetRange"], "0x00001000 - 0x00001387");
+    EXPECT_EQ(states[2]["pager"]["next"], false);
+    EXPECT_EQ(states[3]["counter"], "2/2");
+    EXPECT_EQ(states[3]["selectedRange"], nlohmann::json::array({ 11, 11 }));
+    EXPECT_EQ(states[4]["gotoOpen"], true);
+    EXPECT_EQ(states[4]["gotoInput"], "5000");
+    EXPECT_EQ(states[5]["currentPage"], 1);
+    EXPECT_EQ(states[5]["selectedRange"], nlohmann::json::array({ 16, 16 }));
+    EXPECT_EQ(states[5]["gotoOpen"], false);
+    EXPECT_EQ(states[5]["reads"], 3);
+    EXPECT_EQ(states[6]["selectedRange"], nlohmann::json::array({ 0, 4095 }));
+    EXPECT_EQ(states[7]["closed"], true);
+}
