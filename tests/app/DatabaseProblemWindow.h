@@ -14,6 +14,7 @@
 #include "support/BadDatabases.h"
 #include "support/FileEnvironment.h"
 #include "support/Screenshots.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QTest>
@@ -60,7 +61,7 @@ inline void expectShown(RootView &root, DatabaseProblem::Kind kind)
     EXPECT_EQ(DatabaseManager::shared().db(), nullptr);
 
     DatabaseProblemView *view = root.databaseProblemView();
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::waitFor([view] { return view->isVisible(); }));
     EXPECT_FALSE(root.sidebar()->isVisible());
     EXPECT_EQ(view->problem(), *problem);
     EXPECT_EQ(view->look().title, problem->title());

@@ -286,9 +286,9 @@ TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
         QWidget *target = bar->childAt(point);
         ASSERT_NE(target, nullptr);
         QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 1000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return window.isMaximized(); }));
         QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMaximized(); }, 1000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !window.isMaximized(); }));
     }
 }
 

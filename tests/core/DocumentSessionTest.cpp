@@ -124,7 +124,7 @@ TEST(DocumentSessionTest, ChangesAreStoredAfterTheDelayAndBeforeAnotherDocumentO
     notes.edit(QStringLiteral("一"));
     EXPECT_TRUE(notes.session.hasUnsavedChanges());
     EXPECT_TRUE(notes.session.isAutoSavePending());
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }, 5000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }));
     EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("一"));
     EXPECT_TRUE(notes.session.lastSavedTimeString().startsWith(QStringLiteral("已自动保存 ")));
     EXPECT_TRUE(notes.toasts.isEmpty());

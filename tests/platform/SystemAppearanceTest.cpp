@@ -1,5 +1,7 @@
 #include "platform/SystemAppearance.h"
 
+#include "support/Waiting.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -88,14 +90,14 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
 
         SystemAppearance &appearance = SystemAppearance::shared();
         EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.prefersDark(); }, 5000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
 
         QSignalSpy changed(&appearance, &SystemAppearance::changed);
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
         signal << u"org.freedesktop.appearance"_qs << u"color-scheme"_qs
                << QVariant::fromValue(QDBusVariant(QVariant::fromValue(2u)));
         ASSERT_TRUE(portalBus.send(signal));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !appearance.prefersDark(); }, 5000));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !appearance.prefersDark(); }));
         EXPECT_EQ(changed.count(), 1);
 
         // Other settings of the portal change nothing.
@@ -111,7 +113,7 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
         ASSERT_TRUE(portalBus.send(other));
         ASSERT_TRUE(
             portalBus.send(QDBusMessage::createSignal(kPath, u"org.kelo.Test"_qs, u"Marker"_qs)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return marker.received == 1; }, 5000));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return marker.received == 1; }));
         EXPECT_FALSE(appearance.prefersDark());
         EXPECT_EQ(changed.count(), 1);
     }

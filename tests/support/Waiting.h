@@ -4,8 +4,10 @@
 
 namespace TestSupport {
 
-// Runs the event loop until done() holds, for at most timeoutMs; returns done().
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000);
+// Runs the event loop until done() holds, for at most timeoutMs; returns done(). The time is a
+// guard against a hang, never a bound on how fast something happens: a machine busy with builds
+// and other tests takes many times the usual time, so the default is generous.
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000);
 
 // Runs the event loop until nothing more would change what the widgets show: every posted event,
 // zero-delay timer and deferred deletion handled, no image decoding or other pool work left whose

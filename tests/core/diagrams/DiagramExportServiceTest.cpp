@@ -3,6 +3,7 @@
 #include "core/diagrams/DiagramExportService.h"
 
 #include "core/Theme.h"
+#include "support/Waiting.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -76,7 +77,7 @@ TEST(DiagramExportService, LargePicturesGetASmallerScaleOrAreRefused)
 TEST(DiagramExportService, PicturesAreLightWhileTheWindowIsDark)
 {
     ThemeManager::shared().setAppearanceMode(AppearanceMode::dark);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ThemeManager::shared().isDark(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitFor([] { return ThemeManager::shared().isDark(); }));
     const QColor dark = Theme::cardBackground();
     const QColor light = [] {
         const Theme::AppearanceScope scope(false);
@@ -88,7 +89,7 @@ TEST(DiagramExportService, PicturesAreLightWhileTheWindowIsDark)
     QObject context;
     DiagramExportService::renderPNGAsync(filled({ 40, 30 }, [] { return Theme::cardBackground(); }),
         2, &context, [&](const DiagramRender &render) { result = render; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return result.has_value(); }));
     ASSERT_TRUE(result->ok());
     const QImage image = QImage::fromData(result->png, "png");
     EXPECT_EQ(image.size(), QSize(80, 60));

@@ -70,7 +70,7 @@ TEST(CrossFade, TheOldPictureFadesOutOverTheNewOne)
     QTest::mouseClick(area.swatch, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(area.swatch->clicks, 1);
 
-    EXPECT_TRUE(waitFor([&] { return !CrossFade::isFading(area.swatch); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return !CrossFade::isFading(area.swatch); }));
     EXPECT_EQ(pixel(area.page.get(), QPoint(50, 50)), QColor(Qt::blue));
     EXPECT_EQ(visibleOverlays(area.page.get()), 0);
 }

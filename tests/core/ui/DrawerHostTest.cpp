@@ -41,7 +41,7 @@ TEST(DrawerHost, SlidesTheDrawerInAtTheRightEdgeAndOutAgain)
     EXPECT_TRUE(page.host->isShown());
     EXPECT_EQ(drawer->parentWidget(), page.area.get());
     EXPECT_TRUE(page.host->dimLayer()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return page.host->progress() == 1.0; }, 2000)); // 0.22 s
+    EXPECT_TRUE(waitFor([&] { return page.host->progress() == 1.0; })); // 0.22 s
     EXPECT_EQ(drawer->geometry(), QRect(900 - 580, 0, 580, 600));
     EXPECT_EQ(widths, QList<int>{580});
 

@@ -202,7 +202,7 @@ TEST(SublimeTextViewer, SearchSelectsTheFirstMatchAndKeepsItsRules)
     EXPECT_EQ(f.selection(), std::make_pair(first, first + 6));
     EXPECT_TRUE(f.text()->isFindIndicatorShown());
     EXPECT_GT(f.vertical()->value(), 0); // scrolled into view
-    EXPECT_TRUE(waitFor([&] { return !f.text()->isFindIndicatorShown(); }, 2000)); // half a second
+    EXPECT_TRUE(waitFor([&] { return !f.text()->isFindIndicatorShown(); })); // half a second
 
     f.viewer->setSearchText(QString()); // empty: the selection stays
     EXPECT_EQ(f.selection(), std::make_pair(first, first + 6));

@@ -5,6 +5,7 @@
 #include "features/flowchart/FlowchartRepository.h"
 
 #include "FlowchartTestHelpers.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
@@ -119,7 +120,7 @@ TEST_F(FlowchartViewModelTest, TenQuickEditsMakeOneSaveASecondAfterTheLast)
         viewModel->setNodeText(QStringLiteral("a"), QString::number(i));
     EXPECT_TRUE(viewModel->hasUnsavedChanges());
     EXPECT_EQ(writes.count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewModel->hasUnsavedChanges(); }, 3000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel->hasUnsavedChanges(); }));
     EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(viewModel->lastSavedTimeString().startsWith(QStringLiteral("已自动保存 ")));
     EXPECT_EQ(
@@ -455,7 +456,7 @@ TEST_F(FlowchartViewModelTest, AFailedSaveKeepsTheChangesPendingAndSaysSo)
 
         // So does the autosave.
         toasts.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 3000));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
         EXPECT_EQ(toasts, QStringList({ QStringLiteral("保存流程图失败") }));
         EXPECT_TRUE(viewModel->hasUnsavedChanges());
 

@@ -558,7 +558,7 @@ TEST_F(DatabaseViewsTest, ASpinnerTurnsBesideRefreshWhileAPageWaitsForTheFile)
     ASSERT_TRUE(waitFor([&] { return holder.readAllStandardOutput().contains("locked"); }));
     footer().nextPageButton()->click();
     ASSERT_TRUE(viewModel().isReading());
-    EXPECT_TRUE(waitFor([&] { return data->readSpinner()->isVisible(); }, 2500));
+    EXPECT_TRUE(waitFor([&] { return data->readSpinner()->isVisible(); }));
     EXPECT_TRUE(data->readSpinner()->isSpinning());
     EXPECT_TRUE(table().isVisible()) << "the page stays on screen while the next one is read";
     TestSupport::saveScreenshot(page.get(), QStringLiteral("database_reading_page"));
