@@ -1,5 +1,6 @@
 #include "features/binary/BinaryReaderService.h"
 
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <algorithm>
@@ -72,6 +73,20 @@ void appendOffset(QByteArray &out, qint64 offset)
         out.append(digits[--count]);
 }
 
+// A random identifier from the fast generator: a page has up to 500 strings, each with its own.
+QUuid newId()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QUuid id;
+    id.data1 = words[0];
+    id.data2 = quint16(words[1]);
+    id.data3 = quint16(((words[1] >> 16) & 0x0FFF) | 0x4000); // version 4
+    std::memcpy(id.data4, &words[2], sizeof id.data4);
+    id.data4[0] = uchar((id.data4[0] & 0x3F) | 0x80); // variant
+    return id;
+}
+
 struct SignatureRow
 {
     const char *magic; // bytes that begin the head; empty for a row tested otherwise
@@ -85,7 +100,7 @@ struct SignatureRow
 FileSignatureInfo info(
     const char *name, const char *category, const QString &description, const char *signatureHex)
 {
-    return { QUuid::createUuid(), QString::fromUtf8(name), QString::fromUtf8(category), description,
+    return { newId(), QString::fromUtf8(name), QString::fromUtf8(category), description,
         QString::fromUtf8(signatureHex) };
 }
 
@@ -257,34 +272,46 @@ QString hexDump(QByteArrayView data, qint64 baseOffset, int bytesPerLine)
     if (data.isEmpty() || bytesPerLine < 1)
         return {};
     const qsizetype width = 3 * qsizetype(bytesPerLine) + (bytesPerLine > 8 ? 1 : 0);
-    const qsizetype lines = (data.size() + bytesPerLine - 1) / bytesPerLine;
-    QByteArray out;
-    out.reserve(lines * (20 + width + 3 + bytesPerLine));
-    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    // Written in place into a buffer of the exact size: the dump of a page is on the main thread.
+    qsizetype total = 0;
     for (qsizetype lineStart = 0; lineStart < data.size(); lineStart += bytesPerLine) {
-        const qsizetype lineEnd = std::min(lineStart + bytesPerLine, data.size());
-        appendOffset(out, baseOffset + lineStart);
-        out.append("  ", 2);
-        const qsizetype columnStart = out.size();
-        const qsizetype count = lineEnd - lineStart;
+        const qsizetype count = std::min<qsizetype>(bytesPerLine, data.size() - lineStart);
+        total += hexOffset(baseOffset + lineStart).size() + 2 + width + 2 + count + 2;
+    }
+    QString out(total, Qt::Uninitialized);
+    char16_t *cursor = reinterpret_cast<char16_t *>(out.data());
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    QByteArray offset;
+    for (qsizetype lineStart = 0; lineStart < data.size(); lineStart += bytesPerLine) {
+        const qsizetype count = std::min<qsizetype>(bytesPerLine, data.size() - lineStart);
+        offset.clear();
+        appendOffset(offset, baseOffset + lineStart);
+        for (char digit : std::as_const(offset))
+            *cursor++ = char16_t(digit);
+        *cursor++ = u' ';
+        *cursor++ = u' ';
+        char16_t *column = cursor;
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0)
-                out.append(' ');
+                *cursor++ = u' ';
             if (i == 8)
-                out.append(' '); // the empty piece after the 8th byte
+                *cursor++ = u' '; // the empty piece after the 8th byte
             const uchar byte = bytes[lineStart + i];
-            out.append(kHexDigits[byte >> 4]);
-            out.append(kHexDigits[byte & 0xF]);
+            *cursor++ = char16_t(kHexDigits[byte >> 4]);
+            *cursor++ = char16_t(kHexDigits[byte & 0xF]);
         }
-        const qsizetype written = out.size() - columnStart;
-        if (written < width)
-            out.append(width - written, ' ');
-        out.append(" |", 2);
-        for (qsizetype i = lineStart; i < lineEnd; ++i)
-            out.append(isPrintable(bytes[i]) ? char(bytes[i]) : '.');
-        out.append("|\n", 2);
+        while (cursor - column < width)
+            *cursor++ = u' ';
+        *cursor++ = u' ';
+        *cursor++ = u'|';
+        for (qsizetype i = 0; i < count; ++i) {
+            const uchar byte = bytes[lineStart + i];
+            *cursor++ = isPrintable(byte) ? char16_t(byte) : u'.';
+        }
+        *cursor++ = u'|';
+        *cursor++ = u'\n';
     }
-    return QString::fromLatin1(out);
+    return out;
 }
 
 QList<ExtractedStringItem> extractStrings(
@@ -295,7 +322,7 @@ QList<ExtractedStringItem> extractStrings(
     const auto take = [&](qsizetype end) {
         const qsizetype length = end - runStart;
         if (runStart >= 0 && length >= minLength) {
-            items.append({ QUuid::createUuid(), baseOffset + runStart, int(length),
+            items.append({ newId(), baseOffset + runStart, int(length),
                 QString::fromLatin1(data.sliced(runStart, length)) });
         }
         runStart = -1;
