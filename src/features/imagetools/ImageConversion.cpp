@@ -7,6 +7,7 @@
 #include "features/imagetools/HeifEncoder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,10 +34,14 @@ ImageProcessingService::Error encodeFailure()
     return serviceError(500, QStringLiteral("图像转码导出失败"));
 }
 
-// The pixels alone: no text keys, resolution or colour space of the source. The writers would
-// otherwise carry the source's comments and dpi into the output.
-QImage withoutMetadata(const QImage &image)
+// The pixels alone, in sRGB: no text keys, resolution or colour profile of the source. The
+// writers would otherwise carry the source's comments and dpi into the output; a source in
+// another colour space is converted first, so its colours stay without its profile.
+QImage withoutMetadata(const QImage &source)
 {
+    QImage image = source;
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
     QImage fresh(image.size(), image.format());
     if (fresh.isNull())
         return fresh;

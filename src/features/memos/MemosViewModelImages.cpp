@@ -7,6 +7,7 @@
 #include "core/OutputFiles.h"
 #include "core/images/ImageLoader.h"
 #include "platform/FileManager.h"
+#include "platform/UserFolders.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -177,7 +177,7 @@ void MemosViewModel::saveImageToDownloads(const QUrl &url)
         showToast(QStringLiteral("保存失败：原图文件不存在"), ToastKind::warning);
         return;
     }
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString downloads = UserFolders::downloadsFolder();
     if (downloads.isEmpty() || !QDir().mkpath(downloads)) {
         showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"), ToastKind::warning);
         return;

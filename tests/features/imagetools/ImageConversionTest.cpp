@@ -3,6 +3,7 @@
 #include "ImageToolsFixtures.h"
 #include "core/images/ImageDecoder.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -216,6 +217,36 @@ TEST_F(ImageConversion, LossyQualityAndNoMetadataOfTheSource)
     const auto png = convert(item(path, TargetImageFormat::png));
     ASSERT_TRUE(png.ok());
     EXPECT_TRUE(QImageReader(png.outputURL.toLocalFile()).textKeys().isEmpty());
+
+    // A wide-gamut source loses its profile but keeps its colours.
+    QImage wide(8, 8, QImage::Format_RGB32);
+    wide.fill(QColor(200, 60, 30));
+    wide.setColorSpace(QColorSpace::DisplayP3);
+    const QString p3 = source(u"p3.png"_qs, wide);
+    const auto plain = convert(item(p3, TargetImageFormat::png));
+    ASSERT_TRUE(plain.ok());
+    const QImage written(plain.outputURL.toLocalFile());
+    EXPECT_NE(written.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    const QColor expected = wide.convertedToColorSpace(QColorSpace::SRgb).pixelColor(4, 4);
+    EXPECT_EQ(written.pixelColor(4, 4).rgb(), expected.rgb());
+}
+
+TEST_F(ImageConversion, HeicSourcesConvertBack)
+{
+    const QString png = source(u"pic.png"_qs, picture(64, 48));
+    const auto heic = convert(item(png, TargetImageFormat::heic));
+    ASSERT_TRUE(heic.ok());
+    const auto loaded = service().loadBatchItem(heic.outputURL);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelSize, QSizeF(64, 48));
+    EXPECT_EQ(loaded->format, u"HEIC"_qs);
+    BatchProcessOptions half;
+    half.resizeMode = ResizeMode::scale;
+    half.scalePercentage = 50;
+    const auto back = convert(item(heic.outputURL.toLocalFile(), TargetImageFormat::tiff), half);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(run(u"identify"_qs, { u"-format"_qs, u"%m %wx%h"_qs, back.outputURL.toLocalFile() }),
+        QByteArray("TIFF 32x24"));
 }
 
 TEST_F(ImageConversion, SourcesDecodeUpright)
