@@ -19,8 +19,8 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libheif-dev
     # kelo_host: image downloads, Unicode; the developer tools: dates (ICU), digests (libcrypto)
     libcurl4-openssl-dev libicu-dev libssl-dev
-    # PDF editing
-    libqpdf-dev
+    # PDF editing; the qpdf tool is the PDF tools' benchmark peer and checks their files
+    libqpdf-dev qpdf
     # tests and benchmarks; time zones for the calendar's day rules
     tzdata googletest libgtest-dev libgmock-dev libbenchmark-dev
     # the browser extension's end-to-end test: a headless Chromium loads it and talks to kelo_host

@@ -7,6 +7,7 @@
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
+#include "features/pdftools/views/PdfToolsFeatureViews.h"
 #include "features/quickview/views/QuickViewFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/timetracker/views/TimeTrackerFeatureViews.h"
@@ -32,6 +33,7 @@ const QList<Feature> &all()
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
         DevToolsFeatureViews::feature(),
+        PdfToolsFeatureViews::feature(),
         MindMapFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
         UIDesignFeatureViews::feature(),

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+class QPdfDocument;
+
+// Reading and drawing the pages of PDF files from outside. Every function is synchronous and
+// safe on any thread: each operation opens its own document, on the thread that uses it. QtPdf
+// counts, measures and draws the pages as they are displayed (their own /Rotate applied); qpdf
+// reads what QtPdf does not expose: a page's crop box before rotation and its own rotation.
+namespace PdfPages {
+
+// The longest side of one page's bitmap: a larger request draws at a smaller scale.
+inline constexpr int maxRenderSide = 16384;
+
+// A PDF file opened for reading and drawing. A file that cannot be read (damaged, not a PDF,
+// locked by a password) opens with no pages.
+class Document final
+{
+public:
+    explicit Document(const QString &path);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    bool isOpen() const;
+    int pageCount() const;
+    // The page as displayed, in points (its own rotation applied); empty when there is none.
+    QSizeF displayedSize(int page) const;
+    // The pixel size of the page as displayed at scale pixels per point, each side truncated,
+    // and brought within maxRenderSide; empty when a side would be below one pixel.
+    QSize pixelSize(int page, double scale) const;
+    // The page as displayed, drawn on white at scale pixels per point (see pixelSize); a null
+    // image when there is no such page or nothing can be drawn.
+    QImage render(int page, double scale) const;
+    // The page as displayed, scaled to fit within box pixels, on white; null when it cannot be
+    // drawn.
+    QImage thumbnail(int page, const QSize &box) const;
+
+private:
+    std::unique_ptr<QPdfDocument> m_document;
+};
+
+// A page as its file describes it.
+struct PageGeometry
+{
+    QSizeF cropBox; // width and height in points, before rotation
+    int rotation = 0; // its own clockwise rotation: 0, 90, 180 or 270
+};
+
+// The geometry of every page in order, inherited values included; empty when qpdf cannot read
+// the file.
+QList<PageGeometry> readGeometry(const QString &path);
+
+// A rotation in degrees as one of 0, 90, 180 and 270 (negative turns counted backwards; values
+// that are not multiples of 90 are rounded down to one).
+int normalizedRotation(long long degrees);
+
+} // namespace PdfPages

@@ -1,0 +1,672 @@
+#include "features/pdftools/PdfProcessingService.h"
+
+#include "core/Fonts.h"
+#include "core/OutputFiles.h"
+#include "core/images/ImageDecoder.h"
+#include "core/pdf/PdfPages.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <QTransform>
+
+#include "core/pdf/Qpdf.h"
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace PdfProcessingService {
+
+namespace {
+
+PdfToolOutcome failure(int code, const QString &description, const QStringList &files = {})
+{
+    PdfToolOutcome outcome;
+    outcome.files = files;
+    outcome.error = PdfToolError { code, description };
+    return outcome;
+}
+
+qint64 fileSize(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+QByteArray encodedPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Where a new file stands: not made at all (no folder, no temporary file), made but not written,
+// or written under its path.
+struct NewFile
+{
+    enum class Stage { notMade, notWritten, written };
+    Stage stage = Stage::notMade;
+    QString path;
+};
+
+// Writes a new file into folder: write fills a temporary file of the folder, which then takes the
+// first free name for fileName there. Nothing in the folder is replaced, and a failed write
+// leaves nothing behind.
+NewFile writeNewFile(
+    const QString &folder, const QString &fileName, const std::function<bool(const QString &)> &write)
+{
+    NewFile result;
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || !QDir().mkpath(folder))
+        return result;
+    QString temporary;
+    {
+        QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".kelo-XXXXXX.part")));
+        file.setAutoRemove(false);
+        if (!file.open())
+            return result;
+        temporary = file.fileName();
+    }
+    result.stage = NewFile::Stage::notWritten;
+    if (!write(temporary)) {
+        QFile::remove(temporary);
+        return result;
+    }
+    // The free name is reserved (made empty) for this writer: the written file takes its place.
+    const QString target = OutputFiles::reserveFile(folder, fileName);
+    if (target.isEmpty()) {
+        QFile::remove(temporary);
+        return result;
+    }
+    if (std::rename(encodedPath(temporary).constData(), encodedPath(target).constData()) != 0) {
+        QFile::remove(temporary);
+        QFile::remove(target);
+        return result;
+    }
+    result.stage = NewFile::Stage::written;
+    result.path = target;
+    return result;
+}
+
+bool writeQpdf(QPDF &pdf, const QString &path, const std::optional<QString> &password = {})
+{
+    try {
+        QPDFWriter writer(pdf, encodedPath(path).constData());
+        writer.setPreserveEncryption(false);
+        if (password) {
+            const QByteArray utf8 = password->toUtf8();
+            writer.setR6EncryptionParameters(utf8.constData(), utf8.constData(), true, true, true,
+                true, true, true, qpdf_r3p_full, true);
+        }
+        writer.write();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// A source document for qpdf; null when it cannot be read.
+std::unique_ptr<QPDF> openQpdf(const QString &path)
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    try {
+        pdf->processFile(encodedPath(path).constData());
+        QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    return pdf;
+}
+
+std::unique_ptr<QPDF> emptyQpdf()
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->emptyPDF();
+    return pdf;
+}
+
+QString pageNumberText(qint64 number)
+{
+    return QString::asprintf("%03lld", static_cast<long long>(number));
+}
+
+PdfThumbnail shared(QImage image)
+{
+    if (image.isNull())
+        return nullptr;
+    return std::make_shared<const QImage>(std::move(image));
+}
+
+// JPEG's largest side (libjpeg's JPEG_MAX_DIMENSION) and the largest long-image canvas.
+constexpr qint64 kJpegMaxSide = 65500;
+constexpr qint64 kMaxCanvasPixels = qint64(1) << 28;
+
+} // namespace
+
+PdfFileInfo loadPdfFileItem(const QString &path)
+{
+    PdfFileInfo info;
+    info.fileSize = fileSize(path);
+    const PdfPages::Document document(path);
+    info.pageCount = document.pageCount();
+    if (info.pageCount < 1)
+        return info;
+    const QSize box(qRound(pdfThumbnailSize.width() * thumbnailPixelRatio),
+        qRound(pdfThumbnailSize.height() * thumbnailPixelRatio));
+    QImage thumbnail = document.thumbnail(0, box);
+    thumbnail.setDevicePixelRatio(thumbnailPixelRatio);
+    info.thumbnail = shared(std::move(thumbnail));
+    return info;
+}
+
+ImageFileInfo loadImageItem(const QString &path)
+{
+    ImageFileInfo info;
+    info.fileSize = fileSize(path);
+    const QSize size = ImageDecoder::readSize(path);
+    if (size.isValid())
+        info.dimensions = QSizeF(size);
+    info.thumbnail
+        = shared(ImageDecoder::decode(path, QSize(imageThumbnailSide, imageThumbnailSide)));
+    return info;
+}
+
+PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, const QString &fileName)
+{
+    if (sources.isEmpty())
+        return failure(-1, QStringLiteral("合并源文件列表为空"));
+    std::unique_ptr<QPDF> output = emptyQpdf();
+    QPDFPageDocumentHelper outputPages(*output);
+    // The sources stay open until the output is written: their pages are copied from them then.
+    std::vector<std::unique_ptr<QPDF>> opened;
+    int pages = 0;
+    for (const QString &source : sources) {
+        std::unique_ptr<QPDF> pdf = openQpdf(source);
+        if (!pdf)
+            continue;
+        try {
+            for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*pdf).getAllPages()) {
+                try {
+                    outputPages.addPage(page, false);
+                    ++pages;
+                } catch (const std::exception &) {
+                }
+            }
+        } catch (const std::exception &) {
+        }
+        opened.push_back(std::move(pdf));
+    }
+    if (pages < 1)
+        return failure(-2, QStringLiteral("无法从所选文件中读取任何有效 PDF 页面"));
+    const NewFile file = writeNewFile(
+        folder, fileName, [&](const QString &path) { return writeQpdf(*output, path); });
+    if (file.stage != NewFile::Stage::written)
+        return failure(-3, QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限"));
+    return PdfToolOutcome { { file.path }, std::nullopt, pages };
+}
+
+QImage renderPageImage(const QString &path, int page, double scale)
+{
+    return PdfPages::Document(path).render(page, scale);
+}
+
+PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, const QString &folder,
+    const QString &fileName)
+{
+    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
+        QImageWriter writer(path, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
+        if (format == PdfImageExportFormat::jpeg)
+            writer.setQuality(90);
+        return writer.write(image);
+    });
+    if (file.stage == NewFile::Stage::notMade)
+        return failure(-22, QStringLiteral("无法创建图像导出目标"));
+    if (file.stage == NewFile::Stage::notWritten)
+        return failure(-23, QStringLiteral("写入图像数据失败"));
+    return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+}
+
+PdfToolOutcome processPages(const QString &source, SplitAction action,
+    const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
+    const QString &baseName)
+{
+    std::unique_ptr<QPDF> pdf = openQpdf(source);
+    if (!pdf)
+        return failure(-4, QStringLiteral("无法打开源 PDF 文档"));
+    std::vector<QPDFPageObjectHelper> pages;
+    try {
+        pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+    } catch (const std::exception &) {
+        return failure(-4, QStringLiteral("无法打开源 PDF 文档"));
+    }
+    if (pages.empty())
+        return failure(-5, QStringLiteral("源 PDF 文档页数为空"));
+    QDir().mkpath(folder);
+
+    // The item's page with the user's turn added to its own rotation; none when out of range.
+    const auto prepared = [&](const PdfPageItem &item) -> std::optional<QPDFPageObjectHelper> {
+        if (item.pageIndex < 0 || item.pageIndex >= qint64(pages.size()))
+            return std::nullopt;
+        QPDFPageObjectHelper page = pages[size_t(item.pageIndex)];
+        try {
+            if (item.rotation % 360 != 0) {
+                QPDFObjectHandle own = page.getAttribute("/Rotate", false);
+                const long long ownRotation = own.isInteger() ? own.getIntValue() : 0;
+                page.rotatePage(
+                    PdfPages::normalizedRotation(ownRotation + item.rotation), false);
+            }
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+        return page;
+    };
+    // A new document of the items' pages written into folder; the stage of the file.
+    const auto writeDocument = [&](const QList<PdfPageItem> &items, const QString &fileName) {
+        std::unique_ptr<QPDF> output = emptyQpdf();
+        QPDFPageDocumentHelper outputPages(*output);
+        int count = 0;
+        for (const PdfPageItem &item : items) {
+            if (const std::optional<QPDFPageObjectHelper> page = prepared(item)) {
+                try {
+                    outputPages.addPage(*page, false);
+                    ++count;
+                } catch (const std::exception &) {
+                }
+            }
+        }
+        if (count == 0)
+            return NewFile {};
+        return writeNewFile(
+            folder, fileName, [&](const QString &path) { return writeQpdf(*output, path); });
+    };
+
+    switch (action) {
+    case SplitAction::extractSelected: {
+        if (selected.isEmpty())
+            return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行提取"));
+        const NewFile file = writeDocument(selected,
+            baseName + QStringLiteral("_提取所选_") + OutputFiles::timestampText()
+                + QStringLiteral(".pdf"));
+        if (file.stage != NewFile::Stage::written)
+            return failure(-7, QStringLiteral("保存提取的 PDF 失败，请检查文件写入权限"));
+        return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+    }
+    case SplitAction::splitSelectedEach: {
+        if (selected.isEmpty())
+            return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行拆分"));
+        QStringList written;
+        for (const PdfPageItem &item : selected) {
+            const NewFile file = writeDocument({ item },
+                baseName + QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                    + QStringLiteral("页.pdf"));
+            if (file.stage == NewFile::Stage::written)
+                written << file.path;
+        }
+        if (written.isEmpty())
+            return failure(-24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限"));
+        return PdfToolOutcome { written, std::nullopt, 0 };
+    }
+    case SplitAction::deleteSelected: {
+        QSet<qint64> excluded;
+        for (const PdfPageItem &item : selected)
+            excluded.insert(item.pageIndex);
+        QList<PdfPageItem> remaining;
+        for (const PdfPageItem &item : all) {
+            if (!excluded.contains(item.pageIndex))
+                remaining << item;
+        }
+        if (remaining.isEmpty())
+            return failure(-8, QStringLiteral("排除所有选中页面后无剩余内容，无法保存"));
+        const NewFile file = writeDocument(remaining,
+            baseName + QStringLiteral("_排除所选_") + OutputFiles::timestampText()
+                + QStringLiteral(".pdf"));
+        if (file.stage != NewFile::Stage::written)
+            return failure(-9, QStringLiteral("保存剔除页面后的 PDF 失败"));
+        return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+    }
+    case SplitAction::exportSelectedImages: {
+        if (selected.isEmpty())
+            return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行导出"));
+        const PdfPages::Document document(source);
+        QStringList written;
+        for (const PdfPageItem &item : selected) {
+            if (item.pageIndex < 0 || item.pageIndex >= document.pageCount())
+                continue;
+            QImage image = document.render(int(item.pageIndex), 2.0);
+            if (image.isNull())
+                continue;
+            const int turn = PdfPages::normalizedRotation(item.rotation);
+            if (turn != 0)
+                image = image.transformed(QTransform().rotate(turn));
+            const PdfToolOutcome outcome = writeImage(image, PdfImageExportFormat::png, folder,
+                baseName + QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                    + QStringLiteral("页.png"));
+            if (!outcome.ok())
+                return failure(outcome.error->code, outcome.error->description, written);
+            written << outcome.files;
+        }
+        return PdfToolOutcome { written, std::nullopt, 0 };
+    }
+    }
+    return {};
+}
+
+PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageExportFormat format,
+    const QString &folder, const QString &baseName, const std::function<void(double)> &progress,
+    double scale)
+{
+    const auto report = [&](double fraction) {
+        if (progress)
+            progress(fraction);
+    };
+    const PdfPages::Document document(source);
+    if (!document.isOpen())
+        return failure(-10, QStringLiteral("无法加载源 PDF 文件"));
+    const int count = document.pageCount();
+    if (count < 1)
+        return failure(-11, QStringLiteral("PDF 页面总数为 0"));
+    QDir().mkpath(folder);
+    const QString extension = PdfToolEnums::rawValue(format);
+    const auto rendered = [&](int index) { return (index + 1) / double(count) * 0.7; };
+
+    if (mode == PdfImageMode::separateImages) {
+        QStringList written;
+        int position = 0;
+        for (int i = 0; i < count; ++i) {
+            const QImage image = document.render(i, scale);
+            if (!image.isNull()) {
+                ++position;
+                const PdfToolOutcome outcome = writeImage(image, format, folder,
+                    baseName + QStringLiteral("_第") + pageNumberText(position)
+                        + QStringLiteral("页.") + extension);
+                if (!outcome.ok())
+                    return failure(outcome.error->code, outcome.error->description, written);
+                written << outcome.files;
+            }
+            report(rendered(i));
+        }
+        if (written.isEmpty())
+            return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
+        report(1.0);
+        return PdfToolOutcome { written, std::nullopt, 0 };
+    }
+
+    // The canvas is known from the page sizes before any page is drawn.
+    qint64 width = 0;
+    qint64 height = 0;
+    for (int i = 0; i < count; ++i) {
+        const QSize size = document.pixelSize(i, scale);
+        width = std::max<qint64>(width, size.width());
+        height += size.height();
+    }
+    if (width < 1 || height < 1)
+        return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
+    const bool tooLarge = width * height > kMaxCanvasPixels
+        || (format == PdfImageExportFormat::jpeg && (width > kJpegMaxSide || height > kJpegMaxSide));
+    if (tooLarge)
+        return failure(-13, QStringLiteral("无法初始化长图拼接画布"));
+    QImage canvas(int(width), int(height), QImage::Format_RGB32);
+    if (canvas.isNull())
+        return failure(-13, QStringLiteral("无法初始化长图拼接画布"));
+    canvas.fill(Qt::white);
+    int y = 0;
+    {
+        QPainter painter(&canvas);
+        for (int i = 0; i < count; ++i) {
+            const QImage image = document.render(i, scale);
+            if (!image.isNull()) {
+                painter.drawImage(int((width - image.width()) / 2), y, image);
+                y += image.height();
+            }
+            report(rendered(i));
+        }
+    }
+    if (y == 0)
+        return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
+    if (y < height)
+        canvas = canvas.copy(0, 0, int(width), y);
+    if (canvas.isNull())
+        return failure(-14, QStringLiteral("生成最终长图位图失败"));
+    const PdfToolOutcome outcome = writeImage(canvas, format, folder,
+        baseName + QStringLiteral("_长图_") + OutputFiles::timestampText() + QLatin1Char('.')
+            + extension);
+    if (!outcome.ok())
+        return outcome;
+    report(1.0);
+    return outcome;
+}
+
+QRectF fittedImageRect(const QSizeF &pixelSize, const QSizeF &pageSize)
+{
+    const double w = pixelSize.width();
+    const double h = pixelSize.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    const double factor
+        = std::min((pageSize.width() - 72) / w, (pageSize.height() - 72) / h);
+    return QRectF((pageSize.width() - 72 - factor * w) / 2 + 36,
+        (pageSize.height() - 72 - factor * h) / 2 + 36, factor * w, factor * h);
+}
+
+PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption pageSize,
+    const QString &folder, const QString &fileName)
+{
+    if (images.isEmpty())
+        return failure(-15, QStringLiteral("图片输入列表为空"));
+    int pages = 0;
+    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
+        std::unique_ptr<QPdfWriter> writer;
+        QPainter painter;
+        for (const QString &imagePath : images) {
+            const QImage image = ImageDecoder::decode(imagePath);
+            if (image.isNull())
+                continue;
+            QSizeF page;
+            switch (pageSize) {
+            case PdfPageSizeOption::fitImage:
+                page = QSizeF(image.size());
+                break;
+            case PdfPageSizeOption::a4Portrait:
+                page = QSizeF(595.28, 841.89);
+                break;
+            case PdfPageSizeOption::a4Landscape:
+                page = QSizeF(841.89, 595.28);
+                break;
+            }
+            const QPageSize size(page, QPageSize::Point, QString(), QPageSize::ExactMatch);
+            if (!writer) {
+                writer = std::make_unique<QPdfWriter>(path);
+                writer->setCreator(QStringLiteral("Kelo"));
+                writer->setResolution(72);
+                writer->setPageMargins(QMarginsF());
+                writer->setPageSize(size);
+                if (!painter.begin(writer.get()))
+                    return false;
+            } else {
+                writer->setPageSize(size);
+                if (!writer->newPage())
+                    return false;
+            }
+            QRectF target(QPointF(), page);
+            if (pageSize != PdfPageSizeOption::fitImage) {
+                const QRectF fitted = fittedImageRect(QSizeF(image.size()), page);
+                // From the lower-left corner to the painter's upper-left one.
+                target = QRectF(fitted.x(), page.height() - fitted.y() - fitted.height(),
+                    fitted.width(), fitted.height());
+            }
+            painter.drawImage(target, image);
+            ++pages;
+        }
+        if (pages == 0)
+            return false;
+        return painter.end();
+    });
+    if (pages == 0)
+        return failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));
+    if (file.stage != NewFile::Stage::written)
+        return failure(-17, QStringLiteral("保存生成的 PDF 文档失败"));
+    return PdfToolOutcome { { file.path }, std::nullopt, pages };
+}
+
+QColor watermarkColor(WatermarkColor color)
+{
+    switch (color) {
+    case WatermarkColor::gray:
+        return QColor::fromRgbF(0.5, 0.5, 0.5);
+    case WatermarkColor::red:
+        return QColor(0xD3, 0x2F, 0x2F);
+    case WatermarkColor::blue:
+        return QColor(0x19, 0x76, 0xD2);
+    case WatermarkColor::orange:
+        return QColor(0xD9, 0x7B, 0x29);
+    }
+    return Qt::gray;
+}
+
+namespace {
+
+// A one-page PDF of size points holding the watermark text as the page displays it upright.
+QByteArray watermarkPage(const QSizeF &size, const WatermarkSettings &settings)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF());
+    writer.setPageSize(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return {};
+    QFont font = Fonts::font(12, QFont::Bold);
+    font.setPointSizeF(std::max(settings.fontSize / 2, 0.5));
+    painter.setFont(font);
+    QColor color = watermarkColor(settings.color);
+    color.setAlphaF(float(std::clamp(settings.opacity, 0.0, 1.0)));
+    painter.setPen(color);
+    const QFontMetricsF metrics(font, &writer);
+    const double tw = metrics.horizontalAdvance(settings.text);
+    const double th = metrics.height();
+    const double pageWidth = size.width();
+    const double pageHeight = size.height();
+    // Centred on (x, y), measured from the lower-left corner of the page.
+    const auto drawAt = [&](double x, double y) {
+        painter.save();
+        painter.translate(x, pageHeight - y);
+        painter.rotate(settings.angle);
+        painter.drawText(QRectF(-tw / 2, -th / 2, tw, th), Qt::AlignCenter, settings.text);
+        painter.restore();
+    };
+    if (settings.layout == WatermarkLayout::center) {
+        drawAt(pageWidth / 2, pageHeight / 2);
+    } else {
+        const double stepX = std::max(tw * 1.5, 100.0);
+        const double stepY = std::max(th * 2.5, 80.0);
+        for (double x = -0.2 * pageWidth; x < 1.2 * pageWidth; x += stepX) {
+            for (double y = -0.2 * pageHeight; y < 1.2 * pageHeight; y += stepY)
+                drawAt(x, y);
+        }
+    }
+    painter.end();
+    return bytes;
+}
+
+} // namespace
+
+PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder,
+    const QString &fileName, const WatermarkSettings &settings)
+{
+    std::unique_ptr<QPDF> pdf = openQpdf(source);
+    if (!pdf)
+        return failure(-18, QStringLiteral("无法打开源 PDF 文档"));
+    std::vector<QPDFPageObjectHelper> pages;
+    try {
+        pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+    } catch (const std::exception &) {
+        return failure(-18, QStringLiteral("无法打开源 PDF 文档"));
+    }
+    if (pages.empty())
+        return failure(-19, QStringLiteral("源 PDF 文档页面为空"));
+
+    const bool stamps = settings.enabled && !settings.text.trimmed().isEmpty();
+    // One watermark form per displayed page size; its document and bytes live until the write.
+    std::vector<std::unique_ptr<QPDF>> forms;
+    std::vector<std::unique_ptr<QByteArray>> formBytes;
+    std::map<std::pair<qint64, qint64>, QPDFObjectHandle> formsBySize;
+    for (QPDFPageObjectHelper &page : pages) {
+        try {
+            if (settings.rotationDegrees % 360 != 0) {
+                QPDFObjectHandle own = page.getAttribute("/Rotate", false);
+                const long long ownRotation = own.isInteger() ? own.getIntValue() : 0;
+                page.rotatePage(
+                    PdfPages::normalizedRotation(ownRotation + settings.rotationDegrees), false);
+            }
+            if (!stamps)
+                continue;
+            const QPDFObjectHandle::Rectangle box = page.getCropBox().getArrayAsRectangle();
+            QPDFObjectHandle own = page.getAttribute("/Rotate", false);
+            const int rotation
+                = PdfPages::normalizedRotation(own.isInteger() ? own.getIntValue() : 0);
+            double width = std::abs(box.urx - box.llx);
+            double height = std::abs(box.ury - box.lly);
+            if (width < 1 || height < 1)
+                continue;
+            if (rotation == 90 || rotation == 270)
+                std::swap(width, height);
+            const auto key = std::make_pair(qRound64(width * 100), qRound64(height * 100));
+            auto found = formsBySize.find(key);
+            if (found == formsBySize.end()) {
+                auto bytes = std::make_unique<QByteArray>(watermarkPage(QSizeF(width, height), settings));
+                if (bytes->isEmpty())
+                    continue;
+                auto formPdf = std::make_unique<QPDF>();
+                formPdf->setSuppressWarnings(true);
+                formPdf->processMemoryFile("watermark", bytes->constData(), size_t(bytes->size()));
+                QPDFPageObjectHelper formPage = QPDFPageDocumentHelper(*formPdf).getAllPages().at(0);
+                QPDFObjectHandle form = pdf->copyForeignObject(formPage.getFormXObjectForPage());
+                forms.push_back(std::move(formPdf));
+                formBytes.push_back(std::move(bytes));
+                found = formsBySize.emplace(key, form).first;
+            }
+            QPDFObjectHandle pageObject = page.getObjectHandle();
+            QPDFObjectHandle resources = pageObject.getKey("/Resources");
+            if (!resources.isDictionary()) {
+                resources = QPDFObjectHandle::newDictionary();
+                pageObject.replaceKey("/Resources", resources);
+            }
+            QPDFObjectHandle xobjects = resources.getKey("/XObject");
+            if (!xobjects.isDictionary()) {
+                xobjects = QPDFObjectHandle::newDictionary();
+                resources.replaceKey("/XObject", xobjects);
+            }
+            int suffix = 0;
+            const std::string name = resources.getUniqueResourceName("/KeloWm", suffix);
+            const std::string placement = page.placeFormXObject(found->second, name, box);
+            xobjects.replaceKey(name, found->second);
+            page.addPageContents(QPDFObjectHandle::newStream(pdf.get(), "q\n"), true);
+            page.addPageContents(QPDFObjectHandle::newStream(pdf.get(), "\nQ\n" + placement), false);
+        } catch (const std::exception &) {
+            // A page that cannot be changed stays as it is.
+        }
+    }
+
+    const bool encrypts = settings.password && !settings.password->isEmpty();
+    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
+        return writeQpdf(*pdf, path, encrypts ? settings.password : std::nullopt);
+    });
+    if (file.stage != NewFile::Stage::written) {
+        return encrypts ? failure(-20, QStringLiteral("带密码写入加密 PDF 失败"))
+                        : failure(-21, QStringLiteral("保存处理后的 PDF 失败"));
+    }
+    return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()) };
+}
+
+} // namespace PdfProcessingService

@@ -1,0 +1,851 @@
+#include "features/pdftools/PdfToolsViewModel.h"
+
+#include "core/OutputFiles.h"
+#include "core/ViewModelProperty.h"
+#include "core/pdf/PdfPages.h"
+#include "features/pdftools/PdfPageRanges.h"
+#include "platform/FileManager.h"
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <mutex>
+
+namespace PdfToolsDetail {
+
+// Hands steps of a worker to the view model's thread while the view model lives: it closes the
+// box when it goes, and steps already posted are dropped with it.
+class MainThreadPost final
+{
+public:
+    explicit MainThreadPost(QObject *target)
+        : m_target(target)
+    { }
+
+    void post(std::function<void()> step)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_target)
+            QMetaObject::invokeMethod(m_target, std::move(step), Qt::QueuedConnection);
+    }
+
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_target = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject *m_target;
+};
+
+} // namespace PdfToolsDetail
+
+namespace {
+
+bool hasPdfExtension(const QUrl &url)
+{
+    return QFileInfo(url.path()).suffix().toLower() == QLatin1String("pdf");
+}
+
+// The base of the outputs of a loaded document: its name without the last extension.
+QString baseNameOf(const PdfFileItem &item)
+{
+    const qsizetype dot = item.fileName.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? item.fileName.left(dot) : item.fileName;
+}
+
+PdfFileItem fileItem(const QUrl &url, const PdfProcessingService::PdfFileInfo &info)
+{
+    return PdfFileItem { QUuid::createUuid(), url, url.fileName(), info.pageCount, info.fileSize,
+        info.thumbnail };
+}
+
+// The longest side of a split page's thumbnail, in pixels.
+constexpr int kPageThumbnailSide = 320;
+
+} // namespace
+
+// The running page-thumbnail loader of the split tool: asked to stop through its flag.
+struct PdfToolsViewModel::PageLoader
+{
+    std::atomic_bool cancelled = false;
+};
+
+const QStringList &PdfToolsViewModel::imageToPdfExtensions()
+{
+    static const QStringList extensions { QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("png"), QStringLiteral("heic"), QStringLiteral("webp"),
+        QStringLiteral("tiff"), QStringLiteral("bmp") };
+    return extensions;
+}
+
+PdfToolsViewModel::PdfToolsViewModel(QObject *parent)
+    : QObject(parent)
+    , m_post(std::make_shared<PdfToolsDetail::MainThreadPost>(this))
+{
+    onReveal = [](const QString &path) {
+        FileManager::revealItem(path, QFileInfo(path).absolutePath());
+    };
+}
+
+PdfToolsViewModel::~PdfToolsViewModel()
+{
+    m_post->close();
+    if (m_pageLoader)
+        m_pageLoader->cancelled = true;
+}
+
+int PdfToolsViewModel::workInFlight() const
+{
+    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight();
+}
+
+void PdfToolsViewModel::showToast(const QString &message, ToastKind kind) const
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+void PdfToolsViewModel::reveal(const QStringList &files) const
+{
+    if (!files.isEmpty() && onReveal)
+        onReveal(files.first());
+}
+
+template<typename Value>
+void PdfToolsViewModel::setField(Value &member, const Value &value, void (PdfToolsViewModel::*finer)())
+{
+    ViewModelProperty::set(this, member, value, finer);
+}
+
+void PdfToolsViewModel::setSelectedTab(PdfToolTab tab)
+{
+    setField(m_selectedTab, tab, &PdfToolsViewModel::tabChanged);
+}
+
+void PdfToolsViewModel::runLoader(std::function<std::function<void()>()> work)
+{
+    const quint64 ticket = m_nextLoadTicket++;
+    m_loads.run(this, std::move(work), [this, ticket](const std::function<void()> &step) {
+        m_loadedSteps.insert(ticket, step);
+        while (m_loadedSteps.contains(m_nextAppliedLoad)) {
+            const std::function<void()> next = m_loadedSteps.take(m_nextAppliedLoad++);
+            if (next)
+                next();
+        }
+    });
+}
+
+// Merge.
+
+void PdfToolsViewModel::setMergeItems(const QList<PdfFileItem> &items)
+{
+    setField(m_mergeItems, items, &PdfToolsViewModel::mergeChanged);
+}
+
+void PdfToolsViewModel::setMergeOutputName(const QString &name)
+{
+    setField(m_mergeOutputName, name, &PdfToolsViewModel::mergeChanged);
+}
+
+void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
+{
+    QList<QUrl> pdfs;
+    for (const QUrl &url : urls) {
+        if (hasPdfExtension(url))
+            pdfs << url;
+    }
+    if (pdfs.isEmpty())
+        return;
+    runLoader([this, pdfs] {
+        QList<PdfProcessingService::PdfFileInfo> infos;
+        for (const QUrl &url : pdfs)
+            infos << PdfProcessingService::loadPdfFileItem(url.toLocalFile());
+        return std::function<void()>([this, pdfs, infos] {
+            int added = 0;
+            for (qsizetype i = 0; i < pdfs.size(); ++i) {
+                const QString path = pdfs[i].path();
+                const bool listed = std::any_of(m_mergeItems.cbegin(), m_mergeItems.cend(),
+                    [&](const PdfFileItem &item) { return item.fileURL.path() == path; });
+                if (listed || infos[i].pageCount < 1)
+                    continue;
+                m_mergeItems.append(fileItem(pdfs[i], infos[i]));
+                ++added;
+            }
+            if (added == 0)
+                return;
+            ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
+            showToast(QStringLiteral("已添加 ") + QString::number(added)
+                + QStringLiteral(" 个待合并 PDF"));
+        });
+    });
+}
+
+void PdfToolsViewModel::removeMergeItem(const QUuid &id)
+{
+    if (m_mergeItems.removeIf([&](const PdfFileItem &item) { return item.id == id; }) > 0)
+        ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
+}
+
+void PdfToolsViewModel::mergePdfs()
+{
+    if (m_mergeItems.size() < 2) {
+        showToast(QStringLiteral("合并至少需要选择 2 个 PDF 文件"), ToastKind::warning);
+        return;
+    }
+    if (m_isMerging)
+        return;
+    setField(m_isMerging, true, &PdfToolsViewModel::mergeChanged);
+    QStringList sources;
+    for (const PdfFileItem &item : m_mergeItems)
+        sources << item.fileURL.toLocalFile();
+    const QString fileName = typedFileName(m_mergeOutputName, defaultMergeOutputName,
+        QLatin1Char('_') + OutputFiles::timestampText() + QStringLiteral(".pdf"));
+    const QString folder = UserFolders::downloadsFolder();
+    m_work.run(
+        this,
+        [sources, folder, fileName] {
+            return PdfProcessingService::mergePdfs(sources, folder, fileName);
+        },
+        [this](const PdfToolOutcome &outcome) {
+            setField(m_isMerging, false, &PdfToolsViewModel::mergeChanged);
+            if (!outcome.ok()) {
+                showToast(QStringLiteral("合并失败: ") + outcome.error->description,
+                    ToastKind::warning);
+                return;
+            }
+            showToast(QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
+            reveal(outcome.files);
+        });
+}
+
+// Images to PDF.
+
+void PdfToolsViewModel::setImageToPdfItems(const QList<ImageToPdfItem> &items)
+{
+    setField(m_imageToPdfItems, items, &PdfToolsViewModel::imageToPdfChanged);
+}
+
+void PdfToolsViewModel::setImageToPdfPageSize(PdfPageSizeOption size)
+{
+    setField(m_imageToPdfPageSize, size, &PdfToolsViewModel::imageToPdfChanged);
+}
+
+void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
+{
+    setField(m_imageToPdfOutputName, name, &PdfToolsViewModel::imageToPdfChanged);
+}
+
+void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls)
+{
+    QList<QUrl> images;
+    for (const QUrl &url : urls) {
+        if (imageToPdfExtensions().contains(QFileInfo(url.path()).suffix().toLower()))
+            images << url;
+    }
+    if (images.isEmpty())
+        return;
+    runLoader([this, images] {
+        QList<PdfProcessingService::ImageFileInfo> infos;
+        for (const QUrl &url : images)
+            infos << PdfProcessingService::loadImageItem(url.toLocalFile());
+        return std::function<void()>([this, images, infos] {
+            int added = 0;
+            for (qsizetype i = 0; i < images.size(); ++i) {
+                const QString path = images[i].path();
+                const bool listed = std::any_of(m_imageToPdfItems.cbegin(),
+                    m_imageToPdfItems.cend(),
+                    [&](const ImageToPdfItem &item) { return item.fileURL.path() == path; });
+                if (listed || infos[i].fileSize < 1)
+                    continue;
+                m_imageToPdfItems.append(ImageToPdfItem { QUuid::createUuid(), images[i],
+                    images[i].fileName(), infos[i].dimensions, infos[i].fileSize,
+                    infos[i].thumbnail });
+                ++added;
+            }
+            if (added == 0)
+                return;
+            ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+            showToast(QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片"));
+        });
+    });
+}
+
+void PdfToolsViewModel::removeImageToPdfItem(const QUuid &id)
+{
+    if (m_imageToPdfItems.removeIf([&](const ImageToPdfItem &item) { return item.id == id; }) > 0)
+        ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+}
+
+void PdfToolsViewModel::createPdfFromImages()
+{
+    if (m_imageToPdfItems.isEmpty()) {
+        showToast(QStringLiteral("请至少添加一张待转换的图片"), ToastKind::warning);
+        return;
+    }
+    if (m_isCreatingPdfFromImages)
+        return;
+    setField(m_isCreatingPdfFromImages, true, &PdfToolsViewModel::imageToPdfChanged);
+    QStringList images;
+    for (const ImageToPdfItem &item : m_imageToPdfItems)
+        images << item.fileURL.toLocalFile();
+    const PdfPageSizeOption pageSize = m_imageToPdfPageSize;
+    const QString fileName = typedFileName(m_imageToPdfOutputName, defaultImageToPdfOutputName,
+        QLatin1Char('_') + OutputFiles::timestampText() + QStringLiteral(".pdf"));
+    const QString folder = UserFolders::downloadsFolder();
+    m_work.run(
+        this,
+        [images, pageSize, folder, fileName] {
+            return PdfProcessingService::createPdfFromImages(images, pageSize, folder, fileName);
+        },
+        [this](const PdfToolOutcome &outcome) {
+            setField(m_isCreatingPdfFromImages, false, &PdfToolsViewModel::imageToPdfChanged);
+            if (!outcome.ok()) {
+                showToast(QStringLiteral("合成 PDF 失败: ") + outcome.error->description,
+                    ToastKind::warning);
+                return;
+            }
+            showToast(QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 ")
+                + QString::number(outcome.pageCount) + QStringLiteral(" 页)"));
+            reveal(outcome.files);
+        });
+}
+
+// Single sources.
+
+void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
+{
+    if (!hasPdfExtension(url)) {
+        showToast(QStringLiteral("请选择有效的 .pdf 格式文件"), ToastKind::warning);
+        return;
+    }
+    runLoader([this, url, target] {
+        const PdfProcessingService::PdfFileInfo info
+            = PdfProcessingService::loadPdfFileItem(url.toLocalFile());
+        return std::function<void()>([this, url, target, info] {
+            if (info.pageCount < 1) {
+                showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
+                return;
+            }
+            if (target == SingleSource::pdfToImage)
+                setField(m_pdfToImageSourceItem, std::optional(fileItem(url, info)),
+                    &PdfToolsViewModel::pdfToImageChanged);
+            else
+                setField(m_watermarkSourceItem, std::optional(fileItem(url, info)),
+                    &PdfToolsViewModel::watermarkChanged);
+        });
+    });
+}
+
+void PdfToolsViewModel::loadPdfToImageSource(const QUrl &url)
+{
+    loadSinglePdfItem(url, SingleSource::pdfToImage);
+}
+
+void PdfToolsViewModel::loadWatermarkSource(const QUrl &url)
+{
+    loadSinglePdfItem(url, SingleSource::watermark);
+}
+
+// Split: the document and its thumbnails.
+
+void PdfToolsViewModel::announceSplit()
+{
+    ViewModelProperty::announce(this, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::setLoadingPages(bool loading)
+{
+    setField(m_isLoadingPages, loading, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::loadSplitSource(const QUrl &url)
+{
+    if (!hasPdfExtension(url)) {
+        showToast(QStringLiteral("请选择有效的 .pdf 格式文件"), ToastKind::warning);
+        return;
+    }
+    if (m_pageLoader)
+        m_pageLoader->cancelled = true;
+    runLoader([this, url] {
+        const PdfProcessingService::PdfFileInfo info
+            = PdfProcessingService::loadPdfFileItem(url.toLocalFile());
+        return std::function<void()>([this, url, info] { applyLoadedSplitSource(url, info); });
+    });
+}
+
+void PdfToolsViewModel::applyLoadedSplitSource(
+    const QUrl &url, const PdfProcessingService::PdfFileInfo &info)
+{
+    if (info.pageCount < 1) {
+        showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
+        return;
+    }
+    m_splitSourceItem = fileItem(url, info);
+    m_splitPages.clear();
+    m_splitPages.reserve(info.pageCount);
+    for (qint64 i = 0; i < info.pageCount; ++i) {
+        m_splitPages.append(PdfPageItem { QUuid::createUuid(), i, i + 1, nullptr,
+            QSizeF(595, 842), 0, true });
+    }
+    QList<qint64> numbers;
+    for (const PdfPageItem &page : m_splitPages)
+        numbers << page.pageNumber;
+    m_splitRangeText = PdfPageRanges::format(numbers);
+    m_isLoadingPages = true;
+    announceSplit();
+    startPageLoader(url.toLocalFile(), info.pageCount);
+}
+
+void PdfToolsViewModel::startPageLoader(const QString &path, qint64 pageCount)
+{
+    if (m_pageLoader)
+        m_pageLoader->cancelled = true;
+    auto loader = std::make_shared<PageLoader>();
+    m_pageLoader = loader;
+    const std::shared_ptr<PdfToolsDetail::MainThreadPost> post = m_post;
+    m_thumbnails.run(
+        this,
+        [this, path, pageCount, loader, post] {
+            const PdfPages::Document document(path);
+            if (!document.isOpen())
+                return 0;
+            const QList<PdfPages::PageGeometry> geometry = PdfPages::readGeometry(path);
+            for (qint64 i = 0; i < pageCount; ++i) {
+                if (loader->cancelled)
+                    break;
+                PdfThumbnail thumbnail;
+                QSizeF pageSize;
+                if (i < document.pageCount()) {
+                    QImage image = document.thumbnail(
+                        int(i), QSize(kPageThumbnailSide, kPageThumbnailSide));
+                    if (!image.isNull())
+                        thumbnail = std::make_shared<const QImage>(std::move(image));
+                    pageSize = i < geometry.size() ? geometry[i].cropBox
+                                                   : document.displayedSize(int(i));
+                }
+                // Applied on the main thread only while this loader is the current one.
+                post->post([this, loader, i, thumbnail, pageSize] {
+                    applyPageThumbnail(loader.get(), i, thumbnail, pageSize);
+                });
+            }
+            return 0;
+        },
+        [this, loader](int) {
+            if (m_pageLoader == loader) {
+                m_pageLoader.reset();
+                setLoadingPages(false);
+            }
+        });
+}
+
+void PdfToolsViewModel::applyPageThumbnail(
+    const PageLoader *loader, qint64 index, const PdfThumbnail &thumbnail, const QSizeF &pageSize)
+{
+    if (m_pageLoader.get() != loader || loader->cancelled || index >= m_splitPages.size())
+        return;
+    PdfPageItem &page = m_splitPages[index];
+    page.thumbnail = thumbnail;
+    page.pageSize = pageSize;
+    announceSplit();
+}
+
+// Split: selection, range text and rotation.
+
+void PdfToolsViewModel::setSplitAction(SplitAction action)
+{
+    setField(m_splitAction, action, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::setSplitMode(SplitMode mode)
+{
+    setField(m_splitMode, mode, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::setSplitRangeText(const QString &text)
+{
+    setField(m_splitRangeText, text, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::setPreviewPageItem(const std::optional<PdfPageItem> &item)
+{
+    setField(m_previewPageItem, item, &PdfToolsViewModel::splitChanged);
+}
+
+void PdfToolsViewModel::setGridCardSize(double size)
+{
+    setField(m_gridCardSize, size, &PdfToolsViewModel::splitChanged);
+}
+
+qint64 PdfToolsViewModel::selectedPageCount() const
+{
+    return std::count_if(m_splitPages.cbegin(), m_splitPages.cend(),
+        [](const PdfPageItem &page) { return page.isSelected; });
+}
+
+bool PdfToolsViewModel::isAllPagesSelected() const
+{
+    return !m_splitPages.isEmpty() && selectedPageCount() == m_splitPages.size();
+}
+
+QList<PdfPageItem> PdfToolsViewModel::selectedPages() const
+{
+    QList<PdfPageItem> pages;
+    for (const PdfPageItem &page : m_splitPages) {
+        if (page.isSelected)
+            pages << page;
+    }
+    std::stable_sort(pages.begin(), pages.end(),
+        [](const PdfPageItem &a, const PdfPageItem &b) { return a.pageIndex < b.pageIndex; });
+    return pages;
+}
+
+void PdfToolsViewModel::updateRangeTextFromSelection()
+{
+    QList<qint64> numbers;
+    for (const PdfPageItem &page : m_splitPages) {
+        if (page.isSelected)
+            numbers << page.pageNumber;
+    }
+    m_splitRangeText = PdfPageRanges::format(numbers);
+    announceSplit();
+}
+
+void PdfToolsViewModel::togglePageSelection(const QUuid &id)
+{
+    for (PdfPageItem &page : m_splitPages) {
+        if (page.id == id) {
+            page.isSelected = !page.isSelected;
+            updateRangeTextFromSelection();
+            return;
+        }
+    }
+}
+
+void PdfToolsViewModel::setAllPagesSelected(bool selected)
+{
+    for (PdfPageItem &page : m_splitPages)
+        page.isSelected = selected;
+    updateRangeTextFromSelection();
+}
+
+void PdfToolsViewModel::invertPageSelection()
+{
+    for (PdfPageItem &page : m_splitPages)
+        page.isSelected = !page.isSelected;
+    updateRangeTextFromSelection();
+}
+
+void PdfToolsViewModel::selectOddPages()
+{
+    for (PdfPageItem &page : m_splitPages)
+        page.isSelected = page.pageNumber % 2 == 1;
+    updateRangeTextFromSelection();
+}
+
+void PdfToolsViewModel::selectEvenPages()
+{
+    for (PdfPageItem &page : m_splitPages)
+        page.isSelected = page.pageNumber % 2 == 0;
+    updateRangeTextFromSelection();
+}
+
+void PdfToolsViewModel::applyRangeText(const QString &text)
+{
+    if (m_splitPages.isEmpty())
+        return;
+    const QSet<qint64> pages = PdfPageRanges::parse(text, m_splitPages.size());
+    for (PdfPageItem &page : m_splitPages)
+        page.isSelected = pages.contains(page.pageNumber);
+    announceSplit();
+}
+
+void PdfToolsViewModel::rotatePage(const QUuid &id, bool clockwise)
+{
+    for (PdfPageItem &page : m_splitPages) {
+        if (page.id == id) {
+            page.rotation = (page.rotation + (clockwise ? 90 : 270)) % 360;
+            announceSplit();
+            return;
+        }
+    }
+}
+
+void PdfToolsViewModel::rotateSelectedPages(bool clockwise)
+{
+    int count = 0;
+    for (PdfPageItem &page : m_splitPages) {
+        if (page.isSelected) {
+            page.rotation = (page.rotation + (clockwise ? 90 : 270)) % 360;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return;
+    announceSplit();
+    showToast(QStringLiteral("已旋转选中的 ") + QString::number(count) + QStringLiteral(" 个页面"));
+}
+
+void PdfToolsViewModel::runSplitAction()
+{
+    if (!m_splitSourceItem) {
+        showToast(QStringLiteral("请先选择一个待拆分的 PDF 文件"), ToastKind::warning);
+        return;
+    }
+    if (m_isSplitting)
+        return;
+    const QList<PdfPageItem> selected = selectedPages();
+    const SplitAction action = m_splitAction;
+    if (action != SplitAction::deleteSelected && selected.isEmpty()) {
+        showToast(QStringLiteral("请先在网格中点击选择要操作的页面"), ToastKind::warning);
+        return;
+    }
+    if (action == SplitAction::deleteSelected && selected.size() == m_splitPages.size()) {
+        showToast(QStringLiteral("不能排除所有页面，请至少保留一页"), ToastKind::warning);
+        return;
+    }
+    setField(m_isSplitting, true, &PdfToolsViewModel::splitChanged);
+    const QString baseName = baseNameOf(*m_splitSourceItem);
+    const QString downloads = UserFolders::downloadsFolder();
+    QString folder = downloads;
+    if (action == SplitAction::splitSelectedEach && selected.size() >= 2) {
+        folder = QDir(downloads).filePath(typedFileName(baseName, QStringLiteral("PDF"),
+            QStringLiteral("_单页拆分_") + OutputFiles::timestampText()));
+    } else if (action == SplitAction::exportSelectedImages) {
+        folder = QDir(downloads).filePath(typedFileName(baseName, QStringLiteral("PDF"),
+            QStringLiteral("_页面图片_") + OutputFiles::timestampText()));
+    }
+    const QString source = m_splitSourceItem->fileURL.toLocalFile();
+    const QList<PdfPageItem> all = m_splitPages;
+    const qint64 selectedCount = selected.size();
+    const qint64 pageCount = all.size();
+    m_work.run(
+        this,
+        [source, action, selected, all, folder, baseName] {
+            return PdfProcessingService::processPages(
+                source, action, selected, all, folder, baseName);
+        },
+        [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
+            setField(m_isSplitting, false, &PdfToolsViewModel::splitChanged);
+            if (!outcome.ok()) {
+                showToast(QStringLiteral("操作失败: ") + outcome.error->description,
+                    ToastKind::warning);
+                return;
+            }
+            const QString written = QString::number(outcome.files.size());
+            const QString folderName = QFileInfo(folder).fileName();
+            switch (action) {
+            case SplitAction::extractSelected:
+                showToast(QStringLiteral("提取成功！已将 ") + QString::number(selectedCount)
+                    + QStringLiteral(" 个页面保存至「下载」文件夹"));
+                break;
+            case SplitAction::splitSelectedEach:
+                showToast(QStringLiteral("拆分成功！已生成 ") + written
+                    + QStringLiteral(" 个单页 PDF 并保存至「") + folderName + QStringLiteral("」"));
+                break;
+            case SplitAction::deleteSelected:
+                showToast(QStringLiteral("已排除 ") + QString::number(selectedCount)
+                    + QStringLiteral(" 页，保留 ") + QString::number(pageCount - selectedCount)
+                    + QStringLiteral(" 页并保存至「下载」文件夹"));
+                break;
+            case SplitAction::exportSelectedImages:
+                showToast(QStringLiteral("导出成功！已将 ") + written
+                    + QStringLiteral(" 张页面图片保存至「") + folderName + QStringLiteral("」"));
+                break;
+            }
+            reveal(outcome.files);
+        });
+}
+
+// PDF to images.
+
+void PdfToolsViewModel::setPdfImageMode(PdfImageMode mode)
+{
+    setField(m_pdfImageMode, mode, &PdfToolsViewModel::pdfToImageChanged);
+}
+
+void PdfToolsViewModel::setPdfImageFormat(PdfImageExportFormat format)
+{
+    setField(m_pdfImageFormat, format, &PdfToolsViewModel::pdfToImageChanged);
+}
+
+void PdfToolsViewModel::setPdfRenderScale(PdfRenderScale scale)
+{
+    setField(m_pdfRenderScale, scale, &PdfToolsViewModel::pdfToImageChanged);
+}
+
+void PdfToolsViewModel::updateImageConversionProgress(double fraction)
+{
+    setField(m_imageConversionProgress, fraction, &PdfToolsViewModel::pdfToImageChanged);
+}
+
+void PdfToolsViewModel::exportPdfToImages()
+{
+    if (!m_pdfToImageSourceItem) {
+        showToast(QStringLiteral("请先选择一个 PDF 文件"), ToastKind::warning);
+        return;
+    }
+    if (m_isConvertingToImage)
+        return;
+    m_isConvertingToImage = true;
+    m_imageConversionProgress = 0;
+    ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+    const QString baseName = baseNameOf(*m_pdfToImageSourceItem);
+    const PdfImageMode mode = m_pdfImageMode;
+    const PdfImageExportFormat format = m_pdfImageFormat;
+    const double scale = PdfToolEnums::rawValue(m_pdfRenderScale);
+    const QString downloads = UserFolders::downloadsFolder();
+    QString folder = downloads;
+    if (mode == PdfImageMode::separateImages && m_pdfToImageSourceItem->pageCount > 1) {
+        folder = QDir(downloads).filePath(typedFileName(baseName, QStringLiteral("PDF"),
+            QStringLiteral("_图片_") + OutputFiles::timestampText()));
+    }
+    const QString source = m_pdfToImageSourceItem->fileURL.toLocalFile();
+    const std::shared_ptr<PdfToolsDetail::MainThreadPost> post = m_post;
+    m_work.run(
+        this,
+        [this, source, mode, format, folder, baseName, scale, post] {
+            return PdfProcessingService::makeLongImage(
+                source, mode, format, folder, baseName,
+                [this, post](double fraction) {
+                    post->post([this, fraction] { updateImageConversionProgress(fraction); });
+                },
+                scale);
+        },
+        [this, mode, folder](const PdfToolOutcome &outcome) {
+            m_isConvertingToImage = false;
+            if (!outcome.ok()) {
+                ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+                showToast(QStringLiteral("导出图片失败: ") + outcome.error->description,
+                    ToastKind::warning);
+                return;
+            }
+            m_imageConversionProgress = 1;
+            ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+            const qsizetype written = outcome.files.size();
+            if (mode == PdfImageMode::stitchedLongImage)
+                showToast(QStringLiteral("长图生成成功！已保存至「下载」文件夹"));
+            else if (written == 1)
+                showToast(QStringLiteral("页面图片导出成功！已保存至「下载」文件夹"));
+            else
+                showToast(QStringLiteral("成功导出 ") + QString::number(written)
+                    + QStringLiteral(" 张高清页面图片至「") + QFileInfo(folder).fileName()
+                    + QStringLiteral("」文件夹"));
+            reveal(outcome.files);
+        });
+}
+
+// Watermark and protection.
+
+void PdfToolsViewModel::setWatermarkText(const QString &text)
+{
+    setField(m_watermarkText, text, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkEnabled(bool enabled)
+{
+    setField(m_isWatermarkEnabled, enabled, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkLayout(WatermarkLayout layout)
+{
+    setField(m_watermarkLayout, layout, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkOpacity(double opacity)
+{
+    setField(m_watermarkOpacity, opacity, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkAngle(double angle)
+{
+    setField(m_watermarkAngle, angle, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkFontSize(double size)
+{
+    setField(m_watermarkFontSize, size, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setWatermarkColor(WatermarkColor color)
+{
+    setField(m_watermarkColor, color, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setPageRotationDegrees(int degrees)
+{
+    setField(m_pageRotationDegrees, degrees, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::setPdfPassword(const QString &password)
+{
+    setField(m_pdfPassword, password, &PdfToolsViewModel::watermarkChanged);
+}
+
+void PdfToolsViewModel::applyWatermark()
+{
+    if (!m_watermarkSourceItem) {
+        showToast(QStringLiteral("请先选择一个待处理的 PDF 文件"), ToastKind::warning);
+        return;
+    }
+    if (m_isApplyingWatermark)
+        return;
+    setField(m_isApplyingWatermark, true, &PdfToolsViewModel::watermarkChanged);
+    const QString fileName = typedFileName(baseNameOf(*m_watermarkSourceItem), QStringLiteral("PDF"),
+        QStringLiteral("_安全水印_") + OutputFiles::timestampText() + QStringLiteral(".pdf"));
+    PdfProcessingService::WatermarkSettings settings;
+    settings.text = m_watermarkText;
+    settings.enabled = m_isWatermarkEnabled;
+    settings.layout = m_watermarkLayout;
+    settings.opacity = m_watermarkOpacity;
+    settings.angle = m_watermarkAngle;
+    settings.fontSize = m_watermarkFontSize;
+    settings.color = m_watermarkColor;
+    settings.rotationDegrees = m_pageRotationDegrees;
+    if (!m_pdfPassword.trimmed().isEmpty())
+        settings.password = m_pdfPassword;
+    const QString source = m_watermarkSourceItem->fileURL.toLocalFile();
+    const QString folder = UserFolders::downloadsFolder();
+    m_work.run(
+        this,
+        [source, folder, fileName, settings] {
+            return PdfProcessingService::renderWatermarkedPdf(source, folder, fileName, settings);
+        },
+        [this](const PdfToolOutcome &outcome) {
+            setField(m_isApplyingWatermark, false, &PdfToolsViewModel::watermarkChanged);
+            if (!outcome.ok()) {
+                showToast(QStringLiteral("处理失败: ") + outcome.error->description,
+                    ToastKind::warning);
+                return;
+            }
+            showToast(QStringLiteral("处理成功！已保存至「下载」文件夹"));
+            reveal(outcome.files);
+        });
+}
+
+// Names.
+
+QString PdfToolsViewModel::typedFileName(
+    const QString &typed, const QString &fallback, const QString &tail)
+{
+    QString name = typed.trimmed().isEmpty() ? fallback : typed;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name = fallback;
+    // Room for a free-name suffix ("_12345") within the 255 bytes of a file name.
+    constexpr qsizetype kLimit = 255 - 6;
+    const qsizetype tailBytes = tail.toUtf8().size();
+    while (!name.isEmpty() && name.toUtf8().size() + tailBytes > kLimit) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name + tail;
+}

@@ -1,0 +1,344 @@
+#include "features/pdftools/PdfProcessingService.h"
+
+#include "PdfFixtures.h"
+#include "core/pdf/PdfPages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtPdf/QPdfDocument>
+
+#include <gtest/gtest.h>
+
+namespace Service = PdfProcessingService;
+
+namespace {
+
+class PdfProcessingServiceTest : public ::testing::Test
+{
+protected:
+    QString in(const QString &name) const { return QDir(folder.path()).filePath(name); }
+    QString out() const { return QDir(folder.path()).filePath(QStringLiteral("out")); }
+    QStringList written() const
+    {
+        return QDir(out()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QList<PdfPageItem> items(const QList<std::pair<qint64, qint64>> &indexAndTurn)
+    {
+        QList<PdfPageItem> result;
+        for (const auto &[index, turn] : indexAndTurn)
+            result << PdfPageItem { QUuid::createUuid(), index, index + 1, nullptr, {}, turn, true };
+        return result;
+    }
+
+    QTemporaryDir folder;
+};
+
+QString allText(const QString &path)
+{
+    QPdfDocument document;
+    document.load(path);
+    QString text;
+    for (int i = 0; i < document.pageCount(); ++i)
+        text += document.getAllText(i).text();
+    return text;
+}
+
+} // namespace
+
+TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
+{
+    const Service::PdfFileInfo good
+        = Service::loadPdfFileItem(PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 3));
+    EXPECT_EQ(good.pageCount, 3);
+    EXPECT_GT(good.fileSize, 0);
+    ASSERT_TRUE(good.thumbnail);
+    EXPECT_LE(good.thumbnail->deviceIndependentSize().width(), 140);
+    EXPECT_LE(good.thumbnail->deviceIndependentSize().height(), 180);
+
+    const QString locked = PdfFixtures::lockedCopy(in(QStringLiteral("a.pdf")),
+        in(QStringLiteral("locked.pdf")), "secret");
+    for (const QString &path : { PdfFixtures::brokenPdf(folder.path()),
+             PdfFixtures::emptyPdf(folder.path()), locked, in(QStringLiteral("missing.pdf")) }) {
+        const Service::PdfFileInfo info = Service::loadPdfFileItem(path);
+        EXPECT_EQ(info.pageCount, 0) << path.toStdString();
+        EXPECT_FALSE(info.thumbnail);
+    }
+    EXPECT_GT(Service::loadPdfFileItem(locked).fileSize, 0);
+
+    const Service::ImageFileInfo image = Service::loadImageItem(
+        PdfFixtures::makeImage(folder.path(), QStringLiteral("wide.png"), QSize(400, 100)));
+    EXPECT_EQ(image.dimensions, QSizeF(400, 100));
+    ASSERT_TRUE(image.thumbnail);
+    EXPECT_EQ(image.thumbnail->size(), QSize(180, 45));
+    const Service::ImageFileInfo notAnImage
+        = Service::loadImageItem(PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png")));
+    EXPECT_EQ(notAnImage.dimensions, QSizeF(0, 0));
+    EXPECT_GT(notAnImage.fileSize, 0);
+    EXPECT_FALSE(notAnImage.thumbnail);
+}
+
+TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRotation)
+{
+    const QString a = PdfFixtures::rotatedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("a0.pdf"), 2), in(QStringLiteral("a.pdf")),
+        { { 1, 90 } });
+    const QString b = PdfFixtures::makePdf(folder.path(), QStringLiteral("b.pdf"), 3);
+    const QString broken = PdfFixtures::brokenPdf(folder.path());
+    const PdfToolOutcome merged = Service::mergePdfs({ a, broken, b }, out(), QStringLiteral("m.pdf"));
+    ASSERT_TRUE(merged.ok()) << merged.error->description.toStdString();
+    ASSERT_EQ(merged.files, QStringList { QDir(out()).filePath(QStringLiteral("m.pdf")) });
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(merged.files.first());
+    ASSERT_EQ(pages.size(), 5);
+    EXPECT_EQ(pages[1].rotation, 90);
+    EXPECT_EQ(pages[2].rotation, 0);
+
+    EXPECT_EQ(Service::mergePdfs({}, out(), QStringLiteral("n.pdf")).error->code, -1);
+    const PdfToolOutcome nothing = Service::mergePdfs(
+        { broken, PdfFixtures::emptyPdf(folder.path()) }, out(), QStringLiteral("n.pdf"));
+    EXPECT_EQ(nothing.error,
+        (PdfToolError { -2, QStringLiteral("无法从所选文件中读取任何有效 PDF 页面") }));
+    EXPECT_EQ(written(), QStringList { QStringLiteral("m.pdf") });
+}
+
+TEST_F(PdfProcessingServiceTest, NothingIsReplacedAndAFolderThatIsAFileFails)
+{
+    const QString a = PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 1);
+    QDir().mkpath(out());
+    QFile sentinel(QDir(out()).filePath(QStringLiteral("m.pdf")));
+    ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+    sentinel.write("sentinel");
+    sentinel.close();
+    const PdfToolOutcome first = Service::mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
+    const PdfToolOutcome second = Service::mergePdfs({ a }, out(), QStringLiteral("m.pdf"));
+    EXPECT_EQ(first.files, QStringList { QDir(out()).filePath(QStringLiteral("m_1.pdf")) });
+    EXPECT_EQ(second.files, QStringList { QDir(out()).filePath(QStringLiteral("m_2.pdf")) });
+    ASSERT_TRUE(sentinel.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sentinel.readAll(), QByteArray("sentinel"));
+    EXPECT_EQ(written(), QStringList({ "m.pdf", "m_1.pdf", "m_2.pdf" }));
+
+    const QString aFile = in(QStringLiteral("Downloads"));
+    QFile(aFile).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Service::mergePdfs({ a }, aFile, QStringLiteral("m.pdf")).error->code, -3);
+    EXPECT_EQ(Service::writeImage(QImage(4, 4, QImage::Format_RGB32), PdfImageExportFormat::png,
+                  aFile, QStringLiteral("x.png"))
+                  .error->code,
+        -22);
+}
+
+TEST_F(PdfProcessingServiceTest, RendersThePageAsDisplayed)
+{
+    const QString source = PdfFixtures::resizedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 3, QSizeF(200, 400)),
+        in(QStringLiteral("s.pdf")), { { 0, QSizeF(595.28, 841.89) }, { 1, QSizeF(0.4, 800) } });
+    const QString turned = PdfFixtures::rotatedCopy(source, in(QStringLiteral("t.pdf")), { { 2, 90 } });
+    EXPECT_EQ(Service::renderPageImage(source, 0, 2.0).size(), QSize(1190, 1683));
+    EXPECT_TRUE(Service::renderPageImage(source, 1, 2.0).isNull());
+    EXPECT_TRUE(Service::renderPageImage(source, 7, 2.0).isNull());
+    EXPECT_EQ(Service::renderPageImage(turned, 2, 2.0).size(), QSize(800, 400));
+    EXPECT_EQ(PdfPages::readGeometry(turned).at(2).cropBox, QSizeF(200, 400));
+    EXPECT_EQ(PdfPages::readGeometry(turned).at(2).rotation, 90);
+    // A page larger than a bitmap may be is drawn at a smaller scale.
+    EXPECT_EQ(Service::renderPageImage(source, 2, 100.0).size(), QSize(8192, 16384));
+}
+
+TEST_F(PdfProcessingServiceTest, WritesTheFormatAskedForWhateverTheName)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const PdfToolOutcome jpeg
+        = Service::writeImage(image, PdfImageExportFormat::jpeg, out(), QStringLiteral("x.png"));
+    ASSERT_TRUE(jpeg.ok());
+    EXPECT_EQ(QImageReader(jpeg.files.first()).format(), QByteArray("jpeg"));
+}
+
+TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTurn)
+{
+    const QString source = PdfFixtures::rotatedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
+            { QSizeF(100, 100), QSizeF(200, 200), QSizeF(300, 300) }),
+        in(QStringLiteral("s.pdf")), { { 0, 270 } });
+    const QList<PdfPageItem> all = items({ { 0, 90 }, { 1, 0 }, { 2, 0 } });
+
+    const PdfToolOutcome extracted = Service::processPages(source, SplitAction::extractSelected,
+        { all[2], all[0] }, all, out(), QStringLiteral("s"));
+    ASSERT_TRUE(extracted.ok());
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(extracted.files.first());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].cropBox, QSizeF(300, 300));
+    EXPECT_EQ(pages[1].rotation, 0); // 90 on a page turned 270
+    EXPECT_TRUE(QFileInfo(extracted.files.first()).fileName().startsWith(QStringLiteral("s_提取所选_")));
+
+    const PdfToolOutcome kept
+        = Service::processPages(source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"));
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(PdfFixtures::pagesOf(kept.files.first()).size(), 3);
+    EXPECT_TRUE(QFileInfo(kept.files.first()).fileName().startsWith(QStringLiteral("s_排除所选_")));
+    EXPECT_EQ(Service::processPages(source, SplitAction::deleteSelected, all, all, out(), "s").error->code,
+        -8);
+
+    QList<PdfPageItem> beyond = items({ { 1, 0 }, { 7, 0 } });
+    beyond[1].pageNumber = 12;
+    const PdfToolOutcome split = Service::processPages(
+        source, SplitAction::splitSelectedEach, beyond, all, out(), QStringLiteral("s"));
+    ASSERT_TRUE(split.ok());
+    EXPECT_EQ(split.files, QStringList { QDir(out()).filePath(QStringLiteral("s_第002页.pdf")) });
+    EXPECT_EQ(Service::processPages(source, SplitAction::splitSelectedEach, items({ { 9, 0 } }), all,
+                  out(), QStringLiteral("s"))
+                  .error,
+        (PdfToolError { -24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限") }));
+
+    // The exported page comes out whole and turned by the user's turn.
+    const PdfToolOutcome images = Service::processPages(source, SplitAction::exportSelectedImages,
+        items({ { 1, 90 } }), all, out(), QStringLiteral("s"));
+    ASSERT_TRUE(images.ok());
+    EXPECT_EQ(QFileInfo(images.files.first()).fileName(), QStringLiteral("s_第002页.png"));
+    EXPECT_EQ(QImage(images.files.first()).size(), QSize(400, 400));
+
+    for (const SplitAction action : { SplitAction::extractSelected, SplitAction::splitSelectedEach,
+             SplitAction::exportSelectedImages })
+        EXPECT_EQ(Service::processPages(source, action, {}, all, out(), "s").error->code, -6);
+    EXPECT_EQ(Service::processPages(PdfFixtures::brokenPdf(folder.path()),
+                  SplitAction::extractSelected, all, all, out(), "s")
+                  .error->code,
+        -4);
+    EXPECT_EQ(Service::processPages(PdfFixtures::emptyPdf(folder.path()),
+                  SplitAction::extractSelected, all, all, out(), "s")
+                  .error->code,
+        -5);
+}
+
+TEST_F(PdfProcessingServiceTest, SeparateImagesAreNumberedPastAPageThatDoesNotDraw)
+{
+    const QString source = PdfFixtures::resizedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
+            { QSizeF(100, 100), QSizeF(1, 800), QSizeF(100, 50) }),
+        in(QStringLiteral("s.pdf")), { { 1, QSizeF(0.4, 800) } });
+    QList<double> progress;
+    const PdfToolOutcome outcome = Service::makeLongImage(source, PdfImageMode::separateImages,
+        PdfImageExportFormat::png, out(), QStringLiteral("s"),
+        [&](double fraction) { progress << fraction; }, 1.0);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(written(), QStringList({ "s_第001页.png", "s_第002页.png" }));
+    EXPECT_EQ(QImage(outcome.files[1]).size(), QSize(100, 50));
+    ASSERT_EQ(progress.size(), 4);
+    EXPECT_DOUBLE_EQ(progress[0], 1.0 / 3 * 0.7);
+    EXPECT_DOUBLE_EQ(progress[2], 0.7);
+    EXPECT_DOUBLE_EQ(progress[3], 1.0);
+}
+
+TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCannotBeWritten)
+{
+    const QString source = PdfFixtures::makePdf(
+        folder.path(), QStringLiteral("s.pdf"), { QSizeF(600, 100), QSizeF(400, 100) });
+    const PdfToolOutcome outcome = Service::makeLongImage(source, PdfImageMode::stitchedLongImage,
+        PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0);
+    ASSERT_TRUE(outcome.ok());
+    const QImage image(outcome.files.first());
+    ASSERT_EQ(image.size(), QSize(600, 200));
+    EXPECT_EQ(image.pixelColor(50, 150), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(550, 150), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(300, 190), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(50, 90), QColor(Qt::black));
+    EXPECT_TRUE(QFileInfo(outcome.files.first()).fileName().startsWith(QStringLiteral("s_长图_")));
+
+    // Too tall for JPEG: refused before any page is drawn, nothing written.
+    // Each page is drawn at most 16384 pixels high: five of them are taller than JPEG allows.
+    const QString tall = PdfFixtures::makePdf(folder.path(), QStringLiteral("tall.pdf"), 5, QSizeF(100, 14000));
+    QList<double> progress;
+    const PdfToolOutcome refused = Service::makeLongImage(tall, PdfImageMode::stitchedLongImage,
+        PdfImageExportFormat::jpeg, out(), QStringLiteral("tall"),
+        [&](double fraction) { progress << fraction; }, 2.0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error->code, -13);
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(written().size(), 1);
+
+    EXPECT_EQ(Service::makeLongImage(PdfFixtures::brokenPdf(folder.path()),
+                  PdfImageMode::separateImages, PdfImageExportFormat::png, out(), "b", {}, 1.0)
+                  .error->code,
+        -10);
+}
+
+TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
+{
+    const QRectF placed = Service::fittedImageRect(QSizeF(100, 100), QSizeF(595.28, 841.89));
+    EXPECT_NEAR(placed.x(), 36, 1e-9);
+    EXPECT_NEAR(placed.y(), 159.305, 1e-9);
+    EXPECT_NEAR(placed.width(), 523.28, 1e-9);
+
+    const QString red = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.png"), QSize(300, 200));
+    const QString blue = PdfFixtures::makeImage(
+        folder.path(), QStringLiteral("b.jpg"), QSize(100, 400), Qt::blue, "JPEG");
+    const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png"));
+    const PdfToolOutcome fit = Service::createPdfFromImages(
+        { red, broken, blue }, PdfPageSizeOption::fitImage, out(), QStringLiteral("f.pdf"));
+    ASSERT_TRUE(fit.ok());
+    EXPECT_EQ(fit.pageCount, 2);
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(fit.files.first());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].cropBox, QSizeF(300, 200));
+    EXPECT_EQ(pages[1].cropBox, QSizeF(100, 400));
+
+    const PdfToolOutcome a4 = Service::createPdfFromImages(
+        { red }, PdfPageSizeOption::a4Landscape, out(), QStringLiteral("a.pdf"));
+    ASSERT_TRUE(a4.ok());
+    const QImage page = Service::renderPageImage(a4.files.first(), 0, 1.0);
+    ASSERT_EQ(page.size(), QSize(842, 595));
+    EXPECT_EQ(page.pixelColor(20, 297), QColor(Qt::white));
+    EXPECT_GT(page.pixelColor(421, 297).red(), 250);
+    EXPECT_LT(page.pixelColor(421, 297).green(), 5);
+
+    EXPECT_EQ(Service::createPdfFromImages({}, PdfPageSizeOption::fitImage, out(), "e.pdf").error->code, -15);
+    EXPECT_EQ(Service::createPdfFromImages({ broken }, PdfPageSizeOption::fitImage, out(), "e.pdf")
+                  .error->code,
+        -16);
+    EXPECT_EQ(written(), QStringList({ "a.pdf", "f.pdf" }));
+}
+
+TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
+{
+    const QString source = PdfFixtures::rotatedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 2, QSizeF(200, 400)),
+        in(QStringLiteral("s.pdf")), { { 1, 270 } });
+    Service::WatermarkSettings settings;
+    settings.text = QStringLiteral("WATERMARK");
+    settings.color = WatermarkColor::red;
+    settings.opacity = 1;
+    settings.layout = WatermarkLayout::center;
+    settings.rotationDegrees = 90;
+    const PdfToolOutcome outcome
+        = Service::renderWatermarkedPdf(source, out(), QStringLiteral("w.pdf"), settings);
+    ASSERT_TRUE(outcome.ok());
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(outcome.files.first());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].rotation, 90);
+    EXPECT_EQ(pages[1].rotation, 0);
+    const QString text = allText(outcome.files.first());
+    EXPECT_EQ(text.count(QStringLiteral("Page ")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("WATERMARK")), 2);
+    // Upright on the page as displayed: the centre of the turned page is red text on black.
+    const QImage shown = Service::renderPageImage(outcome.files.first(), 0, 1.0);
+    ASSERT_EQ(shown.size(), QSize(400, 200));
+    bool red = false;
+    for (int x = 150; x < 250 && !red; ++x)
+        red = shown.pixelColor(x, 100).red() > 200 && shown.pixelColor(x, 100).blue() < 80;
+    EXPECT_TRUE(red);
+
+    settings.password = QStringLiteral(" pw ");
+    settings.text = QStringLiteral("   ");
+    const PdfToolOutcome locked
+        = Service::renderWatermarkedPdf(source, out(), QStringLiteral("l.pdf"), settings);
+    ASSERT_TRUE(locked.ok());
+    EXPECT_TRUE(PdfFixtures::pagesOf(locked.files.first()).isEmpty());
+    EXPECT_EQ(PdfFixtures::pagesOf(locked.files.first(), " pw ").size(), 2);
+    EXPECT_EQ(Service::loadPdfFileItem(locked.files.first()).pageCount, 0);
+
+    EXPECT_EQ(Service::renderWatermarkedPdf(PdfFixtures::brokenPdf(folder.path()), out(), "x.pdf", settings)
+                  .error,
+        (PdfToolError { -18, QStringLiteral("无法打开源 PDF 文档") }));
+    EXPECT_EQ(Service::renderWatermarkedPdf(PdfFixtures::emptyPdf(folder.path()), out(), "x.pdf", settings)
+                  .error->code,
+        -19);
+}

@@ -1,0 +1,318 @@
+#include "features/pdftools/PdfToolsViewModel.h"
+
+#include "PdfFixtures.h"
+#include "platform/UserFolders.h"
+#include "support/Waiting.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PdfToolsViewModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(downloads()).removeRecursively();
+        viewModel = std::make_unique<PdfToolsViewModel>();
+        viewModel->onShowToast = [this](const QString &message, ToastKind kind) {
+            toasts << message;
+            kinds << kind;
+        };
+        viewModel->onReveal = [this](const QString &path) { revealed << path; };
+    }
+
+    static QString downloads() { return UserFolders::downloadsFolder(); }
+    QStringList downloaded() const
+    {
+        return QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    bool idle() { return TestSupport::waitFor([this] { return viewModel->workInFlight() == 0; }); }
+    QUrl pdf(const QString &name, int pages, const QSizeF &size = QSizeF(200, 300))
+    {
+        return QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), name, pages, size));
+    }
+    QUrl file(const QString &path) const { return QUrl::fromLocalFile(path); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<PdfToolsViewModel> viewModel;
+    QStringList toasts;
+    QList<ToastKind> kinds;
+    QStringList revealed;
+};
+
+} // namespace
+
+TEST_F(PdfToolsViewModelTest, StartsFromTheDefaults)
+{
+    EXPECT_EQ(viewModel->selectedTab(), PdfToolTab::merge);
+    EXPECT_EQ(viewModel->mergeOutputName(), QStringLiteral("合并文档"));
+    EXPECT_EQ(viewModel->pdfRenderScale(), PdfRenderScale::retina);
+    EXPECT_TRUE(viewModel->isWatermarkEnabled());
+    EXPECT_EQ(viewModel->watermarkText(), QStringLiteral("内部绝密 严禁外传"));
+    EXPECT_EQ(viewModel->gridCardSize(), 160);
+    EXPECT_EQ(viewModel->watermarkAngle(), -30);
+    EXPECT_TRUE(viewModel->mergeItems().isEmpty());
+    EXPECT_TRUE(viewModel->splitPages().isEmpty());
+    EXPECT_TRUE(viewModel->imageToPdfItems().isEmpty());
+    EXPECT_EQ(viewModel->imageToPdfOutputName(), QStringLiteral("图片生成文档"));
+}
+
+TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
+{
+    const QUrl a = pdf(QStringLiteral("a.pdf"), 2);
+    const QUrl b = pdf(QStringLiteral("B.PDF"), 3);
+    const QUrl text = file(PdfFixtures::makeImage(folder.path(), QStringLiteral("a.pdf.txt"), QSize(2, 2)));
+    viewModel->mergePdfs();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("合并至少需要选择 2 个 PDF 文件"));
+    EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
+
+    // One call per dropped file, as drops make them: applied in the order of the calls.
+    viewModel->addMergeFiles({ a });
+    viewModel->addMergeFiles({ b, text, a, file(PdfFixtures::brokenPdf(folder.path())) });
+    viewModel->addMergeFiles({ a });
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(viewModel->mergeItems().size(), 2);
+    EXPECT_EQ(viewModel->mergeItems()[0].fileName, QStringLiteral("a.pdf"));
+    EXPECT_EQ(viewModel->mergeItems()[1].pageCount, 3);
+    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF", "已添加 1 个待合并 PDF" }));
+
+    viewModel->setMergeOutputName(QStringLiteral("  季度/报告\n  "));
+    viewModel->mergePdfs();
+    EXPECT_TRUE(viewModel->isMerging());
+    viewModel->mergePdfs(); // ignored while running
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel->isMerging());
+    EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
+    ASSERT_EQ(revealed.size(), 1);
+    const QString name = QFileInfo(revealed.first()).fileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("  季度_报告_  _"))) << name.toStdString();
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 5);
+    EXPECT_EQ(downloaded().size(), 1);
+
+    viewModel->removeMergeItem(viewModel->mergeItems()[0].id);
+    EXPECT_EQ(viewModel->mergeItems().size(), 1);
+    viewModel->mergePdfs();
+    EXPECT_EQ(toasts.last(), QStringLiteral("合并至少需要选择 2 个 PDF 文件"));
+}
+
+TEST_F(PdfToolsViewModelTest, AMergeThatCannotWriteSaysSoAndClearsItsFlag)
+{
+    viewModel->addMergeFiles({ pdf(QStringLiteral("a.pdf"), 1), pdf(QStringLiteral("b.pdf"), 1) });
+    ASSERT_TRUE(idle());
+    QFile(downloads()).open(QIODevice::WriteOnly); // a Downloads that is a file
+    viewModel->mergePdfs();
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel->isMerging());
+    EXPECT_EQ(toasts.last(), QStringLiteral("合并失败: 写入合并 PDF 文件失败，请检查输出目录权限"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+    EXPECT_TRUE(revealed.isEmpty());
+    QFile::remove(downloads());
+}
+
+TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
+{
+    const QString red = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.PNG"), QSize(30, 20));
+    const QString tif = PdfFixtures::makeImage(folder.path(), QStringLiteral("t.tif"), QSize(30, 20), Qt::red, "TIFF");
+    const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.jpg"));
+    QFile(QDir(folder.path()).filePath(QStringLiteral("empty.png"))).open(QIODevice::WriteOnly);
+    viewModel->createPdfFromImages();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请至少添加一张待转换的图片"));
+    viewModel->addImageToPdfItems({ file(red), file(tif), file(broken), file(red),
+        file(QDir(folder.path()).filePath(QStringLiteral("empty.png"))) });
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(viewModel->imageToPdfItems().size(), 2);
+    EXPECT_EQ(viewModel->imageToPdfItems()[0].dimensions, QSizeF(30, 20));
+    EXPECT_EQ(viewModel->imageToPdfItems()[1].dimensions, QSizeF(0, 0));
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("已添加 2 张图片"));
+
+    viewModel->createPdfFromImages();
+    ASSERT_TRUE(idle());
+    // The page count says what was written: the unreadable image made no page.
+    EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 1 页)"));
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("图片生成文档_")));
+
+    viewModel->removeImageToPdfItem(viewModel->imageToPdfItems()[0].id);
+    viewModel->createPdfFromImages();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("合成 PDF 失败: 未能成功从任何图片创建 PDF 页面"));
+}
+
+TEST_F(PdfToolsViewModelTest, SplitSourceShowsPlaceholdersThenThumbnailsWithoutTurningPages)
+{
+    viewModel->loadSplitSource(file(QStringLiteral("/nowhere/a.txt")));
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请选择有效的 .pdf 格式文件"));
+    const QUrl turned = file(PdfFixtures::rotatedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 10, QSizeF(200, 400)),
+        QDir(folder.path()).filePath(QStringLiteral("s.pdf")), { { 0, 90 } }));
+    viewModel->loadSplitSource(turned);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->splitSourceItem().has_value(); }));
+    EXPECT_EQ(viewModel->splitPages().size(), 10);
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1-10"));
+    EXPECT_TRUE(viewModel->isAllPagesSelected());
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel->isLoadingPages());
+    const PdfPageItem first = viewModel->splitPages().first();
+    EXPECT_EQ(first.rotation, 0);
+    EXPECT_EQ(first.pageSize, QSizeF(200, 400));
+    ASSERT_TRUE(first.thumbnail);
+    EXPECT_GT(first.thumbnail->width(), first.thumbnail->height()); // shown as displayed
+
+    // A second document loaded while the first still loads takes its place whole.
+    viewModel->loadSplitSource(pdf(QStringLiteral("two.pdf"), 2));
+    viewModel->loadSplitSource(pdf(QStringLiteral("one.pdf"), 1, QSizeF(100, 100)));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(TestSupport::settle());
+    ASSERT_EQ(viewModel->splitPages().size(), 1);
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1"));
+    EXPECT_EQ(viewModel->splitPages()[0].pageSize, QSizeF(100, 100));
+    EXPECT_FALSE(viewModel->isLoadingPages());
+
+    viewModel->loadSplitSource(file(PdfFixtures::brokenPdf(folder.path())));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("无法读取此 PDF 的页面信息"));
+    EXPECT_EQ(viewModel->splitSourceItem()->fileName, QStringLiteral("one.pdf"));
+}
+
+TEST_F(PdfToolsViewModelTest, SelectionRangeTextAndTurns)
+{
+    viewModel->loadSplitSource(pdf(QStringLiteral("s.pdf"), 8));
+    ASSERT_TRUE(idle());
+    viewModel->applyRangeText(QStringLiteral("1-3, 5,6, x, 8"));
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1-8")); // the typed text is the view's
+    viewModel->updateRangeTextFromSelection();
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1-3, 5, 6, 8"));
+    viewModel->togglePageSelection(QUuid::createUuid());
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1-3, 5, 6, 8"));
+    viewModel->selectOddPages();
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("1, 3, 5, 7"));
+    viewModel->invertPageSelection();
+    EXPECT_EQ(viewModel->splitRangeText(), QStringLiteral("2, 4, 6, 8"));
+    viewModel->deselectAllPages();
+    EXPECT_EQ(viewModel->splitRangeText(), QString());
+    viewModel->rotateSelectedPages(true);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    const QUuid page = viewModel->splitPages()[4].id;
+    viewModel->rotatePage(page, false);
+    EXPECT_EQ(viewModel->splitPages()[4].rotation, 270);
+    for (int i = 0; i < 4; ++i)
+        viewModel->rotatePage(page, true);
+    EXPECT_EQ(viewModel->splitPages()[4].rotation, 270);
+    viewModel->togglePageSelection(viewModel->splitPages()[1].id);
+    viewModel->togglePageSelection(page);
+    viewModel->rotateSelectedPages(true);
+    EXPECT_EQ(toasts.last(), QStringLiteral("已旋转选中的 2 个页面"));
+    EXPECT_EQ(viewModel->splitPages()[4].rotation, 0);
+    EXPECT_EQ(viewModel->selectedPages().first().pageNumber, 2);
+}
+
+TEST_F(PdfToolsViewModelTest, SplitActionsRefuseAndReport)
+{
+    viewModel->runSplitAction();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请先选择一个待拆分的 PDF 文件"));
+    viewModel->loadSplitSource(pdf(QStringLiteral("doc.v2.pdf"), 4));
+    ASSERT_TRUE(idle());
+    viewModel->setSplitAction(SplitAction::deleteSelected);
+    viewModel->runSplitAction();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("不能排除所有页面，请至少保留一页"));
+    viewModel->deselectAllPages();
+    viewModel->runSplitAction();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("已排除 0 页，保留 4 页并保存至「下载」文件夹"));
+    viewModel->setSplitAction(SplitAction::extractSelected);
+    viewModel->runSplitAction();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请先在网格中点击选择要操作的页面"));
+
+    viewModel->applyRangeText(QStringLiteral("3"));
+    viewModel->setSplitAction(SplitAction::splitSelectedEach);
+    viewModel->runSplitAction();
+    EXPECT_TRUE(viewModel->isSplitting());
+    viewModel->runSplitAction();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("拆分成功！已生成 1 个单页 PDF 并保存至「")
+            + QFileInfo(downloads()).fileName() + QStringLiteral("」"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(downloads()).filePath(QStringLiteral("doc.v2_第003页.pdf"))));
+
+    viewModel->setSplitAction(SplitAction::exportSelectedImages);
+    viewModel->runSplitAction();
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出成功！已将 1 张页面图片保存至「doc.v2_页面图片_")));
+    EXPECT_EQ(QFileInfo(revealed.last()).fileName(), QStringLiteral("doc.v2_第003页.png"));
+    EXPECT_EQ(revealed.size(), 3);
+}
+
+TEST_F(PdfToolsViewModelTest, ExportsPageImagesWithProgressInOrder)
+{
+    viewModel->exportPdfToImages();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请先选择一个 PDF 文件"));
+    viewModel->loadPdfToImageSource(pdf(QStringLiteral("p.pdf"), 3, QSizeF(50, 50)));
+    ASSERT_TRUE(idle());
+    QList<double> seen;
+    QObject::connect(viewModel.get(), &PdfToolsViewModel::pdfToImageChanged, viewModel.get(),
+        [&] { seen << viewModel->imageConversionProgress(); });
+    viewModel->setPdfRenderScale(PdfRenderScale::standard);
+    viewModel->exportPdfToImages();
+    viewModel->exportPdfToImages();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+    EXPECT_EQ(viewModel->imageConversionProgress(), 1);
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("成功导出 3 张高清页面图片至「p_图片_")));
+    EXPECT_EQ(QImage(revealed.last()).size(), QSize(50, 50));
+
+    viewModel->setPdfImageMode(PdfImageMode::stitchedLongImage);
+    viewModel->setPdfImageFormat(PdfImageExportFormat::jpeg);
+    viewModel->exportPdfToImages();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("长图生成成功！已保存至「下载」文件夹"));
+    EXPECT_EQ(QImage(revealed.last()).size(), QSize(50, 150));
+    EXPECT_TRUE(revealed.last().endsWith(QStringLiteral(".jpg")));
+}
+
+TEST_F(PdfToolsViewModelTest, WatermarksTurnsAndLocksACopy)
+{
+    viewModel->applyWatermark();
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请先选择一个待处理的 PDF 文件"));
+    viewModel->loadWatermarkSource(file(QStringLiteral("/x/合同.doc")));
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("请选择有效的 .pdf 格式文件"));
+    viewModel->loadWatermarkSource(pdf(QStringLiteral("合同.pdf"), 2));
+    ASSERT_TRUE(idle());
+    viewModel->setPageRotationDegrees(270);
+    viewModel->setPdfPassword(QStringLiteral("   "));
+    viewModel->applyWatermark();
+    viewModel->applyWatermark();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("处理成功！已保存至「下载」文件夹"));
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("合同_安全水印_")));
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(revealed.first());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].rotation, 270);
+
+    viewModel->setPdfPassword(QStringLiteral("k"));
+    viewModel->applyWatermark();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.last(), "k").size(), 2);
+    EXPECT_TRUE(PdfFixtures::pagesOf(revealed.last()).isEmpty());
+    EXPECT_EQ(downloaded().size(), 2);
+}
+
+TEST(PdfToolsNames, TypedNamesStayInTheirFolder)
+{
+    const QString tail = QStringLiteral("_20240305_142501.pdf");
+    EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("   "), QStringLiteral("合并文档"), tail),
+        QStringLiteral("合并文档") + tail);
+    EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral(".."), QStringLiteral("d"), tail),
+        QStringLiteral("d") + tail);
+    EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("a/b\tc"), QStringLiteral("d"), tail),
+        QStringLiteral("a_b_c") + tail);
+    const QString longName = PdfToolsViewModel::typedFileName(QString(300, QChar(0x6587)), QStringLiteral("d"), tail);
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(tail));
+}
