@@ -262,6 +262,7 @@ TEST_F(PdfToolsViewModelTest, ExportsPageImagesWithProgressInOrder)
     ASSERT_TRUE(idle());
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+    EXPECT_TRUE(seen.contains(0.7)); // reported by the worker as the pages were drawn
     EXPECT_EQ(viewModel->imageConversionProgress(), 1);
     EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("成功导出 3 张高清页面图片至「p_图片_")));
     EXPECT_EQ(QImage(revealed.last()).size(), QSize(50, 50));

@@ -1,0 +1,58 @@
+// kelo-probe's PDF tools as a person uses them from a shell: a split run with options in order
+// and the merge of dropped files, each answering with what was written and said.
+#include "features/pdftools/PdfFixtures.h"
+#include "support/ProbeProcess.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::json run(const QString &home, const QStringList &args)
+{
+    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
+    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+}
+
+} // namespace
+
+TEST(PdfToolsProbe, SplitAppliesItsOptionsInOrderAndTurnsTheExtractedPages)
+{
+    QTemporaryDir home;
+    const QString source = PdfFixtures::makePdf(home.path(), QStringLiteral("doc.pdf"), 5);
+    const nlohmann::json answer = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--range"),
+            QStringLiteral("4-5"), QStringLiteral("--click"), QStringLiteral("1"),
+            QStringLiteral("--rotate"), QStringLiteral("4:cw"), QStringLiteral("--action"),
+            QStringLiteral("extractSelected") });
+    ASSERT_EQ(answer["outputs"].size(), 1u);
+    EXPECT_EQ(answer["rangeText"], "1, 4, 5");
+    EXPECT_EQ(answer["pages"][3]["rotation"], 90);
+    EXPECT_EQ(answer["pages"][3]["hasThumbnail"], true);
+    EXPECT_EQ(answer["toasts"].back()["text"], "提取成功！已将 3 个页面保存至「下载」文件夹");
+    const QList<PdfFixtures::PageFacts> pages
+        = PdfFixtures::pagesOf(QString::fromStdString(answer["outputs"][0].get<std::string>()));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[1].rotation, 90);
+}
+
+TEST(PdfToolsProbe, MergeTakesOneCallPerDroppedFile)
+{
+    QTemporaryDir home;
+    const QString a = PdfFixtures::makePdf(home.path(), QStringLiteral("a.pdf"), 2);
+    const QString b = PdfFixtures::makePdf(home.path(), QStringLiteral("b.pdf"), 1);
+    const nlohmann::json answer = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("merge"), a, b, a, QStringLiteral("--name"),
+            QStringLiteral("报告") });
+    ASSERT_EQ(answer["items"].size(), 2u);
+    EXPECT_EQ(answer["toasts"].size(), 3u);
+    EXPECT_EQ(answer["toasts"][2]["kind"], "success");
+    const QString output = QString::fromStdString(answer["revealed"].get<std::string>());
+    EXPECT_TRUE(QFileInfo(output).fileName().startsWith(QStringLiteral("报告_")));
+    EXPECT_EQ(PdfFixtures::pagesOf(output).size(), 3);
+}
