@@ -1,0 +1,275 @@
+#include "features/imagetools/ImageProcessingService.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+
+#include "core/OutputFiles.h"
+#include "core/ViewModelProperty.h"
+#include "platform/UserFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QImage readImage(const QUrl &url)
+{
+    QImageReader reader(url.toLocalFile());
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+bool samePath(const QUrl &a, const QUrl &b)
+{
+    return QDir::cleanPath(a.toLocalFile()) == QDir::cleanPath(b.toLocalFile());
+}
+
+// Creates folder with its missing parents; the reason when it cannot.
+std::optional<QString> createFolder(const QString &folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (error || !QFileInfo(folder).isDir())
+        return error ? QString::fromStdString(error.message()) : QStringLiteral("不是文件夹");
+    return std::nullopt;
+}
+
+} // namespace
+
+int ImageToolsViewModel::batchIndex(const QUuid &id) const
+{
+    for (int index = 0; index < m_batchItems.size(); ++index) {
+        if (m_batchItems.at(index).id == id)
+            return index;
+    }
+    return -1;
+}
+
+void ImageToolsViewModel::setBatchStatus(const QUuid &id, const BatchItemStatus &status)
+{
+    const int index = batchIndex(id);
+    if (index < 0)
+        return;
+    m_batchItems[index].status = status;
+    ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+}
+
+void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done)
+{
+    using Loaded = QList<std::pair<QUrl, ImageProcessingService::LoadedItem>>;
+    m_work.run(
+        this,
+        [urls] {
+            Loaded loaded;
+            for (const QUrl &url : urls) {
+                if (auto item = ImageProcessingService::shared().loadBatchItem(url))
+                    loaded.append({ url, *item });
+            }
+            return loaded;
+        },
+        [this, done](const Loaded &loaded) {
+            int added = 0;
+            for (const auto &[url, info] : loaded) {
+                const bool queued = std::any_of(m_batchItems.cbegin(), m_batchItems.cend(),
+                    [&url](const ImageBatchItem &item) { return samePath(item.fileURL, url); });
+                if (queued)
+                    continue;
+                ImageBatchItem item;
+                item.fileURL = url;
+                item.originalName = QFileInfo(url.toLocalFile()).fileName();
+                item.originalFormat = info.format;
+                item.originalDimensions = info.pixelSize;
+                item.originalByteSize = info.byteSize;
+                item.thumbnail = info.thumbnail;
+                item.targetFormat = m_batchOptions.targetFormat;
+                m_batchItems.append(item);
+                ++added;
+            }
+            if (added > 0) {
+                ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+                toast(QStringLiteral("已成功添加 %1 张待处理图片").arg(added));
+            }
+            if (done)
+                done();
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::removeBatchItem(const QUuid &id)
+{
+    const int before = int(m_batchItems.size());
+    m_batchItems.removeIf([&id](const ImageBatchItem &item) { return item.id == id; });
+    if (m_batchItems.size() != before)
+        ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+}
+
+void ImageToolsViewModel::startBatchProcessing()
+{
+    if (m_batchItems.isEmpty()) {
+        toast(QStringLiteral("请先添加待处理的图片"), ToastKind::warning);
+        return;
+    }
+    if (m_isProcessingBatch)
+        return;
+    const int count = int(m_batchItems.size());
+    const QString downloads = UserFolders::downloadsFolder();
+    QString folder;
+    if (count == 1)
+        folder = downloads;
+    else if (m_batchOptions.customOutputDirectory)
+        folder = m_batchOptions.customOutputDirectory->toLocalFile();
+    else
+        folder
+            = QDir(downloads).filePath(QStringLiteral("批量图片_") + OutputFiles::timestampText());
+    if (const auto reason = createFolder(folder)) {
+        toast(QStringLiteral("无法创建输出文件夹：") + *reason, ToastKind::warning);
+        return;
+    }
+    setIsProcessingBatch(true);
+    setBatchOverallProgress(0);
+    const QUrl folderURL = QUrl::fromLocalFile(folder);
+    setLastExportFolderURL(folderURL);
+    QList<QUuid> ids;
+    for (const ImageBatchItem &item : std::as_const(m_batchItems))
+        ids.append(item.id);
+    runBatchStep(ids, 0, folderURL, count == 1);
+}
+
+void ImageToolsViewModel::runBatchStep(
+    const QList<QUuid> &ids, int position, const QUrl &folder, bool single)
+{
+    // Items removed during the run count as finished.
+    while (position < ids.size() && batchIndex(ids.at(position)) < 0) {
+        ++position;
+        setBatchOverallProgress(double(position) / double(ids.size()));
+    }
+    if (position >= ids.size()) {
+        finishBatchRun(ids, folder, single);
+        return;
+    }
+    const QUuid id = ids.at(position);
+    setBatchStatus(id, BatchItemStatus::processing(0.5));
+    const ImageBatchItem item = m_batchItems.at(batchIndex(id));
+    const BatchProcessOptions options = m_batchOptions;
+    m_work.run(
+        this,
+        [item, options, folder, position] {
+            return ImageProcessingService::shared().processBatchItem(
+                item, options, folder, position);
+        },
+        [this, ids, position, folder, single, item](
+            const ImageProcessingService::BatchOutcome &outcome) {
+            if (outcome.ok())
+                setBatchStatus(item.id,
+                    BatchItemStatus::success(
+                        outcome.outputURL, item.originalByteSize, outcome.outputSize));
+            else
+                setBatchStatus(item.id, BatchItemStatus::failed(outcome.error->description));
+            setBatchOverallProgress(double(position + 1) / double(ids.size()));
+            runBatchStep(ids, position + 1, folder, single);
+        });
+}
+
+void ImageToolsViewModel::finishBatchRun(const QList<QUuid> &ids, const QUrl &folder, bool single)
+{
+    int succeeded = 0;
+    QStringList errors;
+    QString firstOutput;
+    for (const QUuid &id : ids) {
+        const int index = batchIndex(id);
+        if (index < 0)
+            continue;
+        const BatchItemStatus &status = m_batchItems.at(index).status;
+        if (status.kind == BatchItemStatus::Kind::success) {
+            if (succeeded++ == 0)
+                firstOutput = status.outputURL.toLocalFile();
+        } else if (status.kind == BatchItemStatus::Kind::failed) {
+            errors.append(status.error);
+        }
+    }
+    setIsProcessingBatch(false);
+    const QString downloads = UserFolders::downloadsFolder();
+    const QString path = folder.toLocalFile();
+    const QString folderName = QDir::cleanPath(path) == QDir::cleanPath(downloads)
+        ? QStringLiteral("下载")
+        : QFileInfo(QDir::cleanPath(path)).fileName();
+    if (!errors.isEmpty() && succeeded == 0) {
+        toast(QStringLiteral("图片处理失败：") + errors.first(), ToastKind::warning);
+    } else if (!errors.isEmpty()) {
+        toast(QStringLiteral("批量处理完成：成功 %1 张，失败 %2 张，已保存至「%3」文件夹")
+                  .arg(succeeded)
+                  .arg(errors.size())
+                  .arg(folderName),
+            ToastKind::warning);
+    } else if (succeeded > 0 && single) {
+        toast(QStringLiteral("图片处理完成！已保存至「下载」文件夹"));
+        reveal(firstOutput);
+    } else if (succeeded > 0) {
+        toast(QStringLiteral("批量处理完成！已保存至「%1」文件夹").arg(folderName));
+    }
+    settleWork();
+}
+
+void ImageToolsViewModel::openBatchOutputFolder()
+{
+    QString folder = UserFolders::downloadsFolder();
+    if (m_lastExportFolderURL)
+        folder = m_lastExportFolderURL->toLocalFile();
+    else if (m_batchOptions.customOutputDirectory)
+        folder = m_batchOptions.customOutputDirectory->toLocalFile();
+    if (openFolder)
+        openFolder(folder);
+}
+
+void ImageToolsViewModel::sendBatchItemToEditor(const QUuid &id)
+{
+    const int index = batchIndex(id);
+    if (index < 0)
+        return;
+    const QUrl url = m_batchItems.at(index).fileURL;
+    const quint64 request = ++m_loadRequest;
+    m_work.run(
+        this, [url] { return readImage(url); },
+        [this, url, request](const QImage &image) {
+            if (request == m_loadRequest && !image.isNull()) {
+                takeEditorImage(image, url);
+                setSelectedTab(ImageToolTab::editor);
+            }
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::sendBatchToStitch()
+{
+    QList<ImageBatchItem> items = m_batchItems;
+    m_work.run(
+        this,
+        [items] {
+            QList<StitchImageItem> made;
+            for (const ImageBatchItem &item : items) {
+                const QImage image = readImage(item.fileURL);
+                if (image.isNull())
+                    continue;
+                StitchImageItem stitchItem;
+                stitchItem.fileURL = item.fileURL;
+                stitchItem.image = image;
+                stitchItem.originalDimensions = item.originalDimensions;
+                stitchItem.originalName = item.originalName;
+                made.append(stitchItem);
+            }
+            return made;
+        },
+        [this](const QList<StitchImageItem> &made) {
+            if (made.isEmpty()) {
+                toast(QStringLiteral("批量列表中无有效图片"), ToastKind::warning);
+            } else {
+                setStitchItems(m_stitchItems + made);
+                setSelectedTab(ImageToolTab::stitch);
+                regenerateStitchPreview();
+                toast(QStringLiteral("已将 %1 张图片导入拼图").arg(made.size()));
+            }
+            settleWork();
+        });
+}

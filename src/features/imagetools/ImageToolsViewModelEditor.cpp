@@ -1,0 +1,208 @@
+#include "features/imagetools/ImageProcessingService.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+
+#include "core/OutputFiles.h"
+#include "core/ShortcutText.h"
+#include "core/ViewModelProperty.h"
+#include "platform/UserFolders.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+
+namespace {
+
+struct FilterCopies
+{
+    QImage mosaic;
+    QImage blur;
+};
+
+struct Saved
+{
+    QString path;
+    QString error; // empty: written
+    bool rendered = true;
+    bool encoded = true;
+};
+
+// The rendering inputs, copied so that the render can run anywhere.
+struct RenderInput
+{
+    QImage image;
+    std::optional<QRectF> cropRect;
+    double rotationAngle = 0;
+    bool flipH = false;
+    bool flipV = false;
+    QList<AnnotationElement> annotations;
+
+    QImage render() const
+    {
+        if (image.isNull())
+            return QImage();
+        return ImageProcessingService::shared().renderEditedImage(
+            image, cropRect, rotationAngle, flipH, flipV, annotations);
+    }
+};
+
+} // namespace
+
+void ImageToolsViewModel::resetEditorState()
+{
+    m_annotations.clear();
+    m_selectedAnnotationId.reset();
+    m_history.clear();
+    m_nextStepNumber = 1;
+    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_isCropModeActive = false;
+    m_cropRect.reset();
+    m_rotationAngle = 0;
+    m_isFlippedH = false;
+    m_isFlippedV = false;
+    m_zoomScale = 1.0;
+    ViewModelProperty::announce(this, &ImageToolsViewModel::editorImageChanged);
+}
+
+void ImageToolsViewModel::takeEditorImage(const QImage &image, const std::optional<QUrl> &url)
+{
+    ++m_loadRequest; // a load still on its way is superseded
+    setCurrentEditorImage(image);
+    setCurrentImageURL(url);
+    resetEditorState();
+    regenerateFilterBaseImages();
+}
+
+void ImageToolsViewModel::regenerateFilterBaseImages()
+{
+    if (m_currentEditorImage.isNull()) {
+        setMosaicBaseImage(QImage());
+        setBlurBaseImage(QImage());
+        return;
+    }
+    const QImage image = m_currentEditorImage;
+    const quint64 generation = m_editorImageGeneration;
+    m_work.run(
+        this,
+        [image] {
+            const ImageProcessingService &service = ImageProcessingService::shared();
+            return FilterCopies { service.makeFilterBaseImages(image, EditorToolType::mosaic, 16),
+                service.makeFilterBaseImages(image, EditorToolType::blur, 16) };
+        },
+        [this, generation](const FilterCopies &copies) {
+            if (generation == m_editorImageGeneration) {
+                m_mosaicBaseImage = copies.mosaic;
+                m_blurBaseImage = copies.blur;
+                ViewModelProperty::announce(this, &ImageToolsViewModel::filterImagesChanged);
+            }
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::ensureFilterBaseImages()
+{
+    if ((m_activeTool == EditorToolType::mosaic || m_activeTool == EditorToolType::blur)
+        && (m_mosaicBaseImage.isNull() || m_blurBaseImage.isNull()))
+        regenerateFilterBaseImages();
+}
+
+void ImageToolsViewModel::loadImage(const QUrl &url, Completion done)
+{
+    const quint64 request = ++m_loadRequest;
+    m_work.run(
+        this,
+        [url] {
+            QImageReader reader(url.toLocalFile());
+            reader.setAutoTransform(true);
+            return reader.read();
+        },
+        [this, url, request, done](const QImage &image) {
+            if (request == m_loadRequest && !image.isNull())
+                takeEditorImage(image, url);
+            if (done)
+                done();
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::pasteEditorImageFromClipboard()
+{
+    const QImage image = ImageProcessingService::shared().imageFromPasteboard();
+    if (image.isNull()) {
+        toast(QStringLiteral("剪贴板中未发现有效图片"), ToastKind::warning);
+        return;
+    }
+    takeEditorImage(image, std::nullopt);
+    toast(QStringLiteral("已从剪贴板粘贴导入图片"));
+}
+
+QImage ImageToolsViewModel::renderEditedImage() const
+{
+    return RenderInput { m_currentEditorImage, m_cropRect, m_rotationAngle, m_isFlippedH,
+        m_isFlippedV, m_annotations }
+        .render();
+}
+
+void ImageToolsViewModel::copyEditedImage()
+{
+    const RenderInput input { m_currentEditorImage, m_cropRect, m_rotationAngle, m_isFlippedH,
+        m_isFlippedV, m_annotations };
+    m_work.run(
+        this, [input] { return input.render(); },
+        [this](const QImage &image) {
+            if (image.isNull()) {
+                toast(QStringLiteral("无可导出的图片内容"), ToastKind::warning);
+            } else {
+                QClipboard *clipboard = QGuiApplication::clipboard();
+                clipboard->clear();
+                clipboard->setImage(image);
+                if (!clipboard->image().isNull())
+                    toast(QStringLiteral("✨ 已将精修标注图片复制到剪贴板，可直接 ")
+                        + shortcutText(QKeySequence(Qt::CTRL | Qt::Key_V))
+                        + QStringLiteral(" 粘贴！"));
+                else
+                    toast(QStringLiteral("复制到剪贴板失败"), ToastKind::warning);
+            }
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::saveEditedImage()
+{
+    const RenderInput input { m_currentEditorImage, m_cropRect, m_rotationAngle, m_isFlippedH,
+        m_isFlippedV, m_annotations };
+    const QString base = m_currentImageURL
+        ? QFileInfo(m_currentImageURL->toLocalFile()).completeBaseName()
+        : QStringLiteral("Kelo_编辑图片");
+    const QString name
+        = base + QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png");
+    m_work.run(
+        this,
+        [input, name] {
+            Saved saved;
+            const QImage image = input.render();
+            if (image.isNull()) {
+                saved.rendered = false;
+                return saved;
+            }
+            const WrittenFile written = writeToDownloads(image, name);
+            saved.path = written.path;
+            saved.error = written.error;
+            saved.encoded = written.encoded;
+            return saved;
+        },
+        [this](const Saved &saved) {
+            if (!saved.rendered)
+                toast(QStringLiteral("无可导出的图片内容"), ToastKind::warning);
+            else if (!saved.encoded)
+                toast(QStringLiteral("生成图片数据失败"), ToastKind::warning);
+            else if (!saved.error.isEmpty())
+                toast(QStringLiteral("保存失败：") + saved.error, ToastKind::warning);
+            else {
+                toast(QStringLiteral("✨ 图片已成功保存至「下载」文件夹"));
+                reveal(saved.path);
+            }
+            settleWork();
+        });
+}

@@ -1,0 +1,252 @@
+#include "features/imagetools/ImageProcessingService.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+
+#include "core/OutputFiles.h"
+#include "core/ShortcutText.h"
+#include "core/ViewModelProperty.h"
+#include "platform/UserFolders.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+
+namespace {
+
+QList<QUuid> idsOf(const QList<StitchImageItem> &items)
+{
+    QList<QUuid> ids;
+    for (const StitchImageItem &item : items)
+        ids.append(item.id);
+    return ids;
+}
+
+} // namespace
+
+void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion done)
+{
+    m_work.run(
+        this,
+        [urls] {
+            QList<StitchImageItem> made;
+            for (const QUrl &url : urls) {
+                QImageReader reader(url.toLocalFile());
+                reader.setAutoTransform(true);
+                const QImage image = reader.read();
+                if (image.isNull())
+                    continue;
+                StitchImageItem item;
+                item.fileURL = url;
+                item.image = image;
+                item.originalDimensions = image.deviceIndependentSize();
+                item.originalName = QFileInfo(url.toLocalFile()).fileName();
+                made.append(item);
+            }
+            return made;
+        },
+        [this, done](const QList<StitchImageItem> &made) {
+            if (!made.isEmpty()) {
+                setStitchItems(m_stitchItems + made);
+                regenerateStitchPreview();
+                toast(QStringLiteral("已添加 %1 张图片至拼图").arg(made.size()));
+            }
+            if (done)
+                done();
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::regenerateStitchPreview()
+{
+    const quint64 request = ++m_stitchRequest;
+    if (m_stitchItems.isEmpty()) {
+        m_previewItemIds.clear();
+        m_previewOptions.reset();
+        setStitchedPreviewImage(QImage());
+        setStitchLayoutInfo(std::nullopt);
+        setIsGeneratingStitchPreview(false);
+        settleWork();
+        return;
+    }
+    setIsGeneratingStitchPreview(true);
+    const QList<StitchImageItem> items = m_stitchItems;
+    const StitchOptions options = m_stitchOptions;
+    m_work.run(
+        this, [items, options] { return ImageProcessingService::shared().stitch(items, options); },
+        [this, request, items, options](const std::optional<StitchResult> &result) {
+            if (request == m_stitchRequest) {
+                m_previewItemIds = idsOf(items);
+                m_previewOptions = options;
+                setStitchedPreviewImage(result ? result->image : QImage());
+                setStitchLayoutInfo(result ? std::optional(result->layoutInfo) : std::nullopt);
+                setIsGeneratingStitchPreview(false);
+            }
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::pasteStitchImageFromClipboard()
+{
+    const QImage image = ImageProcessingService::shared().imageFromPasteboard();
+    if (image.isNull()) {
+        toast(QStringLiteral("剪贴板中未发现有效图片"), ToastKind::warning);
+        return;
+    }
+    StitchImageItem item;
+    item.image = image;
+    item.originalDimensions = image.deviceIndependentSize();
+    item.originalName = QStringLiteral("剪贴板图片_%1").arg(m_stitchItems.size() + 1);
+    setStitchItems(m_stitchItems + QList { item });
+    regenerateStitchPreview();
+    toast(QStringLiteral("已从剪贴板添加 1 张图片至拼图"));
+}
+
+void ImageToolsViewModel::removeStitchItem(const QUuid &id)
+{
+    if (m_hoveredStitchItemId == id)
+        setHoveredStitchItemId(std::nullopt);
+    if (m_selectedStitchItemId == id)
+        setSelectedStitchItemId(std::nullopt);
+    QList<StitchImageItem> items = m_stitchItems;
+    items.removeIf([&id](const StitchImageItem &item) { return item.id == id; });
+    setStitchItems(items);
+    regenerateStitchPreview();
+}
+
+void ImageToolsViewModel::swapStitchItems(const QUuid &a, const QUuid &b)
+{
+    if (a == b)
+        return;
+    const QList<QUuid> ids = idsOf(m_stitchItems);
+    const qsizetype first = ids.indexOf(a);
+    const qsizetype second = ids.indexOf(b);
+    if (first < 0 || second < 0)
+        return;
+    QList<StitchImageItem> items = m_stitchItems;
+    items.swapItemsAt(first, second);
+    setStitchItems(items);
+    regenerateStitchPreview();
+}
+
+void ImageToolsViewModel::moveStitchItem(
+    const QUuid &dragged, const QUuid &target, bool insertAfter)
+{
+    if (dragged == target)
+        return;
+    const QList<QUuid> ids = idsOf(m_stitchItems);
+    const qsizetype source = ids.indexOf(dragged);
+    const qsizetype targetIndex = ids.indexOf(target);
+    if (source < 0 || targetIndex < 0)
+        return;
+    const qsizetype insertion = insertAfter ? targetIndex + 1 : targetIndex;
+    const qsizetype destination = source < insertion ? insertion - 1 : insertion;
+    if (destination == source)
+        return;
+    QList<StitchImageItem> items = m_stitchItems;
+    const StitchImageItem item = items.takeAt(source);
+    items.insert(std::clamp<qsizetype>(destination, 0, items.size()), item);
+    setStitchItems(items);
+    regenerateStitchPreview();
+}
+
+void ImageToolsViewModel::clearStitchItems()
+{
+    ++m_stitchRequest;
+    m_previewItemIds.clear();
+    m_previewOptions.reset();
+    setStitchItems({});
+    setStitchedPreviewImage(QImage());
+    setStitchLayoutInfo(std::nullopt);
+    setHoveredStitchItemId(std::nullopt);
+    setSelectedStitchItemId(std::nullopt);
+    setIsGeneratingStitchPreview(false);
+    toast(QStringLiteral("已清空拼图列表"));
+    settleWork();
+}
+
+bool ImageToolsViewModel::previewIsCurrent() const
+{
+    return !m_stitchedPreviewImage.isNull() && m_previewOptions == m_stitchOptions
+        && m_previewItemIds == idsOf(m_stitchItems);
+}
+
+void ImageToolsViewModel::withStitchExport(std::function<void(const QImage &)> use)
+{
+    if (previewIsCurrent()) {
+        use(m_stitchedPreviewImage);
+        return;
+    }
+    if (m_stitchItems.isEmpty()) {
+        use(QImage());
+        return;
+    }
+    const QList<StitchImageItem> items = m_stitchItems;
+    const StitchOptions options = m_stitchOptions;
+    m_work.run(
+        this,
+        [items, options] {
+            const auto result = ImageProcessingService::shared().stitch(items, options);
+            return result ? result->image : QImage();
+        },
+        [this, use = std::move(use)](const QImage &image) {
+            use(image);
+            settleWork();
+        });
+}
+
+void ImageToolsViewModel::copyStitchImage()
+{
+    withStitchExport([this](const QImage &image) {
+        if (image.isNull()) {
+            toast(QStringLiteral("无可导出的拼图内容"), ToastKind::warning);
+            return;
+        }
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setImage(image);
+        if (!clipboard->image().isNull())
+            toast(QStringLiteral("✨ 已将拼接拼图复制到剪贴板，可直接 ")
+                + shortcutText(QKeySequence(Qt::CTRL | Qt::Key_V)) + QStringLiteral(" 粘贴！"));
+        else
+            toast(QStringLiteral("复制到剪贴板失败"), ToastKind::warning);
+    });
+}
+
+void ImageToolsViewModel::saveStitchImage()
+{
+    withStitchExport([this](const QImage &image) {
+        if (image.isNull()) {
+            toast(QStringLiteral("无可导出的拼图内容"), ToastKind::warning);
+            return;
+        }
+        const QString name
+            = QStringLiteral("Kelo_拼图_") + OutputFiles::timestampText() + QStringLiteral(".png");
+        m_work.run(
+            this, [image, name] { return writeToDownloads(image, name); },
+            [this](const WrittenFile &written) {
+                if (!written.encoded)
+                    toast(QStringLiteral("生成拼图数据失败"), ToastKind::warning);
+                else if (!written.error.isEmpty())
+                    toast(QStringLiteral("保存失败：") + written.error, ToastKind::warning);
+                else {
+                    toast(QStringLiteral("✨ 拼图已成功保存至「下载」文件夹"));
+                    reveal(written.path);
+                }
+                settleWork();
+            });
+    });
+}
+
+void ImageToolsViewModel::sendStitchToEditor()
+{
+    withStitchExport([this](const QImage &image) {
+        if (image.isNull()) {
+            toast(QStringLiteral("请先添加图片完成拼接"), ToastKind::warning);
+            return;
+        }
+        takeEditorImage(image, std::nullopt);
+        setSelectedTab(ImageToolTab::editor);
+        toast(QStringLiteral("✨ 已将长图拼图载入标注画布，开始涂鸦精修！"));
+    });
+}

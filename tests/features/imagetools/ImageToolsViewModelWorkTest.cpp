@@ -1,0 +1,574 @@
+#include "features/imagetools/ImageProcessingService.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+
+#include "ImageToolsFixtures.h"
+#include "platform/UserFolders.h"
+#include "support/Waiting.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ImageToolsFixtures;
+
+namespace {
+
+struct Toast
+{
+    QString text;
+    ToastKind kind;
+};
+
+class ImageToolsViewModelWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sources.isValid());
+        downloads = UserFolders::downloadsFolder();
+        QDir(downloads).removeRecursively();
+        vm.onShowToast = [this](const QString &text, ToastKind kind) {
+            toasts.append({ text, kind });
+        };
+        vm.revealFile = [this](const QString &path) { revealed.append(path); };
+        vm.openFolder = [this](const QString &folder) { opened.append(folder); };
+    }
+
+    QUrl source(const QString &name, const QImage &image = picture(30, 20))
+    {
+        const QString path = sources.filePath(name);
+        EXPECT_TRUE(image.save(path, "png"));
+        return QUrl::fromLocalFile(path);
+    }
+
+    QUrl textFile(const QString &name)
+    {
+        QFile file(sources.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE(TestSupport::waitFor([this] { return !vm.hasWorkInFlight(); }));
+    }
+
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (const Toast &toast : toasts)
+            texts.append(toast.text);
+        return texts;
+    }
+
+    QList<QString> stitchNames() const
+    {
+        QList<QString> names;
+        for (const StitchImageItem &item : vm.stitchItems())
+            names.append(item.originalName);
+        return names;
+    }
+
+    QTemporaryDir sources;
+    QString downloads;
+    ImageToolsViewModel vm;
+    QList<Toast> toasts;
+    QStringList revealed;
+    QStringList opened;
+};
+
+// Batch queue.
+
+TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
+{
+    const QUrl a = source(u"a.png"_qs);
+    vm.addBatchFiles({ a, a, textFile(u"notes.txt"_qs) });
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 1);
+    EXPECT_EQ(vm.batchItems().first().originalName, u"a.png"_qs);
+    EXPECT_EQ(vm.batchItems().first().originalDimensions, QSizeF(30, 20));
+    EXPECT_EQ(vm.batchItems().first().targetFormat, TargetImageFormat::png);
+    EXPECT_EQ(toastTexts(), QStringList { u"已成功添加 1 张待处理图片"_qs });
+    vm.addBatchFiles({ a });
+    settle();
+    EXPECT_EQ(vm.batchItems().size(), 1);
+    EXPECT_EQ(toasts.size(), 1);
+}
+
+TEST_F(ImageToolsViewModelWork, AQueuedItemKeepsItsTargetFormat)
+{
+    BatchProcessOptions options;
+    options.targetFormat = TargetImageFormat::jpeg;
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"a.png"_qs) });
+    settle();
+    options.targetFormat = TargetImageFormat::webp;
+    vm.setBatchOptions(options);
+    EXPECT_EQ(vm.batchItems().first().targetFormat, TargetImageFormat::jpeg);
+}
+
+TEST_F(ImageToolsViewModelWork, StartingAnEmptyQueueWarns)
+{
+    vm.startBatchProcessing();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().text, u"请先添加待处理的图片"_qs);
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+}
+
+TEST_F(ImageToolsViewModelWork, OneItemGoesIntoDownloadsAndIsRevealed)
+{
+    QTemporaryDir custom;
+    BatchProcessOptions options;
+    options.customOutputDirectory = QUrl::fromLocalFile(custom.path());
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"photo.png"_qs) });
+    settle();
+    toasts.clear();
+    vm.startBatchProcessing();
+    vm.startBatchProcessing(); // a second press starts nothing
+    settle();
+    const BatchItemStatus status = vm.batchItems().first().status;
+    ASSERT_EQ(status.kind, BatchItemStatus::Kind::success) << status.error.toStdString();
+    EXPECT_EQ(QFileInfo(status.outputURL.toLocalFile()).absolutePath(), downloads);
+    EXPECT_EQ(toastTexts(), QStringList { u"图片处理完成！已保存至「下载」文件夹"_qs });
+    EXPECT_EQ(revealed, QStringList { status.outputURL.toLocalFile() });
+    EXPECT_EQ(vm.batchOverallProgress(), 1.0);
+    EXPECT_FALSE(vm.isProcessingBatch());
+}
+
+TEST_F(ImageToolsViewModelWork, SeveralItemsGoIntoANewStampedFolderWithProgressSteps)
+{
+    for (const QString &name : { u"a.png"_qs, u"b.png"_qs, u"c.png"_qs, u"d.png"_qs })
+        vm.addBatchFiles({ source(name) });
+    settle();
+    toasts.clear();
+    QList<double> progress;
+    QObject::connect(&vm, &ImageToolsViewModel::batchChanged, [&] {
+        if (progress.isEmpty() || progress.last() != vm.batchOverallProgress())
+            progress.append(vm.batchOverallProgress());
+    });
+    vm.startBatchProcessing();
+    settle();
+    EXPECT_EQ(progress, (QList<double> { 0, 0.25, 0.5, 0.75, 1.0 }));
+    ASSERT_TRUE(vm.lastExportFolderURL());
+    const QString folder = vm.lastExportFolderURL()->toLocalFile();
+    const QString name = QFileInfo(folder).fileName();
+    EXPECT_TRUE(name.startsWith(u"批量图片_"_qs)) << name.toStdString();
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), downloads);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(toastTexts(), QStringList { u"批量处理完成！已保存至「"_qs + name + u"」文件夹"_qs });
+    EXPECT_TRUE(revealed.isEmpty());
+    vm.openBatchOutputFolder();
+    EXPECT_EQ(opened, QStringList { folder });
+}
+
+TEST_F(ImageToolsViewModelWork, DownloadsChosenAsCustomFolderIsNamedDownloads)
+{
+    QDir().mkpath(downloads);
+    BatchProcessOptions options;
+    options.customOutputDirectory = QUrl::fromLocalFile(downloads);
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs) });
+    settle();
+    toasts.clear();
+    vm.startBatchProcessing();
+    settle();
+    EXPECT_EQ(toastTexts(), QStringList { u"批量处理完成！已保存至「下载」文件夹"_qs });
+}
+
+TEST_F(ImageToolsViewModelWork, FailuresAreReportedTruthfully)
+{
+    vm.addBatchFiles({ source(u"good.png"_qs), source(u"bad.png"_qs) });
+    settle();
+    // The second source is gone by the time of the run.
+    QFile::remove(vm.batchItems().at(1).fileURL.toLocalFile());
+    toasts.clear();
+    vm.startBatchProcessing();
+    settle();
+    EXPECT_EQ(vm.batchItems().at(1).status.kind, BatchItemStatus::Kind::failed);
+    ASSERT_EQ(toasts.size(), 1);
+    const QString folder = QFileInfo(vm.lastExportFolderURL()->toLocalFile()).fileName();
+    EXPECT_EQ(toasts.first().text,
+        u"批量处理完成：成功 1 张，失败 1 张，已保存至「"_qs + folder + u"」文件夹"_qs);
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+
+    QFile::remove(vm.batchItems().at(0).fileURL.toLocalFile());
+    toasts.clear();
+    vm.startBatchProcessing();
+    settle();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().text.startsWith(u"图片处理失败："_qs));
+    EXPECT_EQ(toasts.first().text, u"图片处理失败："_qs + vm.batchItems().at(0).status.error);
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
+TEST_F(ImageToolsViewModelWork, AFolderThatCannotBeMadeStopsTheRunBeforeAnyItem)
+{
+    QFile blocker(sources.filePath(u"blocker"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    BatchProcessOptions options;
+    options.customOutputDirectory = QUrl::fromLocalFile(blocker.fileName() + u"/out"_qs);
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs) });
+    settle();
+    toasts.clear();
+    vm.startBatchProcessing();
+    settle();
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().text.startsWith(u"无法创建输出文件夹："_qs));
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    for (const ImageBatchItem &item : vm.batchItems())
+        EXPECT_EQ(item.status.kind, BatchItemStatus::Kind::pending);
+    EXPECT_FALSE(vm.isProcessingBatch());
+}
+
+TEST_F(ImageToolsViewModelWork, RemovingAnItemDuringARunNeverConvertsAnotherFile)
+{
+    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs), source(u"c.png"_qs) });
+    settle();
+    const QUuid second = vm.batchItems().at(1).id;
+    vm.startBatchProcessing();
+    // While the first item converts, the second goes away.
+    vm.removeBatchItem(second);
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 2);
+    for (const ImageBatchItem &item : vm.batchItems())
+        EXPECT_EQ(item.status.kind, BatchItemStatus::Kind::success);
+    const QStringList written
+        = QDir(vm.lastExportFolderURL()->toLocalFile()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(written, (QStringList { u"a.png"_qs, u"c.png"_qs }));
+    EXPECT_EQ(vm.batchOverallProgress(), 1.0);
+}
+
+TEST_F(ImageToolsViewModelWork, OpenFolderBeforeAnyRunOpensTheCustomFolderElseDownloads)
+{
+    vm.openBatchOutputFolder();
+    BatchProcessOptions options;
+    options.customOutputDirectory = QUrl::fromLocalFile(sources.path());
+    vm.setBatchOptions(options);
+    vm.openBatchOutputFolder();
+    EXPECT_EQ(opened, (QStringList { downloads, sources.path() }));
+}
+
+TEST_F(ImageToolsViewModelWork, BatchHandOffsToTheEditorAndTheStitchList)
+{
+    vm.addBatchFiles({ source(u"a.png"_qs, picture(40, 30)), source(u"b.png"_qs) });
+    settle();
+    vm.sendBatchItemToEditor(vm.batchItems().first().id);
+    settle();
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(40, 30));
+    EXPECT_EQ(vm.currentImageURL(), vm.batchItems().first().fileURL);
+
+    toasts.clear();
+    vm.sendBatchToStitch();
+    settle();
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::stitch);
+    EXPECT_EQ(stitchNames(), (QList<QString> { u"a.png"_qs, u"b.png"_qs }));
+    EXPECT_EQ(toastTexts(), QStringList { u"已将 2 张图片导入拼图"_qs });
+    EXPECT_FALSE(vm.stitchedPreviewImage().isNull());
+    EXPECT_EQ(vm.batchItems().size(), 2);
+
+    for (const ImageBatchItem &item : vm.batchItems())
+        QFile::remove(item.fileURL.toLocalFile());
+    vm.setSelectedTab(ImageToolTab::batch);
+    toasts.clear();
+    vm.sendBatchToStitch();
+    settle();
+    EXPECT_EQ(toastTexts(), QStringList { u"批量列表中无有效图片"_qs });
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::batch);
+}
+
+// Stitch list.
+
+TEST_F(ImageToolsViewModelWork, MovesFollowTheInsertionRule)
+{
+    struct Case
+    {
+        int dragged;
+        int target;
+        bool after;
+        QString order;
+    };
+    const QList<Case> cases {
+        { 0, 2, true, u"BCAD"_qs },
+        { 3, 1, false, u"ADBC"_qs },
+        { 1, 0, true, u"ABCD"_qs },
+        { 1, 2, false, u"ABCD"_qs },
+        { 2, 2, true, u"ABCD"_qs },
+        { 0, 3, true, u"BCDA"_qs },
+    };
+    for (const Case &c : cases) {
+        QList<StitchImageItem> items;
+        for (const QString &name : { u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs }) {
+            StitchImageItem item;
+            item.image = picture(10, 10);
+            item.originalName = name;
+            items.append(item);
+        }
+        vm.setStitchItems(items);
+        QSignalSpy preview(&vm, &ImageToolsViewModel::stitchPreviewChanged);
+        vm.moveStitchItem(items.at(c.dragged).id, items.at(c.target).id, c.after);
+        EXPECT_EQ(stitchNames().join(QString()), c.order);
+        EXPECT_EQ(preview.count() > 0, c.order != u"ABCD"_qs) << c.order.toStdString();
+        settle();
+    }
+}
+
+TEST_F(ImageToolsViewModelWork, AddingPastingAndRemovingStitchImages)
+{
+    vm.addStitchImages({ source(u"a.png"_qs), textFile(u"x.txt"_qs) });
+    settle();
+    EXPECT_EQ(toastTexts(), QStringList { u"已添加 1 张图片至拼图"_qs });
+    vm.addStitchImages({ source(u"a.png"_qs), source(u"b.png"_qs) });
+    settle();
+    EXPECT_EQ(vm.stitchItems().size(), 3); // no duplicate check
+
+    QGuiApplication::clipboard()->setImage(picture(12, 8));
+    vm.pasteStitchImageFromClipboard();
+    EXPECT_EQ(vm.stitchItems().last().originalName, u"剪贴板图片_4"_qs);
+    EXPECT_FALSE(vm.stitchItems().last().fileURL);
+    EXPECT_EQ(toastTexts().last(), u"已从剪贴板添加 1 张图片至拼图"_qs);
+    settle();
+
+    const QUuid last = vm.stitchItems().last().id;
+    vm.setHoveredStitchItemId(last);
+    vm.setSelectedStitchItemId(last);
+    vm.removeStitchItem(last);
+    EXPECT_FALSE(vm.hoveredStitchItemId());
+    EXPECT_FALSE(vm.selectedStitchItemId());
+    settle();
+    ASSERT_TRUE(vm.stitchLayoutInfo());
+    EXPECT_EQ(vm.stitchLayoutInfo()->itemRects.size(), 3);
+
+    QGuiApplication::clipboard()->clear();
+    vm.pasteStitchImageFromClipboard();
+    EXPECT_EQ(toastTexts().last(), u"剪贴板中未发现有效图片"_qs);
+}
+
+TEST_F(ImageToolsViewModelWork, RemovingTheLastItemEmptiesThePreviewAtOnce)
+{
+    vm.addStitchImages({ source(u"a.png"_qs) });
+    settle();
+    ASSERT_FALSE(vm.stitchedPreviewImage().isNull());
+    vm.removeStitchItem(vm.stitchItems().first().id);
+    EXPECT_TRUE(vm.stitchedPreviewImage().isNull());
+    EXPECT_FALSE(vm.stitchLayoutInfo());
+    EXPECT_FALSE(vm.isGeneratingStitchPreview());
+}
+
+TEST_F(ImageToolsViewModelWork, OnlyTheLatestPreviewIsPublished)
+{
+    vm.addStitchImages(
+        { source(u"a.png"_qs, picture(40, 40)), source(u"b.png"_qs, picture(40, 40)) });
+    settle();
+    QList<QSize> published;
+    QObject::connect(&vm, &ImageToolsViewModel::stitchPreviewChanged, [&] {
+        if (!vm.stitchedPreviewImage().isNull() && !vm.isGeneratingStitchPreview())
+            published.append(vm.stitchedPreviewImage().size());
+    });
+    StitchOptions options = vm.stitchOptions();
+    options.direction = StitchLayoutDirection::horizontal;
+    vm.setStitchOptions(options);
+    vm.regenerateStitchPreview();
+    options.direction = StitchLayoutDirection::vertical;
+    options.spacing = 0;
+    options.padding = 0;
+    vm.setStitchOptions(options);
+    vm.regenerateStitchPreview();
+    settle();
+    const QSize latest
+        = ImageProcessingService::shared().stitch(vm.stitchItems(), options)->image.size();
+    options.direction = StitchLayoutDirection::horizontal;
+    ASSERT_NE(
+        latest, ImageProcessingService::shared().stitch(vm.stitchItems(), options)->image.size());
+    ASSERT_FALSE(published.isEmpty());
+    for (const QSize &size : published)
+        EXPECT_EQ(size, latest);
+}
+
+TEST_F(ImageToolsViewModelWork, ClearingTheListStopsThePreview)
+{
+    vm.addStitchImages({ source(u"a.png"_qs) });
+    settle();
+    vm.regenerateStitchPreview();
+    vm.clearStitchItems();
+    EXPECT_FALSE(vm.isGeneratingStitchPreview());
+    settle();
+    EXPECT_TRUE(vm.stitchItems().isEmpty());
+    EXPECT_TRUE(vm.stitchedPreviewImage().isNull());
+    EXPECT_EQ(toastTexts().last(), u"已清空拼图列表"_qs);
+}
+
+TEST_F(ImageToolsViewModelWork, ExportsUseTheCurrentListEvenBeforeItsPreview)
+{
+    vm.copyStitchImage();
+    vm.saveStitchImage();
+    vm.sendStitchToEditor();
+    settle();
+    EXPECT_EQ(toastTexts(),
+        (QStringList {
+            u"无可导出的拼图内容"_qs, u"无可导出的拼图内容"_qs, u"请先添加图片完成拼接"_qs }));
+    toasts.clear();
+
+    vm.addStitchImages(
+        { source(u"a.png"_qs, picture(30, 10)), source(u"b.png"_qs, picture(30, 10)) });
+    settle();
+    StitchOptions options = vm.stitchOptions();
+    options.spacing = 0;
+    options.padding = 0;
+    options.direction = StitchLayoutDirection::horizontal;
+    vm.setStitchOptions(options); // no preview of these options yet
+    const QSize stitched
+        = ImageProcessingService::shared().stitch(vm.stitchItems(), options)->image.size();
+    ASSERT_NE(stitched, vm.stitchedPreviewImage().size());
+    vm.sendStitchToEditor();
+    settle();
+    EXPECT_EQ(vm.currentEditorImage().size(), stitched);
+    EXPECT_FALSE(vm.currentImageURL());
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+    EXPECT_EQ(vm.stitchItems().size(), 2);
+    EXPECT_EQ(toastTexts().last(), u"✨ 已将长图拼图载入标注画布，开始涂鸦精修！"_qs);
+
+    vm.copyStitchImage();
+    settle();
+    EXPECT_EQ(toastTexts().last(), u"✨ 已将拼接拼图复制到剪贴板，可直接 Ctrl+V 粘贴！"_qs);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), stitched);
+
+    vm.saveStitchImage();
+    vm.saveStitchImage();
+    settle();
+    const QStringList saved = QDir(downloads).entryList({ u"Kelo_拼图_*.png"_qs }, QDir::Files);
+    EXPECT_EQ(saved.size(), 2); // the same second never replaces the earlier file
+    EXPECT_EQ(revealed.size(), 2);
+    EXPECT_EQ(QImage(revealed.first()).size(), stitched);
+    EXPECT_EQ(toastTexts().last(), u"✨ 拼图已成功保存至「下载」文件夹"_qs);
+}
+
+// Editor image.
+
+TEST_F(ImageToolsViewModelWork, LoadingResetsTheEditingStateButKeepsToolAndStyle)
+{
+    vm.loadImage(source(u"a.png"_qs, picture(50, 40)));
+    settle();
+    ASSERT_EQ(vm.currentEditorImage().size(), QSize(50, 40));
+    AnnotationElement box;
+    vm.addAnnotation(box);
+    vm.setActiveTool(EditorToolType::rectangle);
+    vm.setSelectedColor(QColor(u"#00FF00"_qs));
+    vm.setCropRect(QRectF(0, 0, 10, 10));
+    vm.setIsCropModeActive(true);
+    vm.setRotationAngle(90);
+    vm.setIsFlippedH(true);
+    vm.setZoomScale(2);
+    vm.setNextStepNumber(5);
+
+    vm.loadImage(textFile(u"x.txt"_qs));
+    settle();
+    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes
+
+    vm.loadImage(source(u"b.png"_qs, picture(20, 10)));
+    settle();
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(20, 10));
+    EXPECT_TRUE(vm.annotations().isEmpty());
+    EXPECT_FALSE(vm.selectedAnnotationId());
+    EXPECT_TRUE(vm.undoStack().isEmpty());
+    EXPECT_FALSE(vm.cropRect());
+    EXPECT_FALSE(vm.isCropModeActive());
+    EXPECT_EQ(vm.rotationAngle(), 0);
+    EXPECT_FALSE(vm.isFlippedH());
+    EXPECT_EQ(vm.zoomScale(), 1);
+    EXPECT_EQ(vm.nextStepNumber(), 1);
+    EXPECT_EQ(vm.activeTool(), EditorToolType::rectangle);
+    EXPECT_EQ(vm.selectedColor(), QColor(u"#00FF00"_qs));
+    EXPECT_EQ(vm.mosaicBaseImage().size(), QSize(20, 10));
+    EXPECT_EQ(vm.blurBaseImage().size(), QSize(20, 10));
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(ImageToolsViewModelWork, FilterCopiesOfASupersededImageAreNeverPublished)
+{
+    vm.setCurrentEditorImage(picture(400, 300));
+    vm.regenerateFilterBaseImages();
+    vm.setCurrentEditorImage(picture(20, 10));
+    vm.regenerateFilterBaseImages();
+    settle();
+    EXPECT_EQ(vm.mosaicBaseImage().size(), QSize(20, 10));
+    EXPECT_EQ(vm.blurBaseImage().size(), QSize(20, 10));
+
+    vm.setCurrentEditorImage(QImage());
+    vm.regenerateFilterBaseImages();
+    EXPECT_TRUE(vm.mosaicBaseImage().isNull());
+    EXPECT_TRUE(vm.blurBaseImage().isNull());
+    EXPECT_FALSE(vm.hasWorkInFlight());
+}
+
+TEST_F(ImageToolsViewModelWork, OnlyAFilterToolWithACopyMissingRegenerates)
+{
+    vm.setCurrentEditorImage(picture(20, 10));
+    vm.setActiveTool(EditorToolType::select);
+    EXPECT_FALSE(vm.hasWorkInFlight());
+    vm.setActiveTool(EditorToolType::mosaic);
+    EXPECT_TRUE(vm.hasWorkInFlight());
+    settle();
+    ASSERT_FALSE(vm.blurBaseImage().isNull());
+    vm.setActiveTool(EditorToolType::blur);
+    EXPECT_FALSE(vm.hasWorkInFlight());
+}
+
+TEST_F(ImageToolsViewModelWork, PastingCopyingAndSavingTheEditedImage)
+{
+    vm.copyEditedImage();
+    vm.saveEditedImage();
+    settle();
+    EXPECT_EQ(toastTexts(), (QStringList { u"无可导出的图片内容"_qs, u"无可导出的图片内容"_qs }));
+    toasts.clear();
+
+    QGuiApplication::clipboard()->clear();
+    vm.pasteEditorImageFromClipboard();
+    EXPECT_EQ(toastTexts(), QStringList { u"剪贴板中未发现有效图片"_qs });
+    QGuiApplication::clipboard()->setImage(picture(16, 9));
+    vm.pasteEditorImageFromClipboard();
+    EXPECT_EQ(toastTexts().last(), u"已从剪贴板粘贴导入图片"_qs);
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(16, 9));
+    settle();
+
+    vm.setRotationAngle(90);
+    EXPECT_EQ(vm.renderEditedImage().size(), QSize(9, 16));
+    vm.copyEditedImage();
+    settle();
+    EXPECT_EQ(toastTexts().last(), u"✨ 已将精修标注图片复制到剪贴板，可直接 Ctrl+V 粘贴！"_qs);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(9, 16));
+
+    vm.saveEditedImage();
+    vm.saveEditedImage();
+    settle();
+    const QStringList saved
+        = QDir(downloads).entryList({ u"Kelo_编辑图片_已编辑_*.png"_qs }, QDir::Files);
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_EQ(toastTexts().last(), u"✨ 图片已成功保存至「下载」文件夹"_qs);
+    ASSERT_EQ(revealed.size(), 2);
+    EXPECT_EQ(QImage(revealed.first()).size(), QSize(9, 16));
+}
+
+TEST_F(ImageToolsViewModelWork, ASavedNameDropsOnlyTheLastExtension)
+{
+    vm.loadImage(source(u"screenshot.final.png"_qs));
+    settle();
+    vm.saveEditedImage();
+    settle();
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(u"screenshot.final_已编辑_"_qs))
+        << revealed.first().toStdString();
+}
+
+} // namespace
