@@ -10,6 +10,7 @@
 #include "features/pdftools/views/PdfToolsFeatureViews.h"
 #include "features/quickview/views/QuickViewFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
+#include "features/servicemonitor/views/ServiceMonitorFeatureViews.h"
 #include "features/timetracker/views/TimeTrackerFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
 #include "features/uidesign/views/UIDesignFeatureViews.h"
@@ -27,6 +28,7 @@ const QList<Feature> &all()
         RequirementsFeatureViews::feature(),
         DatabaseFeatureViews::feature(),
         QuickViewFeatureViews::feature(),
+        ServiceMonitorFeatureViews::feature(),
         MemosFeatureViews::feature(),
         BinaryFeatureViews::feature(),
         CalendarFeatureViews::feature(),

@@ -38,8 +38,9 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
     EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), std::nullopt);
     // The requirements count shows always, 0 included.
     EXPECT_EQ(SidebarBadges::badge(NavSection::requirements, state), SidebarBadge::count(0));
-    for (NavSection absent : { NavSection::mindMap, NavSection::services,
-             NavSection::systemInfo, NavSection::devTools })
+    // No service runs: "已停止".
+    EXPECT_EQ(SidebarBadges::badge(NavSection::services, state), SidebarBadge::services(0));
+    for (NavSection absent : { NavSection::mindMap, NavSection::systemInfo, NavSection::devTools })
         EXPECT_EQ(SidebarBadges::badge(absent, state), std::nullopt)
             << rawValue(absent).toStdString();
 

@@ -1,0 +1,81 @@
+#include "features/servicemonitor/MonitoredService.h"
+
+#include <QHashFunctions>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::pair<ServiceRunStatus, const char *> kStatusTexts[] = {
+    { ServiceRunStatus::running, "running" },
+    { ServiceRunStatus::stopped, "stopped" },
+    { ServiceRunStatus::starting, "starting" },
+    { ServiceRunStatus::stopping, "stopping" },
+    { ServiceRunStatus::error, "error" },
+};
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString rawValue(ServiceRunStatus status)
+{
+    for (const auto &[value, text] : kStatusTexts) {
+        if (value == status)
+            return QString::fromLatin1(text);
+    }
+    return {};
+}
+
+std::optional<ServiceRunStatus> serviceRunStatusFromRaw(const QString &text)
+{
+    for (const auto &[value, raw] : kStatusTexts) {
+        if (text == QLatin1String(raw))
+            return value;
+    }
+    return std::nullopt;
+}
+
+QString MonitoredService::uptimeText(Date now) const
+{
+    if (status != ServiceRunStatus::running || !startTime)
+        return QStringLiteral("-");
+    const auto seconds = qint64(std::trunc(now.secondsSince(*startTime)));
+    const QString minutesAndSeconds
+        = twoDigits((seconds % 3600) / 60) + QLatin1Char(':') + twoDigits(seconds % 60);
+    if (seconds < 3600)
+        return minutesAndSeconds;
+    return twoDigits(seconds / 3600) + QLatin1Char(':') + minutesAndSeconds;
+}
+
+std::optional<QString> MonitoredService::localURL() const
+{
+    if (!port)
+        return std::nullopt;
+    return QStringLiteral("http://127.0.0.1:") + QString::number(*port);
+}
+
+size_t qHash(const MonitoredService &service, size_t seed)
+{
+    QtPrivate::QHashCombine hash;
+    seed = hash(seed, service.id);
+    seed = hash(seed, service.name);
+    seed = hash(seed, service.description);
+    seed = hash(seed, service.workingDirectory);
+    seed = hash(seed, service.launchCommand);
+    seed = hash(seed, service.port.value_or(-1));
+    seed = hash(seed, service.port.has_value());
+    seed = hash(seed, service.category);
+    seed = hash(seed, service.colorHex);
+    seed = hash(seed, service.sortOrder);
+    seed = hash(seed, service.createdAt.secondsSince1970);
+    seed = hash(seed, service.updatedAt.secondsSince1970);
+    seed = hash(seed, int(service.status));
+    seed = hash(seed, service.pid.value_or(-1));
+    seed = hash(seed, service.startTime ? service.startTime->secondsSince1970 : -1.0);
+    seed = hash(seed, service.lastError.value_or(QString()));
+    return seed;
+}

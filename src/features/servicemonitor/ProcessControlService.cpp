@@ -1,0 +1,290 @@
+#include "features/servicemonitor/ProcessControlService.h"
+
+#include "features/servicemonitor/ServiceLauncher.h"
+#include "platform/BackgroundWork.h"
+#include "platform/ListeningSockets.h"
+#include "platform/ProcessSignals.h"
+#include "platform/TildePath.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+struct ProcessControlService::OwnProcess
+{
+    QString id;
+    pid_t pid = -1;
+    int pidfd = -1;
+    int outputFd = -1;
+    int stopReading = -1; // an eventfd that tells the reader to let go of the pipe
+    bool running = true;
+    std::atomic<bool> outputEnded = false;
+    std::thread reader;
+    QSocketNotifier *notifier = nullptr;
+
+    // Exact even before the reaping notifier has had its turn.
+    bool runs() const
+    {
+        return running && (pidfd < 0 || !ProcessSignals::waitForEnd(pidfd, std::chrono::milliseconds(0)));
+    }
+
+    ~OwnProcess()
+    {
+        if (reader.joinable()) {
+            const quint64 one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(stopReading, &one, sizeof one);
+            reader.join();
+        }
+        if (outputFd >= 0) {
+            if (outputEnded)
+                ::close(outputFd);
+            else
+                ServiceLauncher::handToDrain(outputFd);
+        }
+        if (stopReading >= 0)
+            ::close(stopReading);
+        delete notifier;
+        if (pidfd >= 0)
+            ::close(pidfd);
+    }
+};
+
+namespace {
+
+void readOutput(int outputFd, int stopReading, std::atomic<bool> *ended,
+    std::shared_ptr<ServiceLogStore> logs, QString id)
+{
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    pollfd entries[2] = { { outputFd, POLLIN, 0 }, { stopReading, POLLIN, 0 } };
+    for (;;) {
+        if (::poll(entries, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (entries[1].revents != 0)
+            return; // handed over: leave the pipe open and unread
+        const ssize_t count = ::read(outputFd, buffer.data(), buffer.size());
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (count <= 0) {
+            logs->finishOutput(id);
+            *ended = true;
+            return;
+        }
+        logs->appendOutput(id, QByteArray(buffer.constData(), count));
+    }
+}
+
+} // namespace
+
+ProcessControlService::ProcessControlService(QObject *parent)
+    : QObject(parent)
+    , m_logs(std::make_shared<ServiceLogStore>())
+{ }
+
+ProcessControlService::~ProcessControlService() = default;
+
+std::optional<int> ProcessControlService::ownRunningPid(const QString &id) const
+{
+    const auto process = m_processes.value(id);
+    return process && process->runs() ? std::optional<int>(process->pid) : std::nullopt;
+}
+
+QHash<QString, int> ProcessControlService::ownRunningPids() const
+{
+    QHash<QString, int> pids;
+    for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
+        if (it.value()->runs())
+            pids.insert(it.key(), it.value()->pid);
+    }
+    return pids;
+}
+
+ServiceStatusCheck::Answer ProcessControlService::checkStatus(const MonitoredService &service) const
+{
+    return ServiceStatusCheck::decide(
+        service, ownRunningPid(service.id), ServiceStatusCheck::systemProbes());
+}
+
+void ProcessControlService::watch(const std::shared_ptr<OwnProcess> &process)
+{
+    process->stopReading = ::eventfd(0, EFD_CLOEXEC);
+    process->reader = std::thread(readOutput, process->outputFd, process->stopReading,
+        &process->outputEnded, m_logs, process->id);
+    if (process->pidfd < 0)
+        return;
+    process->notifier = new QSocketNotifier(process->pidfd, QSocketNotifier::Read);
+    std::weak_ptr<OwnProcess> weak = process;
+    connect(process->notifier, &QSocketNotifier::activated, this, [this, weak] {
+        const auto ended = weak.lock();
+        if (!ended)
+            return;
+        ended->notifier->setEnabled(false);
+        int status = 0;
+        ::waitpid(ended->pid, &status, WNOHANG);
+        ended->running = false;
+        emit processEnded(ended->id);
+    });
+}
+
+void ProcessControlService::retire(const QString &id)
+{
+    const auto process = m_processes.take(id);
+    if (!process)
+        return;
+    // Its output may still come from descendants; drop the finished readers.
+    m_retired.erase(std::remove_if(m_retired.begin(), m_retired.end(),
+                        [](const auto &old) { return !old->runs() && old->outputEnded; }),
+        m_retired.end());
+    m_retired.append(process);
+}
+
+void ProcessControlService::startService(const MonitoredService &service, Done done)
+{
+    const ServiceStatusCheck::Answer status = checkStatus(service);
+    if (status.running) {
+        done(true, QStringLiteral("服务已处于运行中 (PID: %1)").arg(status.pid.value_or(0)));
+        return;
+    }
+    const QString folder = TildePath::expand(service.workingDirectory);
+    if (!QFileInfo::exists(folder)) {
+        done(false, QStringLiteral("工作目录不存在: ") + folder);
+        return;
+    }
+    const ServiceLauncher::Child child = ServiceLauncher::start(service.launchCommand, folder);
+    if (child.pid <= 0) {
+        done(false, QStringLiteral("无法执行启动命令: ") + QString::fromLocal8Bit(std::strerror(child.error)));
+        return;
+    }
+    retire(service.id);
+    auto process = std::make_shared<OwnProcess>();
+    process->id = service.id;
+    process->pid = child.pid;
+    process->pidfd = child.pidfd;
+    process->outputFd = child.outputFd;
+    m_processes.insert(service.id, process);
+    watch(process);
+    appendLog(service.id,
+        QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n").arg(service.name).arg(child.pid));
+
+    QTimer::singleShot(kStartCheckMs, this, [this, service, done = std::move(done)] {
+        const std::optional<int> ownPid = ownRunningPid(service.id);
+        runInBackground(
+            this,
+            [service, ownPid] {
+                return ServiceStatusCheck::decide(
+                    service, ownPid, ServiceStatusCheck::systemProbes());
+            },
+            [this, service, done](const ServiceStatusCheck::Answer &answer) {
+                if (answer.running || ownRunningPid(service.id))
+                    done(true, std::nullopt);
+                else
+                    done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"));
+            });
+    });
+}
+
+QString ProcessControlService::refusalText(
+    const MonitoredService &service, int pid, const QString &why)
+{
+    Q_UNUSED(pid)
+    return QStringLiteral("无法停止服务 %1: %2").arg(service.name, why);
+}
+
+void ProcessControlService::stopService(const MonitoredService &service, Done done)
+{
+    if (!done)
+        done = [](bool, const std::optional<QString> &) { };
+    const ServiceStatusCheck::Answer status = checkStatus(service);
+    const auto own = m_processes.value(service.id);
+    const bool ownRuns = own && own->runs();
+    if (!status.running || (!status.pid && !ownRuns)) {
+        // A port held by someone Kelo may not see: say whose it is rather than "stopped".
+        if (status.running && service.port) {
+            const auto listener = ListeningSockets::findListener(int(*service.port));
+            if (listener && listener->socket.uid != uint(::getuid())) {
+                done(false,
+                    refusalText(service, 0,
+                        QStringLiteral("端口 :%1 由用户 %2 的进程占用")
+                            .arg(*service.port)
+                            .arg(ProcessSignals::userName(listener->socket.uid))));
+                return;
+            }
+        }
+        retire(service.id);
+        done(true, std::nullopt);
+        return;
+    }
+    const int pid = ownRuns ? own->pid : *status.pid;
+    if (!ownRuns) {
+        const ProcessSignals::Permission permission = ProcessSignals::mayStop(pid);
+        QString why;
+        switch (permission.refusal) {
+        case ProcessSignals::Refusal::None:
+        case ProcessSignals::Refusal::NoProcess:
+            break;
+        case ProcessSignals::Refusal::ReservedPid:
+            why = QStringLiteral("进程 %1 是系统进程").arg(pid);
+            break;
+        case ProcessSignals::Refusal::OwnProcess:
+            why = QStringLiteral("进程 %1 是 Kelo 自身").arg(pid);
+            break;
+        case ProcessSignals::Refusal::OtherUser:
+            why = QStringLiteral("进程 %1 属于用户 %2")
+                      .arg(pid)
+                      .arg(ProcessSignals::userName(permission.process->realUid));
+            break;
+        }
+        if (!why.isEmpty()) {
+            done(false, refusalText(service, pid, why));
+            return;
+        }
+    }
+    appendLog(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...\n").arg(pid));
+    const auto grace = std::chrono::milliseconds(kStopGraceMs);
+    runInBackground(
+        this,
+        [pid, ownRuns, grace] {
+            // Kelo's own launch leads its session: stop the whole group, its children included.
+            return ownRuns ? ProcessSignals::terminateGroup(pid, grace)
+                           : ProcessSignals::terminate(pid, grace);
+        },
+        [this, service, stopped = std::weak_ptr<OwnProcess>(own), done = std::move(done)](
+            const ProcessSignals::StopOutcome &outcome) {
+            if (outcome.killed)
+                appendLog(service.id,
+                    QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。\n"));
+            // A process started for the service meanwhile stays tracked.
+            const auto tracked = m_processes.value(service.id);
+            if (!tracked || tracked == stopped.lock())
+                retire(service.id);
+            done(true, std::nullopt);
+        });
+}
+
+void ProcessControlService::appendLog(const QString &id, const QString &text)
+{
+    m_logs->appendText(id, text);
+}
+
+QStringList ProcessControlService::logs(const QString &id) const
+{
+    return m_logs->lines(id);
+}
+
+void ProcessControlService::clearLogs(const QString &id)
+{
+    m_logs->clear(id);
+}

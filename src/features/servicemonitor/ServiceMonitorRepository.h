@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/servicemonitor/MonitoredService.h"
+
+#include <QList>
+#include <QString>
+
+// The registered services, the table monitored_services of the application database on the shared
+// connection, which the repository creates. Only the registered fields are stored. Reads give an
+// empty list and writes false when the database cannot be used; a port or sort order outside the
+// signed 32-bit range is refused (false), never cut off.
+class ServiceMonitorRepository final
+{
+public:
+    static ServiceMonitorRepository &shared();
+    ServiceMonitorRepository();
+
+    void createTable() const;
+    // List order: sort_order, then created_at.
+    QList<MonitoredService> fetchAll() const;
+    bool insert(const MonitoredService &service) const;
+    // Every registered field but sort_order and created_at; updated_at becomes now. An unknown id
+    // changes nothing and succeeds.
+    bool update(const MonitoredService &service) const;
+    bool remove(const QString &id) const; // an unknown id succeeds
+    bool removeAll() const;
+    // The two sample services, with new ids: true when both were stored.
+    bool seedSampleServices() const;
+
+    static QList<MonitoredService> sampleServices(Date now);
+};

@@ -1,0 +1,351 @@
+#include "features/servicemonitor/ServiceMonitorViewModel.h"
+
+#include "features/servicemonitor/ProcessControlService.h"
+#include "features/servicemonitor/ServiceMonitorRepository.h"
+#include "platform/BackgroundWork.h"
+#include "platform/ProcessSignals.h"
+#include "platform/Uuid.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+bool isTransitional(ServiceRunStatus status)
+{
+    return status == ServiceRunStatus::starting || status == ServiceRunStatus::stopping;
+}
+
+// Sets the decided state on a service; true when its status or pid changed.
+bool applyAnswer(MonitoredService &service, const ServiceStatusCheck::Answer &answer, Date now)
+{
+    const ServiceRunStatus decided
+        = answer.running ? ServiceRunStatus::running : ServiceRunStatus::stopped;
+    if (service.status == decided && service.pid == answer.pid)
+        return false;
+    service.status = decided;
+    service.pid = answer.pid;
+    if (decided == ServiceRunStatus::stopped)
+        service.startTime.reset();
+    else if (!service.startTime)
+        service.startTime = now;
+    return true;
+}
+
+} // namespace
+
+ServiceMonitorViewModel::ServiceMonitorViewModel(QObject *parent)
+    : ServiceMonitorViewModel(
+          ServiceMonitorRepository::shared(), ServiceStatusCheck::systemProbes(), parent)
+{ }
+
+ServiceMonitorViewModel::ServiceMonitorViewModel(
+    ServiceMonitorRepository &repository, ServiceStatusCheck::Probes probes, QObject *parent)
+    : QObject(parent)
+    , m_repository(repository)
+    , m_probes(std::move(probes))
+    , m_processes(new ProcessControlService(this))
+{
+    m_heartbeat.setInterval(kHeartbeatMs);
+    connect(&m_heartbeat, &QTimer::timeout, this, &ServiceMonitorViewModel::checkAllServices);
+}
+
+ServiceMonitorViewModel::~ServiceMonitorViewModel() = default;
+
+std::optional<MonitoredService> ServiceMonitorViewModel::service(const QString &id) const
+{
+    for (const MonitoredService &entry : m_services) {
+        if (entry.id == id)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+MonitoredService *ServiceMonitorViewModel::find(const QString &id)
+{
+    for (MonitoredService &entry : m_services) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+int ServiceMonitorViewModel::runningCount() const
+{
+    return int(std::count_if(m_services.begin(), m_services.end(),
+        [](const MonitoredService &entry) { return entry.status == ServiceRunStatus::running; }));
+}
+
+void ServiceMonitorViewModel::toast(const QString &message, ToastKind kind)
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+void ServiceMonitorViewModel::loadServices()
+{
+    QList<MonitoredService> loaded = m_repository.fetchAll();
+    for (MonitoredService &entry : loaded) {
+        if (const MonitoredService *previous = find(entry.id)) {
+            entry.status = previous->status;
+            entry.pid = previous->pid;
+            entry.startTime = previous->startTime;
+        }
+    }
+    m_services = loaded;
+    emit changed();
+    runChecks(m_services);
+}
+
+void ServiceMonitorViewModel::startServiceHeartbeat()
+{
+    m_heartbeat.start();
+}
+
+void ServiceMonitorViewModel::checkAllServices()
+{
+    if (m_services.isEmpty())
+        return;
+    runChecks(m_services);
+}
+
+void ServiceMonitorViewModel::runChecks(QList<MonitoredService> services)
+{
+    if (services.isEmpty())
+        return;
+    // The copy, the own processes and the revisions are taken here, on the main thread.
+    const QHash<QString, int> ownPids = m_processes->ownRunningPids();
+    QHash<QString, quint64> revisions;
+    for (const MonitoredService &entry : services)
+        revisions.insert(entry.id, m_revisions.value(entry.id));
+    ++m_checksInFlight;
+    runInBackground(
+        this,
+        [services, ownPids, probes = m_probes] {
+            QList<ServiceStatusCheck::Answer> answers;
+            for (const MonitoredService &entry : services) {
+                const auto own = ownPids.constFind(entry.id);
+                answers.append(ServiceStatusCheck::decide(entry,
+                    own == ownPids.cend() ? std::nullopt : std::optional<int>(own.value()), probes));
+            }
+            return answers;
+        },
+        [this, services, revisions](const QList<ServiceStatusCheck::Answer> &answers) {
+            --m_checksInFlight;
+            if (mergeCheck(services, answers, revisions))
+                emit changed();
+        });
+}
+
+bool ServiceMonitorViewModel::mergeCheck(const QList<MonitoredService> &checked,
+    const QList<ServiceStatusCheck::Answer> &answers, const QHash<QString, quint64> &revisions)
+{
+    const Date now = Date::now();
+    bool changedAny = false;
+    for (qsizetype i = 0; i < checked.size() && i < answers.size(); ++i) {
+        const QString &id = checked[i].id;
+        MonitoredService *current = find(id);
+        if (!current || isTransitional(current->status)
+            || m_revisions.value(id) != revisions.value(id))
+            continue;
+        changedAny = applyAnswer(*current, answers[i], now) || changedAny;
+    }
+    return changedAny;
+}
+
+void ServiceMonitorViewModel::startService(const MonitoredService &service)
+{
+    MonitoredService *entry = find(service.id);
+    if (!entry)
+        return;
+    entry->status = ServiceRunStatus::starting;
+    touch(service.id);
+    ++m_operations;
+    emit changed();
+    QPointer<ServiceMonitorViewModel> self(this);
+    m_processes->startService(service,
+        [self, service](bool success, const std::optional<QString> &message) {
+            if (!self)
+                return;
+            --self->m_operations;
+            self->touch(service.id);
+            MonitoredService *started = self->find(service.id);
+            if (started) {
+                if (success) {
+                    started->status = ServiceRunStatus::running;
+                    started->startTime = Date::now();
+                    started->pid = self->m_processes->checkStatus(service).pid;
+                    started->lastError.reset();
+                    self->toast(QStringLiteral("已启动服务: ") + service.name);
+                } else {
+                    started->status = ServiceRunStatus::error;
+                    started->lastError = message;
+                    self->toast(message.value_or(QStringLiteral("服务启动失败")), ToastKind::warning);
+                }
+            }
+            emit self->changed();
+            emit self->operationFinished(service.id);
+        });
+}
+
+std::optional<ServiceStopConfirmation> ServiceMonitorViewModel::stopConfirmation(
+    const MonitoredService &service) const
+{
+    if (m_processes->ownRunningPid(service.id) || !service.port)
+        return std::nullopt;
+    const ServiceStatusCheck::Answer answer = m_processes->checkStatus(service);
+    if (!answer.running || !answer.pid)
+        return std::nullopt;
+    const auto process = ProcessSignals::read(*answer.pid);
+    const QString command = process ? process->command : QStringLiteral("?");
+    return ServiceStopConfirmation { QStringLiteral("确定停止该进程吗？"),
+        QStringLiteral("端口 :%1 由进程「%2」(PID: %3) 监听，它不是由 Kelo 启动的。停止后它将收到 "
+                       "SIGTERM，1.5 秒后仍未退出则被强制结束。")
+            .arg(*service.port)
+            .arg(command)
+            .arg(*answer.pid),
+        QStringLiteral("停止进程") };
+}
+
+void ServiceMonitorViewModel::stopThen(
+    const MonitoredService &service, std::function<void()> afterStop)
+{
+    MonitoredService *entry = find(service.id);
+    if (!entry)
+        return;
+    const ServiceRunStatus before = entry->status;
+    entry->status = ServiceRunStatus::stopping;
+    touch(service.id);
+    ++m_operations;
+    emit changed();
+    QPointer<ServiceMonitorViewModel> self(this);
+    m_processes->stopService(service,
+        [self, service, before, afterStop = std::move(afterStop)](
+            bool success, const std::optional<QString> &message) {
+            if (!self)
+                return;
+            --self->m_operations;
+            self->touch(service.id);
+            if (MonitoredService *stopped = self->find(service.id)) {
+                if (success) {
+                    stopped->status = ServiceRunStatus::stopped;
+                    stopped->pid.reset();
+                    stopped->startTime.reset();
+                    self->toast(QStringLiteral("已停止服务: ") + service.name);
+                } else {
+                    // Refused: left to the next check.
+                    stopped->status = before;
+                    self->toast(message.value_or(QString()), ToastKind::warning);
+                }
+            }
+            emit self->changed();
+            emit self->operationFinished(service.id);
+            if (success && afterStop)
+                afterStop();
+        });
+}
+
+void ServiceMonitorViewModel::stopService(const MonitoredService &service)
+{
+    stopThen(service, {});
+}
+
+void ServiceMonitorViewModel::restartService(const MonitoredService &service)
+{
+    QPointer<ServiceMonitorViewModel> self(this);
+    stopThen(service, [self, service] {
+        if (self)
+            self->startService(service);
+    });
+}
+
+bool ServiceMonitorViewModel::addService(MonitoredService service)
+{
+    if (service.id.isEmpty())
+        service.id = Uuid::upperCase();
+    qint64 last = 0;
+    for (const MonitoredService &entry : m_services)
+        last = std::max(last, entry.sortOrder);
+    service.sortOrder = last + 1;
+    service.createdAt = service.updatedAt = Date::now();
+    if (!m_repository.insert(service)) {
+        toast(QStringLiteral("添加监控服务失败"), ToastKind::warning);
+        return false;
+    }
+    loadServices();
+    toast(QStringLiteral("已添加监控服务: ") + service.name);
+    return true;
+}
+
+bool ServiceMonitorViewModel::updateService(const MonitoredService &service)
+{
+    if (!m_repository.update(service)) {
+        toast(QStringLiteral("保存监控服务失败"), ToastKind::warning);
+        return false;
+    }
+    loadServices();
+    toast(QStringLiteral("已更新监控服务: ") + service.name);
+    return true;
+}
+
+void ServiceMonitorViewModel::deleteService(const QString &id)
+{
+    const std::optional<MonitoredService> listed = service(id);
+    const QString name = listed ? listed->name : QStringLiteral("服务");
+    if (listed
+        && (listed->status == ServiceRunStatus::running
+            || listed->status == ServiceRunStatus::starting))
+        m_processes->stopService(*listed);
+    if (!m_repository.remove(id))
+        return;
+    loadServices();
+    toast(QStringLiteral("已移除监控服务: ") + name);
+}
+
+void ServiceMonitorViewModel::showServiceLogs(const MonitoredService &service)
+{
+    m_activeLogService = service;
+    m_selectedLogs = m_processes->logs(service.id);
+    m_isShowingLogs = true;
+    emit changed();
+}
+
+void ServiceMonitorViewModel::refreshServiceLogs()
+{
+    if (!m_activeLogService)
+        return;
+    m_selectedLogs = m_processes->logs(m_activeLogService->id);
+    emit changed();
+}
+
+void ServiceMonitorViewModel::clearServiceLogs()
+{
+    if (!m_activeLogService)
+        return;
+    m_processes->clearLogs(m_activeLogService->id);
+    m_selectedLogs.clear();
+    emit changed();
+}
+
+void ServiceMonitorViewModel::setShowingServiceLogsSheet(bool showing)
+{
+    if (m_isShowingLogs == showing)
+        return;
+    m_isShowingLogs = showing;
+    emit changed();
+}
+
+void ServiceMonitorViewModel::setAddingServiceSheetOpen(bool open)
+{
+    if (m_isAdding == open)
+        return;
+    m_isAdding = open;
+    emit changed();
+}
+
+void ServiceMonitorViewModel::setEditingService(const std::optional<MonitoredService> &service)
+{
+    m_editing = service;
+    emit changed();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/ToastKind.h"
+#include "features/servicemonitor/MonitoredService.h"
+#include "features/servicemonitor/ServiceStatusCheck.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+class ProcessControlService;
+class ServiceMonitorRepository;
+
+// A question asked before a stop goes ahead.
+struct ServiceStopConfirmation
+{
+    QString title;
+    QString message;
+    QString confirmTitle;
+};
+
+// The state of the services page: the registered services with their live run state, the three
+// sheets' state and the logs shown, and the operations that load, check, start, stop, restart,
+// edit and remove services. Status checks run off the main thread over a copy; their results are
+// merged by id, leaving services changed meanwhile (added, removed, starting, stopping, or
+// settled by a start or stop) as they are. A heartbeat re-checks every 2.5 s once started.
+class ServiceMonitorViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeartbeatMs = 2500;
+
+    explicit ServiceMonitorViewModel(QObject *parent = nullptr);
+    ServiceMonitorViewModel(ServiceMonitorRepository &repository, ServiceStatusCheck::Probes probes,
+        QObject *parent = nullptr);
+    ~ServiceMonitorViewModel() override;
+
+    ToastCallback onShowToast;
+
+    const QList<MonitoredService> &monitoredServices() const { return m_services; }
+    std::optional<MonitoredService> service(const QString &id) const;
+    int runningCount() const;
+    bool isServiceOperating() const { return m_operations > 0; }
+    // Checks started and not yet merged.
+    int checksInFlight() const { return m_checksInFlight; }
+    ProcessControlService &processControl() { return *m_processes; }
+
+    void loadServices();
+    void startServiceHeartbeat();
+    bool isHeartbeatActive() const { return m_heartbeat.isActive(); }
+    void checkAllServices();
+
+    void startService(const MonitoredService &service);
+    // A stop of a process Kelo did not start asks first: the question, or none.
+    std::optional<ServiceStopConfirmation> stopConfirmation(const MonitoredService &service) const;
+    void stopService(const MonitoredService &service);
+    // The start follows the stop's completion.
+    void restartService(const MonitoredService &service);
+
+    // Stores a new service at the end of the list; false (and a warning toast) when it was not
+    // stored.
+    bool addService(MonitoredService service);
+    bool updateService(const MonitoredService &service);
+    void deleteService(const QString &id);
+
+    // The logs sheet.
+    void showServiceLogs(const MonitoredService &service);
+    void refreshServiceLogs();
+    void clearServiceLogs();
+    const QStringList &selectedServiceLogs() const { return m_selectedLogs; }
+    const std::optional<MonitoredService> &activeLogService() const { return m_activeLogService; }
+    bool isShowingServiceLogsSheet() const { return m_isShowingLogs; }
+    void setShowingServiceLogsSheet(bool showing);
+
+    bool isAddingServiceSheetOpen() const { return m_isAdding; }
+    void setAddingServiceSheetOpen(bool open);
+    const std::optional<MonitoredService> &editingService() const { return m_editing; }
+    void setEditingService(const std::optional<MonitoredService> &service);
+
+    // Applies checked answers to the list as a heartbeat does; revisions are those the services
+    // had when the check took its copy. True when anything changed.
+    bool mergeCheck(const QList<MonitoredService> &checked,
+        const QList<ServiceStatusCheck::Answer> &answers,
+        const QHash<QString, quint64> &revisions);
+
+signals:
+    void changed();
+    // A start or stop completion has run (for the probe and tests).
+    void operationFinished(const QString &id);
+
+private:
+    void runChecks(QList<MonitoredService> services);
+    MonitoredService *find(const QString &id);
+    void touch(const QString &id) { ++m_revisions[id]; }
+    void toast(const QString &message, ToastKind kind = ToastKind::success);
+    void stopThen(const MonitoredService &service, std::function<void()> afterStop);
+
+    ServiceMonitorRepository &m_repository;
+    ServiceStatusCheck::Probes m_probes;
+    ProcessControlService *m_processes = nullptr;
+    QList<MonitoredService> m_services;
+    QHash<QString, quint64> m_revisions;
+    QTimer m_heartbeat;
+    int m_operations = 0;
+    int m_checksInFlight = 0;
+    QStringList m_selectedLogs;
+    std::optional<MonitoredService> m_activeLogService;
+    bool m_isShowingLogs = false;
+    bool m_isAdding = false;
+    std::optional<MonitoredService> m_editing;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/servicemonitor/MonitoredService.h"
+
+#include <QColor>
+#include <QString>
+
+// How a service card shows a run status, read from the theme at the moment it is asked.
+struct ServiceStatusLook
+{
+    QString symbol;
+    QString text;
+    QColor color;      // the badge's text and symbol
+    QColor background; // the badge's fill
+    QColor dot;
+    QColor halo; // invalid: none
+    QColor outline;
+};
+
+namespace ServiceCardLook {
+
+ServiceStatusLook status(ServiceRunStatus status);
+
+// The delete confirmation's message, which says a running service will be stopped.
+QString deleteMessage(const MonitoredService &service);
+
+} // namespace ServiceCardLook

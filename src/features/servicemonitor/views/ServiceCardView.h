@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/servicemonitor/MonitoredService.h"
+
+#include <QWidget>
+
+class KeloState;
+class PaintedButton;
+class QMenu;
+
+// The card of one monitored service: its name, tags, description and status, its PID, uptime,
+// command and folder, and the buttons that start, stop, restart, visit, show the logs, open the
+// folder, edit and remove it (the same in its context menu). Stopping a process Kelo did not
+// start and removing a service ask first.
+class ServiceCardView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ServiceCardView(KeloState &state, const MonitoredService &service, QWidget *parent = nullptr);
+
+    const MonitoredService &service() const { return m_service; }
+    void setService(const MonitoredService &service);
+    // Reads the view model's busy state and the record's texts again.
+    void refresh();
+
+    // The context menu as it stands (tests call it directly).
+    void fillMenu(QMenu &menu);
+    // What the buttons do, by name, for tests and the probe.
+    void start();
+    void stop();
+    void restart();
+    void visit();
+    void showLogs();
+    void openFolder();
+    void edit();
+    void askToDelete();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    struct Layout;
+    Layout layoutFor(qreal width) const;
+    void placeButtons();
+    void askBeforeStop(std::function<void()> then);
+
+    KeloState &m_state;
+    MonitoredService m_service;
+    PaintedButton *m_stop = nullptr;
+    PaintedButton *m_restart = nullptr;
+    PaintedButton *m_start = nullptr;
+    PaintedButton *m_visit = nullptr;
+    PaintedButton *m_logs = nullptr;
+    PaintedButton *m_folder = nullptr;
+    PaintedButton *m_edit = nullptr;
+    PaintedButton *m_delete = nullptr;
+};

@@ -1,0 +1,238 @@
+#include "platform/ListeningSockets.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace ListeningSockets {
+namespace {
+
+const QByteArray kListenState = QByteArrayLiteral("0A");
+
+std::optional<quint32> hexWord(const QByteArray &text)
+{
+    bool ok = false;
+    const quint32 value = text.toUInt(&ok, 16);
+    return ok ? std::optional<quint32>(value) : std::nullopt;
+}
+
+// The kernel prints an address as its 32-bit words in the machine's byte order.
+std::optional<QString> addressText(const QByteArray &hex, bool ipv6)
+{
+    const qsizetype words = ipv6 ? 4 : 1;
+    if (hex.size() != words * 8)
+        return std::nullopt;
+    std::array<unsigned char, 16> bytes {};
+    for (qsizetype i = 0; i < words; ++i) {
+        const std::optional<quint32> word = hexWord(hex.mid(i * 8, 8));
+        if (!word)
+            return std::nullopt;
+        std::memcpy(bytes.data() + i * 4, &*word, 4);
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    if (!inet_ntop(ipv6 ? AF_INET6 : AF_INET, bytes.data(), text, sizeof text))
+        return std::nullopt;
+    return QString::fromLatin1(text);
+}
+
+std::optional<Socket> parseRow(const QByteArray &line, bool ipv6)
+{
+    // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 10 || fields[3] != kListenState)
+        return std::nullopt;
+    const QList<QByteArray> local = fields[1].split(':');
+    if (local.size() != 2)
+        return std::nullopt;
+    const std::optional<QString> address = addressText(local[0], ipv6);
+    const std::optional<quint32> port = hexWord(local[1]);
+    bool uidOk = false;
+    bool inodeOk = false;
+    const uint uid = fields[7].toUInt(&uidOk);
+    const quint64 inode = fields[9].toULongLong(&inodeOk);
+    if (!address || !port || *port > 65535 || !uidOk || !inodeOk)
+        return std::nullopt;
+    return Socket { int(*port), *address, uid, inode, ipv6 };
+}
+
+QByteArray readProcFile(const QString &path)
+{
+    // /proc files report no size: read until the end.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QList<Socket> listeningOn(int port, const QString &procRoot)
+{
+    QList<Socket> found;
+    for (const Socket &socket : all(procRoot)) {
+        if (socket.port == port)
+            found.append(socket);
+    }
+    return found;
+}
+
+enum class Connect { accepted, refused, failed };
+
+Connect tryConnect(int family, int port, std::chrono::steady_clock::time_point deadline)
+{
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Connect::failed;
+    sockaddr_storage address {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto *v4 = reinterpret_cast<sockaddr_in *>(&address);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(quint16(port));
+        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof *v4;
+    } else {
+        auto *v6 = reinterpret_cast<sockaddr_in6 *>(&address);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(quint16(port));
+        v6->sin6_addr = in6addr_loopback;
+        length = sizeof *v6;
+    }
+    Connect result = Connect::failed;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0) {
+        result = Connect::accepted;
+    } else if (errno == ECONNREFUSED) {
+        result = Connect::refused;
+    } else if (errno == EINPROGRESS) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry { fd, POLLOUT, 0 };
+        if (left.count() > 0 && ::poll(&entry, 1, int(left.count())) > 0) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0)
+                result = error == 0 ? Connect::accepted
+                    : error == ECONNREFUSED ? Connect::refused
+                                            : Connect::failed;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
+bool acceptsConnections(int port, std::chrono::milliseconds budget)
+{
+    if (port < 1 || port > 65535)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const Connect v4 = tryConnect(AF_INET, port, deadline);
+    if (v4 == Connect::accepted)
+        return true;
+    return v4 == Connect::refused && tryConnect(AF_INET6, port, deadline) == Connect::accepted;
+}
+
+QList<Socket> parse(const QByteArray &procNetTcp, bool ipv6)
+{
+    QList<Socket> sockets;
+    const QList<QByteArray> lines = procNetTcp.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) { // the first line is the header
+        if (const std::optional<Socket> socket = parseRow(lines[i], ipv6))
+            sockets.append(*socket);
+    }
+    return sockets;
+}
+
+QList<Socket> all(const QString &procRoot)
+{
+    QList<Socket> sockets = parse(readProcFile(procRoot + QStringLiteral("/net/tcp")), false);
+    sockets += parse(readProcFile(procRoot + QStringLiteral("/net/tcp6")), true);
+    return sockets;
+}
+
+QHash<quint64, int> ownersOf(const QList<quint64> &inodes, const QString &procRoot)
+{
+    QHash<quint64, int> owners;
+    QHash<QByteArray, quint64> wanted;
+    for (quint64 inode : inodes) {
+        if (inode != 0)
+            wanted.insert("socket:[" + QByteArray::number(inode) + ']', inode);
+    }
+    if (wanted.isEmpty())
+        return owners;
+    const QByteArray root = QFile::encodeName(procRoot);
+    DIR *processes = opendir(root.constData());
+    if (!processes)
+        return owners;
+    char link[64];
+    while (owners.size() < wanted.size()) {
+        const dirent *process = readdir(processes);
+        if (!process)
+            break;
+        bool isPid = false;
+        const int pid = QByteArray(process->d_name).toInt(&isPid);
+        if (!isPid || pid <= 0)
+            continue;
+        const QByteArray fdFolder = root + '/' + process->d_name + "/fd";
+        DIR *fds = opendir(fdFolder.constData());
+        if (!fds)
+            continue; // another user's process, or gone meanwhile
+        while (const dirent *fd = readdir(fds)) {
+            if (fd->d_name[0] == '.')
+                continue;
+            const QByteArray fdPath = fdFolder + '/' + fd->d_name;
+            const ssize_t length = readlink(fdPath.constData(), link, sizeof link);
+            if (length < 9 || std::memcmp(link, "socket:[", 8) != 0)
+                continue;
+            const auto match = wanted.constFind(QByteArray(link, length));
+            if (match != wanted.cend() && !owners.contains(match.value()))
+                owners.insert(match.value(), pid);
+        }
+        closedir(fds);
+    }
+    closedir(processes);
+    return owners;
+}
+
+std::optional<int> ownerOf(quint64 inode, const QString &procRoot)
+{
+    const QHash<quint64, int> owners = ownersOf({ inode }, procRoot);
+    const auto owner = owners.constFind(inode);
+    return owner == owners.cend() ? std::nullopt : std::optional<int>(owner.value());
+}
+
+std::optional<Listener> findListener(int port, const QString &procRoot)
+{
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    const QList<Socket> sockets = listeningOn(port, procRoot);
+    if (sockets.isEmpty())
+        return std::nullopt;
+    QList<quint64> inodes;
+    for (const Socket &socket : sockets)
+        inodes.append(socket.inode);
+    const QHash<quint64, int> owners = ownersOf(inodes, procRoot);
+    for (const Socket &socket : sockets) {
+        const auto owner = owners.constFind(socket.inode);
+        if (owner != owners.cend())
+            return Listener { socket, owner.value() };
+    }
+    return Listener { sockets.first(), std::nullopt };
+}
+
+std::optional<int> findListeningPid(int port, const QString &procRoot)
+{
+    const std::optional<Listener> listener = findListener(port, procRoot);
+    return listener ? listener->pid : std::nullopt;
+}
+
+} // namespace ListeningSockets

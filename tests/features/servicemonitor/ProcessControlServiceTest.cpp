@@ -1,0 +1,212 @@
+// Real services started, watched and stopped: output, folders, early exits, whole groups, refusals.
+#include "features/servicemonitor/ProcessControlService.h"
+
+#include "features/servicemonitor/ServiceLauncher.h"
+#include "features/servicemonitor/ServiceMonitorRepository.h"
+#include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "platform/ProcessSignals.h"
+#include "support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class ProcessControlServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ServiceMonitorRepository::shared().removeAll());
+        viewModel.onShowToast = [this](const QString &message, ToastKind kind) {
+            toasts.append({ message, kind });
+        };
+        QObject::connect(&viewModel, &ServiceMonitorViewModel::operationFinished, &viewModel,
+            [this] { ++finished; });
+    }
+    void TearDown() override
+    {
+        for (const MonitoredService &service : viewModel.monitoredServices()) {
+            if (viewModel.processControl().ownRunningPid(service.id))
+                runToCompletion([&] { viewModel.stopService(service); });
+        }
+    }
+
+    MonitoredService add(const QString &command, const QString &folder = QDir::homePath(),
+        std::optional<qint64> port = std::nullopt)
+    {
+        MonitoredService service;
+        service.name = QStringLiteral("测试服务");
+        service.workingDirectory = folder;
+        service.launchCommand = command;
+        service.port = port;
+        service.category = QStringLiteral("开发环境");
+        service.colorHex = QStringLiteral("D97B29");
+        EXPECT_TRUE(viewModel.addService(service));
+        return viewModel.monitoredServices().last();
+    }
+
+    // Runs an operation and waits for its completion.
+    void runToCompletion(const std::function<void()> &operation)
+    {
+        const int before = finished;
+        operation();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return finished > before; }));
+    }
+
+    MonitoredService current(const QString &id) { return *viewModel.service(id); }
+    QStringList logs(const QString &id) { return viewModel.processControl().logs(id); }
+    bool logsContain(const QString &id, const QString &text)
+    {
+        return logs(id).join(QLatin1Char('\n')).contains(text);
+    }
+
+    ServiceMonitorViewModel viewModel;
+    QList<std::pair<QString, ToastKind>> toasts;
+    int finished = 0;
+};
+
+} // namespace
+
+TEST_F(ProcessControlServiceTest, RunsInItsFolderWithItsEnvironmentAndCapturesOutput)
+{
+    QDir(QDir::homePath()).mkpath(QStringLiteral("proj"));
+    const MonitoredService service
+        = add(QStringLiteral("pwd; echo \"env=$APP_ENV\"; printf 'a\\n\\nb\\n'; exec sleep 30"),
+            QStringLiteral("~/proj"));
+    runToCompletion([&] { viewModel.startService(service); });
+    const MonitoredService running = current(service.id);
+    EXPECT_EQ(running.status, ServiceRunStatus::running);
+    ASSERT_TRUE(running.pid.has_value());
+    EXPECT_EQ(viewModel.processControl().ownRunningPid(service.id), running.pid);
+    EXPECT_EQ(toasts.last().first, QStringLiteral("已启动服务: 测试服务"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("b")); }));
+    const QStringList lines = logs(service.id);
+    EXPECT_TRUE(lines.contains(QDir::homePath() + QStringLiteral("/proj")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("env=development")));
+    EXPECT_EQ(lines.indexOf(QStringLiteral("b")) - lines.indexOf(QStringLiteral("a")), 1)
+        << "the empty line is left out";
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("🟢 [Kelo] 正在启动服务: 测试服务 (PID: %1)").arg(*running.pid)));
+
+    runToCompletion([&] { viewModel.stopService(running); });
+    EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
+    EXPECT_EQ(current(service.id).pid, std::nullopt);
+    EXPECT_FALSE(ProcessSignals::isAlive(*running.pid));
+    EXPECT_TRUE(lines.size() < logs(service.id).size());
+    EXPECT_TRUE(logsContain(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...").arg(*running.pid)));
+    EXPECT_EQ(toasts.last().first, QStringLiteral("已停止服务: 测试服务"));
+}
+
+TEST_F(ProcessControlServiceTest, StopReachesEveryProcessOfTheService)
+{
+    const MonitoredService service
+        = add(QStringLiteral("sleep 300 & echo \"child=$!\"; wait"));
+    runToCompletion([&] { viewModel.startService(service); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("child=")); }));
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("child=(\\d+)")).match(logs(service.id).join(' '));
+    const int child = match.captured(1).toInt();
+    ASSERT_GT(child, 1);
+    EXPECT_TRUE(ProcessSignals::isAlive(child));
+    runToCompletion([&] { viewModel.stopService(current(service.id)); });
+    EXPECT_FALSE(ProcessSignals::isAlive(child)) << "the shell's child stops with it";
+}
+
+TEST_F(ProcessControlServiceTest, KillsAServiceThatIgnoresTermination)
+{
+    const MonitoredService service = add(QStringLiteral("trap '' TERM; echo ready; exec sleep 300"));
+    runToCompletion([&] { viewModel.startService(service); });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("ready")); }));
+    const int pid = *current(service.id).pid;
+    runToCompletion([&] { viewModel.stopService(current(service.id)); });
+    EXPECT_FALSE(ProcessSignals::isAlive(pid));
+    EXPECT_TRUE(logsContain(service.id,
+        QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。")));
+}
+
+TEST_F(ProcessControlServiceTest, FailedStartsSayWhy)
+{
+    const MonitoredService missing
+        = add(QStringLiteral("true"), QDir::homePath() + QStringLiteral("/no/such/folder"));
+    runToCompletion([&] { viewModel.startService(missing); });
+    EXPECT_EQ(current(missing.id).status, ServiceRunStatus::error);
+    EXPECT_EQ(current(missing.id).lastError,
+        QStringLiteral("工作目录不存在: ") + QDir::homePath() + QStringLiteral("/no/such/folder"));
+    EXPECT_TRUE(logs(missing.id).isEmpty());
+    EXPECT_EQ(toasts.last().second, ToastKind::warning);
+
+    const MonitoredService misspelt = add(QStringLiteral("no_such_program_kelo_test"));
+    runToCompletion([&] { viewModel.startService(misspelt); });
+    EXPECT_EQ(current(misspelt.id).status, ServiceRunStatus::error);
+    EXPECT_EQ(current(misspelt.id).lastError,
+        QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return logsContain(misspelt.id, QStringLiteral("no_such_program_kelo_test")); }))
+        << "the shell's complaint is in the log";
+}
+
+TEST_F(ProcessControlServiceTest, RestartStartsAfterTheStopHasEnded)
+{
+    const MonitoredService service = add(QStringLiteral("exec sleep 300"));
+    runToCompletion([&] { viewModel.startService(service); });
+    const int first = *current(service.id).pid;
+    const int before = finished;
+    viewModel.restartService(current(service.id));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return finished >= before + 2; }));
+    const MonitoredService restarted = current(service.id);
+    EXPECT_EQ(restarted.status, ServiceRunStatus::running);
+    ASSERT_TRUE(restarted.pid.has_value());
+    EXPECT_NE(*restarted.pid, first);
+    EXPECT_EQ(viewModel.processControl().ownRunningPid(service.id), restarted.pid)
+        << "the new process stays tracked";
+    EXPECT_FALSE(ProcessSignals::isAlive(first));
+}
+
+TEST_F(ProcessControlServiceTest, APortServedByAnotherProcessIsRunningAndAsksBeforeAStop)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const int port = ntohs(address.sin_port);
+
+    const MonitoredService service = add(QStringLiteral("exec sleep 300"), QDir::homePath(), port);
+    runToCompletion([&] { viewModel.startService(service); });
+    EXPECT_EQ(current(service.id).status, ServiceRunStatus::running);
+    EXPECT_EQ(current(service.id).pid, int(getpid()));
+    EXPECT_FALSE(viewModel.processControl().ownRunningPid(service.id)) << "nothing launched";
+
+    const auto confirmation = viewModel.stopConfirmation(current(service.id));
+    ASSERT_TRUE(confirmation.has_value());
+    EXPECT_EQ(confirmation->title, QStringLiteral("确定停止该进程吗？"));
+    EXPECT_TRUE(confirmation->message.startsWith(QStringLiteral("端口 :%1 由进程「").arg(port)));
+    EXPECT_TRUE(confirmation->message.contains(QStringLiteral("(PID: %1)").arg(getpid())));
+    // This test's own process: refused, and left running.
+    runToCompletion([&] { viewModel.stopService(current(service.id)); });
+    EXPECT_EQ(toasts.last().second, ToastKind::warning);
+    EXPECT_TRUE(toasts.last().first.startsWith(QStringLiteral("无法停止服务 测试服务: ")));
+    EXPECT_EQ(current(service.id).status, ServiceRunStatus::running);
+    ::close(listener);
+}
+
+TEST(ServiceLauncher, SearchPathPutsTheUsualFoldersFirst)
+{
+    const QString home = QDir::homePath();
+    const QString fixed = home
+        + QStringLiteral("/.local/bin:/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/"
+                         "sbin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin");
+    EXPECT_EQ(ServiceLauncher::searchPath(QString()), fixed);
+    EXPECT_EQ(ServiceLauncher::searchPath(QStringLiteral("/opt/x")), fixed + QStringLiteral(":/opt/x"));
+}

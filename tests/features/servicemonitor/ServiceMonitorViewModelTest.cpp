@@ -1,0 +1,181 @@
+// The view model's list: loads that carry run state over, check results merged by id, toasts.
+#include "features/servicemonitor/ServiceMonitorViewModel.h"
+
+#include "features/servicemonitor/ProcessControlService.h"
+#include "features/servicemonitor/ServiceMonitorRepository.h"
+#include "support/Waiting.h"
+#include "support/WriteFailures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = ServiceStatusCheck::Answer;
+
+MonitoredService record(const QString &id, std::optional<qint64> port = std::nullopt)
+{
+    MonitoredService service;
+    service.id = id;
+    service.name = QStringLiteral("服务 ") + id;
+    service.workingDirectory = QStringLiteral("~");
+    service.launchCommand = QStringLiteral("true");
+    service.port = port;
+    service.category = QStringLiteral("开发环境");
+    service.colorHex = QStringLiteral("D97B29");
+    return service;
+}
+
+// Probes of a made-up machine: these ports answer, with these listeners.
+struct FakeMachine
+{
+    QSet<int> openPorts;
+    QHash<int, int> listeners;
+
+    ServiceStatusCheck::Probes probes()
+    {
+        return { [](int) { return false; }, [this](int port) { return openPorts.contains(port); },
+            [this](int port) {
+                return listeners.contains(port) ? std::optional<int>(listeners.value(port))
+                                                : std::nullopt;
+            } };
+    }
+};
+
+class ServiceMonitorViewModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::allowWrites("monitored_services");
+        ASSERT_TRUE(repository.removeAll());
+        viewModel.onShowToast = [this](const QString &message, ToastKind kind) {
+            toasts.append({ message, kind });
+        };
+    }
+    void TearDown() override { TestSupport::allowWrites("monitored_services"); }
+
+    void loadAndSettle()
+    {
+        viewModel.loadServices();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.checksInFlight() == 0; }));
+    }
+
+    ServiceMonitorRepository &repository = ServiceMonitorRepository::shared();
+    FakeMachine machine;
+    ServiceMonitorViewModel viewModel { repository, machine.probes() };
+    QList<std::pair<QString, ToastKind>> toasts;
+};
+
+} // namespace
+
+TEST_F(ServiceMonitorViewModelTest, LoadPublishesAtOnceThenChecksPortsInTheBackground)
+{
+    machine.openPorts = { 8080, 9090 };
+    machine.listeners = { { 8080, 4242 } };
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("A"), 8080)));
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("B"), 9090)));
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("C"))));
+    viewModel.loadServices();
+    ASSERT_EQ(viewModel.monitoredServices().size(), 3) << "the rows, before any check";
+    EXPECT_EQ(viewModel.monitoredServices()[0].status, ServiceRunStatus::stopped);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.checksInFlight() == 0; }));
+    const auto &services = viewModel.monitoredServices();
+    EXPECT_EQ(services[0].status, ServiceRunStatus::running);
+    EXPECT_EQ(services[0].pid, 4242);
+    EXPECT_TRUE(services[0].startTime.has_value());
+    EXPECT_EQ(services[1].status, ServiceRunStatus::running);
+    EXPECT_EQ(services[1].pid, std::nullopt) << "listener not visible, no pid known";
+    EXPECT_EQ(services[2].status, ServiceRunStatus::stopped) << "no port, not started by Kelo";
+    EXPECT_EQ(viewModel.runningCount(), 2);
+
+    // A reload carries the run state over by id, and a port that closed is seen at the next check.
+    const Date started = *services[0].startTime;
+    machine.openPorts = { 8080 };
+    loadAndSettle();
+    EXPECT_EQ(viewModel.monitoredServices()[0].startTime, started);
+    EXPECT_EQ(viewModel.monitoredServices()[1].status, ServiceRunStatus::stopped);
+    EXPECT_EQ(viewModel.monitoredServices()[1].startTime, std::nullopt);
+}
+
+TEST_F(ServiceMonitorViewModelTest, MergeLeavesServicesChangedMeanwhileAsTheyAre)
+{
+    for (const char *id : { "keep", "settled", "gone" })
+        ASSERT_TRUE(repository.insert(record(QString::fromLatin1(id), 8080)));
+    loadAndSettle();
+    const QList<MonitoredService> copy = viewModel.monitoredServices();
+    QHash<QString, quint64> revisions;
+    for (const MonitoredService &service : copy)
+        revisions.insert(service.id, 0);
+
+    // Meanwhile: "settled" finished a start or stop, "gone" was removed, "new" came.
+    ASSERT_TRUE(repository.remove(QStringLiteral("gone")));
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("new"), 8080)));
+    viewModel.loadServices();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.checksInFlight() == 0; }));
+    revisions[QStringLiteral("settled")] = 99; // the copy was taken before its last change
+    const QList<Answer> running(copy.size(), Answer { true, 77 });
+    QList<MonitoredService> checked = copy;
+    EXPECT_TRUE(viewModel.mergeCheck(checked, running, revisions));
+    for (const MonitoredService &service : viewModel.monitoredServices()) {
+        const bool applied = service.id == QStringLiteral("keep");
+        EXPECT_EQ(service.status == ServiceRunStatus::running, applied) << service.id.toStdString();
+    }
+    // The same answers again change nothing: nothing to publish.
+    EXPECT_FALSE(viewModel.mergeCheck(checked, running, revisions));
+}
+
+TEST_F(ServiceMonitorViewModelTest, WithNoServicesAHeartbeatChecksNothing)
+{
+    loadAndSettle();
+    viewModel.checkAllServices();
+    EXPECT_EQ(viewModel.checksInFlight(), 0);
+}
+
+TEST_F(ServiceMonitorViewModelTest, AddUpdateAndDeleteReportTheirOutcome)
+{
+    EXPECT_TRUE(viewModel.addService(record(QString())));
+    ASSERT_EQ(viewModel.monitoredServices().size(), 1);
+    MonitoredService added = viewModel.monitoredServices().first();
+    EXPECT_FALSE(added.id.isEmpty());
+    EXPECT_EQ(added.sortOrder, 1);
+
+    TestSupport::failWrites("monitored_services", "INSERT");
+    EXPECT_FALSE(viewModel.addService(record(QString())));
+    TestSupport::failWrites("monitored_services", "UPDATE");
+    added.name = QStringLiteral("改名");
+    EXPECT_FALSE(viewModel.updateService(added));
+    TestSupport::allowWrites("monitored_services");
+    EXPECT_TRUE(viewModel.updateService(added));
+    viewModel.deleteService(QStringLiteral("unlisted"));
+    viewModel.deleteService(added.id);
+    EXPECT_TRUE(viewModel.monitoredServices().isEmpty());
+
+    const QList<std::pair<QString, ToastKind>> expected {
+        { QStringLiteral("已添加监控服务: 服务 "), ToastKind::success },
+        { QStringLiteral("添加监控服务失败"), ToastKind::warning },
+        { QStringLiteral("保存监控服务失败"), ToastKind::warning },
+        { QStringLiteral("已更新监控服务: 改名"), ToastKind::success },
+        { QStringLiteral("已移除监控服务: 服务"), ToastKind::success },
+        { QStringLiteral("已移除监控服务: 改名"), ToastKind::success },
+    };
+    EXPECT_EQ(toasts, expected);
+}
+
+TEST_F(ServiceMonitorViewModelTest, LogsSheetReadsOnlyWhenAsked)
+{
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("A"))));
+    loadAndSettle();
+    viewModel.refreshServiceLogs();
+    EXPECT_TRUE(viewModel.selectedServiceLogs().isEmpty());
+    viewModel.processControl().appendLog(QStringLiteral("A"), QStringLiteral("one\ntwo\n"));
+    viewModel.showServiceLogs(viewModel.monitoredServices().first());
+    EXPECT_TRUE(viewModel.isShowingServiceLogsSheet());
+    EXPECT_EQ(viewModel.selectedServiceLogs(), (QStringList { "one", "two" }));
+    viewModel.processControl().appendLog(QStringLiteral("A"), QStringLiteral("three"));
+    EXPECT_EQ(viewModel.selectedServiceLogs().size(), 2);
+    viewModel.refreshServiceLogs();
+    EXPECT_EQ(viewModel.selectedServiceLogs().size(), 3);
+    viewModel.clearServiceLogs();
+    EXPECT_TRUE(viewModel.selectedServiceLogs().isEmpty());
+    EXPECT_TRUE(viewModel.processControl().logs(QStringLiteral("A")).isEmpty());
+}
