@@ -475,16 +475,25 @@ void BinaryPreviewModel::selectByte(int index, bool shift)
     emit changed();
 }
 
-bool BinaryPreviewModel::handleKey(int key, Qt::KeyboardModifiers modifiers)
+bool BinaryPreviewModel::takesKey(int key, Qt::KeyboardModifiers modifiers) const
 {
     if (m_isClosed)
+        return false;
+    // Shift+Ctrl+A is an upper-case A: not the page's select-all.
+    const bool selectAll
+        = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier) && key == Qt::Key_A;
+    return key == Qt::Key_Escape || selectAll || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+}
+
+bool BinaryPreviewModel::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!takesKey(key, modifiers))
         return false;
     if (key == Qt::Key_Escape) {
         closePreview();
         return true;
     }
-    // Shift+Ctrl+A is an upper-case A: not the page's select-all.
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier) && key == Qt::Key_A) {
+    if (key == Qt::Key_A) {
         if (!m_pageData.isEmpty()) {
             m_selectionAnchor = 0;
             m_selectedRange = BinaryByteRange { 0, int(m_pageData.size() - 1) };
@@ -496,9 +505,6 @@ bool BinaryPreviewModel::handleKey(int key, Qt::KeyboardModifiers modifiers)
         goToNextPage();
         return true;
     }
-    if (key == Qt::Key_PageUp) {
-        goToPreviousPage();
-        return true;
-    }
-    return false;
+    goToPreviousPage(); // Page Up
+    return true;
 }

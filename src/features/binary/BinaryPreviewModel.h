@@ -147,6 +147,8 @@ public:
     void selectByte(int index, bool shift);
     // Whether the key was taken (Escape, Ctrl+A, Page Up, Page Down): Ctrl stands for Command.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether handleKey would take the key (asked ahead of shortcuts, without acting).
+    bool takesKey(int key, Qt::KeyboardModifiers modifiers) const;
 
 signals:
     void changed();
