@@ -317,3 +317,54 @@ TEST(PdfToolsNames, TypedNamesStayInTheirFolder)
     EXPECT_LE(longName.toUtf8().size(), 255);
     EXPECT_TRUE(longName.endsWith(tail));
 }
+
+TEST_F(PdfToolsViewModelTest, AUsersTurnMadeBeforeTheThumbnailArrivesStays)
+{
+    const QUrl turned = file(PdfFixtures::rotatedCopy(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 30, QSizeF(200, 400)),
+        QDir(folder.path()).filePath(QStringLiteral("s.pdf")), { { 0, 270 } }));
+    viewModel->loadSplitSource(turned);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->splitSourceItem().has_value(); }));
+    EXPECT_TRUE(viewModel->isLoadingPages());
+    viewModel->rotatePage(viewModel->splitPages()[0].id, true);
+    viewModel->rotatePage(viewModel->splitPages()[29].id, false);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(viewModel->splitPages()[0].rotation, 90);
+    EXPECT_EQ(viewModel->splitPages()[29].rotation, 270);
+    EXPECT_TRUE(viewModel->splitPages()[29].thumbnail);
+    EXPECT_EQ(viewModel->splitPages()[0].pageSize, QSizeF(200, 400));
+
+    // Written with its own rotation plus the turn: 270 + 90.
+    viewModel->setSplitAction(SplitAction::extractSelected);
+    viewModel->applyRangeText(QStringLiteral("1"));
+    viewModel->runSplitAction();
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).value(0).rotation, 0);
+}
+
+TEST_F(PdfToolsViewModelTest, TheCountIsCheckedBeforeTheBusyFlag)
+{
+    viewModel->addMergeFiles({ pdf(QStringLiteral("a.pdf"), 1), pdf(QStringLiteral("b.pdf"), 1) });
+    ASSERT_TRUE(idle());
+    viewModel->mergePdfs();
+    ASSERT_TRUE(viewModel->isMerging());
+    viewModel->setMergeItems({ viewModel->mergeItems().first() });
+    viewModel->mergePdfs();
+    EXPECT_EQ(toasts.last(), QStringLiteral("合并至少需要选择 2 个 PDF 文件"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(revealed.size(), 1);
+}
+
+TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
+{
+    viewModel->loadPdfToImageSource(pdf(QStringLiteral("one.pdf"), 1, QSizeF(40, 40)));
+    ASSERT_TRUE(idle());
+    viewModel->exportPdfToImages();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("页面图片导出成功！已保存至「下载」文件夹"));
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(QFileInfo(revealed.first()).absolutePath(), QFileInfo(downloads()).absoluteFilePath());
+    EXPECT_EQ(QImage(revealed.first()).size(), QSize(80, 80));
+}
