@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// How the downloads page shows the folder.
+enum class DownloadViewMode { list, grid, imageGallery };
+enum class DownloadSortOrder { descending, ascending };
+enum class DownloadSortOption { modificationDate, creationDate, name, size, kind };
+// Restricts the listing by modification date.
+enum class DownloadTimeFilter { all, today, past7Days, past30Days, older };
+// The coarse kind of an entry; all is never an entry's own, it stands for no restriction.
+enum class DownloadCategory {
+    all,
+    images,
+    documents,
+    code,
+    archives,
+    media,
+    installers,
+    folders,
+    others
+};
+// The preview a file opens in on a double click (other: its default application).
+enum class DownloadPreviewKind {
+    image,
+    json,
+    spreadsheet,
+    audio,
+    video,
+    pdf,
+    doc,
+    ppt,
+    epub,
+    text,
+    other
+};
+
+// Raw values are the case names; every enumeration lists its cases in menu order, and a raw value
+// that is no case (letter case counts) gives nothing.
+namespace DownloadEnums {
+
+template<typename E> QList<E> allCases();
+template<typename E> std::optional<E> fromRawValue(const QString &raw);
+template<> QList<DownloadViewMode> allCases();
+template<> std::optional<DownloadViewMode> fromRawValue(const QString &raw);
+template<> QList<DownloadSortOrder> allCases();
+template<> std::optional<DownloadSortOrder> fromRawValue(const QString &raw);
+template<> QList<DownloadSortOption> allCases();
+template<> std::optional<DownloadSortOption> fromRawValue(const QString &raw);
+template<> QList<DownloadTimeFilter> allCases();
+template<> std::optional<DownloadTimeFilter> fromRawValue(const QString &raw);
+template<> QList<DownloadCategory> allCases();
+template<> std::optional<DownloadCategory> fromRawValue(const QString &raw);
+template<> QList<DownloadPreviewKind> allCases();
+template<> std::optional<DownloadPreviewKind> fromRawValue(const QString &raw);
+
+QString rawValue(DownloadViewMode mode);
+QString rawValue(DownloadSortOrder order);
+QString rawValue(DownloadSortOption option);
+QString rawValue(DownloadTimeFilter filter);
+QString rawValue(DownloadCategory category);
+QString rawValue(DownloadPreviewKind kind);
+
+QString title(DownloadViewMode mode);
+QString icon(DownloadViewMode mode);
+QString title(DownloadSortOption option);
+QString icon(DownloadSortOption option);
+QString title(DownloadTimeFilter filter);
+QString title(DownloadCategory category);
+QString icon(DownloadCategory category);
+// A fixed colour, the same in light and dark; all and others follow the palette (accent,
+// secondary text) at each call.
+QColor color(DownloadCategory category);
+
+// The category of a listed entry: folders first (an x.app folder is a folder), then by the
+// lower-cased extension; an empty or unknown extension is others.
+DownloadCategory categoryForFile(const QString &fileExtension, bool isDirectory);
+
+// Whether date passes the filter, measured from now: today by calendar day, the day spans by
+// calendar days (same clock time, N days earlier).
+bool matches(DownloadTimeFilter filter, const QDateTime &date,
+    const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace DownloadEnums
+
+// One entry (file or folder) of the browsed folder. Equal when id, modification date and size
+// are: a rewritten file is a changed item. Hashed by id alone.
+struct DownloadItem
+{
+    QString id; // the cleaned absolute path, links unresolved
+    QUrl url;
+    QString name;
+    QString fileExtension; // as found, case kept, without the dot
+    qint64 fileSize = 0; // 0 for folders
+    QDateTime creationDate;
+    QDateTime modificationDate;
+    bool isDirectory = false;
+    DownloadCategory category = DownloadCategory::others;
+
+    QString path() const { return url.toLocalFile(); }
+    bool isSpreadsheetFile() const;
+    bool isTextFile() const;
+    DownloadPreviewKind previewKind() const;
+    QString formattedSize() const;
+    QString formattedDate() const;
+
+    friend bool operator==(const DownloadItem &a, const DownloadItem &b)
+    {
+        return a.id == b.id && a.modificationDate == b.modificationDate
+            && a.fileSize == b.fileSize;
+    }
+};
+
+inline size_t qHash(const DownloadItem &item, size_t seed = 0)
+{
+    return qHash(item.id, seed);
+}
