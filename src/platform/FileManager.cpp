@@ -4,8 +4,15 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileManager {
 
@@ -45,6 +52,76 @@ void revealItem(const QString &path, const QString &fallbackFolder, std::functio
                 openFallback(fallback, failed);
             watcher->deleteLater();
         });
+}
+
+namespace {
+
+constexpr qsizetype kSniffBytes = 16 * 1024;
+
+// The first bytes of a regular file, opened without blocking; nothing for anything else.
+QByteArray headOfRegularFile(const QString &path)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return {};
+    QByteArray bytes;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(kSniffBytes);
+        const ssize_t count = ::read(descriptor, bytes.data(), size_t(kSniffBytes));
+        bytes.resize(count > 0 ? qsizetype(count) : 0);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+bool isProgramType(const QMimeType &type)
+{
+    static const char *const kProgramTypes[] = { "application/x-executable",
+        "application/x-sharedlib", "application/x-desktop", "application/x-shellscript",
+        "application/x-ms-dos-executable", "application/vnd.appimage",
+        "application/x-java-archive" };
+    for (const char *name : kProgramTypes) {
+        if (type.inherits(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString mimeTypeName(const QString &path)
+{
+    QMimeDatabase database;
+    const QFileInfo info(path);
+    if (info.isDir())
+        return database.mimeTypeForName(QStringLiteral("inode/directory")).name();
+    return database.mimeTypeForFileNameAndData(info.fileName(), headOfRegularFile(path)).name();
+}
+
+bool mayStartProgram(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return false;
+    if (info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+        return true;
+    QMimeDatabase database;
+    if (isProgramType(database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension)))
+        return true;
+    const QByteArray head = headOfRegularFile(path);
+    return !head.isEmpty() && isProgramType(database.mimeTypeForData(head));
+}
+
+OpenOutcome openWithDefaultApplication(const QString &path, std::function<void()> failed)
+{
+    if (mayStartProgram(path)) {
+        revealItem(path, QFileInfo(path).absolutePath(), std::move(failed));
+        return OpenOutcome::revealed;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? OpenOutcome::opened
+                                                                 : OpenOutcome::failed;
 }
 
 } // namespace FileManager

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,5 +18,24 @@ bool openFolder(const QString &folder);
 // may be gone by then guards what failed touches.
 void revealItem(
     const QString &path, const QString &fallbackFolder, std::function<void()> failed = {});
+
+// The MIME type of path by its name and, for a regular file, its first bytes (read without
+// blocking: a FIFO or device is typed by name alone).
+QString mimeTypeName(const QString &path);
+
+// Whether opening path with its default application could start a program: a file with an
+// execute bit, or whose type by name or content is or inherits an executable, shared library,
+// desktop entry, shell script, DOS/Windows executable, AppImage or Java archive.
+bool mayStartProgram(const QString &path);
+
+enum class OpenOutcome {
+    opened, // handed to its default application
+    revealed, // it may start a program: shown in the file manager instead
+    failed // no application took it
+};
+
+// Opens path with its default application, never starting a program: what mayStartProgram is
+// revealed instead (failed then runs as for revealItem).
+OpenOutcome openWithDefaultApplication(const QString &path, std::function<void()> failed = {});
 
 } // namespace FileManager
