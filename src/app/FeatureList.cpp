@@ -4,6 +4,7 @@
 #include "features/calendar/views/CalendarFeatureViews.h"
 #include "features/database/views/DatabaseFeatureViews.h"
 #include "features/devtools/views/DevToolsFeatureViews.h"
+#include "features/downloads/views/DownloadsFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
@@ -30,6 +31,7 @@ const QList<Feature> &all()
         QuickViewFeatureViews::feature(),
         ServiceMonitorFeatureViews::feature(),
         MemosFeatureViews::feature(),
+        DownloadsFeatureViews::feature(),
         BinaryFeatureViews::feature(),
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),

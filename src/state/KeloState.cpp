@@ -2,6 +2,7 @@
 
 #include "state/FileHandOff.h"
 
+#include "features/downloads/DownloadsViewModel.h"
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
@@ -25,6 +26,13 @@ bool handOffProceeds(KeloState &state, FileHandOff::Receiver receiver, const QLi
     if (!plan.proceeds()) {
         state.showToast(plan.toast, ToastKind::warning);
         return false;
+    }
+    // The files go to the tools: the downloads image preview closes, and stitching takes the
+    // downloads multi-selection with it.
+    if (auto *downloads = state.findViewModel<DownloadsViewModel>()) {
+        downloads->setPreviewOpen(DownloadPreviewModal::galleryImage, false);
+        if (receiver == FileHandOff::Receiver::stitchStudio)
+            downloads->clearSelection();
     }
     return true;
 }
@@ -204,6 +212,12 @@ void KeloState::openMemoAttachmentsFolder()
     MemosViewModel &memos = viewModel<MemosViewModel>();
     QDesktopServices::openUrl(QUrl::fromLocalFile(memos.memoRepo().attachmentsDirectory()));
     memos.showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
+}
+
+void KeloState::rememberDownloadsScrollOffset(const QString &folder, double offset)
+{
+    if (auto *downloads = findViewModel<DownloadsViewModel>())
+        downloads->rememberScrollOffset(folder, offset);
 }
 
 void KeloState::openImageInEditor(const QUrl &file)

@@ -89,7 +89,13 @@ public:
     // What coming back to the application reloads: the features that ask for it.
     void reloadOnActivation();
 
-    // Hand-offs to the image and PDF tools; they switch the page and report in a toast.
+    // The scroll offset of a downloads folder, as the list reports it; ignored while that list
+    // loads.
+    void rememberDownloadsScrollOffset(const QString &folder, double offset);
+
+    // Hand-offs to the image and PDF tools; they switch the page and report in a toast. When
+    // they proceed they close the downloads image preview (stitching also clears the downloads
+    // multi-selection).
     void openImageInEditor(const QUrl &file);
     void sendFilesToBatchStudio(const QList<QUrl> &files);
     void sendFilesToStitchStudio(const QList<QUrl> &files);

@@ -3,9 +3,10 @@
 #include "core/ui/SaveFileDialog.h"
 #include "features/uidesign/UIDesignExportService.h"
 #include "features/uidesign/UIDesignViewModel.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace UIDesignExportDialog {
 
@@ -17,8 +18,8 @@ QFileDialog *chooseAndExport(QWidget *page, UIDesignViewModel &viewModel)
     if (!UIDesignExportService::exportArea(document, viewModel.selectedElementIds()))
         return nullptr; // nothing visible to export
     const UIDesignExportFormat format = viewModel.exportFormat();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
+    QString folder = UserFolders::downloadsFolder();
+    if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString extension = fileExtension(format);
     // The view model outlives the page, and the dialog goes with the page.

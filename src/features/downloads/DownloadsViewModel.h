@@ -1,0 +1,319 @@
+#pragma once
+
+#include "features/downloads/DownloadItem.h"
+
+#include "core/PublishedChanges.h"
+#include "core/ToastKind.h"
+#include "core/table/UniversalTableData.h"
+#include "core/text/TextEncoding.h"
+#include "core/text/TextPreview.h"
+#include "platform/BackgroundWork.h"
+
+#include <QCollatorSortKey>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One segment of the breadcrumb path, root first.
+struct DownloadBreadcrumbItem
+{
+    QString id; // the segment folder's cleaned path
+    QString name;
+    QUrl url;
+    bool isCurrent = false;
+
+    friend bool operator==(const DownloadBreadcrumbItem &, const DownloadBreadcrumbItem &)
+        = default;
+};
+
+// The plain previews, each an open flag and the item it shows.
+enum class DownloadPreviewModal { galleryImage, audio, video, pdf, doc, ppt, epub, binary };
+
+// What reading a spreadsheet gave: its sheets, or the reason it failed.
+struct DownloadSpreadsheetRead
+{
+    QList<UniversalTableData> tables;
+    std::optional<QString> error;
+};
+
+// The one state object of the downloads browser: the listing of the shown folder with its
+// filters and sort, the folders below the root with their breadcrumbs and remembered positions,
+// the multi-selection, the previews' state and the file actions. Main thread only; listings,
+// text reads and spreadsheet reads run on workers.
+//
+// Listings and reads are numbered: only the latest listing applies, and only while its folder is
+// still the one shown; a text, JSON or spreadsheet read applies only while it is the latest of a
+// preview that is still open.
+class DownloadsViewModel final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kTextPreviewMaxBytes = 2000000;
+    static constexpr qint64 kJsonPreviewMaxBytes = 25000000;
+
+    // The file work, replaceable for tests; each runs on a worker but rootFolder (main thread).
+    struct Services
+    {
+        std::function<QString()> rootFolder;
+        std::function<QString()> systemDownloadsFolder;
+        std::function<QList<DownloadItem>(const QString &folder)> listFolder;
+        std::function<TextPreviewResult(
+            const QString &path, qint64 maxBytes, const std::optional<TextEncoding> &encoding)>
+            readText;
+        std::function<std::optional<QString>(const QString &path)> moveToTrash;
+        // Empty until the spreadsheet reader exists.
+        std::function<DownloadSpreadsheetRead(const QString &path)> readSpreadsheet;
+        // Shows path in the file manager; failed runs when it could not.
+        std::function<void(const QString &path, std::function<void()> failed)> reveal;
+        // Opens a folder in the file manager; false when it could not.
+        std::function<bool(const QString &folder)> openFolder;
+        // Opens a file with its default application unless it may start a program; true when
+        // it was revealed instead.
+        std::function<bool(const QString &path, std::function<void()> failed)> openExternally;
+        std::function<void(const QUrl &file)> copyToClipboard;
+        static Services system();
+    };
+
+    explicit DownloadsViewModel(QObject *parent = nullptr);
+    explicit DownloadsViewModel(Services services, QObject *parent = nullptr);
+    ~DownloadsViewModel() override;
+
+    ToastCallback onShowToast;
+
+    // --- Listing, filters and sort ---
+    const QList<DownloadItem> &downloadFiles() const { return m_downloadFiles; }
+    const QString &downloadSearchText() const { return m_downloadSearchText; }
+    DownloadCategory selectedDownloadCategory() const { return m_selectedDownloadCategory; }
+    DownloadTimeFilter selectedDownloadTimeFilter() const { return m_selectedDownloadTimeFilter; }
+    DownloadSortOption downloadSortOption() const { return m_downloadSortOption; }
+    DownloadSortOrder downloadSortOrder() const { return m_downloadSortOrder; }
+    DownloadViewMode downloadViewMode() const { return m_downloadViewMode; }
+    const std::optional<DownloadItem> &selectedDownloadItem() const
+    {
+        return m_selectedDownloadItem;
+    }
+    bool isDownloadsLoading() const { return m_isDownloadsLoading; }
+    double downloadThumbnailSize() const { return m_downloadThumbnailSize; }
+    const QString &downloadGalleryImageFilter() const { return m_downloadGalleryImageFilter; }
+
+    void setDownloadSearchText(const QString &text);
+    void setSelectedDownloadCategory(DownloadCategory category);
+    void setSelectedDownloadTimeFilter(DownloadTimeFilter filter);
+    void setDownloadSortOption(DownloadSortOption option);
+    void setDownloadSortOrder(DownloadSortOrder order);
+    void setDownloadViewMode(DownloadViewMode mode);
+    void setSelectedDownloadItem(const std::optional<DownloadItem> &item);
+    void setDownloadThumbnailSize(double size);
+    void setDownloadGalleryImageFilter(const QString &filter);
+
+    // Lists the shown folder again; targetItemID selects and shows that entry when it is there,
+    // targetOffsetY is the scroll offset to restore.
+    void loadDownloads(const std::optional<QString> &targetItemID = std::nullopt,
+        const std::optional<double> &targetOffsetY = std::nullopt);
+    // The listing's entries that pass the category, time filter and search, sorted. Kept until
+    // something it depends on changes.
+    QList<DownloadItem> filteredDownloadFiles() const;
+    QList<DownloadItem> galleryImageFiles() const;
+    QHash<DownloadCategory, int> categoryCounts() const;
+    QString totalSizeText() const;
+
+    // --- Folders, selection and scroll positions ---
+    QString rootFolder() const;
+    QString shownFolder() const; // currentBrowsingURL's path, else the root
+    std::optional<QUrl> currentBrowsingURL() const;
+    const QHash<QString, QString> &folderScrollAnchors() const { return m_folderScrollAnchors; }
+    const QHash<QString, double> &folderScrollOffsets() const { return m_folderScrollOffsets; }
+    const std::optional<double> &currentFolderTargetOffsetY() const
+    {
+        return m_currentFolderTargetOffsetY;
+    }
+    const std::optional<QString> &scrollTargetItemID() const { return m_scrollTargetItemID; }
+    bool isSelectionMode() const { return m_isSelectionMode; }
+    const QSet<QUrl> &selectedDownloadURLs() const { return m_selectedDownloadURLs; }
+    const std::optional<QUrl> &lastSelectedAnchorURL() const { return m_lastSelectedAnchorURL; }
+
+    void setScrollTargetItemID(const std::optional<QString> &id);
+    void setCurrentFolderTargetOffsetY(const std::optional<double> &offset);
+    // The entry to bring back into view when folder is shown again (a plain click in the views).
+    void rememberScrollAnchor(const QString &folder, const QString &itemID);
+    // The scroll offset of folder; ignored while a listing loads.
+    void rememberScrollOffset(const QString &folder, double offset);
+
+    bool isAtRootFolder() const;
+    QList<DownloadBreadcrumbItem> breadcrumbItems() const;
+    void navigateToFolder(const QUrl &folder);
+    void navigateToParentFolder();
+    void navigateToRootFolder();
+    void setSelectionMode(bool on);
+    void toggleMultiSelect(const QUrl &url);
+    void shiftSelect(const DownloadItem &item, const QList<DownloadItem> &list);
+    // Selects every filtered entry; clears when every filtered entry is selected.
+    void toggleSelectAll();
+    void clearSelection();
+    // Makes path the root (the page's folder dialog chose it).
+    void chooseBrowsingFolder(const QString &path);
+    void resetBrowsingFolder();
+    void openFolderInFinder();
+
+    // --- Previews and file actions ---
+    bool isPreviewOpen(DownloadPreviewModal modal) const { return m_plainOpen[size_t(modal)]; }
+    const std::optional<DownloadItem> &previewItem(DownloadPreviewModal modal) const
+    {
+        return m_plainItem[size_t(modal)];
+    }
+    void setPreviewOpen(DownloadPreviewModal modal, bool open);
+    bool isGalleryImagePreviewOpen() const { return isPreviewOpen(DownloadPreviewModal::galleryImage); }
+    const std::optional<DownloadItem> &galleryPreviewImageItem() const
+    {
+        return previewItem(DownloadPreviewModal::galleryImage);
+    }
+
+    bool isTextPreviewModalOpen() const { return m_isTextPreviewModalOpen; }
+    const std::optional<DownloadItem> &previewingTextItem() const { return m_previewingTextItem; }
+    const QString &previewingTextContent() const { return m_text.content; }
+    const QStringList &previewingTextLines() const { return m_text.lines; }
+    const QString &previewingTextEncoding() const { return m_text.encodingName; }
+    const TextEncoding &previewingCurrentEncoding() const { return m_text.encoding; }
+    qsizetype previewingTextCharCount() const { return m_text.charCount; }
+    qsizetype previewingTextLineCount() const { return m_text.lineCount; }
+    bool isPreviewingTextTruncated() const { return m_text.isTruncated; }
+    bool isTextPreviewLoading() const { return m_isTextPreviewLoading; }
+
+    bool isJsonPreviewModalOpen() const { return m_isJsonPreviewModalOpen; }
+    const std::optional<DownloadItem> &previewingJsonItem() const { return m_previewingJsonItem; }
+    const QString &previewingJsonContent() const { return m_previewingJsonContent; }
+    bool isJsonPreviewLoading() const { return m_isJsonPreviewLoading; }
+    const std::optional<QString> &jsonErrorMessage() const { return m_jsonErrorMessage; }
+
+    bool isSpreadsheetPreviewModalOpen() const { return m_isSpreadsheetPreviewModalOpen; }
+    const std::optional<DownloadItem> &previewingSpreadsheetItem() const
+    {
+        return m_previewingSpreadsheetItem;
+    }
+    const QList<UniversalTableData> &previewingSpreadsheetTables() const
+    {
+        return m_previewingSpreadsheetTables;
+    }
+    int selectedSpreadsheetSheetIndex() const { return m_selectedSpreadsheetSheetIndex; }
+    void setSelectedSpreadsheetSheetIndex(int index);
+    bool isSpreadsheetPreviewLoading() const { return m_isSpreadsheetPreviewLoading; }
+    const std::optional<QString> &spreadsheetErrorMessage() const
+    {
+        return m_spreadsheetErrorMessage;
+    }
+
+    // What a double click does with an entry, without doing it.
+    enum class OpenAction { enter, preview, external, reveal };
+    OpenAction openActionFor(const DownloadItem &item) const;
+
+    void openItem(const DownloadItem &item);
+    void openPreview(const DownloadItem &item, DownloadPreviewModal modal);
+    void openTextPreview(const DownloadItem &item);
+    void reloadTextPreview(const TextEncoding &encoding);
+    void closeTextPreview();
+    void openJsonPreview(const DownloadItem &item);
+    void closeJsonPreview();
+    void openSpreadsheetPreview(const DownloadItem &item);
+    void closeSpreadsheetPreview();
+    void showPreviousGalleryImage();
+    void showNextGalleryImage();
+    void revealInFinder(const DownloadItem &item);
+    void copyFileToPasteboard(const DownloadItem &item);
+    void moveToTrash(const DownloadItem &item);
+
+    // Work in flight (listings and reads): the probe and the tests wait for none.
+    bool isBusy() const;
+
+    // Sets the spreadsheet reader once the window's state has one.
+    void setSpreadsheetReader(std::function<DownloadSpreadsheetRead(const QString &path)> reader);
+
+signals:
+    void changed();
+
+private:
+    struct Listing
+    {
+        QList<DownloadItem> items;
+        std::vector<QCollatorSortKey> nameKeys;
+        std::vector<QCollatorSortKey> kindKeys;
+    };
+    struct FilterCache
+    {
+        bool valid = false;
+        qint64 second = 0; // when a time filter took part
+        QList<DownloadItem> items;
+    };
+
+    void publish();
+    void invalidateFilter();
+    void applyListing(std::shared_ptr<const Listing> listing,
+        const std::optional<QString> &targetItemID, const std::optional<double> &targetOffsetY);
+    std::vector<qsizetype> sortedIndices(std::vector<qsizetype> indices) const;
+    void setShownFolder(const QString &path);
+    void leaveSelection();
+    void startTextRead(const DownloadItem &item, const std::optional<TextEncoding> &encoding);
+    void toast(const QString &message, ToastKind kind = ToastKind::success);
+
+    Services m_services;
+    PublishedChanges m_changes;
+    BackgroundWork m_work;
+
+    QList<DownloadItem> m_downloadFiles;
+    std::shared_ptr<const Listing> m_listing;
+    QString m_downloadSearchText;
+    DownloadCategory m_selectedDownloadCategory = DownloadCategory::all;
+    DownloadTimeFilter m_selectedDownloadTimeFilter = DownloadTimeFilter::all;
+    DownloadSortOption m_downloadSortOption = DownloadSortOption::modificationDate;
+    DownloadSortOrder m_downloadSortOrder = DownloadSortOrder::descending;
+    DownloadViewMode m_downloadViewMode = DownloadViewMode::list;
+    std::optional<DownloadItem> m_selectedDownloadItem;
+    bool m_isDownloadsLoading = false;
+    double m_downloadThumbnailSize = 150;
+    QString m_downloadGalleryImageFilter = QStringLiteral("ALL");
+    mutable FilterCache m_filterCache;
+    quint64 m_listingGeneration = 0;
+
+    std::optional<QString> m_currentBrowsingPath;
+    QHash<QString, QString> m_folderScrollAnchors;
+    QHash<QString, double> m_folderScrollOffsets;
+    std::optional<double> m_currentFolderTargetOffsetY;
+    std::optional<QString> m_scrollTargetItemID;
+
+    bool m_isTextPreviewModalOpen = false;
+    std::optional<DownloadItem> m_previewingTextItem;
+    TextPreviewResult m_text;
+    bool m_isTextPreviewLoading = false;
+    quint64 m_textGeneration = 0;
+
+    bool m_isJsonPreviewModalOpen = false;
+    std::optional<DownloadItem> m_previewingJsonItem;
+    QString m_previewingJsonContent;
+    bool m_isJsonPreviewLoading = false;
+    std::optional<QString> m_jsonErrorMessage;
+    quint64 m_jsonGeneration = 0;
+
+    bool m_isSpreadsheetPreviewModalOpen = false;
+    std::optional<DownloadItem> m_previewingSpreadsheetItem;
+    QList<UniversalTableData> m_previewingSpreadsheetTables;
+    int m_selectedSpreadsheetSheetIndex = 0;
+    bool m_isSpreadsheetPreviewLoading = false;
+    std::optional<QString> m_spreadsheetErrorMessage;
+    quint64 m_spreadsheetGeneration = 0;
+
+    std::array<bool, 8> m_plainOpen {};
+    std::array<std::optional<DownloadItem>, 8> m_plainItem;
+
+    bool m_isSelectionMode = false;
+    QSet<QUrl> m_selectedDownloadURLs;
+    std::optional<QUrl> m_lastSelectedAnchorURL;
+};
