@@ -108,8 +108,7 @@ DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
     m_field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_field->hide();
     connect(m_field, &QLineEdit::returnPressed, this, &DiagramTitleEditor::commit);
-    if (m_options.belongsToPage)
-        m_field->installEventFilter(this);
+    m_field->installEventFilter(this);
     layout->addWidget(m_field);
     refresh();
 }
@@ -133,7 +132,7 @@ void DiagramTitleEditor::commit()
         return;
     m_isEditing = false;
     const std::optional<Document> document = m_current();
-    if (document && (m_options.belongsToPage || document->id == m_documentId))
+    if (document && (m_options.staysOpenAcrossDocuments || document->id == m_documentId))
         emit renamed(m_field->text());
     refresh();
 }
@@ -158,7 +157,7 @@ void DiagramTitleEditor::refresh()
 {
     const std::optional<Document> document = m_current();
     // The field belongs to its document: another one closes it untouched.
-    if (m_isEditing && !m_options.belongsToPage && (!document || document->id != m_documentId))
+    if (m_isEditing && !m_options.staysOpenAcrossDocuments && (!document || document->id != m_documentId))
         m_isEditing = false;
     const bool open = document.has_value();
     // The one going hides before the other shows, so that the row never needs room for both.

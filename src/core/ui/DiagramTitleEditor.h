@@ -14,10 +14,11 @@ class QWidget;
 // The open document's title in a diagram page's toolbar: its name (14, bold) with a pencil, at
 // most 320 wide; a click swaps it for a field holding the name on a soft toolbar-coloured
 // background (180 wide), and Return in the field renames the document. Where the row is short
-// the two give way, down to the pencil. Neither shows while no document is open.
+// the two give way, down to the pencil. Neither shows while no document is open. Escape in the
+// field closes it without renaming anything.
 //
 // The field belongs to the document it was opened on: when another one opens, it closes without
-// renaming anything (unless Options say the field belongs to the page).
+// renaming anything (unless Options say it stays open across documents).
 class DiagramTitleEditor final : public QObject
 {
     Q_OBJECT
@@ -32,10 +33,9 @@ public:
 
     struct Options
     {
-        // The field is the page's, not one document's: Escape closes it without renaming
-        // anything, and it stays open with its text when another document opens (hidden while
-        // none is); Return renames the one open at that moment.
-        bool belongsToPage = false;
+        // The field is the page's, not one document's: it stays open with its text when another
+        // document opens (hidden while none is), and Return renames the one open at that moment.
+        bool staysOpenAcrossDocuments = false;
     };
 
     // Makes the button and the field as children of parent and adds both to layout. current is
@@ -52,7 +52,7 @@ public:
     // Opens the field on the open document, its name selected (nothing when none is open).
     void start();
     // Closes the field, renaming the document it was opened on if that is still the open one
-    // (any open one where the field belongs to the page).
+    // (any open one where the field stays open across documents).
     void commit();
     // Closes the field, renaming nothing.
     void cancel();

@@ -121,9 +121,9 @@ TEST(DiagramTitleEditor, TheFieldSitsOnTheToolbarColourInBothAppearances)
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
 
-TEST(DiagramTitleEditor, AFieldThatBelongsToThePageRenamesTheOneOpenAndEscapeCancels)
+TEST(DiagramTitleEditor, AFieldThatStaysOpenAcrossDocumentsRenamesTheOneOpen)
 {
-    Toolbar toolbar({ .belongsToPage = true });
+    Toolbar toolbar({ .staysOpenAcrossDocuments = true });
     toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
     toolbar.title->start();
     toolbar.title->field()->setText(QStringLiteral("Typed"));
@@ -141,21 +141,21 @@ TEST(DiagramTitleEditor, AFieldThatBelongsToThePageRenamesTheOneOpenAndEscapeCan
     QTest::keyClick(toolbar.title->field(), Qt::Key_Return);
     EXPECT_EQ(toolbar.renames, QStringList { QStringLiteral("Typed") });
     EXPECT_EQ(toolbar.open->title, QStringLiteral("Typed"));
-
-    // Escape leaves the name as it was.
-    toolbar.title->start();
-    toolbar.title->field()->setText(QStringLiteral("Dropped"));
-    QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);
-    EXPECT_FALSE(toolbar.title->isEditing());
-    EXPECT_TRUE(toolbar.title->button()->isVisible());
-    EXPECT_EQ(toolbar.renames.size(), 1);
 }
 
-TEST(DiagramTitleEditor, EscapeIsTheFieldsOwnOnlyWhereAsked)
+// Escape leaves the name as it was, whether or not the field stays open across documents.
+TEST(DiagramTitleEditor, EscapeClosesTheFieldRenamingNothing)
 {
-    Toolbar toolbar;
-    toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
-    toolbar.title->start();
-    QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);
-    EXPECT_TRUE(toolbar.title->isEditing());
+    for (const bool staysOpen : { false, true }) {
+        Toolbar toolbar({ .staysOpenAcrossDocuments = staysOpen });
+        toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+        toolbar.title->start();
+        toolbar.title->field()->setText(QStringLiteral("Dropped"));
+        QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);
+        EXPECT_FALSE(toolbar.title->isEditing()) << staysOpen;
+        EXPECT_TRUE(toolbar.title->button()->isVisible()) << staysOpen;
+        EXPECT_FALSE(toolbar.title->field()->isVisible()) << staysOpen;
+        EXPECT_TRUE(toolbar.renames.isEmpty()) << staysOpen;
+        EXPECT_EQ(toolbar.open->title, QStringLiteral("Alpha")) << staysOpen;
+    }
 }

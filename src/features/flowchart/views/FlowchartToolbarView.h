@@ -33,8 +33,8 @@ public:
     FlowchartToolbarView(FlowchartViewModel &viewModel, SavePathRequest requestPath,
         QWidget *parent = nullptr);
 
-    // The open chart's title: Escape in its field leaves the title, and the field stays open
-    // across a change of chart (Return renames the one open then).
+    // The open chart's title: Escape in its field leaves the title, and the field closes
+    // untouched when another chart opens.
     DiagramTitleEditor *titleEditor() const { return m_titleEditor; }
     QMenu *themeMenu() const { return m_themeMenu; }
     QMenu *exportMenu() const { return m_exportMenu; }

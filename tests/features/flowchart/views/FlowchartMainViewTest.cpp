@@ -289,7 +289,7 @@ TEST_F(FlowchartToolbarTest, TogglesShowTheirStateAndThePanelTogglesEase)
     EXPECT_EQ(toolbar.sidebarToggleAmount(), vm->isSidebarOpen() ? 1 : 0);
 }
 
-TEST_F(FlowchartToolbarTest, TheTitleFieldClosesUntouchedWhenAnotherChartOpens)
+TEST_F(FlowchartToolbarTest, TheTitleFieldClosesUntouchedWhenAnotherChartOpensOrOnEscape)
 {
     FlowchartDocument first = FlowchartTest::document(QStringLiteral("第一张"), 500);
     ASSERT_TRUE(FlowchartRepository::shared().save(first));
@@ -320,6 +320,16 @@ TEST_F(FlowchartToolbarTest, TheTitleFieldClosesUntouchedWhenAnotherChartOpens)
     EXPECT_EQ(vm->selectedDocument()->id, first.id);
     EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("新标题"));
     EXPECT_TRUE(title->button()->isVisible());
+
+    // Escape closes the field and the chart keeps its name.
+    QTest::mouseClick(title->button(), Qt::LeftButton);
+    ASSERT_TRUE(title->isEditing());
+    title->field()->setText(QStringLiteral("不要这个"));
+    QTest::keyClick(title->field(), Qt::Key_Escape);
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_FALSE(title->field()->isVisible());
+    EXPECT_TRUE(title->button()->isVisible());
+    EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("新标题"));
 }
 
 } // namespace
