@@ -176,6 +176,7 @@ FlowchartToolbarView::FlowchartToolbarView(
         save->setToolTip(withShortcut(QStringLiteral("立即保存流程图"), Qt::CTRL | Qt::Key_S));
         connect(save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveDocument(false); });
         trailing->addWidget(save);
+        m_chartOnly.append(save);
     }
 
     m_themeButton = DiagramToolbar::menuButton(QStringLiteral("paintpalette.fill"),
@@ -227,6 +228,7 @@ FlowchartToolbarView::FlowchartToolbarView(
         m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height() + 4)));
     });
     trailing->addWidget(exportButton);
+    m_chartOnly << m_saveStatus << m_themeButton << exportButton;
     trailing->addSpacing(2);
     trailing->addWidget(DiagramToolbar::divider(16, this));
     trailing->addSpacing(2);
@@ -259,6 +261,9 @@ FlowchartToolbarView::FlowchartToolbarView(
 void FlowchartToolbarView::refresh()
 {
     m_titleEditor->refresh();
+    const bool open = m_viewModel.selectedDocument().has_value();
+    for (QWidget *widget : std::as_const(m_chartOnly))
+        widget->setVisible(open);
     // The panel toggles ease into their new colours as their panels slide.
     followFlag(m_viewModel.isSidebarOpen(), m_sidebarAmount, m_sidebarFrom, m_sidebarAnimation);
     followFlag(m_viewModel.isInspectorOpen(), m_inspectorAmount, m_inspectorFrom, m_inspectorAnimation);

@@ -65,6 +65,8 @@ private:
     QMenu *m_themeMenu = nullptr;
     QMenu *m_exportMenu = nullptr;
     QList<QWidget *> m_repaintOnChange;
+    // The save status, save, theme and export: shown only while a chart is open.
+    QList<QWidget *> m_chartOnly;
     double m_sidebarAmount = 0;
     double m_sidebarFrom = 0;
     double m_inspectorAmount = 0;

@@ -26,6 +26,18 @@ namespace {
 using namespace FlowchartViewsTest;
 using FlowchartTest::node;
 
+// Which of the toolbar's chart pieces show: the save status, save, theme and export.
+QList<bool> chartPiecesShown(const FlowchartToolbarView &toolbar)
+{
+    QList<bool> shown;
+    for (const char *name : { "saveStatus", "save", "themeMenu", "exportMenu" }) {
+        const auto *widget = toolbar.findChild<QWidget *>(QLatin1String(name));
+        EXPECT_TRUE(widget) << name;
+        shown.append(widget && widget->isVisible());
+    }
+    return shown;
+}
+
 // Before any chart exists the page offers no shapes to add to nothing: its empty state stands in
 // for the canvas, the sidebar shows the documents (saying there are none), and the empty state's
 // button makes the first chart, which opens with the shapes at hand.
@@ -50,6 +62,8 @@ TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
     EXPECT_TRUE(page.sidebar()->documentsList()->isVisible());
     EXPECT_TRUE(page.sidebar()->documentsList()->isEmptyStateShown());
     EXPECT_EQ(page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("暂无流程图"));
+    // Nothing to save, colour or export yet.
+    EXPECT_EQ(chartPiecesShown(*page.toolbar()), QList<bool>(4, false));
 
     auto *create = page.emptyState()->accessory();
     ASSERT_TRUE(create && create->isVisible());
@@ -60,6 +74,7 @@ TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
     EXPECT_FALSE(page.isEmptyStateShown());
     EXPECT_TRUE(page.canvas()->isVisible());
     EXPECT_EQ(page.sidebar()->shownTab(), FlowchartSidebarTab::shapes);
+    EXPECT_EQ(chartPiecesShown(*page.toolbar()), QList<bool>(4, true));
     // A shape from the library lands in the middle of the canvas.
     page.sidebar()->findChild<QAbstractButton *>(QStringLiteral("shape:process"))->click();
     ASSERT_TRUE(vm.selectedNode());
@@ -73,6 +88,7 @@ TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_TRUE(page.isEmptyStateShown());
     EXPECT_EQ(page.emptyState()->look().title, QStringLiteral("未打开流程图"));
+    EXPECT_EQ(chartPiecesShown(*page.toolbar()), QList<bool>(4, false));
     EXPECT_EQ(page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("未找到匹配流程图"));
 }
 
