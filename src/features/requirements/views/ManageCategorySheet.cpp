@@ -80,6 +80,11 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     m_project->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_project->setFixedWidth(220);
     projectLayout->addWidget(m_project);
+    // No project to hold categories: say so and offer to make one, in the picker's place.
+    m_noProject = RequirementsForm::noProjectNote(
+        QStringLiteral("分类须归属于一个项目"), &m_newProject, projectRow);
+    connect(m_newProject, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
+    projectLayout->addWidget(m_noProject);
     projectLayout->addStretch(1);
     layout->addWidget(projectRow);
 
@@ -154,15 +159,13 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     setFooter(footer);
 
     fillProjects();
-    // The board's project, else the first; the board follows the sheet's choice.
-    RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
     connect(m_project, &QComboBox::currentIndexChanged, this, [this] { projectChanged(); });
-    connect(m_name, &QLineEdit::textChanged, this, [this] {
-        m_add->setEnabled(!RequirementsViewModel::trimmedFormText(m_name->text()).isEmpty());
-        m_add->update();
-    });
-    m_add->setEnabled(false);
+    connect(m_name, &QLineEdit::textChanged, this, &ManageCategorySheet::refreshAdd);
+    refreshAdd();
     connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, [this] {
+        // A project made meanwhile (the project sheet opened from here) is offered and chosen.
+        if (fillProjects())
+            projectChanged();
         fillLevels();
         rebuildList();
     });
@@ -194,11 +197,42 @@ QList<IssueCategory> ManageCategorySheet::projectCategories() const
     return RequirementsForm::categoriesOf(m_viewModel.categories(), selectedProjectId());
 }
 
-void ManageCategorySheet::fillProjects()
+// Offers the view model's projects. The chosen one stays while it exists; otherwise (at first,
+// or when it went) the board's project is chosen, else the first. Without any project the
+// "请先新建项目" note stands in the picker's place and nothing can be added. True when the
+// chosen project changed.
+bool ManageCategorySheet::fillProjects()
 {
-    const QSignalBlocker block(m_project);
-    m_project->clear();
-    RequirementsForm::addProjects(m_project, m_viewModel.projects());
+    const QList<DevProject> &projects = m_viewModel.projects();
+    QStringList ids;
+    for (const DevProject &project : projects)
+        ids << project.id;
+    QStringList offered;
+    for (int i = 0; i < m_project->count(); ++i)
+        offered << m_project->itemData(i).toString();
+    const QString chosen = selectedProjectId();
+    if (ids != offered) {
+        const QSignalBlocker block(m_project);
+        m_project->clear();
+        RequirementsForm::addProjects(m_project, projects);
+        // The board follows the sheet's choice (projectChanged).
+        if (ids.contains(chosen))
+            RequirementsForm::selectValue(m_project, chosen);
+        else
+            RequirementsForm::selectProjectOrFirst(m_project, m_viewModel.selectedProjectId());
+    }
+    m_project->setVisible(!projects.isEmpty());
+    m_noProject->setVisible(projects.isEmpty());
+    refreshAdd();
+    return selectedProjectId() != chosen;
+}
+
+// "添加" needs a name and a project to add it to.
+void ManageCategorySheet::refreshAdd()
+{
+    m_add->setEnabled(!RequirementsViewModel::trimmedFormText(m_name->text()).isEmpty()
+        && !selectedProjectId().isEmpty());
+    m_add->update();
 }
 
 // The levels of the chosen project; a parent that is no longer offered falls back to the top
@@ -230,7 +264,7 @@ void ManageCategorySheet::projectChanged()
 bool ManageCategorySheet::add()
 {
     const QString name = RequirementsViewModel::trimmedFormText(m_name->text());
-    if (name.isEmpty())
+    if (name.isEmpty() || selectedProjectId().isEmpty())
         return false;
     const QString parent = newCategoryParentId();
     const bool added = m_viewModel.addCategory(selectedProjectId(),

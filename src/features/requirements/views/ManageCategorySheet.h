@@ -21,7 +21,8 @@ class RequirementsViewModel;
 // pencil; Return stores, Escape cancels; one row at a time); a category is deleted after a
 // confirmation that says what becomes of its subcategories and issues. The level choice goes
 // back to "+ 添加一级分类" when the project changes or its chosen parent is gone; a failed add
-// keeps the typed name.
+// keeps the typed name. With no project at all the project row says "请先新建项目" and opens the
+// project sheet over this one (the project made there is chosen); "添加" waits for a project.
 class ManageCategorySheet final : public SheetModalTemplate
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     QString newCategoryParentId() const;
     void chooseParent(const QString &id); // empty: top level
     QComboBox *projectPicker() const { return m_project; }
+    QWidget *noProjectNote() const { return m_noProject; }
+    PaintedButton *newProjectButton() const { return m_newProject; }
     QComboBox *levelPicker() const { return m_level; }
     QLineEdit *nameField() const { return m_name; }
     PaintedButton *addButton() const { return m_add; }
@@ -64,7 +67,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillProjects();
+    bool fillProjects();
+    void refreshAdd();
     void fillLevels();
     void rebuildList();
     void projectChanged();
@@ -73,6 +77,8 @@ private:
     KeloState &m_state;
     RequirementsViewModel &m_viewModel;
     QComboBox *m_project = nullptr;
+    QWidget *m_noProject = nullptr;
+    PaintedButton *m_newProject = nullptr;
     QComboBox *m_level = nullptr;
     QLineEdit *m_name = nullptr;
     PaintedButton *m_add = nullptr;

@@ -16,11 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -35,28 +32,6 @@ QWidget *pickerRow(const QString &text, QComboBox *picker, QWidget *parent)
     layout->addWidget(label);
     layout->addWidget(picker, 1);
     return row;
-}
-
-// The accent button that opens the project sheet: "+ 新建项目".
-PaintedButton *makeNewProjectButton(QWidget *parent)
-{
-    const QString text = QStringLiteral("新建项目");
-    const QFont font = Painting::font(12, QFont::DemiBold);
-    return new PaintedButton(
-        [text, font] {
-            const QSizeF size = Painting::textSize(text, font);
-            return QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 10)));
-        },
-        [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 5, hovered ? Theme::accent().lighter(108) : Theme::accent());
-            const QColor ink = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
-                QStringLiteral("plus"), ink, QFont::DemiBold);
-            painter.setFont(font);
-            painter.setPen(ink);
-            painter.drawText(rect.adjusted(10 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        },
-        parent);
 }
 
 } // namespace
@@ -88,13 +63,9 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     QLabel *noProjectLabel = RequirementsForm::fieldLabel(QStringLiteral("所属项目"), m_noProjectRow);
     noProjectLabel->setFixedWidth(80);
     noProject->addWidget(noProjectLabel);
-    noProject->addWidget(RequirementsForm::label(QStringLiteral("请先新建项目"), Painting::font(12),
-        [] { return Theme::textSecondary(); }, m_noProjectRow));
-    m_newProject = makeNewProjectButton(m_noProjectRow);
-    m_newProject->setToolTip(QStringLiteral("需求须归属于一个项目"));
+    noProject->addWidget(RequirementsForm::noProjectNote(
+        QStringLiteral("需求须归属于一个项目"), &m_newProject, m_noProjectRow), 1);
     connect(m_newProject, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
-    noProject->addWidget(m_newProject);
-    noProject->addStretch(1);
     layout->addWidget(m_noProjectRow);
 
     m_category = RequirementsForm::picker(content);

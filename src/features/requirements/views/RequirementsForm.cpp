@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace RequirementsForm {
 
 QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
@@ -97,6 +99,37 @@ PaintedButton *iconButton(const IconTile &tile, const QString &toolTip, QWidget 
         parent);
     button->setToolTip(toolTip);
     return button;
+}
+
+QWidget *noProjectNote(const QString &toolTip, PaintedButton **button, QWidget *parent)
+{
+    auto *note = new QWidget(parent);
+    auto *layout = new QHBoxLayout(note);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(label(QStringLiteral("请先新建项目"), Painting::font(12),
+        [] { return Theme::textSecondary(); }, note));
+    const QString text = QStringLiteral("新建项目");
+    const QFont font = Painting::font(12, QFont::DemiBold);
+    *button = new PaintedButton(
+        [text, font] {
+            const QSizeF size = Painting::textSize(text, font);
+            return QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 10)));
+        },
+        [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
+            Painting::paintRoundedRect(painter, rect, 5, hovered ? Theme::accent().lighter(108) : Theme::accent());
+            const QColor ink = Painting::textColorOn(Theme::accent());
+            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
+                QStringLiteral("plus"), ink, QFont::DemiBold);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(rect.adjusted(10 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        },
+        note);
+    (*button)->setToolTip(toolTip);
+    layout->addWidget(*button);
+    layout->addStretch(1);
+    return note;
 }
 
 SheetList sheetList(const EmptyNote &note, QWidget *parent)

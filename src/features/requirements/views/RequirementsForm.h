@@ -46,6 +46,11 @@ void selectProjectOrFirst(QComboBox *picker, const std::optional<QString> &proje
 // The categories of the project, in the order given.
 QList<IssueCategory> categoriesOf(const QList<IssueCategory> &categories, const QString &projectId);
 
+// What a sheet shows in its project picker's place while there is no project: "请先新建项目" and
+// the accent "+ 新建项目" button beside it (returned through button, with the tooltip), in a row
+// without margins.
+QWidget *noProjectNote(const QString &toolTip, PaintedButton **button, QWidget *parent);
+
 // A square button of a symbol on a tinted fill (26 × 26 and the like), with a tooltip.
 struct IconTile
 {

@@ -357,6 +357,50 @@ TEST_F(RequirementsEditingTest, NewIssueSheetWithoutAProjectLeadsToTheProjectShe
     EXPECT_EQ(issue(QStringLiteral("APP-1")).descriptionMarkdown, QStringLiteral("先写下来"));
 }
 
+// The category sheet before any project: the same note stands in the picker's place, nothing
+// can be added, and the project made over it is chosen.
+TEST_F(RequirementsEditingTest, ManageCategorySheetWithoutAProjectLeadsToTheProjectSheet)
+{
+    for (const DevProject &project : QList(vm().projects()))
+        ASSERT_TRUE(vm().deleteProject(project.id));
+    QWidget host;
+    host.resize(1000, 700);
+    host.show();
+    GlobalSheets sheets(*state, &host, RequirementsFeatureViews::feature().sheets);
+    vm().setManageCategorySheetOpen(true);
+    TestSupport::settle();
+    auto *form = host.findChild<ManageCategorySheet *>();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->projectPicker()->isVisible());
+    EXPECT_TRUE(form->noProjectNote()->isVisible());
+    form->nameField()->setText(QStringLiteral("前端"));
+    EXPECT_FALSE(form->addButton()->isEnabled());
+    EXPECT_FALSE(form->add());
+    EXPECT_TRUE(vm().categories().isEmpty());
+    bothAppearances(form, QStringLiteral("requirements-categories-no-project"));
+
+    QTest::mouseClick(form->newProjectButton(), Qt::LeftButton);
+    TestSupport::settle();
+    auto *projectForm = host.findChild<NewProjectSheet *>();
+    ASSERT_TRUE(projectForm);
+    EXPECT_EQ(projectForm->parentWidget(), form) << "presented over the category sheet";
+    projectForm->keyField()->setText(QStringLiteral("app"));
+    projectForm->nameField()->setText(QStringLiteral("应用"));
+    ASSERT_TRUE(projectForm->create());
+    TestSupport::settle();
+    ASSERT_EQ(host.findChild<ManageCategorySheet *>(), form);
+    EXPECT_TRUE(form->projectPicker()->isVisible());
+    EXPECT_FALSE(form->noProjectNote()->isVisible());
+    const QString app = vm().projects().first().id;
+    EXPECT_EQ(form->selectedProjectId(), app);
+    EXPECT_EQ(vm().selectedProjectId(), std::optional(app)) << "the board follows";
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral("前端"));
+    EXPECT_TRUE(form->addButton()->isEnabled());
+    ASSERT_TRUE(form->add());
+    ASSERT_EQ(form->projectCategories().size(), 1);
+    EXPECT_EQ(form->projectCategories().first().name, QStringLiteral("前端"));
+}
+
 // The sheets offer every project as "[KEY] name" and start on the board's project, else (the
 // board showing all projects) on the first.
 TEST_F(RequirementsEditingTest, SheetsStartOnTheBoardsProjectElseTheFirst)
