@@ -375,9 +375,8 @@ ResultRow::ResultRow(const QString &labelText, qreal labelWidth, QWidget *parent
     auto *name = label(labelText, Painting::font(11), [] { return Theme::textSecondary(); }, this);
     name->setFixedWidth(int(labelWidth));
     row->addWidget(name);
-    m_valueLabel = label(QString(), mono(12, QFont::Medium), [this] {
-        return m_highlighted ? Theme::accent() : Theme::textPrimary();
-    }, this);
+    // The value's colour follows the highlight (setValue) and the appearance.
+    m_valueLabel = label(QString(), mono(12, QFont::Medium), [this] { return valueColor(); }, this);
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_valueLabel, 1);
@@ -396,10 +395,15 @@ void ResultRow::setValue(const QString &value, bool highlighted)
         m_highlighted = highlighted;
         m_valueLabel->setFont(mono(12, highlighted ? QFont::Bold : QFont::Medium));
         QPalette palette = m_valueLabel->palette();
-        palette.setColor(QPalette::WindowText, highlighted ? Theme::accent() : Theme::textPrimary());
+        palette.setColor(QPalette::WindowText, valueColor());
         m_valueLabel->setPalette(palette);
         update();
     }
+}
+
+QColor ResultRow::valueColor() const
+{
+    return m_highlighted ? Theme::accent() : Theme::textPrimary();
 }
 
 void ResultRow::paintEvent(QPaintEvent *)

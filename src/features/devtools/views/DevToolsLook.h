@@ -146,6 +146,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QColor valueColor() const;
+
     QLabel *m_valueLabel;
     PaintedButton *m_copy;
     QString m_value;

@@ -10,11 +10,14 @@
 #include "features/devtools/views/TimestampConverterView.h"
 #include "features/devtools/views/UuidToolView.h"
 
+#include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "state/KeloState.h"
+#include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -120,4 +123,28 @@ TEST(DevToolsPage, Base64PanesFollowTypingAndShowTheError)
     EXPECT_EQ(view->model().plainText(), QStringLiteral("Hi!"));
     view->plainEditor()->edit()->clear();
     EXPECT_FALSE(view->copyPlainButton()->isEnabled());
+}
+
+// A result's value takes the accent while highlighted and the text colour otherwise, in the
+// appearance of the moment.
+TEST(DevToolsPage, AResultsValueFollowsTheAppearance)
+{
+    DevToolsLook::ResultRow row(QStringLiteral("名称"), 60, nullptr);
+    const auto labels = row.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 2);
+    QLabel *value = labels.last();
+    const auto colour = [value] { return value->palette().color(QPalette::WindowText); };
+    row.setValue(QStringLiteral("abc"), true);
+    for (const AppearanceMode mode : { AppearanceMode::dark, AppearanceMode::light }) {
+        TestSupport::useAppearance(mode);
+        EXPECT_EQ(colour(), Theme::accent()) << int(mode);
+    }
+    row.setValue(QStringLiteral("abc"), false);
+    EXPECT_EQ(colour(), Theme::textPrimary());
+    TestSupport::useAppearance(AppearanceMode::dark);
+    EXPECT_EQ(colour(), Theme::textPrimary());
+    row.setValue(QStringLiteral("abc"), true);
+    EXPECT_EQ(colour(), Theme::accent());
+    TestSupport::useAppearance(AppearanceMode::light);
+    EXPECT_EQ(colour(), Theme::accent());
 }
