@@ -11,6 +11,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+QColor drawerCardFill()
+{
+    return Theme::isDark() ? Theme::contentBackground() : QColor(0xFC, 0xFA, 0xF7);
+}
+
 DrawerHeader::DrawerHeader(QWidget *parent)
     : QWidget(parent)
 {

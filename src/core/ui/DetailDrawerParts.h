@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,11 @@ class QScrollArea;
 class QVBoxLayout;
 
 // The pieces of a page's detail drawer (to-do items, time entries).
+
+// The fill of a drawer's property cards: the design's near-white "FCFAF7" in the light
+// appearance; the dark one's content background in the dark, where the near-white card would
+// carry the dark appearance's light text.
+QColor drawerCardFill();
 
 // The drawer's header strip: the card background with a 1-point line at the bottom, and a row 24
 // from the sides and 12 from the top and bottom, its parts 8 apart. The drawer adds its title and

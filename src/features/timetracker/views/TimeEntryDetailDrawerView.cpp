@@ -39,11 +39,8 @@ using TimeTrackerWidgets::TextLine;
 
 namespace {
 
-// The fixed fill of the fields and segment cards, the same in both appearances.
-const QColor kCardFill(0xFC, 0xFA, 0xF7);
-
-// Text on the fixed card: the role's colour, or a legible one where it would vanish (dark).
-QColor onCard(const QColor &preferred) { return Painting::legibleOn(preferred, kCardFill); }
+// Text on the fields and segment cards: the role's colour, or a legible one where it would vanish.
+QColor onCard(const QColor &preferred) { return Painting::legibleOn(preferred, drawerCardFill()); }
 
 QDateTime localTime(double seconds) { return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)); }
 double secondsOf(const QDateTime &time) { return double(time.toMSecsSinceEpoch()) / 1000.0; }
@@ -661,7 +658,7 @@ QWidget *cardDivider(QWidget *parent)
 
 QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
 {
-    m_fieldsCard = roundedCard(8, [] { return kCardFill; }, [] { return Theme::border(); }, parent);
+    m_fieldsCard = roundedCard(8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, parent);
     auto *stack = new QVBoxLayout(m_fieldsCard);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(9);
@@ -881,7 +878,7 @@ QWidget *TimeEntryDetailDrawerView::buildSegments(QWidget *parent)
     header->addWidget(badge);
     stack->addLayout(header);
 
-    m_segmentCard = roundedCard(8, [] { return kCardFill; }, [] { return Theme::border(); }, section);
+    m_segmentCard = roundedCard(8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, section);
     m_segmentLayout = new QVBoxLayout(m_segmentCard);
     m_segmentLayout->setContentsMargins(12, 12, 12, 12);
     m_segmentLayout->setSpacing(8);
@@ -974,7 +971,7 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
     dot->setFixedSize(12, 12);
     row->addWidget(dot);
     const QString day = TimeEntryDrawerRules::dayLabel(segment.startTime, m_viewModel.now());
-    // The running block is a light tint on the fixed card: its texts stay legible in the dark.
+    // The running block is a tint on the card: its texts stay legible on it.
     const auto onBlock = [running](const QColor &color) { return running ? onCard(color) : color; };
     auto *chip = capsuleButton(
         [day, onBlock] {

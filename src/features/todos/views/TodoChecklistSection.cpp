@@ -3,11 +3,11 @@
 #include "features/todos/TodoDetailEditor.h"
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoLabel.h"
-#include "features/todos/views/TodoPropertyRows.h"
 #include "features/todos/views/TodoViewStyle.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DetailDrawerParts.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
@@ -49,7 +49,7 @@ TodoChecklistSection::TodoChecklistSection(
     stack->addLayout(header);
 
     m_box = new RoundedPanel(
-        8, [] { return TodoPropertyRows::cardColor(); }, [] { return Theme::border(); }, this);
+        8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, this);
     auto *box = new QVBoxLayout(m_box);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);

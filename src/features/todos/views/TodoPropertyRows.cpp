@@ -8,6 +8,7 @@
 
 #include "state/KeloState.h"
 #include "core/Theme.h"
+#include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/Painting.h"
@@ -120,13 +121,6 @@ QHBoxLayout *menuRow(QWidget *label, QWidget *menu)
 }
 
 } // namespace
-
-QColor TodoPropertyRows::cardColor()
-{
-    // The design's fixed near-white card would carry the dark appearance's light text, so the
-    // dark appearance uses its own surface.
-    return Theme::isDark() ? Theme::contentBackground() : colorFromHex(QStringLiteral("FCFAF7"));
-}
 
 TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, QWidget *parent)
     : QWidget(parent)
@@ -335,7 +329,7 @@ void TodoPropertyRows::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, QRectF(rect()), 8, cardColor(), Theme::border(), 1);
+    Painting::paintRoundedRect(painter, QRectF(rect()), 8, drawerCardFill(), Theme::border(), 1);
     // The tag input's card.
     if (auto *input = findChild<QWidget *>(QStringLiteral("tagInputFrame"))) {
         const QRectF frame(input->mapTo(this, QPoint(0, 0)), input->size());

@@ -27,9 +27,6 @@ public:
     QLineEdit *tagInput() const { return m_tagInput; }
     QStringList shownTags() const { return m_shownTags; }
 
-    // The fixed card colour of the design, and its dark-appearance stand-in.
-    static QColor cardColor();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

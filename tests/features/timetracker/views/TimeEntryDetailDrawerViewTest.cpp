@@ -13,6 +13,7 @@
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/MarkdownContentView.h"
 #include "state/KeloState.h"
@@ -377,6 +378,11 @@ TEST_F(TimeEntryDrawerTest, Screenshots)
         page->resize(1000, 1500); // the whole drawer at once
         settle();
         TestSupport::saveScreenshot(page.get(), QStringLiteral("timetracker-drawer-preview-") + suffix);
+        // The fields card lies on the drawer's card fill, as the to-do drawer's does: near-white
+        // in the light appearance, the dark content background in the dark one.
+        QWidget *card = drawer->fieldsCard();
+        EXPECT_EQ(TestSupport::pixel(card, QPoint(card->width() / 2, 6)), drawerCardFill()) << suffix.toStdString();
+        EXPECT_EQ(drawerCardFill(), mode == AppearanceMode::dark ? Theme::contentBackground() : QColor(0xFC, 0xFA, 0xF7));
         drawer->setPreviewMode(false);
         drawer->togglePunchRecordEditing(stored(b.id));
         drawer->openManualPunchRecordForm();
