@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -104,58 +103,8 @@ bool UIDesignElement::hasFiniteNumbers() const
 
 OrderedJson UIDesignElement::toJson() const
 {
-    OrderedJson json;
-    json["id"] = utf8(id);
-    json["name"] = utf8(name);
-    json["type"] = utf8(rawValue(type));
-    json["x"] = x;
-    json["y"] = y;
-    json["width"] = width;
-    json["height"] = height;
-    json["rotation"] = rotation;
-    json["cornerRadius"] = cornerRadius;
-    if (parentId)
-        json["parentId"] = utf8(*parentId);
-    json["isLocked"] = isLocked;
-    json["isVisible"] = isVisible;
-    json["opacity"] = opacity;
-    json["clipsContent"] = clipsContent;
-    json["hasFill"] = hasFill;
-    json["fillColor"] = utf8(fillColor);
-    json["fillOpacity"] = fillOpacity;
-    json["hasStroke"] = hasStroke;
-    json["strokeColor"] = utf8(strokeColor);
-    json["strokeOpacity"] = strokeOpacity;
-    json["strokeWidth"] = strokeWidth;
-    json["strokeStyle"] = utf8(rawValue(strokeStyle));
-    json["strokeAlignment"] = utf8(rawValue(strokeAlignment));
-    json["lineCap"] = utf8(rawValue(lineCap));
-    json["pointCount"] = pointCount;
-    json["innerRadiusRatio"] = innerRadiusRatio;
-    json["text"] = utf8(text);
-    json["fontSize"] = fontSize;
-    json["fontFamily"] = utf8(fontFamily);
-    json["fontWeight"] = utf8(fontWeight);
-    json["textAlign"] = utf8(rawValue(textAlign));
-    json["lineHeight"] = lineHeight;
-    if (imageData)
-        json["imageData"] = utf8(*imageData);
-    json["hasShadow"] = hasShadow;
-    json["shadowColor"] = utf8(shadowColor);
-    json["shadowOpacity"] = shadowOpacity;
-    json["shadowX"] = shadowX;
-    json["shadowY"] = shadowY;
-    json["shadowBlur"] = shadowBlur;
-    json["shadowSpread"] = shadowSpread;
-    if (!otherFields.empty()) {
-        const OrderedJson others = OrderedJson::parse(otherFields, nullptr, false);
-        if (others.is_object()) {
-            for (const auto &[key, value] : others.items()) {
-                if (!json.contains(key))
-                    json[key] = value;
-            }
-        }
-    }
+    OrderedJson json = writeJsonRecord<Element>(*this, kFields);
+    writeOtherJsonFields(json, otherFields);
     return json;
 }
 
@@ -203,26 +152,7 @@ std::string encodeCanvasConfig(const CanvasConfig &config)
 
 std::optional<QList<UIDesignElement>> decodeElements(const char *utf8, size_t size)
 {
-    bool sawOtherKeys = false;
-    auto elements = readJsonRecordList<UIDesignElement>(utf8, size, kFields, &sawOtherKeys);
-    if (!elements || !sawOtherKeys)
-        return elements;
-    // Rare: a newer version's keys. The text is read once more, whole, to keep them.
-    const OrderedJson list = OrderedJson::parse(utf8, utf8 + size, nullptr, false);
-    if (!list.is_array() || list.size() != size_t(elements->size()))
-        return elements;
-    for (qsizetype i = 0; i < elements->size(); ++i) {
-        OrderedJson others = OrderedJson::object();
-        for (const auto &[key, value] : list[size_t(i)].items()) {
-            if (std::none_of(std::begin(kFields), std::end(kFields),
-                    [&key](const JsonField<Element> &field) { return key == field.key; }))
-                others[key] = value;
-        }
-        if (!others.empty())
-            (*elements)[i].otherFields
-                = others.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-    }
-    return elements;
+    return readJsonRecordListKeepingOthers<Element>(utf8, size, kFields, &Element::otherFields);
 }
 
 std::optional<QList<UIDesignElement>> decodeElements(const std::string &text)
