@@ -24,6 +24,8 @@
 #include "features/requirements/RequirementsFeature.h"
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/requirements/views/NewIssueSheet.h"
+#include "features/servicemonitor/ProcessControlService.h"
+#include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/timetracker/views/TimeEntryDetailDrawerView.h"
@@ -810,6 +812,46 @@ QList<Scene> all(MainWindow &window)
         };
         scenes.append({ QStringLiteral("quickview-%1-sheet").arg(kind),
             { showSection(NavSection::quickView), [present] { present(true); } },
+            [&window]() -> QWidget * {
+                const auto sheets = window.rootView()->sheets()->presentedSheets();
+                return sheets.isEmpty() ? static_cast<QWidget *>(&window) : sheets.last();
+            },
+            [present] { present(false); } });
+    }
+
+    // The services page's three sheets: adding, editing the first sample, and the logs of a
+    // service with some captured lines.
+    const auto services = [&window]() -> ServiceMonitorViewModel & {
+        return stateOf(window).viewModel<ServiceMonitorViewModel>();
+    };
+    for (const char *sheet : { "add", "edit", "logs" }) {
+        const QString kind = QString::fromLatin1(sheet);
+        const auto present = [services, kind](bool open) {
+            ServiceMonitorViewModel &vm = services();
+            if (kind == u"add") {
+                vm.setAddingServiceSheetOpen(open);
+            } else if (kind == u"edit") {
+                vm.setEditingService(open && !vm.monitoredServices().isEmpty()
+                        ? std::optional(vm.monitoredServices().first())
+                        : std::nullopt);
+            } else if (!open) {
+                vm.setShowingServiceLogsSheet(false);
+            } else if (!vm.monitoredServices().isEmpty()) {
+                const MonitoredService &service = vm.monitoredServices().first();
+                vm.processControl().clearLogs(service.id);
+                vm.processControl().appendLog(service.id,
+                    QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: 48213)\n"
+                                   "Serving HTTP on 0.0.0.0 port 8080 (http://0.0.0.0:8080/) ...\n"
+                                   "127.0.0.1 - - [18/Dec/2026 09:12:03] \"GET / HTTP/1.1\" 200 -\n"
+                                   "127.0.0.1 - - [18/Dec/2026 09:12:03] \"GET /favicon.ico HTTP/1.1\" 404 -\n"
+                                   "127.0.0.1 - - [18/Dec/2026 09:12:41] \"GET /docs/ HTTP/1.1\" 200 -\n"
+                                   "🔴 [Kelo] 正在停止服务 (PID: 48213)...\n")
+                        .arg(service.name));
+                vm.showServiceLogs(service);
+            }
+        };
+        scenes.append({ QStringLiteral("services-%1-sheet").arg(kind),
+            { showSection(NavSection::services), [present] { present(true); } },
             [&window]() -> QWidget * {
                 const auto sheets = window.rootView()->sheets()->presentedSheets();
                 return sheets.isEmpty() ? static_cast<QWidget *>(&window) : sheets.last();

@@ -175,12 +175,13 @@ void PathStatusLine::paintEvent(QPaintEvent *)
     painter.drawText(area.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
-ColorSwatch::ColorSwatch(QString hex, std::function<bool()> isSelected, QWidget *parent)
+ColorSwatch::ColorSwatch(
+    QString hex, std::function<bool()> isSelected, QWidget *parent, int diameter)
     : QAbstractButton(parent)
     , m_hex(std::move(hex))
     , m_isSelected(std::move(isSelected))
 {
-    setFixedSize(20, 20);
+    setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(m_hex);

@@ -79,11 +79,12 @@ private:
     bool m_exists = false;
 };
 
-// A colour choice: a 20-point circle of the colour, ringed while it is the chosen one.
+// A colour choice: a circle of the colour (20 points unless told), ringed while it is the chosen
+// one.
 class ColorSwatch final : public QAbstractButton
 {
 public:
-    ColorSwatch(QString hex, std::function<bool()> isSelected, QWidget *parent);
+    ColorSwatch(QString hex, std::function<bool()> isSelected, QWidget *parent, int diameter = 20);
     const QString &hex() const { return m_hex; }
 
 protected:

@@ -264,10 +264,7 @@ bool ServiceMonitorViewModel::addService(MonitoredService service)
 {
     if (service.id.isEmpty())
         service.id = Uuid::upperCase();
-    qint64 last = 0;
-    for (const MonitoredService &entry : m_services)
-        last = std::max(last, entry.sortOrder);
-    service.sortOrder = last + 1;
+    service.sortOrder = m_services.size() + 1;
     service.createdAt = service.updatedAt = Date::now();
     if (!m_repository.insert(service)) {
         toast(QStringLiteral("添加监控服务失败"), ToastKind::warning);
