@@ -12,6 +12,7 @@
 // Target: dumpVsSnprintf <= 4.
 //
 // Run: build/bench/BinaryReaderBench
+#include "PeakMemory.h"
 #include "ScratchHome.h"
 
 #include "features/binary/BinaryPreviewModel.h"
@@ -24,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -52,29 +52,6 @@ Files &files()
 {
     static Files instance;
     return instance;
-}
-
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Returns freed heap to the system and starts the peak over at what is resident now.
-qint64 startPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return statusKb("VmRSS:");
 }
 
 // What any reader of one window must do.
@@ -132,10 +109,10 @@ void BM_ReadChunk(benchmark::State &state)
 
     // The peak of reading a page: the file's last page, and all of a small file.
     const auto peakKb = [](const QString &file, qint64 offset) {
-        const qint64 before = startPeak();
+        const qint64 before = PeakMemory::startPeak();
         const ChunkReadResult result = BinaryReaderService::readChunk(file, offset, kWindow);
         benchmark::DoNotOptimize(result.data.data());
-        return statusKb("VmHWM:") - before;
+        return PeakMemory::peakAboveKb(before);
     };
     state.counters["readerVsBare"] = reader / bare;
     state.counters["lastPagePeakKB"] = double(peakKb(path, kBigSize - kWindow));

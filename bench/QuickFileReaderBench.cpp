@@ -11,6 +11,7 @@
 // resetting it through /proc/self/clear_refs, freed heap given back first; BM_PeakCalibration
 // shows 32 MiB reading as 32).
 // Run: build/bench/QuickFileReaderBench
+#include "PeakMemory.h"
 #include "ScratchHome.h"
 
 #include "features/quickview/QuickFileReaderService.h"
@@ -149,29 +150,6 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// Returns freed heap to the system and starts the peak over at what is resident now.
-qint64 startPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return statusKb("VmRSS:");
-}
-
 // What any reader of the file must do: read its first 20 MiB and decode the lines in them once.
 qsizetype baselineRead(const QString &path, Encoding encoding)
 {
@@ -211,7 +189,7 @@ struct Timing
 template<typename Work>
 auto timed(Timing &timing, bool measurePeak, Work &&work)
 {
-    const qint64 before = measurePeak ? startPeak() : 0;
+    const qint64 before = measurePeak ? PeakMemory::startPeak() : 0;
     QElapsedTimer timer;
     timer.start();
     const double cpu = threadCpuSeconds();
@@ -219,7 +197,7 @@ auto timed(Timing &timing, bool measurePeak, Work &&work)
     timing.cpu += threadCpuSeconds() - cpu;
     timing.wall += double(timer.nsecsElapsed()) / 1e9;
     if (measurePeak)
-        timing.peakMb = std::max(timing.peakMb, double(statusKb("VmHWM:") - before) / 1024.0);
+        timing.peakMb = std::max(timing.peakMb, double(PeakMemory::peakAboveKb(before)) / 1024.0);
     return result;
 }
 
@@ -279,12 +257,12 @@ void BM_PeakCalibration(benchmark::State &state)
 {
     double peakMb = 0;
     for (auto _ : state) {
-        const qint64 before = startPeak();
+        const qint64 before = PeakMemory::startPeak();
         {
             QByteArray block(32 * 1024 * 1024, 'x');
             benchmark::DoNotOptimize(block.data());
         }
-        peakMb = double(statusKb("VmHWM:") - before) / 1024.0;
+        peakMb = double(PeakMemory::peakAboveKb(before)) / 1024.0;
     }
     state.counters["peakAboveStartMB"] = peakMb;
 }

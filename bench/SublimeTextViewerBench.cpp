@@ -5,6 +5,7 @@
 // the bottom, one wheel step and a wrap toggle each paint within 16 ms; the index at most 16 bytes
 // a line.
 // Run: build/bench/SublimeTextViewerBench
+#include "PeakMemory.h"
 #include "ScratchHome.h"
 
 #include "core/text/TextLineIndex.h"
@@ -67,31 +68,6 @@ const QString &jsonText()
     return text;
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-// Returns freed heap to the system and starts the peak (VmHWM) over at what is resident now;
-// the resident size then. With the fixed mmap threshold set in main, a big block shows in the
-// resident size while it lives, and the peak is the process's real high-water mark.
-qint64 resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        qFatal("cannot reset the peak resident size through /proc/self/clear_refs");
-    clear.close();
-    return statusKb("VmRSS:");
-}
-
 struct Viewer
 {
     std::unique_ptr<SublimeTextViewer> viewer = std::make_unique<SublimeTextViewer>();
@@ -118,14 +94,16 @@ void setTextAndPaint(benchmark::State &state, const QString &text, bool wrap)
 {
     for (auto _ : state) {
         Viewer viewer(wrap);
-        const qint64 before = resetPeak();
+        const qint64 before = PeakMemory::startPeak();
+        if (before < 0)
+            qFatal("cannot reset the peak resident size through /proc/self/clear_refs");
         QElapsedTimer timer;
         timer.start();
         viewer.viewer->setText(text);
         viewer.paint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         viewer.waitIndexed();
-        state.counters["peakAboveStartMB"] = double(statusKb("VmHWM:") - before) / 1024.0;
+        state.counters["peakAboveStartMB"] = double(PeakMemory::peakAboveKb(before)) / 1024.0;
         const auto &index = viewer.viewer->textView()->index();
         state.counters["indexBytesPerLine"] = double(index.segmentStarts.capacity() * 8 + index.segmentCells.capacity() * 4
                                                   + (wrap ? index.segmentCount() * 4 : 0))
@@ -139,12 +117,14 @@ void BM_PeakCalibration(benchmark::State &state)
 {
     const QString &text = jsonText();
     for (auto _ : state) {
-        const qint64 before = resetPeak();
+        const qint64 before = PeakMemory::startPeak();
+        if (before < 0)
+            qFatal("cannot reset the peak resident size through /proc/self/clear_refs");
         {
             QString copy(text.constData(), text.size());
             benchmark::DoNotOptimize(copy.data());
         }
-        state.counters["peakAboveStartMB"] = double(statusKb("VmHWM:") - before) / 1024.0;
+        state.counters["peakAboveStartMB"] = double(PeakMemory::peakAboveKb(before)) / 1024.0;
     }
 }
 
