@@ -1,0 +1,79 @@
+// kelo-probe's downloads browser, run as a person would from a shell: the root, a listing, what a
+// double click does, and the view model walked into a folder and back, through a text read, a
+// selection and the trash.
+#include "support/ProbeProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DownloadsProbe : public ::testing::Test
+{
+protected:
+    DownloadsProbe()
+    {
+        downloads = home.filePath(QStringLiteral("Downloads"));
+        QDir().mkpath(downloads + QStringLiteral("/sub"));
+        write(QStringLiteral("notes.txt"), "one\r\ntwo\n");
+        write(QStringLiteral("run"), "#!/bin/sh\necho hi\n");
+        write(QStringLiteral("sub/photo.png"), "x");
+    }
+
+    nlohmann::json run(const QStringList &args)
+    {
+        const TestSupport::ProbeOutput probe = TestSupport::runProbe(
+            home.path(), QStringList { QStringLiteral("downloads") } + args);
+        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
+        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+    }
+    void write(const QString &name, const QByteArray &content)
+    {
+        QFile file(downloads + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir home;
+    QString downloads;
+};
+
+} // namespace
+
+TEST_F(DownloadsProbe, RootListingAndWhatADoubleClickDoes)
+{
+    const nlohmann::json root = run({ QStringLiteral("root") });
+    EXPECT_EQ(root["rootName"], "下载");
+    const nlohmann::json list = run({ QStringLiteral("list") });
+    ASSERT_EQ(list.size(), 3u);
+    const nlohmann::json plan = run({ QStringLiteral("open-plan"), downloads + "/run",
+        downloads + "/notes.txt", downloads + "/sub" });
+    EXPECT_EQ(plan[0]["action"], "reveal");
+    EXPECT_EQ(plan[0]["mimeType"], "application/x-shellscript");
+    EXPECT_EQ(plan[1]["action"], "preview");
+    EXPECT_EQ(plan[2]["action"], "enter");
+}
+
+TEST_F(DownloadsProbe, WalksIntoAFolderAndBackReadsTextAndTrashes)
+{
+    const nlohmann::json steps = run({ QStringLiteral("walk"), QStringLiteral("enter:sub"),
+        QStringLiteral("up"), QStringLiteral("text:notes.txt"), QStringLiteral("close:text"),
+        QStringLiteral("toggle:notes.txt"), QStringLiteral("trash:notes.txt") });
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0]["files"], nlohmann::json::array({ "photo.png" }));
+    EXPECT_EQ(steps[0]["breadcrumbs"].size(), 2u);
+    EXPECT_EQ(steps[1]["selected"], "sub");
+    EXPECT_EQ(steps[1]["scrollTarget"], "sub");
+    EXPECT_EQ(steps[2]["text"]["lineCount"], 3);
+    EXPECT_EQ(steps[2]["open"], nlohmann::json::array({ "text" }));
+    EXPECT_EQ(steps[3]["open"], nlohmann::json::array());
+    EXPECT_EQ(steps[4]["multi"], nlohmann::json::array({ "notes.txt" }));
+    EXPECT_EQ(steps[5]["toast"], "已移至回收站: notes.txt");
+    EXPECT_EQ(steps[5]["isSelectionMode"], false);
+    EXPECT_FALSE(QFile::exists(downloads + "/notes.txt"));
+}

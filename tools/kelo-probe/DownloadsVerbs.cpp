@@ -1,0 +1,526 @@
+// Verbs of the downloads browser: its root, a folder's listing, what a name is, size and date
+// texts, the text read, a thumbnail, what a double click does, and the view model walked step by
+// step, with the browser's own code.
+#include "Probe.h"
+#include "ProbeSession.h"
+
+#include "features/downloads/DownloadManagerService.h"
+#include "features/downloads/DownloadsFeature.h"
+#include "features/downloads/DownloadsViewModel.h"
+
+#include "core/FileEntryText.h"
+#include "core/text/TextEncodingOption.h"
+#include "core/text/TextPreview.h"
+#include "platform/FileManager.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Probe::utf8;
+
+const char kUsage[]
+    = "downloads root | list [DIR] | kinds NAME... [--folder] | sizes BYTES... | "
+      "dates SECONDS... | text FILE [--max BYTES] [--encoding ROW_ID] [--out TEXT] | "
+      "thumbnail FILE --size PX [--out PNG] | open-plan PATH... | walk STEP... (go:PATH "
+      "enter:NAME up root reload select:NAME toggle:NAME shift:NAME all clear mode:on|off "
+      "search:T category:RAW time:RAW sort:RAW order:RAW gallery:FMT offset:Y open:NAME "
+      "preview:KIND:NAME text:NAME json:NAME encoding:ROW_ID close:KIND next prev trash:NAME "
+      "copy:NAME set-root:PATH reset-root)";
+
+int usage()
+{
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+qint64 seconds(const QDateTime &date)
+{
+    return date.toSecsSinceEpoch();
+}
+
+Json itemJson(const DownloadItem &item)
+{
+    return { { "id", utf8(item.id) }, { "name", utf8(item.name) },
+        { "fileExtension", utf8(item.fileExtension) }, { "fileSize", item.fileSize },
+        { "isDirectory", item.isDirectory },
+        { "category", utf8(DownloadEnums::rawValue(item.category)) },
+        { "previewKind", utf8(DownloadEnums::rawValue(item.previewKind())) },
+        { "formattedSize", utf8(item.formattedSize()) },
+        { "formattedDate", utf8(item.formattedDate()) },
+        { "modificationDate", seconds(item.modificationDate) },
+        { "creationDate", seconds(item.creationDate) } };
+}
+
+DownloadItem itemFor(const QString &path, bool isFolder)
+{
+    DownloadItem item;
+    const QFileInfo info(path);
+    item.id = QDir::cleanPath(info.absoluteFilePath());
+    item.url = QUrl::fromLocalFile(item.id);
+    item.name = info.fileName();
+    item.fileExtension = info.suffix();
+    item.isDirectory = isFolder;
+    item.category = DownloadEnums::categoryForFile(item.fileExtension, isFolder);
+    return item;
+}
+
+std::optional<TextEncoding> encodingFor(const QString &rowId)
+{
+    if (const TextEncodingOption *option = TextEncodingOption::find(rowId))
+        return option->encoding;
+    return std::nullopt;
+}
+
+void waitIdle(const DownloadsViewModel &viewModel)
+{
+    QCoreApplication::processEvents();
+    while (viewModel.isBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+const char *actionName(DownloadsViewModel::OpenAction action)
+{
+    switch (action) {
+    case DownloadsViewModel::OpenAction::enter:
+        return "enter";
+    case DownloadsViewModel::OpenAction::preview:
+        return "preview";
+    case DownloadsViewModel::OpenAction::external:
+        return "external";
+    case DownloadsViewModel::OpenAction::reveal:
+        return "reveal";
+    }
+    return "";
+}
+
+Json planJson(const DownloadsViewModel &viewModel, const DownloadItem &item)
+{
+    return { { "name", utf8(item.name) },
+        { "action", actionName(viewModel.openActionFor(item)) },
+        { "kind", utf8(DownloadEnums::rawValue(item.previewKind())) },
+        { "mimeType", utf8(FileManager::mimeTypeName(item.path())) } };
+}
+
+int root()
+{
+    const QString system = DownloadManagerService::systemDownloadsFolder();
+    const QString current = DownloadManagerService::currentDownloadsFolder();
+    Probe::print({ { "systemDownloads", utf8(system) }, { "root", utf8(current) },
+        { "rootName",
+            utf8(current == system ? QStringLiteral("下载") : QFileInfo(current).fileName()) } });
+    return 0;
+}
+
+int list(const QStringList &args)
+{
+    const QString folder
+        = args.isEmpty() ? DownloadManagerService::currentDownloadsFolder() : args.first();
+    Json out = Json::array();
+    for (const DownloadItem &item : DownloadManagerService::listFolder(folder))
+        out.push_back(itemJson(item));
+    Probe::print(out);
+    return 0;
+}
+
+int kinds(const QStringList &args)
+{
+    const bool isFolder = args.contains(QStringLiteral("--folder"));
+    Json out = Json::array();
+    for (const QString &name : args) {
+        if (name == QLatin1String("--folder"))
+            continue;
+        const DownloadItem item = itemFor(name, isFolder);
+        out.push_back({ { "name", utf8(item.name) },
+            { "category", utf8(DownloadEnums::rawValue(item.category)) },
+            { "previewKind", utf8(DownloadEnums::rawValue(item.previewKind())) },
+            { "isText", item.isTextFile() }, { "isSpreadsheet", item.isSpreadsheetFile() } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
+int sizes(const QStringList &args)
+{
+    Json out = Json::array();
+    for (const QString &text : args) {
+        bool ok = false;
+        const qint64 bytes = text.toLongLong(&ok);
+        if (!ok)
+            return Probe::fail(QStringLiteral("no byte count: ") + text);
+        out.push_back({ { "bytes", bytes }, { "formattedSize", utf8(FileEntryText::sizeText(bytes)) },
+            { "totalSizeText", utf8(FileEntryText::totalSizeText(bytes)) } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
+int dates(const QStringList &args)
+{
+    Json out = Json::array();
+    for (const QString &text : args) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        if (!ok)
+            return Probe::fail(QStringLiteral("no seconds: ") + text);
+        const QDateTime date = QDateTime::fromSecsSinceEpoch(value);
+        Json filters = Json::array();
+        for (DownloadTimeFilter filter : DownloadEnums::allCases<DownloadTimeFilter>()) {
+            if (DownloadEnums::matches(filter, date))
+                filters.push_back(utf8(DownloadEnums::rawValue(filter)));
+        }
+        out.push_back({ { "formattedDate", utf8(FileEntryText::dateText(date)) },
+            { "timeFilters", filters } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
+int text(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage();
+    qint64 maxBytes = DownloadsViewModel::kTextPreviewMaxBytes;
+    if (const auto max = Probe::option(args, QStringLiteral("--max"))) {
+        bool ok = false;
+        maxBytes = max->toLongLong(&ok);
+        if (!ok || maxBytes < 0)
+            return Probe::fail(QStringLiteral("--max is no byte count: ") + *max);
+    }
+    std::optional<TextEncoding> encoding;
+    if (const auto row = Probe::option(args, QStringLiteral("--encoding"))) {
+        encoding = encodingFor(*row);
+        if (!encoding)
+            return Probe::fail(QStringLiteral("no encoding row: ") + *row);
+    }
+    const TextPreviewResult result = loadTextPreview(args.first(), maxBytes, encoding);
+    if (const auto out = Probe::option(args, QStringLiteral("--out"))) {
+        QFile file(*out);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return Probe::fail(QStringLiteral("cannot write ") + *out);
+        file.write(result.content.toUtf8());
+    }
+    Probe::print({ { "encodingName", utf8(result.encodingName) },
+        { "isTruncated", result.isTruncated }, { "lineCount", result.lineCount },
+        { "charCount", result.charCount }, { "length", result.content.size() } });
+    return 0;
+}
+
+int thumbnail(const QStringList &args)
+{
+    const auto size = Probe::option(args, QStringLiteral("--size"));
+    if (args.isEmpty() || !size)
+        return usage();
+    bool ok = false;
+    const double pixels = size->toDouble(&ok);
+    if (!ok)
+        return Probe::fail(QStringLiteral("--size is no number: ") + *size);
+    QObject context;
+    std::optional<QImage> result;
+    DownloadManagerService::loadThumbnail(
+        args.first(), pixels, &context, [&result](const QImage &image) { result = image; });
+    while (!result)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (result->isNull()) {
+        Probe::print({ { "image", nullptr } });
+        return 0;
+    }
+    if (const auto out = Probe::option(args, QStringLiteral("--out")))
+        result->save(*out, "PNG");
+    const double ratio = result->devicePixelRatio();
+    Probe::print({ { "pixelWidth", result->width() }, { "pixelHeight", result->height() },
+        { "pointWidth", result->width() / ratio }, { "pointHeight", result->height() / ratio } });
+    return 0;
+}
+
+int openPlan(const QStringList &args)
+{
+    DownloadsViewModel viewModel;
+    Json out = Json::array();
+    for (const QString &path : args)
+        out.push_back(planJson(viewModel, itemFor(path, QFileInfo(path).isDir())));
+    Probe::print(out);
+    return 0;
+}
+
+// --- walk ---
+
+std::optional<DownloadPreviewModal> modalFor(const QString &raw)
+{
+    static const QStringList names { "image", "audio", "video", "pdf", "doc", "ppt", "epub",
+        "binary" };
+    const qsizetype index = names.indexOf(raw);
+    if (index < 0)
+        return std::nullopt;
+    return DownloadPreviewModal(index);
+}
+
+Json names(const QList<DownloadItem> &items)
+{
+    Json out = Json::array();
+    for (const DownloadItem &item : items)
+        out.push_back(utf8(item.name));
+    return out;
+}
+
+QString nameOfUrl(const QUrl &url)
+{
+    return QFileInfo(url.toLocalFile()).fileName();
+}
+
+Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm, const Json &opened)
+{
+    Json crumbs = Json::array();
+    for (const DownloadBreadcrumbItem &crumb : vm.breadcrumbItems())
+        crumbs.push_back({ { "name", utf8(crumb.name) }, { "path", utf8(crumb.id) },
+            { "isCurrent", crumb.isCurrent } });
+    Json counts = Json::object();
+    const auto categoryCounts = vm.categoryCounts();
+    for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>())
+        counts[utf8(DownloadEnums::rawValue(category))] = categoryCounts.value(category);
+    QStringList multi;
+    for (const QUrl &url : vm.selectedDownloadURLs())
+        multi.append(nameOfUrl(url));
+    multi.sort();
+    Json multiJson = Json::array();
+    for (const QString &name : multi)
+        multiJson.push_back(utf8(name));
+    Json open = Json::array();
+    static const char *const kModals[]
+        = { "image", "audio", "video", "pdf", "doc", "ppt", "epub", "binary" };
+    for (int i = 0; i < 8; ++i) {
+        if (vm.isPreviewOpen(DownloadPreviewModal(i)))
+            open.push_back(kModals[i]);
+    }
+    if (vm.isTextPreviewModalOpen())
+        open.push_back("text");
+    if (vm.isJsonPreviewModalOpen())
+        open.push_back("json");
+    if (vm.isSpreadsheetPreviewModalOpen())
+        open.push_back("spreadsheet");
+    Json formats = Json::array();
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
+        for (const QString &format : data->formats())
+            formats.push_back(utf8(format));
+    }
+    return { { "step", utf8(step) }, { "shown", utf8(vm.shownFolder()) },
+        { "isAtRoot", vm.isAtRootFolder() }, { "breadcrumbs", crumbs },
+        { "files", names(vm.filteredDownloadFiles()) }, { "gallery", names(vm.galleryImageFiles()) },
+        { "counts", counts }, { "totalSizeText", utf8(vm.totalSizeText()) },
+        { "selected",
+            vm.selectedDownloadItem() ? Json(utf8(vm.selectedDownloadItem()->name)) : Json(nullptr) },
+        { "multi", multiJson }, { "isSelectionMode", vm.isSelectionMode() },
+        { "anchor",
+            vm.lastSelectedAnchorURL() ? Json(utf8(nameOfUrl(*vm.lastSelectedAnchorURL())))
+                                       : Json(nullptr) },
+        { "scrollTarget",
+            vm.scrollTargetItemID() ? Json(utf8(QFileInfo(*vm.scrollTargetItemID()).fileName()))
+                                    : Json(nullptr) },
+        { "targetOffsetY",
+            vm.currentFolderTargetOffsetY() ? Json(*vm.currentFolderTargetOffsetY()) : Json(nullptr) },
+        { "open", open },
+        { "text",
+            { { "encodingName", utf8(vm.previewingTextEncoding()) },
+                { "lineCount", vm.previewingTextLineCount() },
+                { "charCount", vm.previewingTextCharCount() },
+                { "isTruncated", vm.isPreviewingTextTruncated() },
+                { "isLoading", vm.isTextPreviewLoading() } } },
+        { "json",
+            { { "length", vm.previewingJsonContent().size() },
+                { "isLoading", vm.isJsonPreviewLoading() } } },
+        { "opened", opened }, { "clipboard", { { "formats", formats } } },
+        { "toast", Probe::toast(state) },
+        { "toastKind",
+            state.isToastVisible()
+                ? Json(state.toastKind() == ToastKind::warning ? "warning" : "success")
+                : Json(nullptr) } };
+}
+
+int walk(const QStringList &steps)
+{
+    ProbeSession session({ DownloadsFeature::model() });
+    KeloState &state = session.state();
+    DownloadsViewModel &vm = session.viewModel<DownloadsViewModel>();
+    waitIdle(vm);
+    auto find = [&vm](const QString &name) -> std::optional<DownloadItem> {
+        for (const DownloadItem &item : vm.downloadFiles()) {
+            if (item.name == name)
+                return item;
+        }
+        return std::nullopt;
+    };
+    Json out = Json::array();
+    for (const QString &step : steps) {
+        state.hideToast();
+        const qsizetype colon = step.indexOf(QLatin1Char(':'));
+        const QString verb = colon < 0 ? step : step.left(colon);
+        const QString value = colon < 0 ? QString() : step.mid(colon + 1);
+        Json opened = nullptr;
+        auto needItem = [&](const QString &name) -> std::optional<DownloadItem> {
+            const auto item = find(name);
+            if (!item)
+                Probe::fail(QStringLiteral("no entry named ") + name);
+            return item;
+        };
+        if (verb == QLatin1String("go")) {
+            vm.navigateToFolder(QUrl::fromLocalFile(QFileInfo(value).absoluteFilePath()));
+        } else if (verb == QLatin1String("enter")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            vm.navigateToFolder(item->url);
+        } else if (verb == QLatin1String("up")) {
+            vm.navigateToParentFolder();
+        } else if (verb == QLatin1String("root")) {
+            vm.navigateToRootFolder();
+        } else if (verb == QLatin1String("reload")) {
+            vm.loadDownloads();
+        } else if (verb == QLatin1String("select")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            vm.setSelectedDownloadItem(item);
+            vm.rememberScrollAnchor(vm.shownFolder(), item->id);
+        } else if (verb == QLatin1String("toggle") || verb == QLatin1String("shift")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            if (verb == QLatin1String("toggle"))
+                vm.toggleMultiSelect(item->url);
+            else
+                vm.shiftSelect(*item, vm.filteredDownloadFiles());
+        } else if (verb == QLatin1String("all")) {
+            vm.toggleSelectAll();
+        } else if (verb == QLatin1String("clear")) {
+            vm.clearSelection();
+        } else if (verb == QLatin1String("mode")) {
+            vm.setSelectionMode(value == QLatin1String("on"));
+        } else if (verb == QLatin1String("search")) {
+            vm.setDownloadSearchText(value);
+        } else if (verb == QLatin1String("category")) {
+            const auto category = DownloadEnums::fromRawValue<DownloadCategory>(value);
+            if (!category)
+                return Probe::fail(QStringLiteral("no category: ") + value);
+            vm.setSelectedDownloadCategory(*category);
+        } else if (verb == QLatin1String("time")) {
+            const auto filter = DownloadEnums::fromRawValue<DownloadTimeFilter>(value);
+            if (!filter)
+                return Probe::fail(QStringLiteral("no time filter: ") + value);
+            vm.setSelectedDownloadTimeFilter(*filter);
+        } else if (verb == QLatin1String("sort")) {
+            const auto option = DownloadEnums::fromRawValue<DownloadSortOption>(value);
+            if (!option)
+                return Probe::fail(QStringLiteral("no sort: ") + value);
+            vm.setDownloadSortOption(*option);
+        } else if (verb == QLatin1String("order")) {
+            const auto order = DownloadEnums::fromRawValue<DownloadSortOrder>(value);
+            if (!order)
+                return Probe::fail(QStringLiteral("no order: ") + value);
+            vm.setDownloadSortOrder(*order);
+        } else if (verb == QLatin1String("gallery")) {
+            vm.setDownloadGalleryImageFilter(value);
+        } else if (verb == QLatin1String("offset")) {
+            bool ok = false;
+            const double offset = value.toDouble(&ok);
+            if (!ok)
+                return Probe::fail(QStringLiteral("no offset: ") + value);
+            state.rememberDownloadsScrollOffset(vm.shownFolder(), offset);
+        } else if (verb == QLatin1String("open")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            opened = planJson(vm, *item);
+        } else if (verb == QLatin1String("preview")) {
+            const qsizetype second = value.indexOf(QLatin1Char(':'));
+            const auto modal = modalFor(value.left(second));
+            const auto item = second < 0 ? std::nullopt : needItem(value.mid(second + 1));
+            if (!modal || !item)
+                return Probe::fail(QStringLiteral("no preview: ") + value);
+            vm.openPreview(*item, *modal);
+        } else if (verb == QLatin1String("text") || verb == QLatin1String("json")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            if (verb == QLatin1String("text"))
+                vm.openTextPreview(*item);
+            else
+                vm.openJsonPreview(*item);
+        } else if (verb == QLatin1String("encoding")) {
+            const auto encoding = encodingFor(value);
+            if (!encoding)
+                return Probe::fail(QStringLiteral("no encoding row: ") + value);
+            vm.reloadTextPreview(*encoding);
+        } else if (verb == QLatin1String("close")) {
+            if (value == QLatin1String("text"))
+                vm.closeTextPreview();
+            else if (value == QLatin1String("json"))
+                vm.closeJsonPreview();
+            else if (value == QLatin1String("spreadsheet"))
+                vm.closeSpreadsheetPreview();
+            else if (const auto modal = modalFor(value))
+                vm.setPreviewOpen(*modal, false);
+            else
+                return Probe::fail(QStringLiteral("no preview: ") + value);
+        } else if (verb == QLatin1String("next")) {
+            vm.showNextGalleryImage();
+        } else if (verb == QLatin1String("prev")) {
+            vm.showPreviousGalleryImage();
+        } else if (verb == QLatin1String("trash") || verb == QLatin1String("copy")) {
+            const auto item = needItem(value);
+            if (!item)
+                return 1;
+            if (verb == QLatin1String("trash"))
+                vm.moveToTrash(*item);
+            else
+                vm.copyFileToPasteboard(*item);
+        } else if (verb == QLatin1String("set-root")) {
+            vm.chooseBrowsingFolder(QFileInfo(value).absoluteFilePath());
+        } else if (verb == QLatin1String("reset-root")) {
+            vm.resetBrowsingFolder();
+        } else {
+            return usage();
+        }
+        waitIdle(vm);
+        out.push_back(walkState(step, state, vm, opened));
+    }
+    Probe::print(out);
+    return 0;
+}
+
+const ProbeVerb kDownloads { "downloads", kUsage, [](const QStringList &args) {
+                                if (args.isEmpty())
+                                    return usage();
+                                const QString verb = args.first();
+                                const QStringList rest = args.mid(1);
+                                if (verb == QLatin1String("root"))
+                                    return root();
+                                if (verb == QLatin1String("list"))
+                                    return list(rest);
+                                if (verb == QLatin1String("kinds"))
+                                    return kinds(rest);
+                                if (verb == QLatin1String("sizes"))
+                                    return sizes(rest);
+                                if (verb == QLatin1String("dates"))
+                                    return dates(rest);
+                                if (verb == QLatin1String("text"))
+                                    return text(rest);
+                                if (verb == QLatin1String("thumbnail"))
+                                    return thumbnail(rest);
+                                if (verb == QLatin1String("open-plan"))
+                                    return openPlan(rest);
+                                if (verb == QLatin1String("walk"))
+                                    return walk(rest);
+                                return usage();
+                            } };
+
+} // namespace
