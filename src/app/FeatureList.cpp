@@ -12,6 +12,7 @@
 #include "features/quickview/views/QuickViewFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/servicemonitor/views/ServiceMonitorFeatureViews.h"
+#include "features/settings/views/SettingsFeatureViews.h"
 #include "features/timetracker/views/TimeTrackerFeatureViews.h"
 #include "features/todos/views/TodosFeatureViews.h"
 #include "features/uidesign/views/UIDesignFeatureViews.h"
@@ -41,6 +42,7 @@ const QList<Feature> &all()
         MindMapFeatureViews::feature(),
         FlowchartFeatureViews::feature(),
         UIDesignFeatureViews::feature(),
+        SettingsFeatureViews::feature(),
         WhiteboardFeatureViews::feature(),
     };
     return features;

@@ -19,8 +19,16 @@ constexpr Unit kUnits[] = { { "KB", 0 }, { "MB", 1 }, { "GB", 2 }, { "TB", 2 }, 
 
 QString byteCountText(qint64 bytes, ByteUnit largest)
 {
-    if (bytes <= 0)
+    return byteCountText(bytes, ByteCountStyle { largest, true, true });
+}
+
+QString byteCountText(qint64 bytes, const ByteCountStyle &style)
+{
+    const ByteUnit largest = style.largest;
+    if (bytes <= 0 && style.zeroAsWord)
         return QStringLiteral("零 KB");
+    if (bytes < 1000)
+        return QString::number(qMax<qint64>(bytes, 0)) + QStringLiteral(" 字节");
     if (bytes < 1000)
         return QString::number(bytes) + QStringLiteral(" 字节");
     const qsizetype last = largest == ByteUnit::gigabyte ? 2 : qsizetype(std::size(kUnits)) - 1;
@@ -31,7 +39,10 @@ QString byteCountText(qint64 bytes, ByteUnit largest)
         const double factor = std::pow(10.0, unit.decimals);
         if (std::round(value * factor) / factor >= 1000.0 && i < last)
             continue;
-        QString text = QLocale(QLocale::English).toString(value, 'f', unit.decimals);
+        QLocale locale(QLocale::English);
+        if (!style.groupsThousands)
+            locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString text = locale.toString(value, 'f', unit.decimals);
         if (unit.decimals > 0) {
             while (text.endsWith(QLatin1Char('0')))
                 text.chop(1);

@@ -12,3 +12,13 @@ enum class ByteUnit { gigabyte, petabyte };
 // ("1 MB" for 999,600 bytes). At the largest unit the number grows on, with thousands grouped
 // ("3,000 GB").
 QString byteCountText(qint64 bytes, ByteUnit largest = ByteUnit::petabyte);
+
+// The same text with its variations: the largest unit, nothing written "0 字节" rather than
+// "零 KB", and the number at the largest unit without thousands grouped ("1099.51 GB").
+struct ByteCountStyle
+{
+    ByteUnit largest = ByteUnit::petabyte;
+    bool zeroAsWord = true;
+    bool groupsThousands = true;
+};
+QString byteCountText(qint64 bytes, const ByteCountStyle &style);

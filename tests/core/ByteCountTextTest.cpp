@@ -49,3 +49,23 @@ TEST(ByteCountText, StopsAtTheLargestUnitAsked)
         EXPECT_EQ(byteCountText(c.bytes, ByteUnit::gigabyte), QString::fromUtf8(c.text))
             << c.bytes;
 }
+
+TEST(ByteCountText, PlainStyleWritesNothingInBytesAndGroupsNoThousands)
+{
+    const ByteCountStyle plain { ByteUnit::gigabyte, false, false };
+    const struct
+    {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {
+        { 0, "0 字节" },
+        { 999, "999 字节" },
+        { 999'500, "1 MB" },
+        { 1'099'511'627'776, "1099.51 GB" },
+        { 2'345'678'000'000'000, "2345678 GB" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(byteCountText(c.bytes, plain), QString::fromUtf8(c.text)) << c.bytes;
+    // The default style is unchanged.
+    EXPECT_EQ(byteCountText(0), QStringLiteral("零 KB"));
+}
