@@ -6,6 +6,7 @@
 #include "features/devtools/views/DevToolsFeatureViews.h"
 #include "features/downloads/views/DownloadsFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
+#include "features/imagetools/views/ImageToolsFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
 #include "features/pdftools/views/PdfToolsFeatureViews.h"
@@ -37,6 +38,7 @@ const QList<Feature> &all()
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
+        ImageToolsFeatureViews::feature(),
         DevToolsFeatureViews::feature(),
         PdfToolsFeatureViews::feature(),
         MindMapFeatureViews::feature(),

@@ -10,6 +10,7 @@
 #include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
+#include "features/imagetools/views/ImageToolsScenes.h"
 #include "features/flowchart/FlowchartRepository.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/mindmap/MindMapViewModel.h"
@@ -641,6 +642,14 @@ QList<Scene> all(MainWindow &window)
             { showSection(NavSection::devTools),
                 [&window, name] { DevToolsScenes::setUp(window.rootView()->currentPage(), name); } },
             showWindow, [&window] { DevToolsScenes::leave(window.rootView()->currentPage()); } });
+    }
+
+    // The image tools on each tab with three images queued and two in the stitch list.
+    for (const QString &name : ImageToolsScenes::names()) {
+        scenes.append({ QStringLiteral("imagetools-") + name,
+            { showSection(NavSection::imageTools),
+                [&window, name] { ImageToolsScenes::setUp(stateOf(window), name); } },
+            showWindow, [&window] { ImageToolsScenes::leave(stateOf(window)); } });
     }
 
     // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes

@@ -3,6 +3,7 @@
 #include "state/FileHandOff.h"
 
 #include "features/downloads/DownloadsViewModel.h"
+#include "features/imagetools/ImageToolsViewModel.h"
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
@@ -220,23 +221,63 @@ void KeloState::rememberDownloadsScrollOffset(const QString &folder, double offs
         downloads->rememberScrollOffset(folder, offset);
 }
 
+void KeloState::closeImagePreviews()
+{
+    if (auto *memos = findViewModel<MemosViewModel>())
+        memos->setImagePreviewModalOpen(false);
+    if (auto *downloads = findViewModel<DownloadsViewModel>())
+        downloads->setPreviewOpen(DownloadPreviewModal::galleryImage, false);
+}
+
 void KeloState::openImageInEditor(const QUrl &file)
 {
-    Q_UNUSED(file);
-    // Without the image editor there is nothing to open the file in: say so and stay.
-    showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
+    auto *images = findViewModel<ImageToolsViewModel>();
+    if (!images) {
+        // Without the image editor there is nothing to open the file in: say so and stay.
+        showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
+        return;
+    }
+    closeImagePreviews();
+    images->loadImage(file);
+    images->setSelectedTab(ImageToolTab::editor);
+    setSelectedNav(NavSection::imageTools);
 }
 
 void KeloState::sendFilesToBatchStudio(const QList<QUrl> &files)
 {
-    if (handOffProceeds(*this, FileHandOff::Receiver::batchStudio, files))
-        showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
+    handOffToImageTools(FileHandOff::Receiver::batchStudio, files);
 }
 
 void KeloState::sendFilesToStitchStudio(const QList<QUrl> &files)
 {
-    if (handOffProceeds(*this, FileHandOff::Receiver::stitchStudio, files))
+    handOffToImageTools(FileHandOff::Receiver::stitchStudio, files);
+}
+
+void KeloState::handOffToImageTools(FileHandOff::Receiver receiver, const QList<QUrl> &files)
+{
+    if (!handOffProceeds(*this, receiver, files))
+        return;
+    auto *images = findViewModel<ImageToolsViewModel>();
+    if (!images) {
         showToast(QStringLiteral("图片工具尚未就绪"), ToastKind::warning);
+        return;
+    }
+    const FileHandOff::Plan plan = FileHandOff::plan(receiver, files);
+    closeImagePreviews();
+    // The hand-off's own toast follows the view model's count, so it is the one left in view.
+    QPointer<KeloState> self(this);
+    const auto done = [self, toast = plan.toast] {
+        if (self)
+            self->showToast(toast);
+    };
+    if (receiver == FileHandOff::Receiver::batchStudio) {
+        images->addBatchFiles(plan.accepted, done);
+        images->setSelectedTab(ImageToolTab::batch);
+    } else {
+        images->addStitchImages(plan.accepted, done);
+        images->setSelectedTab(ImageToolTab::stitch);
+    }
+    setSelectedNav(NavSection::imageTools);
 }
 
 void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/FileHandOff.h"
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
 
@@ -130,6 +131,8 @@ private:
     QObject &requiredViewModel(const QMetaObject &type) const;
     void wireChildren();
     void wireHandOffs();
+    void closeImagePreviews();
+    void handOffToImageTools(FileHandOff::Receiver receiver, const QList<QUrl> &files);
     void subscribeToThemeManager();
     void notifyNavSections();
 

@@ -99,12 +99,10 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
              TestSupport::allowWrites("memos");
          },
             QStringLiteral("保存笔记失败"), ToastKind::warning },
-        { [&] { state.sendFilesToBatchStudio({ image }); }, QStringLiteral("图片工具尚未就绪"),
-            ToastKind::warning },
-        { [&] { state.sendFilesToStitchStudio({ image }); }, QStringLiteral("图片工具尚未就绪"),
-            ToastKind::warning },
-        { [&] { state.openImageInEditor(image); }, QStringLiteral("图片工具尚未就绪"),
-            ToastKind::warning },
+        { [&] { state.sendFilesToBatchStudio({ image }); },
+            QStringLiteral("已将 1 张图片导入批量处理工坊"), ToastKind::success },
+        { [&] { state.sendFilesToStitchStudio({ image }); },
+            QStringLiteral("已将 1 张图片导入拼图工坊"), ToastKind::success },
         { [&] { state.sendFilesToImageToPdf({ image }); }, QStringLiteral("PDF 工具尚未就绪"),
             ToastKind::warning },
         { [&] {

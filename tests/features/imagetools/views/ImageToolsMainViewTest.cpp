@@ -1,0 +1,159 @@
+// The image tools page as a person uses it: the tab switcher, the queue badges and the one
+// studio that exists for the selected tab.
+#include "features/imagetools/views/ImageToolsMainView.h"
+#include "features/imagetools/ImageToolsFeature.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/ImageToolsScenes.h"
+
+#include "core/Theme.h"
+#include "state/KeloState.h"
+#include "support/Screenshots.h"
+#include "support/Waiting.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageToolsPage : public ::testing::Test
+{
+protected:
+    ImageToolsViewModel &vm() { return state.viewModel<ImageToolsViewModel>(); }
+
+    static ImageBatchItem batchItem()
+    {
+        ImageBatchItem item;
+        item.originalName = QStringLiteral("a.png");
+        return item;
+    }
+
+    static StitchImageItem stitchItem()
+    {
+        StitchImageItem item;
+        item.image = QImage(10, 10, QImage::Format_ARGB32);
+        return item;
+    }
+
+    KeloState state { { ImageToolsFeature::model() } };
+};
+
+TEST_F(ImageToolsPage, BadgesCountTheQueueOfTheTabInView)
+{
+    ImageToolsMainView page(state);
+    page.resize(1000, 700);
+    page.show();
+    EXPECT_EQ(page.badgeText(), QString());
+    vm().setBatchItems({ batchItem(), batchItem(), batchItem() });
+    EXPECT_EQ(page.badgeText(), QStringLiteral("3 张排队中"));
+    vm().setSelectedTab(ImageToolTab::editor);
+    EXPECT_EQ(page.badgeText(), QString());
+    vm().setSelectedTab(ImageToolTab::stitch);
+    EXPECT_EQ(page.badgeText(), QString());
+    vm().setStitchItems({ stitchItem() });
+    EXPECT_EQ(page.badgeText(), QStringLiteral("1 张拼接中"));
+}
+
+TEST_F(ImageToolsPage, ClickingATabsPaddingSelectsItAndBuildsOnlyItsStudio)
+{
+    ImageToolsMainView page(state);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QPointer<QWidget> batchStudio = page.studio();
+    ASSERT_TRUE(batchStudio);
+
+    const QRectF stitchTab = page.tabRect(ImageToolTab::stitch);
+    // The left padding, clear of the icon and the label.
+    QTest::mouseClick(page.bar(), Qt::LeftButton, {},
+        QPoint(int(stitchTab.left() + 4), int(stitchTab.center().y())));
+    EXPECT_EQ(vm().selectedTab(), ImageToolTab::stitch);
+    EXPECT_EQ(page.studioTab(), ImageToolTab::stitch);
+    TestSupport::settle();
+    EXPECT_FALSE(batchStudio);
+
+    const QRectF editorTab = page.tabRect(ImageToolTab::editor);
+    QTest::mouseClick(page.bar(), Qt::LeftButton, {}, editorTab.center().toPoint());
+    EXPECT_EQ(page.studioTab(), ImageToolTab::editor);
+    // Between the tabs' switcher and the bar's end nothing is hit.
+    QTest::mouseClick(page.bar(), Qt::LeftButton, {}, QPoint(page.width() - 10, 22));
+    EXPECT_EQ(vm().selectedTab(), ImageToolTab::editor);
+    EXPECT_EQ(page.findChildren<QWidget *>().contains(page.studio()), true);
+}
+
+TEST_F(ImageToolsPage, ATabSetByTheViewModelSwitchesThePageAndTheTabIsKept)
+{
+    vm().setSelectedTab(ImageToolTab::stitch);
+    {
+        ImageToolsMainView page(state);
+        EXPECT_EQ(page.studioTab(), ImageToolTab::stitch);
+        vm().setSelectedTab(ImageToolTab::editor);
+        EXPECT_EQ(page.studioTab(), ImageToolTab::editor);
+    }
+    ImageToolsMainView again(state);
+    EXPECT_EQ(again.studioTab(), ImageToolTab::editor);
+}
+
+TEST_F(ImageToolsPage, LooksRightOnEachTabInLightAndDark)
+{
+    ImageToolsMainView page(state);
+    page.resize(1100, 720);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        ThemeManager::shared().setAppearanceMode(mode);
+        for (const QString &name : ImageToolsScenes::names()) {
+            ImageToolsScenes::setUp(state, name);
+            TestSupport::settle();
+            const QString shot = TestSupport::saveScreenshot(&page,
+                QStringLiteral("imagetools-") + name
+                    + (mode == AppearanceMode::dark ? QStringLiteral("-dark") : QString()));
+            EXPECT_FALSE(shot.isEmpty());
+            // The bar is the card colour; the page below it the panel colour.
+            EXPECT_EQ(
+                TestSupport::pixel(&page, QPoint(page.width() - 5, 5)), Theme::cardBackground());
+        }
+        ImageToolsScenes::leave(state);
+    }
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+}
+
+TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
+{
+    KeloState state({ ImageToolsFeature::model() });
+    const QString picture = QDir::temp().filePath(QStringLiteral("handoff-picture.png"));
+    QImage image(12, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    QStringList toasts;
+    QObject::connect(&state, &KeloState::toastChanged, [&] {
+        if (state.isToastVisible() && (toasts.isEmpty() || toasts.last() != state.toastMessage()))
+            toasts.append(state.toastMessage());
+    });
+    state.sendFilesToBatchStudio(
+        { QUrl::fromLocalFile(picture), QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt")) });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("已成功添加 1 张待处理图片"),
+            QStringLiteral("已将 1 张图片导入批量处理 (已过滤 1 个非图片文件)") }));
+    ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::batch);
+    EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
+
+    toasts.clear();
+    state.setSelectedNav(NavSection::memos);
+    state.sendFilesToStitchStudio({ QUrl::fromLocalFile(picture) });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return toasts.size() == 2; }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已将 1 张图片导入拼图工坊"));
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::stitch);
+    EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
+
+    state.openImageInEditor(QUrl::fromLocalFile(picture));
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.currentEditorImage().isNull(); }));
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(12, 8));
+    QFile::remove(picture);
+}
+
+} // namespace
