@@ -487,7 +487,8 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     gallery->sendSelectedToStitch();
     EXPECT_FALSE(gallery->selection().isSelectionMode());
     EXPECT_EQ(gallery->selection().selectedCount(), 0);
-    EXPECT_FALSE(state.toastMessage().isEmpty());
+    // The hand-off reports once the stitch list has read the images.
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !state.toastMessage().isEmpty(); }));
     TestSupport::waitFor([&] { return !gallery->isSelectionBarShown(); });
     EXPECT_FALSE(gallery->isSelectionBarShown());
 
