@@ -246,6 +246,21 @@ std::vector<qsizetype> DownloadsViewModel::sortedIndices(std::vector<qsizetype> 
 {
     const QList<DownloadItem> &items = m_downloadFiles;
     const bool hasKeys = m_listing && m_listing->items.size() == items.size();
+    const bool byName = m_downloadSortOption == DownloadSortOption::name;
+    if (hasKeys && (byName || m_downloadSortOption == DownloadSortOption::kind)) {
+        // The keys made with the listing: one comparison of bytes each.
+        const std::vector<QCollatorSortKey> &keys
+            = byName ? m_listing->nameKeys : m_listing->kindKeys;
+        if (m_downloadSortOrder == DownloadSortOrder::descending)
+            std::stable_sort(indices.begin(), indices.end(), [&keys](qsizetype a, qsizetype b) {
+                return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
+            });
+        else
+            std::stable_sort(indices.begin(), indices.end(), [&keys](qsizetype a, qsizetype b) {
+                return keys[size_t(b)].compare(keys[size_t(a)]) < 0;
+            });
+        return indices;
+    }
     auto descendingBefore = [&](qsizetype a, qsizetype b) {
         const DownloadItem &x = items[a];
         const DownloadItem &y = items[b];
