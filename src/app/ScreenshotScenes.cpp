@@ -27,6 +27,10 @@
 #include "features/requirements/views/NewIssueSheet.h"
 #include "features/servicemonitor/ProcessControlService.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "features/settings/SettingsPageModel.h"
+#include "features/settings/views/AboutSection.h"
+#include "features/settings/views/LegalDocumentSheet.h"
+#include "features/settings/views/SettingsMainView.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/timetracker/views/TimeEntryDetailDrawerView.h"
@@ -314,6 +318,36 @@ QList<Scene> all(MainWindow &window)
             ToastView *toast = window.rootView()->toast();
             toast->setState(QString(), false);
             toast->finishTransition();
+        } });
+
+    // The settings page's about and storage tabs, and the privacy policy over the about tab.
+    const auto settingsTab = [&window](SettingsTab tab) {
+        return [&window, tab] {
+            if (auto *page = pageOf<SettingsMainView>(window))
+                page->model().selectTab(tab);
+        };
+    };
+    for (const auto &[name, tab] : { std::pair { "settings-about", SettingsTab::about },
+             std::pair { "settings-storage", SettingsTab::storage } }) {
+        scenes.append({ QString::fromLatin1(name), { showSection(NavSection::settings), settingsTab(tab) },
+            showWindow, settingsTab(SettingsTab::appearance) });
+    }
+    scenes.append({ QStringLiteral("settings-legal-privacy"),
+        { showSection(NavSection::settings), settingsTab(SettingsTab::about),
+            [&window] {
+                auto *page = pageOf<SettingsMainView>(window);
+                if (auto *about = page ? qobject_cast<AboutSection *>(page->section()) : nullptr)
+                    about->openDocument(QStringLiteral("privacy"));
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<LegalDocumentSheet *>())
+                return sheet;
+            return &window;
+        },
+        [&window, settingsTab] {
+            if (auto *sheet = window.findChild<LegalDocumentSheet *>())
+                sheet->close();
+            settingsTab(SettingsTab::appearance)();
         } });
 
     // The palette picker: every row's three dots, the first one edged.

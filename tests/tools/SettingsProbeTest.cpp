@@ -1,0 +1,51 @@
+// kelo-probe's settings verbs run as a person would from a shell: the laboratory flag stays
+// between runs, and the ten-tap switch counts at the times given.
+#include "support/ProbeProcess.h"
+
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+nlohmann::json run(const QString &home, const QStringList &args)
+{
+    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
+    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+}
+
+} // namespace
+
+TEST(SettingsProbe, TheLaboratoryFlagOutlivesTheRun)
+{
+    QTemporaryDir home;
+    const nlohmann::json unlocked = run(home.path(), { "settings", "page", "appear", "unlock" });
+    EXPECT_EQ(unlocked[1]["selectedTab"], "laboratory");
+    EXPECT_EQ(unlocked[1]["visibleTabs"].size(), 6u);
+    EXPECT_EQ(unlocked[1]["toast"], "🧪 实验室功能已动态开启");
+
+    const nlohmann::json next = run(home.path(), { "settings", "page", "appear", "select", "laboratory", "close-lab" });
+    EXPECT_EQ(next[0]["isLaboratoryEnabled"], true);
+    EXPECT_EQ(next[2]["selectedTab"], "about");
+    EXPECT_EQ(next[2]["visibleTabs"].size(), 5u);
+    EXPECT_EQ(next[2]["toast"], "已退出并关闭实验室");
+}
+
+TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
+{
+    QTemporaryDir home;
+    QStringList args { "settings", "taps" };
+    for (int i = 0; i < 11; ++i)
+        args << QString::number(i * 0.2);
+    args << "--no-callback";
+    const nlohmann::json answer = run(home.path(), args);
+    ASSERT_EQ(answer["taps"].size(), 11u);
+    EXPECT_EQ(answer["taps"][5]["hint"], "再连续点击 4 次开启实验室");
+    EXPECT_EQ(answer["taps"][9]["unlocked"], true);
+    EXPECT_EQ(answer["taps"][9]["alert"], true);
+    EXPECT_EQ(answer["taps"][10]["count"], 1);
+    EXPECT_EQ(answer["page"]["isLaboratoryEnabled"], false);
+}

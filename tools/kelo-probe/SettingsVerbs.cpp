@@ -1,0 +1,169 @@
+// kelo-probe settings page STEP... | taps SECONDS... [--no-callback] |
+//                 storage [--folder PATH] [--bytes N...] | legal NAME
+// The settings page driven as the window drives it: its tabs and the laboratory flag (steps
+// appear, select TAB, unlock, close-lab, wait MS), the icon's ten-tap switch at given times, the
+// storage card's figures, and the legal documents with their stylesheets.
+#include "ProbeSession.h"
+
+#include "features/settings/AboutTexts.h"
+#include "features/settings/LaboratoryUnlockCounter.h"
+#include "features/settings/SettingsFeature.h"
+#include "features/settings/SettingsPageModel.h"
+#include "features/settings/StorageSummary.h"
+
+#include "core/DatabaseManager.h"
+#include "platform/Preferences.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+nlohmann::ordered_json pageJson(const SettingsPageModel &model, const KeloState &state)
+{
+    nlohmann::ordered_json tabs = nlohmann::ordered_json::array();
+    for (SettingsTab tab : model.visibleTabs()) {
+        tabs.push_back({ { "id", Probe::utf8(rawValue(tab)) }, { "title", Probe::utf8(title(tab)) },
+            { "icon", Probe::utf8(iconName(tab)) } });
+    }
+    return { { "visibleTabs", tabs }, { "selectedTab", Probe::utf8(rawValue(model.selectedTab())) },
+        { "isLaboratoryEnabled", model.isLaboratoryEnabled() }, { "toast", Probe::toast(state) } };
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int page(const QStringList &steps)
+{
+    ProbeSession session({ SettingsFeature::model() });
+    SettingsPageModel model(Preferences::shared());
+    model.onShowToast = [&session](const QString &message, ToastKind kind) {
+        session.state().showToast(message, kind);
+    };
+    nlohmann::ordered_json results = nlohmann::ordered_json::array();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &step = steps[i];
+        nlohmann::ordered_json entry { { "step", Probe::utf8(step) } };
+        if (step == QLatin1String("appear")) {
+            model.appear();
+        } else if (step == QLatin1String("unlock")) {
+            model.unlockLaboratory();
+        } else if (step == QLatin1String("close-lab")) {
+            model.closeLaboratory();
+        } else if (step == QLatin1String("select") && i + 1 < steps.size()) {
+            const std::optional<SettingsTab> tab = settingsTabFromRaw(steps[++i]);
+            if (!tab)
+                return Probe::fail(QStringLiteral("no such tab: ") + steps[i]);
+            entry["step"] = Probe::utf8(step + QLatin1Char(' ') + steps[i]);
+            model.selectTab(*tab);
+        } else if (step == QLatin1String("wait") && i + 1 < steps.size()) {
+            bool ok = false;
+            const int ms = steps[++i].toInt(&ok);
+            if (!ok || ms < 0)
+                return Probe::fail(QStringLiteral("not a wait in ms: ") + steps[i]);
+            entry["step"] = Probe::utf8(step + QLatin1Char(' ') + steps[i]);
+            wait(ms);
+        } else {
+            return Probe::fail(QStringLiteral("unknown step: ") + step);
+        }
+        const nlohmann::ordered_json pageState = pageJson(model, session.state());
+        entry.update(pageState);
+        results.push_back(entry);
+    }
+    Probe::print(results);
+    return 0;
+}
+
+int taps(QStringList args)
+{
+    const bool withCallback = !args.removeAll(QStringLiteral("--no-callback"));
+    ProbeSession session({ SettingsFeature::model() });
+    SettingsPageModel model(Preferences::shared());
+    model.onShowToast = [&session](const QString &message, ToastKind kind) {
+        session.state().showToast(message, kind);
+    };
+    model.appear();
+    qint64 now = 0;
+    LaboratoryUnlockCounter counter([&now] { return now; });
+    nlohmann::ordered_json tapList = nlohmann::ordered_json::array();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        const double seconds = args[i].toDouble(&ok);
+        if (!ok)
+            return Probe::fail(QStringLiteral("not a time in seconds: ") + args[i]);
+        now = qint64(std::llround(seconds * 1000));
+        const LaboratoryUnlockCounter::Tap tap = counter.tap();
+        bool alert = false;
+        if (tap.unlocked) {
+            if (withCallback)
+                model.unlockLaboratory();
+            else
+                alert = true;
+        }
+        tapList.push_back({ { "tap", i + 1 }, { "count", tap.count },
+            { "hint", tap.hint.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Probe::utf8(tap.hint)) },
+            { "unlocked", tap.unlocked }, { "alert", alert } });
+    }
+    Probe::print({ { "taps", tapList }, { "page", pageJson(model, session.state()) } });
+    return 0;
+}
+
+int storage(const QStringList &args)
+{
+    const qsizetype bytesAt = args.indexOf(QStringLiteral("--bytes"));
+    if (bytesAt >= 0) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (qsizetype i = bytesAt + 1; i < args.size() && !args[i].startsWith(QLatin1String("--")); ++i) {
+            bool ok = false;
+            const qint64 bytes = args[i].toLongLong(&ok);
+            if (!ok)
+                return Probe::fail(QStringLiteral("not a byte count: ") + args[i]);
+            list.push_back({ { "bytes", bytes }, { "text", Probe::utf8(StorageSummary::sizeText(bytes)) },
+                { "fill", StorageSummary::fill(bytes) } });
+        }
+        Probe::print(list);
+        return 0;
+    }
+    const QString folder
+        = Probe::option(args, QStringLiteral("--folder")).value_or(DatabaseManager::shared().baseDirectory());
+    const qint64 size = DatabaseManager::storageSizeOf(folder);
+    Probe::print({ { "folder", Probe::utf8(folder) }, { "size", size },
+        { "sizeText", Probe::utf8(StorageSummary::sizeText(size)) }, { "fill", StorageSummary::fill(size) } });
+    return 0;
+}
+
+int legal(const QStringList &args)
+{
+    const QString name = args.value(0);
+    const LegalDocument document = LegalDocuments::fromFileName(name);
+    Probe::print({ { "title", Probe::utf8(LegalDocuments::sheetTitle(document)) },
+        { "fileName", Probe::utf8(name) }, { "html", Probe::utf8(LegalDocuments::html(name)) },
+        { "css",
+            { { "light", Probe::utf8(LegalDocuments::styleSheet(false)) },
+                { "dark", Probe::utf8(LegalDocuments::styleSheet(true)) } } } });
+    return 0;
+}
+
+const ProbeVerb kSettings { "settings",
+    "settings page STEP... | taps SECONDS... [--no-callback] | storage [--folder PATH] [--bytes N...] | legal NAME",
+    [](const QStringList &args) {
+        const QString sub = args.value(0);
+        const QStringList rest = args.mid(1);
+        if (sub == QLatin1String("page"))
+            return page(rest);
+        if (sub == QLatin1String("taps"))
+            return taps(rest);
+        if (sub == QLatin1String("storage"))
+            return storage(rest);
+        if (sub == QLatin1String("legal"))
+            return legal(rest);
+        return Probe::fail(QStringLiteral("unknown settings verb: ") + sub);
+    } };
+
+} // namespace
