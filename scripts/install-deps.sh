@@ -15,8 +15,8 @@ packages=(
     libxcb1-dev
     # Qt's own texts (file dialogs, text fields' context menus) in Chinese
     qt6-translations-l10n
-    # storage, JSON, archives, images
-    libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libheif-dev
+    # storage, JSON, archives (and the XML of workbooks), images
+    libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libxml2-dev libheif-dev
     # kelo_host: image downloads, Unicode; the developer tools: dates (ICU), digests (libcrypto)
     libcurl4-openssl-dev libicu-dev libssl-dev
     # PDF editing; the qpdf tool is the PDF tools' benchmark peer and checks their files

@@ -10,6 +10,7 @@
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
 #include "features/pdftools/views/PdfToolsFeatureViews.h"
+#include "features/previews/views/PreviewsFeatureViews.h"
 #include "features/quickview/views/QuickViewFeatureViews.h"
 #include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/servicemonitor/views/ServiceMonitorFeatureViews.h"
@@ -34,6 +35,7 @@ const QList<Feature> &all()
         ServiceMonitorFeatureViews::feature(),
         MemosFeatureViews::feature(),
         DownloadsFeatureViews::feature(),
+        PreviewsFeatureViews::feature(),
         BinaryFeatureViews::feature(),
         CalendarFeatureViews::feature(),
         TodosFeatureViews::feature(),

@@ -7,6 +7,7 @@
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/previews/PreviewsViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
 #include "core/Theme.h"
@@ -131,6 +132,11 @@ void KeloState::wireHandOffs()
 void KeloState::subscribeToThemeManager()
 {
     connect(&ThemeManager::shared(), &ThemeManager::changed, this, &KeloState::changed);
+}
+
+void KeloState::openPreview(PreviewKind kind, const QString &path)
+{
+    viewModel<PreviewsViewModel>().openPreview(kind, PreviewFile::atPath(path));
 }
 
 void KeloState::openTodoDetail(const TodoItem &todo)

@@ -5,6 +5,7 @@
 #include "state/NavigationSections.h"
 
 #include "features/memos/MemoStatisticsModel.h"
+#include "features/previews/PreviewKind.h"
 
 #include "core/FeatureModel.h"
 #include "core/ToastKind.h"
@@ -93,6 +94,9 @@ public:
     // The scroll offset of a downloads folder, as the list reports it; ignored while that list
     // loads.
     void rememberDownloadsScrollOffset(const QString &folder, double offset);
+
+    // Lays the preview of that kind over the window for the file at path: the one way in.
+    void openPreview(PreviewKind kind, const QString &path);
 
     // Hand-offs to the image and PDF tools; they switch the page and report in a toast. When
     // they proceed they close the downloads image preview (stitching also clears the downloads

@@ -1,0 +1,170 @@
+// The spreadsheet reader against the least any reader must do in the same process:
+// - a 50 MB quoted CSV (500,000 rows of 10 fields) against reading its bytes, decoding them with
+//   ICU and splitting the text at line feeds; target: csvVsBaseline <= 3;
+// - a workbook of 200,000 cells (shared strings and numbers) against reading its members through
+//   libzip and one bare xmlTextReader pass over each; target: xlsxVsBaseline <= 2.
+// The files are made in a temporary folder when the bench starts. Each iteration times the
+// baseline and the reader one after the other, so both see the same load.
+// Run: build/bench/SpreadsheetReaderBench
+#include "features/previews/SpreadsheetReaderService.h"
+
+#include "core/text/TextEncoding.h"
+#include "core/text/TextEncodingDetector.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+struct Files
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    QString csv;
+    QString xlsx;
+};
+
+Files &files()
+{
+    static Files instance;
+    if (instance.folder)
+        return instance;
+    instance.folder = std::make_unique<QTemporaryDir>();
+    instance.csv = instance.folder->filePath(QStringLiteral("orders.csv"));
+    QFile csv(instance.csv);
+    if (!csv.open(QIODevice::WriteOnly))
+        qFatal("cannot write the CSV");
+    QByteArray chunk;
+    for (int row = 0; row <= 500000; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if (column > 0)
+                chunk += ',';
+            chunk += row == 0 ? QStringLiteral("\"列%1\"").arg(column).toUtf8()
+                              : QStringLiteral("\"订单 %1, 项 %2\"").arg(row).arg(column).toUtf8();
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            csv.write(chunk);
+            chunk.clear();
+        }
+    }
+    csv.write(chunk);
+    csv.close();
+
+    instance.xlsx = instance.folder->filePath(QStringLiteral("cells.xlsx"));
+    QByteArray sheet = "<?xml version=\"1.0\"?><worksheet "
+                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QByteArray shared = "<?xml version=\"1.0\"?><sst "
+                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    for (int i = 0; i < 1000; ++i)
+        shared += "<si><t>名称 " + QByteArray::number(i) + "</t></si>";
+    shared += "</sst>";
+    const char *letters[] = { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J" };
+    for (int row = 1; row <= 20000; ++row) {
+        sheet += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (int column = 0; column < 10; ++column) {
+            const QByteArray reference = letters[column] + QByteArray::number(row);
+            if (column % 2 == 0)
+                sheet += "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number((row + column) % 1000) + "</v></c>";
+            else
+                sheet += "<c r=\"" + reference + "\"><v>" + QByteArray::number(row * 10 + column) + "</v></c>";
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    int error = 0;
+    zip_t *zip = zip_open(instance.xlsx.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static QByteArray keptSheet;
+    static QByteArray keptShared;
+    keptSheet = sheet;
+    keptShared = shared;
+    zip_file_add(zip, "xl/worksheets/sheet1.xml",
+        zip_source_buffer(zip, keptSheet.constData(), zip_uint64_t(keptSheet.size()), 0), 0);
+    zip_file_add(zip, "xl/sharedStrings.xml",
+        zip_source_buffer(zip, keptShared.constData(), zip_uint64_t(keptShared.size()), 0), 0);
+    if (zip_close(zip) != 0)
+        qFatal("cannot write the workbook");
+    return instance;
+}
+
+qint64 csvBaseline(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const std::optional<QString> text = TextEncodingDetector::decode(bytes, TextEncoding::utf8());
+    qint64 lines = 0;
+    for (const QStringView line : QStringView(*text).tokenize(u'\n'))
+        lines += line.isEmpty() ? 0 : 1;
+    return lines;
+}
+
+qint64 xlsxBaseline(const QString &path)
+{
+    int error = 0;
+    zip_t *zip = zip_open(path.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    qint64 nodes = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_file_t *member = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        QByteArray bytes;
+        char buffer[1 << 16];
+        zip_int64_t count;
+        while ((count = zip_fread(member, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, qsizetype(count));
+        zip_fclose(member);
+        xmlTextReaderPtr reader = xmlReaderForMemory(
+            bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        while (xmlTextReaderRead(reader) == 1)
+            ++nodes;
+        xmlFreeTextReader(reader);
+    }
+    zip_discard(zip);
+    return nodes;
+}
+
+template<typename Baseline>
+void compare(benchmark::State &state, const QString &path, Baseline baseline, const char *ratioName)
+{
+    double baselineMs = 0;
+    double readerMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(baseline(path));
+        baselineMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const SpreadsheetReadResult result = SpreadsheetReaderService::readSpreadsheet(path);
+        readerMs += double(timer.nsecsElapsed()) / 1e6;
+        if (result.error)
+            state.SkipWithError(result.error->message.toStdString().c_str());
+        benchmark::DoNotOptimize(result.tables.size());
+    }
+    const double runs = double(state.iterations());
+    state.counters["baselineMs"] = baselineMs / runs;
+    state.counters["readerMs"] = readerMs / runs;
+    state.counters[ratioName] = readerMs / baselineMs;
+}
+
+void BM_QuotedCsv(benchmark::State &state)
+{
+    compare(state, files().csv, csvBaseline, "csvVsBaseline");
+}
+
+void BM_Workbook(benchmark::State &state)
+{
+    compare(state, files().xlsx, xlsxBaseline, "xlsxVsBaseline");
+}
+
+} // namespace
+
+BENCHMARK(BM_QuotedCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,262 @@
+#include "features/previews/PreviewsViewModel.h"
+
+#include "features/previews/SpreadsheetReaderService.h"
+
+#include "core/ViewModelProperty.h"
+#include "core/text/TextPreview.h"
+#include "platform/FileManager.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+PreviewsViewModel::PreviewsViewModel(QObject *parent)
+    : QObject(parent)
+{ }
+
+PreviewsViewModel::~PreviewsViewModel() = default;
+
+void PreviewsViewModel::showToast(const QString &message, ToastKind kind)
+{
+    if (onShowToast)
+        onShowToast(message, kind);
+}
+
+void PreviewsViewModel::openPreview(PreviewKind kind, const PreviewFile &file)
+{
+    switch (kind) {
+    case PreviewKind::text:
+        openTextPreview(file);
+        return;
+    case PreviewKind::json:
+        openJsonPreview(file);
+        return;
+    case PreviewKind::spreadsheet:
+        openSpreadsheetPreview(file);
+        return;
+    default:
+        break;
+    }
+    PlainPreview &preview = m_plainPreviews[kind];
+    preview.item = file;
+    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    preview.isOpen = true;
+    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+}
+
+void PreviewsViewModel::closePreview(PreviewKind kind)
+{
+    switch (kind) {
+    case PreviewKind::text:
+        closeTextPreview();
+        return;
+    case PreviewKind::json:
+        closeJsonPreview();
+        return;
+    case PreviewKind::spreadsheet:
+        closeSpreadsheetPreview();
+        return;
+    default:
+        break;
+    }
+    PlainPreview &preview = m_plainPreviews[kind];
+    preview.isOpen = false;
+    if (kind != PreviewKind::image)
+        preview.item.reset();
+    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+}
+
+bool PreviewsViewModel::isPreviewOpen(PreviewKind kind) const
+{
+    switch (kind) {
+    case PreviewKind::text:
+        return m_isTextPreviewModalOpen;
+    case PreviewKind::json:
+        return m_isJsonPreviewModalOpen;
+    case PreviewKind::spreadsheet:
+        return m_isSpreadsheetPreviewModalOpen;
+    default:
+        break;
+    }
+    const auto found = m_plainPreviews.find(kind);
+    return found != m_plainPreviews.end() && found->second.isOpen;
+}
+
+std::optional<PreviewFile> PreviewsViewModel::previewItem(PreviewKind kind) const
+{
+    switch (kind) {
+    case PreviewKind::text:
+        return m_previewingTextItem;
+    case PreviewKind::json:
+        return m_previewingJsonItem;
+    case PreviewKind::spreadsheet:
+        return m_previewingSpreadsheetItem;
+    default:
+        break;
+    }
+    const auto found = m_plainPreviews.find(kind);
+    return found != m_plainPreviews.end() ? found->second.item : std::nullopt;
+}
+
+// ---- text ----
+
+void PreviewsViewModel::openTextPreview(const PreviewFile &file)
+{
+    m_previewingTextItem = file;
+    m_isTextPreviewLoading = true;
+    m_isTextPreviewModalOpen = true;
+    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+    startTextRead(file, std::nullopt);
+}
+
+void PreviewsViewModel::reloadTextPreview(const TextEncoding &encoding)
+{
+    if (!m_previewingTextItem)
+        return;
+    m_isTextPreviewLoading = true;
+    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+    startTextRead(*m_previewingTextItem, encoding);
+}
+
+void PreviewsViewModel::startTextRead(
+    const PreviewFile &file, const std::optional<TextEncoding> &encoding)
+{
+    const quint64 generation = ++m_textGeneration;
+    m_reads.run(
+        this,
+        [path = file.path, encoding] {
+            return loadTextPreview(path, textPreviewLimitBytes, encoding);
+        },
+        [this, generation](const TextPreviewResult &result) {
+            if (generation != m_textGeneration || !m_isTextPreviewModalOpen)
+                return;
+            m_previewingTextContent = result.content;
+            m_previewingTextLines = result.lines;
+            m_previewingTextEncoding = result.encodingName;
+            m_previewingCurrentEncoding = result.encoding;
+            m_previewingTextCharCount = result.charCount;
+            m_isPreviewingTextTruncated = result.isTruncated;
+            m_isTextPreviewLoading = false;
+            ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+        });
+}
+
+void PreviewsViewModel::closeTextPreview()
+{
+    ++m_textGeneration;
+    m_isTextPreviewModalOpen = false;
+    m_previewingTextItem.reset();
+    m_previewingTextContent.clear();
+    m_previewingTextLines.clear();
+    m_isTextPreviewLoading = false;
+    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+}
+
+// ---- JSON ----
+
+void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
+{
+    const quint64 generation = ++m_jsonGeneration;
+    m_previewingJsonItem = file;
+    m_previewingJsonContent.clear();
+    m_jsonErrorMessage.reset();
+    m_isJsonPreviewLoading = true;
+    m_isJsonPreviewModalOpen = true;
+    ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+    m_reads.run(
+        this,
+        [path = file.path] {
+            return loadTextPreview(path, jsonPreviewLimitBytes).content;
+        },
+        [this, generation](const QString &content) {
+            if (generation != m_jsonGeneration || !m_isJsonPreviewModalOpen)
+                return;
+            m_previewingJsonContent = content;
+            m_isJsonPreviewLoading = false;
+            ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+        });
+}
+
+void PreviewsViewModel::closeJsonPreview()
+{
+    ++m_jsonGeneration;
+    m_isJsonPreviewModalOpen = false;
+    m_previewingJsonItem.reset();
+    m_previewingJsonContent.clear();
+    m_jsonErrorMessage.reset();
+    m_isJsonPreviewLoading = false;
+    ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+}
+
+// ---- spreadsheet ----
+
+void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
+{
+    const quint64 generation = ++m_spreadsheetGeneration;
+    m_previewingSpreadsheetItem = file;
+    m_previewingSpreadsheetTables.clear();
+    m_selectedSpreadsheetSheetIndex = 0;
+    m_spreadsheetErrorMessage.reset();
+    m_isSpreadsheetPreviewLoading = true;
+    m_isSpreadsheetPreviewModalOpen = true;
+    ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+    m_reads.run(
+        this, [path = file.path] { return SpreadsheetReaderService::readSpreadsheet(path); },
+        [this, generation](const SpreadsheetReadResult &result) {
+            if (generation != m_spreadsheetGeneration || !m_isSpreadsheetPreviewModalOpen)
+                return;
+            m_isSpreadsheetPreviewLoading = false;
+            if (result.error) {
+                m_spreadsheetErrorMessage = result.error->message;
+                ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+                showToast(QStringLiteral("解析表格失败: ") + result.error->message,
+                    ToastKind::warning);
+                return;
+            }
+            m_previewingSpreadsheetTables = result.tables;
+            m_selectedSpreadsheetSheetIndex = 0;
+            ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+        });
+}
+
+void PreviewsViewModel::selectSheet(int index)
+{
+    if (index < 0 || index >= m_previewingSpreadsheetTables.size()
+        || index == m_selectedSpreadsheetSheetIndex)
+        return;
+    ViewModelProperty::set(this, m_selectedSpreadsheetSheetIndex, index,
+        &PreviewsViewModel::spreadsheetPreviewChanged);
+}
+
+void PreviewsViewModel::closeSpreadsheetPreview()
+{
+    ++m_spreadsheetGeneration;
+    m_isSpreadsheetPreviewModalOpen = false;
+    m_previewingSpreadsheetItem.reset();
+    m_previewingSpreadsheetTables.clear();
+    m_selectedSpreadsheetSheetIndex = 0;
+    m_spreadsheetErrorMessage.reset();
+    m_isSpreadsheetPreviewLoading = false;
+    ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+}
+
+// ---- the file itself ----
+
+void PreviewsViewModel::revealInFinder(const PreviewFile &file)
+{
+    if (!QFileInfo::exists(file.path)) {
+        showToast(QStringLiteral("文件不存在或无法访问: ") + file.name, ToastKind::warning);
+        return;
+    }
+    FileManager::revealItem(file.path, QFileInfo(file.path).absolutePath(),
+        [self = QPointer(this), name = file.name] {
+            if (self)
+                self->showToast(QStringLiteral("文件管理器未能打开: ") + name, ToastKind::warning);
+        });
+    showToast(QStringLiteral("已在文件管理器中定位: ") + file.name);
+}
+
+void PreviewsViewModel::openInDefaultApp(const PreviewFile &file)
+{
+    // Through the safe open: a file that could start a program is shown in the file manager.
+    FileManager::openWithDefaultApplication(file.path);
+}

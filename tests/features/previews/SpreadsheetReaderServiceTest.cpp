@@ -1,0 +1,272 @@
+#include "features/previews/SpreadsheetReaderService.h"
+
+#include "support/Paths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+namespace Reader = SpreadsheetReaderService;
+
+UniversalTableRow row(const QStringList &columns, const QStringList &cells)
+{
+    UniversalTableRow result;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        result.insert(columns.at(i), cells.value(i));
+    return result;
+}
+
+class SpreadsheetReaderServiceTest : public ::testing::Test
+{
+protected:
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
+    UniversalTableData onlyTable(const QString &path)
+    {
+        const SpreadsheetReadResult result = Reader::readSpreadsheet(path);
+        EXPECT_FALSE(result.error) << (result.error ? result.error->message.toStdString() : "");
+        EXPECT_EQ(result.tables.size(), 1);
+        return result.tables.value(0);
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(SpreadsheetReaderServiceTest, RecordsFollowTheQuotingAndLineBreakRules)
+{
+    struct Case
+    {
+        const char *text;
+        QList<QStringList> records;
+    };
+    const QList<Case> cases {
+        { "a,\"b\"\"c\",d", { { "a", "b\"c", "d" } } },
+        { "ab\"c,d\"e", { { "abc,de" } } },
+        { "\"x\ny\",z\n", { { "x\ny", "z" } } },
+        { "a\nb\rc\r\nd", { { "a" }, { "b" }, { "c" }, { "d" } } },
+        { "a\n\nb\n", { { "a" }, { "" }, { "b" } } },
+        { "\"open,\nend", { { "open,\nend" } } },
+        { "", {} },
+    };
+    for (const Case &each : cases) {
+        EXPECT_EQ(Reader::parseDelimitedRecords(QString::fromUtf8(each.text), QLatin1Char(',')),
+            each.records)
+            << each.text;
+    }
+}
+
+TEST_F(SpreadsheetReaderServiceTest, DelimiterIsCountedInTheFirstFiveLines)
+{
+    struct Case
+    {
+        const char *text;
+        char delimiter;
+    };
+    const QList<Case> cases {
+        { "a;b;c\n1;2;3", ';' },
+        { "a\tb\n1\t2", '\t' },
+        { "a\tb;c\n1\t2;3", ',' }, // tabs and semicolons tie above the commas
+        { "plain", ',' },
+        // CR LF cuts an empty piece: the fourth line's tabs are the sixth piece, past the sample.
+        { "a\r\nb\r\nc\r\nd\t\t\t", ',' },
+        { "a\u2028b\u2029c\u0085d\ve\ff\tg\t", ',' },
+    };
+    for (const Case &each : cases) {
+        EXPECT_EQ(Reader::detectDelimiter(QString::fromUtf8(each.text)), QLatin1Char(each.delimiter))
+            << each.text;
+    }
+}
+
+TEST_F(SpreadsheetReaderServiceTest, HeaderNamesAreTrimmedNumberedAndMadeUnique)
+{
+    EXPECT_EQ(Reader::uniqueColumnNames({ " 名称 ", "", "" }),
+        QStringList({ "名称", "列2", "列3" }));
+    EXPECT_EQ(Reader::uniqueColumnNames({ "A", "A", "A" }), QStringList({ "A", "A_2", "A_3" }));
+    EXPECT_EQ(Reader::uniqueColumnNames({ "A", "A", "A_2" }), QStringList({ "A", "A_2", "A_2" }));
+}
+
+TEST_F(SpreadsheetReaderServiceTest, DelimitedFilesBecomeOneTable)
+{
+    const QString path = file(QStringLiteral("report.2024.csv"),
+        QByteArray(" 名称 ,数量,,x\r\n 苹果 ,3\r\n   \r\n\r\n香蕉,4,5,6,7\r\n"));
+    const UniversalTableData table = onlyTable(path);
+    EXPECT_EQ(table.name, QStringLiteral("report.2024"));
+    const QStringList columns { "名称", "数量", "列3", "x" };
+    EXPECT_EQ(table.columns, columns);
+    EXPECT_EQ(table.rows,
+        QList<UniversalTableRow>({ row(columns, { " 苹果 ", "3", "", "" }),
+            row(columns, { "香蕉", "4", "5", "6" }) }));
+
+    // Capital extensions: CSV detects its delimiter, TSV takes the tab.
+    const UniversalTableData semicolons = onlyTable(file(QStringLiteral("Data.CSV"), "a;b\n1;2\n"));
+    EXPECT_EQ(semicolons.columns, QStringList({ "a", "b" }));
+    const UniversalTableData tabs = onlyTable(file(QStringLiteral("data.TSV"), "a,b\tc\n1,2\t3"));
+    EXPECT_EQ(tabs.columns, QStringList({ "a,b", "c" }));
+
+    const UniversalTableData headerOnly = onlyTable(file(QStringLiteral("h.csv"), "a,b\n"));
+    EXPECT_EQ(headerOnly.columns, QStringList({ "a", "b" }));
+    EXPECT_TRUE(headerOnly.rows.isEmpty());
+}
+
+TEST_F(SpreadsheetReaderServiceTest, TextThatIsNotUtf8IsDecodedAsGb18030)
+{
+    // "名称,城市\n张三,北京\n" in GB18030.
+    const QByteArray gb = QByteArray::fromHex("c3fbb3c62cb3c7cad00ad5c5c8fd2cb1b1bea90a");
+    const UniversalTableData table = onlyTable(file(QStringLiteral("gb.csv"), gb));
+    EXPECT_EQ(table.columns, QStringList({ "名称", "城市" }));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows.first().value(QStringLiteral("城市")), QStringLiteral("北京"));
+}
+
+TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirCodes)
+{
+    const QString missing = folder.filePath(QStringLiteral("gone.csv"));
+    const SpreadsheetReadResult gone = Reader::readSpreadsheet(missing);
+    ASSERT_TRUE(gone.error);
+    EXPECT_EQ(*gone.error,
+        (SpreadsheetReadError { Reader::errorDomain, -1, QStringLiteral("文件不存在: ") + missing }));
+
+    const SpreadsheetReadResult empty = Reader::readSpreadsheet(file(QStringLiteral("e.csv"), {}));
+    ASSERT_TRUE(empty.error);
+    EXPECT_EQ(*empty.error,
+        (SpreadsheetReadError {
+            Reader::errorDomain, -2, QStringLiteral("无法以支持的文本编码解析该表格文件") }));
+
+    // A sparse file just over the bound: refused before anything is decoded.
+    for (const QString &name : { QStringLiteral("big.csv"), QStringLiteral("big.xlsx") }) {
+        const QString big = file(name, "a");
+        ASSERT_EQ(::truncate(big.toLocal8Bit().constData(), Reader::maxFileBytes + 1), 0);
+        const SpreadsheetReadResult result = Reader::readSpreadsheet(big);
+        ASSERT_TRUE(result.error) << name.toStdString();
+        EXPECT_EQ(result.error->code, -5);
+        EXPECT_EQ(result.error->message, QStringLiteral("表格文件过大，请使用「外部打开」查看"));
+    }
+}
+
+TEST_F(SpreadsheetReaderServiceTest, WorkbookSheetsKeepTheirOwnNamesAndCells)
+{
+    const SpreadsheetReadResult result
+        = Reader::readSpreadsheet(TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")));
+    ASSERT_FALSE(result.error) << result.error->message.toStdString();
+    // Listed 名称, 数据, 空 in the workbook against the members' order; the empty sheet is left out.
+    ASSERT_EQ(result.tables.size(), 2);
+
+    const QStringList names { "名称", "名称_2", "名称_3" };
+    EXPECT_EQ(result.tables.at(0).name, QStringLiteral("名称"));
+    EXPECT_EQ(result.tables.at(0).columns, names);
+    EXPECT_EQ(result.tables.at(0).rows, QList<UniversalTableRow>({ row(names, { "1", "2", "3" }) }));
+
+    // The merged title row is dropped; the header is the fuller second row; AA sorts after D.
+    const UniversalTableData data = result.tables.at(1);
+    EXPECT_EQ(data.name, QStringLiteral("数据"));
+    const QStringList columns { "名称", "数量", "列3", "备注", "末列" };
+    EXPECT_EQ(data.columns, columns);
+    EXPECT_EQ(data.rows,
+        QList<UniversalTableRow>({
+            row(columns, { "苹果", "12.5", "", "富文本 ふ", "1" }),
+            row(columns, { "香蕉", "2", "45292", "", "" }),
+            row(columns, { "", "", "", "", "" }), // a shared string past the end
+        }));
+}
+
+TEST_F(SpreadsheetReaderServiceTest, WorkbooksWithoutSheetListsOrRowsAndHostileArchives)
+{
+    const SpreadsheetReadResult nobook
+        = Reader::readSpreadsheet(TestSupport::fixturePath(QStringLiteral("previews/nobook.xlsx")));
+    ASSERT_EQ(nobook.tables.size(), 2);
+    EXPECT_EQ(nobook.tables.at(0).name, QStringLiteral("Sheet1"));
+    EXPECT_EQ(nobook.tables.at(0).columns, QStringList({ "甲" }));
+    EXPECT_EQ(nobook.tables.at(1).name, QStringLiteral("Sheet2"));
+    EXPECT_EQ(nobook.tables.at(1).columns, QStringList({ "乙" }));
+    EXPECT_TRUE(nobook.tables.at(1).rows.isEmpty());
+
+    const UniversalTableData empty
+        = onlyTable(TestSupport::fixturePath(QStringLiteral("previews/empty.xlsx")));
+    EXPECT_EQ(empty.name, QStringLiteral("empty"));
+    EXPECT_EQ(empty.columns, QStringList({ "提示" }));
+    EXPECT_EQ(empty.rows,
+        QList<UniversalTableRow>({ row({ "提示" }, { "该工作簿为空或不含有效数据行" }) }));
+
+    const UniversalTableData escape
+        = onlyTable(TestSupport::fixturePath(QStringLiteral("previews/escape.xlsx")));
+    EXPECT_EQ(escape.name, QStringLiteral("表"));
+    EXPECT_EQ(escape.columns, QStringList({ "安全" }));
+
+    const SpreadsheetReadResult inflating = Reader::readSpreadsheet(
+        TestSupport::fixturePath(QStringLiteral("previews/inflating.xlsx")));
+    ASSERT_TRUE(inflating.error);
+    EXPECT_EQ(inflating.error->code, -5);
+
+    QFile source(TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray damaged = source.readAll();
+    // The compressed data of the first worksheet, just after its name in its local header.
+    const qsizetype data = damaged.indexOf("xl/worksheets/sheet1.xml") + 24;
+    for (qsizetype i = data + 4; i < data + 24; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5a);
+    const SpreadsheetReadResult broken = Reader::readSpreadsheet(file(QStringLiteral("broken.xlsx"), damaged));
+    ASSERT_TRUE(broken.error);
+    EXPECT_EQ(broken.error->code, -4);
+    EXPECT_TRUE(broken.error->message.startsWith(QStringLiteral("结构解析错误: ")));
+}
+
+TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
+{
+    const QByteArray spreadsheetMl = R"(<?xml version="1.0"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"
+ xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Worksheet ss:Name="人员"><Table>
+  <Row><Cell><Data ss:Type="String">姓名</Data></Cell><Cell/><Cell><Data>姓名</Data></Cell></Row>
+  <Row><Cell><Data ss:Type="String"> 王五 </Data></Cell><Cell><Data>30</Data></Cell><Cell><Data>x</Data></Cell><Cell><Data>extra</Data></Cell></Row>
+  <Row/>
+ </Table></Worksheet>
+ <Worksheet ss:Name="空"><Table/></Worksheet>
+</Workbook>)";
+    const UniversalTableData people = onlyTable(file(QStringLiteral("people.xls"), spreadsheetMl));
+    EXPECT_EQ(people.name, QStringLiteral("人员"));
+    const QStringList columns { "姓名", "列2", "姓名_2" };
+    EXPECT_EQ(people.columns, columns);
+    EXPECT_EQ(people.rows,
+        QList<UniversalTableRow>({ row(columns, { "王五", "30", "x" }), row(columns, {}) }));
+
+    const QByteArray html = "<html><body><TABLE><tr><th>名&amp;称</th><th></th><th>名&amp;称</th></tr>\n"
+                            "<TR class=x><td><b>a&#x4E00;</b></td><td>&lt;b&gt;</td><td>c</th></TR>"
+                            "<tr></tr></TABLE></body></html>";
+    const UniversalTableData table = onlyTable(file(QStringLiteral("page.xls"), html));
+    EXPECT_EQ(table.name, QStringLiteral("表格"));
+    EXPECT_EQ(table.columns, QStringList({ "名&称", "列2", "名&称" }));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows.first().value(QStringLiteral("名&称")), QStringLiteral("c"));
+    EXPECT_EQ(table.rows.first().value(QStringLiteral("列2")), QString());
+
+    QByteArray biff = QByteArray::fromHex("d0cf11e0a1b11ae1");
+    biff.append(600, '\0');
+    for (const QString &name : { QStringLiteral("Old.XLS"), QStringLiteral("text.xls") }) {
+        const UniversalTableData notice
+            = onlyTable(file(name, name == QStringLiteral("Old.XLS") ? biff : "just text"));
+        EXPECT_EQ(notice.name, QStringLiteral("格式说明"));
+        EXPECT_EQ(notice.columns, QStringList({ "文件名", "格式说明", "建议操作" }));
+        ASSERT_EQ(notice.rows.size(), 1);
+        EXPECT_EQ(notice.rows.first().value(QStringLiteral("文件名")), name);
+        EXPECT_TRUE(notice.rows.first().value(QStringLiteral("建议操作")).contains("LibreOffice Calc"));
+    }
+
+    const SpreadsheetReadResult notXml
+        = Reader::readSpreadsheet(file(QStringLiteral("bad.xls"), "<?xml version=\"1.0\"?><Workbook><Worksheet>"));
+    ASSERT_TRUE(notXml.error);
+    EXPECT_EQ(notXml.error->code, -4);
+}

@@ -1,0 +1,79 @@
+// kelo-probe's preview verbs, run as a person would from a shell: a spreadsheet read with its
+// strategy or its error, the text read, and the previews' state after reloads and a close.
+#include "support/Paths.h"
+#include "support/ProbeProcess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PreviewProbe : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+
+    nlohmann::json run(const QStringList &args, int exitCode = 0)
+    {
+        const TestSupport::ProbeOutput probe
+            = TestSupport::runProbe(home.path(), QStringList { QStringLiteral("preview") } + args);
+        EXPECT_EQ(probe.exitCode, exitCode) << probe.out.toStdString() << probe.err.toStdString();
+        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+    }
+
+    QString makeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = home.path() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewProbe, SpreadsheetPrintsItsTablesOrItsError)
+{
+    const nlohmann::json csv = run({ "spreadsheet", makeFile("a.csv", "名称,数量\n苹果,3\n") });
+    EXPECT_EQ(csv["strategy"], "csv");
+    EXPECT_EQ(csv["tables"][0]["columns"], nlohmann::json::array({ "名称", "数量" }));
+    EXPECT_EQ(csv["tables"][0]["rows"], nlohmann::json::parse(R"([["苹果","3"]])"));
+
+    const nlohmann::json xlsx = run({ "spreadsheet",
+        TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")) });
+    EXPECT_EQ(xlsx["strategy"], "xlsx");
+    EXPECT_EQ(xlsx["tables"].size(), 2u);
+
+    const nlohmann::json gone = run({ "spreadsheet", home.path() + "/gone.csv" }, 1);
+    EXPECT_EQ(gone["error"]["domain"], "SpreadsheetReaderError");
+    EXPECT_EQ(gone["error"]["code"], -1);
+}
+
+TEST_F(PreviewProbe, TextAndTheOpenPreviewsState)
+{
+    const QString path = makeFile("notes.txt", "caf\xC3\xA9\nzwei\n");
+    const nlohmann::json text = run({ "text", path, "--limit", "3" });
+    EXPECT_EQ(text["isTruncated"], true);
+    EXPECT_EQ(text["encoding"], "UTF-8");
+
+    const nlohmann::json opened
+        = run({ "open", "text", path, "--encoding", "gb18030", "--encoding", "isolatin1" });
+    EXPECT_EQ(opened["isTextPreviewModalOpen"], true);
+    EXPECT_EQ(opened["previewingTextItem"]["name"], "notes.txt");
+    EXPECT_EQ(opened["previewingTextContent"], "cafÃ©\nzwei\n");
+    EXPECT_EQ(opened["previewingTextLines"], 3);
+    EXPECT_EQ(opened["isTextPreviewLoading"], false);
+
+    const nlohmann::json closed = run({ "open", "spreadsheet", home.path() + "/gone.xlsx", "--close" });
+    EXPECT_EQ(closed["isSpreadsheetPreviewModalOpen"], false);
+    EXPECT_EQ(closed["toasts"], nlohmann::json::array());
+    const nlohmann::json failed = run({ "open", "spreadsheet", home.path() + "/gone.xlsx" });
+    EXPECT_EQ(failed["toasts"].size(), 1u);
+    EXPECT_EQ(failed["spreadsheetErrorMessage"],
+        "文件不存在: " + (home.path() + "/gone.xlsx").toStdString());
+}
