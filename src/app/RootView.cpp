@@ -1,6 +1,7 @@
 #include "app/RootView.h"
 
 #include "app/DatabaseProblemView.h"
+#include "app/GlobalOverlays.h"
 #include "app/GlobalSheets.h"
 #include "app/LeftSidebarView.h"
 #include "app/PageFactory.h"
@@ -64,6 +65,7 @@ RootView::RootView(KeloState &state, QWidget *parent)
     m_toast->raise();
 
     m_sheets = new GlobalSheets(*m_state, this);
+    m_overlays = new GlobalOverlays(*m_state, this, m_toast);
 
     m_pageIdentity = pageIdentity();
     showPage(m_state->selectedNav());

@@ -10,6 +10,7 @@
 
 class DatabaseProblemView;
 class QHBoxLayout;
+class GlobalOverlays;
 class GlobalSheets;
 class KeloState;
 class LeftSidebarView;
@@ -35,6 +36,8 @@ public:
     LeftSidebarView *sidebar() const { return m_sidebar; }
     ToastView *toast() const { return m_toast; }
     GlobalSheets *sheets() const { return m_sheets; }
+    // The previews laid over the whole window.
+    GlobalOverlays *overlays() const { return m_overlays; }
     // Shown in place of the sidebar and the page while the database cannot be used; made the
     // first time it is needed (null before), then kept.
     DatabaseProblemView *databaseProblemView() const { return m_databaseProblem; }
@@ -63,6 +66,7 @@ private:
     QString m_pageIdentity;
     ToastView *m_toast = nullptr;
     GlobalSheets *m_sheets = nullptr;
+    GlobalOverlays *m_overlays = nullptr;
     QHBoxLayout *m_contentRow = nullptr; // the sidebar, the page and the database problem
     DatabaseProblemView *m_databaseProblem = nullptr;
     QTimer *m_databaseRetry = nullptr;

@@ -1,5 +1,6 @@
 #include "app/ScreenshotScenes.h"
 
+#include "app/GlobalOverlays.h"
 #include "app/GlobalSheets.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
@@ -18,6 +19,9 @@
 #include "features/memos/views/EditMemoSheet.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/SpreadsheetPreviewModal.h"
+#include "features/previews/views/TextPreviewModal.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewViewModel.h"
 #include "features/quickview/views/QuickFileContentView.h"
@@ -901,6 +905,111 @@ QList<Scene> all(MainWindow &window)
             },
             [present] { present(false); } });
     }
+
+    // The previews over the window: a workbook of three sheets with the second selected, a
+    // workbook that cannot be read, a log with line numbers and a search, and a Markdown file
+    // rendered. The sample files are written into the screenshot home.
+    const auto previews = [&window]() -> PreviewsViewModel & {
+        return stateOf(window).viewModel<PreviewsViewModel>();
+    };
+    const auto sample = [](const QString &name, const QByteArray &bytes) {
+        const QString folder = QDir::homePath() + QStringLiteral("/Downloads");
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    };
+    const auto readsEnd = [previews] { waitUntil([previews] { return previews().readsInFlight() == 0; }); };
+    const auto topOverlay = [&window]() -> QWidget * {
+        const QList<QWidget *> overlays = window.rootView()->overlays()->presentedOverlays();
+        return overlays.isEmpty() ? nullptr : overlays.last();
+    };
+    const auto closeAll = [previews] {
+        previews().closeSpreadsheetPreview();
+        previews().closeTextPreview();
+    };
+    scenes.append({ QStringLiteral("preview-spreadsheet"),
+        { [&window, sample] {
+             QByteArray sheets = "<?xml version=\"1.0\"?>\n<Workbook "
+                                 "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                 "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n";
+             const auto cell = [](const QString &text) {
+                 return QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(text);
+             };
+             const QStringList regions { "华东", "华南", "华北", "西南", "东北" };
+             const QStringList products { "笔记本电脑", "显示器", "机械键盘", "降噪耳机", "扩展坞" };
+             for (int sheet = 0; sheet < 3; ++sheet) {
+                 QString xml = QStringLiteral("<Worksheet ss:Name=\"%1\"><Table>")
+                                   .arg(QStringList { "第一季度", "第二季度", "第三季度" }.at(sheet));
+                 xml += QStringLiteral("<Row>") + cell("订单号") + cell("地区") + cell("产品")
+                     + cell("数量") + cell("单价") + cell("金额") + cell("下单日期")
+                     + QStringLiteral("</Row>");
+                 for (int row = 0; row < 40 + sheet * 25; ++row) {
+                     const int quantity = 1 + (row * 7 + sheet) % 19;
+                     const int price = 199 + ((row * 37 + sheet * 11) % 40) * 100;
+                     xml += QStringLiteral("<Row>")
+                         + cell(QStringLiteral("SO-2026%1-%2").arg(sheet + 1).arg(row + 1, 4, 10, QLatin1Char('0')))
+                         + cell(regions.at(row % regions.size()))
+                         + cell(products.at((row + sheet) % products.size()))
+                         + cell(QString::number(quantity)) + cell(QString::number(price))
+                         + cell(QString::number(quantity * price))
+                         + cell(QStringLiteral("2026-%1-%2").arg(sheet * 3 + 1 + row % 3, 2, 10, QLatin1Char('0')).arg(1 + row % 28, 2, 10, QLatin1Char('0')))
+                         + QStringLiteral("</Row>");
+                 }
+                 xml += QStringLiteral("</Table></Worksheet>\n");
+                 sheets += xml.toUtf8();
+             }
+             sheets += "</Workbook>\n";
+             stateOf(window).openPreview(
+                 PreviewKind::spreadsheet, sample(QStringLiteral("季度销售报表.xls"), sheets));
+         },
+            readsEnd, [previews] { previews().selectSheet(1); } },
+        showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-spreadsheet-error"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::spreadsheet,
+                 sample(QStringLiteral("损坏的报表.xls"),
+                     "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table><Row>"));
+         },
+            readsEnd },
+        showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-text"),
+        { [&window, sample] {
+             QByteArray log;
+             for (int line = 1; line <= 120; ++line) {
+                 const char *level = line % 17 == 0 ? "ERROR" : line % 5 == 0 ? "WARN " : "INFO ";
+                 log += QStringLiteral("2026-12-18 09:%1:%2 %3 [gateway] 请求 /api/v1/orders/%4 用时 %5 ms%6\n")
+                            .arg(line / 60, 2, 10, QLatin1Char('0'))
+                            .arg(line % 60, 2, 10, QLatin1Char('0'))
+                            .arg(QString::fromLatin1(level))
+                            .arg(1000 + line * 7)
+                            .arg(12 + (line * 13) % 240)
+                            .arg(line % 17 == 0 ? QStringLiteral(" upstream timeout") : QString())
+                            .toUtf8();
+             }
+             stateOf(window).openPreview(PreviewKind::text, sample(QStringLiteral("gateway.log"), log));
+         },
+            readsEnd,
+            [topOverlay] {
+                if (auto *modal = qobject_cast<TextPreviewModal *>(topOverlay())) {
+                    modal->setShowLineNumbers(true);
+                    modal->setSearchKeyword(QStringLiteral("timeout"));
+                }
+            } },
+        showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-text-markdown"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::text,
+                 sample(QStringLiteral("README.md"),
+                     "# 发布说明\n\n本次版本带来了**表格预览**与*文本预览*。\n\n## 新功能\n\n"
+                     "- 打开 CSV、TSV、XLSX 与 XLS 文件，分页、搜索、切换工作表\n"
+                     "- 文本预览支持换行、行号、搜索与编码切换\n- Markdown 文件默认渲染显示\n\n"
+                     "## 使用方法\n\n```\nkelo --preview spreadsheet 报表.xlsx\n```\n\n"
+                     "> 所有预览都只读取文件，不会修改它。\n"));
+         },
+            readsEnd },
+        showWindow, closeAll });
 
     return scenes;
 }

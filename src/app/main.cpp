@@ -6,6 +6,8 @@
 
 #include "state/KeloState.h"
 
+#include "features/previews/PreviewKind.h"
+
 #include "core/DatabaseManager.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
@@ -94,6 +96,13 @@ int main(int argc, char *argv[])
         ApplicationSetup::keepDrawnIcons();
         StartupTrace::mark("after first frame");
     });
+    // kelo --preview KIND FILE: opens that preview of the file over the window.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--preview"));
+        at >= 0 && at + 2 < arguments.size()) {
+        if (const auto kind = PreviewKinds::fromName(arguments.at(at + 1)))
+            state.openPreview(*kind, arguments.at(at + 2));
+    }
     window.show();
     StartupTrace::mark("shown");
     return app.exec();

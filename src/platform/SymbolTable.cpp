@@ -147,6 +147,7 @@ constexpr Entry kEntries[] = {
     {"display", "monitor"},
     {"distribute.horizontal.center", "columns"},
     {"distribute.vertical.center", "rows"},
+    {"doc", "file-text"},
     {"doc.badge.plus", "file-plus"},
     {"doc.fill", "file"},
     {"doc.on.clipboard", "clipboard-text"},

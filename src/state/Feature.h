@@ -32,6 +32,16 @@ struct Feature
         std::function<void(KeloState &)> dismiss; // clears the flag or the record
     };
 
+    // A preview laid over the whole window while presented, above the page and its sheets; the
+    // root view deletes it, with all its view state, when it ends or shows another item.
+    struct Overlay
+    {
+        // What is presented now: empty when nothing, else the shown item's id.
+        std::function<QString(const KeloState &)> presentation;
+        std::function<QWidget *(KeloState &, QWidget *parent)> create;
+        int zOrder = 0; // a higher one lies above a lower one
+    };
+
     NavSection section = NavSection::memos;
     FeatureModel model;
     // The page; a feature without one shows the placeholder page of its section.
@@ -39,6 +49,7 @@ struct Feature
     // The live figure beside the sidebar entry, read at the moment the sidebar draws.
     std::optional<SidebarBadge> (*badge)(const KeloState &state) = nullptr;
     QList<Sheet> sheets {}; // in the order they are attached to the window
+    QList<Overlay> overlays {};
 
     // The page of a feature whose page is its main view made for the state: &makePage<MainView>.
     template<typename Page> static QWidget *makePage(KeloState &state, QWidget *parent)

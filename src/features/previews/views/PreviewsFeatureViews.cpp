@@ -1,12 +1,50 @@
 #include "features/previews/views/PreviewsFeatureViews.h"
 
 #include "features/previews/PreviewsFeature.h"
+#include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/SpreadsheetPreviewModal.h"
+#include "features/previews/views/TextPreviewModal.h"
+
+#include "state/KeloState.h"
 
 namespace PreviewsFeatureViews {
 
+namespace {
+
+// What an open preview presents: its item's id (another item makes the overlay anew), or a
+// fixed text while it has none.
+QString presentation(bool isOpen, const std::optional<PreviewFile> &item)
+{
+    if (!isOpen)
+        return {};
+    return item ? item->id : QStringLiteral("open");
+}
+
+} // namespace
+
 Feature feature()
 {
-    return { NavSection::downloads, PreviewsFeature::model(), nullptr };
+    Feature feature { NavSection::downloads, PreviewsFeature::model(), nullptr };
+    feature.overlays = {
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isTextPreviewModalOpen(), previews.previewingTextItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new TextPreviewModal(state, parent);
+            },
+            TextPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isSpreadsheetPreviewModalOpen(),
+                 previews.previewingSpreadsheetItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new SpreadsheetPreviewModal(state, parent);
+            },
+            SpreadsheetPreviewModal::zOrder },
+    };
+    return feature;
 }
 
 } // namespace PreviewsFeatureViews
