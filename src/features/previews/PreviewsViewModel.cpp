@@ -1,7 +1,5 @@
 #include "features/previews/PreviewsViewModel.h"
 
-#include "features/previews/SpreadsheetReaderService.h"
-
 #include "core/ViewModelProperty.h"
 #include "core/text/TextPreview.h"
 #include "platform/FileManager.h"
@@ -10,7 +8,12 @@
 #include <QPointer>
 
 PreviewsViewModel::PreviewsViewModel(QObject *parent)
+    : PreviewsViewModel(SpreadsheetReader(), parent)
+{ }
+
+PreviewsViewModel::PreviewsViewModel(SpreadsheetReader reader, QObject *parent)
     : QObject(parent)
+    , m_spreadsheetReader(std::move(reader))
 { }
 
 PreviewsViewModel::~PreviewsViewModel() = default;
@@ -200,7 +203,16 @@ void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
     m_isSpreadsheetPreviewModalOpen = true;
     ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
     m_reads.run(
-        this, [path = file.path] { return SpreadsheetReaderService::readSpreadsheet(path); },
+        this,
+        [path = file.path, read = m_spreadsheetReader] {
+            if (!read) {
+                SpreadsheetReadResult none;
+                none.error = SpreadsheetReadError { SpreadsheetReaderService::errorDomain, -3,
+                    QStringLiteral("表格解析进程异常: 未知错误") };
+                return none;
+            }
+            return read(path);
+        },
         [this, generation](const SpreadsheetReadResult &result) {
             if (generation != m_spreadsheetGeneration || !m_isSpreadsheetPreviewModalOpen)
                 return;

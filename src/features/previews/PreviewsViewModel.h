@@ -2,6 +2,7 @@
 
 #include "features/previews/PreviewFile.h"
 #include "features/previews/PreviewKind.h"
+#include "features/previews/SpreadsheetReaderService.h"
 
 #include "core/ToastKind.h"
 #include "core/table/UniversalTableData.h"
@@ -28,7 +29,13 @@ public:
     static constexpr qint64 textPreviewLimitBytes = 2'000'000;
     static constexpr qint64 jsonPreviewLimitBytes = 25'000'000;
 
+    // What reads a spreadsheet file (SpreadsheetReaderService::readSpreadsheet, handed in by the
+    // feature's model: a program that never reads workbooks does not link their libraries).
+    // Runs on a worker.
+    using SpreadsheetReader = std::function<SpreadsheetReadResult(const QString &path)>;
+
     explicit PreviewsViewModel(QObject *parent = nullptr);
+    explicit PreviewsViewModel(SpreadsheetReader reader, QObject *parent = nullptr);
     ~PreviewsViewModel() override;
 
     ToastCallback onShowToast;
@@ -164,5 +171,6 @@ private:
     quint64 m_spreadsheetGeneration = 0;
 
     std::map<PreviewKind, PlainPreview> m_plainPreviews;
+    SpreadsheetReader m_spreadsheetReader;
     BackgroundWork m_reads;
 };

@@ -1,4 +1,5 @@
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/SpreadsheetReaderService.h"
 
 #include "core/text/TextEncodingOption.h"
 #include "support/Waiting.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    PreviewsViewModel model;
+    PreviewsViewModel model { &SpreadsheetReaderService::readSpreadsheet };
     QList<Toast> toasts;
 };
 
