@@ -46,7 +46,7 @@ Files &files()
             if (column > 0)
                 chunk += ',';
             chunk += row == 0 ? QStringLiteral("\"列%1\"").arg(column).toUtf8()
-                              : QStringLiteral("\"订单 %1, 项 %2\"").arg(row).arg(column).toUtf8();
+                              : QStringLiteral("\"r%1, c%2\"").arg(row).arg(column).toUtf8();
         }
         chunk += '\n';
         if (chunk.size() > (1 << 20)) {
