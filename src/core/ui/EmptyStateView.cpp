@@ -1,6 +1,7 @@
 #include "core/ui/EmptyStateView.h"
 
 #include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
 #include <QFontMetricsF>
@@ -60,6 +61,26 @@ EmptyStateView::Look EmptyStateView::pageLook(
     look.subtitleFit = Look::Fit::wrap;
     look.subtitleInset = 40;
     return look;
+}
+
+PaintedButton *EmptyStateView::pageActionButton(const QString &text, QWidget *parent)
+{
+    return PaintedButton::forCapsule(
+        [text] {
+            Painting::Capsule capsule;
+            capsule.text = text;
+            capsule.font = Painting::font(13, QFont::DemiBold);
+            capsule.padding = QMarginsF(16, 8, 16, 8);
+            capsule.symbol = QStringLiteral("plus");
+            capsule.symbolSize = 12;
+            capsule.symbolWeight = QFont::Bold;
+            capsule.spacing = 6;
+            capsule.radius = 6;
+            capsule.textColor = Qt::white;
+            capsule.fill = Theme::accent();
+            return capsule;
+        },
+        parent);
 }
 
 qreal EmptyStateView::blockHeight(const Look &look, qreal width)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class PaintedButton;
+
 class QPainter;
 
 // What a page, list or table shows while it has nothing to show: a symbol, a title and a
@@ -45,6 +47,8 @@ public:
     // The look of a page with nothing set up yet: a large quiet symbol, a title and a subtitle
     // wrapped clear of the page's sides, in the theme's text colours.
     static Look pageLook(const QString &symbol, const QString &title, const QString &subtitle);
+    // The page's first action under such a look ("新建…"): an accent capsule with a plus.
+    static PaintedButton *pageActionButton(const QString &text, QWidget *parent);
 
     // The measuring and painting pair of the symbol and texts: their height in width, and their
     // painting centred across rect from its top.

@@ -114,29 +114,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     m_emptyState->setObjectName(QStringLiteral("flowchartEmptyState"));
     m_emptyState->setBackground([] { return Theme::panelBackground(); });
     m_emptyState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const auto createLook = [] {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("新建流程图");
-        capsule.font = Painting::font(13, QFont::DemiBold);
-        capsule.padding = QMarginsF(16, 8, 16, 8);
-        capsule.symbol = QStringLiteral("plus");
-        capsule.symbolSize = 12;
-        capsule.symbolWeight = QFont::Bold;
-        capsule.spacing = 6;
-        capsule.radius = 6;
-        capsule.textColor = Qt::white;
-        capsule.fill = Theme::accent();
-        return capsule;
-    };
-    auto *create = new PaintedButton(
-        [createLook] {
-            const QSizeF size = Painting::capsuleSize(createLook());
-            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-        },
-        [createLook](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintCapsule(painter, rect, createLook());
-        },
-        this);
+    auto *create = EmptyStateView::pageActionButton(QStringLiteral("新建流程图"), this);
     create->setObjectName(QStringLiteral("createFirstFlowchart"));
     connect(create, &QAbstractButton::clicked, this,
         [this] { m_viewModel.createDocument(QStringLiteral("新建流程图")); });

@@ -4,6 +4,7 @@
 
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/ThemePickerPopover.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -117,25 +118,6 @@ bool ThemeCardRow::isSelected() const
     return ThemeManager::shared().currentTheme() == m_theme;
 }
 
-QString ThemeCardRow::glyph(AppThemeType theme)
-{
-    switch (theme) {
-    case AppThemeType::classicAmber:
-        return QStringLiteral("橙");
-    case AppThemeType::cyberBlue:
-        return QStringLiteral("蓝");
-    case AppThemeType::auroraGreen:
-        return QStringLiteral("翠");
-    case AppThemeType::fujiLavender:
-        return QStringLiteral("紫");
-    case AppThemeType::monochromeInk:
-        return QStringLiteral("墨");
-    case AppThemeType::dandelionGold:
-        return QStringLiteral("蒲");
-    }
-    return {};
-}
-
 QSize ThemeCardRow::sizeHint() const
 {
     return QSize(400, kRowPaddingY * 2 + kSwatch);
@@ -172,7 +154,7 @@ void ThemeCardRow::paintEvent(QPaintEvent *)
         { Painting::withOpacity(own, 0.35), 3, QPointF(0, 1.5) });
     painter.setFont(Painting::font(18, QFont::Bold));
     painter.setPen(Painting::textColorOn(own));
-    painter.drawText(swatch, Qt::AlignCenter, glyph(m_theme));
+    painter.drawText(swatch, Qt::AlignCenter, ThemePickerPopover::swatchCharacter(m_theme));
 
     const qreal textX = swatch.right() + 14;
     const QFont font = nameFont();

@@ -38,9 +38,6 @@ public:
     bool isSelected() const;
     QList<MiniPaletteDot *> dots() const { return m_dots; }
 
-    // The palette's glyph ("橙", "蓝", ...).
-    static QString glyph(AppThemeType theme);
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -157,15 +157,7 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     m_emptyState->setObjectName(QStringLiteral("uiDesignEmptyState"));
     m_emptyState->setBackground([] { return Theme::panelBackground(); });
     m_emptyState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *create = new PaintedButton(QSize(148, 32), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintRoundedRect(painter, rect, 6, Theme::accent(), QColor(), 0);
-        Painting::paintSymbol(painter, QRectF(rect.left() + 16, rect.center().y() - 6, 12, 12),
-            QStringLiteral("plus"), Qt::white, QFont::Bold);
-        painter.setFont(Painting::font(13, QFont::DemiBold));
-        painter.setPen(Qt::white);
-        painter.drawText(rect.adjusted(34, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("新建设计稿"));
-    }, this);
+    auto *create = EmptyStateView::pageActionButton(QStringLiteral("新建设计稿"), this);
     create->setObjectName(QStringLiteral("createFirstDesignButton"));
     connect(create, &QAbstractButton::clicked, this,
         [this] { m_viewModel.createDocument(QStringLiteral("未命名设计稿")); });
