@@ -16,6 +16,8 @@
 #include <QDesktopServices>
 #include <QPointer>
 
+#include <optional>
+
 namespace {
 
 // Whether receiver takes any of files. When it takes none, the toast says why (an empty list
@@ -127,6 +129,57 @@ void KeloState::wireHandOffs()
                 self->openImageInEditor(file);
         };
     }
+    if (auto *downloads = findViewModel<DownloadsViewModel>()) {
+        downloads->onOpenPreview = [self](DownloadPreviewKind kind, const DownloadItem &item) {
+            if (self)
+                self->openDownloadPreview(kind, item.path());
+        };
+    }
+}
+
+void KeloState::openDownloadPreview(DownloadPreviewKind kind, const QString &path)
+{
+    std::optional<PreviewKind> previewKind;
+    switch (kind) {
+    case DownloadPreviewKind::text:
+        previewKind = PreviewKind::text;
+        break;
+    case DownloadPreviewKind::json:
+        previewKind = PreviewKind::json;
+        break;
+    case DownloadPreviewKind::spreadsheet:
+        previewKind = PreviewKind::spreadsheet;
+        break;
+    case DownloadPreviewKind::image:
+        previewKind = PreviewKind::image;
+        break;
+    case DownloadPreviewKind::audio:
+        previewKind = PreviewKind::audio;
+        break;
+    case DownloadPreviewKind::video:
+        previewKind = PreviewKind::video;
+        break;
+    case DownloadPreviewKind::pdf:
+        previewKind = PreviewKind::pdf;
+        break;
+    case DownloadPreviewKind::doc:
+        previewKind = PreviewKind::document;
+        break;
+    case DownloadPreviewKind::ppt:
+        previewKind = PreviewKind::presentation;
+        break;
+    case DownloadPreviewKind::epub:
+        previewKind = PreviewKind::epub;
+        break;
+    case DownloadPreviewKind::other:
+        return;
+    }
+    if (!findViewModel<PreviewsViewModel>()) {
+        // A window made without the previews has nowhere to show the file: say so and stay.
+        showToast(QStringLiteral("预览尚未就绪"), ToastKind::warning);
+        return;
+    }
+    openPreview(*previewKind, path);
 }
 
 void KeloState::subscribeToThemeManager()

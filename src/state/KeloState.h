@@ -4,6 +4,7 @@
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
 
+#include "features/downloads/DownloadItem.h"
 #include "features/memos/MemoStatisticsModel.h"
 #include "features/previews/PreviewKind.h"
 
@@ -136,6 +137,8 @@ private:
     void wireChildren();
     void wireHandOffs();
     void closeImagePreviews();
+    // A downloads entry's preview in the window's previews.
+    void openDownloadPreview(DownloadPreviewKind kind, const QString &path);
     void handOffToImageTools(FileHandOff::Receiver receiver, const QList<QUrl> &files);
     void subscribeToThemeManager();
     void notifyNavSections();

@@ -7,6 +7,8 @@
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsFeature.h"
 #include "features/downloads/DownloadsViewModel.h"
+#include "features/previews/PreviewsFeature.h"
+#include "features/previews/PreviewsViewModel.h"
 
 #include "core/FileEntryText.h"
 #include "core/text/TextEncodingOption.h"
@@ -81,10 +83,10 @@ std::optional<TextEncoding> encodingFor(const QString &rowId)
     return std::nullopt;
 }
 
-void waitIdle(const DownloadsViewModel &viewModel)
+void waitIdle(const DownloadsViewModel &viewModel, const PreviewsViewModel *previews = nullptr)
 {
     QCoreApplication::processEvents();
-    while (viewModel.isBusy())
+    while (viewModel.isBusy() || (previews && previews->readsInFlight() > 0))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
@@ -190,7 +192,7 @@ int text(const QStringList &args)
 {
     if (args.isEmpty())
         return usage();
-    qint64 maxBytes = DownloadsViewModel::kTextPreviewMaxBytes;
+    qint64 maxBytes = PreviewsViewModel::textPreviewLimitBytes;
     if (const auto max = Probe::option(args, QStringLiteral("--max"))) {
         bool ok = false;
         maxBytes = max->toLongLong(&ok);
@@ -255,14 +257,22 @@ int openPlan(const QStringList &args)
 
 // --- walk ---
 
+// The page's own previews, then the window's by their names.
 std::optional<DownloadPreviewModal> modalFor(const QString &raw)
 {
-    static const QStringList names { "image", "audio", "video", "pdf", "doc", "ppt", "epub",
-        "binary" };
-    const qsizetype index = names.indexOf(raw);
-    if (index < 0)
+    if (raw == QLatin1String("image"))
+        return DownloadPreviewModal::galleryImage;
+    if (raw == QLatin1String("binary"))
+        return DownloadPreviewModal::binary;
+    return std::nullopt;
+}
+
+std::optional<DownloadPreviewKind> previewKindFor(const QString &raw)
+{
+    const auto kind = DownloadEnums::fromRawValue<DownloadPreviewKind>(raw);
+    if (!kind || *kind == DownloadPreviewKind::other)
         return std::nullopt;
-    return DownloadPreviewModal(index);
+    return kind;
 }
 
 Json names(const QList<DownloadItem> &items)
@@ -278,7 +288,8 @@ QString nameOfUrl(const QUrl &url)
     return QFileInfo(url.toLocalFile()).fileName();
 }
 
-Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm, const Json &opened)
+Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
+    const PreviewsViewModel &previews, const Json &opened)
 {
     Json crumbs = Json::array();
     for (const DownloadBreadcrumbItem &crumb : vm.breadcrumbItems())
@@ -296,18 +307,17 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm, co
     for (const QString &name : multi)
         multiJson.push_back(utf8(name));
     Json open = Json::array();
-    static const char *const kModals[]
-        = { "image", "audio", "video", "pdf", "doc", "ppt", "epub", "binary" };
-    for (int i = 0; i < 8; ++i) {
-        if (vm.isPreviewOpen(DownloadPreviewModal(i)))
-            open.push_back(kModals[i]);
+    if (vm.isPreviewOpen(DownloadPreviewModal::galleryImage))
+        open.push_back("image");
+    if (vm.isPreviewOpen(DownloadPreviewModal::binary))
+        open.push_back("binary");
+    static const PreviewKind kWindowPreviews[] = { PreviewKind::text, PreviewKind::json,
+        PreviewKind::spreadsheet, PreviewKind::audio, PreviewKind::video, PreviewKind::pdf,
+        PreviewKind::document, PreviewKind::presentation, PreviewKind::epub };
+    for (PreviewKind kind : kWindowPreviews) {
+        if (previews.isPreviewOpen(kind))
+            open.push_back(utf8(PreviewKinds::name(kind)));
     }
-    if (vm.isTextPreviewModalOpen())
-        open.push_back("text");
-    if (vm.isJsonPreviewModalOpen())
-        open.push_back("json");
-    if (vm.isSpreadsheetPreviewModalOpen())
-        open.push_back("spreadsheet");
     Json formats = Json::array();
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
         for (const QString &format : data->formats())
@@ -330,14 +340,14 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm, co
             vm.currentFolderTargetOffsetY() ? Json(*vm.currentFolderTargetOffsetY()) : Json(nullptr) },
         { "open", open },
         { "text",
-            { { "encodingName", utf8(vm.previewingTextEncoding()) },
-                { "lineCount", vm.previewingTextLineCount() },
-                { "charCount", vm.previewingTextCharCount() },
-                { "isTruncated", vm.isPreviewingTextTruncated() },
-                { "isLoading", vm.isTextPreviewLoading() } } },
+            { { "encodingName", utf8(previews.previewingTextEncoding()) },
+                { "lineCount", previews.previewingTextLines().size() },
+                { "charCount", previews.previewingTextCharCount() },
+                { "isTruncated", previews.isPreviewingTextTruncated() },
+                { "isLoading", previews.isTextPreviewLoading() } } },
         { "json",
-            { { "length", vm.previewingJsonContent().size() },
-                { "isLoading", vm.isJsonPreviewLoading() } } },
+            { { "length", previews.previewingJsonContent().size() },
+                { "isLoading", previews.isJsonPreviewLoading() } } },
         { "opened", opened }, { "clipboard", { { "formats", formats } } },
         { "toast", Probe::toast(state) },
         { "toastKind",
@@ -348,10 +358,11 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm, co
 
 int walk(const QStringList &steps)
 {
-    ProbeSession session({ DownloadsFeature::model() });
+    ProbeSession session({ DownloadsFeature::model(), PreviewsFeature::model() });
     KeloState &state = session.state();
     DownloadsViewModel &vm = session.viewModel<DownloadsViewModel>();
-    waitIdle(vm);
+    PreviewsViewModel &previews = session.viewModel<PreviewsViewModel>();
+    waitIdle(vm, &previews);
     auto find = [&vm](const QString &name) -> std::optional<DownloadItem> {
         for (const DownloadItem &item : vm.downloadFiles()) {
             if (item.name == name)
@@ -442,11 +453,16 @@ int walk(const QStringList &steps)
             opened = planJson(vm, *item);
         } else if (verb == QLatin1String("preview")) {
             const qsizetype second = value.indexOf(QLatin1Char(':'));
-            const auto modal = modalFor(value.left(second));
+            const QString kindName = value.left(second);
+            const auto modal = modalFor(kindName);
+            const auto kind = previewKindFor(kindName);
             const auto item = second < 0 ? std::nullopt : needItem(value.mid(second + 1));
-            if (!modal || !item)
+            if ((!modal && !kind) || !item)
                 return Probe::fail(QStringLiteral("no preview: ") + value);
-            vm.openPreview(*item, *modal);
+            if (modal)
+                vm.openPreview(*item, *modal);
+            else
+                vm.openPreview(*item, *kind);
         } else if (verb == QLatin1String("text") || verb == QLatin1String("json")) {
             const auto item = needItem(value);
             if (!item)
@@ -459,16 +475,12 @@ int walk(const QStringList &steps)
             const auto encoding = encodingFor(value);
             if (!encoding)
                 return Probe::fail(QStringLiteral("no encoding row: ") + value);
-            vm.reloadTextPreview(*encoding);
+            previews.reloadTextPreview(*encoding);
         } else if (verb == QLatin1String("close")) {
-            if (value == QLatin1String("text"))
-                vm.closeTextPreview();
-            else if (value == QLatin1String("json"))
-                vm.closeJsonPreview();
-            else if (value == QLatin1String("spreadsheet"))
-                vm.closeSpreadsheetPreview();
-            else if (const auto modal = modalFor(value))
+            if (const auto modal = modalFor(value))
                 vm.setPreviewOpen(*modal, false);
+            else if (const auto kind = PreviewKinds::fromName(value))
+                previews.closePreview(*kind);
             else
                 return Probe::fail(QStringLiteral("no preview: ") + value);
         } else if (verb == QLatin1String("next")) {
@@ -490,8 +502,8 @@ int walk(const QStringList &steps)
         } else {
             return usage();
         }
-        waitIdle(vm);
-        out.push_back(walkState(step, state, vm, opened));
+        waitIdle(vm, &previews);
+        out.push_back(walkState(step, state, vm, previews, opened));
     }
     Probe::print(out);
     return 0;

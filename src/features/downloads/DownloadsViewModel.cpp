@@ -54,10 +54,6 @@ DownloadsViewModel::Services DownloadsViewModel::Services::system()
     services.systemDownloadsFolder = &DownloadManagerService::systemDownloadsFolder;
     services.listFolder
         = [](const QString &folder) { return DownloadManagerService::listFolder(folder); };
-    services.readText = [](const QString &path, qint64 maxBytes,
-                            const std::optional<TextEncoding> &encoding) {
-        return loadTextPreview(path, maxBytes, encoding);
-    };
     services.moveToTrash = &DownloadManagerService::moveToTrash;
     services.reveal = [](const QString &path, std::function<void()> failed) {
         FileManager::revealItem(path, QFileInfo(path).absolutePath(), std::move(failed));

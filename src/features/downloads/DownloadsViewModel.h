@@ -4,9 +4,6 @@
 
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
-#include "core/table/UniversalTableData.h"
-#include "core/text/TextEncoding.h"
-#include "core/text/TextPreview.h"
 #include "platform/BackgroundWork.h"
 
 #include <QCollatorSortKey>
@@ -35,44 +32,30 @@ struct DownloadBreadcrumbItem
         = default;
 };
 
-// The plain previews, each an open flag and the item it shows.
-enum class DownloadPreviewModal { galleryImage, audio, video, pdf, doc, ppt, epub, binary };
-
-// What reading a spreadsheet gave: its sheets, or the reason it failed.
-struct DownloadSpreadsheetRead
-{
-    QList<UniversalTableData> tables;
-    std::optional<QString> error;
-};
+// The previews the downloads page lays over itself, each an open flag and the item it shows: the
+// image preview that steps through the shown images, and the binary inspector. The other kinds
+// open in the window's previews (onOpenPreview).
+enum class DownloadPreviewModal { galleryImage, binary };
 
 // The one state object of the downloads browser: the listing of the shown folder with its
 // filters and sort, the folders below the root with their breadcrumbs and remembered positions,
-// the multi-selection, the previews' state and the file actions. Main thread only; listings,
-// text reads and spreadsheet reads run on workers.
+// the multi-selection, the page's own previews and the file actions. Main thread only; listings
+// run on workers.
 //
-// Listings and reads are numbered: only the latest listing applies, and only while its folder is
-// still the one shown; a text, JSON or spreadsheet read applies only while it is the latest of a
-// preview that is still open.
+// Listings are numbered: only the latest listing applies, and only while its folder is still the
+// one shown.
 class DownloadsViewModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr qint64 kTextPreviewMaxBytes = 2000000;
-    static constexpr qint64 kJsonPreviewMaxBytes = 25000000;
-
     // The file work, replaceable for tests; each runs on a worker but rootFolder (main thread).
     struct Services
     {
         std::function<QString()> rootFolder;
         std::function<QString()> systemDownloadsFolder;
         std::function<QList<DownloadItem>(const QString &folder)> listFolder;
-        std::function<TextPreviewResult(
-            const QString &path, qint64 maxBytes, const std::optional<TextEncoding> &encoding)>
-            readText;
         std::function<std::optional<QString>(const QString &path)> moveToTrash;
-        // Empty until the spreadsheet reader exists.
-        std::function<DownloadSpreadsheetRead(const QString &path)> readSpreadsheet;
         // Shows path in the file manager; failed runs when it could not.
         std::function<void(const QString &path, std::function<void()> failed)> reveal;
         // Opens a folder in the file manager; false when it could not.
@@ -89,6 +72,9 @@ public:
     ~DownloadsViewModel() override;
 
     ToastCallback onShowToast;
+    // Opens the window's preview of that kind (text, JSON, spreadsheet, media, documents, EPUB)
+    // for the item; the window's state binds it. Unbound, those previews open nothing.
+    std::function<void(DownloadPreviewKind kind, const DownloadItem &item)> onOpenPreview;
 
     // --- Listing, filters and sort ---
     const QList<DownloadItem> &downloadFiles() const { return m_downloadFiles; }
@@ -178,64 +164,31 @@ public:
         return previewItem(DownloadPreviewModal::galleryImage);
     }
 
-    bool isTextPreviewModalOpen() const { return m_isTextPreviewModalOpen; }
-    const std::optional<DownloadItem> &previewingTextItem() const { return m_previewingTextItem; }
-    const QString &previewingTextContent() const { return m_text.content; }
-    const QStringList &previewingTextLines() const { return m_text.lines; }
-    const QString &previewingTextEncoding() const { return m_text.encodingName; }
-    const TextEncoding &previewingCurrentEncoding() const { return m_text.encoding; }
-    qsizetype previewingTextCharCount() const { return m_text.charCount; }
-    qsizetype previewingTextLineCount() const { return m_text.lineCount; }
-    bool isPreviewingTextTruncated() const { return m_text.isTruncated; }
-    bool isTextPreviewLoading() const { return m_isTextPreviewLoading; }
-
-    bool isJsonPreviewModalOpen() const { return m_isJsonPreviewModalOpen; }
-    const std::optional<DownloadItem> &previewingJsonItem() const { return m_previewingJsonItem; }
-    const QString &previewingJsonContent() const { return m_previewingJsonContent; }
-    bool isJsonPreviewLoading() const { return m_isJsonPreviewLoading; }
-    const std::optional<QString> &jsonErrorMessage() const { return m_jsonErrorMessage; }
-
-    bool isSpreadsheetPreviewModalOpen() const { return m_isSpreadsheetPreviewModalOpen; }
-    const std::optional<DownloadItem> &previewingSpreadsheetItem() const
-    {
-        return m_previewingSpreadsheetItem;
-    }
-    const QList<UniversalTableData> &previewingSpreadsheetTables() const
-    {
-        return m_previewingSpreadsheetTables;
-    }
-    int selectedSpreadsheetSheetIndex() const { return m_selectedSpreadsheetSheetIndex; }
-    void setSelectedSpreadsheetSheetIndex(int index);
-    bool isSpreadsheetPreviewLoading() const { return m_isSpreadsheetPreviewLoading; }
-    const std::optional<QString> &spreadsheetErrorMessage() const
-    {
-        return m_spreadsheetErrorMessage;
-    }
-
     // What a double click does with an entry, without doing it.
     enum class OpenAction { enter, preview, external, reveal };
     OpenAction openActionFor(const DownloadItem &item) const;
 
+    // A double click: enters a folder, opens the preview of the file's kind, else opens the file
+    // in its default application (a file that may start a program is revealed instead).
     void openItem(const DownloadItem &item);
+    // The page's own previews: the item first, then the flag.
     void openPreview(const DownloadItem &item, DownloadPreviewModal modal);
-    void openTextPreview(const DownloadItem &item);
-    void reloadTextPreview(const TextEncoding &encoding);
-    void closeTextPreview();
-    void openJsonPreview(const DownloadItem &item);
-    void closeJsonPreview();
-    void openSpreadsheetPreview(const DownloadItem &item);
-    void closeSpreadsheetPreview();
+    // The preview of that kind: the image preview of the page, or the window's (other: nothing).
+    void openPreview(const DownloadItem &item, DownloadPreviewKind kind);
+    void openTextPreview(const DownloadItem &item) { openPreview(item, DownloadPreviewKind::text); }
+    void openJsonPreview(const DownloadItem &item) { openPreview(item, DownloadPreviewKind::json); }
+    void openSpreadsheetPreview(const DownloadItem &item)
+    {
+        openPreview(item, DownloadPreviewKind::spreadsheet);
+    }
     void showPreviousGalleryImage();
     void showNextGalleryImage();
     void revealInFinder(const DownloadItem &item);
     void copyFileToPasteboard(const DownloadItem &item);
     void moveToTrash(const DownloadItem &item);
 
-    // Work in flight (listings and reads): the probe and the tests wait for none.
+    // Listings in flight: the probe and the tests wait for none.
     bool isBusy() const;
-
-    // Sets the spreadsheet reader once the window's state has one.
-    void setSpreadsheetReader(std::function<DownloadSpreadsheetRead(const QString &path)> reader);
 
 signals:
     void changed();
@@ -261,7 +214,6 @@ private:
     std::vector<qsizetype> sortedIndices(std::vector<qsizetype> indices) const;
     void setShownFolder(const QString &path);
     void leaveSelection();
-    void startTextRead(const DownloadItem &item, const std::optional<TextEncoding> &encoding);
     void toast(const QString &message, ToastKind kind = ToastKind::success);
 
     Services m_services;
@@ -289,29 +241,8 @@ private:
     std::optional<double> m_currentFolderTargetOffsetY;
     std::optional<QString> m_scrollTargetItemID;
 
-    bool m_isTextPreviewModalOpen = false;
-    std::optional<DownloadItem> m_previewingTextItem;
-    TextPreviewResult m_text;
-    bool m_isTextPreviewLoading = false;
-    quint64 m_textGeneration = 0;
-
-    bool m_isJsonPreviewModalOpen = false;
-    std::optional<DownloadItem> m_previewingJsonItem;
-    QString m_previewingJsonContent;
-    bool m_isJsonPreviewLoading = false;
-    std::optional<QString> m_jsonErrorMessage;
-    quint64 m_jsonGeneration = 0;
-
-    bool m_isSpreadsheetPreviewModalOpen = false;
-    std::optional<DownloadItem> m_previewingSpreadsheetItem;
-    QList<UniversalTableData> m_previewingSpreadsheetTables;
-    int m_selectedSpreadsheetSheetIndex = 0;
-    bool m_isSpreadsheetPreviewLoading = false;
-    std::optional<QString> m_spreadsheetErrorMessage;
-    quint64 m_spreadsheetGeneration = 0;
-
-    std::array<bool, 8> m_plainOpen {};
-    std::array<std::optional<DownloadItem>, 8> m_plainItem;
+    std::array<bool, 2> m_plainOpen {};
+    std::array<std::optional<DownloadItem>, 2> m_plainItem;
 
     bool m_isSelectionMode = false;
     QSet<QUrl> m_selectedDownloadURLs;

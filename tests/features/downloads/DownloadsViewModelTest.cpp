@@ -33,12 +33,6 @@ protected:
                 gate->acquire();
             return DownloadManagerService::listFolder(path);
         };
-        services.readText = [this](const QString &path, qint64 maxBytes,
-                                const std::optional<TextEncoding> &encoding) {
-            if (auto gate = gates.value(path))
-                gate->acquire();
-            return loadTextPreview(path, maxBytes, encoding);
-        };
         services.moveToTrash = [this](const QString &path) -> std::optional<QString> {
             if (trashFails)
                 return QStringLiteral("Permission denied");
@@ -62,6 +56,9 @@ protected:
         viewModel->onShowToast = [this](const QString &message, ToastKind kind) {
             toasts.append(message);
             kinds.append(kind);
+        };
+        viewModel->onOpenPreview = [this](DownloadPreviewKind kind, const DownloadItem &entry) {
+            previewed.append(DownloadEnums::rawValue(kind) + QLatin1Char(':') + entry.name);
         };
     }
 
@@ -117,7 +114,7 @@ protected:
     QString root;
     QHash<QString, std::shared_ptr<QSemaphore>> gates;
     bool trashFails = false;
-    QStringList trashed, revealed, opened, toasts;
+    QStringList trashed, revealed, opened, toasts, previewed;
     QList<ToastKind> kinds;
     std::unique_ptr<DownloadsViewModel> viewModel;
 };
@@ -343,61 +340,28 @@ TEST_F(DownloadsViewModelTest, DoubleClickDispatchByKind)
 {
     write(QStringLiteral("d.json"), "{}");
     write(QStringLiteral("t.txt"), "hello");
+    write(QStringLiteral("s.csv"), "a,b\n1,2\n");
+    write(QStringLiteral("m.mp3"));
     write(QStringLiteral("p.png"));
     write(QStringLiteral("x.bin"));
     mkdir(QStringLiteral("sub"));
     load();
-    viewModel->openItem(item(QStringLiteral("d.json")));
-    EXPECT_TRUE(viewModel->isJsonPreviewModalOpen());
-    EXPECT_FALSE(viewModel->isTextPreviewModalOpen());
+    // The window's previews take the files of their kinds; the page keeps the image preview.
+    for (const char *name : { "d.json", "t.txt", "s.csv", "m.mp3" })
+        viewModel->openItem(item(QString::fromLatin1(name)));
+    EXPECT_EQ(previewed,
+        (QStringList { "json:d.json", "text:t.txt", "spreadsheet:s.csv", "audio:m.mp3" }));
     viewModel->openItem(item(QStringLiteral("p.png")));
     EXPECT_TRUE(viewModel->isGalleryImagePreviewOpen());
     EXPECT_EQ(viewModel->galleryPreviewImageItem()->name, QStringLiteral("p.png"));
+    EXPECT_EQ(previewed.size(), 4);
     viewModel->openItem(item(QStringLiteral("x.bin")));
     EXPECT_EQ(opened, QStringList { item(QStringLiteral("x.bin")).path() });
+    viewModel->openPreview(item(QStringLiteral("x.bin")), DownloadPreviewKind::other);
+    EXPECT_EQ(previewed.size(), 4);
     viewModel->openItem(item(QStringLiteral("sub")));
     EXPECT_EQ(viewModel->shownFolder(), QDir::cleanPath(root + "/sub"));
     settle();
-    EXPECT_EQ(viewModel->previewingJsonContent(), QStringLiteral("{}"));
-}
-
-TEST_F(DownloadsViewModelTest, TextPreviewReadsReloadsAndIgnoresALateReadAfterClose)
-{
-    const QString path = write(QStringLiteral("t.txt"), "one\ntwo");
-    load();
-    const DownloadItem text = item(QStringLiteral("t.txt"));
-    viewModel->openTextPreview(text);
-    EXPECT_TRUE(viewModel->isTextPreviewLoading());
-    settle();
-    EXPECT_EQ(viewModel->previewingTextLines(), (QStringList { "one", "two" }));
-    EXPECT_FALSE(viewModel->isTextPreviewLoading());
-
-    viewModel->reloadTextPreview(TextEncoding::fromName("UTF-16LE"));
-    settle();
-    EXPECT_TRUE(viewModel->isTextPreviewModalOpen());
-    EXPECT_EQ(viewModel->previewingTextItem()->id, text.id);
-
-    auto semaphore = gate(path);
-    viewModel->openTextPreview(text);
-    viewModel->closeTextPreview();
-    semaphore->release();
-    settle();
-    EXPECT_TRUE(viewModel->previewingTextContent().isEmpty());
-    EXPECT_FALSE(viewModel->isTextPreviewLoading());
-    EXPECT_FALSE(viewModel->previewingTextItem());
-}
-
-TEST_F(DownloadsViewModelTest, SpreadsheetWithoutReaderFailsThroughItsOwnPath)
-{
-    write(QStringLiteral("s.csv"), "a,b\n1,2\n");
-    load();
-    viewModel->openItem(item(QStringLiteral("s.csv")));
-    EXPECT_TRUE(viewModel->isSpreadsheetPreviewLoading());
-    settle();
-    EXPECT_TRUE(viewModel->isSpreadsheetPreviewModalOpen());
-    EXPECT_EQ(viewModel->spreadsheetErrorMessage(), QStringLiteral("表格预览尚未就绪"));
-    EXPECT_EQ(toasts.last(), QStringLiteral("解析表格失败: 表格预览尚未就绪"));
-    EXPECT_EQ(kinds.last(), ToastKind::warning);
 }
 
 TEST_F(DownloadsViewModelTest, GalleryWalkWrapsAndStartsOverWhenTheImageIsGone)

@@ -1,0 +1,78 @@
+// A double click in the downloads browser opens the window's preview of the file's kind, through
+// the window's state; the image preview stays the page's own.
+#include "state/KeloState.h"
+
+#include "features/downloads/DownloadManagerService.h"
+#include "features/downloads/DownloadsFeature.h"
+#include "features/downloads/DownloadsViewModel.h"
+#include "features/previews/PreviewsFeature.h"
+#include "features/previews/PreviewsViewModel.h"
+
+#include "support/Waiting.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeDownload(const QString &name, const QByteArray &content)
+{
+    const QString folder = DownloadManagerService::currentDownloadsFolder();
+    QFile file(folder + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return QDir::cleanPath(file.fileName());
+}
+
+DownloadItem entry(const DownloadsViewModel &downloads, const QString &name)
+{
+    for (const DownloadItem &item : downloads.downloadFiles()) {
+        if (item.name == name)
+            return item;
+    }
+    ADD_FAILURE() << "no entry " << name.toStdString();
+    return {};
+}
+
+} // namespace
+
+TEST(DownloadsHandOff, FilesOpenInTheWindowsPreviewsAndImagesInThePagesOwn)
+{
+    const QString text = writeDownload(QStringLiteral("notes.txt"), "one\ntwo\n");
+    const QString table = writeDownload(QStringLiteral("table.csv"), "a,b\n1,2\n");
+    writeDownload(QStringLiteral("photo.png"), "x");
+    KeloState state({ DownloadsFeature::model(), PreviewsFeature::model() });
+    auto &downloads = state.viewModel<DownloadsViewModel>();
+    auto &previews = state.viewModel<PreviewsViewModel>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return downloads.downloadFiles().size() == 3; }));
+
+    downloads.openItem(entry(downloads, QStringLiteral("notes.txt")));
+    ASSERT_TRUE(previews.isTextPreviewModalOpen());
+    EXPECT_EQ(previews.previewingTextItem()->path, text);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !previews.isTextPreviewLoading(); }));
+    EXPECT_EQ(previews.previewingTextLines().size(), 3);
+
+    downloads.openSpreadsheetPreview(entry(downloads, QStringLiteral("table.csv")));
+    EXPECT_TRUE(previews.isSpreadsheetPreviewModalOpen());
+    EXPECT_EQ(previews.previewingSpreadsheetItem()->path, table);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !previews.isSpreadsheetPreviewLoading(); }));
+    EXPECT_FALSE(previews.spreadsheetErrorMessage());
+
+    downloads.openItem(entry(downloads, QStringLiteral("photo.png")));
+    EXPECT_TRUE(downloads.isGalleryImagePreviewOpen());
+    EXPECT_FALSE(previews.isGalleryImagePreviewOpen());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
+}
+
+TEST(DownloadsHandOff, WithoutThePreviewsAWarningSaysSo)
+{
+    writeDownload(QStringLiteral("notes.txt"), "x");
+    KeloState state({ DownloadsFeature::model() });
+    auto &downloads = state.viewModel<DownloadsViewModel>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !downloads.downloadFiles().isEmpty(); }));
+    downloads.openItem(entry(downloads, QStringLiteral("notes.txt")));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("预览尚未就绪"));
+    EXPECT_EQ(state.toastKind(), ToastKind::warning);
+}
