@@ -75,6 +75,7 @@ constexpr Entry kEntries[] = {
     {"arrow.up.to.line", "arrow-line-up"},
     {"arrow.uturn.backward", "arrow-u-up-left"},
     {"arrow.uturn.forward", "arrow-u-up-right"},
+    {"aspectratio", "frame-corners"},
     {"backward.end.fill", "skip-back"},
     {"barcode.viewfinder", "barcode"},
     {"battery.100.bolt", "battery-charging"},

@@ -36,7 +36,7 @@ void placeOnTop(QFileDialog *dialog, QLabel *label)
 } // namespace
 
 QFileDialog *createImageFileDialog(QWidget *parent, ImageFileDialogFiles files,
-    const QString &prompt, const QString &message)
+    const QString &prompt, const QString &message, ImageFileDialogPdf pdf)
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,9 +47,13 @@ QFileDialog *createImageFileDialog(QWidget *parent, ImageFileDialogFiles files,
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(
         files == ImageFileDialogFiles::one ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
-    dialog->setNameFilter(QStringLiteral(
-        "图片 (*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG)"));
+    const QString images = QStringLiteral(
+        "*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
+        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG");
+    if (pdf == ImageFileDialogPdf::accepted)
+        dialog->setNameFilter(QStringLiteral("图片与 PDF 文档 (%1 *.pdf *.PDF)").arg(images));
+    else
+        dialog->setNameFilter(QStringLiteral("图片 (%1)").arg(images));
     if (!prompt.isEmpty()) {
         dialog->setWindowTitle(prompt);
         dialog->setLabelText(QFileDialog::Accept, prompt);

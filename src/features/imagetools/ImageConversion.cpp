@@ -77,9 +77,14 @@ Output resolveOutput(const ImageBatchItem &item)
     return { *named, extension };
 }
 
+// The name of an output inside the run's folder: the rename text's path separators become
+// "_", so "../x" or "a/b" never reach another folder.
 QString outputName(
-    const QString &base, const QString &extension, const BatchProcessOptions &o, int index)
+    const QString &base, const QString &extension, const BatchProcessOptions &options, int index)
 {
+    BatchProcessOptions o = options;
+    o.renameText.replace(QLatin1Char('/'), QLatin1Char('_'));
+    o.renameText.remove(QChar(0));
     const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     switch (o.renameRule) {
     case BatchRenameRule::keep:

@@ -134,6 +134,33 @@ TEST_F(ImageConversion, NamesFollowTheRenameRule)
     }
 }
 
+TEST_F(ImageConversion, RenameTextsWithPathSeparatorsStayInTheRunsFolder)
+{
+    const QString png = source(u"photo.png"_qs);
+    const struct
+    {
+        BatchRenameRule rule;
+        const char *text;
+        const char *name;
+    } cases[] = {
+        { BatchRenameRule::addPrefix, "../x", ".._xphoto.png" },
+        { BatchRenameRule::addSuffix, "a/b", "photoa_b.png" },
+        { BatchRenameRule::sequential, "../../up", ".._.._up_001.png" },
+        { BatchRenameRule::addPrefix, "/", "_photo.png" },
+    };
+    for (const auto &c : cases) {
+        BatchProcessOptions options;
+        options.renameRule = c.rule;
+        options.renameText = QString::fromUtf8(c.text);
+        const auto outcome = convert(item(png, TargetImageFormat::png), options);
+        ASSERT_TRUE(outcome.ok()) << c.text;
+        const QFileInfo written(outcome.outputURL.toLocalFile());
+        EXPECT_EQ(written.fileName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(written.absoluteDir().canonicalPath(), QDir(outputs.path()).canonicalPath());
+    }
+    EXPECT_EQ(QDir(outputs.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(ImageConversion, KeepingTheFormatWritesTheSourceFormatOrPng)
 {
     const struct

@@ -1,6 +1,7 @@
 #include "features/imagetools/views/ImageToolsScenes.h"
 
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/ImageBatchScenes.h"
 
 #include "state/KeloState.h"
 
@@ -46,7 +47,9 @@ const Sample kSamples[] = {
 
 QStringList names()
 {
-    return { QStringLiteral("batch"), QStringLiteral("editor"), QStringLiteral("stitch") };
+    return QStringList { QStringLiteral("batch"), QStringLiteral("editor"),
+               QStringLiteral("stitch") }
+        + ImageBatchScenes::names();
 }
 
 void setUp(KeloState &state, const QString &name)
@@ -84,6 +87,7 @@ void setUp(KeloState &state, const QString &name)
         vm.setSelectedTab(ImageToolTab::stitch);
     else
         vm.setSelectedTab(ImageToolTab::batch);
+    ImageBatchScenes::setUp(vm, name);
 }
 
 void leave(KeloState &state)
@@ -94,6 +98,7 @@ void leave(KeloState &state)
     vm.setCurrentEditorImage(QImage());
     vm.setCurrentImageURL(std::nullopt);
     vm.setSelectedTab(ImageToolTab::batch);
+    ImageBatchScenes::leave(vm);
 }
 
 } // namespace ImageToolsScenes

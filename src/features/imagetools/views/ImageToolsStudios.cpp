@@ -2,6 +2,7 @@
 
 #include "features/imagetools/ImageToolRecords.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/ImageBatchStudioView.h"
 
 #include "core/Theme.h"
 #include "core/ui/EmptyStateView.h"
@@ -69,9 +70,9 @@ private:
 
 namespace ImageToolsStudios {
 
-QWidget *makeBatchStudio(ImageToolsViewModel &, KeloState &, QWidget *parent)
+QWidget *makeBatchStudio(ImageToolsViewModel &viewModel, KeloState &state, QWidget *parent)
 {
-    return emptyStudio(ImageToolTab::batch, parent);
+    return new ImageBatchStudioView(viewModel, state, parent);
 }
 
 QWidget *makeEditorStudio(ImageToolsViewModel &viewModel, KeloState &, QWidget *parent)
