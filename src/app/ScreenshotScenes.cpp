@@ -12,6 +12,7 @@
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
 #include "features/imagetools/views/ImageToolsScenes.h"
+#include "features/pdftools/views/PdfToolsScenes.h"
 #include "features/flowchart/FlowchartRepository.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "features/mindmap/MindMapViewModel.h"
@@ -688,6 +689,14 @@ QList<Scene> all(MainWindow &window)
             { showSection(NavSection::imageTools),
                 [&window, name] { ImageToolsScenes::setUp(stateOf(window), name); } },
             showWindow, [&window] { ImageToolsScenes::leave(stateOf(window)); } });
+    }
+
+    // The PDF tools with their sample documents and images listed.
+    for (const QString &name : PdfToolsScenes::names()) {
+        scenes.append({ QStringLiteral("pdfTools-") + name,
+            { showSection(NavSection::pdfTools),
+                [&window, name] { PdfToolsScenes::setUp(stateOf(window), name); } },
+            showWindow, [&window] { PdfToolsScenes::leave(stateOf(window)); } });
     }
 
     // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes

@@ -7,6 +7,7 @@
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
+#include "features/pdftools/PdfToolsViewModel.h"
 #include "features/previews/PreviewsViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
@@ -341,8 +342,23 @@ void KeloState::handOffToImageTools(FileHandOff::Receiver receiver, const QList<
 
 void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
 {
-    if (handOffProceeds(*this, FileHandOff::Receiver::imageToPdf, files))
+    if (!handOffProceeds(*this, FileHandOff::Receiver::imageToPdf, files))
+        return;
+    auto *pdfTools = findViewModel<PdfToolsViewModel>();
+    if (!pdfTools) {
         showToast(QStringLiteral("PDF 工具尚未就绪"), ToastKind::warning);
+        return;
+    }
+    const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::imageToPdf, files);
+    closeImagePreviews();
+    // The hand-off's own toast follows the view model's count, so it is the one left in view.
+    QPointer<KeloState> self(this);
+    pdfTools->addImageToPdfItems(plan.accepted, [self, toast = plan.toast] {
+        if (self)
+            self->showToast(toast);
+    });
+    pdfTools->setSelectedTab(PdfToolTab::imageToPdf);
+    setSelectedNav(NavSection::pdfTools);
 }
 
 void KeloState::notifyNavSections()

@@ -103,8 +103,8 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
             QStringLiteral("已将 1 张图片导入批量处理工坊"), ToastKind::success },
         { [&] { state.sendFilesToStitchStudio({ image }); },
             QStringLiteral("已将 1 张图片导入拼图工坊"), ToastKind::success },
-        { [&] { state.sendFilesToImageToPdf({ image }); }, QStringLiteral("PDF 工具尚未就绪"),
-            ToastKind::warning },
+        { [&] { state.sendFilesToImageToPdf({ image }); },
+            QStringLiteral("已将 1 张图片导入图片转PDF"), ToastKind::success },
         { [&] {
              TestSupport::failWrites("flowchart_documents", "INSERT");
              state.viewModel<FlowchartViewModel>().createDocument(QStringLiteral("新流程图"));

@@ -28,7 +28,7 @@ const char kUsage[]
       "[--even] [--invert] [--rotate N:cw|ccw] [--rotate-selected cw|ccw] | pdftools to-images "
       "FILE [--mode M] [--format F] [--scale standard|retina|ultra] | pdftools watermark FILE "
       "[--off] [--text T] [--layout L] [--color C] [--opacity X] [--angle A] [--font-size S] "
-      "[--rotation D] [--password P]";
+      "[--rotation D] [--password P] | pdftools hand-off FILE...";
 
 using Json = nlohmann::ordered_json;
 
@@ -419,6 +419,21 @@ int watermark(const QStringList &args)
     return 0;
 }
 
+// Images handed over from another page, as the downloads and memos pages hand them.
+int handOff(const QStringList &args)
+{
+    Session session;
+    session.state.sendFilesToImageToPdf(urls(positional(args, {})));
+    session.waitForIdle();
+    Json items = Json::array();
+    for (const ImageToPdfItem &item : session.viewModel.imageToPdfItems())
+        items.push_back(Probe::utf8(item.fileName));
+    Probe::print({ { "selectedNav", Probe::utf8(rawValue(session.state.selectedNav())) },
+        { "selectedTab", Probe::utf8(PdfToolEnums::rawValue(session.viewModel.selectedTab())) },
+        { "items", items }, { "toasts", session.toasts } });
+    return 0;
+}
+
 const ProbeVerb kPdfTools { "pdftools", kUsage, [](const QStringList &args) {
                                const QString verb = args.value(0);
                                const QStringList rest = args.mid(1);
@@ -444,6 +459,8 @@ const ProbeVerb kPdfTools { "pdftools", kUsage, [](const QStringList &args) {
                                    return toImages(rest);
                                if (verb == QLatin1String("watermark"))
                                    return watermark(rest);
+                               if (verb == QLatin1String("hand-off"))
+                                   return handOff(rest);
                                return Probe::fail(QString::fromLatin1(kUsage));
                            } };
 

@@ -240,20 +240,23 @@ void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
     setField(m_imageToPdfOutputName, name, &PdfToolsViewModel::imageToPdfChanged);
 }
 
-void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls)
+void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done)
 {
     QList<QUrl> images;
     for (const QUrl &url : urls) {
         if (imageToPdfExtensions().contains(QFileInfo(url.path()).suffix().toLower()))
             images << url;
     }
-    if (images.isEmpty())
+    if (images.isEmpty()) {
+        if (done)
+            done();
         return;
-    runLoader([this, images] {
+    }
+    runLoader([this, images, done] {
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
             infos << PdfProcessingService::loadImageItem(url.toLocalFile());
-        return std::function<void()>([this, images, infos] {
+        return std::function<void()>([this, images, infos, done] {
             int added = 0;
             for (qsizetype i = 0; i < images.size(); ++i) {
                 const QString path = images[i].path();
@@ -267,10 +270,13 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls)
                     infos[i].thumbnail });
                 ++added;
             }
-            if (added == 0)
-                return;
-            ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
-            showToast(QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片"));
+            if (added > 0) {
+                ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+                showToast(
+                    QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片"));
+            }
+            if (done)
+                done();
         });
     });
 }

@@ -123,7 +123,9 @@ public:
     const QString &imageToPdfOutputName() const { return m_imageToPdfOutputName; }
     void setImageToPdfOutputName(const QString &name);
     bool isCreatingPdfFromImages() const { return m_isCreatingPdfFromImages; }
-    void addImageToPdfItems(const QList<QUrl> &urls);
+    // done (optional) runs on the main thread once the images are added (or none was), after
+    // the count's toast: a hand-off's own message follows it.
+    void addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done = {});
     void removeImageToPdfItem(const QUuid &id);
     void createPdfFromImages();
 

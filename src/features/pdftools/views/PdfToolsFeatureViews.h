@@ -2,8 +2,7 @@
 
 #include "state/Feature.h"
 
-// The PDF tools section: its model; the section shows its placeholder page until the tools have
-// a page of their own.
+// The PDF tools section: its model and its page.
 namespace PdfToolsFeatureViews {
 
 Feature feature();

@@ -1,0 +1,256 @@
+#include "features/pdftools/views/PdfListToolView.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/FormPieces.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+#include "core/ui/TransparentScrollArea.h"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QFont headerTitleFont()
+{
+    return Painting::font(13, QFont::Bold);
+}
+
+QFont badgeFont()
+{
+    return Fonts::monospaced(11, QFont::DemiBold);
+}
+
+Painting::Capsule badgeCapsule(const QString &text)
+{
+    Painting::Capsule capsule;
+    capsule.text = text;
+    capsule.font = badgeFont();
+    capsule.padding = QMarginsF(6, 2, 6, 2);
+    capsule.radius = 4;
+    capsule.textColor = Theme::textSecondary();
+    capsule.fill = Theme::mutedSurface();
+    return capsule;
+}
+
+// A bar 46 high on the card background: an optional symbol (12, accent), the title 13 bold and,
+// when there is one, the count badge 6 after it. The buttons are laid out by the caller.
+class BarTitle final : public QWidget
+{
+public:
+    BarTitle(QString symbol, QString title, std::function<QString()> badge, QWidget *parent)
+        : QWidget(parent)
+        , m_symbol(std::move(symbol))
+        , m_title(std::move(title))
+        , m_badge(std::move(badge))
+    {
+        setFixedHeight(int(PdfListToolView::headerHeight));
+        Painting::repaintOnThemeChange(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Theme::cardBackground());
+        qreal x = 16;
+        if (!m_symbol.isEmpty()) {
+            Painting::paintSymbol(painter, QRectF(x, height() / 2.0 - 6, 12, 12), m_symbol,
+                Theme::accent());
+            x += 12 + 6;
+        }
+        const QSizeF title = Painting::textSize(m_title, headerTitleFont());
+        painter.setFont(headerTitleFont());
+        painter.setPen(Theme::textPrimary());
+        painter.drawText(QRectF(x, 0, title.width() + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+            m_title);
+        x += title.width() + 6;
+        const QString badge = m_badge ? m_badge() : QString();
+        if (!badge.isEmpty()) {
+            const Painting::Capsule capsule = badgeCapsule(badge);
+            const QSizeF size = Painting::capsuleSize(capsule);
+            Painting::paintCapsule(painter,
+                QRectF(x, (height() - size.height()) / 2, size.width(), size.height()), capsule);
+        }
+    }
+
+private:
+    QString m_symbol;
+    QString m_title;
+    std::function<QString()> m_badge;
+};
+
+} // namespace
+
+PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_texts(std::move(texts))
+    , m_refresh([this] { refresh(); })
+{
+    setAcceptDrops(true);
+    auto *frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    // The list column.
+    auto *listColumn = new QVBoxLayout;
+    listColumn->setSpacing(0);
+    m_header = new BarTitle(QString(), m_texts.listTitle, [this] { return badgeText(); }, this);
+    auto *headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(16, 0, 16, 0);
+    headerRow->setSpacing(8);
+    headerRow->addStretch(1);
+    m_addButton = PdfToolPieces::headerButton(m_texts.addSymbol, m_texts.addText, false, m_header);
+    m_clearButton = PdfToolPieces::headerButton(QStringLiteral("trash"), QStringLiteral("清空"),
+        true, m_header);
+    headerRow->addWidget(m_addButton);
+    headerRow->addWidget(m_clearButton);
+    listColumn->addWidget(m_header);
+    listColumn->addWidget(new DividerLine(this));
+    m_dropZone = new PdfDropZone(m_texts.dropZone, this);
+    m_list = new PdfItemList(PdfListRow::heightFor(m_texts.thumbnailBox), this);
+    listColumn->addWidget(m_dropZone, 1);
+    listColumn->addWidget(m_list, 1);
+    frame->addLayout(listColumn, 1);
+    frame->addWidget(new DividerLine(this, Qt::Vertical));
+
+    // The options panel.
+    auto *options = new QWidget(this);
+    options->setFixedWidth(int(optionsWidth));
+    options->setAutoFillBackground(false);
+    auto *optionsColumn = new QVBoxLayout(options);
+    optionsColumn->setContentsMargins(0, 0, 0, 0);
+    optionsColumn->setSpacing(0);
+    auto *optionsHeader = new BarTitle(QStringLiteral("slider.horizontal.3"), m_texts.optionsTitle,
+        {}, options);
+    optionsColumn->addWidget(optionsHeader);
+    optionsColumn->addWidget(new DividerLine(options));
+    m_optionsContent = new QWidget;
+    m_sections = new QVBoxLayout(m_optionsContent);
+    m_sections->setContentsMargins(16, 16, 16, 16);
+    m_sections->setSpacing(18);
+    QScrollArea *scroll = transparentScrollArea(m_optionsContent, options);
+    optionsColumn->addWidget(scroll, 1);
+    optionsColumn->addWidget(new DividerLine(options));
+    auto *footer = new QWidget(options);
+    auto *footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(16, 16, 16, 16);
+    m_runButton = new PdfRunButton(footer);
+    footerColumn->addWidget(m_runButton);
+    optionsColumn->addWidget(footer);
+    frame->addWidget(options);
+
+    connect(m_addButton, &QAbstractButton::clicked, this, [this] { pickFiles(); });
+    connect(m_dropZone, &PdfDropZone::chooseRequested, this, [this] { pickFiles(); });
+    connect(m_clearButton, &QAbstractButton::clicked, this, [this] { clearItems(); });
+    connect(m_list, &PdfItemList::moveRequested, this,
+        [this](qsizetype from, qsizetype to) { moveItem(from, to); });
+    connect(m_list, &PdfItemList::removeRequested, this, [this](const QUuid &id) { removeItem(id); });
+    Painting::onThemeChange(this, [this] { update(); });
+}
+
+QWidget *PdfListToolView::addSection(
+    const QString &symbol, const QString &title, const QList<QWidget *> &body)
+{
+    auto *section = new QWidget(m_optionsContent);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new PdfSectionTitle(symbol, title, section));
+    for (QWidget *widget : body) {
+        widget->setParent(section);
+        column->addWidget(widget);
+    }
+    m_sections->addWidget(section);
+    return section;
+}
+
+void PdfListToolView::addNameSection(const QString &placeholder)
+{
+    m_nameField = new QLineEdit;
+    m_nameField->setFont(Painting::font(12));
+    m_nameField->setPlaceholderText(placeholder);
+    // File drags over the field are the tool's, not text for the field.
+    m_nameField->setAcceptDrops(false);
+    QWidget *frame = FormPieces::formFieldFrame(m_nameField, nullptr);
+    addSection(QStringLiteral("character.cursor.ibeam"), QStringLiteral("导出文件名"), { frame });
+    connect(m_nameField, &QLineEdit::textEdited, this,
+        [this](const QString &text) { setOutputName(text); });
+}
+
+QString PdfListToolView::badgeText() const
+{
+    const qsizetype count = itemIds().size();
+    return count == 0 ? QString() : QString::number(count) + QLatin1Char(' ') + m_texts.badgeUnit;
+}
+
+void PdfListToolView::refresh()
+{
+    m_refresh.cancel();
+    const QList<QUuid> ids = itemIds();
+    const bool empty = ids.isEmpty();
+    m_list->setItems(
+        ids, [this](qsizetype index, const QUuid &id) { return rowLook(index, id); });
+    m_dropZone->setVisible(empty);
+    m_list->setVisible(!empty);
+    m_clearButton->setVisible(!empty);
+    if (m_nameField && m_nameField->text() != outputName())
+        m_nameField->setText(outputName());
+    m_header->update();
+    refreshOptions();
+}
+
+void PdfListToolView::setTargeted(bool targeted)
+{
+    m_targeted = targeted;
+    m_dropZone->setTargeted(targeted);
+}
+
+void PdfListToolView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void PdfListToolView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PdfListToolView::dragLeaveEvent(QDragLeaveEvent *)
+{
+    setTargeted(false);
+}
+
+void PdfListToolView::dropEvent(QDropEvent *event)
+{
+    setTargeted(false);
+    event->acceptProposedAction();
+    // One call per file, in the drop's order; the view model keeps what it can use.
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            addFiles({ url });
+    }
+}
+
+void PdfListToolView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::panelBackground());
+    // The options panel's card background.
+    painter.fillRect(QRectF(width() - optionsWidth, 0, optionsWidth, height()), Theme::cardBackground());
+}

@@ -1,0 +1,270 @@
+#include "features/pdftools/views/PdfToolsMainView.h"
+
+#include "features/pdftools/PdfToolsViewModel.h"
+#include "features/pdftools/views/ImageToPdfView.h"
+#include "features/pdftools/views/PdfMergeView.h"
+
+#include "core/Theme.h"
+#include "core/ui/DividerLine.h"
+#include "core/ui/EmptyStateView.h"
+#include "core/ui/Painting.h"
+#include "state/KeloState.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kBarHeight = 44;
+constexpr qreal kSide = 16;
+constexpr qreal kStripPadding = 3;
+constexpr qreal kTabSpacing = 4;
+constexpr qreal kIconSize = 11;
+constexpr qreal kIconSpacing = 6;
+constexpr qreal kDescriptionGap = 10;
+
+QFont labelFont(bool selected)
+{
+    return Painting::font(12, selected ? QFont::Bold : QFont::Medium);
+}
+
+QFont descriptionFont()
+{
+    return Painting::font(11);
+}
+
+struct BarLayout
+{
+    QRectF strip;
+    QList<QRectF> tabs;
+    QRectF description;
+};
+
+BarLayout barLayout(PdfToolTab selectedTab, qreal width)
+{
+    BarLayout layout;
+    qreal x = kSide + kStripPadding;
+    qreal tabHeight = 0;
+    QList<qreal> widths;
+    for (PdfToolTab tab : PdfToolEnums::allCases<PdfToolTab>()) {
+        const QSizeF text
+            = Painting::textSize(PdfToolsMainView::tabTitle(tab), labelFont(tab == selectedTab));
+        widths.append(12 + kIconSize + kIconSpacing + text.width() + 12);
+        tabHeight = std::max(tabHeight, 6 + std::max(text.height(), kIconSize) + 6);
+    }
+    const qreal tabTop = (kBarHeight - tabHeight) / 2;
+    for (qreal tabWidth : widths) {
+        layout.tabs.append(QRectF(x, tabTop, tabWidth, tabHeight));
+        x += tabWidth + kTabSpacing;
+    }
+    x -= kTabSpacing;
+    layout.strip = QRectF(kSide, tabTop - kStripPadding, x + kStripPadding - kSide,
+        tabHeight + 2 * kStripPadding);
+    const qreal left = layout.strip.right() + kDescriptionGap;
+    layout.description = QRectF(left, 0, std::max<qreal>(0, width - kSide - left), kBarHeight);
+    return layout;
+}
+
+class PdfToolsBar final : public QWidget
+{
+public:
+    PdfToolsBar(PdfToolsViewModel &viewModel, std::function<void(PdfToolTab)> select, QWidget *parent)
+        : QWidget(parent)
+        , m_viewModel(viewModel)
+        , m_select(std::move(select))
+    {
+        setFixedHeight(int(kBarHeight));
+        Painting::repaintOnThemeChange(this);
+    }
+
+    QSize sizeHint() const override { return QSize(600, int(kBarHeight)); }
+    QSize minimumSizeHint() const override { return QSize(0, int(kBarHeight)); }
+
+    QString shownDescription() const
+    {
+        const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
+        return Painting::elided(PdfToolsMainView::tabDescription(m_viewModel.selectedTab()),
+            descriptionFont(), layout.description.width());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Theme::cardBackground());
+        const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
+        Painting::paintRoundedRect(painter, layout.strip, 7, Theme::mutedSurface());
+        const QList<PdfToolTab> tabs = PdfToolEnums::allCases<PdfToolTab>();
+        for (int i = 0; i < tabs.size(); ++i) {
+            const PdfToolTab tab = tabs.at(i);
+            const bool selected = tab == m_viewModel.selectedTab();
+            const QRectF rect = layout.tabs.at(i);
+            if (selected)
+                Painting::paintRoundedRect(painter, rect, 5, Theme::cardBackground(), QColor(), 0,
+                    Painting::Shadow { QColor(0, 0, 0, 15), 2, QPointF(0, 1) });
+            const QRectF icon(
+                rect.left() + 12, rect.center().y() - kIconSize / 2, kIconSize, kIconSize);
+            Painting::paintSymbol(painter, icon, PdfToolsMainView::tabSymbol(tab),
+                selected ? Theme::accent() : Theme::textSecondary(),
+                selected ? QFont::Bold : QFont::Medium);
+            painter.setFont(labelFont(selected));
+            painter.setPen(selected ? Theme::accent() : Theme::textPrimary());
+            painter.drawText(QRectF(icon.right() + kIconSpacing, rect.top(),
+                                 rect.right() - 12 - icon.right() - kIconSpacing + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, PdfToolsMainView::tabTitle(tab));
+        }
+        painter.setFont(descriptionFont());
+        painter.setPen(Theme::textTertiary());
+        painter.drawText(layout.description, Qt::AlignRight | Qt::AlignVCenter, shownDescription());
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
+        const QList<PdfToolTab> tabs = PdfToolEnums::allCases<PdfToolTab>();
+        for (int i = 0; i < tabs.size(); ++i) {
+            if (layout.tabs.at(i).contains(event->position())) {
+                m_select(tabs.at(i));
+                return;
+            }
+        }
+        QWidget::mousePressEvent(event);
+    }
+
+private:
+    PdfToolsViewModel &m_viewModel;
+    std::function<void(PdfToolTab)> m_select;
+};
+
+} // namespace
+
+QString PdfToolsMainView::tabTitle(PdfToolTab tab)
+{
+    switch (tab) {
+    case PdfToolTab::merge:
+        return QStringLiteral("PDF 合并");
+    case PdfToolTab::split:
+        return QStringLiteral("页面拆分与提取");
+    case PdfToolTab::pdfToImage:
+        return QStringLiteral("PDF 转图片/长图");
+    case PdfToolTab::imageToPdf:
+        return QStringLiteral("图片转 PDF");
+    case PdfToolTab::watermark:
+        return QStringLiteral("水印与安全保护");
+    }
+    return QString();
+}
+
+QString PdfToolsMainView::tabSymbol(PdfToolTab tab)
+{
+    switch (tab) {
+    case PdfToolTab::merge:
+        return QStringLiteral("doc.on.doc.fill");
+    case PdfToolTab::split:
+        return QStringLiteral("scissors");
+    case PdfToolTab::pdfToImage:
+        return QStringLiteral("photo.on.rectangle.angled");
+    case PdfToolTab::imageToPdf:
+        return QStringLiteral("doc.badge.plus");
+    case PdfToolTab::watermark:
+        return QStringLiteral("lock.shield.fill");
+    }
+    return QString();
+}
+
+QString PdfToolsMainView::tabDescription(PdfToolTab tab)
+{
+    switch (tab) {
+    case PdfToolTab::merge:
+        return QStringLiteral("按自定义次序批量拼接多个 PDF 为单一完整文档");
+    case PdfToolTab::split:
+        return QStringLiteral("按页码范围精确截取、每页独立拆分或剔除多余页面");
+    case PdfToolTab::pdfToImage:
+        return QStringLiteral("逐页高清渲染为 PNG/JPG 图片，或垂直拼接为微信/社交长图");
+    case PdfToolTab::imageToPdf:
+        return QStringLiteral("多张照片或扫描截图按顺序合成为标准 PDF 文档");
+    case PdfToolTab::watermark:
+        return QStringLiteral("自定义倾斜平铺防盗文字水印、页面旋转与密码学安全加密");
+    }
+    return QString();
+}
+
+PdfToolsMainView::PdfToolsMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_viewModel(state.viewModel<PdfToolsViewModel>())
+    , m_refresh([this] { refresh(); })
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_bar = new PdfToolsBar(
+        m_viewModel,
+        [this](PdfToolTab tab) {
+            // At once, without waiting for the turn's refresh.
+            m_viewModel.setSelectedTab(tab);
+            refresh();
+        },
+        this);
+    m_layout->addWidget(m_bar);
+    m_layout->addWidget(new DividerLine(this));
+    showTool();
+    connect(&m_state, &KeloState::changed, this, [this] { m_refresh.request(); });
+    Painting::onThemeChange(this, [this] { update(); });
+}
+
+void PdfToolsMainView::refresh()
+{
+    m_refresh.cancel();
+    m_bar->update();
+    if (m_viewModel.selectedTab() != m_toolTab || !m_tool)
+        showTool();
+}
+
+void PdfToolsMainView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::panelBackground());
+}
+
+void PdfToolsMainView::showTool()
+{
+    if (m_tool)
+        delete m_tool;
+    m_toolTab = m_viewModel.selectedTab();
+    switch (m_toolTab) {
+    case PdfToolTab::merge:
+        m_tool = new PdfMergeView(m_viewModel, m_state, this);
+        break;
+    case PdfToolTab::imageToPdf:
+        m_tool = new ImageToPdfView(m_viewModel, m_state, this);
+        break;
+    case PdfToolTab::split:
+    case PdfToolTab::pdfToImage:
+    case PdfToolTab::watermark: {
+        const PdfToolTab tab = m_toolTab;
+        m_tool = new EmptyStateView(
+            [tab] { return EmptyStateView::pageLook(tabSymbol(tab), tabTitle(tab), QString()); }, this);
+        break;
+    }
+    }
+    m_layout->addWidget(m_tool, 1);
+}
+
+QRectF PdfToolsMainView::tabRect(PdfToolTab tab) const
+{
+    return barLayout(m_viewModel.selectedTab(), m_bar->width())
+        .tabs.value(int(PdfToolEnums::allCases<PdfToolTab>().indexOf(tab)));
+}
+
+QString PdfToolsMainView::shownDescription() const
+{
+    return static_cast<const PdfToolsBar *>(m_bar)->shownDescription();
+}
+
+QRectF PdfToolsMainView::descriptionRect() const
+{
+    return barLayout(m_viewModel.selectedTab(), m_bar->width()).description;
+}
