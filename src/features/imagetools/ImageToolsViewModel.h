@@ -205,6 +205,9 @@ public:
     void adjustFontSize(qreal step);
     void setFontSize(qreal size);
     void setSelectedAnnotationText(const QString &text);
+    // The text of the annotation with that id, while it is a text or text box, as one undo
+    // step; false (nothing changed) otherwise.
+    bool setAnnotationText(const QUuid &id, const QString &text);
     void setTextBackgroundColor(const QColor &color);
     void setTextBackgroundOpacity(double opacity);
 

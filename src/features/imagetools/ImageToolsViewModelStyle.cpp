@@ -188,6 +188,17 @@ void ImageToolsViewModel::setSelectedAnnotationText(const QString &text)
     editSelected(true, [&](AnnotationElement &element) { element.text = text; });
 }
 
+bool ImageToolsViewModel::setAnnotationText(const QUuid &id, const QString &text)
+{
+    const int index = annotationIndex(id);
+    if (index < 0 || !isTextTool(m_annotations.at(index).tool))
+        return false;
+    pushUndoSnapshot();
+    m_annotations[index].text = text;
+    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    return true;
+}
+
 void ImageToolsViewModel::setTextBackgroundColor(const QColor &color)
 {
     if (editSelected(

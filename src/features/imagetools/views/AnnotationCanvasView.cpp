@@ -1,0 +1,173 @@
+#include "features/imagetools/views/AnnotationCanvasView.h"
+
+#include "features/imagetools/AnnotationCanvasController.h"
+#include "features/imagetools/AnnotationScreenPainter.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+
+#include "core/ui/Painting.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+AnnotationCanvasView::AnnotationCanvasView(ImageToolsViewModel &viewModel, QWidget *parent)
+    : QWidget(parent)
+    , m_viewModel(&viewModel)
+    , m_controller(new AnnotationCanvasController(viewModel, QSizeF(), QSizeF(), this))
+    , m_refresh([this] { refresh(); })
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(false);
+    connect(&viewModel, &ImageToolsViewModel::changed, this, [this] { m_refresh.request(); });
+    connect(m_controller, &AnnotationCanvasController::changed, this,
+        [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    setFixedSize(0, 0);
+}
+
+AnnotationCanvasView::~AnnotationCanvasView() = default;
+
+void AnnotationCanvasView::setImageSize(QSizeF size)
+{
+    m_controller->setImageSize(size);
+}
+
+QSizeF AnnotationCanvasView::imageSize() const
+{
+    return m_controller->imageSize();
+}
+
+void AnnotationCanvasView::setDisplayedSize(QSizeF size)
+{
+    m_controller->setDisplayedSize(size);
+    setFixedSize(std::max(0, int(std::round(size.width()))),
+        std::max(0, int(std::round(size.height()))));
+    placeOverlays();
+}
+
+QSizeF AnnotationCanvasView::displayedSize() const
+{
+    return m_controller->displayedSize();
+}
+
+void AnnotationCanvasView::refresh()
+{
+    placeOverlays();
+    update();
+}
+
+void AnnotationCanvasView::placeOverlays()
+{
+}
+
+void AnnotationCanvasView::paintEvent(QPaintEvent *)
+{
+    if (!m_viewModel)
+        return;
+    const ImageToolsViewModel &vm = *m_viewModel;
+    AnnotationCanvasPicture picture;
+    picture.imageSize = m_controller->imageSize();
+    picture.displayedSize = m_controller->displayedSize();
+    picture.annotations = vm.annotations();
+    picture.preview = m_controller->currentPreviewElement();
+    if (m_controller->isSelectionOverlayVisible())
+        picture.selected = vm.selectedAnnotation();
+    picture.mosaicBaseImage = vm.mosaicBaseImage();
+    picture.blurBaseImage = vm.blurBaseImage();
+    QPainter painter(this);
+    AnnotationScreenPainter::paint(painter, picture);
+}
+
+void AnnotationCanvasView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_appeared) {
+        m_appeared = true;
+        m_controller->appear();
+    }
+}
+
+void AnnotationCanvasView::hideEvent(QHideEvent *event)
+{
+    loseGesture();
+    QWidget::hideEvent(event);
+}
+
+void AnnotationCanvasView::press(QPointF position)
+{
+    m_pressPosition = position;
+    // A drag with no minimum distance: its first change arrives with the press.
+    m_controller->handleDragChanged(position, position);
+}
+
+void AnnotationCanvasView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    press(event->position());
+}
+
+void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    press(event->position());
+}
+
+void AnnotationCanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressPosition)
+        return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere.
+        loseGesture();
+        return;
+    }
+    m_controller->handleDragChanged(event->position(), *m_pressPosition);
+}
+
+void AnnotationCanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressPosition)
+        return;
+    m_pressPosition.reset();
+    m_controller->handleDragEnded(event->position());
+}
+
+void AnnotationCanvasView::loseGesture()
+{
+    if (!m_pressPosition)
+        return;
+    m_pressPosition.reset();
+    m_controller->cancelGesture();
+}
+
+void AnnotationCanvasView::focusOutEvent(QFocusEvent *event)
+{
+    // A popup taking the mouse also takes the focus.
+    loseGesture();
+    QWidget::focusOutEvent(event);
+}
+
+void AnnotationCanvasView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        loseGesture();
+    QWidget::changeEvent(event);
+}
+
+bool AnnotationCanvasView::event(QEvent *event)
+{
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
+        loseGesture();
+    return QWidget::event(event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/CoalescedWork.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+class AnnotationCanvasController;
+class AnnotationTextEditorPanel;
+class AnnotationFloatingToolbar;
+class ImageToolsViewModel;
+
+// The surface the image editor lays exactly over the image it shows: the mosaic and blur copies
+// seen through their areas, every annotation and the one being drawn, the selected annotation's
+// outline and handles, its floating toolbar and the inline text editor. Transparent and exactly
+// displayedSize large; the pointer gestures go to its controller, and it repaints once per turn
+// of the event loop after any change of the view model or of its own state.
+class AnnotationCanvasView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AnnotationCanvasView(ImageToolsViewModel &viewModel, QWidget *parent = nullptr);
+    ~AnnotationCanvasView() override;
+
+    // Size of the edited image in image units (annotation coordinates).
+    void setImageSize(QSizeF size);
+    QSizeF imageSize() const;
+    // Size at which the studio shows the image: the canvas takes exactly this size.
+    void setDisplayedSize(QSizeF size);
+    QSizeF displayedSize() const;
+
+    AnnotationCanvasController &controller() const { return *m_controller; }
+    AnnotationFloatingToolbar *toolbar() const { return m_toolbar; }
+    AnnotationTextEditorPanel *textEditorPanel() const { return m_editorPanel; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void press(QPointF position);
+    void loseGesture();
+    void refresh();
+    void placeOverlays();
+
+    QPointer<ImageToolsViewModel> m_viewModel;
+    AnnotationCanvasController *m_controller;
+    AnnotationFloatingToolbar *m_toolbar = nullptr;
+    AnnotationTextEditorPanel *m_editorPanel = nullptr;
+    std::optional<QPointF> m_pressPosition;
+    bool m_appeared = false;
+    CoalescedWork m_refresh;
+};
