@@ -1,15 +1,13 @@
 #include "core/images/ImageDecoder.h"
 
+#include "platform/LibHeif.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QLibrary>
-
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -28,100 +26,42 @@ QSize fitted(const QSize &size, const QSize &maxPixelSize)
     return size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// libheif, and the codecs it pulls in (x265, aom, dav1d, de265), are loaded on the first file
-// that needs them rather than at every start of the program. Without the library no file reads
-// as HEIF.
-struct HeifLibrary
-{
-    decltype(&heif_check_filetype) checkFiletype = nullptr;
-    decltype(&heif_context_alloc) contextAlloc = nullptr;
-    decltype(&heif_context_free) contextFree = nullptr;
-    decltype(&heif_context_read_from_file) readFromFile = nullptr;
-    decltype(&heif_context_read_from_memory_without_copy) readFromMemory = nullptr;
-    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
-    decltype(&heif_image_handle_release) handleRelease = nullptr;
-    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
-    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
-    decltype(&heif_decode_image) decodeImage = nullptr;
-    decltype(&heif_image_release) imageRelease = nullptr;
-    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
-    decltype(&heif_image_get_width) imageWidth = nullptr;
-    decltype(&heif_image_get_height) imageHeight = nullptr;
-
-    bool isLoaded() const { return imageHeight != nullptr; }
-
-    static const HeifLibrary &shared()
-    {
-        static const HeifLibrary library = load();
-        return library;
-    }
-
-private:
-    static HeifLibrary load()
-    {
-        QLibrary library(QStringLiteral("heif"), 1);
-        HeifLibrary heif;
-        if (!library.load())
-            return heif;
-        const auto resolve = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                library.resolve(name));
-            return function != nullptr;
-        };
-        // The library stays loaded for the rest of the program (QLibrary does not unload it).
-        const bool complete = resolve(heif.checkFiletype, "heif_check_filetype")
-            && resolve(heif.contextAlloc, "heif_context_alloc")
-            && resolve(heif.contextFree, "heif_context_free")
-            && resolve(heif.readFromFile, "heif_context_read_from_file")
-            && resolve(heif.readFromMemory, "heif_context_read_from_memory_without_copy")
-            && resolve(heif.primaryImageHandle, "heif_context_get_primary_image_handle")
-            && resolve(heif.handleRelease, "heif_image_handle_release")
-            && resolve(heif.handleWidth, "heif_image_handle_get_width")
-            && resolve(heif.handleHeight, "heif_image_handle_get_height")
-            && resolve(heif.decodeImage, "heif_decode_image")
-            && resolve(heif.imageRelease, "heif_image_release")
-            && resolve(heif.planeReadonly, "heif_image_get_plane_readonly")
-            && resolve(heif.imageWidth, "heif_image_get_width")
-            && resolve(heif.imageHeight, "heif_image_get_height");
-        return complete ? heif : HeifLibrary();
-    }
-};
-
 struct HeifContext
 {
-    const HeifLibrary &heif = HeifLibrary::shared();
-    heif_context *context = heif.isLoaded() ? heif.contextAlloc() : nullptr;
+    // Without the library no file reads as HEIF.
+    const LibHeif::Functions *heif = LibHeif::functions();
+    heif_context *context = heif ? heif->contextAlloc() : nullptr;
     heif_image_handle *handle = nullptr;
     heif_image *image = nullptr;
     ~HeifContext()
     {
         if (image)
-            heif.imageRelease(image);
+            heif->imageRelease(image);
         if (handle)
-            heif.handleRelease(handle);
+            heif->handleRelease(handle);
         if (context)
-            heif.contextFree(context);
+            heif->contextFree(context);
     }
     bool open(const QString &path)
     {
         if (!context)
             return false;
         const QByteArray name = QFile::encodeName(path);
-        if (heif.readFromFile(context, name.constData(), nullptr).code != heif_error_Ok)
+        if (heif->readFromFile(context, name.constData(), nullptr).code != heif_error_Ok)
             return false;
-        return heif.primaryImageHandle(context, &handle).code == heif_error_Ok;
+        return heif->primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
     // The bytes must outlive the context.
     bool openData(const QByteArray &bytes)
     {
         if (!context)
             return false;
-        if (heif.readFromMemory(context, bytes.constData(), size_t(bytes.size()), nullptr).code
+        if (heif->readFromMemory(context, bytes.constData(), size_t(bytes.size()), nullptr).code
             != heif_error_Ok)
             return false;
-        return heif.primaryImageHandle(context, &handle).code == heif_error_Ok;
+        return heif->primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
-    QSize handleSize() const { return QSize(heif.handleWidth(handle), heif.handleHeight(handle)); }
+    QSize handleSize() const { return QSize(heif->handleWidth(handle), heif->handleHeight(handle)); }
 };
 
 QSize heifSize(const QString &path)
@@ -147,9 +87,8 @@ QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize)
     const QSize size = heif.handleSize();
     if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > allocationLimitBytes())
         return {};
-    const HeifLibrary &library = heif.heif;
-    if (library
-            .decodeImage(heif.handle, &heif.image, heif_colorspace_RGB,
+    const LibHeif::Functions &library = *heif.heif;
+    if (library.decodeImage(heif.handle, &heif.image, heif_colorspace_RGB,
                 heif_chroma_interleaved_RGBA, nullptr)
             .code
         != heif_error_Ok)
@@ -172,10 +111,10 @@ bool looksLikeHeif(const QByteArray &head)
 {
     if (head.size() < 12)
         return false;
-    const HeifLibrary &heif = HeifLibrary::shared();
-    if (!heif.isLoaded())
+    const LibHeif::Functions *heif = LibHeif::functions();
+    if (!heif)
         return false;
-    const auto result = heif.checkFiletype(
+    const auto result = heif->checkFiletype(
         reinterpret_cast<const uint8_t *>(head.constData()), int(std::min<qsizetype>(head.size(), 64)));
     return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
 }

@@ -1,10 +1,10 @@
 #include "features/extension/ExtensionArchive.h"
 
+#include "platform/LibZip.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <zip.h>
 
 #include <memory>
 #include <sys/stat.h>
@@ -14,13 +14,19 @@ namespace {
 
 constexpr qint64 kChunkBytes = 256 * 1024;
 
+// The library, loaded on the first archive (extract checks it before anything below runs).
+const LibZip::Functions &libzip()
+{
+    return *LibZip::functions();
+}
+
 struct ArchiveCloser
 {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { libzip().discard(archive); }
 };
 struct EntryCloser
 {
-    void operator()(zip_file_t *entry) const { zip_fclose(entry); }
+    void operator()(zip_file_t *entry) const { libzip().fclose(entry); }
 };
 
 ExtensionError unpackError(int code, const QString &detail)
@@ -30,7 +36,7 @@ ExtensionError unpackError(int code, const QString &detail)
 
 QString zipErrorText(zip_error_t *error)
 {
-    return QString::fromUtf8(zip_error_strerror(error));
+    return QString::fromUtf8(libzip().errorStrerror(error));
 }
 
 struct Entry
@@ -61,31 +67,33 @@ bool isSafeEntryName(const QString &name)
 
 std::optional<ExtensionError> extract(const QString &archivePath, const QString &targetFolder)
 {
+    if (!LibZip::functions())
+        return unpackError(1, QStringLiteral("无法加载 libzip"));
     int openError = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(
-        zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
+        libzip().open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
     if (!archive) {
         zip_error_t error;
-        zip_error_init_with_code(&error, openError);
+        libzip().errorInitWithCode(&error, openError);
         const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
+        libzip().errorFini(&error);
         return unpackError(openError, text);
     }
 
     // Every name is checked before the first file is written.
     std::vector<Entry> entries;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = libzip().numEntries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         Entry entry;
         entry.index = static_cast<zip_uint64_t>(i);
-        const char *rawName = zip_get_name(archive.get(), entry.index, ZIP_FL_ENC_GUESS);
+        const char *rawName = libzip().name(archive.get(), entry.index, ZIP_FL_ENC_GUESS);
         entry.name = rawName ? QString::fromUtf8(rawName) : QString();
         if (!isSafeEntryName(entry.name))
             return unpackError(1, QStringLiteral("扩展包中的路径不安全: ") + entry.name);
         entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive.get(), entry.index, 0, &system, &attributes)
+        if (libzip().externalAttributes(archive.get(), entry.index, 0, &system, &attributes)
                 == 0
             && system == ZIP_OPSYS_UNIX) {
             const mode_t mode = attributes >> 16;
@@ -113,10 +121,10 @@ std::optional<ExtensionError> extract(const QString &archivePath, const QString 
                 1, QStringLiteral("无法创建文件夹 ") + QFileInfo(path).absolutePath());
 
         std::unique_ptr<zip_file_t, EntryCloser> source(
-            zip_fopen_index(archive.get(), entry.index, 0));
+            libzip().fopenIndex(archive.get(), entry.index, 0));
         if (!source)
-            return unpackError(zip_error_code_zip(zip_get_error(archive.get())),
-                zipErrorText(zip_get_error(archive.get())));
+            return unpackError(libzip().errorCodeZip(libzip().error(archive.get())),
+                zipErrorText(libzip().error(archive.get())));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return unpackError(
@@ -124,11 +132,11 @@ std::optional<ExtensionError> extract(const QString &archivePath, const QString 
         QByteArray chunk(kChunkBytes, Qt::Uninitialized);
         for (;;) {
             const zip_int64_t got
-                = zip_fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+                = libzip().fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
             if (got < 0)
-                return unpackError(zip_error_code_zip(zip_file_get_error(source.get())),
+                return unpackError(libzip().errorCodeZip(libzip().fileError(source.get())),
                     entry.name + QStringLiteral(": ")
-                        + zipErrorText(zip_file_get_error(source.get())));
+                        + zipErrorText(libzip().fileError(source.get())));
             if (got == 0)
                 break;
             if (file.write(chunk.constData(), got) != got)

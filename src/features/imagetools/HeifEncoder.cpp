@@ -1,65 +1,11 @@
 #include "features/imagetools/HeifEncoder.h"
 
-#include <QLibrary>
-
-#include <libheif/heif.h>
+#include "platform/LibHeif.h"
 
 #include <cstring>
-#include <type_traits>
 
 namespace HeifEncoder {
 namespace {
-
-struct Library
-{
-    decltype(&heif_context_alloc) contextAlloc = nullptr;
-    decltype(&heif_context_free) contextFree = nullptr;
-    decltype(&heif_context_get_encoder_for_format) encoderForFormat = nullptr;
-    decltype(&heif_encoder_release) encoderRelease = nullptr;
-    decltype(&heif_encoder_set_lossy_quality) setLossyQuality = nullptr;
-    decltype(&heif_image_create) imageCreate = nullptr;
-    decltype(&heif_image_release) imageRelease = nullptr;
-    decltype(&heif_image_add_plane) addPlane = nullptr;
-    decltype(&heif_image_get_plane) plane = nullptr;
-    decltype(&heif_context_encode_image) encodeImage = nullptr;
-    decltype(&heif_image_handle_release) handleRelease = nullptr;
-    decltype(&heif_context_write) write = nullptr;
-
-    bool isLoaded() const { return write != nullptr; }
-
-    static const Library &shared()
-    {
-        static const Library library = load();
-        return library;
-    }
-
-private:
-    static Library load()
-    {
-        QLibrary library(QStringLiteral("heif"), 1);
-        Library heif;
-        if (!library.load())
-            return heif;
-        const auto resolve = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                library.resolve(name));
-            return function != nullptr;
-        };
-        const bool complete = resolve(heif.contextAlloc, "heif_context_alloc")
-            && resolve(heif.contextFree, "heif_context_free")
-            && resolve(heif.encoderForFormat, "heif_context_get_encoder_for_format")
-            && resolve(heif.encoderRelease, "heif_encoder_release")
-            && resolve(heif.setLossyQuality, "heif_encoder_set_lossy_quality")
-            && resolve(heif.imageCreate, "heif_image_create")
-            && resolve(heif.imageRelease, "heif_image_release")
-            && resolve(heif.addPlane, "heif_image_add_plane")
-            && resolve(heif.plane, "heif_image_get_plane")
-            && resolve(heif.encodeImage, "heif_context_encode_image")
-            && resolve(heif.handleRelease, "heif_image_handle_release")
-            && resolve(heif.write, "heif_context_write");
-        return complete ? heif : Library();
-    }
-};
 
 heif_error appendBytes(heif_context *, const void *data, size_t size, void *userdata)
 {
@@ -71,9 +17,10 @@ heif_error appendBytes(heif_context *, const void *data, size_t size, void *user
 
 std::optional<QByteArray> encode(const QImage &source, int quality)
 {
-    const Library &heif = Library::shared();
-    if (!heif.isLoaded() || source.isNull())
+    const LibHeif::Functions *library = LibHeif::functions();
+    if (!library || source.isNull())
         return std::nullopt;
+    const LibHeif::Functions &heif = *library;
     const bool alpha = source.hasAlphaChannel();
     const QImage pixels
         = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);

@@ -3,17 +3,15 @@
 #include "core/text/BoundedFileRead.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
+#include "platform/LibXml2.h"
+#include "platform/LibZip.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
-
-#include <libxml/HTMLparser.h>
-#include <libxml/xmlreader.h>
-#include <zip.h>
 
 #include <algorithm>
+#include <numeric>
 #include <memory>
 #include <variant>
 
@@ -27,6 +25,18 @@ struct WorkbookFailure
     int code = -4;
     QString reason;
 };
+
+// The libraries a workbook is read with, loaded on the first workbook (readWorkbook checks them
+// before any of the functions below runs).
+const LibXml2::Functions &xml()
+{
+    return *LibXml2::functions();
+}
+
+const LibZip::Functions &libzip()
+{
+    return *LibZip::functions();
+}
 
 SpreadsheetReadResult failed(int code, const QString &message)
 {
@@ -114,28 +124,32 @@ QString fromXml(const xmlChar *text)
 QString takeXml(xmlChar *text)
 {
     QString out = fromXml(text);
-    xmlFree(text);
+    xml().free(text);
     return out;
 }
 
-QString localName(xmlTextReaderPtr reader)
+// Names are compared as the document's bytes, without making a text of each.
+QByteArrayView localName(xmlTextReaderPtr reader)
 {
-    return fromXml(xmlTextReaderConstLocalName(reader));
+    return QByteArrayView(reinterpret_cast<const char *>(xml().constLocalName(reader)));
 }
 
-using Reader = std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)>;
+struct FreeReader
+{
+    void operator()(xmlTextReaderPtr reader) const { xml().freeTextReader(reader); }
+};
+using Reader = std::unique_ptr<xmlTextReader, FreeReader>;
 
 Reader readerFor(const QByteArray &bytes)
 {
     // No network, no entity substitution, no DTD loading: the member is only read.
-    return Reader(xmlReaderForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeTextReader);
+    return Reader(xml().readerForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 QString lastXmlError(const QString &fallback)
 {
-    const xmlError *error = xmlGetLastError();
+    const xmlError *error = xml().lastError();
     if (error && error->message)
         return QString::fromUtf8(error->message).trimmed();
     return fallback;
@@ -172,12 +186,12 @@ QString leadingText(xmlNodePtr node)
     return out;
 }
 
-QString nodeLocalName(xmlNodePtr node)
+QByteArrayView nodeLocalName(xmlNodePtr node)
 {
-    return fromXml(node->name);
+    return QByteArrayView(reinterpret_cast<const char *>(node->name));
 }
 
-void appendTextOfElementsEndingIn(xmlNodePtr node, const QString &suffix, QString &out)
+void appendTextOfElementsEndingIn(xmlNodePtr node, QByteArrayView suffix, QString &out)
 {
     for (xmlNodePtr child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
@@ -192,17 +206,17 @@ void appendTextOfElementsEndingIn(xmlNodePtr node, const QString &suffix, QStrin
 // and returns true when it consumed the element's subtree (expanded it).
 template<typename Visit> std::optional<QString> walk(const QByteArray &bytes, Visit &&visit)
 {
-    xmlResetLastError();
+    xml().resetLastError();
     Reader reader = readerFor(bytes);
     if (!reader)
         return QStringLiteral("无法读取 XML");
-    int status = xmlTextReaderRead(reader.get());
+    int status = xml().read(reader.get());
     while (status == 1) {
-        const int type = xmlTextReaderNodeType(reader.get());
+        const int type = xml().nodeType(reader.get());
         const bool consumed = (type == XML_READER_TYPE_ELEMENT
                                   || type == XML_READER_TYPE_END_ELEMENT)
             && visit(reader.get());
-        status = consumed ? xmlTextReaderNext(reader.get()) : xmlTextReaderRead(reader.get());
+        status = consumed ? xml().next(reader.get()) : xml().read(reader.get());
     }
     if (status < 0)
         return lastXmlError(QStringLiteral("XML 格式错误"));
@@ -211,7 +225,7 @@ template<typename Visit> std::optional<QString> walk(const QByteArray &bytes, Vi
 
 bool isEndElement(xmlTextReaderPtr reader)
 {
-    return xmlTextReaderNodeType(reader) == XML_READER_TYPE_END_ELEMENT;
+    return xml().nodeType(reader) == XML_READER_TYPE_END_ELEMENT;
 }
 
 // ---- Office Open XML workbooks through libzip ----
@@ -222,37 +236,37 @@ struct Archive
     ~Archive()
     {
         if (zip)
-            zip_discard(zip);
+            libzip().discard(zip);
     }
 };
 
 // A member's bytes, counted while inflating: over maxMemberBytes is a failure of code -5.
 std::optional<QByteArray> readMember(zip_t *zip, zip_int64_t index, WorkbookFailure &failure)
 {
-    zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(index), 0);
+    zip_file_t *file = libzip().fopenIndex(zip, zip_uint64_t(index), 0);
     if (!file) {
-        failure = { -4, QString::fromUtf8(zip_strerror(zip)) };
+        failure = { -4, QString::fromUtf8(libzip().strerror(zip)) };
         return std::nullopt;
     }
     QByteArray bytes;
     char buffer[1 << 16];
     for (;;) {
-        const zip_int64_t count = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t count = libzip().fread(file, buffer, sizeof buffer);
         if (count < 0) {
-            failure = { -4, QString::fromUtf8(zip_file_strerror(file)) };
-            zip_fclose(file);
+            failure = { -4, QString::fromUtf8(libzip().fileStrerror(file)) };
+            libzip().fclose(file);
             return std::nullopt;
         }
         if (count == 0)
             break;
         if (bytes.size() + count > maxMemberBytes) {
             failure = { -5, {} };
-            zip_fclose(file);
+            libzip().fclose(file);
             return std::nullopt;
         }
         bytes.append(buffer, qsizetype(count));
     }
-    zip_fclose(file);
+    libzip().fclose(file);
     return bytes;
 }
 
@@ -289,64 +303,73 @@ int columnNumber(const QString &letters)
     return number;
 }
 
-QString cellLetters(const QString &reference)
+// The column letters of a cell reference ("AB12" -> "AB").
+QByteArray cellLetters(const xmlChar *reference)
 {
-    QString letters;
-    for (const QChar c : reference) {
-        if (c.isLetter())
-            letters += c;
+    QByteArray letters;
+    for (const xmlChar *c = reference; c && *c; ++c) {
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))
+            letters += char(*c);
     }
     return letters;
 }
 
-using SheetRow = QHash<QString, QString>;
+// A worksheet's rows as read: each row's cells by column (in the order columns were first seen),
+// missing ones empty.
+struct SheetRows
+{
+    QList<QStringList> rows;
+    QStringList columnLetters; // in the order first seen
+};
 
 // Columns, header and data rows of a worksheet's rows.
-std::optional<UniversalTableData> sheetTable(
-    const QString &name, const QList<SheetRow> &rows, const QStringList &keysInOrder)
+std::optional<UniversalTableData> sheetTable(const QString &name, const SheetRows &sheet)
 {
+    const QList<QStringList> &rows = sheet.rows;
     if (rows.isEmpty())
         return std::nullopt;
-    QStringList keys = keysInOrder;
-    std::stable_sort(keys.begin(), keys.end(),
-        [](const QString &a, const QString &b) { return columnNumber(a) < columnNumber(b); });
+    // The columns in letter order, as positions among the cells.
+    QList<qsizetype> order(sheet.columnLetters.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return columnNumber(sheet.columnLetters.at(a)) < columnNumber(sheet.columnLetters.at(b));
+    });
+    const auto cellsOf = [&](const QStringList &cells) {
+        QStringList ordered;
+        ordered.reserve(order.size());
+        for (const qsizetype column : order)
+            ordered.append(column < cells.size() ? cells.at(column) : QString());
+        return ordered;
+    };
     qsizetype header = 0;
     qsizetype best = 0;
     for (qsizetype r = 0; r < std::min<qsizetype>(rows.size(), 5); ++r) {
-        qsizetype filled = 0;
-        for (const QString &key : keys) {
-            if (!rows.at(r).value(key).trimmed().isEmpty())
-                ++filled;
-        }
+        const QStringList &cells = rows.at(r);
+        const qsizetype filled = std::count_if(cells.cbegin(), cells.cend(),
+            [](const QString &cell) { return !QStringView(cell).trimmed().isEmpty(); });
         if (filled > best) {
             best = filled;
             header = r;
         }
     }
-    QStringList headerCells;
-    for (const QString &key : keys)
-        headerCells.append(rows.at(header).value(key));
-    const QStringList columns = uniqueColumnNames(headerCells);
+    const QStringList columns = uniqueColumnNames(cellsOf(rows.at(header)));
     QList<QStringList> data;
-    for (qsizetype r = header + 1; r < rows.size(); ++r) {
-        QStringList cells;
-        for (const QString &key : keys)
-            cells.append(rows.at(r).value(key));
-        data.append(cells);
-    }
+    data.reserve(rows.size() - header - 1);
+    for (qsizetype r = header + 1; r < rows.size(); ++r)
+        data.append(cellsOf(rows.at(r)));
     return tableOf(name, columns, data, true);
 }
 
 std::optional<QString> readSharedStrings(const QByteArray &bytes, QStringList &strings)
 {
     return walk(bytes, [&](xmlTextReaderPtr reader) {
-        if (isEndElement(reader) || !localName(reader).endsWith(QLatin1String("si")))
+        if (isEndElement(reader) || !localName(reader).endsWith("si"))
             return false;
-        xmlNodePtr node = xmlTextReaderExpand(reader);
+        xmlNodePtr node = xml().expand(reader);
         if (!node)
             return false;
         QString text;
-        appendTextOfElementsEndingIn(node, QStringLiteral("t"), text);
+        appendTextOfElementsEndingIn(node, "t", text);
         strings.append(text);
         return true;
     });
@@ -354,15 +377,15 @@ std::optional<QString> readSharedStrings(const QByteArray &bytes, QStringList &s
 
 QString cellText(xmlNodePtr cell, const QStringList &sharedStrings)
 {
-    const QString type = takeXml(xmlGetProp(cell, BAD_CAST "t"));
+    const QString type = takeXml(xml().getProp(cell, BAD_CAST "t"));
     QString raw;
     for (xmlNodePtr child = cell->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        const QString name = nodeLocalName(child);
-        if (name.endsWith(QLatin1String("is")))
+        const QByteArrayView name = nodeLocalName(child);
+        if (name.endsWith("is"))
             raw = allText(child).trimmed();
-        else if (name.endsWith(QLatin1Char('v')))
+        else if (name.endsWith("v"))
             raw = leadingText(child);
     }
     if (type == QLatin1String("s") && !raw.isEmpty()) {
@@ -376,45 +399,51 @@ QString cellText(xmlNodePtr cell, const QStringList &sharedStrings)
     return raw;
 }
 
-std::optional<QString> readWorksheet(const QByteArray &bytes, const QStringList &sharedStrings,
-    QList<SheetRow> &rows, QStringList &keys)
+std::optional<QString> readWorksheet(
+    const QByteArray &bytes, const QStringList &sharedStrings, SheetRows &sheet)
 {
     bool inRow = false;
     bool rowHasCell = false;
-    SheetRow row;
-    QSet<QString> known;
+    QStringList row;
+    QHash<QByteArray, qsizetype> columnOf; // letters -> position among the cells
     auto finishRow = [&] {
         if (rowHasCell)
-            rows.append(row);
-        row.clear();
+            sheet.rows.append(std::move(row));
+        row = QStringList();
         inRow = false;
         rowHasCell = false;
     };
     auto problem = walk(bytes, [&](xmlTextReaderPtr reader) {
-        const QString name = localName(reader);
+        const QByteArrayView name = localName(reader);
         if (isEndElement(reader)) {
-            if (inRow && name.endsWith(QLatin1String("row")))
+            if (inRow && name.endsWith("row"))
                 finishRow();
             return false;
         }
-        if (name.endsWith(QLatin1String("row"))) {
+        if (name.endsWith("row")) {
             if (inRow)
                 finishRow();
-            inRow = !xmlTextReaderIsEmptyElement(reader);
+            inRow = !xml().isEmptyElement(reader);
+            row.reserve(sheet.columnLetters.size());
             return false;
         }
-        if (!inRow || !name.endsWith(QLatin1Char('c')))
+        if (!inRow || !name.endsWith("c"))
             return false;
-        xmlNodePtr cell = xmlTextReaderExpand(reader);
+        xmlNodePtr cell = xml().expand(reader);
         if (!cell)
             return false;
-        const QString letters = cellLetters(takeXml(xmlGetProp(cell, BAD_CAST "r")));
-        row.insert(letters, cellText(cell, sharedStrings));
-        rowHasCell = true;
-        if (!known.contains(letters)) {
-            known.insert(letters);
-            keys.append(letters);
+        xmlChar *reference = xml().getProp(cell, BAD_CAST "r");
+        const QByteArray letters = cellLetters(reference);
+        xml().free(reference);
+        auto column = columnOf.constFind(letters);
+        if (column == columnOf.cend()) {
+            column = columnOf.insert(letters, sheet.columnLetters.size());
+            sheet.columnLetters.append(QString::fromLatin1(letters));
         }
+        if (row.size() <= *column)
+            row.resize(*column + 1);
+        row[*column] = cellText(cell, sharedStrings); // a repeated reference: the last one
+        rowHasCell = true;
         return true;
     });
     if (inRow)
@@ -431,13 +460,13 @@ struct SheetEntry
 
 std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_t *zip)
 {
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = libzip().numEntries(zip, 0);
     if (count > maxMembers)
         return WorkbookFailure { -5, {} };
     QHash<QString, zip_int64_t> members;
     QStringList worksheetMembers;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *entry = zip_get_name(zip, zip_uint64_t(i), 0);
+        const char *entry = libzip().name(zip, zip_uint64_t(i), 0);
         if (!entry)
             continue;
         const QString name = QString::fromUtf8(entry);
@@ -466,10 +495,10 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         if (!bytes)
             return failure;
         auto problem = walk(*bytes, [&](xmlTextReaderPtr reader) {
-            if (isEndElement(reader) || !localName(reader).endsWith(QLatin1String("Relationship")))
+            if (isEndElement(reader) || !localName(reader).endsWith("Relationship"))
                 return false;
-            const QString id = takeXml(xmlTextReaderGetAttribute(reader, BAD_CAST "Id"));
-            const QString target = takeXml(xmlTextReaderGetAttribute(reader, BAD_CAST "Target"));
+            const QString id = takeXml(xml().getAttribute(reader, BAD_CAST "Id"));
+            const QString target = takeXml(xml().getAttribute(reader, BAD_CAST "Target"));
             if (const auto resolved = memberOfTarget(target))
                 targets.insert(id, *resolved);
             return false;
@@ -484,20 +513,20 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         if (!bytes)
             return failure;
         auto problem = walk(*bytes, [&](xmlTextReaderPtr reader) {
-            if (isEndElement(reader) || !localName(reader).endsWith(QLatin1String("sheet")))
+            if (isEndElement(reader) || !localName(reader).endsWith("sheet"))
                 return false;
-            xmlChar *name = xmlTextReaderGetAttribute(reader, BAD_CAST "name");
+            xmlChar *name = xml().getAttribute(reader, BAD_CAST "name");
             if (!name)
                 return false;
             SheetEntry entry { fromXml(name), int(sheets.size()) + 1, {} };
-            xmlFree(name);
+            xml().free(name);
             // The relationship id, whatever prefix its namespace has.
-            if (xmlTextReaderMoveToFirstAttribute(reader) == 1) {
+            if (xml().moveToFirstAttribute(reader) == 1) {
                 do {
-                    if (localName(reader) == QLatin1String("id"))
-                        entry.relationshipId = fromXml(xmlTextReaderConstValue(reader));
-                } while (xmlTextReaderMoveToNextAttribute(reader) == 1);
-                xmlTextReaderMoveToElement(reader);
+                    if (localName(reader) == QByteArrayView("id"))
+                        entry.relationshipId = fromXml(xml().constValue(reader));
+                } while (xml().moveToNextAttribute(reader) == 1);
+                xml().moveToElement(reader);
             }
             sheets.append(entry);
             return false;
@@ -530,11 +559,10 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         const auto bytes = member(name);
         if (!bytes)
             return failure;
-        QList<SheetRow> rows;
-        QStringList keys;
-        if (auto problem = readWorksheet(*bytes, sharedStrings, rows, keys))
+        SheetRows rows;
+        if (auto problem = readWorksheet(*bytes, sharedStrings, rows))
             return WorkbookFailure { -4, *problem };
-        if (auto table = sheetTable(sheet.name, rows, keys))
+        if (auto table = sheetTable(sheet.name, rows))
             tables.append(std::move(*table));
     }
     return tables;
@@ -559,41 +587,41 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readSpreadsheetMl(const
         inSheet = false;
     };
     auto problem = walk(bytes, [&](xmlTextReaderPtr reader) {
-        const QString name = localName(reader);
+        const QByteArrayView name = localName(reader);
         if (isEndElement(reader)) {
-            if (inRow && name.endsWith(QLatin1String("Row"))) {
+            if (inRow && name.endsWith("Row")) {
                 rows.append(row);
                 inRow = false;
-            } else if (inSheet && name.endsWith(QLatin1String("Worksheet"))) {
+            } else if (inSheet && name.endsWith("Worksheet")) {
                 finishSheet();
             }
             return false;
         }
-        if (name.endsWith(QLatin1String("Worksheet"))) {
-            xmlChar *spreadsheetName = xmlTextReaderGetAttributeNs(reader, BAD_CAST "Name",
+        if (name.endsWith("Worksheet")) {
+            xmlChar *spreadsheetName = xml().getAttributeNs(reader, BAD_CAST "Name",
                 BAD_CAST "urn:schemas-microsoft-com:office:spreadsheet");
-            xmlChar *plainName = xmlTextReaderGetAttribute(reader, BAD_CAST "Name");
+            xmlChar *plainName = xml().getAttribute(reader, BAD_CAST "Name");
             sheetName = fromXml(spreadsheetName);
             if (sheetName.isEmpty())
                 sheetName = plainName ? fromXml(plainName) : QStringLiteral("工作表");
-            xmlFree(spreadsheetName);
-            xmlFree(plainName);
+            xml().free(spreadsheetName);
+            xml().free(plainName);
             rows.clear();
             inSheet = true;
-            if (xmlTextReaderIsEmptyElement(reader))
+            if (xml().isEmptyElement(reader))
                 finishSheet();
             return false;
         }
-        if (inSheet && name.endsWith(QLatin1String("Row"))) {
+        if (inSheet && name.endsWith("Row")) {
             row.clear();
-            if (xmlTextReaderIsEmptyElement(reader))
+            if (xml().isEmptyElement(reader))
                 rows.append(row);
             else
                 inRow = true;
             return false;
         }
-        if (inRow && name.endsWith(QLatin1String("Cell"))) {
-            if (xmlNodePtr cell = xmlTextReaderExpand(reader)) {
+        if (inRow && name.endsWith("Cell")) {
+            if (xmlNodePtr cell = xml().expand(reader)) {
                 row.append(allText(cell).trimmed());
                 return true;
             }
@@ -627,7 +655,7 @@ QString decodeCharacterReferences(const QString &text)
             code = ok && value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)
                 ? char32_t(value)
                 : 0xFFFD;
-        } else if (const htmlEntityDesc *entity = htmlEntityLookup(BAD_CAST name.toUtf8().constData())) {
+        } else if (const htmlEntityDesc *entity = xml().htmlEntityLookup(BAD_CAST name.toUtf8().constData())) {
             code = char32_t(entity->value);
         } else {
             out += match.captured(0);
@@ -756,44 +784,77 @@ QChar detectDelimiter(const QString &text)
 
 QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
 {
+    // A field is a run of pieces: plain text up to a quote, a delimiter or a line break, and
+    // quoted text up to its closing quote ("" inside stands for one quote). A field of one piece
+    // (nearly all) is copied from the text once; only a field of several is put together.
+    const char16_t *const data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    const char16_t separator = delimiter.unicode();
     QList<QStringList> records;
     QStringList record;
-    QString field;
-    bool quoted = false;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++i;
-                } else {
-                    quoted = false;
+    qsizetype lastWidth = 0;
+    qsizetype i = 0;
+    const auto startRecord = [&] {
+        record = QStringList();
+        record.reserve(lastWidth);
+    };
+    startRecord();
+    while (i < size) {
+        QString field;
+        for (;;) {
+            if (data[i] == u'"') {
+                qsizetype start = ++i;
+                for (;;) {
+                    while (i < size && data[i] != u'"')
+                        ++i;
+                    if (i + 1 < size && data[i + 1] == u'"') {
+                        field.append(QStringView(data + start, i + 1 - start)); // with one quote
+                        i += 2;
+                        start = i;
+                        continue;
+                    }
+                    field.append(QStringView(data + start, i - start));
+                    if (i < size)
+                        ++i; // the closing quote
+                    break;
                 }
             } else {
-                field += c;
+                const qsizetype start = i;
+                while (i < size) {
+                    const char16_t c = data[i];
+                    if (c == separator || c == u'\n' || c == u'\r' || c == u'"')
+                        break;
+                    ++i;
+                }
+                field.append(QStringView(data + start, i - start));
             }
-            continue;
+            if (i >= size)
+                break;
+            const char16_t next = data[i];
+            if (next == separator || next == u'\n' || next == u'\r')
+                break;
         }
-        if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == delimiter) {
-            record.append(std::move(field));
-            field = QString();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            record.append(std::move(field));
-            field = QString();
-            records.append(std::move(record));
-            record = QStringList();
-        } else {
-            field += c;
+        if (i >= size) {
+            if (!field.isEmpty() || !record.isEmpty()) {
+                record.append(std::move(field));
+                records.append(std::move(record));
+            }
+            return records;
         }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) {
+        const char16_t c = data[i++];
         record.append(std::move(field));
+        if (c == separator)
+            continue;
+        // A line break ends the record (CR LF as one).
+        if (c == u'\r' && i < size && data[i] == u'\n')
+            ++i;
+        lastWidth = record.size();
+        records.append(std::move(record));
+        startRecord();
+    }
+    // The text ended right after a delimiter or a line break.
+    if (!record.isEmpty()) {
+        record.append(QString());
         records.append(std::move(record));
     }
     return records;
@@ -824,16 +885,18 @@ SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar
     if (!records.isEmpty()) {
         table.columns = uniqueColumnNames(records.first());
         table.rows.reserve(records.size() - 1);
+        const qsizetype width = table.columns.size();
         for (qsizetype r = 1; r < records.size(); ++r) {
-            const QStringList &cells = records.at(r);
-            const bool blank = std::all_of(cells.begin(), cells.end(),
-                [](const QString &cell) { return cell.trimmed().isEmpty(); });
+            QStringList &cells = records[r];
+            const bool blank = std::all_of(cells.cbegin(), cells.cend(),
+                [](const QString &cell) { return QStringView(cell).trimmed().isEmpty(); });
             if (blank)
                 continue;
             UniversalTableRow row;
-            row.reserve(table.columns.size());
-            for (qsizetype i = 0; i < table.columns.size(); ++i)
-                row.insert(table.columns.at(i), i < cells.size() ? cells.at(i) : QString());
+            row.reserve(width);
+            for (qsizetype i = 0; i < width; ++i)
+                row.insert(table.columns.at(i), i < cells.size() ? std::move(cells[i]) : QString());
+            cells = QStringList();
             table.rows.append(std::move(row));
         }
     }
@@ -846,25 +909,27 @@ SpreadsheetReadResult readWorkbook(const QString &path)
     QByteArray bytes;
     if (auto failure = readBytes(path, bytes))
         return *failure;
+    if (!LibZip::functions() || !LibXml2::functions())
+        return failed(-4, QStringLiteral("结构解析错误: 无法加载读取工作簿所需的库"));
 
     zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    libzip().errorInit(&zipError);
+    zip_source_t *source = libzip().sourceBufferCreate(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
     if (source) {
         Archive archive;
-        archive.zip = zip_open_from_source(source, ZIP_RDONLY, &zipError);
+        archive.zip = libzip().openFromSource(source, ZIP_RDONLY, &zipError);
         if (archive.zip) {
-            zip_error_fini(&zipError);
+            libzip().errorFini(&zipError);
             return workbookResult(path, QStringLiteral("xlsx"), readOfficeWorkbook(archive.zip));
         }
-        zip_source_free(source);
-        if (zip_error_code_zip(&zipError) != ZIP_ER_NOZIP) {
-            const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
-            zip_error_fini(&zipError);
+        libzip().sourceFree(source);
+        if (libzip().errorCodeZip(&zipError) != ZIP_ER_NOZIP) {
+            const QString reason = QString::fromUtf8(libzip().errorStrerror(&zipError));
+            libzip().errorFini(&zipError);
             return failed(-4, QStringLiteral("结构解析错误: ") + reason);
         }
     }
-    zip_error_fini(&zipError);
+    libzip().errorFini(&zipError);
 
     const QByteArray head = bytes.left(4096);
     if (head.trimmed().startsWith("<?xml") || head.contains("<Workbook"))

@@ -60,6 +60,11 @@ TEST_F(SpreadsheetReaderServiceTest, RecordsFollowTheQuotingAndLineBreakRules)
         { "a\nb\rc\r\nd", { { "a" }, { "b" }, { "c" }, { "d" } } },
         { "a\n\nb\n", { { "a" }, { "" }, { "b" } } },
         { "\"open,\nend", { { "open,\nend" } } },
+        { "\"a\"b\"c,\"d,e", { { "abc,d", "e" } } },
+        { "\"a\"\"\"\r\n\"\",x", { { "a\"" }, { "", "x" } } },
+        { "a,b,", { { "a", "b", "" } } },
+        { "a\r", { { "a" } } },
+        { "\"\"", {} },
         { "", {} },
     };
     for (const Case &each : cases) {

@@ -1,0 +1,48 @@
+// What the window maps by its first frame: the libraries that only some features use (archives,
+// workbooks' XML, digests, HEIF images) are opened when first used, never at every start.
+#include "support/Paths.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitForLine(QProcess &process, const QByteArray &line)
+{
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            if (process.readLine().trimmed() == line)
+                return true;
+        }
+        if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    return false;
+}
+
+TEST(StartupLibraries, TheFirstFrameMapsNoLibraryThatOnlySomeFeaturesUse)
+{
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELO_STARTUP_TRACE"), QStringLiteral("1"));
+    window.setProcessEnvironment(environment);
+    window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+    ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
+    ASSERT_TRUE(waitForLine(window, "first-paint"))
+        << window.readAllStandardError().toStdString();
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(window.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : { "libzip.so", "libxml2.so", "libcrypto.so", "libheif.so" })
+        EXPECT_FALSE(mapped.contains(library)) << library << " is mapped at start";
+
+    window.write("close\n");
+    EXPECT_TRUE(window.waitForFinished(120000));
+}
+
+} // namespace
