@@ -1,5 +1,6 @@
 // What the window maps by its first frame: the libraries that only some features use (archives,
-// workbooks' XML, digests, HEIF images) are opened when first used, never at every start.
+// workbooks' XML, digests, HEIF images, PDF documents) are opened when first used, never at every
+// start.
 #include "support/Paths.h"
 
 #include <QDeadlineTimer>
@@ -38,7 +39,8 @@ TEST(StartupLibraries, TheFirstFrameMapsNoLibraryThatOnlySomeFeaturesUse)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(window.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    for (const char *library : { "libzip.so", "libxml2.so", "libcrypto.so", "libheif.so" })
+    for (const char *library : { "libzip.so", "libxml2.so", "libcrypto.so", "libheif.so",
+             "libQt6Pdf.so", "libqpdf.so", "libkelo-pdf.so" })
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped at start";
 
     window.write("close\n");

@@ -1,12 +1,10 @@
 #include "core/pdf/PdfPages.h"
 
-#include <QPainter>
-#include <QtPdf/QPdfDocument>
+#include "core/pdf/PdfModule.h"
 
-#include "core/pdf/Qpdf.h"
+#include <QPainter>
 
 #include <cmath>
-#include <exception>
 
 namespace PdfPages {
 
@@ -27,28 +25,32 @@ QImage onWhite(const QImage &drawn)
 } // namespace
 
 Document::Document(const QString &path)
-    : m_document(std::make_unique<QPdfDocument>())
 {
-    m_document->load(path);
+    if (const PdfModule::PagesFunctions *pdf = PdfModule::pages())
+        m_opened = pdf->open(path);
 }
 
-Document::~Document() = default;
+Document::~Document()
+{
+    if (m_opened)
+        PdfModule::pages()->close(m_opened);
+}
 
 bool Document::isOpen() const
 {
-    return m_document->status() == QPdfDocument::Status::Ready;
+    return m_opened && PdfModule::pages()->isOpen(m_opened);
 }
 
 int Document::pageCount() const
 {
-    return isOpen() ? m_document->pageCount() : 0;
+    return m_opened ? PdfModule::pages()->pageCount(m_opened) : 0;
 }
 
 QSizeF Document::displayedSize(int page) const
 {
     if (page < 0 || page >= pageCount())
         return {};
-    return m_document->pagePointSize(page);
+    return PdfModule::pages()->pointSize(m_opened, page);
 }
 
 QSize Document::pixelSize(int page, double scale) const
@@ -74,7 +76,7 @@ QImage Document::render(int page, double scale) const
     const QSize size = pixelSize(page, scale);
     if (size.isEmpty())
         return {};
-    return onWhite(m_document->render(page, size));
+    return onWhite(PdfModule::pages()->render(m_opened, page, size));
 }
 
 QImage Document::thumbnail(int page, const QSize &box) const
@@ -85,7 +87,7 @@ QImage Document::thumbnail(int page, const QSize &box) const
     const QSize size = points.scaled(QSizeF(box), Qt::KeepAspectRatio).toSize();
     if (size.width() < 1 || size.height() < 1)
         return {};
-    return onWhite(m_document->render(page, size));
+    return onWhite(PdfModule::pages()->render(m_opened, page, size));
 }
 
 int normalizedRotation(long long degrees)
@@ -98,27 +100,8 @@ int normalizedRotation(long long degrees)
 
 QList<PageGeometry> readGeometry(const QString &path)
 {
-    QList<PageGeometry> pages;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.toLocal8Bit().constData());
-        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            PageGeometry geometry;
-            QPDFObjectHandle box = page.getCropBox();
-            if (box.isRectangle()) {
-                const QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
-                geometry.cropBox = QSizeF(std::abs(rect.urx - rect.llx), std::abs(rect.ury - rect.lly));
-            }
-            QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-            if (rotate.isInteger())
-                geometry.rotation = normalizedRotation(rotate.getIntValue());
-            pages.append(geometry);
-        }
-    } catch (const std::exception &) {
-        return {};
-    }
-    return pages;
+    const PdfModule::PagesFunctions *pdf = PdfModule::pages();
+    return pdf ? pdf->readGeometry(path) : QList<PageGeometry>();
 }
 
 } // namespace PdfPages

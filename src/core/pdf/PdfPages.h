@@ -5,14 +5,12 @@
 #include <QSizeF>
 #include <QString>
 
-#include <memory>
-
-class QPdfDocument;
-
 // Reading and drawing the pages of PDF files from outside. Every function is synchronous and
 // safe on any thread: each operation opens its own document, on the thread that uses it. QtPdf
 // counts, measures and draws the pages as they are displayed (their own /Rotate applied); qpdf
 // reads what QtPdf does not expose: a page's crop box before rotation and its own rotation.
+// Both libraries are called only from the PDF module (core/pdf/PdfModule.h), opened on first use;
+// without it every file opens with no pages.
 namespace PdfPages {
 
 // The longest side of one page's bitmap: a larger request draws at a smaller scale.
@@ -42,8 +40,10 @@ public:
     // drawn.
     QImage thumbnail(int page, const QSize &box) const;
 
+    struct Opened; // the library's document, made and read inside the PDF module
+
 private:
-    std::unique_ptr<QPdfDocument> m_document;
+    Opened *m_opened = nullptr;
 };
 
 // A page as its file describes it.
