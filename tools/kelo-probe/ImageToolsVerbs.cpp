@@ -1,5 +1,6 @@
 // Verbs of the image tools: the image service's conversion, render, filters, stitching, collage
 // and annotation geometry on files and words given, printed as JSON.
+#include "ImageToolsStudioVerbs.h"
 #include "Probe.h"
 
 #include "core/images/ImageDecoder.h"
@@ -28,7 +29,12 @@ const char kUsage[]
       "[--background HEX] [--shadow] | "
       "collage --ratios A,B,... --rect X,Y,W,H [--spacing G] | "
       "geometry --element JSON --image W,H --displayed W,H [--point X,Y] [--tolerance T] "
-      "[--resize HANDLE --to X,Y] [--offset DX,DY]";
+      "[--resize HANDLE --to X,Y] [--offset DX,DY] | "
+      "run SCRIPT.json [--each] | "
+      "batch-studio [FILE...] [--drop] [--format CASE] [--resize CASE] [--scale N] [--max TEXT] "
+      "[--width TEXT] [--height TEXT] [--quality Q] [--rename CASE] [--rename-text T] "
+      "[--keep-metadata] [--run] | "
+      "batch-field maxBoundLength|fixedWidth|fixedHeight TEXT...";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -396,6 +402,12 @@ int imagetools(const QStringList &allArgs)
         return usage();
     const QString verb = allArgs.first();
     const QStringList args = allArgs.mid(1);
+    if (verb == QLatin1String("run"))
+        return ImageToolsStudioVerbs::run(args);
+    if (verb == QLatin1String("batch-studio"))
+        return ImageToolsStudioVerbs::batchStudio(args);
+    if (verb == QLatin1String("batch-field"))
+        return ImageToolsStudioVerbs::batchField(args);
     const QStringList words = positional(args);
     if (verb == QLatin1String("load"))
         return load(words);

@@ -90,16 +90,14 @@ std::optional<SizeChange> sizeChange(qint64 originalSize, qint64 outputSize)
 {
     if (originalSize <= 0 || outputSize <= 0)
         return std::nullopt;
-    const double saved
-        = (double(originalSize) - double(outputSize)) / double(originalSize) * 100.0;
+    const double saved = (double(originalSize) - double(outputSize)) / double(originalSize) * 100.0;
     if (saved < 0)
         return SizeChange { QLatin1Char('+') + QString::number(qint64(std::trunc(-saved)))
                 + QLatin1Char('%'),
             ColorRole::warning };
-    return SizeChange {
-        QLatin1Char('-') + QString::number(qint64(std::trunc(saved))) + QLatin1Char('%'),
-        ColorRole::success
-    };
+    return SizeChange { QLatin1Char('-') + QString::number(qint64(std::trunc(saved)))
+            + QLatin1Char('%'),
+        ColorRole::success };
 }
 
 QString title(OptionSection section)
@@ -176,8 +174,8 @@ int scaleSliderStep(double percentage)
 {
     if (!std::isfinite(percentage))
         return kScaleSteps[0];
-    return int(std::clamp(std::lround(percentage / kScaleStep), long(kScaleSteps[0]),
-        long(kScaleSteps[1])));
+    return int(std::clamp(
+        std::lround(percentage / kScaleStep), long(kScaleSteps[0]), long(kScaleSteps[1])));
 }
 
 double scaleFromSliderStep(int step)
@@ -189,8 +187,8 @@ int qualitySliderStep(double quality)
 {
     if (!std::isfinite(quality))
         return kQualitySteps[0];
-    return int(std::clamp(
-        std::lround(quality * 20.0), long(kQualitySteps[0]), long(kQualitySteps[1])));
+    return int(
+        std::clamp(std::lround(quality * 20.0), long(kQualitySteps[0]), long(kQualitySteps[1])));
 }
 
 double qualityFromSliderStep(int step)
@@ -288,7 +286,8 @@ QString exportFolderLine(qsizetype itemCount, const QString &downloadsFolder, co
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder
-        + (itemCount < 2 ? QStringLiteral(" (系统下载文件夹)") : QStringLiteral(" (独立批次文件夹)"));
+        + (itemCount < 2 ? QStringLiteral(" (系统下载文件夹)")
+                         : QStringLiteral(" (独立批次文件夹)"));
 }
 
 QString exportFolderLine(qsizetype itemCount)

@@ -192,12 +192,12 @@ TEST(ImageBatchHeaderRules, ButtonsFollowTheQueueAndTheRun)
     EXPECT_EQ(titles(header(0, false)), QStringList { u"添加图片..."_qs });
     EXPECT_EQ(titles(header(0, true)), QStringList { u"添加图片..."_qs });
     EXPECT_EQ(header(3, false).badge, u"3 张"_qs);
-    EXPECT_EQ(titles(header(3, false)),
-        (QStringList { u"添加图片..."_qs, u"发往拼图"_qs, u"清空"_qs }));
+    EXPECT_EQ(
+        titles(header(3, false)), (QStringList { u"添加图片..."_qs, u"发往拼图"_qs, u"清空"_qs }));
     EXPECT_EQ(titles(header(3, true)),
         (QStringList { u"添加图片..."_qs, u"发往拼图"_qs, u"清空 (disabled)"_qs }));
-    EXPECT_EQ(header(3, false).buttons.at(1).tooltip,
-        u"将当前批量列表的所有图片导入多图拼接工坊"_qs);
+    EXPECT_EQ(
+        header(3, false).buttons.at(1).tooltip, u"将当前批量列表的所有图片导入多图拼接工坊"_qs);
 }
 
 TEST(ImageBatchRowRules, StatusTexts)

@@ -24,7 +24,7 @@ QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal);
 // How much a disabled control keeps of its colours.
 constexpr qreal kDisabledOpacity = 0.45;
 PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, QWidget *parent);
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent);
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent);
 
 } // namespace ImageBatchLook

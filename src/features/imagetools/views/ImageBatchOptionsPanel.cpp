@@ -55,8 +55,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal centre = height() / 2.0;
-        Painting::paintSymbol(painter, QRectF(0, centre - m_symbolSize / 2, m_symbolSize, m_symbolSize),
-            m_symbol, Theme::accent());
+        Painting::paintSymbol(painter,
+            QRectF(0, centre - m_symbolSize / 2, m_symbolSize, m_symbolSize), m_symbol,
+            Theme::accent());
         painter.setFont(m_font);
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(m_symbolSize + spacing(), 0, width(), height()),
@@ -105,8 +106,8 @@ private:
 // A field with a rounded border around it.
 QWidget *framedField(QLineEdit *field, const QFont &font, QWidget *parent)
 {
-    auto *frame = new RoundedPanel(5, [] { return Theme::cardBackground(); },
-        [] { return Theme::border(); }, parent);
+    auto *frame = new RoundedPanel(
+        5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
     auto *layout = new QHBoxLayout(frame);
     layout->setContentsMargins(7, 4, 7, 4);
     field->setParent(frame);
@@ -130,8 +131,9 @@ QSlider *stepSlider(const int (&steps)[2], QWidget *parent)
 
 QLabel *readout(QWidget *parent)
 {
-    return ImageBatchLook::label(QString(), ImageBatchLook::monospaced(11.5, QFont::Bold),
-        [] { return Theme::accent(); }, parent);
+    return ImageBatchLook::label(
+        QString(), ImageBatchLook::monospaced(11.5, QFont::Bold), [] { return Theme::accent(); },
+        parent);
 }
 
 QHBoxLayout *readoutRow(const QString &caption, QLabel *value, QWidget *parent)
@@ -144,8 +146,7 @@ QHBoxLayout *readoutRow(const QString &caption, QLabel *value, QWidget *parent)
     return row;
 }
 
-template<typename Enum>
-FormPieces::TextPicker *enumMenu(const QList<Enum> &cases, QWidget *parent)
+template<typename Enum> FormPieces::TextPicker *enumMenu(const QList<Enum> &cases, QWidget *parent)
 {
     QStringList labels;
     for (Enum value : cases)
@@ -196,7 +197,8 @@ void ImageBatchOptionsPanel::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
+    auto *header = new RoundedPanel(
+        0, [] { return Theme::cardBackground(); }, {}, this);
     header->setFixedHeight(46);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 16, 0);
@@ -220,7 +222,8 @@ void ImageBatchOptionsPanel::build()
     sections->addStretch(1);
     auto *scroll = transparentScrollArea(content, this);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *scrollBack = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
+    auto *scrollBack = new RoundedPanel(
+        0, [] { return Theme::cardBackground(); }, {}, this);
     auto *scrollLayout = new QVBoxLayout(scrollBack);
     scrollLayout->setContentsMargins(0, 0, 0, 0);
     scrollLayout->addWidget(scroll);
@@ -255,9 +258,8 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
         auto *menu = enumMenu(allResizeModes(), widget);
         m_menus.insert(Menu::resize, menu);
         connect(menu, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-            write([&label](BatchProcessOptions &o) {
-                o.resizeMode = caseOf(allResizeModes(), label);
-            });
+            write([&label](
+                      BatchProcessOptions &o) { o.resizeMode = caseOf(allResizeModes(), label); });
         });
         layout->addWidget(menu);
 
@@ -286,8 +288,8 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
         auto *boundsColumn = new QVBoxLayout(bounds);
         boundsColumn->setContentsMargins(0, 0, 0, 0);
         boundsColumn->setSpacing(4);
-        boundsColumn->addWidget(ImageBatchLook::label(
-            QStringLiteral("最长边限制 (保持原始宽高比)"), Painting::font(11.5), secondary, bounds));
+        boundsColumn->addWidget(ImageBatchLook::label(QStringLiteral("最长边限制 (保持原始宽高比)"),
+            Painting::font(11.5), secondary, bounds));
         auto *fieldRow = new QHBoxLayout;
         fieldRow->setSpacing(8);
         auto *longest = new QLineEdit;
@@ -331,24 +333,22 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
                                     NumberField field) {
             auto *column = new QVBoxLayout;
             column->setSpacing(2);
-            column->addWidget(
-                ImageBatchLook::label(caption, Painting::font(11), secondary, fixed));
+            column->addWidget(ImageBatchLook::label(caption, Painting::font(11), secondary, fixed));
             auto *edit = new QLineEdit;
             edit->setPlaceholderText(placeholder);
             m_numberFields.insert(field, edit);
             column->addWidget(framedField(edit, ImageBatchLook::monospaced(12), fixed));
             return column;
         };
-        fixedRow->addLayout(sizeColumn(QStringLiteral("宽 (W)"), QStringLiteral("宽"),
-                                NumberField::fixedWidth),
-            1);
+        fixedRow->addLayout(
+            sizeColumn(QStringLiteral("宽 (W)"), QStringLiteral("宽"), NumberField::fixedWidth), 1);
         auto *times = new QVBoxLayout;
         times->setContentsMargins(0, 14, 0, 0);
         times->addWidget(ImageBatchLook::label(
             QStringLiteral("×"), Painting::font(13), [] { return Theme::textTertiary(); }, fixed));
         fixedRow->addLayout(times);
-        fixedRow->addLayout(sizeColumn(QStringLiteral("高 (H)"), QStringLiteral("高"),
-                                NumberField::fixedHeight),
+        fixedRow->addLayout(
+            sizeColumn(QStringLiteral("高 (H)"), QStringLiteral("高"), NumberField::fixedHeight),
             1);
         m_resizeControls.insert(ResizeMode::fixed, fixed);
         layout->addWidget(fixed);
@@ -402,14 +402,14 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
         m_metadataBox = new QCheckBox(QStringLiteral("剥除 EXIF 与 GPS 拍摄地点元数据"), widget);
         m_metadataBox->setFont(Painting::font(11.5));
         Painting::followThemeColor(m_metadataBox, [] { return Theme::textPrimary(); });
-        connect(m_metadataBox, &QCheckBox::toggled, this, [this](bool on) {
-            write([on](BatchProcessOptions &o) { o.stripExifMetadata = on; });
-        });
+        connect(m_metadataBox, &QCheckBox::toggled, this,
+            [this](bool on) { write([on](BatchProcessOptions &o) { o.stripExifMetadata = on; }); });
         layout->addWidget(m_metadataBox);
         break;
     }
     case OptionSection::exportFolder: {
-        auto *box = new RoundedPanel(6, [] { return Theme::mutedSurface(); }, {}, widget);
+        auto *box = new RoundedPanel(
+            6, [] { return Theme::mutedSurface(); }, {}, widget);
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(10, 6, 10, 6);
         auto *line = new ElidedLine(

@@ -72,7 +72,8 @@ QSizeF statusSize(const BatchItemStatus &status)
     case Kind::success: {
         const QSizeF label = Painting::textSize(text, statusFont(true));
         QSizeF size(kStatusSymbol + 4 + label.width(), std::max(label.height(), kStatusSymbol));
-        if (const auto change = ImageBatchStudio::sizeChange(status.originalSize, status.outputSize)) {
+        if (const auto change
+            = ImageBatchStudio::sizeChange(status.originalSize, status.outputSize)) {
             const QSizeF changeSize = Painting::textSize(change->text, sizeChangeFont());
             size = QSizeF(std::max(size.width(), changeSize.width()),
                 size.height() + 2 + changeSize.height());
@@ -238,9 +239,8 @@ void ImageBatchQueueList::sync()
 void ImageBatchQueueList::updateScrollBar()
 {
     const qsizetype count = m_viewModel.batchItems().size();
-    const qreal content = count == 0
-        ? 0
-        : 2 * kPadding + qreal(count) * kRowHeight + qreal(count - 1) * kSpacing;
+    const qreal content
+        = count == 0 ? 0 : 2 * kPadding + qreal(count) * kRowHeight + qreal(count - 1) * kSpacing;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content)) - viewport()->height()));
 }
@@ -302,8 +302,8 @@ QPixmap ImageBatchQueueList::thumbnail(const ImageBatchItem &item)
         return cached.pixmap;
     // Scaled to fill the square, the overflow cut off: the middle of a wide or tall picture.
     const QSize side(int(std::ceil(kThumbnail * ratio)), int(std::ceil(kThumbnail * ratio)));
-    const QImage filled = item.thumbnail.scaled(
-        side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage filled
+        = item.thumbnail.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QRect middle((filled.width() - side.width()) / 2, (filled.height() - side.height()) / 2,
         side.width(), side.height());
     cached.pixmap = QPixmap::fromImage(filled.copy(middle));
@@ -317,7 +317,8 @@ void ImageBatchQueueList::paintRow(
     QPainter &painter, const RowLayout &layout, const ImageBatchItem &item)
 {
     using ImageBatchStudio::ColorRole;
-    Painting::paintRoundedRect(painter, layout.card, 8, Theme::cardBackground(), Theme::border(), 1);
+    Painting::paintRoundedRect(
+        painter, layout.card, 8, Theme::cardBackground(), Theme::border(), 1);
 
     // Thumbnail.
     QPainterPath clip;
@@ -356,15 +357,15 @@ void ImageBatchQueueList::paintRow(
         QRectF(x, detailCentre - badgeSize.height() / 2, badgeSize.width(), badgeSize.height()),
         badge);
     x += badgeSize.width() + 8;
-    const auto drawPart = [&painter, &x, &layout](const QString &text, const QFont &font,
-                              const QColor &color) {
-        const qreal width = Painting::textSize(text, font).width();
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(QRectF(x, layout.detail.top(), width + 1, layout.detail.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += width + 8;
-    };
+    const auto drawPart
+        = [&painter, &x, &layout](const QString &text, const QFont &font, const QColor &color) {
+              const qreal width = Painting::textSize(text, font).width();
+              painter.setFont(font);
+              painter.setPen(color);
+              painter.drawText(QRectF(x, layout.detail.top(), width + 1, layout.detail.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter, text);
+              x += width + 8;
+          };
     drawPart(item.dimensionText(), detailFont(), Theme::textSecondary());
     drawPart(QStringLiteral("•"), Painting::font(13), Theme::textTertiary());
     drawPart(byteCountText(item.originalByteSize), detailFont(), Theme::textSecondary());
@@ -388,8 +389,8 @@ void ImageBatchQueueList::paintRow(
             QStringLiteral("exclamationmark.triangle.fill"), Theme::danger());
         painter.setFont(statusFont(false));
         painter.setPen(Theme::danger());
-        painter.drawText(status.adjusted(kStatusSymbol + 4, 0, 0, 0),
-            Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(
+            status.adjusted(kStatusSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         break;
     }
     case BatchItemStatus::Kind::success: {
@@ -398,15 +399,15 @@ void ImageBatchQueueList::paintRow(
         const qreal lineWidth = kStatusSymbol + 4 + label.width();
         const QRectF line(status.right() - lineWidth, status.top(), lineWidth, lineHeight);
         Painting::paintSymbol(painter,
-            QRectF(line.left(), line.center().y() - kStatusSymbol / 2, kStatusSymbol,
-                kStatusSymbol),
+            QRectF(
+                line.left(), line.center().y() - kStatusSymbol / 2, kStatusSymbol, kStatusSymbol),
             QStringLiteral("checkmark.circle.fill"), Theme::success());
         painter.setFont(statusFont(true));
         painter.setPen(Theme::success());
         painter.drawText(
             line.adjusted(kStatusSymbol + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-        if (const auto change = ImageBatchStudio::sizeChange(
-                item.status.originalSize, item.status.outputSize)) {
+        if (const auto change
+            = ImageBatchStudio::sizeChange(item.status.originalSize, item.status.outputSize)) {
             painter.setFont(sizeChangeFont());
             painter.setPen(ImageBatchLook::color(change->color));
             painter.drawText(QRectF(status.left(), line.bottom() + 2, status.width(),

@@ -90,21 +90,20 @@ ImageBatchRunArea::ImageBatchRunArea(ImageToolsViewModel &viewModel, QWidget *pa
     m_run = new PaintedButton(
         [] {
             return QSize(100,
-                int(std::ceil(9 + std::max(Painting::textSize(QStringLiteral("开"), runFont()).height(),
-                                        kSpinnerFrame)
+                int(std::ceil(9
+                    + std::max(
+                        Painting::textSize(QStringLiteral("开"), runFont()).height(), kSpinnerFrame)
                     + 9)));
         },
         [state](QPainter &painter, const QRectF &rect, bool) {
             const ImageBatchStudio::RunButton button = state();
-            Painting::paintRoundedRect(
-                painter, rect, 7, ImageBatchLook::color(button.background));
+            Painting::paintRoundedRect(painter, rect, 7, ImageBatchLook::color(button.background));
             const qreal text = Painting::textSize(button.text, runFont()).width();
             const qreal lead = button.busy ? kSpinnerFrame : 12;
             const qreal left = rect.center().x() - (lead + 6 + text) / 2;
             if (!button.busy)
-                Painting::paintSymbol(painter,
-                    QRectF(left, rect.center().y() - 6, 12, 12), QStringLiteral("bolt.fill"),
-                    Qt::white);
+                Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 6, 12, 12),
+                    QStringLiteral("bolt.fill"), Qt::white);
             painter.setFont(runFont());
             painter.setPen(Qt::white);
             painter.drawText(QRectF(left + lead + 6, rect.top(), text + 1, rect.height()),

@@ -21,7 +21,8 @@ void setUp(ImageToolsViewModel &vm, const QString &name)
         return;
     // A fourth image, without a thumbnail, and a long name.
     ImageBatchItem extra;
-    extra.fileURL = QUrl::fromLocalFile(QStringLiteral("/tmp/2024年春季产品发布会现场照片合集_最终修订版.tiff"));
+    extra.fileURL = QUrl::fromLocalFile(
+        QStringLiteral("/tmp/2024年春季产品发布会现场照片合集_最终修订版.tiff"));
     extra.originalName = extra.fileURL.fileName();
     extra.originalFormat = QStringLiteral("TIFF");
     extra.originalDimensions = QSizeF(4032, 3024);

@@ -91,7 +91,8 @@ Painting::Capsule headerButtonLook(HeaderAction action)
     const ImageBatchStudio::HeaderButton &button = all.buttons.at(int(action));
     Painting::Capsule look;
     look.text = button.title;
-    look.font = Painting::font(12, action == HeaderAction::addFiles ? QFont::Medium : QFont::Normal);
+    look.font
+        = Painting::font(12, action == HeaderAction::addFiles ? QFont::Medium : QFont::Normal);
     look.symbol = button.symbol;
     look.symbolSize = 11;
     look.spacing = 4;
@@ -166,13 +167,15 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_targeted ? Theme::accentSoft() : Theme::mutedSurface());
         painter.drawEllipse(circle);
-        Painting::paintSymbol(painter, QRectF(circle.center().x() - 17, circle.center().y() - 17, 34, 34),
+        Painting::paintSymbol(painter,
+            QRectF(circle.center().x() - 17, circle.center().y() - 17, 34, 34),
             m_targeted ? QStringLiteral("arrow.down.doc.fill")
                        : QStringLiteral("photo.on.rectangle.angled"),
             m_targeted ? Theme::accent() : Theme::textTertiary());
         painter.setFont(titleTextFont());
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(0, block.title, width(), block.titleHeight), Qt::AlignCenter, titleText());
+        painter.drawText(
+            QRectF(0, block.title, width(), block.titleHeight), Qt::AlignCenter, titleText());
         painter.setFont(Painting::font(12));
         painter.setPen(Theme::textSecondary());
         painter.drawText(QRectF(0, block.subtitle, width(), block.subtitleHeight), Qt::AlignCenter,
@@ -193,7 +196,8 @@ private:
     static QFont titleTextFont() { return Painting::font(15, QFont::DemiBold); }
     QString titleText() const
     {
-        return m_targeted ? QStringLiteral("松开鼠标即可导入图片") : QStringLiteral("拖拽多张图片到此处");
+        return m_targeted ? QStringLiteral("松开鼠标即可导入图片")
+                          : QStringLiteral("拖拽多张图片到此处");
     }
     static QString subtitleText()
     {
@@ -242,8 +246,8 @@ ImageBatchStudioView::ImageBatchStudioView(
     buttons->addStretch(1);
     for (HeaderAction action :
         { HeaderAction::addFiles, HeaderAction::sendToStitch, HeaderAction::clear }) {
-        PaintedButton *button
-            = ImageBatchLook::capsuleButton([action] { return headerButtonLook(action); }, m_header);
+        PaintedButton *button = ImageBatchLook::capsuleButton(
+            [action] { return headerButtonLook(action); }, m_header);
         buttons->addWidget(button);
         m_headerButtons.append(button);
     }
@@ -300,7 +304,8 @@ PaintedButton *ImageBatchStudioView::headerButton(int action) const
 
 QString ImageBatchStudioView::headerBadgeText() const
 {
-    return ImageBatchStudio::header(m_viewModel.batchItems().size(), m_viewModel.isProcessingBatch())
+    return ImageBatchStudio::header(
+        m_viewModel.batchItems().size(), m_viewModel.isProcessingBatch())
         .badge;
 }
 

@@ -196,9 +196,8 @@ TEST_F(ImageBatchStudioPage, PickedFilesAreQueuedInOneCall)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(u"*.pdf"_qs));
-    emit dialog->filesSelected(
-        { image(u"a.png"_qs).toLocalFile(), image(u"b.png"_qs).toLocalFile(),
-            image(u"c.png"_qs).toLocalFile() });
+    emit dialog->filesSelected({ image(u"a.png"_qs).toLocalFile(), image(u"b.png"_qs).toLocalFile(),
+        image(u"c.png"_qs).toLocalFile() });
     dialog->close();
     waitIdle();
     EXPECT_EQ(toasts, QStringList { u"已成功添加 3 张待处理图片"_qs });
@@ -255,8 +254,7 @@ TEST_F(ImageBatchStudioPage, RowButtonsRevealSendAndRemove)
 {
     const QUrl output = QUrl::fromLocalFile(u"/out/a.png"_qs);
     vm().setBatchItems({ item(u"a.png"_qs, BatchItemStatus::success(output, 1000, 640)),
-        item(u"b.png"_qs, BatchItemStatus::failed(u"无法解码图片数据"_qs)),
-        item(u"c.png"_qs) });
+        item(u"b.png"_qs, BatchItemStatus::failed(u"无法解码图片数据"_qs)), item(u"c.png"_qs) });
     TestSupport::settle();
     // Only a converted row offers the reveal.
     EXPECT_FALSE(list()->buttonRect(0, RowButton::reveal).isEmpty());
@@ -319,8 +317,8 @@ TEST_F(ImageBatchStudioPage, OnlyTheRowsOnScreenArePainted)
     list()->viewport()->repaint();
     EXPECT_LE(list()->paintedRows(), onScreen);
     ASSERT_EQ(list()->visibleSpinners().size(), 1);
-    EXPECT_TRUE(QRectF(list()->visibleSpinners().first()->geometry())
-                    .intersects(list()->statusRect(1500)));
+    EXPECT_TRUE(
+        QRectF(list()->visibleSpinners().first()->geometry()).intersects(list()->statusRect(1500)));
     EXPECT_TRUE(list()->visibleSpinners().first()->isSpinning());
 }
 
@@ -330,8 +328,8 @@ TEST_F(ImageBatchStudioPage, OptionsPanelShowsTheDefaults)
     EXPECT_EQ(panel()->menu(Menu::resize)->current(), u"保持原始尺寸"_qs);
     EXPECT_EQ(panel()->menu(Menu::rename)->current(), u"保持原文件名"_qs);
     EXPECT_EQ(panel()->shownSections(),
-        (QList<OptionSection> { OptionSection::format, OptionSection::resize,
-            OptionSection::rename, OptionSection::privacy, OptionSection::exportFolder }));
+        (QList<OptionSection> { OptionSection::format, OptionSection::resize, OptionSection::rename,
+            OptionSection::privacy, OptionSection::exportFolder }));
     EXPECT_TRUE(panel()->resizeControls(ResizeMode::none)->isVisible());
     EXPECT_FALSE(panel()->renameField()->isVisible());
     EXPECT_TRUE(panel()->metadataBox()->isChecked());
