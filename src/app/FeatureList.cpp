@@ -69,4 +69,12 @@ const Feature *find(NavSection section)
     return nullptr;
 }
 
+QList<Feature::SettingsSection> settingsSections()
+{
+    QList<Feature::SettingsSection> sections;
+    for (const Feature &feature : all())
+        sections.append(feature.settingsSections);
+    return sections;
+}
+
 } // namespace FeatureList

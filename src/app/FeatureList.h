@@ -12,7 +12,9 @@ namespace FeatureList {
 const QList<Feature> &all();
 // What the window's state is made from: each feature's model, in the same order.
 QList<FeatureModel> models();
-// The feature of a section, or nullptr while the section has none.
+// The feature whose page a section shows, or nullptr while the section has none.
 const Feature *find(NavSection section);
+// The settings sections of every feature, in feature order: the window hands them to its state.
+QList<Feature::SettingsSection> settingsSections();
 
 } // namespace FeatureList

@@ -112,6 +112,7 @@ int run(const QString &folder)
     if (!DemoData::seedAll(FeatureList::models()))
         Log::warning(QStringLiteral("Screenshots"), QStringLiteral("演示数据未能全部写入"));
     KeloState state(FeatureList::models());
+    state.setSettingsSections(FeatureList::settingsSections());
     MainWindow window(state);
     window.show();
     ToastView &toast = *window.rootView()->toast();

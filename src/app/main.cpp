@@ -82,6 +82,7 @@ int main(int argc, char *argv[])
     // The state outlives the window and every page that reads it. It reads the memos (the first
     // page) now, off the main thread, and the other features' data after the first frame.
     KeloState state(FeatureList::models(), KeloState::InitialLoad::memosFirst);
+    state.setSettingsSections(FeatureList::settingsSections());
     StartupTrace::mark("state");
     readFonts.join();
     ApplicationSetup::prepareFonts();

@@ -22,15 +22,16 @@ struct ThemeNames
     AppThemeType theme;
     const char16_t *raw;
     const char16_t *caseName;
+    const char16_t *swatch;
 };
 
 constexpr std::array kThemeNames{
-    ThemeNames{AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber"},
-    ThemeNames{AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue"},
-    ThemeNames{AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen"},
-    ThemeNames{AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender"},
-    ThemeNames{AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk"},
-    ThemeNames{AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold"},
+    ThemeNames{AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber", u"橙"},
+    ThemeNames{AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue", u"蓝"},
+    ThemeNames{AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen", u"翠"},
+    ThemeNames{AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender", u"紫"},
+    ThemeNames{AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk", u"墨"},
+    ThemeNames{AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold", u"蒲"},
 };
 
 struct AppearanceNames
@@ -57,6 +58,7 @@ QString rawValue(AppearanceMode mode) { return QString::fromUtf16(names(mode).ra
 QString caseName(AppThemeType theme) { return QString::fromUtf16(names(theme).caseName); }
 QString caseName(AppearanceMode mode) { return QString::fromUtf16(names(mode).caseName); }
 QString iconName(AppearanceMode mode) { return QString::fromUtf16(names(mode).icon); }
+QString swatchCharacter(AppThemeType theme) { return QString::fromUtf16(names(theme).swatch); }
 
 std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw)
 {

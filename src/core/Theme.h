@@ -24,6 +24,7 @@ std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw);
 QList<AppThemeType> allAppThemeTypes();
 QList<AppearanceMode> allAppearanceModes();
 QString iconName(AppearanceMode mode); // symbol name
+QString swatchCharacter(AppThemeType theme); // the one-character label on a palette's swatch
 
 // Channels of a hex colour text as the one shared parser reads it (3, 6 or 8 digits; AARRGGBB).
 struct HexColorChannels

@@ -15,8 +15,8 @@ class QWidget;
 struct SidebarBadge;
 
 // One feature of the window, described once by the feature itself (its views folder returns it):
-// its section, its model for the window's state, its page, the figure beside its sidebar entry
-// and the sheets it hangs off the window. The application's feature list holds one per feature,
+// its section, its model for the window's state, its page, the figure beside its sidebar entry,
+// the sheets it hangs off the window and the sections it adds to the settings page. The application's feature list holds one per feature,
 // in construction order. Only the widget side of the program builds pages, badges and sheets;
 // this description names those types without including them.
 struct Feature
@@ -42,7 +42,17 @@ struct Feature
         int zOrder = 0; // a higher one lies above a lower one
     };
 
-    NavSection section = NavSection::memos;
+    // A section of the settings page that the feature provides: the settings page shows it under
+    // the tab whose raw value is tab, without knowing the feature's views.
+    struct SettingsSection
+    {
+        QString tab;
+        QWidget *(*create)(KeloState &state, QWidget *parent) = nullptr;
+    };
+
+    // The sidebar entry whose page the feature makes; none for a feature that only serves others
+    // (a preview, the browser extension), so a section never leads to a feature without a page.
+    std::optional<NavSection> section;
     FeatureModel model;
     // The page; a feature without one shows the placeholder page of its section.
     QWidget *(*page)(KeloState &state, QWidget *parent) = nullptr;
@@ -50,6 +60,7 @@ struct Feature
     std::optional<SidebarBadge> (*badge)(const KeloState &state) = nullptr;
     QList<Sheet> sheets {}; // in the order they are attached to the window
     QList<Overlay> overlays {};
+    QList<SettingsSection> settingsSections {};
 
     // The page of a feature whose page is its main view made for the state: &makePage<MainView>.
     template<typename Page> static QWidget *makePage(KeloState &state, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Feature.h"
 #include "state/FileHandOff.h"
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
@@ -96,6 +97,11 @@ public:
     // loads.
     void rememberDownloadsScrollOffset(const QString &folder, double offset);
 
+    // The sections the features add to the settings page, handed over by the application from its
+    // feature list, so the settings page shows them without knowing the features' views.
+    void setSettingsSections(QList<Feature::SettingsSection> sections) { m_settingsSections = std::move(sections); }
+    const QList<Feature::SettingsSection> &settingsSections() const { return m_settingsSections; }
+
     // Lays the preview of that kind over the window for the file at path: the one way in.
     void openPreview(PreviewKind kind, const QString &path);
 
@@ -149,6 +155,7 @@ private:
     bool m_isToastVisible = false;
     DelayedWork m_toastWorkItem;
     NavigationSections m_navSections;
+    QList<Feature::SettingsSection> m_settingsSections;
     std::vector<OwnedFeature> m_features; // in construction order
     bool m_remainingDataPending = false; // loadRemainingData() has work
 };

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class MainWindowTest : public ::testing::Test
@@ -125,6 +127,22 @@ TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurve)
     qInstallMessageHandler(previous);
     EXPECT_FALSE(g_messages.join(QLatin1Char('\n')).contains(QStringLiteral("QEasingCurve")))
         << g_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainWindowTest, EachSectionLeadsToTheOneFeatureThatMakesItsPage)
+{
+    // A feature that only serves others (a preview) has no section, so it can never stand in the
+    // way of the feature that makes a section's page.
+    std::set<NavSection> claimed;
+    for (const Feature &feature : FeatureList::all()) {
+        SCOPED_TRACE(feature.model.name.toStdString());
+        EXPECT_TRUE(feature.section || !feature.page);
+        if (!feature.section)
+            continue;
+        EXPECT_FALSE(claimed.count(*feature.section));
+        claimed.insert(*feature.section);
+        EXPECT_EQ(FeatureList::find(*feature.section), &feature);
+    }
 }
 
 TEST_F(MainWindowTest, PaletteOrAppearanceChangeRebuildsThePageOnly)

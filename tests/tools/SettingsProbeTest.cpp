@@ -49,3 +49,28 @@ TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
     EXPECT_EQ(answer["taps"][10]["count"], 1);
     EXPECT_EQ(answer["page"]["isLaboratoryEnabled"], false);
 }
+
+TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
+{
+    QTemporaryDir home;
+    const nlohmann::json dark = run(home.path(), { "settings", "appearance", "--mode", "dark", "--theme", "cyberBlue" });
+    EXPECT_EQ(dark["appearanceMode"], "dark");
+    EXPECT_EQ(dark["isDark"], true);
+    EXPECT_EQ(dark["darkTimeline"], nlohmann::json::array({ false, true }));
+    EXPECT_EQ(dark["note"], "始终沉浸在舒适护眼的暗黑空间");
+    ASSERT_EQ(dark["modes"].size(), 3u);
+    EXPECT_EQ(dark["modes"][2]["selected"], true);
+    ASSERT_EQ(dark["themes"].size(), 6u);
+    EXPECT_EQ(dark["themes"][1]["glyph"], "蓝");
+    EXPECT_EQ(dark["themes"][1]["selected"], true);
+    EXPECT_EQ(dark["themes"][1]["dots"].size(), 5u);
+
+    // The next run starts from the stored choices; light turns the flag off again.
+    const nlohmann::json light = run(home.path(), { "settings", "appearance", "--mode", "light" });
+    EXPECT_EQ(light["currentTheme"], "cyberBlue");
+    EXPECT_EQ(light["darkTimeline"], nlohmann::json::array({ true, false }));
+    EXPECT_EQ(light["note"], "始终保持明亮清爽的浅色界面");
+
+    const TestSupport::ProbeOutput wrong = TestSupport::runProbe(home.path(), { "settings", "appearance", "--mode", "dusk" });
+    EXPECT_NE(wrong.exitCode, 0);
+}

@@ -193,20 +193,20 @@ int text(const QStringList &args)
     if (args.isEmpty())
         return usage();
     qint64 maxBytes = PreviewsViewModel::textPreviewLimitBytes;
-    if (const auto max = Probe::option(args, QStringLiteral("--max"))) {
+    if (const auto max = Probe::option(args, QStringLiteral("max"))) {
         bool ok = false;
         maxBytes = max->toLongLong(&ok);
         if (!ok || maxBytes < 0)
             return Probe::fail(QStringLiteral("--max is no byte count: ") + *max);
     }
     std::optional<TextEncoding> encoding;
-    if (const auto row = Probe::option(args, QStringLiteral("--encoding"))) {
+    if (const auto row = Probe::option(args, QStringLiteral("encoding"))) {
         encoding = encodingFor(*row);
         if (!encoding)
             return Probe::fail(QStringLiteral("no encoding row: ") + *row);
     }
     const TextPreviewResult result = loadTextPreview(args.first(), maxBytes, encoding);
-    if (const auto out = Probe::option(args, QStringLiteral("--out"))) {
+    if (const auto out = Probe::option(args, QStringLiteral("out"))) {
         QFile file(*out);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return Probe::fail(QStringLiteral("cannot write ") + *out);
@@ -220,7 +220,7 @@ int text(const QStringList &args)
 
 int thumbnail(const QStringList &args)
 {
-    const auto size = Probe::option(args, QStringLiteral("--size"));
+    const auto size = Probe::option(args, QStringLiteral("size"));
     if (args.isEmpty() || !size)
         return usage();
     bool ok = false;
@@ -237,7 +237,7 @@ int thumbnail(const QStringList &args)
         Probe::print({ { "image", nullptr } });
         return 0;
     }
-    if (const auto out = Probe::option(args, QStringLiteral("--out")))
+    if (const auto out = Probe::option(args, QStringLiteral("out")))
         result->save(*out, "PNG");
     const double ratio = result->devicePixelRatio();
     Probe::print({ { "pixelWidth", result->width() }, { "pixelHeight", result->height() },

@@ -1,17 +1,21 @@
 // kelo-probe settings page STEP... | taps SECONDS... [--no-callback] |
+//                 appearance [--mode system|light|dark] [--theme CASE] [--wait-ms N] |
 //                 storage [--folder PATH] [--bytes N...] | legal NAME
 // The settings page driven as the window drives it: its tabs and the laboratory flag (steps
 // appear, select TAB, unlock, close-lab, wait MS), the icon's ten-tap switch at given times, the
-// storage card's figures, and the legal documents with their stylesheets.
+// appearance card's choices (the dark flag followed while waiting), the storage card's figures,
+// and the legal documents with their stylesheets.
 #include "ProbeSession.h"
 
 #include "features/settings/AboutTexts.h"
+#include "features/settings/AppearanceChoices.h"
 #include "features/settings/LaboratoryUnlockCounter.h"
 #include "features/settings/SettingsFeature.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/StorageSummary.h"
 
 #include "core/DatabaseManager.h"
+#include "core/Theme.h"
 #include "platform/Preferences.h"
 
 #include <QEventLoop>
@@ -114,6 +118,73 @@ int taps(QStringList args)
     return 0;
 }
 
+int appearance(const QStringList &args)
+{
+    ProbeSession session({ SettingsFeature::model() });
+    ThemeManager &themes = ThemeManager::shared();
+    std::optional<AppearanceMode> mode;
+    if (const std::optional<QString> text = Probe::option(args, QStringLiteral("mode"))) {
+        for (AppearanceMode each : allAppearanceModes()) {
+            if (caseName(each) == *text)
+                mode = each;
+        }
+        if (!mode)
+            return Probe::fail(QStringLiteral("no such appearance mode: ") + *text);
+    }
+    std::optional<AppThemeType> theme;
+    if (const std::optional<QString> text = Probe::option(args, QStringLiteral("theme"))) {
+        for (AppThemeType each : allAppThemeTypes()) {
+            if (caseName(each) == *text)
+                theme = each;
+        }
+        if (!theme)
+            return Probe::fail(QStringLiteral("no such palette: ") + *text);
+    }
+    int waitMs = 0;
+    if (const std::optional<QString> text = Probe::option(args, QStringLiteral("wait-ms"))) {
+        bool ok = false;
+        waitMs = text->toInt(&ok);
+        if (!ok || waitMs < 0)
+            return Probe::fail(QStringLiteral("not a wait in ms: ") + *text);
+    }
+
+    // The appearance applies on the next turn of the event loop, as in the window.
+    wait(0);
+    nlohmann::ordered_json darkTimeline = nlohmann::ordered_json::array({ themes.isDark() });
+    QObject::connect(&themes, &ThemeManager::appearanceChanged, &themes,
+        [&darkTimeline, &themes] { darkTimeline.push_back(themes.isDark()); });
+    if (mode)
+        themes.setAppearanceMode(*mode);
+    if (theme)
+        themes.setCurrentTheme(*theme);
+    wait(waitMs);
+
+    nlohmann::ordered_json modes = nlohmann::ordered_json::array();
+    for (AppearanceMode each : allAppearanceModes()) {
+        modes.push_back({ { "mode", Probe::utf8(caseName(each)) }, { "label", Probe::utf8(rawValue(each)) },
+            { "icon", Probe::utf8(iconName(each)) },
+            { "description", Probe::utf8(AppearanceChoices::modeDescription(each)) },
+            { "selected", each == themes.appearanceMode() } });
+    }
+    nlohmann::ordered_json palettes = nlohmann::ordered_json::array();
+    for (AppThemeType each : allAppThemeTypes()) {
+        nlohmann::ordered_json dots = nlohmann::ordered_json::array();
+        for (const AppearanceChoices::PaletteSample &sample : AppearanceChoices::paletteSamples(each)) {
+            dots.push_back({ { "color", Probe::utf8(sample.color.name(QColor::HexArgb)) },
+                { "tooltip", Probe::utf8(sample.name) } });
+        }
+        palettes.push_back({ { "theme", Probe::utf8(caseName(each)) }, { "name", Probe::utf8(rawValue(each)) },
+            { "glyph", Probe::utf8(swatchCharacter(each)) }, { "selected", each == themes.currentTheme() },
+            { "dots", dots } });
+    }
+    Probe::print({ { "appearanceMode", Probe::utf8(caseName(themes.appearanceMode())) },
+        { "currentTheme", Probe::utf8(caseName(themes.currentTheme())) }, { "isDark", themes.isDark() },
+        { "darkTimeline", darkTimeline },
+        { "note", Probe::utf8(AppearanceChoices::modeDescription(themes.appearanceMode())) },
+        { "modes", modes }, { "themes", palettes } });
+    return 0;
+}
+
 int storage(const QStringList &args)
 {
     const qsizetype bytesAt = args.indexOf(QStringLiteral("--bytes"));
@@ -131,7 +202,7 @@ int storage(const QStringList &args)
         return 0;
     }
     const QString folder
-        = Probe::option(args, QStringLiteral("--folder")).value_or(DatabaseManager::shared().baseDirectory());
+        = Probe::option(args, QStringLiteral("folder")).value_or(DatabaseManager::shared().baseDirectory());
     const qint64 size = DatabaseManager::storageSizeOf(folder);
     Probe::print({ { "folder", Probe::utf8(folder) }, { "size", size },
         { "sizeText", Probe::utf8(StorageSummary::sizeText(size)) }, { "fill", StorageSummary::fill(size) } });
@@ -151,7 +222,8 @@ int legal(const QStringList &args)
 }
 
 const ProbeVerb kSettings { "settings",
-    "settings page STEP... | taps SECONDS... [--no-callback] | storage [--folder PATH] [--bytes N...] | legal NAME",
+    "settings page STEP... | taps SECONDS... [--no-callback] | appearance [--mode system|light|dark] [--theme CASE] "
+    "[--wait-ms N] | storage [--folder PATH] [--bytes N...] | legal NAME",
     [](const QStringList &args) {
         const QString sub = args.value(0);
         const QStringList rest = args.mid(1);
@@ -159,6 +231,8 @@ const ProbeVerb kSettings { "settings",
             return page(rest);
         if (sub == QLatin1String("taps"))
             return taps(rest);
+        if (sub == QLatin1String("appearance"))
+            return appearance(rest);
         if (sub == QLatin1String("storage"))
             return storage(rest);
         if (sub == QLatin1String("legal"))

@@ -248,7 +248,7 @@ protected:
         painter.setFont(Painting::font(kSwatchFontSize, QFont::Bold));
         painter.setPen(Painting::textColorOn(swatchFill));
         painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine,
-            ThemePickerPopover::swatchCharacter(m_item));
+            swatchCharacter(m_item));
 
         // Check mark column at the right edge, then the dots before it.
         const qreal checkLeft = width() - kRowPaddingH - kCheckWidth;
@@ -372,23 +372,4 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
 
     Painting::repaintOnThemeChange(this);
     adjustSize();
-}
-
-QString ThemePickerPopover::swatchCharacter(AppThemeType theme)
-{
-    switch (theme) {
-    case AppThemeType::classicAmber:
-        return QStringLiteral("橙");
-    case AppThemeType::cyberBlue:
-        return QStringLiteral("蓝");
-    case AppThemeType::auroraGreen:
-        return QStringLiteral("翠");
-    case AppThemeType::fujiLavender:
-        return QStringLiteral("紫");
-    case AppThemeType::monochromeInk:
-        return QStringLiteral("墨");
-    case AppThemeType::dandelionGold:
-        return QStringLiteral("蒲");
-    }
-    return {};
 }

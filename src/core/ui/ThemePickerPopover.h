@@ -24,9 +24,6 @@ public:
     QList<QAbstractButton *> paletteRows() const { return m_paletteRows; }
     QAbstractButton *moreSettingsButton() const { return m_moreSettings; }
 
-    // The one-character label on a palette's swatch.
-    static QString swatchCharacter(AppThemeType theme);
-
 signals:
     void settingsRequested();
 

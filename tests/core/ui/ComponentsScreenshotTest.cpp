@@ -550,7 +550,7 @@ TEST(ThemePickerPopover, SwatchCharacters)
 {
     QString all;
     for (AppThemeType theme : allAppThemeTypes())
-        all += ThemePickerPopover::swatchCharacter(theme);
+        all += swatchCharacter(theme);
     EXPECT_EQ(all, QStringLiteral("橙蓝翠紫墨蒲"));
 }
 

@@ -6,7 +6,7 @@ namespace BinaryFeatureViews {
 
 Feature feature()
 {
-    return { NavSection::downloads, BinaryFeature::model(), nullptr };
+    return { std::nullopt, BinaryFeature::model() };
 }
 
 } // namespace BinaryFeatureViews

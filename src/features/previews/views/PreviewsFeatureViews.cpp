@@ -24,7 +24,7 @@ QString presentation(bool isOpen, const std::optional<PreviewFile> &item)
 
 Feature feature()
 {
-    Feature feature { NavSection::downloads, PreviewsFeature::model(), nullptr };
+    Feature feature { std::nullopt, PreviewsFeature::model() };
     feature.overlays = {
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();

@@ -2,9 +2,10 @@
 
 #include "features/settings/views/SettingsCard.h"
 
+#include "features/settings/AppearanceChoices.h"
+
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "core/ui/ThemePickerPopover.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -102,15 +103,12 @@ ThemeCardRow::ThemeCardRow(AppThemeType theme, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Painting::repaintOnThemeChange(this);
-    const QList<QPair<std::function<QColor()>, QString>> samples {
-        { [theme] { return Theme::panelBackground(theme); }, QStringLiteral("画布底色") },
-        { [theme] { return Theme::cardBackground(theme); }, QStringLiteral("卡片面板色") },
-        { [theme] { return Theme::accent(theme); }, QStringLiteral("品牌强调色") },
-        { [theme] { return Theme::textPrimary(theme); }, QStringLiteral("主文本色") },
-        { [] { return Theme::success(); }, QStringLiteral("状态成功色") },
-    };
-    for (const auto &[color, tooltip] : samples)
-        m_dots.append(new MiniPaletteDot(color, tooltip, this));
+    const QList<AppearanceChoices::PaletteSample> samples = AppearanceChoices::paletteSamples(theme);
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        m_dots.append(new MiniPaletteDot(
+            [theme, i] { return AppearanceChoices::paletteSamples(theme).at(i).color; },
+            samples.at(i).name, this));
+    }
 }
 
 bool ThemeCardRow::isSelected() const
@@ -154,7 +152,7 @@ void ThemeCardRow::paintEvent(QPaintEvent *)
         { Painting::withOpacity(own, 0.35), 3, QPointF(0, 1.5) });
     painter.setFont(Painting::font(18, QFont::Bold));
     painter.setPen(Painting::textColorOn(own));
-    painter.drawText(swatch, Qt::AlignCenter, ThemePickerPopover::swatchCharacter(m_theme));
+    painter.drawText(swatch, Qt::AlignCenter, swatchCharacter(m_theme));
 
     const qreal textX = swatch.right() + 14;
     const QFont font = nameFont();
@@ -221,20 +219,7 @@ AppearanceSettingsSection::AppearanceSettingsSection(QWidget *parent)
     layout->addWidget(paletteCard);
 }
 
-QString AppearanceSettingsSection::modeDescription(AppearanceMode mode)
-{
-    switch (mode) {
-    case AppearanceMode::system:
-        return QStringLiteral("与桌面系统外观无缝同步");
-    case AppearanceMode::light:
-        return QStringLiteral("始终保持明亮清爽的浅色界面");
-    case AppearanceMode::dark:
-        return QStringLiteral("始终沉浸在舒适护眼的暗黑空间");
-    }
-    return {};
-}
-
 QString AppearanceSettingsSection::modeNote() const
 {
-    return modeDescription(ThemeManager::shared().appearanceMode());
+    return AppearanceChoices::modeDescription(ThemeManager::shared().appearanceMode());
 }

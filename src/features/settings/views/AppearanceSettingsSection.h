@@ -60,9 +60,6 @@ class AppearanceSettingsSection final : public QWidget
 public:
     explicit AppearanceSettingsSection(QWidget *parent = nullptr);
 
-    // The description line under the mode card's title for a mode.
-    static QString modeDescription(AppearanceMode mode);
-
     QList<QAbstractButton *> modeButtons() const { return m_modeButtons; }
     QList<ThemeCardRow *> themeRows() const { return m_themeRows; }
     QString modeNote() const;

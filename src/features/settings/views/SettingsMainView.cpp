@@ -195,7 +195,11 @@ QWidget *SettingsMainView::makeSection(SettingsTab tab)
     case SettingsTab::laboratory:
         break;
     }
-    // The sections still to come show an empty area.
+    // The other tabs show what a feature provides for them; without one, an empty area.
+    for (const Feature::SettingsSection &section : m_state.settingsSections()) {
+        if (section.tab == rawValue(tab) && section.create)
+            return section.create(m_state, nullptr);
+    }
     return new QWidget;
 }
 

@@ -102,10 +102,21 @@ TEST_F(SettingsViewsTest, FiveTabsAndClickingOneShowsItsSection)
     EXPECT_FALSE(page->tabButton(SettingsTab::appearance)->isSelected());
     EXPECT_LE(page->section()->width(), SettingsMainView::maxColumnWidth);
 
-    // A tab still to come shows an empty area.
+    // A tab no feature provides a section for shows an empty area; one that is provided shows
+    // the feature's section, made when the tab is chosen.
     QTest::mouseClick(page->tabButton(SettingsTab::navConfig), Qt::LeftButton);
     settle();
     EXPECT_EQ(page->section()->children().size(), 0);
+    state->setSettingsSections({ { QStringLiteral("browserExtension"), [](KeloState &, QWidget *parent) {
+        auto *section = new QWidget(parent);
+        section->setProperty("provided", true);
+        return section;
+    } } });
+    QTest::mouseClick(page->tabButton(SettingsTab::browserExtension), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(page->section()->property("provided").toBool());
+    QTest::mouseClick(page->tabButton(SettingsTab::navConfig), Qt::LeftButton);
+    settle();
 
     // The selected tab keeps the accent while hovered; another takes the hover colours.
     SettingsTabButton *selected = page->tabButton(SettingsTab::navConfig);
