@@ -6,6 +6,7 @@
 #include "state/KeloState.h"
 
 #include "features/pdftools/PdfPageRanges.h"
+#include "features/pdftools/PdfPageToolTexts.h"
 #include "features/pdftools/PdfProcessingService.h"
 #include "features/pdftools/PdfToolsFeature.h"
 #include "features/pdftools/PdfToolsViewModel.h"
@@ -28,7 +29,9 @@ const char kUsage[]
       "[--even] [--invert] [--rotate N:cw|ccw] [--rotate-selected cw|ccw] | pdftools to-images "
       "FILE [--mode M] [--format F] [--scale standard|retina|ultra] | pdftools watermark FILE "
       "[--off] [--text T] [--layout L] [--color C] [--opacity X] [--angle A] [--font-size S] "
-      "[--rotation D] [--password P] | pdftools hand-off FILE...";
+      "[--rotation D] [--password P] | pdftools hand-off FILE... | pdftools run-button "
+      "split|pdfToImage|watermark [--no-source] [--busy] [--action A] [--selected N] [--pages M] "
+      "[--mode M] | pdftools percent FRACTION...";
 
 using Json = nlohmann::ordered_json;
 
@@ -434,6 +437,50 @@ int handOff(const QStringList &args)
     return 0;
 }
 
+// A page tool's run button for a state given on the command line.
+int runButton(const QStringList &args)
+{
+    using PdfPageToolTexts::Page;
+    const QString name = args.value(0);
+    Page page = Page::split;
+    if (name == QLatin1String("pdfToImage"))
+        page = Page::pdfToImage;
+    else if (name == QLatin1String("watermark"))
+        page = Page::watermark;
+    else if (name != QLatin1String("split"))
+        return Probe::fail(QStringLiteral("unknown page: ") + name);
+    PdfPageToolTexts::RunState state;
+    state.hasSource = !args.contains(QStringLiteral("--no-source"));
+    state.busy = args.contains(QStringLiteral("--busy"));
+    if (const auto action = Probe::option(args, QStringLiteral("action"))) {
+        const auto value = PdfToolEnums::fromRawValue<SplitAction>(*action);
+        if (!value)
+            return Probe::fail(QStringLiteral("unknown action: ") + *action);
+        state.action = *value;
+    }
+    if (const auto mode = Probe::option(args, QStringLiteral("mode"))) {
+        const auto value = PdfToolEnums::fromRawValue<PdfImageMode>(*mode);
+        if (!value)
+            return Probe::fail(QStringLiteral("unknown mode: ") + *mode);
+        state.mode = *value;
+    }
+    state.selected = Probe::option(args, QStringLiteral("selected")).value_or(QStringLiteral("0")).toLongLong();
+    state.pages = Probe::option(args, QStringLiteral("pages")).value_or(QStringLiteral("0")).toLongLong();
+    const PdfPageToolTexts::RunButton button = PdfPageToolTexts::runButton(page, state);
+    Probe::print({ { "title", Probe::utf8(button.title) }, { "enabled", button.enabled },
+        { "symbol", Probe::utf8(button.symbol) }, { "spinner", button.spinner } });
+    return 0;
+}
+
+int percent(const QStringList &args)
+{
+    Json texts = Json::array();
+    for (const QString &word : args)
+        texts.push_back(Probe::utf8(PdfPageToolTexts::percentText(word.toDouble())));
+    Probe::print({ { "texts", texts } });
+    return 0;
+}
+
 const ProbeVerb kPdfTools { "pdftools", kUsage, [](const QStringList &args) {
                                const QString verb = args.value(0);
                                const QStringList rest = args.mid(1);
@@ -461,6 +508,10 @@ const ProbeVerb kPdfTools { "pdftools", kUsage, [](const QStringList &args) {
                                    return watermark(rest);
                                if (verb == QLatin1String("hand-off"))
                                    return handOff(rest);
+                               if (verb == QLatin1String("run-button"))
+                                   return runButton(rest);
+                               if (verb == QLatin1String("percent"))
+                                   return percent(rest);
                                return Probe::fail(QString::fromLatin1(kUsage));
                            } };
 

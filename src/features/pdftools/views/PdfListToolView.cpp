@@ -1,6 +1,5 @@
 #include "features/pdftools/views/PdfListToolView.h"
 
-#include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/FormPieces.h"
@@ -18,80 +17,6 @@
 
 #include <cmath>
 
-namespace {
-
-QFont headerTitleFont()
-{
-    return Painting::font(13, QFont::Bold);
-}
-
-QFont badgeFont()
-{
-    return Fonts::monospaced(11, QFont::DemiBold);
-}
-
-Painting::Capsule badgeCapsule(const QString &text)
-{
-    Painting::Capsule capsule;
-    capsule.text = text;
-    capsule.font = badgeFont();
-    capsule.padding = QMarginsF(6, 2, 6, 2);
-    capsule.radius = 4;
-    capsule.textColor = Theme::textSecondary();
-    capsule.fill = Theme::mutedSurface();
-    return capsule;
-}
-
-// A bar 46 high on the card background: an optional symbol (12, accent), the title 13 bold and,
-// when there is one, the count badge 6 after it. The buttons are laid out by the caller.
-class BarTitle final : public QWidget
-{
-public:
-    BarTitle(QString symbol, QString title, std::function<QString()> badge, QWidget *parent)
-        : QWidget(parent)
-        , m_symbol(std::move(symbol))
-        , m_title(std::move(title))
-        , m_badge(std::move(badge))
-    {
-        setFixedHeight(int(PdfListToolView::headerHeight));
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), Theme::cardBackground());
-        qreal x = 16;
-        if (!m_symbol.isEmpty()) {
-            Painting::paintSymbol(painter, QRectF(x, height() / 2.0 - 6, 12, 12), m_symbol,
-                Theme::accent());
-            x += 12 + 6;
-        }
-        const QSizeF title = Painting::textSize(m_title, headerTitleFont());
-        painter.setFont(headerTitleFont());
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, 0, title.width() + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-            m_title);
-        x += title.width() + 6;
-        const QString badge = m_badge ? m_badge() : QString();
-        if (!badge.isEmpty()) {
-            const Painting::Capsule capsule = badgeCapsule(badge);
-            const QSizeF size = Painting::capsuleSize(capsule);
-            Painting::paintCapsule(painter,
-                QRectF(x, (height() - size.height()) / 2, size.width(), size.height()), capsule);
-        }
-    }
-
-private:
-    QString m_symbol;
-    QString m_title;
-    std::function<QString()> m_badge;
-};
-
-} // namespace
-
 PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -106,7 +31,7 @@ PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWid
     // The list column.
     auto *listColumn = new QVBoxLayout;
     listColumn->setSpacing(0);
-    m_header = new BarTitle(QString(), m_texts.listTitle, [this] { return badgeText(); }, this);
+    m_header = new PdfHeaderBar(QString(), m_texts.listTitle, [this] { return badgeText(); }, this);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(16, 0, 16, 0);
     headerRow->setSpacing(8);
@@ -132,7 +57,7 @@ PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWid
     auto *optionsColumn = new QVBoxLayout(options);
     optionsColumn->setContentsMargins(0, 0, 0, 0);
     optionsColumn->setSpacing(0);
-    auto *optionsHeader = new BarTitle(QStringLiteral("slider.horizontal.3"), m_texts.optionsTitle,
+    auto *optionsHeader = new PdfHeaderBar(QStringLiteral("slider.horizontal.3"), m_texts.optionsTitle,
         {}, options);
     optionsColumn->addWidget(optionsHeader);
     optionsColumn->addWidget(new DividerLine(options));

@@ -38,7 +38,6 @@ public:
         QSizeF thumbnailBox;
     };
 
-    static constexpr qreal headerHeight = 46;
     static constexpr qreal optionsWidth = 300;
 
     bool isTargetedForDrop() const { return m_targeted; }

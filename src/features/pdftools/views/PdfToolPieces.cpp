@@ -44,10 +44,13 @@ QFont chooseButtonFont()
     return Painting::font(12, QFont::DemiBold);
 }
 
-Painting::Capsule chooseButtonCapsule(const QString &text)
+Painting::Capsule chooseButtonCapsule(const QString &text, const QString &symbol)
 {
     Painting::Capsule capsule;
     capsule.text = text;
+    capsule.symbol = symbol;
+    capsule.symbolSize = 12;
+    capsule.spacing = 6;
     capsule.font = chooseButtonFont();
     capsule.padding = QMarginsF(16, 7, 16, 7);
     capsule.radius = 6;
@@ -158,6 +161,86 @@ QString exportLocationText()
 
 } // namespace PdfToolPieces
 
+// --- PdfHeaderBar -------------------------------------------------------------------------------
+
+namespace {
+
+QFont headerTitleFont()
+{
+    return Painting::font(13, QFont::Bold);
+}
+
+Painting::Capsule badgeCapsule(const QString &text)
+{
+    Painting::Capsule capsule;
+    capsule.text = text;
+    capsule.font = Fonts::monospaced(11, QFont::DemiBold);
+    capsule.padding = QMarginsF(6, 2, 6, 2);
+    capsule.radius = 4;
+    capsule.textColor = Theme::textSecondary();
+    capsule.fill = Theme::mutedSurface();
+    return capsule;
+}
+
+} // namespace
+
+PdfHeaderBar::PdfHeaderBar(QString symbol, QString title, std::function<QString()> badge, QWidget *parent)
+    : QWidget(parent)
+    , m_symbol(std::move(symbol))
+    , m_title(std::move(title))
+    , m_badge(std::move(badge))
+{
+    setFixedHeight(int(height));
+    Painting::repaintOnThemeChange(this);
+}
+
+void PdfHeaderBar::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
+qreal PdfHeaderBar::titleRight() const
+{
+    qreal x = 16 + (m_symbol.isEmpty() ? 0 : 12 + 6);
+    if (!m_title.isEmpty())
+        x += Painting::textSize(m_title, headerTitleFont()).width();
+    const QString badge = m_badge ? m_badge() : QString();
+    if (!badge.isEmpty())
+        x += 6 + Painting::capsuleSize(badgeCapsule(badge)).width();
+    return x;
+}
+
+void PdfHeaderBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), Theme::cardBackground());
+    qreal x = 16;
+    if (!m_symbol.isEmpty()) {
+        Painting::paintSymbol(painter, QRectF(x, QWidget::height() / 2.0 - 6, 12, 12), m_symbol,
+            Theme::accent());
+        x += 12 + 6;
+    }
+    if (m_title.isEmpty())
+        return;
+    const QSizeF title = Painting::textSize(m_title, headerTitleFont());
+    painter.setFont(headerTitleFont());
+    painter.setPen(Theme::textPrimary());
+    painter.drawText(QRectF(x, 0, title.width() + 1, QWidget::height()),
+        Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    x += title.width() + 6;
+    const QString badge = m_badge ? m_badge() : QString();
+    if (!badge.isEmpty()) {
+        const Painting::Capsule capsule = badgeCapsule(badge);
+        const QSizeF size = Painting::capsuleSize(capsule);
+        Painting::paintCapsule(painter,
+            QRectF(x, (QWidget::height() - size.height()) / 2, size.width(), size.height()), capsule);
+    }
+}
+
 // --- PdfDropZone --------------------------------------------------------------------------------
 
 PdfDropZone::PdfDropZone(Texts texts, QWidget *parent)
@@ -165,7 +248,7 @@ PdfDropZone::PdfDropZone(Texts texts, QWidget *parent)
     , m_texts(std::move(texts))
 {
     m_button = PaintedButton::forCapsule(
-        [this] { return chooseButtonCapsule(m_texts.buttonText); }, this);
+        [this] { return chooseButtonCapsule(m_texts.buttonText, m_texts.buttonSymbol); }, this);
     m_button->setText(m_texts.buttonText);
     m_button->setCursor(Qt::PointingHandCursor);
     connect(m_button, &QAbstractButton::clicked, this, &PdfDropZone::chooseRequested);
@@ -251,15 +334,17 @@ void PdfDropZone::paintEvent(QPaintEvent *)
     painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop,
         Painting::elided(shownTitle(), dropTitleFont(), layout.title.width()));
     Painting::paintWrappedText(painter, layout.description, m_texts.description,
-        dropDescriptionFont(), Theme::textSecondary(), Qt::AlignHCenter);
+        dropDescriptionFont(), Theme::textSecondary(),
+        m_texts.centredDescription ? Qt::AlignHCenter : Qt::AlignLeft);
 }
 
 // --- PdfSectionTitle ----------------------------------------------------------------------------
 
-PdfSectionTitle::PdfSectionTitle(QString symbol, QString title, QWidget *parent)
+PdfSectionTitle::PdfSectionTitle(QString symbol, QString title, QWidget *parent, qreal symbolSize)
     : QWidget(parent)
     , m_symbol(std::move(symbol))
     , m_title(std::move(title))
+    , m_symbolSize(symbolSize)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Painting::repaintOnThemeChange(this);
@@ -268,7 +353,8 @@ PdfSectionTitle::PdfSectionTitle(QString symbol, QString title, QWidget *parent)
 QSize PdfSectionTitle::sizeHint() const
 {
     const QSizeF text = Painting::textSize(m_title, sectionTitleFont());
-    return QSize(int(std::ceil(10.5 + 6 + text.width())), int(std::ceil(std::max(text.height(), 10.5))));
+    return QSize(int(std::ceil(m_symbolSize + 6 + text.width())),
+        int(std::ceil(std::max(text.height(), m_symbolSize))));
 }
 
 void PdfSectionTitle::paintEvent(QPaintEvent *)
@@ -276,10 +362,12 @@ void PdfSectionTitle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal centre = height() / 2.0;
-    Painting::paintSymbol(painter, QRectF(0, centre - 5.25, 10.5, 10.5), m_symbol, Theme::accent());
+    Painting::paintSymbol(painter, QRectF(0, centre - m_symbolSize / 2, m_symbolSize, m_symbolSize),
+        m_symbol, Theme::accent());
     painter.setFont(sectionTitleFont());
     painter.setPen(Theme::textPrimary());
-    const QRectF text(16.5, 0, width() - 16.5, height());
+    const qreal left = m_symbolSize + 6;
+    const QRectF text(left, 0, width() - left, height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
         Painting::elided(m_title, sectionTitleFont(), text.width()));
 }
@@ -301,6 +389,12 @@ PdfRunButton::PdfRunButton(QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     Painting::repaintOnThemeChange(this);
+}
+
+void PdfRunButton::setVerticalPadding(qreal padding)
+{
+    m_padding = padding;
+    updateGeometry();
 }
 
 void PdfRunButton::setLook(const Look &look)
@@ -327,7 +421,7 @@ QColor PdfRunButton::fillColor() const
 QSize PdfRunButton::sizeHint() const
 {
     const qreal text = Painting::textSize(QStringLiteral("合"), runFont()).height();
-    return QSize(120, int(std::ceil(9 + std::max(text, kSpinnerBox) + 9)));
+    return QSize(120, int(std::ceil(m_padding + std::max(text, kSpinnerBox) + m_padding)));
 }
 
 QSize PdfRunButton::minimumSizeHint() const
@@ -399,15 +493,29 @@ PdfExportLocationBox::PdfExportLocationBox(QWidget *parent)
     Painting::repaintOnThemeChange(this);
 }
 
+void PdfExportLocationBox::setLeadingSymbol(const QString &symbol, qreal verticalPadding)
+{
+    m_symbol = symbol;
+    m_padding = verticalPadding;
+    updateGeometry();
+    update();
+}
+
+qreal PdfExportLocationBox::textLeft() const
+{
+    return m_symbol.isEmpty() ? 10 : 10 + 12 + 6;
+}
+
 QString PdfExportLocationBox::shownText() const
 {
-    return Painting::elided(m_text, locationFont(), width() - 20, Qt::ElideMiddle);
+    return Painting::elided(m_text, locationFont(), width() - textLeft() - 10, Qt::ElideMiddle);
 }
 
 QSize PdfExportLocationBox::sizeHint() const
 {
     const QSizeF text = Painting::textSize(m_text, locationFont());
-    return QSize(int(std::ceil(text.width() + 20)), int(std::ceil(text.height() + 12)));
+    return QSize(int(std::ceil(text.width() + textLeft() + 10)),
+        int(std::ceil(std::max<qreal>(text.height(), m_symbol.isEmpty() ? 0 : 12) + 2 * m_padding)));
 }
 
 QSize PdfExportLocationBox::minimumSizeHint() const
@@ -420,9 +528,11 @@ void PdfExportLocationBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::mutedSurface());
+    if (!m_symbol.isEmpty())
+        Painting::paintSymbol(painter, QRectF(10, height() / 2.0 - 6, 12, 12), m_symbol, Theme::accent());
     painter.setFont(locationFont());
     painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(rect()).adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(rect()).adjusted(textLeft(), 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
         shownText());
 }
 

@@ -39,6 +39,28 @@ QString exportLocationText();
 
 } // namespace PdfToolPieces
 
+// A header bar 46 high on the card background: an optional symbol (12, accent), the title 13
+// bold (empty: none) and, when badge gives one, a count badge 6 after it. Buttons and other
+// content are laid out in it by the caller (its layout's left margin keeps clear of the title).
+class PdfHeaderBar final : public QWidget
+{
+public:
+    static constexpr qreal height = 46;
+
+    PdfHeaderBar(QString symbol, QString title, std::function<QString()> badge, QWidget *parent);
+    void setTitle(const QString &title);
+    // Where the painted title and badge end.
+    qreal titleRight() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    QString m_title;
+    std::function<QString()> m_badge;
+};
+
 // The empty state of a tool's file column: inside a dashed outline inset 24 from its edges, an
 // 80-point disc with the symbol, the title, the description and the choose button. While a drag
 // of files is over the tool the outline, the disc, the symbol and the title turn to the accent.
@@ -54,6 +76,8 @@ public:
         QString targetedTitle;
         QString description;
         QString buttonText;
+        QString buttonSymbol = {}; // before the button's text; none by default
+        bool centredDescription = true; // else its lines start at the left
     };
 
     static constexpr qreal outlineInset = 24;
@@ -98,7 +122,7 @@ private:
 class PdfSectionTitle final : public QWidget
 {
 public:
-    PdfSectionTitle(QString symbol, QString title, QWidget *parent);
+    PdfSectionTitle(QString symbol, QString title, QWidget *parent, qreal symbolSize = 10.5);
     QSize sizeHint() const override;
 
 protected:
@@ -107,6 +131,7 @@ protected:
 private:
     QString m_symbol;
     QString m_title;
+    qreal m_symbolSize;
 };
 
 // The button that runs a tool, as wide as its footer: white content on the accent while enabled,
@@ -127,6 +152,9 @@ public:
 
     explicit PdfRunButton(QWidget *parent);
 
+    // Above and below the content: 9 by default.
+    void setVerticalPadding(qreal padding);
+
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
     bool isSpinnerShown() const;
@@ -145,6 +173,7 @@ private:
     void placeSpinner();
 
     Look m_look;
+    qreal m_padding = 9;
     ActivitySpinner *m_spinner = nullptr;
 };
 
@@ -153,6 +182,8 @@ class PdfExportLocationBox final : public QWidget
 {
 public:
     explicit PdfExportLocationBox(QWidget *parent);
+    // A symbol (12, accent) 6 before the text, and the padding above and below (6 by default).
+    void setLeadingSymbol(const QString &symbol, qreal verticalPadding);
     const QString &text() const { return m_text; }
     QString shownText() const; // as painted at the current width
     QSize sizeHint() const override;
@@ -162,7 +193,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    qreal textLeft() const;
+
     QString m_text;
+    QString m_symbol;
+    qreal m_padding = 6;
 };
 
 // Label and figure rows in a muted box padded 10, 8 between the rows: the label 11.5 in the

@@ -3,6 +3,8 @@
 #include "features/pdftools/PdfToolsViewModel.h"
 #include "features/pdftools/views/ImageToPdfView.h"
 #include "features/pdftools/views/PdfMergeView.h"
+#include "features/pdftools/views/PdfToImageView.h"
+#include "features/pdftools/views/PdfWatermarkView.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
@@ -241,9 +243,13 @@ void PdfToolsMainView::showTool()
     case PdfToolTab::imageToPdf:
         m_tool = new ImageToPdfView(m_viewModel, m_state, this);
         break;
-    case PdfToolTab::split:
     case PdfToolTab::pdfToImage:
-    case PdfToolTab::watermark: {
+        m_tool = new PdfToImageView(m_viewModel, m_state, this);
+        break;
+    case PdfToolTab::watermark:
+        m_tool = new PdfWatermarkView(m_viewModel, m_state, this);
+        break;
+    case PdfToolTab::split: {
         const PdfToolTab tab = m_toolTab;
         m_tool = new EmptyStateView(
             [tab] { return EmptyStateView::pageLook(tabSymbol(tab), tabTitle(tab), QString()); }, this);

@@ -106,7 +106,8 @@ QString sampleImage(const QString &name, int width, int height, const QString &t
 
 QStringList names()
 {
-    return { QStringLiteral("merge"), QStringLiteral("imageToPdf") };
+    return { QStringLiteral("merge"), QStringLiteral("imageToPdf"), QStringLiteral("pdfToImage"),
+        QStringLiteral("watermark"), QStringLiteral("watermark-off") };
 }
 
 void setUp(KeloState &state, const QString &name)
@@ -124,6 +125,17 @@ void setUp(KeloState &state, const QString &name)
             QUrl::fromLocalFile(sampleImage(QStringLiteral("城市夜景.png"), 1600, 900, QStringLiteral("#1d2b53"))) });
         vm.setImageToPdfPageSize(PdfPageSizeOption::a4Portrait);
         vm.setSelectedTab(PdfToolTab::imageToPdf);
+    } else if (name == QLatin1String("pdfToImage")) {
+        vm.loadPdfToImageSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("季度报告.pdf"), 12)));
+        vm.setPdfImageMode(PdfImageMode::stitchedLongImage);
+        vm.setSelectedTab(PdfToolTab::pdfToImage);
+    } else if (name.startsWith(QLatin1String("watermark"))) {
+        vm.loadWatermarkSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("合同附件.pdf"), 3)));
+        if (name == QLatin1String("watermark-off")) {
+            vm.setWatermarkEnabled(false);
+            vm.setPdfPassword(QStringLiteral("kelo2026"));
+        }
+        vm.setSelectedTab(PdfToolTab::watermark);
     }
     waitUntilIdle(vm);
 }
@@ -135,6 +147,9 @@ void leave(KeloState &state)
     vm.setMergeItems({});
     vm.setImageToPdfItems({});
     vm.setImageToPdfPageSize(PdfPageSizeOption::fitImage);
+    vm.setPdfImageMode(PdfImageMode::separateImages);
+    vm.setWatermarkEnabled(true);
+    vm.setPdfPassword(QString());
     vm.setSelectedTab(PdfToolTab::merge);
 }
 

@@ -12,7 +12,8 @@ namespace PdfToolsScenes {
 QStringList names();
 // Loads the scene's samples into its tool, selects its tab and waits until they are read.
 void setUp(KeloState &state, const QString &name);
-// Empties every tool again and goes back to the merge tab.
+// Empties the lists, puts the options back and goes back to the merge tab (a loaded document
+// stays: nothing clears it).
 void leave(KeloState &state);
 
 // The sample files (written when missing): the folder they live in, and a PDF of the given name

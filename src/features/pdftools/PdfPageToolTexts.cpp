@@ -1,0 +1,249 @@
+#include "features/pdftools/PdfPageToolTexts.h"
+
+#include "features/pdftools/PdfToolsViewModel.h"
+
+#include <cmath>
+
+namespace PdfPageToolTexts {
+
+namespace {
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+} // namespace
+
+RunState runState(Page page, const PdfToolsViewModel &viewModel)
+{
+    RunState state;
+    switch (page) {
+    case Page::split:
+        state.hasSource = viewModel.splitSourceItem().has_value();
+        state.busy = viewModel.isSplitting();
+        state.action = viewModel.splitAction();
+        state.selected = viewModel.selectedPageCount();
+        state.pages = viewModel.splitPages().size();
+        break;
+    case Page::pdfToImage:
+        state.hasSource = viewModel.pdfToImageSourceItem().has_value();
+        state.busy = viewModel.isConvertingToImage();
+        state.mode = viewModel.pdfImageMode();
+        break;
+    case Page::watermark:
+        state.hasSource = viewModel.watermarkSourceItem().has_value();
+        state.busy = viewModel.isApplyingWatermark();
+        break;
+    }
+    return state;
+}
+
+bool canRunSplit(const RunState &state)
+{
+    if (!state.hasSource || state.busy)
+        return false;
+    if (state.action == SplitAction::deleteSelected)
+        return state.selected > 0 && state.selected < state.pages;
+    return state.selected > 0;
+}
+
+QString splitRunTitle(const RunState &state)
+{
+    if (state.busy)
+        return QStringLiteral("正在处理中...");
+    if (!state.hasSource)
+        return QStringLiteral("请先选择 PDF 文件");
+    const qint64 n = state.selected;
+    if (n == 0)
+        return QStringLiteral("请先在网格中勾选页面");
+    switch (state.action) {
+    case SplitAction::extractSelected:
+        return QStringLiteral("提取选中的 ") + number(n) + QStringLiteral(" 个页面");
+    case SplitAction::splitSelectedEach:
+        return QStringLiteral("拆分为 ") + number(n) + QStringLiteral(" 个单页 PDF");
+    case SplitAction::deleteSelected:
+        if (n == state.pages)
+            return QStringLiteral("不能排除所有页面");
+        return QStringLiteral("排除 ") + number(n) + QStringLiteral(" 页，保留 ")
+            + number(state.pages - n) + QStringLiteral(" 页");
+    case SplitAction::exportSelectedImages:
+        return QStringLiteral("导出选中的 ") + number(n) + QStringLiteral(" 张图片");
+    }
+    return QString();
+}
+
+RunButton runButton(Page page, const RunState &state)
+{
+    RunButton button;
+    button.spinner = state.busy;
+    switch (page) {
+    case Page::split:
+        button.title = splitRunTitle(state);
+        button.enabled = canRunSplit(state);
+        button.symbol = splitActionSymbol(state.action);
+        break;
+    case Page::pdfToImage:
+        button.title = state.busy ? QStringLiteral("正在生成...") : imageModeRunTitle(state.mode);
+        button.enabled = state.hasSource && !state.busy;
+        button.symbol = QStringLiteral("square.and.arrow.down.fill");
+        break;
+    case Page::watermark:
+        button.title = state.busy ? QStringLiteral("正在生成中...") : QStringLiteral("保存安全处理后的 PDF");
+        button.enabled = state.hasSource && !state.busy;
+        button.symbol = QStringLiteral("checkmark.circle.fill");
+        break;
+    }
+    return button;
+}
+
+QString splitActionSymbol(SplitAction action)
+{
+    switch (action) {
+    case SplitAction::extractSelected:
+        return QStringLiteral("doc.on.doc.fill");
+    case SplitAction::splitSelectedEach:
+        return QStringLiteral("square.split.2x2.fill");
+    case SplitAction::deleteSelected:
+        return QStringLiteral("trash.fill");
+    case SplitAction::exportSelectedImages:
+        return QStringLiteral("photo.on.rectangle.fill");
+    }
+    return QString();
+}
+
+QString splitActionTitle(SplitAction action)
+{
+    switch (action) {
+    case SplitAction::extractSelected:
+        return QStringLiteral("提取所选页面");
+    case SplitAction::splitSelectedEach:
+        return QStringLiteral("拆分为独立单页");
+    case SplitAction::deleteSelected:
+        return QStringLiteral("排除所选保留其余");
+    case SplitAction::exportSelectedImages:
+        return QStringLiteral("导出所选为图片");
+    }
+    return QString();
+}
+
+QString splitActionDescription(SplitAction action)
+{
+    switch (action) {
+    case SplitAction::extractSelected:
+        return QStringLiteral("将所选页面按顺序合并生成一个新 PDF");
+    case SplitAction::splitSelectedEach:
+        return QStringLiteral("将选中的每一页分别导出为一个独立的单页 PDF");
+    case SplitAction::deleteSelected:
+        return QStringLiteral("删除所选页面，将其余未选中页面合并导出");
+    case SplitAction::exportSelectedImages:
+        return QStringLiteral("将所选页面逐页渲染并导出为高清 PNG 图片");
+    }
+    return QString();
+}
+
+QString imageModeName(PdfImageMode mode)
+{
+    return mode == PdfImageMode::separateImages ? QStringLiteral("逐页保存为单张图片")
+                                                : QStringLiteral("纵向拼接为一幅长图");
+}
+
+QString imageModeHint(PdfImageMode mode)
+{
+    return mode == PdfImageMode::separateImages ? QStringLiteral("每页分别生成一张独立图片")
+                                                : QStringLiteral("所有页面自动对齐并无缝拼为长图");
+}
+
+QString imageModeSymbol(PdfImageMode mode)
+{
+    return mode == PdfImageMode::separateImages ? QStringLiteral("square.grid.2x2.fill")
+                                                : QStringLiteral("arrow.down.to.line.compact");
+}
+
+QString imageModeDescription(PdfImageMode mode)
+{
+    return mode == PdfImageMode::separateImages
+        ? QStringLiteral("按顺序生成包含每页独立原图的图片序列")
+        : QStringLiteral("所有页面将自上而下对齐拼接为单张超长高清图，非常适合微信、朋友圈或微博发布");
+}
+
+QString imageModeRunTitle(PdfImageMode mode)
+{
+    return mode == PdfImageMode::separateImages ? QStringLiteral("导出所有页面图片")
+                                                : QStringLiteral("导出无缝长图");
+}
+
+QString imageFormatName(PdfImageExportFormat format)
+{
+    return format == PdfImageExportFormat::png ? QStringLiteral("PNG (高清透明无损)")
+                                               : QStringLiteral("JPEG (照片压缩格式)");
+}
+
+QString renderScaleName(PdfRenderScale scale)
+{
+    switch (scale) {
+    case PdfRenderScale::standard:
+        return QStringLiteral("标准 (72 DPI - 体积最小)");
+    case PdfRenderScale::retina:
+        return QStringLiteral("清晰 (144 DPI - 推荐)");
+    case PdfRenderScale::ultra:
+        return QStringLiteral("超清 (216 DPI - 印刷级)");
+    }
+    return QString();
+}
+
+QString watermarkLayoutName(WatermarkLayout layout)
+{
+    return layout == WatermarkLayout::tile ? QStringLiteral("全页倾斜平铺 (防盗防复印)")
+                                           : QStringLiteral("单水印居中覆盖");
+}
+
+QString watermarkColorName(WatermarkColor color)
+{
+    switch (color) {
+    case WatermarkColor::gray:
+        return QStringLiteral("淡灰色");
+    case WatermarkColor::red:
+        return QStringLiteral("警示红");
+    case WatermarkColor::blue:
+        return QStringLiteral("公文蓝");
+    case WatermarkColor::orange:
+        return QStringLiteral("品牌橙");
+    }
+    return QString();
+}
+
+const QList<std::pair<QString, int>> &pageRotationEntries()
+{
+    static const QList<std::pair<QString, int>> entries {
+        { QStringLiteral("保持原样 (不旋转)"), 0 },
+        { QStringLiteral("顺时针旋转 90°"), 90 },
+        { QStringLiteral("逆时针旋转 90°"), 270 },
+        { QStringLiteral("倒转 180°"), 180 },
+    };
+    return entries;
+}
+
+QString percentText(double fraction)
+{
+    // A hair of tolerance, so that 0.29 (0.28999…) shows 29% as its decimal reads.
+    return number(qint64(std::trunc(fraction * 100 + 1e-9))) + QLatin1Char('%');
+}
+
+QString selectionBadgeText(qint64 selected, qint64 pages)
+{
+    return QStringLiteral("已选中 ") + number(selected) + QStringLiteral(" / ") + number(pages)
+        + QStringLiteral(" 页");
+}
+
+QString previewTitle(qint64 pageNumber, qint64 pages)
+{
+    return QStringLiteral("第 ") + number(pageNumber) + QStringLiteral(" 页 / 共 ") + number(pages)
+        + QStringLiteral(" 页");
+}
+
+QString pageSizeText(const QSizeF &size)
+{
+    return QStringLiteral("尺寸: ") + number(qint64(size.width())) + QStringLiteral(" × ")
+        + number(qint64(size.height())) + QStringLiteral(" pt");
+}
+
+} // namespace PdfPageToolTexts
