@@ -23,6 +23,12 @@ ActivitySpinner::ActivitySpinner(qreal scale, QWidget *parent)
     Painting::repaintOnThemeChange(this);
 }
 
+void ActivitySpinner::setColor(std::function<QColor()> color)
+{
+    m_color = std::move(color);
+    update();
+}
+
 QSize ActivitySpinner::sizeHint() const
 {
     const int side = int(std::ceil(normalSize * m_scale));
@@ -50,7 +56,7 @@ void ActivitySpinner::paintEvent(QPaintEvent *)
     const qreal inner = outer * 0.45;
     const qreal thickness = std::max<qreal>(1.2, side * 0.09);
     painter.translate(width() / 2.0, height() / 2.0);
-    const QColor color = Theme::textSecondary();
+    const QColor color = m_color ? m_color() : Theme::textSecondary();
     for (int i = 0; i < spokes; ++i) {
         // The spoke at m_step is the brightest; the ones behind it fade.
         const int behind = (m_step - i + spokes) % spokes;

@@ -112,6 +112,7 @@ ImageBatchRunArea::ImageBatchRunArea(ImageToolsViewModel &viewModel, QWidget *pa
         this);
     m_run->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_spinner = new ActivitySpinner(kSpinnerScale, m_run);
+    m_spinner->setColor([] { return QColor(Qt::white); });
     m_run->installEventFilter(this);
     connect(m_run, &QAbstractButton::clicked, this, [this] { m_viewModel.startBatchProcessing(); });
     column->addWidget(m_run);
