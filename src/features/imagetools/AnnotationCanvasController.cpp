@@ -99,6 +99,11 @@ AnnotationCanvasController::AnnotationCanvasController(
 {
 }
 
+ImageToolsViewModel &AnnotationCanvasController::viewModel() const
+{
+    return *m_viewModel;
+}
+
 void AnnotationCanvasController::setImageSize(QSizeF size)
 {
     if (size == m_imageSize)

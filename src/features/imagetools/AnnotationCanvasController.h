@@ -103,7 +103,7 @@ public:
     AnnotationCanvasController(ImageToolsViewModel &viewModel, QSizeF imageSize,
         QSizeF displayedSize, QObject *parent = nullptr);
 
-    ImageToolsViewModel &viewModel() const { return *m_viewModel; }
+    ImageToolsViewModel &viewModel() const;
 
     // Inputs. A new displayed size sets the view model's display scale again; a new image size
     // alone does not.

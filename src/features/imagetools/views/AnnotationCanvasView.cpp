@@ -2,10 +2,14 @@
 
 #include "features/imagetools/AnnotationCanvasController.h"
 #include "features/imagetools/AnnotationScreenPainter.h"
+#include "features/imagetools/AnnotationToolbarModel.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/AnnotationFloatingToolbar.h"
+#include "features/imagetools/views/AnnotationTextEditorPanel.h"
 
 #include "core/ui/Painting.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,6 +30,12 @@ AnnotationCanvasView::AnnotationCanvasView(ImageToolsViewModel &viewModel, QWidg
     connect(m_controller, &AnnotationCanvasController::changed, this,
         [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
+    m_toolbar = new AnnotationFloatingToolbar(this);
+    m_toolbar->hide();
+    connect(m_toolbar, &AnnotationFloatingToolbar::actionRequested, this,
+        [this](const CanvasAction &action, QWidget *control) { perform(action, control); });
+    m_editorPanel = new AnnotationTextEditorPanel(*m_controller, this);
+    m_editorPanel->hide();
     setFixedSize(0, 0);
 }
 
@@ -62,6 +72,32 @@ void AnnotationCanvasView::refresh()
 
 void AnnotationCanvasView::placeOverlays()
 {
+    const std::optional<QPointF> toolbarCentre = m_controller->toolbarCenter();
+    if (toolbarCentre && m_viewModel) {
+        m_toolbar->setItems(AnnotationToolbarModel::items(
+            *m_viewModel->selectedAnnotation(), m_controller->displayScale()));
+        m_toolbar->centreOn(*toolbarCentre);
+        m_toolbar->show();
+        m_toolbar->raise();
+    } else {
+        m_toolbar->hide();
+    }
+    m_editorPanel->sync();
+    if (m_controller->isEditingText()) {
+        m_editorPanel->centreOn(m_controller->editorPanelCenter());
+        m_editorPanel->show();
+        m_editorPanel->raise();
+    } else if (m_editorPanel->isVisible()) {
+        const bool hadFocus = m_editorPanel->isAncestorOf(QApplication::focusWidget());
+        m_editorPanel->hide();
+        if (hadFocus)
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AnnotationCanvasView::perform(const CanvasAction &action, QWidget *)
+{
+    m_controller->perform(action);
 }
 
 void AnnotationCanvasView::paintEvent(QPaintEvent *)

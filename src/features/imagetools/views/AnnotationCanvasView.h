@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class AnnotationCanvasController;
+struct CanvasAction;
 class AnnotationTextEditorPanel;
 class AnnotationFloatingToolbar;
 class ImageToolsViewModel;
@@ -53,6 +54,7 @@ private:
     void loseGesture();
     void refresh();
     void placeOverlays();
+    void perform(const CanvasAction &action, QWidget *control);
 
     QPointer<ImageToolsViewModel> m_viewModel;
     AnnotationCanvasController *m_controller;
