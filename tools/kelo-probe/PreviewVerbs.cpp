@@ -6,6 +6,7 @@
 
 #include "core/text/TextEncodingOption.h"
 #include "core/text/TextPreview.h"
+#include "features/previews/JsonPreviewSession.h"
 #include "features/previews/PreviewKind.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
@@ -19,7 +20,11 @@ namespace {
 
 const char kUsage[] = "preview spreadsheet FILE | preview text FILE [--encoding ROW_ID] "
                       "[--limit BYTES] [--out PATH] | preview open KIND FILE "
-                      "[--encoding ROW_ID]... [--close] [--out PATH]";
+                      "[--encoding ROW_ID]... [--close] [--out PATH] | preview json FILE "
+                      "[--expand all|none|second] [--toggle ROW]... [--search TEXT] "
+                      "[--select ROW] [--indent 2|4] [--op reformat|minify|escape|unescape]... "
+                      "[--table N] | preview json-copy FILE ROW|- --what path|value|subtree|full "
+                      "(ROW: a listed row's path, or #N from 0)";
 
 using Json = nlohmann::ordered_json;
 
@@ -204,6 +209,160 @@ int open(const QStringList &args)
     return 0;
 }
 
+// ---- JSON preview ----
+
+// A session on the file, loaded: the previews' read and the session's load both over.
+struct JsonProbe
+{
+    PreviewsViewModel previews { &SpreadsheetReaderService::readSpreadsheet };
+    QStringList toasts;
+    QString clipboard;
+    std::unique_ptr<JsonPreviewSession> session;
+
+    explicit JsonProbe(const QString &path)
+    {
+        previews.openJsonPreview(PreviewFile::atPath(path));
+        JsonPreviewSession::Hooks hooks;
+        hooks.showToast = [this](const QString &message) { toasts.append(message); };
+        hooks.copyText = [this](const QString &text) { clipboard = text; };
+        hooks.later = [](int, std::function<void()>) { };
+        session = std::make_unique<JsonPreviewSession>(previews, std::move(hooks));
+        while (previews.readsInFlight() > 0 || session->loadsInFlight() > 0) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    // A listed row by its path (the first listed with it) or "#N" (from 0).
+    JsonViewerNode *row(const QString &reference) const
+    {
+        const std::vector<JsonFlattenedRow> &rows = session->flattenedRows();
+        if (reference.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const qsizetype index = reference.mid(1).toLongLong(&ok);
+            return ok && index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].node
+                                                                       : nullptr;
+        }
+        for (const JsonFlattenedRow &listed : rows) {
+            if (listed.node->fullPath() == reference)
+                return listed.node;
+        }
+        return nullptr;
+    }
+};
+
+Json jsonPreviewJson(const JsonPreviewSession &session)
+{
+    const JsonStatisticsInfo &figures = session.statistics();
+    Json topKeys = Json::array();
+    for (const QString &key : figures.topKeys)
+        topKeys.push_back(Probe::utf8(key));
+    Json rows = Json::array();
+    for (const JsonFlattenedRow &row : session.flattenedRows()) {
+        const JsonViewerNode &node = *row.node;
+        rows.push_back({ { "path", Probe::utf8(node.fullPath()) },
+            { "key", node.key ? Json(Probe::utf8(*node.key)) : Json(nullptr) },
+            { "type", Probe::utf8(jsonNodeTypeName(node.type)) }, { "depth", row.depth },
+            { "displayValue", Probe::utf8(node.displayValue) },
+            { "summaryText", Probe::utf8(node.summaryText()) },
+            { "isExpanded", node.isExpanded }, { "isMatched", row.isMatched } });
+    }
+    return {
+        { "parseErrorMessage", optionalText(session.parseErrorMessage()) },
+        { "statistics",
+            { { "totalNodes", figures.totalNodes }, { "objectCount", figures.objectCount },
+                { "arrayCount", figures.arrayCount }, { "stringCount", figures.stringCount },
+                { "numberCount", figures.numberCount }, { "booleanCount", figures.booleanCount },
+                { "nullCount", figures.nullCount }, { "maxDepth", figures.maxDepth },
+                { "rootType", Probe::utf8(figures.rootType) },
+                { "formattedSize", Probe::utf8(figures.formattedSize) },
+                { "parseDurationText",
+                    Probe::utf8(JsonDocumentModel::parseDurationText(figures.parseDurationMs)) } } },
+        { "topKeys", std::move(topKeys) },
+        { "tables", tablesJson(session.extractedTables()) },
+        { "selectedTableIndex", session.selectedTableIndex() },
+        { "rows", std::move(rows) },
+        { "matchText", Probe::utf8(session.matchText()) },
+        { "footerPath", Probe::utf8(session.footerPath()) },
+        { "formattedCodeText", Probe::utf8(session.formattedCodeText()) },
+    };
+}
+
+int json(const QStringList &args)
+{
+    JsonProbe probe(args.value(0));
+    JsonPreviewSession &session = *probe.session;
+    if (const auto expand = Probe::option(args, QStringLiteral("expand"))) {
+        if (*expand == QLatin1String("all") || *expand == QLatin1String("none"))
+            session.setAllExpanded(*expand == QLatin1String("all"));
+        else if (*expand == QLatin1String("second"))
+            session.expandToSecondLevel();
+        else
+            return Probe::fail(QStringLiteral("--expand takes all, none or second"));
+    }
+    for (const QString &path : Probe::options(args, QStringLiteral("toggle"))) {
+        JsonViewerNode *node = probe.row(path);
+        if (!node)
+            return Probe::fail(QStringLiteral("no listed row: ") + path);
+        session.toggleExpanded(node);
+    }
+    if (const auto search = Probe::option(args, QStringLiteral("search")))
+        session.setSearchText(*search);
+    if (const auto select = Probe::option(args, QStringLiteral("select"))) {
+        const JsonViewerNode *node = probe.row(*select);
+        if (!node)
+            return Probe::fail(QStringLiteral("no listed row: ") + *select);
+        session.selectNode(node);
+    }
+    if (const auto indent = Probe::option(args, QStringLiteral("indent"))) {
+        if (*indent != QLatin1String("2") && *indent != QLatin1String("4"))
+            return Probe::fail(QStringLiteral("--indent takes 2 or 4"));
+        session.setIndentSpaces(indent->toInt());
+    }
+    for (const QString &operation : Probe::options(args, QStringLiteral("op"))) {
+        if (operation == QLatin1String("reformat"))
+            session.reformatCodeText();
+        else if (operation == QLatin1String("minify"))
+            session.minifyCodeText();
+        else if (operation == QLatin1String("escape"))
+            session.escapeCodeText();
+        else if (operation == QLatin1String("unescape"))
+            session.unescapeCodeText();
+        else
+            return Probe::fail(QStringLiteral("unknown --op: ") + operation);
+    }
+    if (const auto table = Probe::option(args, QStringLiteral("table")))
+        session.selectTable(table->toInt());
+    Probe::print(jsonPreviewJson(session));
+    return 0;
+}
+
+int jsonCopy(const QStringList &args)
+{
+    JsonProbe probe(args.value(0));
+    JsonPreviewSession &session = *probe.session;
+    const QString what = Probe::option(args, QStringLiteral("what")).value_or(QString());
+    if (what == QLatin1String("full")) {
+        session.copyFullJson();
+    } else {
+        const JsonViewerNode *node = probe.row(args.value(1));
+        if (!node)
+            return Probe::fail(QStringLiteral("no listed row: ") + args.value(1));
+        if (what == QLatin1String("path"))
+            session.copyPath(*node);
+        else if (what == QLatin1String("value"))
+            session.copyValue(*node);
+        else if (what == QLatin1String("subtree"))
+            session.copySubtree(*node);
+        else
+            return Probe::fail(QStringLiteral("--what takes path, value, subtree or full"));
+    }
+    Probe::print({ { "text", Probe::utf8(probe.clipboard) },
+        { "toast", Probe::utf8(probe.toasts.value(0)) } });
+    return 0;
+}
+
 int preview(const QStringList &args)
 {
     const QString action = args.value(0);
@@ -214,6 +373,10 @@ int preview(const QStringList &args)
         return text(rest);
     if (action == QLatin1String("open") && rest.size() >= 2)
         return open(rest);
+    if (action == QLatin1String("json") && !rest.isEmpty())
+        return json(rest);
+    if (action == QLatin1String("json-copy") && !rest.isEmpty())
+        return jsonCopy(rest);
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }
 

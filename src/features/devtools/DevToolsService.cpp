@@ -1,5 +1,6 @@
 #include "features/devtools/DevToolsService.h"
 
+#include "core/JsonText.h"
 #include "core/images/ImageDecoder.h"
 #include "platform/BackgroundWork.h"
 #include "platform/LibCrypto.h"
@@ -463,208 +464,19 @@ QString decodedOrWritten(const QString &component)
 // ---------------------------------------------------------------------------------------------
 // JSON.
 
-class JsonWriter
+DevToolsService::Error devToolsError(const JsonText::Error &error)
 {
-public:
-    explicit JsonWriter(bool pretty)
-        : m_pretty(pretty)
-    {
-    }
-
-    bool write(const Json &value, int depth)
-    {
-        switch (value.type()) {
-        case Json::value_t::null:
-            m_out += "null";
-            return true;
-        case Json::value_t::boolean:
-            m_out += value.get<bool>() ? "true" : "false";
-            return true;
-        case Json::value_t::number_integer:
-            appendInteger(value.get<Json::number_integer_t>());
-            return true;
-        case Json::value_t::number_unsigned:
-            appendInteger(value.get<Json::number_unsigned_t>());
-            return true;
-        case Json::value_t::number_float:
-            m_out += value.dump();
-            return true;
-        case Json::value_t::string:
-            appendString(value.get_ref<const std::string &>());
-            return true;
-        case Json::value_t::array: {
-            if (depth >= DevToolsService::kMaxJsonDepth)
-                return false;
-            if (value.empty()) {
-                m_out += "[]";
-                return true;
-            }
-            m_out += '[';
-            bool first = true;
-            for (const Json &element : value) {
-                if (!first)
-                    m_out += ',';
-                first = false;
-                newline(depth + 1);
-                if (!write(element, depth + 1))
-                    return false;
-            }
-            newline(depth);
-            m_out += ']';
-            return true;
-        }
-        case Json::value_t::object: {
-            if (depth >= DevToolsService::kMaxJsonDepth)
-                return false;
-            if (value.empty()) {
-                m_out += "{}";
-                return true;
-            }
-            m_out += '{';
-            bool first = true;
-            // The object keeps its keys ordered by their UTF-8 bytes: code point order.
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                if (!first)
-                    m_out += ',';
-                first = false;
-                newline(depth + 1);
-                appendString(it.key());
-                m_out += m_pretty ? " : " : ":";
-                if (!write(it.value(), depth + 1))
-                    return false;
-            }
-            newline(depth);
-            m_out += '}';
-            return true;
-        }
-        case Json::value_t::binary:
-        case Json::value_t::discarded:
-            return false;
-        }
-        return false;
-    }
-
-    std::string take() { return std::move(m_out); }
-
-private:
-    template <typename T>
-    void appendInteger(T number)
-    {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-        m_out.append(buffer, result.ptr);
-    }
-
-    void newline(int depth)
-    {
-        if (!m_pretty)
-            return;
-        m_out += '\n';
-        m_out.append(size_t(depth) * 2, ' ');
-    }
-
-    void appendString(const std::string &text)
-    {
-        static const char digits[] = "0123456789abcdef";
-        m_out += '"';
-        for (const char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-            case '"': m_out += "\\\""; break;
-            case '\\': m_out += "\\\\"; break;
-            case '/': m_out += "\\/"; break;
-            case '\b': m_out += "\\b"; break;
-            case '\f': m_out += "\\f"; break;
-            case '\n': m_out += "\\n"; break;
-            case '\r': m_out += "\\r"; break;
-            case '\t': m_out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    m_out += "\\u00";
-                    m_out += digits[c >> 4];
-                    m_out += digits[c & 0xF];
-                } else {
-                    m_out += ch;
-                }
-            }
-        }
-        m_out += '"';
-    }
-
-    bool m_pretty;
-    std::string m_out;
-};
-
-DevToolsService::Error jsonError(int code, const QString &description)
-{
-    return { QStringLiteral("JsonError"), code, description };
+    return { error.domain, error.code, error.description };
 }
 
-bool hasLoneSurrogate(const QString &text)
+DevToolsService::TextOutcome textOutcome(const JsonText::Outcome &outcome)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
-                return true;
-            ++i;
-        } else if (c.isLowSurrogate()) {
-            return true;
-        }
-    }
-    return false;
+    if (outcome.error)
+        return { {}, devToolsError(*outcome.error) };
+    return { outcome.text, std::nullopt };
 }
 
-// The common first steps: trimmed, UTF-8, parsed. An empty `text` in the outcome with no
-// error and no value means blank input.
-struct ParsedJson
-{
-    std::optional<Json> value;
-    std::optional<DevToolsService::Error> error;
-};
-
-ParsedJson parseJson(const QString &input)
-{
-    const QString text = trimmed(input);
-    if (text.isEmpty())
-        return {};
-    if (hasLoneSurrogate(text))
-        return { std::nullopt, jsonError(-1, QStringLiteral("编码为 UTF-8 失败")) };
-    const QByteArray bytes = text.toUtf8();
-    try {
-        return { Json::parse(bytes.constData(), bytes.constData() + bytes.size()), std::nullopt };
-    } catch (const Json::exception &exception) {
-        QString message = QString::fromUtf8(exception.what());
-        // "[json.exception.parse_error.101] parse error at ...": the reader's own words.
-        if (message.startsWith(QLatin1Char('['))) {
-            const qsizetype end = message.indexOf(QStringLiteral("] "));
-            if (end >= 0)
-                message = message.mid(end + 2);
-        }
-        return { std::nullopt, DevToolsService::Error { QStringLiteral("JsonReaderError"),
-                                  -exception.id, message } };
-    }
-}
-
-DevToolsService::Error depthError()
-{
-    return jsonError(-3, QStringLiteral("JSON 嵌套层级超过 1000 层"));
-}
-
-QString reindented(const QString &pretty, int width)
-{
-    const QString unit(width, QLatin1Char(' '));
-    QStringList lines = pretty.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        qsizetype blanks = 0;
-        while (blanks < line.size() && line.at(blanks) == QLatin1Char(' '))
-            ++blanks;
-        if (blanks == 0)
-            continue;
-        line = unit.repeated(blanks / 2) + line.mid(blanks);
-    }
-    return lines.join(QLatin1Char('\n'));
-}
+using JsonText::hasLoneSurrogate;
 
 } // namespace
 
@@ -1347,37 +1159,15 @@ std::optional<DevToolsService::UrlParseResult> DevToolsService::parseUrl(const Q
 
 std::optional<std::string> DevToolsService::writeJson(const nlohmann::json &value, bool pretty)
 {
-    JsonWriter writer(pretty);
-    if (!writer.write(value, 0))
-        return std::nullopt;
-    return writer.take();
+    return JsonText::write(value, pretty);
 }
 
 DevToolsService::TextOutcome DevToolsService::formatJson(const QString &text, int indentation)
 {
-    const ParsedJson parsed = parseJson(text);
-    if (parsed.error)
-        return { {}, parsed.error };
-    if (!parsed.value)
-        return {};
-    const auto written = writeJson(*parsed.value, true);
-    if (!written)
-        return { {}, depthError() };
-    const QString pretty = QString::fromStdString(*written);
-    if (indentation == 2 || indentation < 1)
-        return { pretty, std::nullopt };
-    return { reindented(pretty, indentation), std::nullopt };
+    return textOutcome(JsonText::format(text, indentation));
 }
 
 DevToolsService::TextOutcome DevToolsService::minifyJson(const QString &text)
 {
-    const ParsedJson parsed = parseJson(text);
-    if (parsed.error)
-        return { {}, parsed.error };
-    if (!parsed.value)
-        return {};
-    const auto written = writeJson(*parsed.value, false);
-    if (!written)
-        return { {}, depthError() };
-    return { QString::fromStdString(*written), std::nullopt };
+    return textOutcome(JsonText::minify(text));
 }

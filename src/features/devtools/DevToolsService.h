@@ -103,7 +103,7 @@ public:
 
     using CancelFlag = std::shared_ptr<std::atomic_bool>;
 
-    static constexpr int kMaxJsonDepth = 1000;
+    static constexpr int kMaxJsonDepth = 1000; // JsonText::maxDepth
 
     // Timestamps. `now` (seconds since 1970) is the moment the relative text counts from; the
     // one-argument form uses the current time.
@@ -161,7 +161,7 @@ public:
     // JSON.
     static TextOutcome formatJson(const QString &text, int indentation);
     static TextOutcome minifyJson(const QString &text);
-    // The writer both use: keys by code point, "key" : value, two blanks a level, "\/".
-    // Fails (nothing) when the value nests deeper than kMaxJsonDepth.
+    // The writer both use (core/JsonText): keys by code point, "key" : value, two blanks a
+    // level, "\/". Fails (nothing) when the value nests deeper than kMaxJsonDepth.
     static std::optional<std::string> writeJson(const nlohmann::json &value, bool pretty);
 };

@@ -1,0 +1,480 @@
+#include "features/previews/JsonDocument.h"
+
+#include "core/JsonText.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+using OrderedJson = nlohmann::ordered_json;
+
+QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode)
+{
+    switch (mode) {
+    case JsonPreviewViewMode::tree: return QStringLiteral("tree");
+    case JsonPreviewViewMode::code: return QStringLiteral("code");
+    case JsonPreviewViewMode::table: return QStringLiteral("table");
+    case JsonPreviewViewMode::stats: return QStringLiteral("stats");
+    }
+    return {};
+}
+
+std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString &raw)
+{
+    for (const JsonPreviewViewMode mode : allJsonPreviewViewModes) {
+        if (jsonPreviewViewModeRawValue(mode) == raw)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+QString jsonNodeTypeName(JsonNodeType type)
+{
+    switch (type) {
+    case JsonNodeType::object: return QStringLiteral("对象");
+    case JsonNodeType::array: return QStringLiteral("数组");
+    case JsonNodeType::string: return QStringLiteral("字符串");
+    case JsonNodeType::number: return QStringLiteral("数值");
+    case JsonNodeType::boolean: return QStringLiteral("布尔值");
+    case JsonNodeType::null: return QStringLiteral("空值");
+    }
+    return {};
+}
+
+std::optional<QColor> jsonNodeTypeColor(JsonNodeType type)
+{
+    switch (type) {
+    case JsonNodeType::object: return QColor(0x02, 0x88, 0xD1);
+    case JsonNodeType::array: return QColor(0x7C, 0x3A, 0xED);
+    case JsonNodeType::string: return QColor(0x2E, 0x7D, 0x32);
+    case JsonNodeType::number: return QColor(0xE6, 0x51, 0x00);
+    case JsonNodeType::boolean: return QColor(0xD8, 0x1B, 0x60);
+    case JsonNodeType::null: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString JsonViewerNode::summaryText() const
+{
+    if (type == JsonNodeType::object)
+        return QStringLiteral("{ %1 个键值对 }").arg(childCount());
+    if (type == JsonNodeType::array)
+        return QStringLiteral("[ %1 项 ]").arg(childCount());
+    return displayValue;
+}
+
+QString JsonViewerNode::fullPath() const
+{
+    std::vector<const JsonViewerNode *> chain;
+    for (const JsonViewerNode *node = this; node; node = node->parent)
+        chain.push_back(node);
+    QString path = QStringLiteral("$");
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const JsonViewerNode *node = *it;
+        if (!node->key || !node->parent)
+            continue;
+        if (node->parent->type == JsonNodeType::array)
+            path += *node->key;
+        else
+            path += QLatin1Char('.') + *node->key;
+    }
+    return path;
+}
+
+QString JsonViewerNode::jsonString() const
+{
+    if (!value)
+        return displayValue;
+    if (isContainer() || type == JsonNodeType::string) {
+        const std::optional<std::string> written = JsonText::write(*value, isContainer());
+        return written ? QString::fromStdString(*written) : QString();
+    }
+    return displayValue;
+}
+
+namespace JsonDocumentModel {
+
+namespace {
+
+bool isJsonBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The deepest nesting of objects and arrays, outside string literals; stops counting once past
+// limit.
+int nestingDepth(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<OrderedJson> read(const QByteArray &text, QString *error)
+{
+    try {
+        return OrderedJson::parse(text.constData(), text.constData() + text.size());
+    } catch (const nlohmann::json::exception &exception) {
+        if (error)
+            *error = JsonText::readerMessage(exception);
+        return std::nullopt;
+    }
+}
+
+QString numberText(const OrderedJson &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+JsonNodeType typeOf(const OrderedJson &value)
+{
+    if (value.is_object())
+        return JsonNodeType::object;
+    if (value.is_array())
+        return JsonNodeType::array;
+    if (value.is_string())
+        return JsonNodeType::string;
+    if (value.is_boolean())
+        return JsonNodeType::boolean;
+    if (value.is_number())
+        return JsonNodeType::number;
+    if (value.is_null())
+        return JsonNodeType::null;
+    return JsonNodeType::string; // the reader makes no other kind
+}
+
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder(JsonStatisticsInfo &statistics)
+        : m_statistics(statistics)
+    {
+    }
+
+    std::unique_ptr<JsonViewerNode> build(const OrderedJson &value, std::optional<QString> key,
+        int depth, const JsonViewerNode *parent)
+    {
+        auto node = std::make_unique<JsonViewerNode>();
+        node->index = m_next++;
+        node->key = std::move(key);
+        node->depth = depth;
+        node->parent = parent;
+        node->value = &value;
+        node->isExpanded = depth < 2;
+        node->type = typeOf(value);
+        ++m_statistics.totalNodes;
+        m_statistics.maxDepth = std::max(m_statistics.maxDepth, depth);
+        if (depth == 0) {
+            m_statistics.rootType = value.is_object() ? QStringLiteral("Object 对象")
+                : value.is_array()                    ? QStringLiteral("Array 数组")
+                                                      : QStringLiteral("基本数据值");
+        }
+        switch (node->type) {
+        case JsonNodeType::object: {
+            ++m_statistics.objectCount;
+            node->displayValue = QStringLiteral("{ %1 keys }").arg(value.size());
+            // Members by the code points of their keys (the order of their UTF-8 bytes).
+            std::vector<OrderedJson::const_iterator> members;
+            members.reserve(value.size());
+            for (auto it = value.cbegin(); it != value.cend(); ++it)
+                members.push_back(it);
+            std::stable_sort(members.begin(), members.end(),
+                [](const auto &a, const auto &b) { return a.key() < b.key(); });
+            node->children.reserve(members.size());
+            for (const auto &member : members) {
+                QString name = QString::fromStdString(member.key());
+                if (depth == 0)
+                    m_statistics.topKeys.append(name);
+                node->children.push_back(
+                    build(member.value(), std::move(name), depth + 1, node.get()));
+            }
+            break;
+        }
+        case JsonNodeType::array: {
+            ++m_statistics.arrayCount;
+            node->displayValue = QStringLiteral("[ %1 items ]").arg(value.size());
+            node->children.reserve(value.size());
+            qsizetype position = 0;
+            for (const OrderedJson &element : value) {
+                const QString label = QLatin1Char('[') + QString::number(position) + QLatin1Char(']');
+                if (depth == 0 && position < 10)
+                    m_statistics.topKeys.append(label);
+                node->children.push_back(build(element, label, depth + 1, node.get()));
+                ++position;
+            }
+            break;
+        }
+        case JsonNodeType::string:
+            ++m_statistics.stringCount;
+            node->displayValue = QString::fromStdString(value.get_ref<const std::string &>());
+            break;
+        case JsonNodeType::boolean:
+            ++m_statistics.booleanCount;
+            node->displayValue = value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+            break;
+        case JsonNodeType::number:
+            ++m_statistics.numberCount;
+            node->displayValue = numberText(value);
+            break;
+        case JsonNodeType::null:
+            ++m_statistics.nullCount;
+            node->displayValue = QStringLiteral("null");
+            break;
+        }
+        return node;
+    }
+
+private:
+    JsonStatisticsInfo &m_statistics;
+    qsizetype m_next = 0;
+};
+
+bool isArrayOfObjects(const OrderedJson &value)
+{
+    return value.is_array() && !value.empty()
+        && std::all_of(value.cbegin(), value.cend(),
+            [](const OrderedJson &element) { return element.is_object(); });
+}
+
+QString cellText(const OrderedJson &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    if (value.is_boolean())
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.is_number())
+        return numberText(value);
+    if (value.is_object())
+        return QStringLiteral("[Object]");
+    if (value.is_array())
+        return QStringLiteral("[Array]");
+    if (value.is_null())
+        return QStringLiteral("null");
+    return QString::fromStdString(value.dump());
+}
+
+bool contains(const QString &text, const QString &query)
+{
+    return text.contains(query, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString preparedText(const QString &text)
+{
+    QString prepared = text.trimmed();
+    if (prepared.startsWith(QChar(0xFEFF)))
+        prepared = prepared.mid(1).trimmed();
+    return prepared;
+}
+
+QByteArray withoutTrailingCommas(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text.at(++i);
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            qsizetype next = i + 1;
+            while (next < text.size() && isJsonBlank(text.at(next)))
+                ++next;
+            if (next < text.size() && (text.at(next) == '}' || text.at(next) == ']')) {
+                i = next - 1; // the comma and the blanks go
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+ParseOutcome parseJson(const QString &prepared)
+{
+    ParseOutcome outcome;
+    const QByteArray text = prepared.toUtf8();
+    if (nestingDepth(text, JsonText::maxDepth) > JsonText::maxDepth) {
+        outcome.error = JsonText::depthError().description;
+        return outcome;
+    }
+    if ((outcome.value = read(text, &outcome.error)))
+        return outcome;
+    if (auto repaired = read(withoutTrailingCommas(text), nullptr)) {
+        outcome.value = std::move(repaired);
+        outcome.error.clear();
+    }
+    return outcome;
+}
+
+std::unique_ptr<JsonViewerNode> buildTree(
+    const nlohmann::ordered_json &value, JsonStatisticsInfo &statistics)
+{
+    return TreeBuilder(statistics).build(value, std::nullopt, 0, nullptr);
+}
+
+std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann::ordered_json &rows)
+{
+    if (!rows.is_array() || rows.empty())
+        return std::nullopt;
+    QStringList columns;
+    QHash<QString, qsizetype> known;
+    for (const OrderedJson &row : rows) {
+        if (!row.is_object())
+            continue;
+        for (auto it = row.cbegin(); it != row.cend(); ++it) {
+            const QString column = QString::fromStdString(it.key());
+            if (!known.contains(column)) {
+                known.insert(column, columns.size());
+                columns.append(column);
+            }
+        }
+    }
+    if (columns.isEmpty())
+        return std::nullopt;
+    UniversalTableData table;
+    table.name = name;
+    table.columns = columns;
+    table.rows.reserve(qsizetype(rows.size()));
+    for (const OrderedJson &row : rows) {
+        UniversalTableRow cells;
+        cells.reserve(columns.size());
+        for (const QString &column : columns)
+            cells.insert(column, QString());
+        if (row.is_object()) {
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                cells.insert(QString::fromStdString(it.key()), cellText(it.value()));
+        }
+        table.rows.append(std::move(cells));
+    }
+    return table;
+}
+
+QList<UniversalTableData> extractTables(const nlohmann::ordered_json &value, const QString &fileName)
+{
+    QList<UniversalTableData> tables;
+    const auto add = [&](const QString &name, const OrderedJson &rows) {
+        if (auto table = makeTable(name, rows))
+            tables.append(std::move(*table));
+    };
+    if (isArrayOfObjects(value))
+        add(fileName + QStringLiteral(" (根列表)"), value);
+    if (value.is_object()) {
+        for (auto it = value.cbegin(); it != value.cend(); ++it) {
+            const QString key = QString::fromStdString(it.key());
+            if (isArrayOfObjects(it.value())) {
+                add(key, it.value());
+            } else if (it.value().is_object()) {
+                for (auto inner = it.value().cbegin(); inner != it.value().cend(); ++inner) {
+                    if (isArrayOfObjects(inner.value()))
+                        add(key + QLatin1Char('.') + QString::fromStdString(inner.key()),
+                            inner.value());
+                }
+            }
+        }
+    }
+    return tables;
+}
+
+QString searchQuery(const QString &searchText)
+{
+    return searchText.trimmed().toLower();
+}
+
+void flattenTree(JsonViewerNode &node, const QString &query, std::vector<JsonFlattenedRow> &rows)
+{
+    bool matched = false;
+    if (!query.isEmpty()) {
+        matched = (node.key && contains(*node.key, query))
+            || (!node.isContainer() && contains(node.displayValue, query));
+    }
+    rows.push_back({ &node, node.depth, matched });
+    if (node.isExpanded) {
+        for (const auto &child : node.children)
+            flattenTree(*child, query, rows);
+    }
+}
+
+void setExpandedRecursively(JsonViewerNode &node, bool flag)
+{
+    if (node.isContainer())
+        node.isExpanded = flag;
+    for (const auto &child : node.children)
+        setExpandedRecursively(*child, flag);
+}
+
+void expandToDepth(JsonViewerNode &node, int limit)
+{
+    if (node.isContainer())
+        node.isExpanded = node.depth < limit;
+    for (const auto &child : node.children)
+        expandToDepth(*child, limit);
+}
+
+LoadResult load(const QString &text, const QString &fileName, const QString &formattedSize,
+    int indentSpaces, double elapsedBeforeMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    LoadResult result;
+    const QString prepared = preparedText(text);
+    if (prepared.isEmpty()) {
+        result.formattedCodeText = text;
+        result.parseErrorMessage = QStringLiteral("JSON 文件内容为空");
+        return result;
+    }
+    result.formattedCodeText = prepared;
+    ParseOutcome parsed = parseJson(prepared);
+    if (!parsed.value) {
+        result.parseErrorMessage = QStringLiteral("语法错误: ")
+            + (parsed.error.isEmpty() ? QStringLiteral("数据并非有效的 JSON 格式") : parsed.error);
+        return result;
+    }
+    auto document = std::make_shared<JsonDocument>();
+    document->value = std::move(*parsed.value);
+    result.statistics.formattedSize = formattedSize;
+    document->root = buildTree(document->value, result.statistics);
+    result.tables = extractTables(document->value, fileName);
+    result.statistics.parseDurationMs = elapsedBeforeMs + double(timer.nsecsElapsed()) / 1e6;
+    const JsonText::Outcome formatted = JsonText::format(prepared, indentSpaces);
+    if (!formatted.error)
+        result.formattedCodeText = formatted.text;
+    result.document = std::move(document);
+    return result;
+}
+
+QString parseDurationText(double milliseconds)
+{
+    return QString::asprintf("%.1f ms", milliseconds);
+}
+
+} // namespace JsonDocumentModel

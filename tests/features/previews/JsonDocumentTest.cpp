@@ -1,0 +1,284 @@
+// The JSON preview's document model: the tolerant parse, the tree, the figures, the tables, the
+// rows with search marks and the expansion.
+#include "features/previews/JsonDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Model = JsonDocumentModel;
+
+// Parses a text that must parse, with its tree and figures.
+struct Parsed
+{
+    nlohmann::ordered_json value;
+    std::unique_ptr<JsonViewerNode> root;
+    JsonStatisticsInfo statistics;
+};
+
+std::unique_ptr<Parsed> parsed(const QString &text)
+{
+    Model::ParseOutcome outcome = Model::parseJson(Model::preparedText(text));
+    EXPECT_TRUE(outcome.value.has_value()) << outcome.error.toStdString();
+    auto result = std::make_unique<Parsed>();
+    if (outcome.value)
+        result->value = std::move(*outcome.value);
+    result->root = Model::buildTree(result->value, result->statistics);
+    return result;
+}
+
+QStringList keysOf(const JsonViewerNode &node)
+{
+    QStringList keys;
+    for (const auto &child : node.children)
+        keys.append(child->key.value_or(QString()));
+    return keys;
+}
+
+std::vector<JsonFlattenedRow> rowsOf(JsonViewerNode &root, const QString &search = {})
+{
+    std::vector<JsonFlattenedRow> rows;
+    Model::flattenTree(root, Model::searchQuery(search), rows);
+    return rows;
+}
+
+QStringList pathsOf(const std::vector<JsonFlattenedRow> &rows, bool matchedOnly = false)
+{
+    QStringList paths;
+    for (const JsonFlattenedRow &row : rows) {
+        if (!matchedOnly || row.isMatched)
+            paths.append(row.node->fullPath());
+    }
+    return paths;
+}
+
+} // namespace
+
+TEST(JsonDocumentTest, TextsParseFirstTimeAfterTheTrailingCommaPassOrNotAtAll)
+{
+    struct Case
+    {
+        const char *text;
+        bool parses;
+        const char *value; // as written back on one line, when it parses
+    };
+    const QList<Case> cases {
+        { "42", true, "42" },
+        { "[1, 2,]", true, "[1,2]" },
+        { "{\"a\": 1 ,\n\t}", true, "{\"a\":1}" },
+        { "{\"a\": [1,\r\n ], }", true, "{\"a\":[1]}" },
+        { "[1,,]", false, "" },
+        { "{\"a\": 1,, }", false, "" },
+        // The pass leaves string literals as they are: a string holding ",}" keeps its text.
+        { "{\"s\": \"x,}\", \"t\": \"\\\",]\",}", true, "{\"s\":\"x,}\",\"t\":\"\\\",]\"}" },
+        { " \t\xEF\xBB\xBF \n {}", true, "{}" },
+        { "true", true, "true" },
+        { "{\"a\":", false, "" },
+    };
+    for (const Case &each : cases) {
+        const Model::ParseOutcome outcome
+            = Model::parseJson(Model::preparedText(QString::fromUtf8(each.text)));
+        EXPECT_EQ(outcome.value.has_value(), each.parses) << each.text;
+        if (outcome.value)
+            EXPECT_EQ(outcome.value->dump(), each.value) << each.text;
+        else
+            EXPECT_FALSE(outcome.error.isEmpty()) << each.text;
+    }
+    // Two commas in a row fail both readings and keep the first reading's error.
+    const Model::ParseOutcome twice = Model::parseJson(QStringLiteral("[1,,]"));
+    EXPECT_TRUE(twice.error.contains(QStringLiteral("syntax error"))) << twice.error.toStdString();
+    EXPECT_TRUE(twice.error.contains(QStringLiteral("column 4"))) << twice.error.toStdString();
+}
+
+TEST(JsonDocumentTest, NestingDeeperThanTheWritersLimitIsRefusedWithoutRecursion)
+{
+    const QString deep = QString(1001, QLatin1Char('[')) + QString(1001, QLatin1Char(']'));
+    const Model::ParseOutcome tooDeep = Model::parseJson(deep);
+    EXPECT_FALSE(tooDeep.value.has_value());
+    EXPECT_EQ(tooDeep.error, QStringLiteral("JSON 嵌套层级超过 1000 层"));
+    const QString limit = QString(1000, QLatin1Char('[')) + QString(1000, QLatin1Char(']'));
+    EXPECT_TRUE(Model::parseJson(limit).value.has_value());
+    // Brackets inside strings do not count.
+    EXPECT_TRUE(Model::parseJson(QStringLiteral("\"") + QString(5000, QLatin1Char('['))
+                    + QStringLiteral("\""))
+                    .value.has_value());
+}
+
+TEST(JsonDocumentTest, AScalarDocumentIsOneNodeWithItsFigures)
+{
+    const auto doc = parsed(QStringLiteral("42"));
+    EXPECT_EQ(doc->root->type, JsonNodeType::number);
+    EXPECT_EQ(doc->root->displayValue, QStringLiteral("42"));
+    EXPECT_EQ(doc->root->fullPath(), QStringLiteral("$"));
+    EXPECT_FALSE(doc->root->key.has_value());
+    EXPECT_EQ(doc->statistics.rootType, QStringLiteral("基本数据值"));
+    EXPECT_EQ(doc->statistics.totalNodes, 1);
+    EXPECT_EQ(doc->statistics.maxDepth, 0);
+    EXPECT_TRUE(doc->statistics.topKeys.isEmpty());
+    EXPECT_TRUE(Model::extractTables(doc->value, QStringLiteral("a.json")).isEmpty());
+
+    const auto empty = parsed(QString::fromUtf8(" \t\xEF\xBB\xBF  {} "));
+    EXPECT_EQ(empty->root->displayValue, QStringLiteral("{ 0 keys }"));
+    EXPECT_EQ(empty->root->childCount(), 0);
+    EXPECT_EQ(empty->statistics.objectCount, 1);
+    EXPECT_EQ(empty->statistics.rootType, QStringLiteral("Object 对象"));
+    EXPECT_TRUE(empty->statistics.topKeys.isEmpty());
+}
+
+TEST(JsonDocumentTest, TreeOrdersKeysByCodePointAndNamesPathsAndValues)
+{
+    const auto doc = parsed(QStringLiteral(
+        R"({"b": true, "B": 1, "a": {"b": "x\"y"}, "a.b": null, "é": 1.5, "z": [], "data": [{"name": "n0"}, {"name": "n1"}]})"));
+    const QStringList expected { "B", "a", "a.b", "b", "data", "z", "é" };
+    EXPECT_EQ(keysOf(*doc->root), expected);
+    EXPECT_EQ(doc->statistics.topKeys, expected);
+    EXPECT_EQ(doc->statistics.rootType, QStringLiteral("Object 对象"));
+
+    const JsonViewerNode &boolean = *doc->root->children.at(3);
+    const JsonViewerNode &one = *doc->root->children.at(0);
+    EXPECT_EQ(boolean.type, JsonNodeType::boolean); // true stays apart from 1
+    EXPECT_EQ(boolean.displayValue, QStringLiteral("true"));
+    EXPECT_EQ(one.type, JsonNodeType::number);
+    EXPECT_EQ(one.displayValue, QStringLiteral("1"));
+
+    // The key "a.b" and the path a → b have the same path, and are two nodes.
+    const JsonViewerNode &member = *doc->root->children.at(2);
+    const JsonViewerNode &nested = *doc->root->children.at(1)->children.at(0);
+    EXPECT_EQ(member.fullPath(), QStringLiteral("$.a.b"));
+    EXPECT_EQ(nested.fullPath(), QStringLiteral("$.a.b"));
+    EXPECT_NE(member.index, nested.index);
+    EXPECT_EQ(nested.displayValue, QStringLiteral("x\"y"));
+    // A string's branch JSON is the string written as JSON.
+    EXPECT_EQ(nested.jsonString(), QStringLiteral("\"x\\\"y\""));
+    EXPECT_EQ(doc->root->children.at(1)->jsonString(), QStringLiteral("{\n  \"b\" : \"x\\\"y\"\n}"));
+
+    const JsonViewerNode &name = *doc->root->children.at(4)->children.at(1)->children.at(0);
+    EXPECT_EQ(name.fullPath(), QStringLiteral("$.data[1].name"));
+    EXPECT_EQ(doc->root->children.at(4)->summaryText(), QStringLiteral("[ 2 项 ]"));
+    EXPECT_EQ(doc->root->summaryText(), QStringLiteral("{ 7 个键值对 }"));
+    EXPECT_EQ(doc->root->displayValue, QStringLiteral("{ 7 keys }"));
+
+    const JsonStatisticsInfo &figures = doc->statistics;
+    EXPECT_EQ(figures.totalNodes, 13);
+    EXPECT_EQ(figures.objectCount, 4);
+    EXPECT_EQ(figures.arrayCount, 2);
+    EXPECT_EQ(figures.stringCount, 3);
+    EXPECT_EQ(figures.numberCount, 2);
+    EXPECT_EQ(figures.booleanCount, 1);
+    EXPECT_EQ(figures.nullCount, 1);
+    EXPECT_EQ(figures.maxDepth, 3);
+    // Depths 0 and 1 start open.
+    EXPECT_TRUE(doc->root->isExpanded);
+    EXPECT_TRUE(doc->root->children.at(4)->isExpanded);
+    EXPECT_FALSE(doc->root->children.at(4)->children.at(0)->isExpanded);
+}
+
+TEST(JsonDocumentTest, RootArrayListsItsFirstTenIndexesAsTopKeys)
+{
+    QStringList elements;
+    for (int i = 0; i < 25; ++i)
+        elements.append(QString::number(i));
+    const auto doc = parsed(QLatin1Char('[') + elements.join(QLatin1Char(',')) + QLatin1Char(']'));
+    EXPECT_EQ(doc->statistics.rootType, QStringLiteral("Array 数组"));
+    EXPECT_EQ(doc->statistics.topKeys.size(), 10);
+    EXPECT_EQ(doc->statistics.topKeys.first(), QStringLiteral("[0]"));
+    EXPECT_EQ(doc->statistics.topKeys.last(), QStringLiteral("[9]"));
+    EXPECT_EQ(doc->root->childCount(), 25);
+    EXPECT_EQ(doc->root->children.at(24)->key, QStringLiteral("[24]"));
+    EXPECT_EQ(doc->root->children.at(24)->fullPath(), QStringLiteral("$[24]"));
+}
+
+TEST(JsonDocumentTest, TablesComeFromArraysOfObjectsInDocumentOrder)
+{
+    struct Case
+    {
+        const char *text;
+        QStringList names;
+    };
+    const QList<Case> cases {
+        { R"([{"x": 1}, {"y": [1]}])", { "a.json (根列表)" } },
+        { R"([{"x": 1}, 2])", {} },
+        { R"({"meta": {"items": [{"k": 1}], "n": [1]}, "data": [{"v": null}]})",
+            { "meta.items", "data" } },
+        { R"({"deep": {"deeper": {"rows": [{"k": 1}]}}})", {} },
+        { R"({"empty": [], "blank": [{}], "mixed": [{"a": 1}, []]})", {} },
+    };
+    for (const Case &each : cases) {
+        const auto doc = parsed(QString::fromUtf8(each.text));
+        QStringList names;
+        for (const UniversalTableData &table : Model::extractTables(doc->value, "a.json"))
+            names.append(table.name);
+        EXPECT_EQ(names, each.names) << each.text;
+    }
+    const auto doc = parsed(QStringLiteral(R"([{"x": 1, "s": "t"}, {"y": [1], "b": true, "o": {}, "n": null}])"));
+    const QList<UniversalTableData> tables = Model::extractTables(doc->value, "a.json");
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables.first().columns, QStringList({ "x", "s", "y", "b", "o", "n" }));
+    const UniversalTableRow first { { "x", "1" }, { "s", "t" }, { "y", "" }, { "b", "" },
+        { "o", "" }, { "n", "" } };
+    const UniversalTableRow second { { "x", "" }, { "s", "" }, { "y", "[Array]" }, { "b", "true" },
+        { "o", "[Object]" }, { "n", "null" } };
+    EXPECT_EQ(tables.first().rows, QList<UniversalTableRow>({ first, second }));
+}
+
+TEST(JsonDocumentTest, SearchMarksKeysAndLeafValuesOfListedRowsOnly)
+{
+    const auto doc = parsed(QStringLiteral(
+        R"({"Name": "x", "list": [{"name": "inner"}], "other": "my NAME", "nameless": {"k": 1}, "summary": {"n": "1 个键值对"}})"));
+    // Keys and leaf values in any letter case; the inner object at depth 2 is closed.
+    EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("  NAME ")), true),
+        QStringList({ "$.Name", "$.nameless", "$.other" }));
+    // Only spaces: nothing marked.
+    EXPECT_TRUE(pathsOf(rowsOf(*doc->root, QStringLiteral("   ")), true).isEmpty());
+    // A container's summary is never searched; index keys are.
+    EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("键值对")), true),
+        QStringList({ "$.summary.n" }));
+    EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("[0]")), true), QStringList({ "$.list[0]" }));
+
+    Model::setExpandedRecursively(*doc->root, true);
+    EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("inner")), true),
+        QStringList({ "$.list[0].name" }));
+    Model::setExpandedRecursively(*doc->root, false);
+    EXPECT_EQ(pathsOf(rowsOf(*doc->root)), QStringList({ "$" }));
+    Model::expandToDepth(*doc->root, 2);
+    EXPECT_EQ(rowsOf(*doc->root).size(), 9u); // levels 0 to 2
+    EXPECT_FALSE(doc->root->children.at(1)->children.at(0)->isExpanded);
+}
+
+TEST(JsonDocumentTest, LoadingReportsEmptyAndBrokenFilesAndKeepsARepairedSourceUnformatted)
+{
+    struct Case
+    {
+        const char *text;
+        const char *error; // empty: loads
+        const char *code;
+    };
+    const QList<Case> cases {
+        { "  \n ", "JSON 文件内容为空", "  \n " },
+        { "\xEF\xBB\xBF", "JSON 文件内容为空", "\xEF\xBB\xBF" },
+        { " {\"a\":} ", "语法错误: ", "{\"a\":}" },
+        { " [1,] ", "", "[1,]" },
+        { "{\"b\":1,\"a\":[]}", "", "{\n  \"a\" : [],\n  \"b\" : 1\n}" },
+    };
+    for (const Case &each : cases) {
+        const Model::LoadResult result = Model::load(
+            QString::fromUtf8(each.text), QStringLiteral("f.json"), QStringLiteral("12 B"), 2);
+        const QString error = QString::fromUtf8(each.error);
+        if (error.isEmpty()) {
+            EXPECT_FALSE(result.parseErrorMessage.has_value()) << each.text;
+            ASSERT_TRUE(result.document) << each.text;
+            EXPECT_EQ(result.statistics.formattedSize, QStringLiteral("12 B"));
+        } else {
+            EXPECT_FALSE(result.document) << each.text;
+            EXPECT_TRUE(result.parseErrorMessage.value_or(QString()).startsWith(error)) << each.text;
+        }
+        EXPECT_EQ(result.formattedCodeText, QString::fromUtf8(each.code)) << each.text;
+    }
+}
+
+TEST(JsonDocumentTest, DurationsAreShownWithOneDecimal)
+{
+    EXPECT_EQ(Model::parseDurationText(0.04), QStringLiteral("0.0 ms"));
+    EXPECT_EQ(Model::parseDurationText(12.34), QStringLiteral("12.3 ms"));
+    EXPECT_EQ(Model::parseDurationText(7.96), QStringLiteral("8.0 ms"));
+}
