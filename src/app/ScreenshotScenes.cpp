@@ -21,6 +21,8 @@
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/JsonPreviewSession.h"
+#include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 #include "features/quickview/QuickFileSourceRepository.h"
@@ -937,6 +939,7 @@ QList<Scene> all(MainWindow &window)
     const auto closeAll = [previews] {
         previews().closeSpreadsheetPreview();
         previews().closeTextPreview();
+        previews().closeJsonPreview();
     };
     scenes.append({ QStringLiteral("preview-spreadsheet"),
         { [&window, sample] {
@@ -1018,6 +1021,77 @@ QList<Scene> all(MainWindow &window)
                      "> 所有预览都只读取文件，不会修改它。\n"));
          },
             readsEnd },
+        showWindow, closeAll });
+    // The JSON preview: an order export with a search and a node selected, its source, its two
+    // tables, its figures, and a file that does not parse.
+    const auto jsonLoaded = [topOverlay, previews] {
+        waitUntil([topOverlay, previews] {
+            auto *modal = qobject_cast<DownloadJsonPreviewModal *>(topOverlay());
+            return previews().readsInFlight() == 0 && modal && !modal->session().isParsing()
+                && modal->session().loadsInFlight() == 0;
+        });
+    };
+    const auto jsonModal = [topOverlay]() -> DownloadJsonPreviewModal * {
+        return qobject_cast<DownloadJsonPreviewModal *>(topOverlay());
+    };
+    const auto openJsonSample = [&window, sample] {
+        QByteArray orders = "{\n  \"exportedAt\": \"2026-12-18T09:30:00+08:00\",\n  \"store\": {\"name\": "
+                            "\"Kelo 旗舰店\", \"region\": \"华东\", \"open\": true, \"rating\": 4.8},\n"
+                            "  \"orders\": [\n";
+        const QStringList customers { "张伟", "王芳", "李娜", "刘洋", "陈静", "杨磊" };
+        for (int i = 0; i < 12; ++i) {
+            orders += QStringLiteral("    {\"id\": \"SO-%1\", \"customer\": \"%2\", \"amount\": %3, "
+                                     "\"paid\": %4, \"coupon\": %5, \"items\": [\"键盘\", \"鼠标\"]}%6\n")
+                          .arg(20260 + i)
+                          .arg(customers.at(i % customers.size()))
+                          .arg(199 + i * 37.5)
+                          .arg(i % 3 == 0 ? QStringLiteral("false") : QStringLiteral("true"))
+                          .arg(i % 4 == 0 ? QStringLiteral("\"WINTER\"") : QStringLiteral("null"))
+                          .arg(i == 11 ? QString() : QStringLiteral(","))
+                          .toUtf8();
+        }
+        orders += "  ],\n  \"warehouses\": [{\"code\": \"SH-01\", \"city\": \"上海\"}, {\"code\": \"HZ-02\", "
+                  "\"city\": \"杭州\"}],\n  \"version\": 3\n}\n";
+        stateOf(window).openPreview(PreviewKind::json, sample(QStringLiteral("订单导出.json"), orders));
+    };
+    const auto inMode = [jsonModal](JsonPreviewViewMode mode) {
+        return [jsonModal, mode] {
+            if (DownloadJsonPreviewModal *modal = jsonModal()) {
+                modal->session().selectViewMode(mode);
+                modal->refresh();
+            }
+        };
+    };
+    scenes.append({ QStringLiteral("preview-json-tree"),
+        { openJsonSample, jsonLoaded,
+            [jsonModal] {
+                if (DownloadJsonPreviewModal *modal = jsonModal()) {
+                    JsonPreviewSession &session = modal->session();
+                    session.setSearchText(QStringLiteral("张伟"));
+                    for (const JsonFlattenedRow &row : session.flattenedRows()) {
+                        if (row.node->fullPath() == QLatin1String("$.orders[0]"))
+                            session.toggleExpanded(row.node);
+                    }
+                    for (const JsonFlattenedRow &row : session.flattenedRows()) {
+                        if (row.node->fullPath() == QLatin1String("$.orders[0].amount"))
+                            session.selectNode(row.node);
+                    }
+                    modal->refresh();
+                }
+            } },
+        showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-json-code"),
+        { openJsonSample, jsonLoaded, inMode(JsonPreviewViewMode::code) }, showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-json-table"),
+        { openJsonSample, jsonLoaded, inMode(JsonPreviewViewMode::table) }, showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-json-stats"),
+        { openJsonSample, jsonLoaded, inMode(JsonPreviewViewMode::stats) }, showWindow, closeAll });
+    scenes.append({ QStringLiteral("preview-json-error"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::json,
+                 sample(QStringLiteral("配置.json"), "{\n  \"name\": \"kelo\",\n  \"port\": 8080\n  \"debug\": true\n}\n"));
+         },
+            jsonLoaded },
         showWindow, closeAll });
 
     return scenes;

@@ -1,11 +1,11 @@
 #include "features/previews/views/JsonTreeListView.h"
 
 #include "features/previews/JsonPreviewSession.h"
+#include "features/previews/views/PreviewPieces.h"
 
 #include "core/ui/Painting.h"
 
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,8 +26,7 @@ constexpr qreal kGroupPaddingV = 2;
 
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal, bool italic = false)
 {
-    QFont font = Painting::font(size, weight);
-    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QFont font = PreviewPieces::monospaced(size, weight);
     font.setItalic(italic);
     return font;
 }

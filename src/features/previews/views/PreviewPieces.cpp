@@ -5,7 +5,11 @@
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -14,29 +18,6 @@
 namespace PreviewPieces {
 
 namespace {
-
-class MiddleElidedLabel final : public QLabel
-{
-public:
-    MiddleElidedLabel(const QString &text, QWidget *parent)
-        : QLabel(parent)
-        , m_full(text)
-    {
-        setToolTip(text);
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 class SymbolView final : public QWidget
 {
@@ -104,13 +85,80 @@ PaintedButton *mutedButton(const QString &symbol, const QString &text, qreal fon
         parent);
 }
 
-QLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
+PathLabel::PathLabel(const QString &path, QWidget *parent)
+    : QLabel(parent)
+    , m_path(path)
+{
+    setMinimumWidth(40);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setText(path);
+}
+
+void PathLabel::setPath(const QString &path)
+{
+    if (m_path == path)
+        return;
+    m_path = path;
+    setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, width()));
+    updateGeometry();
+}
+
+QSize PathLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return QSize(qCeil(QFontMetricsF(font()).horizontalAdvance(m_path)) + margins.left() + margins.right() + 1,
+        QLabel::sizeHint().height());
+}
+
+QSize PathLabel::minimumSizeHint() const
+{
+    return QSize(40, QLabel::minimumSizeHint().height());
+}
+
+void PathLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, width()));
+}
+
+void PathLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && onClick)
+        onClick();
+    QLabel::mousePressEvent(event);
+}
+
+PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
     QWidget *parent)
 {
-    auto *label = new MiddleElidedLabel(path, parent);
+    auto *label = new PathLabel(path, parent);
+    label->setToolTip(path);
     label->setFont(font);
     Painting::followThemeColor(label, std::move(color));
     return label;
+}
+
+QFont monospaced(qreal size, QFont::Weight weight)
+{
+    QFont font = Painting::font(size, weight);
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    return font;
+}
+
+Painting::Capsule chip(const QString &symbol, const QString &text, qreal symbolSize,
+    const QFont &font, const QColor &color, const QColor &fill, qreal radius)
+{
+    Painting::Capsule capsule;
+    capsule.symbol = symbol;
+    capsule.symbolSize = symbolSize;
+    capsule.text = text;
+    capsule.font = font;
+    capsule.spacing = 3;
+    capsule.padding = QMarginsF(6, 2.5, 6, 2.5);
+    capsule.radius = radius;
+    capsule.textColor = color;
+    capsule.fill = fill;
+    return capsule;
 }
 
 QWidget *symbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent)

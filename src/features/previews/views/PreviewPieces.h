@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/ui/Painting.h"
+
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 
 #include <functional>
 
 class PaintedButton;
-class QLabel;
 class QWidget;
 
 // Small pieces the preview cards share.
@@ -24,9 +26,38 @@ QLabel *fileIcon(const QString &path, int side, QWidget *parent);
 PaintedButton *mutedButton(const QString &symbol, const QString &text, qreal fontSize,
     qreal spacing, std::function<QColor()> color, QWidget *parent);
 
-// A label that shortens its text in the middle to its width and keeps it whole as its tooltip.
-QLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
+// A label that shortens its path in the middle to its width; a click runs onClick.
+class PathLabel final : public QLabel
+{
+public:
+    PathLabel(const QString &path, QWidget *parent);
+
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path);
+    std::function<void()> onClick;
+
+    // The whole path's width: a layout gives it that much at most when its policy is Maximum.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QString m_path;
+};
+
+// A path label in font and color(), with the whole path as its tooltip.
+PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
     QWidget *parent);
+
+// The system's monospaced family at a size in points.
+QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal);
+
+// A chip of symbol and text (3 points apart) on fill, padded 6 by 2.5, in one corner radius.
+Painting::Capsule chip(const QString &symbol, const QString &text, qreal symbolSize,
+    const QFont &font, const QColor &color, const QColor &fill, qreal radius = 4);
 
 // A symbol painted in color() at side points.
 QWidget *symbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent);

@@ -2,6 +2,7 @@
 
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 
@@ -34,6 +35,14 @@ Feature feature()
                 return new TextPreviewModal(state, parent);
             },
             TextPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isJsonPreviewModalOpen(), previews.previewingJsonItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new DownloadJsonPreviewModal(state, parent);
+            },
+            DownloadJsonPreviewModal::zOrder },
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();
              return presentation(previews.isSpreadsheetPreviewModalOpen(),

@@ -32,28 +32,8 @@ namespace {
 
 const QColor kJsonColor = QColor(0xD9, 0x77, 0x06);
 
-QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = Painting::font(size, weight);
-    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    return font;
-}
-
-Painting::Capsule chip(const QString &symbol, const QString &text, qreal symbolSize,
-    const QFont &font, const QColor &color, const QColor &fill, qreal radius = 4)
-{
-    Painting::Capsule capsule;
-    capsule.symbol = symbol;
-    capsule.symbolSize = symbolSize;
-    capsule.text = text;
-    capsule.font = font;
-    capsule.spacing = 3;
-    capsule.padding = QMarginsF(6, 2.5, 6, 2.5);
-    capsule.radius = radius;
-    capsule.textColor = color;
-    capsule.fill = fill;
-    return capsule;
-}
+using PreviewPieces::chip;
+using PreviewPieces::monospaced;
 
 } // namespace
 
