@@ -698,7 +698,8 @@ QList<Scene> all(MainWindow &window)
         scenes.append({ QStringLiteral("pdfTools-") + name,
             { showSection(NavSection::pdfTools),
                 [&window, name] { PdfToolsScenes::setUp(stateOf(window), name); } },
-            showWindow, [&window] { PdfToolsScenes::leave(stateOf(window)); } });
+            [&window] { return PdfToolsScenes::subject(&window); },
+            [&window] { PdfToolsScenes::leave(stateOf(window)); } });
     }
 
     // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes

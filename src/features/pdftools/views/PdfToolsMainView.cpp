@@ -3,12 +3,12 @@
 #include "features/pdftools/PdfToolsViewModel.h"
 #include "features/pdftools/views/ImageToPdfView.h"
 #include "features/pdftools/views/PdfMergeView.h"
+#include "features/pdftools/views/PdfSplitView.h"
 #include "features/pdftools/views/PdfToImageView.h"
 #include "features/pdftools/views/PdfWatermarkView.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
-#include "core/ui/EmptyStateView.h"
 #include "core/ui/Painting.h"
 #include "state/KeloState.h"
 
@@ -249,12 +249,9 @@ void PdfToolsMainView::showTool()
     case PdfToolTab::watermark:
         m_tool = new PdfWatermarkView(m_viewModel, m_state, this);
         break;
-    case PdfToolTab::split: {
-        const PdfToolTab tab = m_toolTab;
-        m_tool = new EmptyStateView(
-            [tab] { return EmptyStateView::pageLook(tabSymbol(tab), tabTitle(tab), QString()); }, this);
+    case PdfToolTab::split:
+        m_tool = new PdfSplitView(m_viewModel, m_state, this);
         break;
-    }
     }
     m_layout->addWidget(m_tool, 1);
 }

@@ -1,6 +1,7 @@
 #include "features/pdftools/views/PdfToolsScenes.h"
 
 #include "features/pdftools/PdfToolsViewModel.h"
+#include "features/pdftools/views/PdfPagePreviewDialog.h"
 
 #include "state/KeloState.h"
 
@@ -57,6 +58,13 @@ void drawPage(QPainter &painter, const QRectF &page, const QString &title, int n
 
 } // namespace
 
+QWidget *subject(QWidget *window)
+{
+    if (auto *preview = window->findChild<PdfPagePreviewDialog *>())
+        return preview;
+    return window;
+}
+
 QString sampleFolder()
 {
     const QString folder = QDir::homePath() + QStringLiteral("/PDF 示例");
@@ -107,7 +115,8 @@ QString sampleImage(const QString &name, int width, int height, const QString &t
 QStringList names()
 {
     return { QStringLiteral("merge"), QStringLiteral("imageToPdf"), QStringLiteral("pdfToImage"),
-        QStringLiteral("watermark"), QStringLiteral("watermark-off") };
+        QStringLiteral("watermark"), QStringLiteral("watermark-off"), QStringLiteral("split"),
+        QStringLiteral("split-preview") };
 }
 
 void setUp(KeloState &state, const QString &name)
@@ -129,6 +138,16 @@ void setUp(KeloState &state, const QString &name)
         vm.loadPdfToImageSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("季度报告.pdf"), 12)));
         vm.setPdfImageMode(PdfImageMode::stitchedLongImage);
         vm.setSelectedTab(PdfToolTab::pdfToImage);
+    } else if (name.startsWith(QLatin1String("split"))) {
+        vm.loadSplitSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("产品手册 (12 页).pdf"), 12)));
+        waitUntilIdle(vm);
+        vm.setSplitRangeText(QStringLiteral("1-4"));
+        vm.applyRangeText(vm.splitRangeText());
+        if (vm.splitPages().size() > 1)
+            vm.rotatePage(vm.splitPages().at(1).id, true);
+        vm.setSelectedTab(PdfToolTab::split);
+        if (name == QLatin1String("split-preview") && vm.splitPages().size() > 1)
+            vm.setPreviewPageItem(vm.splitPages().at(1));
     } else if (name.startsWith(QLatin1String("watermark"))) {
         vm.loadWatermarkSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("合同附件.pdf"), 3)));
         if (name == QLatin1String("watermark-off")) {
@@ -150,6 +169,7 @@ void leave(KeloState &state)
     vm.setPdfImageMode(PdfImageMode::separateImages);
     vm.setWatermarkEnabled(true);
     vm.setPdfPassword(QString());
+    vm.setPreviewPageItem(std::nullopt);
     vm.setSelectedTab(PdfToolTab::merge);
 }
 

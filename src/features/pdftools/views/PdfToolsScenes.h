@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class KeloState;
+class QWidget;
 
 // The PDF tools' screenshot scenes: sample PDFs and images drawn into the (scratch) home folder
 // when a scene first needs them, loaded through the view model as a person would.
@@ -12,6 +13,8 @@ namespace PdfToolsScenes {
 QStringList names();
 // Loads the scene's samples into its tool, selects its tab and waits until they are read.
 void setUp(KeloState &state, const QString &name);
+// What to picture: the page preview when one is open, else the window.
+QWidget *subject(QWidget *window);
 // Empties the lists, puts the options back and goes back to the merge tab (a loaded document
 // stays: nothing clears it).
 void leave(KeloState &state);
