@@ -291,7 +291,9 @@ void ImageBatchStudioView::sync()
         const auto shown = std::find_if(header.buttons.cbegin(), header.buttons.cend(),
             [i](const ImageBatchStudio::HeaderButton &b) { return int(b.action) == i; });
         button->setVisible(shown != header.buttons.cend());
-        button->setEnabled(shown != header.buttons.cend() && shown->enabled);
+        const bool enabled = shown != header.buttons.cend() && shown->enabled;
+        button->setEnabled(enabled);
+        button->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     m_header->update();
     m_content->setCurrentWidget(m_viewModel.batchItems().isEmpty() ? m_empty : m_list);
@@ -320,7 +322,9 @@ QFileDialog *ImageBatchStudioView::openFilePanel()
         if (!urls.isEmpty())
             m_viewModel.addBatchFiles(urls);
     });
-    dialog->open();
+    // A window of its own that blocks nothing, not a sheet over the page.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
     return dialog;
 }
 

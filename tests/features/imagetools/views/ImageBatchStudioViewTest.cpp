@@ -195,6 +195,7 @@ TEST_F(ImageBatchStudioPage, PickedFilesAreQueuedInOneCall)
     QFileDialog *dialog = page->openFilePanel();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
     EXPECT_TRUE(dialog->nameFilters().join(u' ').contains(u"*.pdf"_qs));
     emit dialog->filesSelected({ image(u"a.png"_qs).toLocalFile(), image(u"b.png"_qs).toLocalFile(),
         image(u"c.png"_qs).toLocalFile() });
