@@ -35,6 +35,8 @@ packages=(
     fonts-noto-cjk fonts-noto-color-emoji
     # the Kaiti faces some texts ask for
     fonts-arphic-ukai
+    # file-type icons (the downloads browser) where the desktop has no icon theme of its own
+    adwaita-icon-theme
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/RootView.h"
 #include "app/ScreenshotScenes.h"
 
+#include "features/downloads/views/DownloadsScenes.h"
 #include "state/DemoData.h"
 #include "state/KeloState.h"
 
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -109,6 +111,10 @@ int run(const QString &folder)
 
     QElapsedTimer clock;
     clock.start();
+    // The downloads page browses sample files of its own in the scratch home.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir().mkpath(downloads);
+    DownloadsScenes::writeSampleFiles(downloads);
     if (!DemoData::seedAll(FeatureList::models()))
         Log::warning(QStringLiteral("Screenshots"), QStringLiteral("演示数据未能全部写入"));
     KeloState state(FeatureList::models());

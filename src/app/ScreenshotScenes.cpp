@@ -11,6 +11,7 @@
 #include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
+#include "features/downloads/views/DownloadsScenes.h"
 #include "features/imagetools/views/ImageToolsScenes.h"
 #include "features/pdftools/views/PdfToolsScenes.h"
 #include "features/flowchart/FlowchartRepository.h"
@@ -700,6 +701,14 @@ QList<Scene> all(MainWindow &window)
                 [&window, name] { PdfToolsScenes::setUp(stateOf(window), name); } },
             [&window] { return PdfToolsScenes::subject(&window); },
             [&window] { PdfToolsScenes::leave(stateOf(window)); } });
+    }
+
+    // The downloads page two folders down and in the grid with three images selected.
+    for (const QString &name : DownloadsScenes::names()) {
+        scenes.append({ QStringLiteral("downloads-") + name,
+            { showSection(NavSection::downloads),
+                [&window, name] { DownloadsScenes::setUp(stateOf(window), name); }, animationsEnd },
+            showWindow, [&window] { DownloadsScenes::leave(stateOf(window)); } });
     }
 
     // The mind-map inspector of a branch in a window 1200 wide: swatches, fields and themes

@@ -77,3 +77,27 @@ TEST_F(DownloadsProbe, WalksIntoAFolderAndBackReadsTextAndTrashes)
     EXPECT_EQ(steps[5]["isSelectionMode"], false);
     EXPECT_FALSE(QFile::exists(downloads + "/notes.txt"));
 }
+
+TEST_F(DownloadsProbe, TrackerDecisionsAndMenusOfTheCards)
+{
+    const nlohmann::json steps = run({ QStringLiteral("tracker"), QStringLiteral("update:/a:300:1"),
+        QStringLiteral("update:/a:300:0"), QStringLiteral("bounds:120"), QStringLiteral("end"),
+        QStringLiteral("bounds:130"), QStringLiteral("update:/a:300:0") });
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0]["scheduled"], nullptr);
+    EXPECT_EQ(steps[1]["scheduled"], 300);
+    EXPECT_EQ(steps[1]["restoring"], true);
+    EXPECT_EQ(steps[2]["reported"], nullptr);
+    EXPECT_EQ(steps[4]["reported"], nlohmann::json::array({ "/a", 130 }));
+    EXPECT_EQ(steps[5]["scheduled"], nullptr);
+    EXPECT_EQ(run({ QStringLiteral("tracker"), QStringLiteral("moves"), QStringLiteral("10"),
+                  QStringLiteral("10.5") })["moves"],
+        false);
+
+    const nlohmann::json menus = run({ QStringLiteral("menus"), downloads + "/sub",
+        downloads + "/notes.txt", QStringLiteral("--multi"), QStringLiteral("3") });
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0]["grid"]["quick"], nlohmann::json::array({ "进入浏览", "文件管理器定位", "移至回收站" }));
+    EXPECT_EQ(menus[1]["grid"]["menu"][0], "发往批量处理 (3 个)");
+    EXPECT_EQ(menus[1]["grid"]["menu"].back(), "移到回收站");
+}

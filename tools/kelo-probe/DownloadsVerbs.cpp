@@ -4,7 +4,9 @@
 #include "Probe.h"
 #include "ProbeSession.h"
 
+#include "features/downloads/DownloadItemActions.h"
 #include "features/downloads/DownloadManagerService.h"
+#include "features/downloads/DownloadScrollTracking.h"
 #include "features/downloads/DownloadsFeature.h"
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/previews/PreviewsFeature.h"
@@ -38,7 +40,8 @@ const char kUsage[]
       "enter:NAME up root reload select:NAME toggle:NAME shift:NAME all clear mode:on|off "
       "search:T category:RAW time:RAW sort:RAW order:RAW gallery:FMT offset:Y open:NAME "
       "preview:KIND:NAME text:NAME json:NAME encoding:ROW_ID close:KIND next prev trash:NAME "
-      "copy:NAME set-root:PATH reset-root)";
+      "copy:NAME set-root:PATH reset-root) | tracker STEP... (update:FOLDER:TARGET|-:LOADING "
+      "detach attach bounds:Y end) | tracker moves CURRENT TARGET | menus FILE... [--multi N]";
 
 int usage()
 {
@@ -251,6 +254,103 @@ int openPlan(const QStringList &args)
     Json out = Json::array();
     for (const QString &path : args)
         out.push_back(planJson(viewModel, itemFor(path, QFileInfo(path).isDir())));
+    Probe::print(out);
+    return 0;
+}
+
+// --- the scroll tracker's decisions ---
+
+int tracker(const QStringList &args)
+{
+    if (args.size() == 3 && args.first() == QLatin1String("moves")) {
+        bool currentOk = false;
+        bool targetOk = false;
+        const double current = args.at(1).toDouble(&currentOk);
+        const double target = args.at(2).toDouble(&targetOk);
+        if (!currentOk || !targetOk)
+            return usage();
+        Probe::print({ { "moves", DownloadScrollTracking::moves(current, target) } });
+        return 0;
+    }
+    DownloadScrollTracking tracking;
+    tracking.attach();
+    Json out = Json::array();
+    for (const QString &step : args) {
+        std::optional<double> scheduled;
+        std::optional<std::pair<QString, double>> reported;
+        if (step.startsWith(QLatin1String("update:"))) {
+            // FOLDER may hold colons: the target and the loading flag are the last two fields.
+            const QString rest = step.mid(7);
+            const qsizetype loadingAt = rest.lastIndexOf(QLatin1Char(':'));
+            const qsizetype targetAt = loadingAt < 0 ? -1 : rest.lastIndexOf(QLatin1Char(':'), loadingAt - 1);
+            if (targetAt < 0)
+                return Probe::fail(QStringLiteral("no update step: ") + step);
+            const QString targetText = rest.mid(targetAt + 1, loadingAt - targetAt - 1);
+            std::optional<double> target;
+            if (targetText != QLatin1String("-")) {
+                bool ok = false;
+                target = targetText.toDouble(&ok);
+                if (!ok)
+                    return Probe::fail(QStringLiteral("no target: ") + targetText);
+            }
+            scheduled = tracking.update(rest.left(targetAt), target, rest.mid(loadingAt + 1) == QLatin1String("1"));
+        } else if (step == QLatin1String("detach")) {
+            tracking.detach();
+        } else if (step == QLatin1String("attach")) {
+            scheduled = tracking.attach();
+        } else if (step.startsWith(QLatin1String("bounds:"))) {
+            bool ok = false;
+            const double y = step.mid(7).toDouble(&ok);
+            if (!ok)
+                return Probe::fail(QStringLiteral("no position: ") + step);
+            reported = tracking.boundsChanged(y);
+        } else if (step == QLatin1String("end")) {
+            tracking.restoreEnded();
+        } else {
+            return usage();
+        }
+        out.push_back({ { "step", utf8(step) },
+            { "scheduled", scheduled ? Json(*scheduled) : Json(nullptr) },
+            { "reported",
+                reported ? Json::array({ utf8(reported->first), reported->second }) : Json(nullptr) },
+            { "restoring", tracking.isRestoring() } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
+// --- what an entry offers ---
+
+Json entryTitles(const QList<DownloadActionEntry> &entries)
+{
+    Json out = Json::array();
+    for (const DownloadActionEntry &entry : entries)
+        out.push_back(entry.isSeparator ? std::string("-") : utf8(entry.title));
+    return out;
+}
+
+int menus(const QStringList &args)
+{
+    int multi = 0;
+    if (const auto count = Probe::option(args, QStringLiteral("multi"))) {
+        bool ok = false;
+        multi = count->toInt(&ok);
+        if (!ok || multi < 0)
+            return Probe::fail(QStringLiteral("--multi is no count: ") + *count);
+    }
+    Json out = Json::array();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--multi")) {
+            ++i;
+            continue;
+        }
+        const QString &path = args.at(i);
+        const DownloadItem item = itemFor(path, QFileInfo(path).isDir());
+        out.push_back({ { "name", utf8(item.name) },
+            { "grid",
+                { { "quick", entryTitles(DownloadItemActions::quickActions(item)) },
+                    { "menu", entryTitles(DownloadItemActions::gridMenu(item, multi > 0, multi)) } } } });
+    }
     Probe::print(out);
     return 0;
 }
@@ -532,6 +632,10 @@ const ProbeVerb kDownloads { "downloads", kUsage, [](const QStringList &args) {
                                     return openPlan(rest);
                                 if (verb == QLatin1String("walk"))
                                     return walk(rest);
+                                if (verb == QLatin1String("tracker"))
+                                    return tracker(rest);
+                                if (verb == QLatin1String("menus"))
+                                    return menus(rest);
                                 return usage();
                             } };
 

@@ -171,6 +171,9 @@ public:
     // A double click: enters a folder, opens the preview of the file's kind, else opens the file
     // in its default application (a file that may start a program is revealed instead).
     void openItem(const DownloadItem &item);
+    // The file in its default application; one that may start a program is revealed in the file
+    // manager instead, with a warning.
+    void openWithDefaultApplication(const DownloadItem &item);
     // The page's own previews: the item first, then the flag.
     void openPreview(const DownloadItem &item, DownloadPreviewModal modal);
     // The preview of that kind: the image preview of the page, or the window's (other: nothing).

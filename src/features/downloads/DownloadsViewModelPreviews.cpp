@@ -42,6 +42,11 @@ void DownloadsViewModel::openItem(const DownloadItem &item)
         openPreview(item, kind);
         return;
     }
+    openWithDefaultApplication(item);
+}
+
+void DownloadsViewModel::openWithDefaultApplication(const DownloadItem &item)
+{
     const QString name = item.name;
     const QPointer<DownloadsViewModel> self(this);
     const bool revealed = m_services.openExternally(item.path(), [self, name] {

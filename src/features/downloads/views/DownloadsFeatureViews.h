@@ -2,8 +2,7 @@
 
 #include "state/Feature.h"
 
-// The downloads browser as the window shows it: its section (the page comes later; until then
-// the section's placeholder).
+// The downloads browser as the window shows it: its section and its page.
 namespace DownloadsFeatureViews {
 
 Feature feature();

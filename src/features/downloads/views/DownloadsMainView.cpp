@@ -1,0 +1,533 @@
+#include "features/downloads/views/DownloadsMainView.h"
+
+#include "features/downloads/DownloadItemActions.h"
+#include "features/downloads/views/DownloadBreadcrumbBar.h"
+#include "features/downloads/views/DownloadCategoryFilterBar.h"
+#include "features/downloads/views/DownloadFileGridView.h"
+#include "features/downloads/views/DownloadItemBinding.h"
+#include "features/downloads/views/DownloadToolbarView.h"
+#include "features/downloads/views/DownloadsLook.h"
+#include "state/KeloState.h"
+
+#include "core/Fonts.h"
+#include "core/Theme.h"
+#include "core/ui/CloseButton.h"
+#include "core/ui/CrossFade.h"
+#include "core/ui/DocumentPreviewView.h"
+#include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kBarShadow = 10;
+constexpr int kBarAnimationMs = 200;
+
+// The folder path of the status bar: a folder symbol and the path, cut in the middle.
+class StatusPath final : public QWidget
+{
+public:
+    explicit StatusPath(QWidget *parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(16);
+    }
+
+    void setPath(const QString &path)
+    {
+        if (path == m_path)
+            return;
+        m_path = path;
+        setToolTip(path);
+        update();
+    }
+    const QString &path() const { return m_path; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::paintSymbol(painter, QRectF(0, (height() - 11) / 2.0, 11, 11),
+            QStringLiteral("folder"), Theme::textTertiary());
+        const QFont font = Fonts::monospaced(11);
+        painter.setFont(font);
+        painter.setPen(Theme::textSecondary());
+        const QRectF text(16, 0, width() - 16, height());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(font).elidedText(m_path, Qt::ElideMiddle, text.width()));
+    }
+
+private:
+    QString m_path;
+};
+
+PaintedButton *textItem(std::function<Painting::Capsule()> look, QWidget *parent)
+{
+    PaintedButton *item = PaintedButton::forCapsule(std::move(look), parent);
+    item->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return item;
+}
+
+// The floating bar of the multi-selection: a black capsule at 85 % with its shadow.
+class SelectionBar final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF capsule
+            = QRectF(rect()).adjusted(kBarShadow, kBarShadow - 4, -kBarShadow, -kBarShadow - 4);
+        Painting::paintRoundedRect(painter, capsule, capsule.height() / 2,
+            Painting::withOpacity(Qt::black, 0.85), QColor(), 0,
+            { Painting::withOpacity(Qt::black, 0.35), 10, QPointF(0, 4) });
+    }
+};
+
+QWidget *barDivider(QWidget *parent)
+{
+    auto *line = new PaintedButton(QSize(1, 14), [](QPainter &painter, const QRectF &rect, bool) {
+        painter.fillRect(rect, Painting::withOpacity(Qt::white, 0.3));
+    }, parent);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
+// A preview of the page's own that has no modal of its own yet: a card titled with the file's
+// name around the document preview, over a dimmed page; its close clears the preview's flag.
+class PreviewStandIn final : public QWidget
+{
+public:
+    PreviewStandIn(const DownloadItem &item, std::function<void()> close, QWidget *parent)
+        : QWidget(parent)
+        , m_name(item.name)
+        , m_close(std::move(close))
+    {
+        setObjectName(QStringLiteral("downloadPreviewStandIn"));
+        setFocusPolicy(Qt::StrongFocus);
+        auto *closeButton = new CloseButton(this);
+        connect(closeButton, &QAbstractButton::clicked, this, [this] { m_close(); });
+        m_closeButton = closeButton;
+        m_document = new DocumentPreviewView(this);
+        m_document->setUrl(item.url);
+    }
+
+    const QString &name() const { return m_name; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QRect card = cardRect();
+        const QSize close = m_closeButton->sizeHint();
+        m_closeButton->setGeometry(card.right() - 12 - close.width(), card.top() + 10, close.width(),
+            close.height());
+        m_document->setGeometry(card.adjusted(16, 48, -16, -16));
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), Painting::withOpacity(Qt::black, 0.4));
+        const QRect card = cardRect();
+        Painting::paintRoundedRect(painter, card, 12, Theme::cardBackground(), Theme::border(), 1,
+            { Painting::withOpacity(Qt::black, 0.3), 20, QPointF(0, 8) });
+        const QFont font = Painting::font(14, QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(Theme::textPrimary());
+        const QRectF title(card.left() + 20, card.top() + 10, card.width() - 80, 28);
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+            Painting::elided(m_name, font, title.width()));
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            m_close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QRect cardRect() const
+    {
+        const int width = std::min(860, int(this->width() * 0.8));
+        const int height = std::min(620, int(this->height() * 0.8));
+        return QRect((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    }
+
+    QString m_name;
+    std::function<void()> m_close;
+    QWidget *m_closeButton = nullptr;
+    DocumentPreviewView *m_document = nullptr;
+};
+
+constexpr DownloadPreviewModal kPageModals[2]
+    = { DownloadPreviewModal::galleryImage, DownloadPreviewModal::binary };
+
+} // namespace
+
+QWidget *makeDownloadModeView(DownloadViewMode mode, KeloState &state, QWidget *parent)
+{
+    switch (mode) {
+    case DownloadViewMode::grid:
+    case DownloadViewMode::list:
+    case DownloadViewMode::imageGallery:
+        break;
+    }
+    return new DownloadFileGridView(state, parent);
+}
+
+DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_viewModel(state.viewModel<DownloadsViewModel>())
+{
+    setObjectName(QStringLiteral("downloadsMainView"));
+    setAutoFillBackground(false);
+    CrossFade::markArea(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_toolbar = new DownloadToolbarView(state, this);
+    column->addWidget(m_toolbar);
+    m_categories = new DownloadCategoryFilterBar(state, this);
+    column->addWidget(m_categories);
+    m_breadcrumb = new DownloadBreadcrumbBar(state, this);
+    column->addWidget(m_breadcrumb);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("downloadsContent"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_mode = m_viewModel.downloadViewMode();
+    m_modeView = makeDownloadModeView(m_mode, state, m_content);
+    contentLayout->addWidget(m_modeView);
+    column->addWidget(m_content, 1);
+
+    auto *divider = new PaintedButton(QSize(1, 1), [](QPainter &painter, const QRectF &rect, bool) {
+        painter.fillRect(rect, Theme::border());
+    }, this);
+    divider->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    divider->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(divider);
+
+    // The status bar.
+    m_status = new QWidget(this);
+    m_status->setObjectName(QStringLiteral("downloadsStatusBar"));
+    m_status->setAutoFillBackground(true);
+    Painting::onThemeChange(m_status, [status = m_status] {
+        QPalette palette = status->palette();
+        palette.setColor(QPalette::Window, Theme::contentBackground());
+        status->setPalette(palette);
+    });
+    auto *statusRow = new QHBoxLayout(m_status);
+    statusRow->setContentsMargins(16, 8, 16, 8);
+    statusRow->setSpacing(12);
+    m_statusPath = new StatusPath(m_status);
+    statusRow->addWidget(m_statusPath, 1);
+    auto *figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    m_statusCount = textItem(
+        [this] {
+            return Painting::textCapsule(statusCount(), Fonts::monospaced(11, QFont::Medium),
+                Theme::textSecondary());
+        },
+        m_status);
+    m_statusSize = textItem(
+        [this] {
+            Painting::Capsule look = Painting::textCapsule(
+                statusSize(), Fonts::monospaced(11, QFont::Bold), Theme::accent());
+            look.padding = QMarginsF(6, 2, 6, 2);
+            look.radius = 4;
+            look.fill = Theme::accentSoft();
+            return look;
+        },
+        m_status);
+    m_statusOpen = PaintedButton::forCapsule(
+        [] {
+            Painting::Capsule look;
+            look.text = QStringLiteral("在文件管理器中打开");
+            look.font = Painting::font(11, QFont::Medium);
+            look.symbol = QStringLiteral("arrow.up.forward.app");
+            look.symbolSize = 11;
+            look.spacing = 3;
+            look.padding = QMarginsF(8, 3, 8, 3);
+            look.radius = 4;
+            look.textColor = Theme::textPrimary();
+            look.fill = Theme::mutedSurface();
+            return look;
+        },
+        m_status);
+    m_statusOpen->setObjectName(QStringLiteral("statusFileManager"));
+    connect(m_statusOpen, &QAbstractButton::clicked, this, [this] { m_viewModel.openFolderInFinder(); });
+    figures->addWidget(m_statusCount);
+    figures->addWidget(m_statusSize);
+    figures->addWidget(m_statusOpen);
+    statusRow->addLayout(figures);
+    column->addWidget(m_status);
+
+    // The selection bar, floating over the content.
+    m_selectionBar = new SelectionBar(m_content);
+    m_selectionBar->setObjectName(QStringLiteral("downloadsSelectionBar"));
+    auto *barRow = new QHBoxLayout(m_selectionBar);
+    barRow->setContentsMargins(14 + kBarShadow, 8 + kBarShadow - 4, 14 + kBarShadow, 8 + kBarShadow + 4);
+    barRow->setSpacing(12);
+    m_selectionCount = textItem(
+        [this] {
+            Painting::Capsule look = Painting::textCapsule(
+                selectionCountText(), Painting::font(12, QFont::Bold), Qt::white);
+            look.symbol = QStringLiteral("checkmark.circle.fill");
+            look.symbolSize = 14;
+            look.symbolColor = Theme::accent();
+            look.spacing = 6;
+            look.padding = QMarginsF(4, 0, 0, 0);
+            return look;
+        },
+        m_selectionBar);
+    barRow->addWidget(m_selectionCount);
+    barRow->addWidget(barDivider(m_selectionBar));
+    struct Send
+    {
+        DownloadItemAction action;
+        const char *symbol;
+        const char *title;
+        const char *tooltip;
+        std::function<QColor()> fill;
+    };
+    const Send sends[] = {
+        { DownloadItemAction::sendToBatch, "square.grid.3x3.fill.square", "发往批量处理",
+            "将选中的图片发送到批量处理工坊（自动过滤不支持的文件格式）",
+            [] { return Painting::withOpacity(Qt::white, 0.18); } },
+        { DownloadItemAction::sendToStitch, "rectangle.split.2x2", "发往图片拼接",
+            "将选中的图片发送到多图拼接工坊（自动过滤不支持的文件格式）",
+            [] { return Theme::accent(); } },
+        { DownloadItemAction::sendToImageToPdf, "doc.richtext", "发往图片转PDF",
+            "将选中的图片发送到图片转PDF工具（自动过滤不支持的文件格式）",
+            [] { return Painting::withOpacity(DownloadsLook::systemPurple(), 0.85); } },
+    };
+    for (const Send &send : sends) {
+        const QString symbol = QString::fromUtf8(send.symbol);
+        const QString title = QString::fromUtf8(send.title);
+        PaintedButton *button = PaintedButton::forCapsule(
+            [symbol, title, fill = send.fill] {
+                Painting::Capsule look;
+                look.text = title;
+                look.font = Painting::font(12, QFont::DemiBold);
+                look.symbol = symbol;
+                look.symbolSize = 12;
+                look.spacing = 5;
+                look.padding = QMarginsF(10, 6, 10, 6);
+                look.radius = 6;
+                look.textColor = Qt::white;
+                look.fill = fill();
+                return look;
+            },
+            m_selectionBar);
+        button->setToolTip(QString::fromUtf8(send.tooltip));
+        connect(button, &QAbstractButton::clicked, this,
+            [this, action = send.action] { DownloadItemBinding::sendSelection(m_state, action); });
+        barRow->addWidget(button);
+        m_sendButtons.append(button);
+    }
+    barRow->addWidget(barDivider(m_selectionBar));
+    m_clearSelection = new PaintedButton(QSize(22, 22), [](QPainter &painter, const QRectF &rect, bool) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Painting::withOpacity(Qt::white, 0.15));
+        painter.drawEllipse(rect);
+        Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), QStringLiteral("xmark"),
+            Painting::withOpacity(Qt::white, 0.8), QFont::Bold);
+    }, m_selectionBar);
+    m_clearSelection->setToolTip(QStringLiteral("取消所有选中"));
+    connect(m_clearSelection, &QAbstractButton::clicked, this, [this] { m_viewModel.clearSelection(); });
+    barRow->addWidget(m_clearSelection);
+    m_selectionBar->hide();
+    m_barFade = new QGraphicsOpacityEffect(m_selectionBar);
+    m_barFade->setOpacity(0);
+    m_selectionBar->setGraphicsEffect(m_barFade);
+    m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setDuration(kBarAnimationMs);
+    m_barAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_barProgress = value.toReal();
+        placeSelectionBar();
+    });
+    connect(m_barAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_barProgress <= 0)
+            m_selectionBar->hide();
+    });
+
+    Painting::repaintOnThemeChange(this);
+    connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadsMainView::refresh);
+    refresh();
+}
+
+QString DownloadsMainView::statusPath() const
+{
+    return static_cast<StatusPath *>(m_statusPath)->path();
+}
+
+QString DownloadsMainView::statusCount() const
+{
+    return QStringLiteral("共 ") + QString::number(m_viewModel.downloadFiles().size())
+        + QStringLiteral(" 个文件");
+}
+
+QString DownloadsMainView::statusSize() const
+{
+    return QStringLiteral("占用 ") + m_viewModel.totalSizeText();
+}
+
+QString DownloadsMainView::selectionCountText() const
+{
+    return QStringLiteral("已选 ") + QString::number(m_shownSelectionCount) + QStringLiteral(" 个文件");
+}
+
+PaintedButton *DownloadsMainView::sendButton(DownloadItemAction action) const
+{
+    switch (action) {
+    case DownloadItemAction::sendToBatch:
+        return m_sendButtons.value(0);
+    case DownloadItemAction::sendToStitch:
+        return m_sendButtons.value(1);
+    case DownloadItemAction::sendToImageToPdf:
+        return m_sendButtons.value(2);
+    default:
+        return nullptr;
+    }
+}
+
+bool DownloadsMainView::isSelectionBarShown() const
+{
+    return m_selectionBar->isVisible() && m_barProgress > 0;
+}
+
+QList<QWidget *> DownloadsMainView::previewLayers() const
+{
+    QList<QWidget *> layers;
+    for (QWidget *layer : m_previewLayers) {
+        if (layer)
+            layers.append(layer);
+    }
+    return layers;
+}
+
+void DownloadsMainView::refresh()
+{
+    const DownloadViewMode mode = m_viewModel.downloadViewMode();
+    if (mode != m_mode) {
+        // The new mode's view starts from its defaults.
+        m_mode = mode;
+        QWidget *old = m_modeView;
+        m_modeView = makeDownloadModeView(mode, m_state, m_content);
+        m_content->layout()->replaceWidget(old, m_modeView);
+        old->hide();
+        old->deleteLater();
+        m_modeView->show();
+        m_selectionBar->raise();
+    }
+    m_breadcrumb->setVisible(!m_viewModel.isAtRootFolder());
+    static_cast<StatusPath *>(m_statusPath)->setPath(m_viewModel.shownFolder());
+    m_statusCount->refresh();
+    m_statusSize->refresh();
+    updateSelectionBar();
+    updatePreviews();
+}
+
+void DownloadsMainView::updateSelectionBar()
+{
+    const int count = int(m_viewModel.selectedDownloadURLs().size());
+    const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery && count > 0;
+    // A bar on its way out keeps the count it showed.
+    if (show && count != m_shownSelectionCount) {
+        m_shownSelectionCount = count;
+        m_selectionCount->refresh();
+        m_selectionBar->adjustSize();
+    }
+    const qreal target = show ? 1.0 : 0.0;
+    const bool moving = m_barAnimation->state() == QAbstractAnimation::Running;
+    if (!moving && qFuzzyCompare(m_barProgress + 1, target + 1))
+        return placeSelectionBar();
+    if (moving && qFuzzyCompare(m_barAnimation->endValue().toReal() + 1, target + 1))
+        return;
+    if (show)
+        m_selectionBar->show();
+    m_selectionBar->raise();
+    m_barAnimation->stop();
+    if (isVisible()) {
+        m_barAnimation->setStartValue(m_barProgress);
+        m_barAnimation->setEndValue(target);
+        m_barAnimation->start();
+    } else {
+        m_barProgress = target;
+        if (!show)
+            m_selectionBar->hide();
+        placeSelectionBar();
+    }
+}
+
+void DownloadsMainView::placeSelectionBar()
+{
+    const QSize size = m_selectionBar->sizeHint();
+    // The capsule rests 20 points above the content's bottom; hidden, it lies below it.
+    const int resting = m_content->height() - 20 - size.height() + kBarShadow + 4;
+    const int hidden = m_content->height();
+    const int top = int(std::lround(hidden + (resting - hidden) * m_barProgress));
+    m_selectionBar->setGeometry((m_content->width() - size.width()) / 2, top, size.width(), size.height());
+    m_barFade->setOpacity(m_barProgress);
+}
+
+void DownloadsMainView::updatePreviews()
+{
+    for (int i = 0; i < 2; ++i) {
+        const DownloadPreviewModal modal = kPageModals[i];
+        const bool open = m_viewModel.isPreviewOpen(modal);
+        const std::optional<DownloadItem> &item = m_viewModel.previewItem(modal);
+        const bool same = m_previewLayers[i] && item && m_previewItems[i] && item->id == m_previewItems[i]->id;
+        if (open && item && same)
+            continue;
+        if (m_previewLayers[i]) {
+            m_previewLayers[i]->hide();
+            m_previewLayers[i]->deleteLater();
+            m_previewLayers[i] = nullptr;
+            m_previewItems[i].reset();
+        }
+        if (!open || !item)
+            continue;
+        // Each opening starts from the modal's defaults.
+        m_previewLayers[i] = new PreviewStandIn(
+            *item, [vm = &m_viewModel, modal] { vm->setPreviewOpen(modal, false); }, this);
+        m_previewItems[i] = item;
+        m_previewLayers[i]->setGeometry(rect());
+        m_previewLayers[i]->show();
+        m_previewLayers[i]->setFocus();
+    }
+    // The later in the table lies on top.
+    for (QWidget *layer : m_previewLayers) {
+        if (layer)
+            layer->raise();
+    }
+}
+
+void DownloadsMainView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget *layer : m_previewLayers) {
+        if (layer)
+            layer->setGeometry(rect());
+    }
+    placeSelectionBar();
+}

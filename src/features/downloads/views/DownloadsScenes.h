@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class KeloState;
+
+// The downloads page's states the screenshot mode pictures, over a folder of sample files it
+// makes in its scratch home: the root (the page's own picture), a folder two levels down (the
+// breadcrumb with "回根目录") and the grid with three files selected (the selection bar).
+namespace DownloadsScenes {
+
+// Writes the sample files into folder: images, a PDF, text, JSON, CSV, a zip and a folder
+// holding two levels of folders.
+void writeSampleFiles(const QString &folder);
+
+QStringList names();
+void setUp(KeloState &state, const QString &name);
+void leave(KeloState &state);
+
+} // namespace DownloadsScenes

@@ -1,0 +1,498 @@
+// The downloads page as a person uses it, over a listing the test makes: the toolbar, the chips,
+// the breadcrumb, the status and selection bars, the page's own previews, and the grid with its
+// cards.
+#include "features/downloads/views/DownloadsMainView.h"
+
+#include "features/downloads/DownloadsFeature.h"
+#include "features/downloads/DownloadsViewModel.h"
+#include "features/downloads/views/DownloadBreadcrumbBar.h"
+#include "features/downloads/views/DownloadCategoryFilterBar.h"
+#include "features/downloads/views/DownloadFileGridView.h"
+#include "features/downloads/views/DownloadToolbarView.h"
+#include "features/downloads/views/FileGridCard.h"
+
+#include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
+#include "state/KeloState.h"
+#include "support/Screenshots.h"
+#include "support/Waiting.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The root and its folders exist (the browser enters only folders that do); their listings are
+// the test's.
+QString rootFolder()
+{
+    static QTemporaryDir folder;
+    static const QString root = [] {
+        const QString path = QDir::cleanPath(folder.path() + QStringLiteral("/Downloads"));
+        for (const char *sub : { "/pics/deep", "/zz-folder", "/work" })
+            QDir().mkpath(path + QString::fromLatin1(sub));
+        return path;
+    }();
+    return root;
+}
+
+DownloadItem entry(const QString &folder, const QString &name, bool isFolder, qint64 size, int age)
+{
+    DownloadItem item;
+    item.id = folder + QLatin1Char('/') + name;
+    item.url = QUrl::fromLocalFile(item.id);
+    item.name = name;
+    item.fileExtension = isFolder ? QString() : name.section(QLatin1Char('.'), -1);
+    item.isDirectory = isFolder;
+    item.fileSize = isFolder ? 0 : size;
+    item.category = DownloadEnums::categoryForFile(item.fileExtension, isFolder);
+    item.modificationDate = QDateTime::currentDateTime().addSecs(-age);
+    item.creationDate = item.modificationDate;
+    return item;
+}
+
+// The listing of each folder, made by the test (a map the view model's worker reads).
+struct Listings
+{
+    QHash<QString, QList<DownloadItem>> folders;
+    QStringList opened;
+};
+
+FeatureModel downloadsOver(std::shared_ptr<Listings> listings)
+{
+    FeatureModel model = DownloadsFeature::model();
+    model.makeViewModel = [listings] {
+        DownloadsViewModel::Services services = DownloadsViewModel::Services::system();
+        services.rootFolder = [] { return rootFolder(); };
+        services.systemDownloadsFolder = [] { return rootFolder(); };
+        services.listFolder = [listings](const QString &folder) { return listings->folders.value(folder); };
+        services.openFolder = [listings](const QString &folder) {
+            listings->opened.append(folder);
+            return true;
+        };
+        services.moveToTrash = [](const QString &) { return std::optional<QString>(); };
+        return std::make_unique<DownloadsViewModel>(services);
+    };
+    return model;
+}
+
+class DownloadsPage : public ::testing::Test
+{
+protected:
+    const QString kRoot = rootFolder();
+    DownloadsPage()
+    {
+        listings->folders[kRoot] = {
+            entry(kRoot, QStringLiteral("a.png"), false, 2048, 10),
+            entry(kRoot, QStringLiteral("b.png"), false, 1024, 20),
+            entry(kRoot, QStringLiteral("notes.txt"), false, 10, 30),
+            entry(kRoot, QStringLiteral("data.json"), false, 20, 40),
+            entry(kRoot, QStringLiteral("pack.zip"), false, 30, 50),
+            entry(kRoot, QStringLiteral("pics"), true, 0, 60),
+            entry(kRoot, QStringLiteral("work"), true, 0, 70),
+        };
+        listings->folders[kRoot + QStringLiteral("/pics")]
+            = { entry(kRoot + QStringLiteral("/pics"), QStringLiteral("deep"), true, 0, 5) };
+        listings->folders[kRoot + QStringLiteral("/pics/deep")]
+            = { entry(kRoot + QStringLiteral("/pics/deep"), QStringLiteral("c.png"), false, 5, 5) };
+        state = std::make_unique<KeloState>(QList<FeatureModel> { downloadsOver(listings) });
+        settle();
+    }
+
+    DownloadsViewModel &vm() { return state->viewModel<DownloadsViewModel>(); }
+    void settle()
+    {
+        ASSERT_TRUE(TestSupport::waitFor([this] { return !vm().isBusy(); }));
+        TestSupport::settle();
+    }
+    DownloadItem item(const QString &name)
+    {
+        for (const DownloadItem &each : vm().downloadFiles()) {
+            if (each.name == name)
+                return each;
+        }
+        ADD_FAILURE() << "no entry " << name.toStdString();
+        return {};
+    }
+    std::unique_ptr<DownloadsMainView> shownPage(QSize size = QSize(1000, 700))
+    {
+        auto page = std::make_unique<DownloadsMainView>(*state);
+        page->resize(size);
+        page->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        TestSupport::settle();
+        return page;
+    }
+    static DownloadFileGridView *grid(const DownloadsMainView &page)
+    {
+        return qobject_cast<DownloadFileGridView *>(page.modeView());
+    }
+
+    std::shared_ptr<Listings> listings = std::make_shared<Listings>();
+    std::unique_ptr<KeloState> state;
+};
+
+} // namespace
+
+TEST_F(DownloadsPage, ToolbarCaptionsTooltipsAndTheirChanges)
+{
+    auto page = shownPage();
+    DownloadToolbarView *bar = page->toolbar();
+    EXPECT_TRUE(bar->selectionSwitch()->isVisible());
+    EXPECT_EQ(bar->selectionSwitch()->toolTip(), QStringLiteral("开启批量多选模式"));
+
+    // The switch drops the single selection; off again it empties the multi-selection.
+    vm().setSelectedDownloadItem(item(QStringLiteral("a.png")));
+    bar->selectionSwitch()->click();
+    EXPECT_TRUE(vm().isSelectionMode());
+    EXPECT_FALSE(vm().selectedDownloadItem());
+    EXPECT_EQ(bar->selectionSwitch()->toolTip(), QStringLiteral("退出批量多选模式"));
+    vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
+    bar->selectionSwitch()->click();
+    EXPECT_FALSE(vm().isSelectionMode());
+    EXPECT_TRUE(vm().selectedDownloadURLs().isEmpty());
+
+    // No switch in the gallery; back in the grid it is there again.
+    bar->modeButton(DownloadViewMode::imageGallery)->click();
+    EXPECT_EQ(vm().downloadViewMode(), DownloadViewMode::imageGallery);
+    EXPECT_FALSE(bar->selectionSwitch()->isVisible());
+    bar->modeButton(DownloadViewMode::grid)->click();
+    EXPECT_TRUE(bar->selectionSwitch()->isVisible());
+
+    // Search: a single space shows the clear button, which empties the text.
+    QTest::keyClick(bar->searchField(), Qt::Key_Space);
+    EXPECT_EQ(vm().downloadSearchText(), QStringLiteral(" "));
+    EXPECT_TRUE(bar->clearSearchButton()->isVisible());
+    bar->clearSearchButton()->click();
+    EXPECT_TRUE(vm().downloadSearchText().isEmpty());
+    EXPECT_FALSE(bar->clearSearchButton()->isVisible());
+
+    // Direction: its symbol and tooltip follow the order.
+    vm().setDownloadSortOrder(DownloadSortOrder::ascending);
+    EXPECT_EQ(bar->directionSymbol(), QStringLiteral("arrow.up"));
+    EXPECT_EQ(bar->directionButton()->toolTip(), QStringLiteral("当前升序，点击切换为降序"));
+    bar->directionButton()->click();
+    EXPECT_EQ(bar->directionSymbol(), QStringLiteral("arrow.down"));
+    EXPECT_EQ(bar->directionButton()->toolTip(), QStringLiteral("当前降序，点击切换为升序"));
+
+    // The sort menu: the check mark on the current option only; choosing one keeps the order.
+    QMenu *menu = bar->sortMenu()->openMenu();
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
+    EXPECT_FALSE(menu->actions().at(3)->isChecked());
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(bar->sortChip().text, QStringLiteral("文件大小"));
+    EXPECT_EQ(bar->sortChip().symbol, QStringLiteral("externaldrive"));
+    EXPECT_EQ(vm().downloadSortOrder(), DownloadSortOrder::descending);
+    menu->close();
+
+    // The time chip is plain for every time, accent-coloured for any other filter.
+    EXPECT_EQ(bar->timeChip().fill, Theme::cardBackground());
+    vm().setSelectedDownloadTimeFilter(DownloadTimeFilter::today);
+    EXPECT_EQ(bar->timeChip().text, QStringLiteral("今天"));
+    EXPECT_EQ(bar->timeChip().fill, Theme::accentSoft());
+    EXPECT_EQ(bar->timeChip().foreground, Theme::accent());
+
+    // The folder chip names the shown folder; its tooltip the whole path.
+    EXPECT_EQ(bar->folderChip().text, QStringLiteral("Downloads"));
+    EXPECT_EQ(bar->folderMenu()->toolTip(), QStringLiteral("当前目录: ") + kRoot);
+    vm().navigateToFolder(item(QStringLiteral("pics")).url);
+    settle();
+    EXPECT_EQ(bar->folderChip().text, QStringLiteral("pics"));
+    EXPECT_EQ(bar->folderMenu()->toolTip(), QStringLiteral("当前目录: ") + kRoot + QStringLiteral("/pics"));
+    QMenu *folderMenu = bar->folderMenu()->openMenu();
+    QStringList entries;
+    for (QAction *action : folderMenu->actions())
+        entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList { "在文件管理器中打开当前目录", "-", "更改浏览目录...",
+                           "恢复为系统默认「下载」目录" }));
+    folderMenu->close();
+}
+
+TEST_F(DownloadsPage, RefreshTurnsWhileLoadingAndRestsUpright)
+{
+    auto page = shownPage();
+    DownloadToolbarView *bar = page->toolbar();
+    EXPECT_FALSE(bar->isRefreshTurning());
+    bar->refreshButton()->click();
+    EXPECT_TRUE(vm().isDownloadsLoading());
+    EXPECT_TRUE(bar->isRefreshTurning());
+    settle();
+    EXPECT_FALSE(bar->isRefreshTurning());
+    EXPECT_EQ(bar->refreshAngle(), 0);
+}
+
+TEST_F(DownloadsPage, CategoryChipsCountTheWholeListingAndMarkTheChoice)
+{
+    auto page = shownPage();
+    DownloadCategoryFilterBar *chips = page->categoryBar();
+    EXPECT_EQ(chips->chipLook(DownloadCategory::all).badge, QStringLiteral("7"));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::images).badge, QStringLiteral("2"));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::folders).badge, QStringLiteral("2"));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::installers).badge, QStringLiteral("0"));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::all).fill, Theme::accent());
+    // A search leaves the counts alone.
+    vm().setDownloadSearchText(QStringLiteral("a"));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::all).badge, QStringLiteral("7"));
+
+    chips->chip(DownloadCategory::images)->click();
+    EXPECT_EQ(vm().selectedDownloadCategory(), DownloadCategory::images);
+    EXPECT_EQ(chips->chipLook(DownloadCategory::images).fill, Theme::accent());
+    EXPECT_EQ(chips->chipLook(DownloadCategory::images).foreground, QColor(Qt::white));
+    EXPECT_EQ(chips->chipLook(DownloadCategory::all).fill, Theme::cardBackground());
+    // The chosen chip again keeps it.
+    chips->chip(DownloadCategory::images)->click();
+    EXPECT_EQ(vm().selectedDownloadCategory(), DownloadCategory::images);
+}
+
+TEST_F(DownloadsPage, BreadcrumbAtDepthsZeroOneAndTwo)
+{
+    auto page = shownPage();
+    DownloadBreadcrumbBar *crumbs = page->breadcrumbBar();
+    EXPECT_FALSE(crumbs->isVisible());
+
+    vm().navigateToFolder(item(QStringLiteral("pics")).url);
+    settle();
+    EXPECT_TRUE(crumbs->isVisible());
+    QStringList kinds;
+    for (QWidget *widget : crumbs->pathWidgets())
+        kinds.append(widget->objectName());
+    EXPECT_EQ(kinds, (QStringList { "breadcrumbSegment", "breadcrumbSeparator", "breadcrumbCurrent" }));
+    EXPECT_EQ(crumbs->pathWidgets().first()->toolTip(), QStringLiteral("跳转至: 下载"));
+    EXPECT_FALSE(crumbs->rootButton()->isVisible());
+
+    vm().navigateToFolder(QUrl::fromLocalFile(kRoot + QStringLiteral("/pics/deep")));
+    settle();
+    EXPECT_EQ(crumbs->pathWidgets().size(), 5);
+    EXPECT_TRUE(crumbs->rootButton()->isVisible());
+
+    // A segment opens its folder; the later segments go with the next redraw.
+    qobject_cast<PaintedButton *>(crumbs->pathWidgets().at(2))->click();
+    settle();
+    EXPECT_EQ(vm().shownFolder(), kRoot + QStringLiteral("/pics"));
+    EXPECT_EQ(crumbs->pathWidgets().size(), 3);
+    crumbs->upButton()->click();
+    settle();
+    EXPECT_TRUE(vm().isAtRootFolder());
+    EXPECT_FALSE(crumbs->isVisible());
+}
+
+TEST_F(DownloadsPage, StatusBarCountsEveryEntryWhateverTheFilters)
+{
+    auto page = shownPage();
+    EXPECT_EQ(page->statusCount(), QStringLiteral("共 7 个文件"));
+    EXPECT_EQ(page->statusPath(), kRoot);
+    EXPECT_TRUE(page->statusSize().startsWith(QStringLiteral("占用 ")));
+    vm().setSelectedDownloadCategory(DownloadCategory::images);
+    vm().setDownloadSearchText(QStringLiteral("zzz"));
+    EXPECT_EQ(page->statusCount(), QStringLiteral("共 7 个文件"));
+    page->statusFileManagerButton()->click();
+    EXPECT_EQ(listings->opened, QStringList { kRoot });
+}
+
+TEST_F(DownloadsPage, SelectionBarOnlyOutsideTheGalleryWithASelection)
+{
+    auto page = shownPage();
+    vm().setSelectionMode(true);
+    TestSupport::settle();
+    EXPECT_FALSE(page->isSelectionBarShown());
+    for (const char *name : { "a.png", "b.png", "notes.txt" })
+        vm().toggleMultiSelect(item(QString::fromLatin1(name)).url);
+    TestSupport::settle();
+    EXPECT_TRUE(page->isSelectionBarShown());
+    EXPECT_EQ(page->selectionCountText(), QStringLiteral("已选 3 个文件"));
+    EXPECT_EQ(page->sendButton(DownloadItemAction::sendToStitch)->toolTip(),
+        QStringLiteral("将选中的图片发送到多图拼接工坊（自动过滤不支持的文件格式）"));
+    // The bar rests 20 points above the content's bottom.
+    vm().setDownloadViewMode(DownloadViewMode::imageGallery);
+    TestSupport::settle();
+    EXPECT_FALSE(page->isSelectionBarShown());
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    TestSupport::settle();
+    EXPECT_TRUE(page->isSelectionBarShown());
+    page->clearSelectionButton()->click();
+    TestSupport::settle();
+    EXPECT_FALSE(page->isSelectionBarShown());
+    EXPECT_FALSE(vm().isSelectionMode());
+}
+
+TEST_F(DownloadsPage, PagePreviewsLieInTheirOrderAndCloseThemselves)
+{
+    auto page = shownPage();
+    vm().openPreview(item(QStringLiteral("pack.zip")), DownloadPreviewModal::binary);
+    vm().openPreview(item(QStringLiteral("a.png")), DownloadPreviewModal::galleryImage);
+    TestSupport::settle();
+    const QList<QWidget *> layers = page->previewLayers();
+    ASSERT_EQ(layers.size(), 2);
+    // The binary inspector above the image preview, whatever opened first.
+    const QObjectList children = page->children();
+    EXPECT_LT(children.indexOf(layers.at(0)), children.indexOf(layers.at(1)));
+    EXPECT_EQ(layers.at(1)->geometry(), page->rect());
+
+    QTest::keyClick(layers.at(1), Qt::Key_Escape);
+    TestSupport::settle();
+    EXPECT_FALSE(vm().isPreviewOpen(DownloadPreviewModal::binary));
+    EXPECT_EQ(page->previewLayers().size(), 1);
+    // A preview opened again starts afresh.
+    QPointer<QWidget> image = page->previewLayers().first();
+    vm().setPreviewOpen(DownloadPreviewModal::galleryImage, false);
+    vm().openPreview(item(QStringLiteral("a.png")), DownloadPreviewModal::galleryImage);
+    TestSupport::settle();
+    EXPECT_FALSE(image);
+    EXPECT_EQ(page->previewLayers().size(), 1);
+}
+
+TEST_F(DownloadsPage, CardsClickSelectOpenToggleAndExtend)
+{
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    auto page = shownPage();
+    DownloadFileGridView *view = grid(*page);
+    ASSERT_TRUE(view);
+    FileGridCard *folder = view->cardFor(item(QStringLiteral("pics")).id);
+    FileGridCard *text = view->cardFor(item(QStringLiteral("notes.txt")).id);
+    ASSERT_TRUE(folder && text);
+
+    // Two cards within the interval: each selects, nothing opens.
+    text->click(100, false);
+    folder->click(100.1, false);
+    EXPECT_EQ(vm().selectedDownloadItem()->name, QStringLiteral("pics"));
+    EXPECT_TRUE(vm().isAtRootFolder());
+    EXPECT_EQ(vm().folderScrollAnchors().value(kRoot), item(QStringLiteral("pics")).id);
+    // The same card twice within it: selects and enters.
+    folder->click(100.2, false);
+    settle();
+    EXPECT_EQ(vm().shownFolder(), kRoot + QStringLiteral("/pics"));
+    vm().navigateToParentFolder();
+    settle();
+
+    // In selection mode a click toggles; with Shift it extends the range.
+    vm().setSelectionMode(true);
+    view->cardFor(item(QStringLiteral("a.png")).id)->click(200, false);
+    EXPECT_EQ(vm().selectedDownloadURLs().size(), 1);
+    view->cardFor(item(QStringLiteral("notes.txt")).id)->click(200.1, true);
+    EXPECT_EQ(vm().selectedDownloadURLs().size(), 3);
+    // The checkbox shows on every card, the quick bar on none.
+    FileGridCard *card = view->cardFor(item(QStringLiteral("pack.zip")).id);
+    card->setHovered(true);
+    EXPECT_TRUE(card->showsCheckbox());
+    EXPECT_FALSE(card->showsQuickBar());
+}
+
+TEST_F(DownloadsPage, CardLooksByState)
+{
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    auto page = shownPage();
+    DownloadFileGridView *view = grid(*page);
+    FileGridCard *card = view->cardFor(item(QStringLiteral("pack.zip")).id);
+    ASSERT_TRUE(card);
+    // A point of the card's fill, and one of its outline.
+    const QPoint fill(FileGridCard::kMargin + 10, FileGridCard::kMargin + 120);
+    const QPoint edge(FileGridCard::kMargin + 61, FileGridCard::kMargin);
+    // The outline is antialiased: near the accent is enough.
+    const auto nearAccent = [](const QColor &color) {
+        const QColor accent = Theme::accent();
+        return std::abs(color.red() - accent.red()) + std::abs(color.green() - accent.green())
+            + std::abs(color.blue() - accent.blue()) < 40;
+    };
+    const auto sample = [card](QPoint at) { return card->grab().toImage().pixelColor(at * card->devicePixelRatioF()); };
+
+    const QColor plain = sample(fill);
+    EXPECT_FALSE(nearAccent(sample(edge)));
+    EXPECT_FALSE(card->showsCheckbox());
+    card->setHovered(true);
+    EXPECT_TRUE(card->showsCheckbox());
+    EXPECT_EQ(card->quickBar().size(), 2);
+    const QColor hovered = sample(fill);
+    EXPECT_NE(hovered, plain);
+    card->setHovered(false);
+
+    vm().setSelectedDownloadItem(item(QStringLiteral("pack.zip")));
+    EXPECT_TRUE(card->state().isSelected);
+    EXPECT_TRUE(nearAccent(sample(edge))) << sample(edge).name().toStdString();
+    const QColor selected = sample(fill);
+    EXPECT_NE(selected, plain);
+
+    vm().toggleMultiSelect(item(QStringLiteral("pack.zip")).url);
+    EXPECT_FALSE(card->state().isSelected);
+    EXPECT_TRUE(card->state().isMultiSelected);
+    EXPECT_TRUE(nearAccent(sample(edge))) << sample(edge).name().toStdString();
+    EXPECT_NE(sample(fill), selected);
+}
+
+TEST_F(DownloadsPage, TwentyThousandEntriesBuildOnlyTheCardsNearTheViewport)
+{
+    QList<DownloadItem> many;
+    many.reserve(20000);
+    for (int i = 0; i < 20000; ++i)
+        many.append(entry(kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
+    listings->folders[kRoot] = many;
+    vm().loadDownloads();
+    settle();
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    auto page = shownPage();
+    DownloadFileGridView *view = grid(*page);
+    const auto built = [page = page.get()] { return page->findChildren<FileGridCard *>().size(); };
+    EXPECT_GT(view->builtCards().size(), 0);
+    EXPECT_LT(built(), 200);
+
+    // The last entry as the target: its card is centred, and still few cards exist.
+    vm().setScrollTargetItemID(many.last().id);
+    TestSupport::settle();
+    FileGridCard *last = view->cardFor(many.last().id);
+    ASSERT_TRUE(last);
+    EXPECT_LT(built(), 200);
+
+    // A search re-lays the grid without building cards off screen.
+    vm().setDownloadSearchText(QStringLiteral("file-1"));
+    TestSupport::settle();
+    EXPECT_EQ(view->items().size(), 10000);
+    EXPECT_LT(built(), 200);
+}
+
+TEST_F(DownloadsPage, ScrollPositionIsStoredPerFolderAndRestoredOnReturn)
+{
+    QList<DownloadItem> many;
+    for (int i = 0; i < 400; ++i)
+        many.append(entry(kRoot, QStringLiteral("f%1.bin").arg(i, 3, 10, QLatin1Char('0')), false, i, i));
+    many.append(entry(kRoot, QStringLiteral("zz-folder"), true, 0, 100000));
+    listings->folders[kRoot] = many;
+    listings->folders[kRoot + QStringLiteral("/zz-folder")] = {};
+    vm().loadDownloads();
+    settle();
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    auto page = shownPage();
+    DownloadFileGridView *view = grid(*page);
+    view->verticalScrollBar()->setValue(900);
+    EXPECT_EQ(vm().folderScrollOffsets().value(kRoot), 900);
+    vm().navigateToFolder(QUrl::fromLocalFile(kRoot + QStringLiteral("/zz-folder")));
+    settle();
+    vm().navigateToParentFolder();
+    settle();
+    // The stored offset comes back once the listing is there (the restore's last step wins over
+    // the scroll to the anchor card).
+    EXPECT_TRUE(TestSupport::waitFor([view] { return view->verticalScrollBar()->value() == 900; }));
+    EXPECT_EQ(vm().scrollTargetItemID(), kRoot + QStringLiteral("/zz-folder"));
+}
+
+TEST_F(DownloadsPage, LooksRightInLightAndDark)
+{
+    vm().setDownloadViewMode(DownloadViewMode::grid);
+    auto page = shownPage(QSize(1000, 640));
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        ThemeManager::shared().setAppearanceMode(mode);
+        vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
+        TestSupport::settle();
+        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(),
+            QStringLiteral("downloads-page") + (mode == AppearanceMode::dark ? QStringLiteral("-dark") : QString()))
+                         .isEmpty());
+        vm().clearSelection();
+    }
+    ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+}
