@@ -3,9 +3,12 @@
 #include "features/downloads/DownloadItem.h"
 
 #include <QList>
+#include <QStringList>
 #include <QSet>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 // What an entry of the downloads browser offers, the same for every view that shows it: the
 // actions, the buttons of the quick bar under the pointer, the entries of the context menu, the
@@ -30,6 +33,7 @@ enum class DownloadItemAction {
     previewText,
     previewBinary,
     reveal,
+    copyPath,
     trash,
 };
 
@@ -45,6 +49,35 @@ struct DownloadActionEntry
     bool operator==(const DownloadActionEntry &) const = default;
 };
 
+// The kind button of a list row: its look and what it opens.
+struct DownloadKindButton
+{
+    QString symbol;
+    QString text;
+    QString tooltip;
+    QString colorHex; // empty: the accent on the soft accent
+    bool monospaced = false;
+    DownloadItemAction action = DownloadItemAction::open;
+
+    bool operator==(const DownloadKindButton &) const = default;
+};
+
+// The preview card the detail drawer shows for an entry.
+enum class DownloadDrawerCard {
+    image,
+    folder,
+    json,
+    spreadsheet,
+    audio,
+    video,
+    pdf,
+    epub,
+    word,
+    presentation,
+    text,
+    binary,
+};
+
 namespace DownloadItemActions {
 
 // The entry's own preview action and its button (images first, then folders, then the preview
@@ -55,6 +88,21 @@ QList<DownloadActionEntry> quickActions(const DownloadItem &item);
 // The context menu of a grid card; sending several (a multi-selected card among more than one)
 // names the count in the send titles.
 QList<DownloadActionEntry> gridMenu(const DownloadItem &item, bool isMultiSelected, int multiCount);
+
+// A list row: its kind button (folders and files that have a preview), its quick buttons and its
+// context menu.
+std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item);
+QList<DownloadActionEntry> rowQuickActions();
+QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelected, int multiCount);
+
+// The detail drawer: the card of an entry, its subtitle (the header cards and the binary card's
+// line), and the texts of its buttons.
+DownloadDrawerCard drawerCard(const DownloadItem &item);
+QString drawerCardName(DownloadDrawerCard card);
+QString drawerSubtitle(const DownloadItem &item);
+QStringList drawerButtons(const DownloadItem &item);
+// The drawer's snippet of a text read: its first 10 lines joined by line feeds.
+QString snippet(const QStringList &lines);
 
 // The files a send of item hands over: the selected entries of the filtered listing in its order
 // when the card was multi-selected and at least two are selected, else the item alone.

@@ -119,3 +119,105 @@ TEST(DownloadClickPairing, SecondClickWithinTheIntervalOpensAndAPairStartsOver)
     EXPECT_FALSE(clicks.click(1000.2));
     EXPECT_TRUE(clicks.click(1000.3));
 }
+
+TEST(DownloadItemActions, RowKindButtonsAndMenus)
+{
+    const struct
+    {
+        DownloadItem item;
+        const char *kind; // nullptr: none
+        const char *tooltip;
+    } kinds[] = {
+        { entry(QStringLiteral("pics"), true), "浏览", "在应用内进入此文件夹浏览" },
+        { entry(QStringLiteral("data.json")), "JSON", "查看专业美观的结构化 JSON 工具 (树形/表格/源码/分析)" },
+        { entry(QStringLiteral("table.csv")), "表格", "查看表格网格结构 (支持调宽/分页/JSON查看)" },
+        { entry(QStringLiteral("a.png")), "查看", "查看大图与画廊浏览" },
+        { entry(QStringLiteral("book.epub")), "阅读", "应用内极速阅读 EPUB 电子书并查看多级目录" },
+        { entry(QStringLiteral("song.aiff")), "播放", "应用内轻量播放/试听音乐" },
+        { entry(QStringLiteral("clip.ts")), "视频", "应用内硬件加速播放视频" },
+        { entry(QStringLiteral("REPORT.PDF")), "阅读", "应用内极速阅读 PDF" },
+        { entry(QStringLiteral("deck.pptm")), "放映", "预览 PPT 演示文稿" },
+        { entry(QStringLiteral("notes.txt")), "预览", "快速预览文本全文" },
+        { entry(QStringLiteral("pack.zip")), nullptr, nullptr },
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.item.name.toStdString());
+        const auto button = DownloadItemActions::rowKindButton(k.item);
+        ASSERT_EQ(button.has_value(), k.kind != nullptr);
+        if (button) {
+            EXPECT_EQ(button->text, QString::fromUtf8(k.kind));
+            EXPECT_EQ(button->tooltip, QString::fromUtf8(k.tooltip));
+        }
+    }
+
+    const QStringList tail { "在文件管理器中显示", "复制文件路径", "-", "移到回收站" };
+    const auto menu = [](const DownloadItem &item, bool multi, int count) {
+        return titles(DownloadItemActions::rowMenu(item, multi, count));
+    };
+    // A folder: its own entry first; no preview entry and no binary view; in the multi form
+    // no folder entry either.
+    EXPECT_EQ(menu(entry(QStringLiteral("pics"), true), false, 0),
+        QStringList({ "进入浏览文件夹", "-", "发往批量处理", "发往图片拼接", "发往图片转PDF", "-",
+            "打开文件" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("pics"), true), true, 3),
+        QStringList({ "发往批量处理 (3 个)", "发往图片拼接 (3 个)", "发往图片转PDF (3 个)", "-",
+            "打开文件" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("a.png")), true, 1),
+        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "编辑图片", "-", "打开文件",
+            "大图预览", "查看二进制" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("pack.zip")), false, 3),
+        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "查看二进制" }) + tail);
+    EXPECT_EQ(titles(DownloadItemActions::rowQuickActions()),
+        (QStringList { "在文件管理器中显示", "复制路径", "移至回收站" }));
+}
+
+TEST(DownloadItemActions, DrawerCardsAndSubtitles)
+{
+    DownloadItem picsFolder = entry(QStringLiteral("pics.png"), true);
+    DownloadItem noExtension = entry(QStringLiteral("blob"));
+    noExtension.fileExtension.clear();
+    DownloadItem makefile = entry(QStringLiteral("Makefile"));
+    makefile.fileExtension.clear();
+    DownloadItem report = entry(QStringLiteral("REPORT.PDF"));
+    report.fileSize = 2048;
+    const struct
+    {
+        DownloadItem item;
+        const char *card;
+        const char *subtitle;
+    } cases[] = {
+        { entry(QStringLiteral("photo.PNG")), "image", "" },
+        { picsFolder, "folder", "文件夹 · 包含子项目" },
+        { entry(QStringLiteral("data.json")), "json", "格式: JSON 结构化数据 · 0 B" },
+        { entry(QStringLiteral("table.csv")), "spreadsheet", "格式: CSV 电子表格 · 0 B" },
+        { entry(QStringLiteral("clip.ts")), "video", "格式: TS 视频 · 0 B" },
+        { entry(QStringLiteral("song.aiff")), "audio", "格式: AIFF 音频 · 0 B" },
+        { report, "pdf", "格式: PDF 文档 · 2.0 KB" },
+        { entry(QStringLiteral("deck.pptm")), "presentation", "格式: 微软 PPTM 演示文稿 · 0 B" },
+        { makefile, "text", "" },
+        { entry(QStringLiteral("setup.dmg")), "binary", ".DMG 文件" },
+        { noExtension, "binary", "无后缀" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item.name.toStdString());
+        EXPECT_EQ(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(c.item)),
+            QString::fromLatin1(c.card));
+        EXPECT_EQ(DownloadItemActions::drawerSubtitle(c.item), QString::fromUtf8(c.subtitle));
+    }
+    EXPECT_EQ(DownloadItemActions::drawerButtons(entry(QStringLiteral("deck.pptm"))).first(),
+        QStringLiteral("放映 PPTM 演示文稿"));
+    // A folder's action bar has no binary view.
+    EXPECT_FALSE(DownloadItemActions::drawerButtons(picsFolder).contains(QStringLiteral("查看二进制 (Hex)")));
+    EXPECT_TRUE(DownloadItemActions::drawerButtons(report).contains(QStringLiteral("查看二进制 (Hex)")));
+}
+
+TEST(DownloadItemActions, SnippetIsTheFirstTenLines)
+{
+    QStringList many;
+    for (int i = 1; i <= 25; ++i)
+        many.append(QString::number(i));
+    EXPECT_EQ(DownloadItemActions::snippet(many), QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    // "a\nb\n" reads as a, b and an empty last line.
+    EXPECT_EQ(DownloadItemActions::snippet({ "a", "b", "" }), QStringLiteral("a\nb\n"));
+    EXPECT_EQ(DownloadItemActions::snippet({ "" }), QString());
+}

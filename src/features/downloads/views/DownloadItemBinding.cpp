@@ -3,6 +3,9 @@
 #include "features/downloads/DownloadsViewModel.h"
 #include "state/KeloState.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 void send(KeloState &state, DownloadItemAction action, const QList<QUrl> &files)
@@ -85,10 +88,24 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
     case A::reveal:
         vm.revealInFinder(item);
         return;
+    case A::copyPath:
+        copyPath(state, item);
+        return;
     case A::trash:
         vm.moveToTrash(item);
         return;
     }
+}
+
+void copyPath(KeloState &state, const DownloadItem &item)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(item.path());
+    }
+    DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
+    if (vm.onShowToast)
+        vm.onShowToast(QStringLiteral("已复制文件路径"), ToastKind::success);
 }
 
 void select(KeloState &state, const DownloadItem &item)

@@ -13,6 +13,8 @@ namespace DownloadItemBinding {
 // list depends on it).
 void perform(KeloState &state, DownloadItemAction action, const DownloadItem &item,
     bool cardWasMultiSelected);
+// Puts the entry's path on the clipboard as plain text (not the file), with a toast.
+void copyPath(KeloState &state, const DownloadItem &item);
 // A plain click: the single selection, and the entry as the folder's anchor.
 void select(KeloState &state, const DownloadItem &item);
 void toggle(KeloState &state, const DownloadItem &item);

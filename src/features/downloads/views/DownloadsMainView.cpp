@@ -5,6 +5,7 @@
 #include "features/downloads/views/DownloadCategoryFilterBar.h"
 #include "features/downloads/views/DownloadFileGridView.h"
 #include "features/downloads/views/DownloadItemBinding.h"
+#include "features/downloads/views/DownloadListView.h"
 #include "features/downloads/views/DownloadToolbarView.h"
 #include "features/downloads/views/DownloadsLook.h"
 #include "state/KeloState.h"
@@ -182,8 +183,9 @@ constexpr DownloadPreviewModal kPageModals[2]
 QWidget *makeDownloadModeView(DownloadViewMode mode, KeloState &state, QWidget *parent)
 {
     switch (mode) {
-    case DownloadViewMode::grid:
     case DownloadViewMode::list:
+        return new DownloadListView(state, parent);
+    case DownloadViewMode::grid:
     case DownloadViewMode::imageGallery:
         break;
     }

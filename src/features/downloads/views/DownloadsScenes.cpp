@@ -86,7 +86,8 @@ void writeSampleFiles(const QString &folder)
 
 QStringList names()
 {
-    return { QStringLiteral("folder"), QStringLiteral("grid") };
+    return { QStringLiteral("folder"), QStringLiteral("grid"), QStringLiteral("list"),
+        QStringLiteral("drawer-image") };
 }
 
 void setUp(KeloState &state, const QString &name)
@@ -94,6 +95,16 @@ void setUp(KeloState &state, const QString &name)
     DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
     if (name == QLatin1String("folder")) {
         vm.navigateToFolder(QUrl::fromLocalFile(sampleFolder(vm.rootFolder())));
+        return;
+    }
+    if (name == QLatin1String("list") || name == QLatin1String("drawer-image")) {
+        const QString shown = name == QLatin1String("list") ? QStringLiteral("会议记录.txt")
+                                                           : QStringLiteral("海边日落.png");
+        vm.setDownloadViewMode(DownloadViewMode::list);
+        for (const DownloadItem &item : vm.filteredDownloadFiles()) {
+            if (item.name == shown)
+                vm.setSelectedDownloadItem(item);
+        }
         return;
     }
     if (name == QLatin1String("grid")) {
@@ -112,6 +123,7 @@ void leave(KeloState &state)
 {
     DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
     vm.clearSelection();
+    vm.setSelectedDownloadItem(std::nullopt);
     vm.setDownloadViewMode(DownloadViewMode::list);
     vm.navigateToRootFolder();
 }

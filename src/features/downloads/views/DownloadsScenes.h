@@ -7,7 +7,8 @@ class KeloState;
 
 // The downloads page's states the screenshot mode pictures, over a folder of sample files it
 // makes in its scratch home: the root (the page's own picture), a folder two levels down (the
-// breadcrumb with "回根目录") and the grid with three files selected (the selection bar).
+// breadcrumb with "回根目录"), the grid with three files selected (the selection bar), and the
+// list with a text file or an image selected (the detail drawer).
 namespace DownloadsScenes {
 
 // Writes the sample files into folder: images, a PDF, text, JSON, CSV, a zip and a folder

@@ -7,17 +7,24 @@
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/downloads/views/DownloadBreadcrumbBar.h"
 #include "features/downloads/views/DownloadCategoryFilterBar.h"
+#include "features/downloads/views/DownloadDetailDrawerView.h"
 #include "features/downloads/views/DownloadFileGridView.h"
+#include "features/downloads/views/DownloadItemRow.h"
+#include "features/downloads/views/DownloadListView.h"
 #include "features/downloads/views/DownloadToolbarView.h"
 #include "features/downloads/views/FileGridCard.h"
 
 #include "core/Theme.h"
+#include "core/ui/CloseButton.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
 #include <QDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -483,16 +490,198 @@ TEST_F(DownloadsPage, ScrollPositionIsStoredPerFolderAndRestoredOnReturn)
 
 TEST_F(DownloadsPage, LooksRightInLightAndDark)
 {
-    vm().setDownloadViewMode(DownloadViewMode::grid);
     auto page = shownPage(QSize(1000, 640));
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
+        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("-dark") : QString();
+        vm().setDownloadViewMode(DownloadViewMode::grid);
         vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
         TestSupport::settle();
-        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(),
-            QStringLiteral("downloads-page") + (mode == AppearanceMode::dark ? QStringLiteral("-dark") : QString()))
-                         .isEmpty());
+        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-page") + suffix).isEmpty());
         vm().clearSelection();
+        vm().setDownloadViewMode(DownloadViewMode::list);
+        vm().setSelectedDownloadItem(item(QStringLiteral("data.json")));
+        TestSupport::settle();
+        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-list") + suffix).isEmpty());
+        vm().setSelectedDownloadItem(std::nullopt);
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
+}
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+TEST_F(DownloadsPage, ListRowsClickSelectOpenTheDrawerAndCloseIt)
+{
+    auto page = shownPage();
+    auto *list = qobject_cast<DownloadListView *>(page->modeView());
+    ASSERT_TRUE(list);
+    // The listing selected its first entry: the drawer shows it from the start.
+    EXPECT_EQ(vm().selectedDownloadItem()->name, QStringLiteral("a.png"));
+    EXPECT_TRUE(list->isDrawerShown());
+    vm().setSelectedDownloadItem(std::nullopt);
+    EXPECT_FALSE(list->isDrawerShown());
+    DownloadItemRow *text = list->rows()->rowFor(item(QStringLiteral("notes.txt")).id);
+    DownloadItemRow *folder = list->rows()->rowFor(item(QStringLiteral("pics")).id);
+    ASSERT_TRUE(text && folder);
+
+    // Hover: the checkbox in place of the icon and the quick buttons.
+    EXPECT_FALSE(text->showsCheckbox());
+    EXPECT_FALSE(text->showsQuickButtons());
+    text->setHovered(true);
+    EXPECT_TRUE(text->showsCheckbox());
+    EXPECT_TRUE(text->showsQuickButtons());
+    text->setHovered(false);
+
+    // A plain click selects and opens the drawer; the rule of the cards pairs clicks.
+    text->click(10, false);
+    EXPECT_EQ(vm().selectedDownloadItem()->name, QStringLiteral("notes.txt"));
+    EXPECT_TRUE(list->isDrawerShown());
+    EXPECT_TRUE(text->state().isSelected);
+    EXPECT_TRUE(text->showsQuickButtons());
+    folder->click(10.2, false);
+    EXPECT_TRUE(vm().isAtRootFolder());
+    text->click(10.5, false);
+    text->click(10.85, false);
+    EXPECT_TRUE(vm().isAtRootFolder());
+
+    // Closing keeps the selection; the next plain click opens it again.
+    list->drawer()->findChild<CloseButton *>()->click();
+    TestSupport::settle();
+    EXPECT_FALSE(list->isDrawerShown());
+    EXPECT_TRUE(vm().selectedDownloadItem().has_value());
+    text->click(20, false);
+    EXPECT_TRUE(list->isDrawerShown());
+
+    // Multi-selection hides it; leaving it does not bring it back.
+    text->pressCheckbox(false);
+    EXPECT_FALSE(list->isDrawerShown());
+    EXPECT_TRUE(text->state().isMultiSelected);
+    vm().clearSelection();
+    EXPECT_FALSE(list->isDrawerShown());
+}
+
+TEST_F(DownloadsPage, SelectAllHasThreeStates)
+{
+    auto page = shownPage();
+    auto *list = qobject_cast<DownloadListView *>(page->modeView());
+    EXPECT_FALSE(list->selectAll());
+    list->setHeaderHovered(true);
+    ASSERT_TRUE(list->selectAll());
+    EXPECT_EQ(list->selectAll()->symbol, QStringLiteral("square"));
+    vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
+    EXPECT_EQ(list->selectAll()->symbol, QStringLiteral("minus.square.fill"));
+    EXPECT_EQ(list->selectAll()->tooltip, QStringLiteral("全选当前筛选列表"));
+    list->pressSelectAll();
+    EXPECT_EQ(vm().selectedDownloadURLs().size(), 7);
+    EXPECT_EQ(list->selectAll()->symbol, QStringLiteral("checkmark.square.fill"));
+    EXPECT_EQ(list->selectAll()->tooltip, QStringLiteral("取消全选"));
+    list->pressSelectAll();
+    EXPECT_TRUE(vm().selectedDownloadURLs().isEmpty());
+    EXPECT_FALSE(vm().isSelectionMode());
+    list->setHeaderHovered(false);
+    EXPECT_FALSE(list->selectAll());
+}
+
+TEST_F(DownloadsPage, EmptyStatesOfTheRootAndOfASubfolder)
+{
+    auto page = shownPage();
+    auto *list = qobject_cast<DownloadListView *>(page->modeView());
+    vm().setDownloadSearchText(QStringLiteral("nothing matches"));
+    TestSupport::settle();
+    EXPECT_TRUE(list->isEmptyStateShown());
+    EXPECT_EQ(list->emptyState()->look().title, QStringLiteral("未找到任何文件"));
+    ASSERT_TRUE(list->emptyButton(QStringLiteral("重置所有筛选")));
+    EXPECT_FALSE(list->emptyButton(QStringLiteral("返回上一级")));
+    list->emptyButton(QStringLiteral("重置所有筛选"))->click();
+    EXPECT_TRUE(vm().downloadSearchText().isEmpty());
+    EXPECT_FALSE(list->isEmptyStateShown());
+
+    vm().navigateToFolder(QUrl::fromLocalFile(kRoot + QStringLiteral("/work")));
+    settle();
+    EXPECT_TRUE(list->isEmptyStateShown());
+    EXPECT_EQ(list->emptyState()->look().title, QStringLiteral("此文件夹为空"));
+    EXPECT_EQ(list->emptyState()->look().symbol, QStringLiteral("folder.badge.questionmark"));
+    EXPECT_TRUE(list->emptyButton(QStringLiteral("返回根目录")));
+    EXPECT_FALSE(list->emptyButton(QStringLiteral("重置所有筛选")));
+    list->emptyButton(QStringLiteral("返回上一级"))->click();
+    settle();
+    EXPECT_TRUE(vm().isAtRootFolder());
+}
+
+TEST_F(DownloadsPage, DrawerLoadsSnippetsAndDropsALoadForAnEntryItLeft)
+{
+    writeFile(kRoot + QStringLiteral("/notes.txt"), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.save(kRoot + QStringLiteral("/a.png"));
+    picture.fill(Qt::blue);
+    picture.save(kRoot + QStringLiteral("/b.png"));
+    auto page = shownPage();
+    auto *list = qobject_cast<DownloadListView *>(page->modeView());
+    DownloadDetailDrawerView *drawer = list->drawer();
+
+    // The image's thumbnail is still on its way when the text is selected: it is dropped.
+    vm().setSelectedDownloadItem(item(QStringLiteral("b.png")));
+    ASSERT_TRUE(TestSupport::waitFor([drawer] { return !drawer->isLoading(); }));
+    const QImage before = drawer->thumbnailImage();
+    ASSERT_EQ(before.pixelColor(before.width() / 2, before.height() / 2), QColor(Qt::blue));
+    vm().setSelectedDownloadItem(item(QStringLiteral("a.png")));
+    EXPECT_TRUE(drawer->isLoading());
+    vm().setSelectedDownloadItem(item(QStringLiteral("notes.txt")));
+    EXPECT_TRUE(drawer->isSnippetLoading());
+    ASSERT_TRUE(TestSupport::waitFor([drawer] { return !drawer->isLoading(); }));
+    EXPECT_EQ(drawer->thumbnailImage().cacheKey(), before.cacheKey());
+    EXPECT_EQ(drawer->textSnippet(), QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    EXPECT_FALSE(drawer->isSnippetLoading());
+    EXPECT_EQ(drawer->card(), DownloadDrawerCard::text);
+    EXPECT_TRUE(drawer->buttonTexts().contains(QStringLiteral("快速预览全文 (带行号/搜索)")));
+
+    // Back to the image: its thumbnail arrives; the snippet of before stays.
+    vm().setSelectedDownloadItem(item(QStringLiteral("a.png")));
+    ASSERT_TRUE(TestSupport::waitFor([drawer] { return !drawer->isLoading(); }));
+    EXPECT_FALSE(drawer->thumbnailImage().isNull());
+    EXPECT_FALSE(drawer->textSnippet().isEmpty());
+    EXPECT_EQ(drawer->card(), DownloadDrawerCard::image);
+
+    // A folder: its kind and no size, no binary view; the path goes to the clipboard as text.
+    vm().setSelectedDownloadItem(item(QStringLiteral("pics")));
+    EXPECT_EQ(drawer->attributes().at(1).second, QStringLiteral("文件夹"));
+    EXPECT_EQ(drawer->attributes().at(2).second, QStringLiteral("--"));
+    EXPECT_FALSE(drawer->button(QStringLiteral("查看二进制 (Hex)")));
+    drawer->button(QStringLiteral("复制路径"))->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kRoot + QStringLiteral("/pics"));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("已复制文件路径"));
+    drawer->button(QStringLiteral("进入浏览此文件夹"))->click();
+    settle();
+    EXPECT_EQ(vm().shownFolder(), kRoot + QStringLiteral("/pics"));
+}
+
+TEST_F(DownloadsPage, ListBuildsOnlyTheRowsNearTheViewport)
+{
+    QList<DownloadItem> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(entry(kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
+    listings->folders[kRoot] = many;
+    vm().loadDownloads();
+    settle();
+    auto page = shownPage();
+    const auto built = [page = page.get()] { return page->findChildren<DownloadItemRow *>().size(); };
+    EXPECT_GT(built(), 0);
+    EXPECT_LT(built(), 120);
+    vm().setDownloadSearchText(QStringLiteral("file-1"));
+    TestSupport::settle();
+    EXPECT_LT(built(), 120);
+    vm().setScrollTargetItemID(many.at(19999).id);
+    TestSupport::settle();
+    auto *list = qobject_cast<DownloadListView *>(page->modeView());
+    EXPECT_TRUE(list->rows()->rowFor(many.at(19999).id));
 }
