@@ -77,3 +77,34 @@ TEST_F(PreviewProbe, TextAndTheOpenPreviewsState)
     EXPECT_EQ(failed["spreadsheetErrorMessage"],
         "文件不存在: " + (home.path() + "/gone.xlsx").toStdString());
 }
+
+TEST_F(PreviewProbe, JsonStepsRunInTheirOrderAndCopiesPrintTheirText)
+{
+    const QString path = makeFile("a.json", R"({"list": [{"name": "x", "deep": {"name": "y"}}], "b": true,})");
+    const nlohmann::json shown = run({ "json", path, "--expand", "all", "--toggle", "$.list[0].deep",
+        "--search", " NAME", "--select", "#2", "--indent", "4", "--op", "minify", "--op", "escape",
+        "--table", "0" });
+    EXPECT_TRUE(shown["parseErrorMessage"].is_null());
+    EXPECT_EQ(shown["statistics"]["totalNodes"], 7);
+    EXPECT_EQ(shown["statistics"]["rootType"], "Object 对象");
+    EXPECT_EQ(shown["topKeys"], nlohmann::json::array({ "b", "list" }));
+    EXPECT_EQ(shown["tables"][0]["name"], "list");
+    // The repaired file keeps its source: re-indenting and minifying change nothing, escaping does.
+    EXPECT_EQ(shown["formattedCodeText"],
+        R"({\"list\": [{\"name\": \"x\", \"deep\": {\"name\": \"y\"}}], \"b\": true,})");
+    std::vector<std::string> matched;
+    for (const auto &row : shown["rows"]) {
+        if (row["isMatched"])
+            matched.push_back(row["path"]);
+    }
+    EXPECT_EQ(matched, std::vector<std::string>({ "$.list[0].name" })); // deep is closed again
+    EXPECT_EQ(shown["matchText"], "找到 1 处匹配");
+    EXPECT_EQ(shown["footerPath"], "$.list");
+
+    const nlohmann::json copied = run({ "json-copy", path, "$.list[0]", "--what", "subtree" });
+    EXPECT_EQ(copied["toast"], "已复制 子树 JSON");
+    EXPECT_EQ(nlohmann::json::parse(copied["text"].get<std::string>()),
+        nlohmann::json::parse(R"({"deep": {"name": "y"}, "name": "x"})"));
+    const nlohmann::json broken = run({ "json", makeFile("b.json", "[1,,]") });
+    EXPECT_EQ(broken["parseErrorMessage"].get<std::string>().rfind("语法错误: ", 0), 0u);
+}

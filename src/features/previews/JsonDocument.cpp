@@ -141,8 +141,13 @@ std::optional<OrderedJson> read(const QByteArray &text, QString *error)
     }
 }
 
+// A number as the reader writes it (integers directly, reals through its own writer).
 QString numberText(const OrderedJson &value)
 {
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return QString::number(value.get<OrderedJson::number_integer_t>());
+    if (value.is_number_unsigned())
+        return QString::number(value.get<OrderedJson::number_unsigned_t>());
     return QString::fromStdString(value.dump());
 }
 
@@ -216,7 +221,7 @@ public:
             node->children.reserve(value.size());
             qsizetype position = 0;
             for (const OrderedJson &element : value) {
-                const QString label = QLatin1Char('[') + QString::number(position) + QLatin1Char(']');
+                const QString label = indexLabel(position);
                 if (depth == 0 && position < 10)
                     m_statistics.topKeys.append(label);
                 node->children.push_back(build(element, label, depth + 1, node.get()));
@@ -245,8 +250,17 @@ public:
     }
 
 private:
+    // "[i]", made once for every position any array of the document has (shared texts).
+    const QString &indexLabel(qsizetype position)
+    {
+        while (qsizetype(m_indexLabels.size()) <= position)
+            m_indexLabels.push_back(QStringLiteral("[%1]").arg(m_indexLabels.size()));
+        return m_indexLabels[size_t(position)];
+    }
+
     JsonStatisticsInfo &m_statistics;
     qsizetype m_next = 0;
+    std::vector<QString> m_indexLabels;
 };
 
 bool isArrayOfObjects(const OrderedJson &value)
@@ -332,6 +346,7 @@ ParseOutcome parseJson(const QString &prepared)
     if (auto repaired = read(withoutTrailingCommas(text), nullptr)) {
         outcome.value = std::move(repaired);
         outcome.error.clear();
+        outcome.repaired = true;
     }
     return outcome;
 }
@@ -465,9 +480,16 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
     document->root = buildTree(document->value, result.statistics);
     result.tables = extractTables(document->value, fileName);
     result.statistics.parseDurationMs = elapsedBeforeMs + double(timer.nsecsElapsed()) / 1e6;
-    const JsonText::Outcome formatted = JsonText::format(prepared, indentSpaces);
-    if (!formatted.error)
-        result.formattedCodeText = formatted.text;
+    // The source formatted as JsonText::format would (the same reading, written with sorted keys),
+    // from the value already read; a text that read only after the repair stays as it is.
+    if (!parsed.repaired && !JsonText::hasLoneSurrogate(prepared)) {
+        if (const std::optional<std::string> pretty = JsonText::write(document->value, true)) {
+            const QString text = QString::fromStdString(*pretty);
+            result.formattedCodeText = indentSpaces == 2 || indentSpaces < 1
+                ? text
+                : JsonText::reindented(text, indentSpaces);
+        }
+    }
     result.document = std::move(document);
     return result;
 }

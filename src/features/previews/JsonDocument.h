@@ -107,6 +107,7 @@ struct ParseOutcome
 {
     std::optional<nlohmann::ordered_json> value;
     QString error; // the first reading's description when there is no value
+    bool repaired = false; // read only without the trailing commas
 };
 
 // Reads a prepared text as one JSON value; when that fails, once more without the commas that

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -42,7 +43,17 @@ JsonPreviewSession::JsonPreviewSession(PreviewsViewModel &previews, Hooks hooks,
     previewsChanged();
 }
 
-JsonPreviewSession::~JsonPreviewSession() = default;
+JsonPreviewSession::~JsonPreviewSession()
+{
+    // A large document takes a while to free: a worker does it, not the closing window.
+    if (m_document || m_selectedDocument) {
+        QThreadPool::globalInstance()->start(
+            [document = std::move(m_document), selected = std::move(m_selectedDocument)]() mutable {
+                document.reset();
+                selected.reset();
+            });
+    }
+}
 
 bool JsonPreviewSession::isLoading() const
 {

@@ -1,0 +1,127 @@
+// The JSON preview against the least its work needs in the same process:
+// - loading a 25 MB document (the most the preview reads): prepare, parse with the tolerant
+//   reader, build the tree, count and extract the tables (the load's parseDurationMs), against
+//   nlohmann::ordered_json::parse of the same text alone; target: loadVsParse <= 3. The whole
+//   worker task, with the source formatted, is reported as withFormattingMs;
+// - refreshRows with a search over 200,000 listed rows against one pass that only lower-cases and
+//   compares those rows' keys and values; target: searchVsPass <= 2.
+// Each iteration times the baseline and the preview one after the other, so both see the same load.
+// Run: build/bench/JsonPreviewBench
+#include "features/previews/JsonDocument.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// About 25 MB: an object with an array of records (strings, numbers, booleans, nulls, a nested
+// object and a short array each), a settings object and a second array of objects.
+const QString &document()
+{
+    static const QString text = [] {
+        QString out;
+        out.reserve(26 * 1000 * 1000);
+        out += QStringLiteral("{\"exportedAt\": \"2026-12-18T09:30:00+08:00\", \"records\": [\n");
+        int i = 0;
+        while (out.size() < 24'600'000) {
+            if (i > 0)
+                out += QStringLiteral(",\n");
+            out += QStringLiteral("  {\"id\": %1, \"name\": \"记录 %1 名称\", \"email\": \"user%1@example.com\", "
+                                  "\"score\": %2, \"active\": %3, \"note\": null, \"tags\": [\"a\", \"b\", %4], "
+                                  "\"address\": {\"city\": \"上海\", \"zip\": \"2000%5\"}}")
+                       .arg(i)
+                       .arg(i * 0.37, 0, 'f', 2)
+                       .arg(i % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"))
+                       .arg(i % 7)
+                       .arg(i % 10);
+            ++i;
+        }
+        out += QStringLiteral("\n], \"settings\": {\"rows\": [{\"k\": 1}, {\"k\": 2}], \"mode\": \"full\"}}\n");
+        return out;
+    }();
+    return text;
+}
+
+void BM_LoadAgainstParse(benchmark::State &state)
+{
+    const QString &text = document();
+    double parseMs = 0;
+    double loadMs = 0;
+    double fullMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const QByteArray bytes = text.toUtf8();
+            benchmark::DoNotOptimize(
+                nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size()).size());
+        }
+        parseMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        {
+            const JsonDocumentModel::LoadResult result = JsonDocumentModel::load(
+                text, QStringLiteral("records.json"), QStringLiteral("25 MB"), 2);
+            if (!result.document)
+                state.SkipWithError("the document did not load");
+            // The load's own figure: from its start to the end of the table extraction.
+            loadMs += result.statistics.parseDurationMs;
+            fullMs += double(timer.nsecsElapsed()) / 1e6; // with the source formatted
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["parseMs"] = parseMs / runs;
+    state.counters["loadMs"] = loadMs / runs;
+    state.counters["withFormattingMs"] = fullMs / runs;
+    state.counters["loadVsParse"] = loadMs / parseMs;
+}
+
+void BM_SearchAgainstPass(benchmark::State &state)
+{
+    // 40,000 records of five members, all open: 200,001 rows... and more.
+    QString text = QStringLiteral("[");
+    for (int i = 0; i < 40000; ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QStringLiteral("{\"Name\": \"Item %1\", \"kind\": \"Widget\", \"size\": %1, \"ok\": true}").arg(i);
+    }
+    text += QLatin1Char(']');
+    JsonDocumentModel::LoadResult loaded = JsonDocumentModel::load(text, QStringLiteral("s.json"), QString(), 2);
+    JsonViewerNode &root = *loaded.document->root;
+    JsonDocumentModel::setExpandedRecursively(root, true);
+    std::vector<JsonFlattenedRow> all;
+    JsonDocumentModel::flattenTree(root, QString(), all);
+    const QString query = JsonDocumentModel::searchQuery(QStringLiteral("  WIDGET "));
+    double passMs = 0;
+    double refreshMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        qsizetype matches = 0;
+        for (const JsonFlattenedRow &row : all) {
+            const JsonViewerNode &node = *row.node;
+            if ((node.key && node.key->toLower().contains(query))
+                || (!node.isContainer() && node.displayValue.toLower().contains(query)))
+                ++matches;
+        }
+        benchmark::DoNotOptimize(matches);
+        passMs += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        std::vector<JsonFlattenedRow> rows;
+        JsonDocumentModel::flattenTree(root, query, rows);
+        benchmark::DoNotOptimize(rows.size());
+        refreshMs += double(timer.nsecsElapsed()) / 1e6;
+    }
+    const double runs = double(state.iterations());
+    state.counters["rows"] = double(all.size());
+    state.counters["passMs"] = passMs / runs;
+    state.counters["refreshMs"] = refreshMs / runs;
+    state.counters["searchVsPass"] = refreshMs / passMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchAgainstPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
