@@ -690,8 +690,10 @@ QList<Scene> all(MainWindow &window)
     for (const QString &name : ImageToolsScenes::names()) {
         scenes.append({ QStringLiteral("imagetools-") + name,
             { showSection(NavSection::imageTools),
-                [&window, name] { ImageToolsScenes::setUp(stateOf(window), name); } },
-            showWindow, [&window] { ImageToolsScenes::leave(stateOf(window)); } });
+                [&window, name] { ImageToolsScenes::setUp(stateOf(window), name); },
+                [&window, name] { ImageToolsScenes::present(&window, name); } },
+            [&window, name] { return ImageToolsScenes::subject(&window, name); },
+            [&window] { ImageToolsScenes::leave(stateOf(window)); } });
     }
 
     // The PDF tools with their sample documents and images listed.

@@ -1,7 +1,11 @@
 #include "features/imagetools/views/ImageToolsScenes.h"
 
+#include "features/imagetools/EditorStudioState.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 #include "features/imagetools/views/ImageBatchScenes.h"
+#include "features/imagetools/views/ImageEditorPopovers.h"
+#include "features/imagetools/views/ImageEditorStudioView.h"
+#include "features/imagetools/views/ImageEditorToolbar.h"
 
 #include "state/KeloState.h"
 
@@ -43,11 +47,51 @@ const Sample kSamples[] = {
     { "城市夜景.heic", 1600, 900, QColor(0x1d, 0x2b, 0x53), QColor(0x7e, 0x25, 0x53) },
 };
 
+AnnotationElement annotation(EditorToolType tool, QPointF start, QPointF end, QColor color)
+{
+    AnnotationElement element;
+    element.tool = tool;
+    element.startPoint = start;
+    element.endPoint = end;
+    element.strokeColor = color;
+    element.strokeWidth = 5;
+    return element;
+}
+
+// An arrow, a framed area with a light fill, a step badge and a text callout (selected last).
+void annotate(ImageToolsViewModel &vm)
+{
+    const QColor red(0xD3, 0x2F, 0x2F);
+    vm.addAnnotation(annotation(EditorToolType::arrow, QPointF(180, 620), QPointF(520, 380), red));
+    AnnotationElement frame
+        = annotation(EditorToolType::rectangle, QPointF(640, 120), QPointF(1040, 420), red);
+    frame.borderCornerRadius = 12;
+    frame.fillOpacity = 0.15;
+    frame.fillColor = red;
+    vm.addAnnotation(frame);
+    AnnotationElement badge
+        = annotation(EditorToolType::stepBadge, QPointF(600, 90), QPointF(600, 90), red);
+    badge.stepNumber = 1;
+    vm.addAnnotation(badge);
+    AnnotationElement text
+        = annotation(EditorToolType::text, QPointF(120, 660), QPointF(520, 720), QColor(Qt::white));
+    text.text = QStringLiteral("日落时分的海面");
+    text.fontSize = 36;
+    vm.addAnnotation(text);
+}
+
+bool isEditorScene(const QString &name)
+{
+    return name.startsWith(QLatin1String("editor"));
+}
+
 } // namespace
 
 QStringList names()
 {
-    return QStringList { QStringLiteral("batch"), QStringLiteral("editor"),
+    return QStringList { QStringLiteral("batch"), QStringLiteral("editor-empty"),
+               QStringLiteral("editor"), QStringLiteral("editor-crop"),
+               QStringLiteral("editor-border-popover"), QStringLiteral("editor-font-popover"),
                QStringLiteral("stitch") }
         + ImageBatchScenes::names();
 }
@@ -79,9 +123,15 @@ void setUp(KeloState &state, const QString &name)
     }
     vm.setBatchItems(queue);
     vm.setStitchItems(stitch);
-    vm.setCurrentEditorImage(stitch.first().image);
-    vm.setCurrentImageURL(stitch.first().fileURL);
-    if (name == QLatin1String("editor"))
+    if (name != QLatin1String("editor-empty")) {
+        vm.setCurrentEditorImage(stitch.first().image);
+        vm.setCurrentImageURL(stitch.first().fileURL);
+    }
+    if (name == QLatin1String("editor") || name.endsWith(QLatin1String("popover")))
+        annotate(vm);
+    if (name == QLatin1String("editor-border-popover"))
+        vm.selectAnnotation(vm.annotations().at(1).id);
+    if (isEditorScene(name))
         vm.setSelectedTab(ImageToolTab::editor);
     else if (name == QLatin1String("stitch"))
         vm.setSelectedTab(ImageToolTab::stitch);
@@ -90,9 +140,39 @@ void setUp(KeloState &state, const QString &name)
     ImageBatchScenes::setUp(vm, name);
 }
 
+void present(QWidget *window, const QString &name)
+{
+    auto *studio = window->findChild<ImageEditorStudioView *>();
+    if (!studio)
+        return;
+    EditorStudioState &state = studio->state();
+    if (name == QLatin1String("editor-crop")) {
+        state.viewModel().setCropRatio(CropAspectRatio::ratio16x9);
+        state.toggleCropMode();
+        state.setUnitCropRect(state.unitCropRect()); // the frame in place at once
+    } else if (name == QLatin1String("editor-border-popover")) {
+        state.setShowingToolbarBorderPopover(true);
+    } else if (name == QLatin1String("editor-font-popover")) {
+        state.setShowingToolbarFontPopover(true);
+    }
+}
+
+QWidget *subject(QWidget *window, const QString &name)
+{
+    auto *studio = window->findChild<ImageEditorStudioView *>();
+    if (studio && name == QLatin1String("editor-border-popover")
+        && studio->toolbar()->borderPopover())
+        return studio->toolbar()->borderPopover();
+    if (studio && name == QLatin1String("editor-font-popover") && studio->toolbar()->fontPopover())
+        return studio->toolbar()->fontPopover();
+    return window;
+}
+
 void leave(KeloState &state)
 {
     ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
+    vm.resetEditorState();
+    vm.setCropRatio(CropAspectRatio::free);
     vm.setBatchItems({});
     vm.setStitchItems({});
     vm.setCurrentEditorImage(QImage());

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/imagetools/CropGeometry.h"
+
+#include <QPointF>
+#include <QWidget>
+
+class EditorStudioState;
+
+// The crop overlay over the displayed image, in two layers: CropOverlay draws the dimming with
+// its hole, the frame with its thirds grid and the eight handles and takes no presses;
+// CropHandleArea, above it, takes presses only inside the frame's and the handles' hit boxes (a
+// mask of their union), so a press on the dimmed area reaches the canvas beneath. Both lie on
+// the displayed image with kMargin more on every side, room for the handles at its edges.
+class CropOverlay final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMargin = 16;
+
+    CropOverlay(EditorStudioState &state, QWidget *parent);
+
+    // The displayed image's rectangle in the parent; the overlay covers it and its margin.
+    void setDisplayedRect(const QRect &rect);
+    QSizeF displaySize() const { return m_displaySize; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    EditorStudioState &m_state;
+    QSizeF m_displaySize;
+};
+
+class CropHandleArea final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CropHandleArea(EditorStudioState &state, QWidget *parent);
+
+    void setDisplayedRect(const QRect &rect);
+    // The piece a press at a point of this widget takes (none outside the hit boxes).
+    DragCropHandle handleAt(QPointF point) const;
+    void updateMask();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    EditorStudioState &m_state;
+    QSizeF m_displaySize;
+    DragCropHandle m_pressed = DragCropHandle::none;
+    QPointF m_pressPoint;
+    bool m_dragging = false;
+};

@@ -1,0 +1,223 @@
+#include "features/imagetools/views/ImageEditorStage.h"
+
+#include "features/imagetools/EditorStudioState.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/CropOverlay.h"
+
+#include "core/ui/Painting.h"
+#include "platform/BackgroundWork.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Images with a side above this are scaled on a worker.
+constexpr int kScaleOnWorkerAbove = 4096;
+
+} // namespace
+
+// The scroll area's content: paints the turned and mirrored image from its scaled copy.
+class ImageEditorStageContent final : public QWidget
+{
+public:
+    ImageEditorStageContent(EditorStudioState &state, QWidget *parent)
+        : QWidget(parent)
+        , m_state(state)
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+    void setDisplayed(const QRect &rect)
+    {
+        m_displayedRect = rect;
+        requestScaled();
+        update();
+    }
+    const QRect &displayed() const { return m_displayedRect; }
+    std::function<void()> onResize;
+    const QImage &scaled() const { return m_scaled; }
+
+    void imageChanged()
+    {
+        m_scaledKey = {};
+        m_scaled = QImage();
+        requestScaled();
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (onResize)
+            onResize();
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_displayedRect.isEmpty())
+            return;
+        const ImageToolsViewModel &vm = m_state.viewModel();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF target(m_displayedRect);
+        const QTransform shown = QTransform()
+                                     .translate(target.center().x(), target.center().y())
+                                     .scale(vm.isFlippedH() ? -1 : 1, vm.isFlippedV() ? -1 : 1)
+                                     .rotate(vm.rotationAngle());
+        const QRectF local(-target.width() / 2, -target.height() / 2, target.width(), target.height());
+        Painting::paintShadow(painter, shown.mapRect(local), 0,
+            Painting::Shadow { QColor(0, 0, 0, 31), 8, QPointF(0, 3) });
+        if (m_scaled.isNull())
+            return;
+        painter.setTransform(shown);
+        painter.drawImage(local, m_scaled);
+    }
+
+private:
+    // The key of the wanted copy: the image and the displayed size in device pixels.
+    struct Key
+    {
+        qint64 image = 0;
+        QSize size;
+        bool operator==(const Key &) const = default;
+    };
+
+    void requestScaled()
+    {
+        const QImage &image = m_state.viewModel().currentEditorImage();
+        if (image.isNull() || m_displayedRect.isEmpty())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        const Key key { image.cacheKey(),
+            QSize(int(std::ceil(m_displayedRect.width() * ratio)),
+                int(std::ceil(m_displayedRect.height() * ratio))) };
+        if (key == m_scaledKey || key == m_pendingKey)
+            return;
+        const auto scale = [image, size = key.size, ratio] {
+            QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            return scaled;
+        };
+        if (std::max(image.width(), image.height()) <= kScaleOnWorkerAbove) {
+            m_scaled = scale();
+            m_scaledKey = key;
+            return;
+        }
+        // Until the copy arrives, the previous one is drawn stretched.
+        m_pendingKey = key;
+        m_work.run(this, scale, [this, key](const QImage &scaled) {
+            if (key != m_pendingKey)
+                return;
+            m_pendingKey = {};
+            m_scaled = scaled;
+            m_scaledKey = key;
+            update();
+        });
+    }
+
+    EditorStudioState &m_state;
+    QRect m_displayedRect;
+    QImage m_scaled;
+    Key m_scaledKey;
+    Key m_pendingKey;
+    BackgroundWork m_work;
+};
+
+ImageEditorStage::ImageEditorStage(EditorStudioState &state, QWidget *parent)
+    : QScrollArea(parent)
+    , m_state(state)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    m_content = new ImageEditorStageContent(state, this);
+    setWidget(m_content);
+    m_content->setAutoFillBackground(false);
+    m_overlay = new CropOverlay(state, m_content);
+    m_handles = new CropHandleArea(state, m_content);
+    m_content->onResize = [this] { relayout(); };
+
+    ImageToolsViewModel &vm = state.viewModel();
+    connect(&vm, &ImageToolsViewModel::editorImageChanged, this, [this] {
+        m_content->imageChanged();
+        relayout();
+    });
+    connect(&vm, &ImageToolsViewModel::changed, this, [this] { relayout(); });
+    relayout();
+}
+
+QWidget *ImageEditorStage::content() const
+{
+    return m_content;
+}
+
+const QImage &ImageEditorStage::scaledImage() const
+{
+    return m_content->scaled();
+}
+
+CropGeometry::StageLayout ImageEditorStage::stageLayout() const
+{
+    const ImageToolsViewModel &vm = m_state.viewModel();
+    return CropGeometry::stageLayout(QSizeF(viewport()->size()),
+        vm.currentEditorImage().deviceIndependentSize(), vm.zoomScale());
+}
+
+QRect ImageEditorStage::displayedRect() const
+{
+    return m_content->displayed();
+}
+
+void ImageEditorStage::setCanvas(QWidget *canvas)
+{
+    m_canvas = canvas;
+    canvas->setParent(m_content);
+    canvas->stackUnder(m_overlay);
+    canvas->show();
+    relayout();
+}
+
+void ImageEditorStage::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void ImageEditorStage::relayout()
+{
+    const CropGeometry::StageLayout layout = stageLayout();
+    const QSize minimum(int(std::ceil(layout.content.width())), int(std::ceil(layout.content.height())));
+    if (m_content->minimumSize() != minimum)
+        m_content->setMinimumSize(minimum);
+    const QSize area = m_content->size().expandedTo(minimum);
+    QRect displayed;
+    if (!layout.isEmpty()) {
+        const QSize size(int(layout.displayed.width()), int(layout.displayed.height()));
+        displayed = QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+            size);
+    }
+    if (displayed != m_content->displayed())
+        m_content->setDisplayed(displayed);
+    if (m_canvas && m_canvas->geometry() != displayed)
+        m_canvas->setGeometry(displayed);
+    const bool crop = m_state.viewModel().isCropModeActive() && !displayed.isEmpty();
+    m_overlay->setVisible(crop);
+    m_handles->setVisible(crop);
+    if (crop) {
+        m_overlay->setDisplayedRect(displayed);
+        m_handles->setDisplayedRect(displayed);
+        m_overlay->raise();
+        m_handles->raise();
+    }
+    if (layout.displayed != m_displayed) {
+        m_displayed = layout.displayed;
+        emit displayedSizeChanged(m_displayed);
+    }
+}
