@@ -1,0 +1,266 @@
+// The editor studio as a person uses it: drops and the import page, the Delete key, the crop
+// overlay's presses, the toolbar's launchers and menu, and a new page on each visit of the tab.
+#include "features/imagetools/views/ImageEditorStudioView.h"
+#include "features/imagetools/EditorStudioState.h"
+#include "features/imagetools/ImageToolsFeature.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/CropOverlay.h"
+#include "features/imagetools/views/ImageEditorPopovers.h"
+#include "features/imagetools/views/ImageEditorStage.h"
+#include "features/imagetools/views/ImageEditorToolbar.h"
+#include "features/imagetools/views/ImageToolsMainView.h"
+
+#include "../ImageToolsFixtures.h"
+#include "core/ui/PaintedButton.h"
+#include "state/KeloState.h"
+#include "support/Waiting.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorStudioPage : public ::testing::Test
+{
+protected:
+    ImageToolsViewModel &vm() { return state.viewModel<ImageToolsViewModel>(); }
+
+    QString picture(const QString &name, int width, int height)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(ImageToolsFixtures::picture(width, height).save(path));
+        return path;
+    }
+
+    bool drop(QWidget &target, const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&target, &enter);
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&target, &dropped);
+        return dropped.isAccepted();
+    }
+
+    void annotate()
+    {
+        AnnotationElement element;
+        element.tool = EditorToolType::rectangle;
+        element.startPoint = QPointF(5, 5);
+        element.endPoint = QPointF(30, 20);
+        vm().addAnnotation(element);
+    }
+
+    QTemporaryDir dir;
+    KeloState state { { ImageToolsFeature::model() } };
+};
+
+TEST_F(EditorStudioPage, DroppedFilesLoadInTurnAndTheLastStays)
+{
+    ImageEditorStudioView page(vm());
+    page.resize(1000, 700);
+    page.show();
+    EXPECT_FALSE(page.showsEditor());
+    const QList<QUrl> files = { QUrl::fromLocalFile(picture(QStringLiteral("a.png"), 30, 20)),
+        QUrl::fromLocalFile(picture(QStringLiteral("b.png"), 40, 20)),
+        QUrl::fromLocalFile(picture(QStringLiteral("c.png"), 50, 20)) };
+    EXPECT_TRUE(drop(page, files));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm().currentEditorImage().isNull(); }));
+    TestSupport::settle();
+    EXPECT_EQ(vm().currentEditorImage().size(), QSize(50, 20));
+    EXPECT_EQ(vm().currentImageURL(), files.last());
+    EXPECT_TRUE(page.showsEditor());
+    EXPECT_FALSE(page.state().isTargetedForDrop());
+
+    // A drop onto the editor replaces the image and its edits.
+    annotate();
+    vm().setRotationAngle(90);
+    vm().setIsCropModeActive(true);
+    EXPECT_TRUE(drop(page, { files.first() }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm().currentEditorImage().width() == 30; }));
+    EXPECT_TRUE(vm().annotations().isEmpty());
+    EXPECT_EQ(vm().rotationAngle(), 0);
+    EXPECT_FALSE(vm().isCropModeActive());
+    EXPECT_EQ(vm().zoomScale(), 1.0);
+}
+
+TEST_F(EditorStudioPage, AFolderOrAnythingButAnImageChangesNothing)
+{
+    ImageEditorStudioView page(vm());
+    page.show();
+    const QString text = dir.filePath(QStringLiteral("note.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    EXPECT_TRUE(drop(page, { QUrl::fromLocalFile(dir.path()) }));
+    EXPECT_TRUE(drop(page, { QUrl::fromLocalFile(text), QUrl(QStringLiteral("https://example.com/a.png")) }));
+    EXPECT_TRUE(drop(page, {}));
+    TestSupport::settle();
+    EXPECT_TRUE(vm().currentEditorImage().isNull());
+    EXPECT_FALSE(page.showsEditor());
+    EXPECT_EQ(ImageEditorStudioView::droppedFiles(
+                  { QUrl(QStringLiteral("https://example.com/a.png")), QUrl::fromLocalFile(text) }),
+        QList<QUrl>({ QUrl::fromLocalFile(text) }));
+}
+
+TEST_F(EditorStudioPage, DeleteRemovesTheSelectionUnlessATextFieldHasTheFocus)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit(&window);
+    layout->addWidget(field);
+    auto *page = new ImageEditorStudioView(vm(), &window);
+    layout->addWidget(page, 1);
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // The import page: the key does nothing.
+    QTest::keyClick(&window, Qt::Key_Delete);
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(200, 100));
+    annotate();
+    annotate();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(vm().annotations().size(), 2);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(vm().annotations().size(), 2);
+
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Delete);
+    EXPECT_EQ(vm().annotations().size(), 1);
+    EXPECT_FALSE(vm().selectedAnnotationId());
+    QTest::keyClick(page, Qt::Key_Delete); // nothing selected
+    EXPECT_EQ(vm().annotations().size(), 1);
+    vm().selectAnnotation(vm().annotations().first().id);
+    QTest::keyClick(page, Qt::Key_Backspace);
+    EXPECT_TRUE(vm().annotations().isEmpty());
+}
+
+TEST_F(EditorStudioPage, TheOverlayTakesOnlyPressesOnItsFrameAndHandles)
+{
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(800, 400));
+    ImageEditorStudioView page(vm());
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.state().toggleCropMode();
+    TestSupport::settle();
+    ImageEditorStage *stage = page.stage();
+    const QRect shown = stage->displayedRect();
+    ASSERT_FALSE(shown.isEmpty());
+    CropHandleArea *handles = stage->cropHandles();
+    ASSERT_TRUE(handles->isVisible());
+    QWidget *content = stage->content();
+
+    // The frame is 10 % in from each side: the dimmed band outside it reaches the layers below.
+    const QPoint dimmed = shown.topLeft() + QPoint(shown.width() / 2, shown.height() / 20);
+    EXPECT_NE(content->childAt(dimmed), handles);
+    const QPoint inside = shown.center() + QPoint(shown.width() / 5, 0);
+    EXPECT_EQ(content->childAt(inside), handles);
+
+    // A press that moves less than a point changes nothing; a drag moves the frame.
+    const QPoint local = handles->mapFrom(content, inside);
+    QTest::mousePress(handles, Qt::LeftButton, {}, local);
+    QMouseEvent tiny(QEvent::MouseMove, QPointF(local) + QPointF(0.5, 0), handles->mapToGlobal(QPointF(local)),
+        Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(handles, &tiny);
+    EXPECT_EQ(page.state().activeCropHandle(), DragCropHandle::none);
+    QMouseEvent move(QEvent::MouseMove, QPointF(local) + QPointF(shown.width() / 20.0, 0),
+        handles->mapToGlobal(QPointF(local)), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(handles, &move);
+    EXPECT_EQ(page.state().activeCropHandle(), DragCropHandle::inside);
+    QTest::mouseRelease(handles, Qt::LeftButton, {}, local + QPoint(shown.width() / 20, 0));
+    EXPECT_EQ(page.state().activeCropHandle(), DragCropHandle::none);
+    EXPECT_NEAR(page.state().unitCropRect().x(), 0.15, 0.01);
+
+    // Turning the image leaves the overlay on the unturned rectangle.
+    page.state().turnRight();
+    TestSupport::settle();
+    EXPECT_EQ(stage->displayedRect(), shown);
+    EXPECT_TRUE(handles->isVisible());
+    page.state().cancelCrop();
+    TestSupport::settle();
+    EXPECT_FALSE(handles->isVisible());
+    EXPECT_FALSE(page.cropPanel()->isVisible());
+}
+
+TEST_F(EditorStudioPage, LaunchersOpenTheirPopoversAndTheMenuTellsTheOpacity)
+{
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(200, 100));
+    ImageEditorStudioView page(vm());
+    page.resize(1400, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ImageEditorToolbar *toolbar = page.toolbar();
+
+    QTest::mouseClick(toolbar->toolButton(EditorToolType::text), Qt::LeftButton);
+    EXPECT_EQ(vm().activeTool(), EditorToolType::text);
+    ASSERT_TRUE(toolbar->textBackgroundLauncher()->isVisible());
+    QMenu menu;
+    ImageEditorToolbar::fillTextBackgroundMenu(menu, page.state());
+    const QList<QAction *> entries = menu.actions();
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries.at(0)->text(), QStringLiteral("底衬透明度\t65%"));
+    EXPECT_EQ(entries.at(0)->menu()->actions().size(), 6);
+    EXPECT_EQ(entries.at(1)->menu()->actions().size(), 7);
+    entries.at(3)->trigger(); // 设为无底衬 (0%)
+    EXPECT_EQ(vm().textBgOpacity(), 0);
+
+    EXPECT_FALSE(toolbar->deleteButton()->isVisible());
+    QTest::mouseClick(toolbar->borderLauncher(), Qt::LeftButton);
+    EXPECT_TRUE(page.state().isShowingToolbarBorderPopover());
+    ASSERT_TRUE(toolbar->borderPopover());
+    EXPECT_TRUE(toolbar->borderPopover()->isVisible());
+    // Switching the border off hides the width, line and corner blocks behind the note.
+    vm().setShapeHasBorder(false);
+    EXPECT_FALSE(toolbar->borderPopover()->borderBlocks()->isVisible());
+    EXPECT_TRUE(toolbar->borderPopover()->hiddenNote()->isVisible());
+    toolbar->borderPopover()->close();
+    EXPECT_FALSE(page.state().isShowingToolbarBorderPopover());
+
+    QTest::mouseClick(toolbar->fontLauncher(), Qt::LeftButton);
+    ASSERT_TRUE(toolbar->fontPopover());
+    // Every slider step goes to the style.
+    toolbar->fontPopover()->sizeSlider()->setValue(30);
+    EXPECT_EQ(vm().fontSize(), 30);
+    page.state().setShowingToolbarFontPopover(false);
+    TestSupport::settle();
+    EXPECT_FALSE(toolbar->fontPopover());
+}
+
+TEST_F(EditorStudioPage, ComingBackToTheTabKeepsTheEditsButNotTheViewState)
+{
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(200, 100));
+    annotate();
+    vm().setSelectedTab(ImageToolTab::editor);
+    ImageToolsMainView main(state);
+    main.resize(1100, 700);
+    main.show();
+    auto *page = qobject_cast<ImageEditorStudioView *>(main.studio());
+    ASSERT_TRUE(page);
+    page->state().setUnitCropRect(QRectF(0.2, 0.2, 0.3, 0.3));
+    page->state().setShowingToolbarFontPopover(true);
+    vm().setSelectedTab(ImageToolTab::batch);
+    vm().setSelectedTab(ImageToolTab::editor);
+    TestSupport::settle();
+    page = qobject_cast<ImageEditorStudioView *>(main.studio());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->state().unitCropRect(), QRectF(0.1, 0.1, 0.8, 0.8));
+    EXPECT_FALSE(page->state().isShowingToolbarFontPopover());
+    EXPECT_FALSE(page->toolbar()->fontPopover());
+    EXPECT_TRUE(page->showsEditor());
+    EXPECT_EQ(vm().annotations().size(), 1);
+}
+
+} // namespace
