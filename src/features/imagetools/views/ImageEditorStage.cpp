@@ -2,6 +2,7 @@
 
 #include "features/imagetools/EditorStudioState.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/AnnotationCanvasView.h"
 #include "features/imagetools/views/CropOverlay.h"
 
 #include "core/ui/Painting.h"
@@ -140,6 +141,7 @@ ImageEditorStage::ImageEditorStage(EditorStudioState &state, QWidget *parent)
     m_content = new ImageEditorStageContent(state, this);
     setWidget(m_content);
     m_content->setAutoFillBackground(false);
+    m_canvas = new AnnotationCanvasView(state.viewModel(), m_content);
     m_overlay = new CropOverlay(state, m_content);
     m_handles = new CropHandleArea(state, m_content);
     m_content->onResize = [this] { relayout(); };
@@ -175,15 +177,6 @@ QRect ImageEditorStage::displayedRect() const
     return m_content->displayed();
 }
 
-void ImageEditorStage::setCanvas(QWidget *canvas)
-{
-    m_canvas = canvas;
-    canvas->setParent(m_content);
-    canvas->stackUnder(m_overlay);
-    canvas->show();
-    relayout();
-}
-
 void ImageEditorStage::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
@@ -205,8 +198,15 @@ void ImageEditorStage::relayout()
     }
     if (displayed != m_content->displayed())
         m_content->setDisplayed(displayed);
-    if (m_canvas && m_canvas->geometry() != displayed)
-        m_canvas->setGeometry(displayed);
+    // The canvas takes the displayed size itself; it lies exactly on the image.
+    m_canvas->setVisible(!displayed.isEmpty());
+    const QSizeF imageSize = m_state.viewModel().currentEditorImage().deviceIndependentSize();
+    if (m_canvas->imageSize() != imageSize)
+        m_canvas->setImageSize(imageSize);
+    if (m_canvas->displayedSize() != QSizeF(displayed.size()))
+        m_canvas->setDisplayedSize(QSizeF(displayed.size()));
+    if (m_canvas->pos() != displayed.topLeft())
+        m_canvas->move(displayed.topLeft());
     const bool crop = m_state.viewModel().isCropModeActive() && !displayed.isEmpty();
     m_overlay->setVisible(crop);
     m_handles->setVisible(crop);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+class AnnotationCanvasView;
 class CropHandleArea;
 class CropOverlay;
 class EditorStudioState;
@@ -27,14 +28,11 @@ public:
     // The displayed image's rectangle in the content widget.
     QRect displayedRect() const;
     QWidget *content() const;
-    QWidget *canvas() const { return m_canvas; }
+    AnnotationCanvasView *canvas() const { return m_canvas; }
     CropOverlay *cropOverlay() const { return m_overlay; }
     CropHandleArea *cropHandles() const { return m_handles; }
     // The scaled copy drawn now (null while it is being made).
     const QImage &scaledImage() const;
-
-    // Places the canvas (made by the page) exactly over the displayed rectangle.
-    void setCanvas(QWidget *canvas);
 
 signals:
     void displayedSizeChanged(QSizeF size);
@@ -47,7 +45,7 @@ private:
 
     EditorStudioState &m_state;
     ImageEditorStageContent *m_content = nullptr;
-    QPointer<QWidget> m_canvas;
+    AnnotationCanvasView *m_canvas = nullptr;
     CropOverlay *m_overlay = nullptr;
     CropHandleArea *m_handles = nullptr;
     QSizeF m_displayed;

@@ -207,7 +207,6 @@ ImageEditorStudioView::ImageEditorStudioView(ImageToolsViewModel &viewModel, QWi
     m_bottomBar = new ImageEditorBottomBar(*m_state, m_editor);
     layout->addWidget(m_bottomBar);
     m_stack->addWidget(m_editor);
-    embedCanvas();
 
     m_keys = new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
     connect(&viewModel, &ImageToolsViewModel::changed, this, [this] { sync(); });
@@ -217,11 +216,6 @@ ImageEditorStudioView::ImageEditorStudioView(ImageToolsViewModel &viewModel, QWi
 }
 
 ImageEditorStudioView::~ImageEditorStudioView() = default;
-
-void ImageEditorStudioView::embedCanvas()
-{
-    // The annotation canvas goes here, exactly over the displayed image.
-}
 
 bool ImageEditorStudioView::showsEditor() const
 {

@@ -54,7 +54,6 @@ protected:
 private:
     void sync();
     bool handleKey(QKeyEvent *event);
-    void embedCanvas();
 
     ImageToolsViewModel &m_viewModel;
     EditorStudioState *m_state = nullptr;
