@@ -1,5 +1,6 @@
 // Verbs of the image tools: the image service's conversion, render, filters, stitching, collage
 // and annotation geometry on files and words given, printed as JSON.
+#include "ImageEditorVerbs.h"
 #include "ImageToolsStudioVerbs.h"
 #include "Probe.h"
 
@@ -34,7 +35,9 @@ const char kUsage[]
       "batch-studio [FILE...] [--drop] [--format CASE] [--resize CASE] [--scale N] [--max TEXT] "
       "[--width TEXT] [--height TEXT] [--quality Q] [--rename CASE] [--rename-text T] "
       "[--keep-metadata] [--run] | "
-      "batch-field maxBoundLength|fixedWidth|fixedHeight TEXT...";
+      "batch-field maxBoundLength|fixedWidth|fixedHeight TEXT... | "
+      "crop-drag --cases FILE | "
+      "editor-script FILE";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -408,6 +411,10 @@ int imagetools(const QStringList &allArgs)
         return ImageToolsStudioVerbs::batchStudio(args);
     if (verb == QLatin1String("batch-field"))
         return ImageToolsStudioVerbs::batchField(args);
+    if (verb == QLatin1String("crop-drag"))
+        return ImageEditorVerbs::cropDrag(args);
+    if (verb == QLatin1String("editor-script"))
+        return ImageEditorVerbs::editorScript(args);
     const QStringList words = positional(args);
     if (verb == QLatin1String("load"))
         return load(words);

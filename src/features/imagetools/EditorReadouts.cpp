@@ -100,7 +100,6 @@ BorderLauncher borderLauncher(const ImageToolsViewModel &vm)
     BorderLauncher launcher;
     if (style.shapeContext && style.fillOpacity > 0.01) {
         launcher.showsSwatch = true;
-        launcher.symbol = QStringLiteral("swatch");
         launcher.swatchColor = style.fillColor;
         launcher.swatchOpacity = style.fillOpacity;
     } else {

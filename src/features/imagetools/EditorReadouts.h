@@ -58,8 +58,8 @@ bool isToolSelected(const ImageToolsViewModel &vm, EditorToolType tool);
 bool isPaletteSwatchSelected(const ImageToolsViewModel &vm, const QColor &color);
 struct BorderLauncher
 {
-    bool showsSwatch = false; // the fill swatch, else symbol
-    QString symbol;
+    bool showsSwatch = false; // the fill swatch, else the symbol
+    QString symbol; // empty with the swatch
     QColor swatchColor;
     double swatchOpacity = 0;
     QString text;

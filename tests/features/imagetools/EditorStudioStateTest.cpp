@@ -317,7 +317,8 @@ TEST_F(EditorStudio, TheBorderLauncherShowsFillLineAndWidth)
         vm.assignShapeHasBorder(c.border);
         vm.assignStrokeWidth(c.width);
         const R::BorderLauncher launcher = R::borderLauncher(vm);
-        EXPECT_EQ(launcher.symbol, QString::fromUtf8(c.symbol));
+        EXPECT_EQ(launcher.showsSwatch ? QStringLiteral("swatch") : launcher.symbol,
+            QString::fromUtf8(c.symbol));
         EXPECT_EQ(launcher.text, QString::fromUtf8(c.text));
     }
     vm.assignShapeHasBorder(true);

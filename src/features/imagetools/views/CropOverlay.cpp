@@ -54,16 +54,22 @@ void CropOverlay::setDisplayedRect(const QRect &rect)
 void CropOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(kMargin, kMargin);
     const QRectF image(QPointF(0, 0), m_displaySize);
     // The hole takes its new place at once; the frame and the handles follow the animation.
-    const QRectF hole = CropGeometry::drawnFrame(m_state.unitCropRect(), m_displaySize);
-    QPainterPath dimming;
-    dimming.setFillRule(Qt::OddEvenFill);
-    dimming.addRect(image);
-    dimming.addRect(hole);
-    painter.fillPath(dimming, QColor(0, 0, 0, 140));
+    // The dimming is the image with the hole cut out (even-odd), filled as the four bands
+    // around the hole: the same pixels, without a path to rasterise.
+    const QRectF hole
+        = CropGeometry::drawnFrame(m_state.unitCropRect(), m_displaySize).intersected(image);
+    const QColor dim(0, 0, 0, 140);
+    if (hole.isEmpty()) {
+        painter.fillRect(image, dim);
+    } else {
+        painter.fillRect(QRectF(0, 0, image.width(), hole.top()), dim);
+        painter.fillRect(QRectF(0, hole.bottom(), image.width(), image.height() - hole.bottom()), dim);
+        painter.fillRect(QRectF(0, hole.top(), hole.left(), hole.height()), dim);
+        painter.fillRect(QRectF(hole.right(), hole.top(), image.width() - hole.right(), hole.height()), dim);
+    }
 
     const QRectF f = CropGeometry::drawnFrame(m_state.shownUnitCropRect(), m_displaySize);
     const QColor grid(255, 255, 255, 102);
@@ -71,6 +77,7 @@ void CropOverlay::paintEvent(QPaintEvent *)
         painter.fillRect(QRectF(f.left() + f.width() * i / 3 - 0.5, f.top(), 1, f.height()), grid);
         painter.fillRect(QRectF(f.left(), f.top() + f.height() * i / 3 - 0.5, f.width(), 1), grid);
     }
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(Qt::white), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(f.adjusted(0.75, 0.75, -0.75, -0.75));

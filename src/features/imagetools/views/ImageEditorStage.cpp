@@ -47,6 +47,7 @@ public:
     {
         m_scaledKey = {};
         m_scaled = QImage();
+        m_scaledSize = QSize();
         requestScaled();
         update();
     }
@@ -71,10 +72,21 @@ protected:
                                      .scale(vm.isFlippedH() ? -1 : 1, vm.isFlippedV() ? -1 : 1)
                                      .rotate(vm.rotationAngle());
         const QRectF local(-target.width() / 2, -target.height() / 2, target.width(), target.height());
-        Painting::paintShadow(painter, shown.mapRect(local), 0,
-            Painting::Shadow { QColor(0, 0, 0, 31), 8, QPointF(0, 3) });
+        // The shadow only around the picture: beneath it, it would be covered anyway.
+        const QRectF turned = shown.mapRect(local);
+        const Painting::Shadow shadow { QColor(0, 0, 0, 31), 8, QPointF(0, 3) };
+        const QRectF reach = turned.marginsAdded(Painting::shadowMargins(shadow));
+        painter.setClipRegion(QRegion(reach.toAlignedRect()) - QRegion(turned.toRect()));
+        Painting::paintShadow(painter, turned, 0, shadow);
+        painter.setClipping(false);
         if (m_scaled.isNull())
             return;
+        const bool upright = std::fmod(vm.rotationAngle(), 360.0) == 0 && !vm.isFlippedH()
+            && !vm.isFlippedV();
+        if (upright && m_scaledSize == m_displayedRect.size()) {
+            painter.drawImage(m_displayedRect.topLeft(), m_scaled); // the copy as it is
+            return;
+        }
         painter.setTransform(shown);
         painter.drawImage(local, m_scaled);
     }
@@ -107,6 +119,7 @@ private:
         if (std::max(image.width(), image.height()) <= kScaleOnWorkerAbove) {
             m_scaled = scale();
             m_scaledKey = key;
+            m_scaledSize = m_displayedRect.size();
             return;
         }
         // Until the copy arrives, the previous one is drawn stretched.
@@ -117,6 +130,7 @@ private:
             m_pendingKey = {};
             m_scaled = scaled;
             m_scaledKey = key;
+            m_scaledSize = m_displayedRect.size();
             update();
         });
     }
@@ -124,6 +138,7 @@ private:
     EditorStudioState &m_state;
     QRect m_displayedRect;
     QImage m_scaled;
+    QSize m_scaledSize; // the displayed size it was made for
     Key m_scaledKey;
     Key m_pendingKey;
     BackgroundWork m_work;

@@ -1,0 +1,146 @@
+// One frame of a crop drag on the editor's stage: the frame's new rectangle and the repaint of
+// the stage (the image from its scaled copy, the canvas) and of the crop overlay, for a 6000 ×
+// 4000 photo shown at 900 × 600, against drawing the stage's scaled copy once. Target: the frame
+// within 2× the copy. Both report processor time; at the end the two are measured once more in
+// turns and the ratio of the fastest of each is printed.
+// Run: build/bench/ImageEditorStageBench
+#include "core/Fonts.h"
+#include "features/imagetools/EditorStudioState.h"
+#include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/ImageEditorStage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// A 6000 × 4000 gradient photo in crop mode on a stage whose image shows at 900 × 600.
+struct Studio
+{
+    ImageToolsViewModel vm;
+    std::unique_ptr<EditorStudioState> state;
+    std::unique_ptr<ImageEditorStage> stage;
+    QImage target { 964, 664, QImage::Format_ARGB32_Premultiplied };
+
+    Studio()
+    {
+        QImage photo(6000, 4000, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&photo);
+        QLinearGradient gradient(0, 0, 6000, 4000);
+        gradient.setColorAt(0, QColor(0xf7, 0x97, 0x1e));
+        gradient.setColorAt(1, QColor(0xa8, 0x3c, 0x8f));
+        painter.fillRect(photo.rect(), gradient);
+        painter.end();
+        vm.setCurrentEditorImage(photo);
+        vm.setIsCropModeActive(true);
+        state = std::make_unique<EditorStudioState>(vm);
+        stage = std::make_unique<ImageEditorStage>(*state, nullptr);
+        stage->resize(964, 664);
+        stage->show();
+        // The scaled copy is made on a worker for a photo this large.
+        QElapsedTimer guard;
+        guard.start();
+        while (stage->scaledImage().isNull() && guard.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+    }
+
+    void dragFrame(int step)
+    {
+        const QSizeF display = stage->displayedRect().size();
+        state->handleCropMove(QPointF(step % 40, (step % 40) / 2.0), display);
+        QPainter painter(&target);
+        const QRect area = stage->displayedRect().adjusted(-16, -16, 16, 16);
+        stage->content()->render(&painter, QPoint(), QRegion(area));
+    }
+
+    void drawCopy()
+    {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(stage->displayedRect()), stage->scaledImage());
+    }
+};
+
+// Made after the application object and gone before it.
+std::unique_ptr<Studio> theStudio;
+
+Studio &studio()
+{
+    if (!theStudio)
+        theStudio = std::make_unique<Studio>();
+    return *theStudio;
+}
+
+void BM_CropDragFrame(benchmark::State &state)
+{
+    Studio &s = studio();
+    int step = 0;
+    for (auto _ : state)
+        s.dragFrame(step++);
+    s.state->endCropDrag();
+}
+BENCHMARK(BM_CropDragFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ScaledCopyOnce(benchmark::State &state)
+{
+    Studio &s = studio();
+    for (auto _ : state)
+        s.drawCopy();
+}
+BENCHMARK(BM_ScaledCopyOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+double processorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void printRatio()
+{
+    Studio &s = studio();
+    const auto time = [](const auto &work) {
+        const double start = processorSeconds();
+        work();
+        return processorSeconds() - start;
+    };
+    double frame = std::numeric_limits<double>::max();
+    double copy = std::numeric_limits<double>::max();
+    for (int i = 0; i < 21; ++i) {
+        copy = std::min(copy, time([&] { s.drawCopy(); }));
+        frame = std::min(frame, time([&] { s.dragFrame(i); }));
+    }
+    s.state->endCropDrag();
+    std::printf("\nFastest of twenty-one, processor time:\n");
+    std::printf("  crop-drag frame / scaled copy drawn once (held to 2x): %7.3f ms / %7.3f ms = "
+                "%5.2fx\n",
+        frame * 1000, copy * 1000, frame / copy);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    Fonts::install();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatio();
+    theStudio.reset();
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// The image editor studio's verbs (the imagetools verb dispatches to them): crop drags on the
+// frame, and a script of the studio's steps printed as the studio shows them.
+namespace ImageEditorVerbs {
+
+// imagetools crop-drag --cases FILE
+int cropDrag(const QStringList &args);
+// imagetools editor-script FILE
+int editorScript(const QStringList &args);
+
+} // namespace ImageEditorVerbs
