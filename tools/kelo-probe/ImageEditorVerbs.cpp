@@ -120,6 +120,7 @@ struct Studio
     EditorStudioState state;
     QSizeF container { 964, 564 };
     Json toasts = Json::array();
+    Json shows = Json::array();
     std::optional<QString> file;
 
     explicit Studio(ImageToolsViewModel &viewModel)
@@ -418,7 +419,7 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
     } else if (s.contains("press")) {
         return press(studio, text(s["press"]), s.value("value", nlohmann::json()));
     } else if (s.contains("show")) {
-        Probe::print(shown(studio));
+        studio.shows.push_back(shown(studio));
     } else {
         return QStringLiteral("未知的步骤");
     }
@@ -481,6 +482,7 @@ int editorScript(const QStringList &args)
         ++index;
     }
     waitForWork(studio.vm);
+    Probe::print(studio.shows);
     return 0;
 }
 

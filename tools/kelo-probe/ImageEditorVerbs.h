@@ -8,7 +8,7 @@ namespace ImageEditorVerbs {
 
 // imagetools crop-drag --cases FILE
 int cropDrag(const QStringList &args);
-// imagetools editor-script FILE
+// imagetools editor-script FILE: the array of what each show step saw
 int editorScript(const QStringList &args);
 
 } // namespace ImageEditorVerbs

@@ -270,7 +270,7 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
             return capsule;
         },
         [model] { model->deleteSelectedAnnotation(); }, this,
-        QStringLiteral("删除当前选中的标注 (Delete)"));
+        withShortcut(QStringLiteral("删除当前选中的标注"), QKeySequence(Qt::Key_Delete)));
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     actions->addWidget(m_delete);
     const auto action = [this, actions](const QString &symbol, const QString &toolTip,

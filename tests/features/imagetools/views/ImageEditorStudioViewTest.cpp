@@ -263,4 +263,45 @@ TEST_F(EditorStudioPage, ComingBackToTheTabKeepsTheEditsButNotTheViewState)
     EXPECT_EQ(vm().annotations().size(), 1);
 }
 
+TEST_F(EditorStudioPage, PopoverControlsEditTheSelectionOneStepEach)
+{
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(200, 100));
+    annotate();
+    ImageEditorStudioView page(vm());
+    page.resize(1400, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.state().setShowingToolbarBorderPopover(true);
+    ImageEditorBorderPopover *border = page.toolbar()->borderPopover();
+    ASSERT_TRUE(border);
+    const auto click = [](QWidget *root, const QString &name) {
+        auto *control = root->findChild<PaintedButton *>(name);
+        ASSERT_TRUE(control) << name.toStdString();
+        QTest::mouseClick(control, Qt::LeftButton);
+    };
+    const qsizetype before = vm().undoStack().size();
+    click(border, QStringLiteral("widthChip:8.0"));
+    EXPECT_EQ(vm().selectedAnnotation()->strokeWidth, 8);
+    click(border, QStringLiteral("corner:capsule"));
+    EXPECT_EQ(vm().selectedAnnotation()->borderCornerRadius, 200);
+    click(border, QStringLiteral("fillSwatch:科技蓝"));
+    EXPECT_EQ(vm().selectedAnnotation()->fillOpacity, 0.35);
+    // Every step of the slider is its own undo step.
+    border->opacitySlider()->setValue(50);
+    border->opacitySlider()->setValue(51);
+    EXPECT_EQ(vm().selectedAnnotation()->fillOpacity, 0.51);
+    EXPECT_EQ(vm().undoStack().size(), before + 5);
+    page.state().setShowingToolbarBorderPopover(false);
+
+    page.state().setShowingToolbarFontPopover(true);
+    ImageEditorFontPopover *font = page.toolbar()->fontPopover();
+    ASSERT_TRUE(font);
+    click(font, QStringLiteral("fontFamily:kaiti"));
+    EXPECT_EQ(vm().fontFamily(), AnnotationFontFamily::kaiti);
+    click(font, QStringLiteral("fontSize:24"));
+    EXPECT_EQ(vm().fontSize(), 24);
+    click(font, QStringLiteral("textPreset:warningYellow"));
+    EXPECT_EQ(vm().textBgOpacity(), 0.92);
+}
+
 } // namespace
