@@ -136,6 +136,6 @@ void PdfMergeView::refreshOptions()
                               : PdfRunButton::Look { QStringLiteral("arrow.triangle.merge"),
                                   QStringLiteral("一键合并导出 PDF (") + QString::number(items.size())
                                       + QStringLiteral(" 份)"),
-                                  false });
+                                  false, true });
     runButton()->setEnabled(items.size() >= 2 && !busy);
 }

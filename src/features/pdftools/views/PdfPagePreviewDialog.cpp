@@ -2,6 +2,7 @@
 
 #include "features/pdftools/PdfPageToolTexts.h"
 #include "features/pdftools/PdfToolsViewModel.h"
+#include "features/pdftools/views/PdfToolPieces.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
@@ -41,9 +42,7 @@ private:
 
 PaintedButton *labelButton(std::function<Painting::Capsule()> look, QWidget *parent)
 {
-    auto *button = PaintedButton::forCapsule(std::move(look), parent);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return PdfToolPieces::capsuleButton(std::move(look), false, parent);
 }
 
 Painting::Capsule mutedCapsule(const QString &symbol, const QString &text, qreal size, const QMarginsF &padding)

@@ -57,30 +57,6 @@ private:
     int m_minimumWidth = 0;
 };
 
-// A button painted by look, drawn at 40 % while disabled.
-PaintedButton *dimmingButton(std::function<Painting::Capsule()> look, bool stretch, QWidget *parent)
-{
-    auto self = std::make_shared<PaintedButton *>(nullptr);
-    auto *button = new PaintedButton(
-        [look] {
-            const QSizeF size = Painting::capsuleSize(look());
-            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-        },
-        [look, self](QPainter &painter, const QRectF &rect, bool) {
-            painter.save();
-            if (*self && !(*self)->isEnabled())
-                painter.setOpacity(0.4);
-            Painting::paintCapsule(painter, rect, look());
-            painter.restore();
-        },
-        parent);
-    *self = button;
-    button->setCursor(Qt::PointingHandCursor);
-    if (stretch)
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return button;
-}
-
 Painting::Capsule toolCapsule(const QString &symbol, qreal symbolSize, const QString &text)
 {
     Painting::Capsule capsule;
@@ -249,16 +225,16 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     auto *toolsRow = new QHBoxLayout(tools);
     toolsRow->setContentsMargins(0, 0, 0, 0);
     toolsRow->setSpacing(4);
-    m_selectAll = dimmingButton(
+    m_selectAll = PdfToolPieces::capsuleButton(
         [this] {
             const bool all = m_viewModel.isAllPagesSelected();
             return toolCapsule(all ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle"), 11,
                 selectAllText());
         },
         false, tools);
-    m_invert = dimmingButton([] { return toolCapsule(QStringLiteral("arrow.triangle.swap"), 10, QStringLiteral("反选")); },
+    m_invert = PdfToolPieces::capsuleButton([] { return toolCapsule(QStringLiteral("arrow.triangle.swap"), 10, QStringLiteral("反选")); },
         false, tools);
-    m_rotateSelected = dimmingButton(
+    m_rotateSelected = PdfToolPieces::capsuleButton(
         [] { return toolCapsule(QStringLiteral("rotate.right"), 10.5, QStringLiteral("旋转 90°")); }, false, tools);
     toolsRow->addWidget(m_selectAll);
     toolsRow->addWidget(m_invert);
@@ -308,7 +284,7 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
         { QStringLiteral("清空"), [this] { m_viewModel.deselectAllPages(); } },
     };
     for (const auto &[title, action] : quick) {
-        auto *button = dimmingButton(
+        auto *button = PdfToolPieces::capsuleButton(
             [title] {
                 Painting::Capsule capsule;
                 capsule.text = title;
@@ -369,7 +345,7 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     rotationLayout->setContentsMargins(0, 0, 0, 0);
     rotationLayout->setSpacing(8);
     const auto rotationButton = [rotationRow](const QString &symbol, const QString &title) {
-        return dimmingButton(
+        return PdfToolPieces::capsuleButton(
             [symbol, title] {
                 Painting::Capsule capsule = toolCapsule(symbol, 10, title);
                 capsule.padding = QMarginsF(4, 6, 4, 6);

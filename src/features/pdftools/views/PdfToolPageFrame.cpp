@@ -209,7 +209,7 @@ void PdfToolPageFrame::refresh()
     m_fileButton->refresh();
     const PdfPageToolTexts::RunButton run
         = PdfPageToolTexts::runButton(m_config.page, PdfPageToolTexts::runState(m_config.page, m_viewModel));
-    m_runButton->setLook({ run.symbol, run.title, run.spinner });
+    m_runButton->setLook({ run.symbol, run.title, run.spinner, m_config.page == Page::split });
     m_runButton->setEnabled(run.enabled);
     refreshPage();
 }

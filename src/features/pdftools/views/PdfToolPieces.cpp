@@ -16,6 +16,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -145,6 +146,29 @@ PaintedButton *headerButton(const QString &symbol, const QString &text, bool dan
         parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setText(text);
+    return button;
+}
+
+PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, bool stretch, QWidget *parent)
+{
+    auto self = std::make_shared<PaintedButton *>(nullptr);
+    auto *button = new PaintedButton(
+        [look] {
+            const QSizeF size = Painting::capsuleSize(look());
+            return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        },
+        [look, self](QPainter &painter, const QRectF &rect, bool) {
+            painter.save();
+            if (*self && !(*self)->isEnabled())
+                painter.setOpacity(0.4);
+            Painting::paintCapsule(painter, rect, look());
+            painter.restore();
+        },
+        parent);
+    *self = button;
+    button->setCursor(Qt::PointingHandCursor);
+    if (stretch)
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
 
@@ -471,7 +495,7 @@ void PdfRunButton::paintEvent(QPaintEvent *)
     if (!m_look.busy && !m_look.symbol.isEmpty()) {
         Painting::paintSymbol(painter,
             QRectF(x, (height() - kRunSymbol) / 2, kRunSymbol, kRunSymbol), m_look.symbol,
-            Qt::white, QFont::Bold);
+            Qt::white, m_look.boldSymbol ? QFont::Bold : QFont::Normal);
         x += kRunSymbol + kRunSpacing;
     } else if (m_look.busy) {
         x += kSpinnerBox + kRunSpacing;

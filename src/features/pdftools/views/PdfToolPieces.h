@@ -18,6 +18,9 @@
 class ActivitySpinner;
 class PaintedButton;
 class QScrollArea;
+namespace Painting {
+struct Capsule;
+}
 
 // The painted pieces the PDF tools' pages share: the empty drop zone, the title of an options
 // section, the run button, the export location, the figures box and the rows of a file list
@@ -32,6 +35,10 @@ QColor color(Tint tint);
 // 4 between, padded, on a tinted fill of radius 5.
 PaintedButton *headerButton(const QString &symbol, const QString &text, bool danger,
     QWidget *parent);
+
+// A plain button showing the capsule look gives (read at every paint), drawn at 40 % opacity
+// while disabled; stretch: as wide as its layout gives.
+PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, bool stretch, QWidget *parent);
 
 // The text of the folder the tools write to: the Downloads folder with the home folder written
 // "~", a trailing "/", then " (系统下载文件夹)".
@@ -147,6 +154,7 @@ public:
         QString symbol;
         QString title;
         bool busy = false;
+        bool boldSymbol = false;
         bool operator==(const Look &) const = default;
     };
 

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -310,6 +312,38 @@ TEST_F(PdfToolsPage, EachDroppedFileIsOneCallAndOnlyTheEmptyStateLightsUp)
     drag(&view, view.list(), { pdf(QStringLiteral("d.pdf"), 1) }, true);
     ASSERT_TRUE(idle());
     EXPECT_EQ(vm().mergeItems().size(), 4);
+}
+
+TEST_F(PdfToolsPage, RowsAreMadeOnlyAsTheyScrollIntoViewAndKeptById)
+{
+    QList<PdfFileItem> items;
+    for (int i = 0; i < 500; ++i)
+        items << pdfItem(QStringLiteral("%1.pdf").arg(i), 1);
+    vm().setMergeItems(items);
+    PdfMergeView view(vm(), state);
+    view.resize(1000, 700);
+    view.show();
+    TestSupport::settle();
+    const int made = view.list()->madeRowCount();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 20);
+    PdfListRow *first = view.list()->rowOf(items.first().id);
+    ASSERT_TRUE(first);
+    view.list()->scrollArea()->verticalScrollBar()->setValue(view.list()->scrollArea()->verticalScrollBar()->maximum());
+    TestSupport::settle();
+    EXPECT_TRUE(view.list()->rowOf(items.last().id));
+    EXPECT_LT(view.list()->madeRowCount(), 2 * made + 2);
+    // A change of one item refreshes that row; the others in view keep their look.
+    PdfListRow *neighbour = view.list()->rowOf(items.at(498).id);
+    ASSERT_TRUE(neighbour);
+    const int repaints = neighbour->repaintsAsked();
+    QList<PdfFileItem> changed = vm().mergeItems();
+    changed.last().pageCount = 9;
+    vm().setMergeItems(changed);
+    TestSupport::settle();
+    EXPECT_EQ(view.list()->rowOf(items.last().id)->infoTexts().first(), QStringLiteral("9 页"));
+    EXPECT_EQ(neighbour->repaintsAsked(), repaints);
+    EXPECT_EQ(view.list()->rowOf(items.first().id), first);
 }
 
 TEST_F(PdfToolsPage, ImageRowsShowSizeOnlyWithAWidthAndThePlaceholderPhoto)
