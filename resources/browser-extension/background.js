@@ -1,12 +1,13 @@
-// Service worker: the context menu entries that clip into Kelo.
+// Service worker: the context menu entries that clip into Kelo, all named "保存至Kelo" (the
+// browser shows only the one that fits what was clicked).
 import { MENU_IDS, payloadForClick } from "./clip.js";
 import { getStats, ping, saveMemo, sendToKelo } from "./native.js";
 
 const MENU_ENTRIES = [
-  { id: MENU_IDS.selection, title: "保存选中文字到 Kelo", contexts: ["selection"] },
-  { id: MENU_IDS.link, title: "保存链接到 Kelo", contexts: ["link"] },
-  { id: MENU_IDS.image, title: "保存图片到 Kelo", contexts: ["image"] },
-  { id: MENU_IDS.page, title: "收藏此网页到 Kelo", contexts: ["page"] },
+  { id: MENU_IDS.selection, title: "保存至Kelo", contexts: ["selection"] },
+  { id: MENU_IDS.link, title: "保存至Kelo", contexts: ["link"] },
+  { id: MENU_IDS.image, title: "保存至Kelo", contexts: ["image"] },
+  { id: MENU_IDS.page, title: "保存至Kelo", contexts: ["page"] },
 ];
 
 chrome.runtime.onInstalled.addListener(() => {

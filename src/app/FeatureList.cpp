@@ -5,6 +5,7 @@
 #include "features/database/views/DatabaseFeatureViews.h"
 #include "features/devtools/views/DevToolsFeatureViews.h"
 #include "features/downloads/views/DownloadsFeatureViews.h"
+#include "features/extension/views/ExtensionFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/imagetools/views/ImageToolsFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
@@ -26,8 +27,8 @@ const QList<Feature> &all()
 {
     // The order is the construction order of the application's state: requirements, database,
     // quick view, services, memos, shortcuts, downloads, calendar, applications, to-dos, time
-    // tracker, image tools, PDF tools, mind map, flowchart, UI design, whiteboard. A new feature
-    // takes its place here with one line.
+    // tracker, image tools, PDF tools, mind map, flowchart, UI design, settings, the browser
+    // extension, whiteboard. A new feature takes its place here with one line.
     static const QList<Feature> features {
         RequirementsFeatureViews::feature(),
         DatabaseFeatureViews::feature(),
@@ -47,6 +48,7 @@ const QList<Feature> &all()
         FlowchartFeatureViews::feature(),
         UIDesignFeatureViews::feature(),
         SettingsFeatureViews::feature(),
+        ExtensionFeatureViews::feature(),
         WhiteboardFeatureViews::feature(),
     };
     return features;

@@ -35,6 +35,10 @@
 #include "features/requirements/views/NewIssueSheet.h"
 #include "features/servicemonitor/ProcessControlService.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "core/DatabaseManager.h"
+#include "core/ui/CrossFade.h"
+#include "features/extension/BrowserExtensionService.h"
+#include "features/extension/ExtensionDeployment.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/views/AboutSection.h"
 #include "features/settings/views/LegalDocumentSheet.h"
@@ -331,8 +335,11 @@ QList<Scene> all(MainWindow &window)
     // The settings page's about and storage tabs, and the privacy policy over the about tab.
     const auto settingsTab = [&window](SettingsTab tab) {
         return [&window, tab] {
-            if (auto *page = pageOf<SettingsMainView>(window))
+            if (auto *page = pageOf<SettingsMainView>(window)) {
                 page->model().selectTab(tab);
+                // The picture shows the tab, not the old one fading out over it.
+                CrossFade::finish(page->section());
+            }
         };
     };
     for (const auto &[name, tab] : { std::pair { "settings-about", SettingsTab::about },
@@ -340,6 +347,31 @@ QList<Scene> all(MainWindow &window)
         scenes.append({ QString::fromLatin1(name), { showSection(NavSection::settings), settingsTab(tab) },
             showWindow, settingsTab(SettingsTab::appearance) });
     }
+    // The browser extension's tab on a fresh machine (red), then deployed for Chromium with a
+    // heartbeat just written (green). The files go again on leaving, so the next appearance's
+    // fresh picture is fresh again.
+    const auto dataFolder = [] { return DatabaseManager::shared().baseDirectory(); };
+    const auto chromiumFolder = [] { return ExtensionLocations::configFolder() + QStringLiteral("/chromium"); };
+    scenes.append({ QStringLiteral("settings-extension"),
+        { showSection(NavSection::settings), settingsTab(SettingsTab::browserExtension) }, showWindow,
+        settingsTab(SettingsTab::appearance) });
+    scenes.append({ QStringLiteral("settings-extension-ready"),
+        { showSection(NavSection::settings),
+            [dataFolder, chromiumFolder] {
+                BrowserExtensionService &service = BrowserExtensionService::shared();
+                QDir().mkpath(chromiumFolder());
+                ExtensionDeployment::deploy(dataFolder(), service.packagePath(), service.supportedBrowsers());
+                service.writeHeartbeat(QStringLiteral("clip"));
+            },
+            settingsTab(SettingsTab::browserExtension) },
+        showWindow,
+        [dataFolder, chromiumFolder, settingsTab] {
+            QDir(ExtensionLocations::extensionFolder(dataFolder())).removeRecursively();
+            QDir(chromiumFolder()).removeRecursively();
+            QFile::remove(ExtensionLocations::heartbeatFile(dataFolder()));
+            settingsTab(SettingsTab::appearance)();
+            BrowserExtensionService::shared().refreshStatus();
+        } });
     scenes.append({ QStringLiteral("settings-legal-privacy"),
         { showSection(NavSection::settings), settingsTab(SettingsTab::about),
             [&window] {

@@ -87,6 +87,13 @@ void BrowserExtensionService::resetDetection()
     refreshStatus();
 }
 
+void BrowserExtensionService::confirmLoadedManually()
+{
+    Preferences::shared().set(QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey), true);
+    writeHeartbeat(QStringLiteral("manual_confirmed"));
+    refreshStatus();
+}
+
 void BrowserExtensionService::writeHeartbeat(const QString &action)
 {
     const nlohmann::json heartbeat = {

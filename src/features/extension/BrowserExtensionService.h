@@ -31,6 +31,9 @@ public:
     // Forgets the manual confirmation and the heartbeat, then refreshes.
     void resetDetection();
     void writeHeartbeat(const QString &action);
+    // The person says the browser has loaded the extension: the preference, a heartbeat with the
+    // action "manual_confirmed", then a refresh.
+    void confirmLoadedManually();
 
     QString nativeHostURL() const;
     QList<SupportedBrowser> supportedBrowsers() const;

@@ -1,6 +1,6 @@
 #include "features/settings/views/AboutParts.h"
 
-#include "features/settings/views/SettingsCard.h"
+#include "core/ui/SettingsCard.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"

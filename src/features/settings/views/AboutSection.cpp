@@ -3,7 +3,7 @@
 #include "features/settings/AboutTexts.h"
 #include "features/settings/views/AboutParts.h"
 #include "features/settings/views/LegalDocumentSheet.h"
-#include "features/settings/views/SettingsCard.h"
+#include "core/ui/SettingsCard.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"

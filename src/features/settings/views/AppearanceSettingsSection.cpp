@@ -1,6 +1,6 @@
 #include "features/settings/views/AppearanceSettingsSection.h"
 
-#include "features/settings/views/SettingsCard.h"
+#include "core/ui/SettingsCard.h"
 
 #include "features/settings/AppearanceChoices.h"
 

@@ -1,7 +1,7 @@
 #include "features/settings/views/StorageConfigSection.h"
 
 #include "features/settings/StorageSummary.h"
-#include "features/settings/views/SettingsCard.h"
+#include "core/ui/SettingsCard.h"
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"

@@ -1,4 +1,4 @@
-#include "features/settings/views/SettingsCard.h"
+#include "core/ui/SettingsCard.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
