@@ -10,7 +10,8 @@
 #include "app/FeatureList.h"
 #include "state/KeloState.h"
 #include "core/Fonts.h"
-#include "features/memos/MemoGalleryLayout.h"
+#include "core/GalleryLayout.h"
+
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemosViewModel.h"
@@ -134,10 +135,10 @@ BENCHMARK(BM_FilterBySearch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_VisibleRange(benchmark::State &state)
 {
-    const auto grid = MemoGalleryLayout::grid(1000, 140, 200, kImageCount);
+    const auto grid = GalleryLayout::grid(1000, 140, 200, kImageCount);
     qreal top = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MemoGalleryLayout::visibleRange(grid, top, top + 700));
+        benchmark::DoNotOptimize(GalleryLayout::visibleRange(grid, top, top + 700));
         top = top > grid.contentHeight ? 0 : top + 97;
     }
 }
@@ -147,7 +148,7 @@ BENCHMARK(BM_VisibleRange)->Unit(benchmark::kNanosecond);
 // image (decodes start; their results are applied in later steps).
 void BM_ScrollGridStep(benchmark::State &state)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     MemoGalleryGridView grid(selection);
     grid.resize(1000, 700);
     grid.setItems(MemosViewModel::buildImageItems(g_memos, g_directory));

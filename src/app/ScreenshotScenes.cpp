@@ -737,11 +737,14 @@ QList<Scene> all(MainWindow &window)
             [&window] { PdfToolsScenes::leave(stateOf(window)); } });
     }
 
-    // The downloads page two folders down and in the grid with three images selected.
+    // The downloads page two folders down, in the grid with three images selected, in the list
+    // with a drawer and in the gallery with two images selected.
     for (const QString &name : DownloadsScenes::names()) {
         scenes.append({ QStringLiteral("downloads-") + name,
             { showSection(NavSection::downloads),
-                [&window, name] { DownloadsScenes::setUp(stateOf(window), name); }, animationsEnd },
+                [&window, name] { DownloadsScenes::setUp(stateOf(window), name); },
+                [&window, name] { DownloadsScenes::setUpPage(window.rootView()->currentPage(), name); },
+                animationsEnd },
             showWindow, [&window] { DownloadsScenes::leave(stateOf(window)); } });
     }
 

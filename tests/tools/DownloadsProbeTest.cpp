@@ -3,8 +3,10 @@
 // selection and the trash.
 #include "support/ProbeProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -100,4 +102,64 @@ TEST_F(DownloadsProbe, TrackerDecisionsAndMenusOfTheCards)
     EXPECT_EQ(menus[0]["grid"]["quick"], nlohmann::json::array({ "进入浏览", "文件管理器定位", "移至回收站" }));
     EXPECT_EQ(menus[1]["grid"]["menu"][0], "发往批量处理 (3 个)");
     EXPECT_EQ(menus[1]["grid"]["menu"].back(), "移到回收站");
+    EXPECT_EQ(menus[0]["row"]["kind"]["text"], "浏览");
+    EXPECT_EQ(menus[1]["row"]["kind"]["tooltip"], "快速预览文本全文");
+    EXPECT_EQ(menus[1]["row"]["menu"][0], "发往批量处理 (3 个)");
+}
+
+TEST_F(DownloadsProbe, DrawerCardsSnippetsAndThumbnails)
+{
+    QImage picture(1600, 800, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(downloads + "/wide.png"));
+    // A megabyte of lines: the snippet reads its head only.
+    QByteArray big;
+    for (int i = 0; big.size() < 1024 * 1024; ++i)
+        big += "line " + QByteArray::number(i) + "\n";
+    write(QStringLiteral("big.log"), big);
+    const nlohmann::json drawer = run({ QStringLiteral("drawer"), downloads + "/notes.txt",
+        downloads + "/wide.png", downloads + "/sub", downloads + "/run", downloads + "/big.log" });
+    ASSERT_EQ(drawer.size(), 5u);
+    EXPECT_EQ(drawer[4]["snippet"], "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9");
+    EXPECT_EQ(drawer[0]["card"], "text");
+    EXPECT_EQ(drawer[0]["snippet"], "one\r\ntwo\n");
+    EXPECT_EQ(drawer[1]["card"], "image");
+    EXPECT_EQ(drawer[1]["thumbnail"]["pixelWidth"], 720);
+    EXPECT_EQ(drawer[2]["card"], "folder");
+    EXPECT_EQ(drawer[2]["snippet"], nullptr);
+    EXPECT_EQ(drawer[3]["card"], "binary");
+    EXPECT_EQ(drawer[3]["subtitle"], "无后缀");
+}
+
+TEST_F(DownloadsProbe, GalleryWalkSelectsSendsAndOpens)
+{
+    // Newest first: 4.webp, 3.jpeg, 2.png, 1.png.
+    int age = 4;
+    for (const char *name : { "1.png", "2.png", "3.jpeg", "4.webp" }) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = downloads + "/" + QString::fromLatin1(name);
+        ASSERT_TRUE(picture.save(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * age--), QFileDevice::FileModificationTime);
+    }
+    const nlohmann::json steps = run({ QStringLiteral("gallery-walk"), QStringLiteral("search:"),
+        QStringLiteral("tap:1.png"), QStringLiteral("check:2.png"), QStringLiteral("format:JPG"),
+        QStringLiteral("send:batch"), QStringLiteral("format:ALL"), QStringLiteral("shift:4.webp"),
+        QStringLiteral("card-send:1.png:stitch") });
+    ASSERT_EQ(steps.size(), 8u);
+    // A plain tap opens the preview and leaves no anchor.
+    EXPECT_EQ(steps[1]["preview"], "1.png");
+    EXPECT_EQ(steps[1]["anchor"], nullptr);
+    EXPECT_EQ(steps[2]["mode"], true);
+    EXPECT_EQ(steps[2]["selected"], nlohmann::json::array({ "2.png" }));
+    // The selected image hidden by the format is not sent.
+    EXPECT_EQ(steps[3]["shown"], nlohmann::json::array({ "3.jpeg" }));
+    EXPECT_EQ(steps[4]["sent"], nlohmann::json::array());
+    EXPECT_EQ(steps[6]["selected"].size(), 3u);
+    // A card outside the selection sends itself; the stitch ends the selection.
+    EXPECT_EQ(steps[7]["sent"], nlohmann::json::array({ "1.png" }));
+    EXPECT_EQ(steps[7]["mode"], false);
+    EXPECT_EQ(steps[7]["selected"], nlohmann::json::array());
 }

@@ -4,6 +4,7 @@
 #include "Probe.h"
 #include "ProbeSession.h"
 
+#include "features/downloads/DownloadGallery.h"
 #include "features/downloads/DownloadItemActions.h"
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadScrollTracking.h"
@@ -41,7 +42,9 @@ const char kUsage[]
       "search:T category:RAW time:RAW sort:RAW order:RAW gallery:FMT offset:Y open:NAME "
       "preview:KIND:NAME text:NAME json:NAME encoding:ROW_ID close:KIND next prev trash:NAME "
       "copy:NAME set-root:PATH reset-root) | tracker STEP... (update:FOLDER:TARGET|-:LOADING "
-      "detach attach bounds:Y end) | tracker moves CURRENT TARGET | menus FILE... [--multi N]";
+      "detach attach bounds:Y end) | tracker moves CURRENT TARGET | menus FILE... [--multi N] | "
+      "drawer FILE... | gallery-walk STEP... (tap:NAME shift:NAME check:NAME mode all clear exit "
+      "format:FMT search:T send:batch|stitch|pdf card-send:NAME:batch|stitch|pdf trash:NAME)";
 
 int usage()
 {
@@ -346,10 +349,53 @@ int menus(const QStringList &args)
         }
         const QString &path = args.at(i);
         const DownloadItem item = itemFor(path, QFileInfo(path).isDir());
+        const auto kind = DownloadItemActions::rowKindButton(item);
         out.push_back({ { "name", utf8(item.name) },
             { "grid",
                 { { "quick", entryTitles(DownloadItemActions::quickActions(item)) },
-                    { "menu", entryTitles(DownloadItemActions::gridMenu(item, multi > 0, multi)) } } } });
+                    { "menu", entryTitles(DownloadItemActions::gridMenu(item, multi > 0, multi)) } } },
+            { "row",
+                { { "kind",
+                      kind ? Json { { "text", utf8(kind->text) }, { "tooltip", utf8(kind->tooltip) } }
+                           : Json(nullptr) },
+                    { "quick", entryTitles(DownloadItemActions::rowQuickActions()) },
+                    { "menu", entryTitles(DownloadItemActions::rowMenu(item, multi > 0, multi)) } } } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
+// --- the detail drawer ---
+
+// Per file, what the drawer shows once its load step ran: the card, its subtitle and buttons, the
+// snippet of a text file (15,000 bytes, 10 lines) and an image's thumbnail at 720.
+int drawer(const QStringList &args)
+{
+    Json out = Json::array();
+    for (const QString &path : args) {
+        DownloadItem item = itemFor(path, QFileInfo(path).isDir());
+        item.fileSize = QFileInfo(path).isDir() ? 0 : QFileInfo(path).size();
+        Json snippet = nullptr;
+        Json thumbnail = nullptr;
+        if (item.category == DownloadCategory::images) {
+            QObject context;
+            std::optional<QImage> result;
+            DownloadManagerService::loadThumbnail(
+                item.path(), 720, &context, [&result](const QImage &image) { result = image; });
+            while (!result)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!result->isNull())
+                thumbnail = { { "pixelWidth", result->width() }, { "pixelHeight", result->height() } };
+        } else if (!item.isDirectory && item.isTextFile()) {
+            snippet = utf8(DownloadItemActions::snippet(loadTextPreview(item.path(), 15000, std::nullopt).lines));
+        }
+        Json buttons = Json::array();
+        for (const QString &text : DownloadItemActions::drawerButtons(item))
+            buttons.push_back(utf8(text));
+        out.push_back({ { "name", utf8(item.name) },
+            { "card", utf8(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(item))) },
+            { "subtitle", utf8(DownloadItemActions::drawerSubtitle(item)) }, { "buttons", buttons },
+            { "snippet", snippet }, { "thumbnail", thumbnail } });
     }
     Probe::print(out);
     return 0;
@@ -609,6 +655,100 @@ int walk(const QStringList &steps)
     return 0;
 }
 
+// --- the image gallery's selection ---
+
+std::optional<DownloadItemAction> sendFor(const QString &name)
+{
+    if (name == QLatin1String("batch"))
+        return DownloadItemAction::sendToBatch;
+    if (name == QLatin1String("stitch"))
+        return DownloadItemAction::sendToStitch;
+    if (name == QLatin1String("pdf"))
+        return DownloadItemAction::sendToImageToPdf;
+    return std::nullopt;
+}
+
+Json urlNames(const QList<QUrl> &urls)
+{
+    Json out = Json::array();
+    for (const QUrl &url : urls)
+        out.push_back(utf8(nameOfUrl(url)));
+    return out;
+}
+
+int galleryWalk(const QStringList &steps)
+{
+    ProbeSession session({ DownloadsFeature::model(), PreviewsFeature::model() });
+    DownloadsViewModel &vm = session.viewModel<DownloadsViewModel>();
+    PreviewsViewModel &previews = session.viewModel<PreviewsViewModel>();
+    waitIdle(vm, &previews);
+    GallerySelection selection = DownloadGallery::newSelection();
+    auto find = [&vm](const QString &name) -> std::optional<DownloadItem> {
+        for (const DownloadItem &item : vm.downloadFiles()) {
+            if (item.name == name)
+                return item;
+        }
+        return std::nullopt;
+    };
+    Json out = Json::array();
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char(':'));
+        const QString verb = parts.first();
+        const QList<QUrl> shown = DownloadGallery::shownURLs(vm.galleryImageFiles());
+        Json sent = nullptr;
+        Json preview = nullptr;
+        std::optional<DownloadItem> item;
+        if (parts.size() > 1 && verb != QLatin1String("format") && verb != QLatin1String("search")
+            && verb != QLatin1String("send")) {
+            item = find(parts.at(1));
+            if (!item)
+                return Probe::fail(QStringLiteral("no entry named ") + parts.at(1));
+        }
+        if (verb == QLatin1String("tap") && item) {
+            if (DownloadGallery::tap(selection, item->url, false, shown)) {
+                vm.openPreview(*item, DownloadPreviewModal::galleryImage);
+                preview = utf8(item->name);
+            }
+        } else if (verb == QLatin1String("shift") && item) {
+            selection.selectRange(item->url, shown);
+        } else if (verb == QLatin1String("check") && item) {
+            selection.toggleFromCard(item->url, selection.isSelected(item->url));
+        } else if (verb == QLatin1String("mode")) {
+            selection.toggleSelectionMode();
+        } else if (verb == QLatin1String("all")) {
+            selection.toggleSelectAll(shown);
+        } else if (verb == QLatin1String("clear")) {
+            selection.cancelAllSelections();
+        } else if (verb == QLatin1String("exit")) {
+            selection.finishStitchHandOff();
+        } else if (verb == QLatin1String("format") && parts.size() > 1) {
+            vm.setDownloadGalleryImageFilter(parts.at(1));
+        } else if (verb == QLatin1String("search")) {
+            vm.setDownloadSearchText(parts.mid(1).join(QLatin1Char(':')));
+        } else if (verb == QLatin1String("send") && parts.size() > 1 && sendFor(parts.at(1))) {
+            sent = urlNames(DownloadGallery::send(selection, *sendFor(parts.at(1)), std::nullopt, false, shown));
+        } else if (verb == QLatin1String("card-send") && item && parts.size() > 2 && sendFor(parts.at(2))) {
+            sent = urlNames(DownloadGallery::send(
+                selection, *sendFor(parts.at(2)), item->url, selection.isSelected(item->url), shown));
+        } else if (verb == QLatin1String("trash") && item) {
+            vm.moveToTrash(*item);
+        } else {
+            return usage();
+        }
+        waitIdle(vm, &previews);
+        QList<QUrl> selected(selection.selectedURLs().cbegin(), selection.selectedURLs().cend());
+        std::sort(selected.begin(), selected.end(),
+            [](const QUrl &a, const QUrl &b) { return a.toString() < b.toString(); });
+        out.push_back({ { "step", utf8(step) }, { "shown", names(vm.galleryImageFiles()) },
+            { "mode", selection.isSelectionMode() }, { "selected", urlNames(selected) },
+            { "anchor",
+                selection.lastAnchorURL() ? Json(utf8(nameOfUrl(*selection.lastAnchorURL()))) : Json(nullptr) },
+            { "sent", sent }, { "preview", preview } });
+    }
+    Probe::print(out);
+    return 0;
+}
+
 const ProbeVerb kDownloads { "downloads", kUsage, [](const QStringList &args) {
                                 if (args.isEmpty())
                                     return usage();
@@ -636,6 +776,10 @@ const ProbeVerb kDownloads { "downloads", kUsage, [](const QStringList &args) {
                                     return tracker(rest);
                                 if (verb == QLatin1String("menus"))
                                     return menus(rest);
+                                if (verb == QLatin1String("drawer"))
+                                    return drawer(rest);
+                                if (verb == QLatin1String("gallery-walk"))
+                                    return galleryWalk(rest);
                                 return usage();
                             } };
 

@@ -1,8 +1,8 @@
-#include "features/memos/MemoGallerySelection.h"
-
-#include "features/memos/MemoGalleryLayout.h"
 #include "features/memos/MemoGalleryTexts.h"
 #include "features/memos/MemoImageListing.h"
+
+#include "core/GalleryLayout.h"
+#include "core/GallerySelection.h"
 
 #include <gtest/gtest.h>
 
@@ -38,26 +38,26 @@ QSet<QUrl> set(const QList<QUrl> &urls)
     return QSet<QUrl>(urls.begin(), urls.end());
 }
 
-TEST(MemoGallerySelectionTest, PlainClickOutsideTheModeOpensThePreviewAndSetsTheAnchor)
+TEST(GallerySelectionTest, PlainClickOutsideTheModeOpensThePreviewAndSetsTheAnchor)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     const QList<QUrl> shown = images(0, 9);
     EXPECT_EQ(
-        selection.handleTap(image(6), false, shown), MemoGallerySelection::TapOutcome::openPreview);
+        selection.handleTap(image(6), false, shown), GallerySelection::TapOutcome::openPreview);
     EXPECT_FALSE(selection.isSelectionMode());
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
     EXPECT_EQ(selection.lastAnchorURL(), image(6));
     // A Shift-click then reaches from the previewed image and turns the mode on.
     EXPECT_EQ(selection.handleTap(image(3), true, shown),
-        MemoGallerySelection::TapOutcome::selectionChanged);
+        GallerySelection::TapOutcome::selectionChanged);
     EXPECT_TRUE(selection.isSelectionMode());
     EXPECT_EQ(selection.selectedURLs(), set(images(3, 6)));
     EXPECT_EQ(selection.lastAnchorURL(), image(3));
 }
 
-TEST(MemoGallerySelectionTest, ShiftRangesReachFromTheAnchorAndKeepEarlierSelections)
+TEST(GallerySelectionTest, ShiftRangesReachFromTheAnchorAndKeepEarlierSelections)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     const QList<QUrl> shown = images(0, 9);
     // No anchor: only the clicked image, which becomes the anchor.
     selection.selectRange(image(7), shown);
@@ -73,9 +73,9 @@ TEST(MemoGallerySelectionTest, ShiftRangesReachFromTheAnchorAndKeepEarlierSelect
     EXPECT_EQ(selection.selectedURLs(), set(images(3, 9)));
 }
 
-TEST(MemoGallerySelectionTest, AnchorHiddenByTheFilterSelectsOnlyTheClickedImage)
+TEST(GallerySelectionTest, AnchorHiddenByTheFilterSelectsOnlyTheClickedImage)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     selection.selectRange(image(2), images(0, 9));
     const QList<QUrl> filtered { image(4), image(5), image(6) }; // image 2 filtered out
     selection.selectRange(image(6), filtered);
@@ -83,9 +83,9 @@ TEST(MemoGallerySelectionTest, AnchorHiddenByTheFilterSelectsOnlyTheClickedImage
     EXPECT_EQ(selection.lastAnchorURL(), image(6));
 }
 
-TEST(MemoGallerySelectionTest, HiddenSelectionsCountButAreNeverHandedOn)
+TEST(GallerySelectionTest, HiddenSelectionsCountButAreNeverHandedOn)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     for (int n : { 1, 4, 8 })
         selection.toggleFromCard(image(n), false);
     const QList<QUrl> filtered { image(0), image(1), image(2), image(4) }; // 8 hidden
@@ -105,9 +105,9 @@ TEST(MemoGallerySelectionTest, HiddenSelectionsCountButAreNeverHandedOn)
     EXPECT_TRUE(selection.selectedVisibleURLs(filtered).isEmpty());
 }
 
-TEST(MemoGallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
+TEST(GallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
 {
-    MemoGallerySelection selection;
+    GallerySelection selection;
     for (int n : { 5, 2, 7 })
         selection.toggleFromCard(image(n), false);
     const QList<QUrl> shown = images(0, 9);
@@ -116,15 +116,15 @@ TEST(MemoGallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
     EXPECT_EQ(selection.cardHandOffURLs(image(5), true, shown),
         (QList<QUrl> { image(2), image(5), image(7) }));
     EXPECT_EQ(selection.cardHandOffURLs(image(9), false, shown), QList<QUrl> { image(9) });
-    MemoGallerySelection single;
+    GallerySelection single;
     single.toggleFromCard(image(4), false);
     EXPECT_EQ(single.cardHandOffURLs(image(4), true, shown), QList<QUrl> { image(4) });
 }
 
-TEST(MemoGallerySelectionTest, ModeAnchorAndClearingRules)
+TEST(GallerySelectionTest, ModeAnchorAndClearingRules)
 {
     const QList<QUrl> shown = images(0, 5);
-    MemoGallerySelection selection;
+    GallerySelection selection;
     // The card's control outside the mode turns it on and anchors.
     selection.toggleFromCard(image(2), false);
     EXPECT_TRUE(selection.isSelectionMode());
@@ -137,7 +137,7 @@ TEST(MemoGallerySelectionTest, ModeAnchorAndClearingRules)
     // The preview entry in the mode toggles through the plain toggle, which clears the anchor
     // when nothing is left.
     EXPECT_EQ(selection.handleTap(image(3), false, shown),
-        MemoGallerySelection::TapOutcome::selectionChanged);
+        GallerySelection::TapOutcome::selectionChanged);
     EXPECT_EQ(selection.lastAnchorURL(), image(3));
     selection.handleTap(image(3), false, shown);
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
@@ -151,48 +151,48 @@ TEST(MemoGallerySelectionTest, ModeAnchorAndClearingRules)
     EXPECT_FALSE(selection.lastAnchorURL());
     selection.toggleFromCard(image(1), false);
     selection.finishStitchHandOff();
-    EXPECT_EQ(selection, MemoGallerySelection());
+    EXPECT_EQ(selection, GallerySelection());
     selection.toggleSelectionMode();
     selection.toggleFromCard(image(1), false);
     selection.toggleSelectionMode();
-    EXPECT_EQ(selection, MemoGallerySelection());
+    EXPECT_EQ(selection, GallerySelection());
 }
 
-TEST(MemoGallerySelectionTest, AdaptiveGridColumnsAndVisibleRows)
+TEST(GallerySelectionTest, AdaptiveGridColumnsAndVisibleRows)
 {
     // 1000 points: (968 + 14) / (140 + 14) = 6 columns sharing the width.
-    auto grid = MemoGalleryLayout::grid(1000, 140, 200, 2000);
+    auto grid = GalleryLayout::grid(1000, 140, 200, 2000);
     EXPECT_EQ(grid.columns, 6);
     EXPECT_NEAR(grid.columnWidth, (968 - 5 * 14) / 6.0, 1e-9);
     EXPECT_EQ(grid.rows, 334);
     EXPECT_DOUBLE_EQ(grid.contentHeight, 32 + 334 * 200 + 333 * 14);
     // At 260 a column is between 260 and 272 wide.
     for (qreal width : { 300.0, 600.0, 870.0, 1400.0 }) {
-        grid = MemoGalleryLayout::grid(width, 260, 330, 10);
+        grid = GalleryLayout::grid(width, 260, 330, 10);
         EXPECT_GE(grid.columnWidth, 260);
         EXPECT_LE(grid.columnWidth, 272);
     }
     // Capped columns are centred.
-    grid = MemoGalleryLayout::grid(600, 260, 330, 10);
+    grid = GalleryLayout::grid(600, 260, 330, 10);
     EXPECT_EQ(grid.columns, 2);
     EXPECT_DOUBLE_EQ(grid.columnWidth, 272);
     EXPECT_DOUBLE_EQ(grid.left, 16 + (568 - (2 * 272 + 14)) / 2.0);
-    EXPECT_DOUBLE_EQ(MemoGalleryLayout::cardRect(grid, 1).left(), grid.left + 272 + 14 + 6);
+    EXPECT_DOUBLE_EQ(GalleryLayout::cardRect(grid, 1).left(), grid.left + 272 + 14 + 6);
     // Only rows meeting the band need cards.
-    grid = MemoGalleryLayout::grid(1000, 140, 200, 2000);
-    EXPECT_EQ(MemoGalleryLayout::visibleRange(grid, 0, 700), std::make_pair(0, 24));
+    grid = GalleryLayout::grid(1000, 140, 200, 2000);
+    EXPECT_EQ(GalleryLayout::visibleRange(grid, 0, 700), std::make_pair(0, 24));
     EXPECT_EQ(
-        MemoGalleryLayout::visibleRange(grid, 214 * 100, 214 * 100 + 10), std::make_pair(594, 600));
-    EXPECT_EQ(MemoGalleryLayout::visibleRange(MemoGalleryLayout::grid(1000, 140, 200, 0), 0, 700),
+        GalleryLayout::visibleRange(grid, 214 * 100, 214 * 100 + 10), std::make_pair(594, 600));
+    EXPECT_EQ(GalleryLayout::visibleRange(GalleryLayout::grid(1000, 140, 200, 0), 0, 700),
         std::make_pair(0, 0));
 }
 
-TEST(MemoGallerySelectionTest, CardActionBarFitsEverySquare)
+TEST(GallerySelectionTest, CardActionBarFitsEverySquare)
 {
     // Whole buttons on every slider size, with five buttons (no memo) or six.
     for (int size = 110; size <= 260; size += 10) {
         for (int buttons : { 5, 6 }) {
-            const auto bar = MemoGalleryLayout::actionBar(buttons, size);
+            const auto bar = GalleryLayout::actionBar(buttons, size);
             EXPECT_LE(bar.width, size - 8) << size << " " << buttons;
             EXPECT_GE(bar.button, 12) << size << " " << buttons;
             EXPECT_DOUBLE_EQ(bar.width,
@@ -200,19 +200,19 @@ TEST(MemoGallerySelectionTest, CardActionBarFitsEverySquare)
         }
     }
     // The designed bar where it fits: 24-point buttons 6 apart.
-    const auto natural = MemoGalleryLayout::actionBar(6, 200);
+    const auto natural = GalleryLayout::actionBar(6, 200);
     EXPECT_DOUBLE_EQ(natural.button, 24);
     EXPECT_DOUBLE_EQ(natural.icon, 11);
     EXPECT_DOUBLE_EQ(natural.width, 190);
     EXPECT_DOUBLE_EQ(natural.height, 34);
-    EXPECT_DOUBLE_EQ(MemoGalleryLayout::actionBar(5, 170).button, 24);
+    EXPECT_DOUBLE_EQ(GalleryLayout::actionBar(5, 170).button, 24);
     // The default size: tighter, smaller buttons.
-    const auto compact = MemoGalleryLayout::actionBar(6, 140);
+    const auto compact = GalleryLayout::actionBar(6, 140);
     EXPECT_DOUBLE_EQ(compact.button, 18);
     EXPECT_DOUBLE_EQ(compact.spacing, 3);
 }
 
-TEST(MemoGallerySelectionTest, PreviewStepsWrapAroundTheShownList)
+TEST(GallerySelectionTest, PreviewStepsWrapAroundTheShownList)
 {
     QList<MemoImageItem> items;
     for (int n = 0; n < 3; ++n) {
@@ -241,7 +241,7 @@ TEST(MemoGallerySelectionTest, PreviewStepsWrapAroundTheShownList)
         EXPECT_EQ(MemoImageListing::stepped(c.list, c.current, c.delta), c.result) << c.name;
 }
 
-TEST(MemoGallerySelectionTest, CardAndHeaderTexts)
+TEST(GallerySelectionTest, CardAndHeaderTexts)
 {
     EXPECT_EQ(MemoGalleryTexts::formatChipLabel(QStringLiteral("ALL")), QStringLiteral("全部格式"));
     EXPECT_EQ(MemoGalleryTexts::formatChipLabel(QStringLiteral("WEBP")), QStringLiteral("WEBP"));

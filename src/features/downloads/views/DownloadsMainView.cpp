@@ -4,10 +4,11 @@
 #include "features/downloads/views/DownloadBreadcrumbBar.h"
 #include "features/downloads/views/DownloadCategoryFilterBar.h"
 #include "features/downloads/views/DownloadFileGridView.h"
+#include "features/downloads/views/DownloadImageGalleryView.h"
 #include "features/downloads/views/DownloadItemBinding.h"
 #include "features/downloads/views/DownloadListView.h"
+#include "features/downloads/views/DownloadSendBar.h"
 #include "features/downloads/views/DownloadToolbarView.h"
-#include "features/downloads/views/DownloadsLook.h"
 #include "state/KeloState.h"
 
 #include "core/Fonts.h"
@@ -19,17 +20,12 @@
 #include "core/ui/Painting.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
-
-constexpr int kBarShadow = 10;
-constexpr int kBarAnimationMs = 200;
 
 // The folder path of the status bar: a folder symbol and the path, cut in the middle.
 class StatusPath final : public QWidget
@@ -76,34 +72,6 @@ PaintedButton *textItem(std::function<Painting::Capsule()> look, QWidget *parent
     PaintedButton *item = PaintedButton::forCapsule(std::move(look), parent);
     item->setAttribute(Qt::WA_TransparentForMouseEvents);
     return item;
-}
-
-// The floating bar of the multi-selection: a black capsule at 85 % with its shadow.
-class SelectionBar final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF capsule
-            = QRectF(rect()).adjusted(kBarShadow, kBarShadow - 4, -kBarShadow, -kBarShadow - 4);
-        Painting::paintRoundedRect(painter, capsule, capsule.height() / 2,
-            Painting::withOpacity(Qt::black, 0.85), QColor(), 0,
-            { Painting::withOpacity(Qt::black, 0.35), 10, QPointF(0, 4) });
-    }
-};
-
-QWidget *barDivider(QWidget *parent)
-{
-    auto *line = new PaintedButton(QSize(1, 14), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.fillRect(rect, Painting::withOpacity(Qt::white, 0.3));
-    }, parent);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return line;
 }
 
 // A preview of the page's own that has no modal of its own yet: a card titled with the file's
@@ -185,8 +153,9 @@ QWidget *makeDownloadModeView(DownloadViewMode mode, KeloState &state, QWidget *
     switch (mode) {
     case DownloadViewMode::list:
         return new DownloadListView(state, parent);
-    case DownloadViewMode::grid:
     case DownloadViewMode::imageGallery:
+        return new DownloadImageGalleryView(state, parent);
+    case DownloadViewMode::grid:
         break;
     }
     return new DownloadFileGridView(state, parent);
@@ -282,95 +251,14 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
     column->addWidget(m_status);
 
     // The selection bar, floating over the content.
-    m_selectionBar = new SelectionBar(m_content);
-    m_selectionBar->setObjectName(QStringLiteral("downloadsSelectionBar"));
-    auto *barRow = new QHBoxLayout(m_selectionBar);
-    barRow->setContentsMargins(14 + kBarShadow, 8 + kBarShadow - 4, 14 + kBarShadow, 8 + kBarShadow + 4);
-    barRow->setSpacing(12);
-    m_selectionCount = textItem(
-        [this] {
-            Painting::Capsule look = Painting::textCapsule(
-                selectionCountText(), Painting::font(12, QFont::Bold), Qt::white);
-            look.symbol = QStringLiteral("checkmark.circle.fill");
-            look.symbolSize = 14;
-            look.symbolColor = Theme::accent();
-            look.spacing = 6;
-            look.padding = QMarginsF(4, 0, 0, 0);
-            return look;
-        },
-        m_selectionBar);
-    barRow->addWidget(m_selectionCount);
-    barRow->addWidget(barDivider(m_selectionBar));
-    struct Send
-    {
-        DownloadItemAction action;
-        const char *symbol;
-        const char *title;
-        const char *tooltip;
-        std::function<QColor()> fill;
-    };
-    const Send sends[] = {
-        { DownloadItemAction::sendToBatch, "square.grid.3x3.fill.square", "发往批量处理",
-            "将选中的图片发送到批量处理工坊（自动过滤不支持的文件格式）",
-            [] { return Painting::withOpacity(Qt::white, 0.18); } },
-        { DownloadItemAction::sendToStitch, "rectangle.split.2x2", "发往图片拼接",
-            "将选中的图片发送到多图拼接工坊（自动过滤不支持的文件格式）",
-            [] { return Theme::accent(); } },
-        { DownloadItemAction::sendToImageToPdf, "doc.richtext", "发往图片转PDF",
-            "将选中的图片发送到图片转PDF工具（自动过滤不支持的文件格式）",
-            [] { return Painting::withOpacity(DownloadsLook::systemPurple(), 0.85); } },
-    };
-    for (const Send &send : sends) {
-        const QString symbol = QString::fromUtf8(send.symbol);
-        const QString title = QString::fromUtf8(send.title);
-        PaintedButton *button = PaintedButton::forCapsule(
-            [symbol, title, fill = send.fill] {
-                Painting::Capsule look;
-                look.text = title;
-                look.font = Painting::font(12, QFont::DemiBold);
-                look.symbol = symbol;
-                look.symbolSize = 12;
-                look.spacing = 5;
-                look.padding = QMarginsF(10, 6, 10, 6);
-                look.radius = 6;
-                look.textColor = Qt::white;
-                look.fill = fill();
-                return look;
-            },
-            m_selectionBar);
-        button->setToolTip(QString::fromUtf8(send.tooltip));
-        connect(button, &QAbstractButton::clicked, this,
-            [this, action = send.action] { DownloadItemBinding::sendSelection(m_state, action); });
-        barRow->addWidget(button);
-        m_sendButtons.append(button);
-    }
-    barRow->addWidget(barDivider(m_selectionBar));
-    m_clearSelection = new PaintedButton(QSize(22, 22), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Painting::withOpacity(Qt::white, 0.15));
-        painter.drawEllipse(rect);
-        Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), QStringLiteral("xmark"),
-            Painting::withOpacity(Qt::white, 0.8), QFont::Bold);
-    }, m_selectionBar);
-    m_clearSelection->setToolTip(QStringLiteral("取消所有选中"));
-    connect(m_clearSelection, &QAbstractButton::clicked, this, [this] { m_viewModel.clearSelection(); });
-    barRow->addWidget(m_clearSelection);
-    m_selectionBar->hide();
-    m_barFade = new QGraphicsOpacityEffect(m_selectionBar);
-    m_barFade->setOpacity(0);
-    m_selectionBar->setGraphicsEffect(m_barFade);
-    m_barAnimation = new QVariantAnimation(this);
-    m_barAnimation->setDuration(kBarAnimationMs);
-    m_barAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_barProgress = value.toReal();
-        placeSelectionBar();
-    });
-    connect(m_barAnimation, &QVariantAnimation::finished, this, [this] {
-        if (m_barProgress <= 0)
-            m_selectionBar->hide();
-    });
+    const QString filtered = QStringLiteral("（自动过滤不支持的文件格式）");
+    m_selectionBar = new DownloadSendBar({ QStringLiteral("将选中的图片发送到批量处理工坊") + filtered,
+                                             QStringLiteral("将选中的图片发送到多图拼接工坊") + filtered,
+                                             QStringLiteral("将选中的图片发送到图片转PDF工具") + filtered },
+        m_content);
+    connect(m_selectionBar, &DownloadSendBar::sendRequested, this,
+        [this](DownloadItemAction send) { DownloadItemBinding::sendSelection(m_state, send); });
+    connect(m_selectionBar, &DownloadSendBar::clearRequested, this, [this] { m_viewModel.clearSelection(); });
 
     Painting::repaintOnThemeChange(this);
     connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadsMainView::refresh);
@@ -395,26 +283,22 @@ QString DownloadsMainView::statusSize() const
 
 QString DownloadsMainView::selectionCountText() const
 {
-    return QStringLiteral("已选 ") + QString::number(m_shownSelectionCount) + QStringLiteral(" 个文件");
+    return m_selectionBar->countText();
 }
 
 PaintedButton *DownloadsMainView::sendButton(DownloadItemAction action) const
 {
-    switch (action) {
-    case DownloadItemAction::sendToBatch:
-        return m_sendButtons.value(0);
-    case DownloadItemAction::sendToStitch:
-        return m_sendButtons.value(1);
-    case DownloadItemAction::sendToImageToPdf:
-        return m_sendButtons.value(2);
-    default:
-        return nullptr;
-    }
+    return m_selectionBar->button(action);
+}
+
+PaintedButton *DownloadsMainView::clearSelectionButton() const
+{
+    return m_selectionBar->clearButton();
 }
 
 bool DownloadsMainView::isSelectionBarShown() const
 {
-    return m_selectionBar->isVisible() && m_barProgress > 0;
+    return m_selectionBar->isShown();
 }
 
 QList<QWidget *> DownloadsMainView::previewLayers() const
@@ -454,42 +338,9 @@ void DownloadsMainView::updateSelectionBar()
     const int count = int(m_viewModel.selectedDownloadURLs().size());
     const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery && count > 0;
     // A bar on its way out keeps the count it showed.
-    if (show && count != m_shownSelectionCount) {
-        m_shownSelectionCount = count;
-        m_selectionCount->refresh();
-        m_selectionBar->adjustSize();
-    }
-    const qreal target = show ? 1.0 : 0.0;
-    const bool moving = m_barAnimation->state() == QAbstractAnimation::Running;
-    if (!moving && qFuzzyCompare(m_barProgress + 1, target + 1))
-        return placeSelectionBar();
-    if (moving && qFuzzyCompare(m_barAnimation->endValue().toReal() + 1, target + 1))
-        return;
     if (show)
-        m_selectionBar->show();
-    m_selectionBar->raise();
-    m_barAnimation->stop();
-    if (isVisible()) {
-        m_barAnimation->setStartValue(m_barProgress);
-        m_barAnimation->setEndValue(target);
-        m_barAnimation->start();
-    } else {
-        m_barProgress = target;
-        if (!show)
-            m_selectionBar->hide();
-        placeSelectionBar();
-    }
-}
-
-void DownloadsMainView::placeSelectionBar()
-{
-    const QSize size = m_selectionBar->sizeHint();
-    // The capsule rests 20 points above the content's bottom; hidden, it lies below it.
-    const int resting = m_content->height() - 20 - size.height() + kBarShadow + 4;
-    const int hidden = m_content->height();
-    const int top = int(std::lround(hidden + (resting - hidden) * m_barProgress));
-    m_selectionBar->setGeometry((m_content->width() - size.width()) / 2, top, size.width(), size.height());
-    m_barFade->setOpacity(m_barProgress);
+        m_selectionBar->setCountText(QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 个文件"));
+    m_selectionBar->setShown(show, isVisible());
 }
 
 void DownloadsMainView::updatePreviews()
@@ -531,5 +382,5 @@ void DownloadsMainView::resizeEvent(QResizeEvent *event)
         if (layer)
             layer->setGeometry(rect());
     }
-    placeSelectionBar();
+    m_selectionBar->place();
 }

@@ -11,8 +11,7 @@ class DownloadCategoryFilterBar;
 class DownloadToolbarView;
 class KeloState;
 class PaintedButton;
-class QGraphicsOpacityEffect;
-class QVariantAnimation;
+class DownloadSendBar;
 
 // The view of a view mode of the downloads page.
 QWidget *makeDownloadModeView(DownloadViewMode mode, KeloState &state, QWidget *parent);
@@ -32,7 +31,6 @@ public:
     DownloadCategoryFilterBar *categoryBar() const { return m_categories; }
     DownloadBreadcrumbBar *breadcrumbBar() const { return m_breadcrumb; }
     QWidget *modeView() const { return m_modeView; }
-    QWidget *selectionBar() const { return m_selectionBar; }
     bool isSelectionBarShown() const;
     // The texts of the status bar: the folder path (whole), the count and the size badge.
     QString statusPath() const;
@@ -41,7 +39,7 @@ public:
     PaintedButton *statusFileManagerButton() const { return m_statusOpen; }
     QString selectionCountText() const;
     PaintedButton *sendButton(DownloadItemAction action) const;
-    PaintedButton *clearSelectionButton() const { return m_clearSelection; }
+    PaintedButton *clearSelectionButton() const;
     // The preview layers shown, bottom to top.
     QList<QWidget *> previewLayers() const;
 
@@ -50,7 +48,6 @@ protected:
 
 private:
     void refresh();
-    void placeSelectionBar();
     void updateSelectionBar();
     void updatePreviews();
 
@@ -67,14 +64,7 @@ private:
     PaintedButton *m_statusCount = nullptr;
     PaintedButton *m_statusSize = nullptr;
     PaintedButton *m_statusOpen = nullptr;
-    QWidget *m_selectionBar = nullptr;
-    PaintedButton *m_selectionCount = nullptr;
-    QList<PaintedButton *> m_sendButtons;
-    PaintedButton *m_clearSelection = nullptr;
-    QVariantAnimation *m_barAnimation = nullptr;
-    QGraphicsOpacityEffect *m_barFade = nullptr;
-    qreal m_barProgress = 0;
-    int m_shownSelectionCount = 0;
+    DownloadSendBar *m_selectionBar = nullptr;
     QWidget *m_previewLayers[2] = { nullptr, nullptr };
     std::optional<DownloadItem> m_previewItems[2];
 };

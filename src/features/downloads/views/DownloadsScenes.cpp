@@ -1,6 +1,7 @@
 #include "features/downloads/views/DownloadsScenes.h"
 
 #include "features/downloads/DownloadsViewModel.h"
+#include "features/downloads/views/DownloadImageGalleryView.h"
 #include "state/KeloState.h"
 
 #include <QDateTime>
@@ -87,7 +88,7 @@ void writeSampleFiles(const QString &folder)
 QStringList names()
 {
     return { QStringLiteral("folder"), QStringLiteral("grid"), QStringLiteral("list"),
-        QStringLiteral("drawer-image") };
+        QStringLiteral("drawer-image"), QStringLiteral("gallery") };
 }
 
 void setUp(KeloState &state, const QString &name)
@@ -107,6 +108,10 @@ void setUp(KeloState &state, const QString &name)
         }
         return;
     }
+    if (name == QLatin1String("gallery")) {
+        vm.setDownloadViewMode(DownloadViewMode::imageGallery);
+        return;
+    }
     if (name == QLatin1String("grid")) {
         vm.setDownloadViewMode(DownloadViewMode::grid);
         int selected = 0;
@@ -116,6 +121,23 @@ void setUp(KeloState &state, const QString &name)
             vm.toggleMultiSelect(item.url);
             ++selected;
         }
+    }
+}
+
+void setUpPage(QWidget *page, const QString &name)
+{
+    if (name != QLatin1String("gallery") || !page)
+        return;
+    auto *gallery = page->findChild<DownloadImageGalleryView *>();
+    if (!gallery)
+        return;
+    // Two of the images selected through the gallery's own selection: the bar shows.
+    int selected = 0;
+    for (const DownloadItem &item : gallery->grid()->items()) {
+        if (selected == 2)
+            break;
+        gallery->toggleFromCard(item, false);
+        ++selected;
     }
 }
 

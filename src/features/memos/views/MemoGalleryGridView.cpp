@@ -1,8 +1,8 @@
 #include "features/memos/views/MemoGalleryGridView.h"
 
+#include "core/GallerySelection.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
-#include "features/memos/MemoGallerySelection.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -14,7 +14,7 @@ constexpr int kMaxIdleCards = 24;
 
 } // namespace
 
-MemoGalleryGridView::MemoGalleryGridView(const MemoGallerySelection &selection, QWidget *parent)
+MemoGalleryGridView::MemoGalleryGridView(const GallerySelection &selection, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_selection(selection)
 {
@@ -31,9 +31,9 @@ MemoGalleryGridView::MemoGalleryGridView(const MemoGallerySelection &selection, 
 
 MemoGalleryGridView::~MemoGalleryGridView() = default;
 
-MemoGalleryLayout::Grid MemoGalleryGridView::grid() const
+GalleryLayout::Grid MemoGalleryGridView::grid() const
 {
-    return MemoGalleryLayout::grid(viewport()->width(), m_thumbnailSize,
+    return GalleryLayout::grid(viewport()->width(), m_thumbnailSize,
         MemoImageGalleryCard::cardHeight(m_thumbnailSize), int(m_items.size()));
 }
 
@@ -49,8 +49,8 @@ void MemoGalleryGridView::setThumbnailSize(qreal size)
     if (qFuzzyCompare(size, m_thumbnailSize))
         return;
     // Keep the first visible row near the top across the change.
-    const MemoGalleryLayout::Grid before = grid();
-    const auto [first, last] = MemoGalleryLayout::visibleRange(
+    const GalleryLayout::Grid before = grid();
+    const auto [first, last] = GalleryLayout::visibleRange(
         before, verticalScrollBar()->value(), verticalScrollBar()->value() + 1);
     Q_UNUSED(last);
     m_thumbnailSize = size;
@@ -70,14 +70,14 @@ void MemoGalleryGridView::scrollToItem(int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    const MemoGalleryLayout::Grid g = grid();
+    const GalleryLayout::Grid g = grid();
     verticalScrollBar()->setValue(
-        int(MemoGalleryLayout::cardRect(g, index).top() - MemoGalleryLayout::kPadding));
+        int(GalleryLayout::cardRect(g, index).top() - GalleryLayout::kPadding));
 }
 
 void MemoGalleryGridView::updateScrollRange()
 {
-    const MemoGalleryLayout::Grid g = grid();
+    const GalleryLayout::Grid g = grid();
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, qCeil(g.contentHeight) - viewport()->height()));
 }
@@ -124,11 +124,11 @@ void MemoGalleryGridView::applyState(MemoImageGalleryCard *card, const MemoImage
 
 void MemoGalleryGridView::layoutCards()
 {
-    const MemoGalleryLayout::Grid g = grid();
+    const GalleryLayout::Grid g = grid();
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
     // A screen's worth above and below is built ahead, so scrolling shows ready cards.
-    const auto [first, last] = MemoGalleryLayout::visibleRange(g, top - height, top + 2 * height);
+    const auto [first, last] = GalleryLayout::visibleRange(g, top - height, top + 2 * height);
 
     QHash<QString, MemoImageGalleryCard *> kept;
     for (int i = first; i < last; ++i) {
@@ -151,7 +151,7 @@ void MemoGalleryGridView::layoutCards()
         if (!card)
             card = takeCard();
         applyState(card, item);
-        const QRectF rect = MemoGalleryLayout::cardRect(g, i);
+        const QRectF rect = GalleryLayout::cardRect(g, i);
         card->move(qRound(rect.left()) - margin, qRound(rect.top()) - top - margin);
         card->show();
         m_cards.insert(item.id, card);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
-#include "features/memos/MemoGalleryLayout.h"
 #include "features/memos/views/MemoImageGalleryCard.h"
+
+#include "core/GalleryLayout.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
 
-class MemoGallerySelection;
+class GallerySelection;
 
 // The scrolling grid of the image gallery. Only the cards of the rows on screen (and a screen's
 // worth around them) exist; cards are reused as rows scroll by, and a card keeps its widget
@@ -19,7 +20,7 @@ class MemoGalleryGridView final : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    explicit MemoGalleryGridView(const MemoGallerySelection &selection, QWidget *parent = nullptr);
+    explicit MemoGalleryGridView(const GallerySelection &selection, QWidget *parent = nullptr);
     ~MemoGalleryGridView() override;
 
     void setItems(const QList<MemoImageItem> &items);
@@ -29,7 +30,7 @@ public:
     // Re-reads the selection into the built cards.
     void selectionChanged();
 
-    MemoGalleryLayout::Grid grid() const;
+    GalleryLayout::Grid grid() const;
     QList<MemoImageGalleryCard *> builtCards() const;
     MemoImageGalleryCard *cardFor(const QString &itemId) const;
     void scrollToItem(int index);
@@ -49,7 +50,7 @@ private:
     MemoImageGalleryCard *takeCard();
     void applyState(MemoImageGalleryCard *card, const MemoImageItem &item);
 
-    const MemoGallerySelection &m_selection;
+    const GallerySelection &m_selection;
     QList<MemoImageItem> m_items;
     qreal m_thumbnailSize = 140;
     QHash<QString, MemoImageGalleryCard *> m_cards; // by item id

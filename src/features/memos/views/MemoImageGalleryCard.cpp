@@ -1,12 +1,13 @@
 #include "features/memos/views/MemoImageGalleryCard.h"
 
+#include "features/memos/MemoGalleryTexts.h"
+
 #include "core/ByteCountText.h"
 #include "core/Fonts.h"
+#include "core/GalleryLayout.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/Painting.h"
-#include "features/memos/MemoGalleryLayout.h"
-#include "features/memos/MemoGalleryTexts.h"
 #include "platform/Symbols.h"
 
 #include <QApplication>
@@ -228,8 +229,8 @@ QRectF MemoImageGalleryCard::actionBarRect() const
     const qsizetype count = actionBarActions().size();
     if (count == 0)
         return {};
-    const MemoGalleryLayout::ActionBar metrics
-        = MemoGalleryLayout::actionBar(int(count), m_cardSize);
+    const GalleryLayout::ActionBar metrics
+        = GalleryLayout::actionBar(int(count), m_cardSize);
     const QRectF square = squareRect();
     const qreal slide = (1 - m_hoverProgress) * 12;
     return QRectF(square.center().x() - metrics.width / 2,
@@ -239,8 +240,8 @@ QRectF MemoImageGalleryCard::actionBarRect() const
 QRectF MemoImageGalleryCard::actionButtonRect(int position) const
 {
     const QRectF bar = actionBarRect();
-    const MemoGalleryLayout::ActionBar metrics
-        = MemoGalleryLayout::actionBar(int(actionBarActions().size()), m_cardSize);
+    const GalleryLayout::ActionBar metrics
+        = GalleryLayout::actionBar(int(actionBarActions().size()), m_cardSize);
     return QRectF(
         bar.left() + metrics.horizontalPadding + position * (metrics.button + metrics.spacing),
         bar.top() + metrics.verticalPadding, metrics.button, metrics.button);
@@ -475,7 +476,7 @@ void MemoImageGalleryCard::paintSquare(QPainter &painter)
         Painting::paintRoundedRect(painter, bar, bar.height() / 2,
             Painting::withOpacity(Qt::black, 0.75), QColor(), 0,
             { Painting::withOpacity(Qt::black, 0.35), 5, QPointF(0, 2) });
-        const qreal icon = MemoGalleryLayout::actionBar(int(actions.size()), m_cardSize).icon;
+        const qreal icon = GalleryLayout::actionBar(int(actions.size()), m_cardSize).icon;
         for (int i = 0; i < actions.size(); ++i) {
             const QRectF button = actionButtonRect(i);
             painter.setPen(Qt::NoPen);

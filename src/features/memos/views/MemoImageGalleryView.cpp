@@ -737,7 +737,7 @@ void MemoImageGalleryView::handleCardAction(
     switch (action) {
     case Action::tap:
         if (m_selection.handleTap(item.url, shiftHeld(), shownURLs())
-            == MemoGallerySelection::TapOutcome::openPreview) {
+            == GallerySelection::TapOutcome::openPreview) {
             m_viewModel.setPreviewingImageURL(item.url);
             m_viewModel.setImagePreviewModalOpen(true);
         }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "features/memos/KeloMemo.h"
-#include "features/memos/MemoGallerySelection.h"
 #include "features/memos/views/MemoImageGalleryCard.h"
+
+#include "core/GallerySelection.h"
 #include "platform/CoalescedWork.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ public:
 
     void refresh();
 
-    const MemoGallerySelection &selection() const { return m_selection; }
+    const GallerySelection &selection() const { return m_selection; }
     // The images shown now (the filtered list), in grid order.
     const QList<MemoImageItem> &shownItems() const { return m_shown; }
     QList<QUrl> shownURLs() const;
@@ -96,7 +97,7 @@ private:
     KeloState &m_state;
     MemosViewModel &m_viewModel;
     MemoImageListing &m_images;
-    MemoGallerySelection m_selection;
+    GallerySelection m_selection;
     QList<MemoImageItem> m_shown;
 
     QList<MemoCapsuleButton *> m_chips;

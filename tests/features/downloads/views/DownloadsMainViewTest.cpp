@@ -8,11 +8,14 @@
 #include "features/downloads/views/DownloadBreadcrumbBar.h"
 #include "features/downloads/views/DownloadCategoryFilterBar.h"
 #include "features/downloads/views/DownloadDetailDrawerView.h"
+#include "features/downloads/DownloadGallery.h"
 #include "features/downloads/views/DownloadFileGridView.h"
+#include "features/downloads/views/DownloadImageGalleryView.h"
 #include "features/downloads/views/DownloadItemRow.h"
 #include "features/downloads/views/DownloadListView.h"
 #include "features/downloads/views/DownloadToolbarView.h"
 #include "features/downloads/views/FileGridCard.h"
+#include "features/downloads/views/ImageGalleryCard.h"
 
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -684,4 +688,113 @@ TEST_F(DownloadsPage, ListBuildsOnlyTheRowsNearTheViewport)
     TestSupport::settle();
     auto *list = qobject_cast<DownloadListView *>(page->modeView());
     EXPECT_TRUE(list->rows()->rowFor(many.at(19999).id));
+}
+
+TEST_F(DownloadsPage, GalleryTransitions)
+{
+    listings->folders[kRoot] = { entry(kRoot, QStringLiteral("1.png"), false, 10, 10),
+        entry(kRoot, QStringLiteral("2.jpeg"), false, 10, 20), entry(kRoot, QStringLiteral("3.png"), false, 10, 30),
+        entry(kRoot, QStringLiteral("notes.txt"), false, 10, 40) };
+    vm().loadDownloads();
+    settle();
+    vm().setDownloadViewMode(DownloadViewMode::imageGallery);
+    auto page = shownPage();
+    auto *gallery = qobject_cast<DownloadImageGalleryView *>(page->modeView());
+    ASSERT_TRUE(gallery);
+    const GallerySelection &selection = gallery->selection();
+    EXPECT_EQ(gallery->countText(), QStringLiteral("共 3 张图片"));
+    EXPECT_FALSE(gallery->selectAllButton()->isVisible());
+    // The page's own selection bar stays away in the gallery.
+    EXPECT_FALSE(page->isSelectionBarShown());
+
+    // Off: a plain click opens the preview and moves no anchor.
+    gallery->tap(item(QStringLiteral("1.png")), false);
+    EXPECT_TRUE(vm().isGalleryImagePreviewOpen());
+    EXPECT_FALSE(selection.lastAnchorURL());
+    vm().setPreviewOpen(DownloadPreviewModal::galleryImage, false);
+    // Off: a checkbox turns the mode on with that image as the anchor.
+    gallery->toggleFromCard(item(QStringLiteral("3.png")), false);
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_EQ(selection.lastAnchorURL(), item(QStringLiteral("3.png")).url);
+    TestSupport::settle();
+    EXPECT_TRUE(gallery->isBarShown());
+    EXPECT_EQ(gallery->barCountText(), QStringLiteral("已选 1 张"));
+    // On: Shift adds the range from the anchor.
+    gallery->shiftSelect(item(QStringLiteral("1.png")));
+    EXPECT_EQ(selection.selectedCount(), 3);
+    EXPECT_EQ(gallery->selectAllText(), QStringLiteral("取消全选"));
+    // On: a click toggles; the only selected image clicked leaves the mode on.
+    gallery->tap(item(QStringLiteral("2.jpeg")), false);
+    EXPECT_EQ(selection.selectedCount(), 2);
+    EXPECT_EQ(gallery->selectAllText(), QStringLiteral("全选 (3)"));
+    gallery->barClearButton()->click();
+    EXPECT_EQ(selection.selectedCount(), 0);
+    EXPECT_TRUE(selection.isSelectionMode());
+    gallery->selectAllButton()->click();
+    EXPECT_EQ(selection.selectedCount(), 3);
+    // A send to the batch keeps the selection; to the stitching studio it ends it.
+    gallery->sendFromBar(DownloadItemAction::sendToBatch);
+    EXPECT_EQ(selection.selectedCount(), 3);
+    gallery->perform(DownloadItemAction::sendToStitch, item(QStringLiteral("1.png")), true);
+    EXPECT_FALSE(selection.isSelectionMode());
+    EXPECT_EQ(selection.selectedCount(), 0);
+    TestSupport::settle();
+    EXPECT_FALSE(gallery->isBarShown());
+    // Off: Shift turns the mode on with only that image.
+    gallery->shiftSelect(item(QStringLiteral("2.jpeg")));
+    EXPECT_TRUE(selection.isSelectionMode());
+    EXPECT_EQ(selection.selectedCount(), 1);
+    gallery->modeButton()->click();
+    EXPECT_FALSE(selection.isSelectionMode());
+    EXPECT_EQ(selection.selectedCount(), 0);
+    EXPECT_FALSE(selection.lastAnchorURL());
+}
+
+TEST_F(DownloadsPage, GalleryFormatsSizeLoadingAndEmptyStates)
+{
+    vm().setDownloadViewMode(DownloadViewMode::imageGallery);
+    auto page = shownPage();
+    auto *gallery = qobject_cast<DownloadImageGalleryView *>(page->modeView());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->grid()->items().size(), 2);
+    gallery->formatChip(QStringLiteral("GIF"))->click();
+    EXPECT_EQ(vm().downloadGalleryImageFilter(), QStringLiteral("GIF"));
+    EXPECT_TRUE(gallery->isEmptyShown());
+    EXPECT_TRUE(gallery->resetButton()->isVisible());
+    gallery->resetButton()->click();
+    EXPECT_EQ(vm().downloadGalleryImageFilter(), QStringLiteral("ALL"));
+    EXPECT_FALSE(gallery->isEmptyShown());
+    // The slider writes the size in steps of 10 from 110 to 260; cards ask for at least 720 px.
+    gallery->sizeSlider()->setValue(26);
+    EXPECT_EQ(vm().downloadThumbnailSize(), 260);
+    gallery->sizeSlider()->setValue(5);
+    EXPECT_EQ(vm().downloadThumbnailSize(), 110);
+    TestSupport::settle();
+    for (ImageGalleryCard *card : gallery->grid()->builtCards())
+        EXPECT_EQ(card->requestedEdge(), 720);
+    EXPECT_EQ(DownloadGallery::thumbnailEdge(300), 900);
+    vm().loadDownloads();
+    EXPECT_TRUE(gallery->isLoadingShown());
+    settle();
+    EXPECT_FALSE(gallery->isLoadingShown());
+}
+
+TEST_F(DownloadsPage, GalleryCardMenusAndLooks)
+{
+    EXPECT_EQ(DownloadGallery::cardMenu(true, 3).first().title, QStringLiteral("发往批量处理 (3 张)"));
+    EXPECT_EQ(DownloadGallery::cardMenu(true, 1).first().title, QStringLiteral("发往批量处理"));
+    EXPECT_EQ(DownloadGallery::cardMenu(false, 3).first().title, QStringLiteral("发往批量处理"));
+    EXPECT_EQ(DownloadGallery::cardMenu(false, 0).size(), 12);
+    vm().setDownloadViewMode(DownloadViewMode::imageGallery);
+    auto page = shownPage();
+    auto *gallery = qobject_cast<DownloadImageGalleryView *>(page->modeView());
+    ImageGalleryCard *card = gallery->grid()->cardFor(item(QStringLiteral("a.png")).id);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->showsCheckbox());
+    card->setHovered(true);
+    EXPECT_TRUE(card->showsCheckbox());
+    EXPECT_TRUE(card->showsHoverBar());
+    gallery->toggleFromCard(card->item(), false);
+    EXPECT_TRUE(card->state().isSelected);
+    EXPECT_FALSE(card->showsHoverBar());
 }

@@ -516,7 +516,7 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     viewModel->setMemoSubViewMode(MemoSubViewMode::stream);
     TestSupport::settle();
     gallery = openGallery();
-    EXPECT_EQ(gallery->selection(), MemoGallerySelection());
+    EXPECT_EQ(gallery->selection(), GallerySelection());
 }
 
 TEST_F(MemosPageViewTest, CardClickOpensThePreviewThatStepsThroughTheFilteredList)

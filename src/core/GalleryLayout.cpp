@@ -1,9 +1,9 @@
-#include "features/memos/MemoGalleryLayout.h"
+#include "core/GalleryLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace MemoGalleryLayout {
+namespace GalleryLayout {
 
 Grid grid(qreal viewportWidth, qreal thumbnailSize, qreal cardHeight, int count)
 {
@@ -70,4 +70,4 @@ ActionBar actionBar(int buttons, qreal cardSize)
     return bar;
 }
 
-} // namespace MemoGalleryLayout
+} // namespace GalleryLayout

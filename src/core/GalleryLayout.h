@@ -7,7 +7,7 @@
 // The adaptive grid of the image gallery: as many columns of at least the thumbnail size as the
 // width allows, each widened up to 12 points more, 14 points apart, 16 points of padding. Pure
 // geometry, so only the rows on screen need cards.
-namespace MemoGalleryLayout {
+namespace GalleryLayout {
 
 constexpr qreal kPadding = 16;
 constexpr qreal kColumnSpacing = 14;
@@ -50,4 +50,4 @@ struct ActionBar
 };
 ActionBar actionBar(int buttons, qreal cardSize);
 
-} // namespace MemoGalleryLayout
+} // namespace GalleryLayout

@@ -1,6 +1,6 @@
-#include "features/memos/MemoGallerySelection.h"
+#include "core/GallerySelection.h"
 
-MemoGallerySelection::TapOutcome MemoGallerySelection::handleTap(
+GallerySelection::TapOutcome GallerySelection::handleTap(
     const QUrl &url, bool shiftHeld, const QList<QUrl> &shown)
 {
     if (shiftHeld) {
@@ -8,14 +8,15 @@ MemoGallerySelection::TapOutcome MemoGallerySelection::handleTap(
         return TapOutcome::selectionChanged;
     }
     if (!m_isSelectionMode) {
-        m_lastAnchorURL = url;
+        if (m_previewTap == PreviewTap::movesAnchor)
+            m_lastAnchorURL = url;
         return TapOutcome::openPreview;
     }
     toggleSelection(url);
     return TapOutcome::selectionChanged;
 }
 
-void MemoGallerySelection::toggleSelection(const QUrl &url)
+void GallerySelection::toggleSelection(const QUrl &url)
 {
     if (m_selectedURLs.remove(url)) {
         if (m_selectedURLs.isEmpty())
@@ -26,7 +27,7 @@ void MemoGallerySelection::toggleSelection(const QUrl &url)
     m_lastAnchorURL = url;
 }
 
-void MemoGallerySelection::selectRange(const QUrl &url, const QList<QUrl> &shown)
+void GallerySelection::selectRange(const QUrl &url, const QList<QUrl> &shown)
 {
     m_isSelectionMode = true;
     const qsizetype clicked = shown.indexOf(url);
@@ -40,7 +41,7 @@ void MemoGallerySelection::selectRange(const QUrl &url, const QList<QUrl> &shown
     m_lastAnchorURL = url;
 }
 
-void MemoGallerySelection::toggleFromCard(const QUrl &url, bool wasSelected)
+void GallerySelection::toggleFromCard(const QUrl &url, bool wasSelected)
 {
     if (wasSelected) {
         m_selectedURLs.remove(url);
@@ -51,7 +52,7 @@ void MemoGallerySelection::toggleFromCard(const QUrl &url, bool wasSelected)
     m_lastAnchorURL = url;
 }
 
-bool MemoGallerySelection::isAllSelected(const QList<QUrl> &shown) const
+bool GallerySelection::isAllSelected(const QList<QUrl> &shown) const
 {
     if (shown.isEmpty())
         return false;
@@ -62,7 +63,7 @@ bool MemoGallerySelection::isAllSelected(const QList<QUrl> &shown) const
     return true;
 }
 
-void MemoGallerySelection::toggleSelectAll(const QList<QUrl> &shown)
+void GallerySelection::toggleSelectAll(const QList<QUrl> &shown)
 {
     if (isAllSelected(shown))
         m_selectedURLs.clear();
@@ -70,7 +71,7 @@ void MemoGallerySelection::toggleSelectAll(const QList<QUrl> &shown)
         m_selectedURLs = QSet<QUrl>(shown.begin(), shown.end());
 }
 
-void MemoGallerySelection::toggleSelectionMode()
+void GallerySelection::toggleSelectionMode()
 {
     m_isSelectionMode = !m_isSelectionMode;
     if (!m_isSelectionMode) {
@@ -79,20 +80,20 @@ void MemoGallerySelection::toggleSelectionMode()
     }
 }
 
-void MemoGallerySelection::cancelAllSelections()
+void GallerySelection::cancelAllSelections()
 {
     m_selectedURLs.clear();
     m_lastAnchorURL.reset();
 }
 
-void MemoGallerySelection::finishStitchHandOff()
+void GallerySelection::finishStitchHandOff()
 {
     m_selectedURLs.clear();
     m_isSelectionMode = false;
     m_lastAnchorURL.reset();
 }
 
-QList<QUrl> MemoGallerySelection::selectedVisibleURLs(const QList<QUrl> &shown) const
+QList<QUrl> GallerySelection::selectedVisibleURLs(const QList<QUrl> &shown) const
 {
     QList<QUrl> urls;
     for (const QUrl &url : shown) {
@@ -102,12 +103,12 @@ QList<QUrl> MemoGallerySelection::selectedVisibleURLs(const QList<QUrl> &shown) 
     return urls;
 }
 
-bool MemoGallerySelection::cardTakesSelection(bool cardSelected) const
+bool GallerySelection::cardTakesSelection(bool cardSelected) const
 {
     return cardSelected && m_selectedURLs.size() >= 2;
 }
 
-QList<QUrl> MemoGallerySelection::cardHandOffURLs(
+QList<QUrl> GallerySelection::cardHandOffURLs(
     const QUrl &url, bool cardSelected, const QList<QUrl> &shown) const
 {
     if (cardTakesSelection(cardSelected))

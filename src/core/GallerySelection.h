@@ -6,13 +6,21 @@
 
 #include <optional>
 
-// The image gallery's multiple selection: the mode, the selected images (by file URL) and the
-// anchor of Shift ranges. The selection is never pruned when the filter changes, so it may hold
+// The multiple selection of an image gallery (the memos' and the downloads'): the mode, the
+// selected images (by file URL) and the anchor of Shift ranges. The selection is never pruned when the filter changes, so it may hold
 // images the grid does not show now; those count, but are never handed on. Operations that
 // depend on what is shown take the shown list (the filtered gallery in grid order).
-class MemoGallerySelection
+class GallerySelection
 {
 public:
+    // Whether a plain click that opens the preview also makes the image the anchor of the next
+    // Shift range (the memo gallery's way) or leaves the anchor where it was (the downloads').
+    enum class PreviewTap { movesAnchor, keepsAnchor };
+
+    explicit GallerySelection(PreviewTap previewTap = PreviewTap::movesAnchor)
+        : m_previewTap(previewTap)
+    { }
+
     bool isSelectionMode() const { return m_isSelectionMode; }
     const QSet<QUrl> &selectedURLs() const { return m_selectedURLs; }
     const std::optional<QUrl> &lastAnchorURL() const { return m_lastAnchorURL; }
@@ -21,8 +29,8 @@ public:
 
     enum class TapOutcome { openPreview, selectionChanged };
     // A click that reached the gallery (outside the selection mode, or the preview entry of a
-    // card): Shift extends the range; outside the mode the image becomes the anchor and its
-    // preview opens; in the mode the image is toggled.
+    // card): Shift extends the range; outside the mode its preview opens (and the image becomes
+    // the anchor, by PreviewTap); in the mode the image is toggled.
     TapOutcome handleTap(const QUrl &url, bool shiftHeld, const QList<QUrl> &shown);
     // Adds or removes; the anchor follows an added image and is cleared when nothing is left.
     void toggleSelection(const QUrl &url);
@@ -50,9 +58,10 @@ public:
     // The files a card's batch, stitch or PDF entry hands on.
     QList<QUrl> cardHandOffURLs(const QUrl &url, bool cardSelected, const QList<QUrl> &shown) const;
 
-    bool operator==(const MemoGallerySelection &) const = default;
+    bool operator==(const GallerySelection &) const = default;
 
 private:
+    PreviewTap m_previewTap = PreviewTap::movesAnchor;
     bool m_isSelectionMode = false;
     QSet<QUrl> m_selectedURLs;
     std::optional<QUrl> m_lastAnchorURL;
