@@ -7,6 +7,7 @@
 #include "core/Fonts.h"
 #include "core/GalleryLayout.h"
 #include "core/Theme.h"
+#include "core/ui/GalleryCardPainting.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
 
@@ -265,32 +266,18 @@ void ImageGalleryCard::paintEvent(QPaintEvent *)
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, extension);
     }
-    if (showsCheckbox()) {
-        const QRectF box = checkboxRect();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_state.isSelected ? QColor(Qt::white) : Painting::withOpacity(Qt::black, 0.45));
-        painter.drawEllipse(box.adjusted(2, 2, -2, -2));
-        Painting::paintSymbol(painter, box,
-            m_state.isSelected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-            m_state.isSelected ? Theme::accent() : QColor(Qt::white), QFont::Bold);
-    }
+    if (showsCheckbox())
+        GalleryCardPainting::paintSelectionControl(painter, checkboxRect(), 16, m_state.isSelected);
     if (showsHoverBar()) {
         const GalleryLayout::ActionBar bar = GalleryLayout::actionBar(5, m_state.cardSize);
         const QRectF first = hoverButtonRect(0);
         const QRectF capsule(first.left() - bar.horizontalPadding, first.top() - bar.verticalPadding, bar.width,
             bar.height);
-        Painting::paintRoundedRect(painter, capsule, capsule.height() / 2, Painting::withOpacity(Qt::black, 0.75),
-            QColor(), 0, { Painting::withOpacity(Qt::black, 0.35), 5, QPointF(0, 2) });
+        GalleryCardPainting::paintActionBar(painter, capsule);
         const QList<DownloadActionEntry> buttons = DownloadGallery::cardHoverBar();
-        for (int i = 0; i < buttons.size(); ++i) {
-            const QRectF button = hoverButtonRect(i);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Painting::withOpacity(Qt::white, 0.18));
-            painter.drawEllipse(button);
-            const qreal inset = (bar.button - bar.icon) / 2;
-            Painting::paintSymbol(painter, button.adjusted(inset, inset, -inset, -inset), buttons.at(i).symbol,
-                buttons.at(i).isDestructive ? DownloadsLook::systemRed() : QColor(Qt::white), QFont::Bold);
-        }
+        for (int i = 0; i < buttons.size(); ++i)
+            GalleryCardPainting::paintActionButton(painter, hoverButtonRect(i), buttons.at(i).symbol, bar.icon,
+                buttons.at(i).isDestructive ? DownloadsLook::systemRed() : QColor(Qt::white));
     }
     painter.restore();
     painter.setBrush(Qt::NoBrush);

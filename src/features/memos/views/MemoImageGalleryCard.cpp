@@ -7,6 +7,7 @@
 #include "core/GalleryLayout.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
+#include "core/ui/GalleryCardPainting.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
 
@@ -454,38 +455,19 @@ void MemoImageGalleryCard::paintSquare(QPainter &painter)
         QRectF(square.left() + 6, square.top() + 6 + (row - badgeSize.height()) / 2,
             badgeSize.width(), badgeSize.height()),
         badge);
-    if (isSelectionControlShown()) {
-        const QRectF control = selectionControlRect();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_isSelected ? QColor(Qt::white) : Painting::withOpacity(Qt::black, 0.45));
-        painter.drawEllipse(control.adjusted(1, 1, -1, -1));
-        const QRectF icon(control.center().x() - kSelectionControl / 2,
-            control.center().y() - kSelectionControl / 2, kSelectionControl, kSelectionControl);
-        if (m_isSelected)
-            Painting::paintSymbol(painter, icon, QStringLiteral("checkmark.circle.fill"),
-                Theme::accent(), QFont::Bold);
-        else
-            Painting::paintSymbol(painter, icon, QStringLiteral("circle"), Qt::white, QFont::Bold);
-    }
+    if (isSelectionControlShown())
+        GalleryCardPainting::paintSelectionControl(
+            painter, selectionControlRect(), kSelectionControl, m_isSelected);
 
     // The action bar, fading and sliding in from the bottom edge.
     const QList<Action> actions = actionBarActions();
     if (!actions.isEmpty() && m_hoverProgress > 0) {
         painter.setOpacity(m_hoverProgress);
-        const QRectF bar = actionBarRect();
-        Painting::paintRoundedRect(painter, bar, bar.height() / 2,
-            Painting::withOpacity(Qt::black, 0.75), QColor(), 0,
-            { Painting::withOpacity(Qt::black, 0.35), 5, QPointF(0, 2) });
+        GalleryCardPainting::paintActionBar(painter, actionBarRect());
         const qreal icon = GalleryLayout::actionBar(int(actions.size()), m_cardSize).icon;
-        for (int i = 0; i < actions.size(); ++i) {
-            const QRectF button = actionButtonRect(i);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Painting::withOpacity(Qt::white, 0.18));
-            painter.drawEllipse(button);
-            const qreal inset = (button.width() - icon) / 2;
-            Painting::paintSymbol(painter, button.adjusted(inset, inset, -inset, -inset),
-                QString::fromUtf8(barButton(actions.at(i))->symbol), Qt::white, QFont::Bold);
-        }
+        for (int i = 0; i < actions.size(); ++i)
+            GalleryCardPainting::paintActionButton(painter, actionButtonRect(i),
+                QString::fromUtf8(barButton(actions.at(i))->symbol), icon);
         painter.setOpacity(1);
     }
     painter.restore();
