@@ -294,6 +294,174 @@ TEST_F(CanvasGestures, DraggingPastTheEdgeStoresPointsOutsideTheImage)
     EXPECT_EQ(vm.annotations().first().endPoint, QPointF(900, 660));
 }
 
+// Opens the editor for a new text at a view point and types.
+void typeNewText(AnnotationCanvasController &canvas, ImageToolsViewModel &vm, QPointF at,
+    const QString &text, EditorToolType tool = EditorToolType::text)
+{
+    vm.setActiveTool(tool);
+    canvas.handleDragChanged(at, at);
+    canvas.handleDragEnded(at);
+    canvas.setTempText(text);
+}
+
+TEST_F(CanvasGestures, CommittingTrimsTheTextCreatesItSelectedAndSwitchesToSelect)
+{
+    canvas.appear();
+    vm.assignFontSize(18);
+    typeNewText(canvas, vm, QPointF(50, 40), QStringLiteral("  词  "));
+    canvas.commitTextEditing();
+    ASSERT_EQ(vm.annotations().size(), 1);
+    const AnnotationElement &text = vm.annotations().first();
+    EXPECT_EQ(text.text, QStringLiteral("词"));
+    EXPECT_EQ(text.startPoint, QPointF(100, 80));
+    EXPECT_EQ(text.endPoint, text.startPoint);
+    EXPECT_DOUBLE_EQ(text.fontSize, 36); // 18 points at scale 0.5
+    EXPECT_EQ(vm.selectedAnnotationId(), text.id);
+    EXPECT_EQ(vm.activeTool(), EditorToolType::select);
+    EXPECT_FALSE(canvas.isEditingText());
+    EXPECT_TRUE(canvas.tempText().isEmpty());
+
+    typeNewText(canvas, vm, QPointF(10, 10), QStringLiteral("第一行\n\n第三行\n\n"),
+        EditorToolType::textBox);
+    canvas.commitTextEditing();
+    EXPECT_EQ(vm.annotations().last().text, QStringLiteral("第一行\n\n第三行"));
+
+    typeNewText(canvas, vm, QPointF(10, 10), QStringLiteral(" \n\t "));
+    canvas.commitTextEditing();
+    EXPECT_EQ(vm.annotations().size(), 2);
+    EXPECT_EQ(vm.activeTool(), EditorToolType::text);
+    EXPECT_FALSE(canvas.isEditingText());
+}
+
+TEST_F(CanvasGestures, ANewTextBoxTakesItsDraggedBoxUnchangedAndCancelLeavesNothing)
+{
+    typeNewText(canvas, vm, QPointF(10, 10), QString(), EditorToolType::textBox);
+    canvas.cancelTextEditing();
+    vm.setActiveTool(EditorToolType::textBox);
+    canvas.handleDragChanged(QPointF(10, 10), QPointF(10, 10));
+    canvas.handleDragChanged(QPointF(110, 70), QPointF(10, 10));
+    canvas.handleDragEnded(QPointF(110, 70));
+    canvas.cancelTextEditing();
+    EXPECT_TRUE(vm.annotations().isEmpty());
+    EXPECT_FALSE(canvas.pendingTextBoxRect());
+
+    vm.setActiveTool(EditorToolType::textBox);
+    canvas.handleDragChanged(QPointF(10, 10), QPointF(10, 10));
+    canvas.handleDragChanged(QPointF(110, 70), QPointF(10, 10));
+    canvas.handleDragEnded(QPointF(110, 70));
+    canvas.setTempText(QStringLiteral("框"));
+    canvas.commitTextEditing();
+    ASSERT_EQ(vm.annotations().size(), 1);
+    EXPECT_EQ(vm.annotations().first().startPoint, QPointF(20, 20));
+    EXPECT_EQ(vm.annotations().first().endPoint, QPointF(220, 140));
+}
+
+TEST_F(CanvasGestures, EditorSizesFollowTheStyleOrTheEditedElement)
+{
+    struct Case
+    {
+        qreal styleSize;
+        QString label;
+    };
+    vm.setActiveTool(EditorToolType::text);
+    for (const Case &c : { Case { 18, QStringLiteral("(18pt)") }, Case { 30, QStringLiteral("(30pt)") },
+             Case { 17.9, QStringLiteral("(17pt)") } }) {
+        vm.assignFontSize(c.styleSize);
+        typeNewText(canvas, vm, QPointF(10, 10), QString());
+        EXPECT_DOUBLE_EQ(canvas.textEditorFontSize(canvas.displayScale()), c.styleSize);
+        EXPECT_EQ(canvas.editorSizeLabel(), c.label);
+        canvas.cancelTextEditing();
+    }
+
+    AnnotationElement text;
+    text.tool = EditorToolType::text;
+    text.text = QStringLiteral("旧");
+    text.fontSize = 40;
+    vm.addAnnotation(text);
+    canvas.setDisplayedSize(QSizeF(200, 150)); // scale 0.25
+    canvas.beginTextEditing(text);
+    EXPECT_DOUBLE_EQ(canvas.textEditorFontSize(0.25), 10);
+    EXPECT_EQ(canvas.editorSizeLabel(), QStringLiteral("(10pt)"));
+    EXPECT_DOUBLE_EQ(canvas.textEditorFontSize(0.3), 12);
+    EXPECT_EQ(canvas.editorTitle(), QStringLiteral("编辑文本"));
+    EXPECT_EQ(canvas.editorKeyHint(), QStringLiteral("↩确认 · Esc取消"));
+    EXPECT_EQ(canvas.editorCommitTitle(), QStringLiteral("完成 (Enter)"));
+    canvas.cancelTextEditing();
+    AnnotationElement small = text;
+    small.id = QUuid::createUuid();
+    small.fontSize = 20;
+    vm.addAnnotation(small);
+    canvas.beginTextEditing(small);
+    EXPECT_DOUBLE_EQ(canvas.textEditorFontSize(0.3), 10); // 6 raised to 10
+    canvas.cancelTextEditing();
+
+    AnnotationElement box = text;
+    box.id = QUuid::createUuid();
+    box.tool = EditorToolType::textBox;
+    box.endPoint = QPointF(400, 300);
+    vm.addAnnotation(box);
+    canvas.beginTextEditing(box);
+    EXPECT_EQ(canvas.editorTitle(), QStringLiteral("编辑文字框"));
+    EXPECT_EQ(canvas.editorKeyHint(), QStringLiteral("↩换行 · Ctrl+↩完成"));
+    EXPECT_EQ(canvas.editorCommitTitle(), QStringLiteral("完成 (Ctrl+Enter)"));
+    EXPECT_EQ(canvas.editorPanelWidth(), 300);
+}
+
+TEST_F(CanvasGestures, AnEditedTextIsWrittenIntoItsOwnAnnotationWhateverIsSelected)
+{
+    AnnotationElement first;
+    first.tool = EditorToolType::text;
+    first.text = QStringLiteral("一");
+    AnnotationElement second = first;
+    second.id = QUuid::createUuid();
+    second.text = QStringLiteral("二");
+    AnnotationElement shape;
+    shape.tool = EditorToolType::rectangle;
+    vm.addAnnotation(first);
+    vm.addAnnotation(second);
+    vm.addAnnotation(shape);
+
+    canvas.beginTextEditing(first);
+    EXPECT_EQ(canvas.tempText(), QStringLiteral("一"));
+    vm.selectAnnotation(second.id);
+    canvas.setTempText(QStringLiteral("改"));
+    const int steps = vm.undoStack().size();
+    canvas.commitTextEditing();
+    EXPECT_EQ(vm.annotations().at(0).text, QStringLiteral("改"));
+    EXPECT_EQ(vm.annotations().at(1).text, QStringLiteral("二"));
+    EXPECT_EQ(vm.undoStack().size(), steps + 1);
+    EXPECT_EQ(vm.selectedAnnotationId(), second.id);
+
+    // Cleared text keeps the old one; a vanished annotation closes the editor unchanged.
+    canvas.beginTextEditing(vm.annotations().at(1));
+    canvas.setTempText(QStringLiteral("  "));
+    canvas.commitTextEditing();
+    EXPECT_EQ(vm.annotations().at(1).text, QStringLiteral("二"));
+    canvas.beginTextEditing(vm.annotations().at(1));
+    vm.selectAnnotation(vm.annotations().at(1).id);
+    vm.deleteSelectedAnnotation();
+    vm.selectAnnotation(vm.annotations().at(0).id);
+    canvas.setTempText(QStringLiteral("新"));
+    canvas.commitTextEditing();
+    EXPECT_FALSE(canvas.isEditingText());
+    EXPECT_EQ(vm.annotations().at(0).text, QStringLiteral("改"));
+}
+
+TEST(CanvasEditorPanel, StaysInsideTheCanvas)
+{
+    ImageToolsViewModel vm;
+    AnnotationCanvasController canvas(vm, QSizeF(1000, 1000), QSizeF(1000, 600));
+    vm.setActiveTool(EditorToolType::textBox);
+    canvas.handleDragChanged(QPointF(500, 560), QPointF(500, 560));
+    canvas.handleDragEnded(QPointF(500, 560));
+    EXPECT_EQ(canvas.editorPanelCenter(), QPointF(610, 545));
+    canvas.cancelTextEditing();
+    vm.setActiveTool(EditorToolType::text);
+    canvas.handleDragChanged(QPointF(3, 3), QPointF(3, 3));
+    canvas.handleDragEnded(QPointF(3, 3));
+    EXPECT_EQ(canvas.editorPanelCenter(), QPointF(135, 55));
+}
+
 TEST(CanvasToolbarPosition, SitsAboveOrBelowTheTopEdgeAndStaysInside)
 {
     const QSizeF image(1000, 1000);

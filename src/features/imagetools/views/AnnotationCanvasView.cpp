@@ -5,6 +5,7 @@
 #include "features/imagetools/AnnotationToolbarModel.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 #include "features/imagetools/views/AnnotationFloatingToolbar.h"
+#include "features/imagetools/views/AnnotationPopovers.h"
 #include "features/imagetools/views/AnnotationTextEditorPanel.h"
 
 #include "core/ui/Painting.h"
@@ -76,12 +77,13 @@ void AnnotationCanvasView::placeOverlays()
     if (toolbarCentre && m_viewModel) {
         m_toolbar->setItems(AnnotationToolbarModel::items(
             *m_viewModel->selectedAnnotation(), m_controller->displayScale()));
-        m_toolbar->centreOn(*toolbarCentre);
+        m_toolbar->centreOn(*toolbarCentre, m_controller->displayedSize().width());
         m_toolbar->show();
         m_toolbar->raise();
     } else {
         m_toolbar->hide();
     }
+    placePopovers(toolbarCentre.has_value());
     m_editorPanel->sync();
     if (m_controller->isEditingText()) {
         m_editorPanel->centreOn(m_controller->editorPanelCenter());
@@ -95,9 +97,100 @@ void AnnotationCanvasView::placeOverlays()
     }
 }
 
+namespace {
+
+using PopoverKind = AnnotationPopover::Kind;
+
+bool isShowing(const AnnotationCanvasController &c, PopoverKind kind)
+{
+    switch (kind) {
+    case PopoverKind::border:
+        return c.isShowingBorderSettingsPopover();
+    case PopoverKind::font:
+        return c.isShowingFontSettingsPopover();
+    case PopoverKind::censor:
+        return c.isShowingCensorColorPopover();
+    case PopoverKind::background:
+        return c.isShowingBgSettingsPopover();
+    }
+    return false;
+}
+
+void setShowing(AnnotationCanvasController &c, PopoverKind kind, bool shown)
+{
+    switch (kind) {
+    case PopoverKind::border:
+        c.setShowingBorderSettingsPopover(shown);
+        break;
+    case PopoverKind::font:
+        c.setShowingFontSettingsPopover(shown);
+        break;
+    case PopoverKind::censor:
+        c.setShowingCensorColorPopover(shown);
+        break;
+    case PopoverKind::background:
+        c.setShowingBgSettingsPopover(shown);
+        break;
+    }
+}
+
+// The toolbar control a popover hangs from: the font popover always from the size button.
+AnnotationToolbarItem::Kind anchorOf(PopoverKind kind)
+{
+    switch (kind) {
+    case PopoverKind::border:
+        return AnnotationToolbarItem::Kind::borderFill;
+    case PopoverKind::font:
+        return AnnotationToolbarItem::Kind::fontSize;
+    case PopoverKind::censor:
+        return AnnotationToolbarItem::Kind::censorColor;
+    case PopoverKind::background:
+        return AnnotationToolbarItem::Kind::textBackground;
+    }
+    return AnnotationToolbarItem::Kind::label;
+}
+
+constexpr PopoverKind kPopoverKinds[]
+    = { PopoverKind::border, PopoverKind::font, PopoverKind::censor, PopoverKind::background };
+
+} // namespace
+
+AnnotationPopover *AnnotationCanvasView::popover(AnnotationPopover::Kind kind) const
+{
+    return m_popovers[int(kind)];
+}
+
+void AnnotationCanvasView::placePopovers(bool toolbarShown)
+{
+    const auto selected = m_viewModel ? m_viewModel->selectedAnnotation() : std::nullopt;
+    for (PopoverKind kind : kPopoverKinds) {
+        QPointer<AnnotationPopover> &popover = m_popovers[int(kind)];
+        QWidget *anchor = m_toolbar->control(anchorOf(kind));
+        const bool wanted = toolbarShown && selected && anchor && isShowing(*m_controller, kind);
+        if (!wanted) {
+            if (popover && popover->isVisible())
+                popover->hide();
+            continue;
+        }
+        if (!popover) {
+            popover = AnnotationPopover::make(kind, this);
+            connect(popover, &AnnotationPopover::actionRequested, this,
+                [this](const CanvasAction &action) { m_controller->perform(action); });
+            connect(popover, &Popover::closed, this,
+                [this, kind] { setShowing(*m_controller, kind, false); });
+        }
+        popover->setElement(*selected, m_controller->displayScale());
+        if (!popover->isVisible())
+            popover->showFor(anchor);
+        popover->adjustSize();
+    }
+}
+
 void AnnotationCanvasView::perform(const CanvasAction &action, QWidget *)
 {
     m_controller->perform(action);
+    // A popover opens or closes at once, not a turn later, so the click that asked is its presenter.
+    placePopovers(m_controller->isToolbarVisible());
 }
 
 void AnnotationCanvasView::paintEvent(QPaintEvent *)

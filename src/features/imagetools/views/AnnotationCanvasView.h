@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/imagetools/views/AnnotationPopovers.h"
+
 #include "platform/CoalescedWork.h"
 
 #include <QPointF>
@@ -36,6 +38,8 @@ public:
     AnnotationCanvasController &controller() const { return *m_controller; }
     AnnotationFloatingToolbar *toolbar() const { return m_toolbar; }
     AnnotationTextEditorPanel *textEditorPanel() const { return m_editorPanel; }
+    // The popover of that kind, once it was first opened.
+    AnnotationPopover *popover(AnnotationPopover::Kind kind) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,11 +59,13 @@ private:
     void refresh();
     void placeOverlays();
     void perform(const CanvasAction &action, QWidget *control);
+    void placePopovers(bool toolbarShown);
 
     QPointer<ImageToolsViewModel> m_viewModel;
     AnnotationCanvasController *m_controller;
     AnnotationFloatingToolbar *m_toolbar = nullptr;
     AnnotationTextEditorPanel *m_editorPanel = nullptr;
+    QPointer<AnnotationPopover> m_popovers[4];
     std::optional<QPointF> m_pressPosition;
     bool m_appeared = false;
     CoalescedWork m_refresh;

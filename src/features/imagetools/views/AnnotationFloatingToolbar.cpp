@@ -337,12 +337,15 @@ QWidget *AnnotationFloatingToolbar::makeControl(int index)
     return button;
 }
 
-void AnnotationFloatingToolbar::centreOn(QPointF point)
+void AnnotationFloatingToolbar::centreOn(QPointF point, qreal boundsWidth)
 {
     const QMarginsF shadow = Painting::shadowMargins(kShadow);
     const QSizeF card = QSizeF(size()) - QSizeF(shadow.left() + shadow.right(), shadow.top() + shadow.bottom());
-    move(int(std::round(point.x() - card.width() / 2 - shadow.left())),
-        int(std::round(point.y() - card.height() / 2 - shadow.top())));
+    qreal left = point.x() - card.width() / 2;
+    // A bar wider than the room the position keeps for it is pulled back inside the canvas.
+    if (card.width() <= boundsWidth)
+        left = std::clamp(left, 0.0, boundsWidth - card.width());
+    move(int(std::round(left - shadow.left())), int(std::round(point.y() - card.height() / 2 - shadow.top())));
 }
 
 void AnnotationFloatingToolbar::paintEvent(QPaintEvent *)

@@ -24,8 +24,9 @@ public:
     const QList<AnnotationToolbarItem> &items() const { return m_items; }
     // The control of that kind, if the bar shows one.
     QWidget *control(AnnotationToolbarItem::Kind kind) const;
-    // Places the bar's card (without its shadow room) centred on a point of the parent.
-    void centreOn(QPointF point);
+    // Places the bar's card (without its shadow room) centred on a point of the parent, moved
+    // sideways as far as needed to stay within 0...boundsWidth when it is narrower than that.
+    void centreOn(QPointF point, qreal boundsWidth);
 
 signals:
     void actionRequested(const CanvasAction &action, QWidget *control);

@@ -7,11 +7,15 @@
 #include "features/imagetools/views/AnnotationTextEditorPanel.h"
 
 #include "core/Theme.h"
+#include "features/imagetools/views/AnnotationPopovers.h"
+#include "support/Paths.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +155,45 @@ protected:
         return s;
     }
 
+    // The stage with an open popover drawn where it floats (it is a window of its own), on a
+    // margin that leaves room for it below the stage.
+    void shootWithPopover(QWidget *host, QWidget *popover, const QString &name)
+    {
+        for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+            TestSupport::useAppearance(mode);
+            TestSupport::settle();
+            const QPoint offset = popover->mapToGlobal(QPoint()) - host->mapToGlobal(QPoint());
+            const QRect area = QRect(QPoint(), host->size()).united(QRect(offset, popover->size()));
+            QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Theme::panelBackground());
+            QPainter p(&image);
+            p.drawPixmap(-area.topLeft(), host->grab());
+            p.drawPixmap(offset - area.topLeft(), popover->grab());
+            p.end();
+            QDir().mkpath(TestSupport::buildPath(QStringLiteral("screenshots")));
+            image.save(TestSupport::buildPath(QStringLiteral("screenshots/") + name
+                + (mode == AppearanceMode::dark ? QStringLiteral("-dark") : QString())
+                + QStringLiteral(".png")));
+        }
+        TestSupport::useAppearance(AppearanceMode::light);
+    }
+
+    // Selects the element at that index and opens the popover of that toolbar control.
+    AnnotationPopover *openPopover(Stage &s, int index, AnnotationToolbarItem::Kind control,
+        AnnotationPopover::Kind kind)
+    {
+        vm.selectAnnotation(vm.annotations().at(index).id);
+        EXPECT_TRUE(TestSupport::settle());
+        QWidget *button = s.canvas->toolbar()->control(control);
+        EXPECT_TRUE(button);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        AnnotationPopover *popover = s.canvas->popover(kind);
+        EXPECT_TRUE(popover && popover->isVisible());
+        return popover;
+    }
+
     void shoot(QWidget *widget, const QString &name)
     {
         for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
@@ -278,6 +321,51 @@ TEST_F(CanvasView, TheTextBoxEditorTakesLineBreaksAndCommitsWithCtrlReturnOrCanc
     QTest::keyClick(panel->boxField(), Qt::Key_Escape);
     EXPECT_EQ(vm.annotations().first().text, QStringLiteral("第一行\n第二行"));
     EXPECT_FALSE(s.canvas->controller().isEditingText());
+}
+
+TEST_F(CanvasView, EachPopoverShowsTheSelectedElementAndRestylesIt)
+{
+    using Kind = AnnotationToolbarItem::Kind;
+    using Popover = AnnotationPopover::Kind;
+    addOneOfEachKind();
+    Stage s = stage();
+
+    // Border and fill of the rectangle (index 4).
+    AnnotationPopover *border = openPopover(s, 4, Kind::borderFill, Popover::border);
+    ASSERT_TRUE(border);
+    EXPECT_TRUE(s.canvas->controller().isShowingBorderSettingsPopover());
+    shootWithPopover(s.host.get(), border, QStringLiteral("annotation-canvas-border-popover"));
+    QTest::mouseClick(border->button(QStringLiteral("虚线")), Qt::LeftButton);
+    EXPECT_EQ(vm.selectedAnnotation()->borderLineStyle, BorderLineStyle::dashed);
+    QTest::mouseClick(border->button(QStringLiteral("8.0")), Qt::LeftButton);
+    EXPECT_EQ(vm.selectedAnnotation()->strokeWidth, 8);
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(border->isVisible()); // the popover stays while the element changes
+    border->hide();
+    EXPECT_FALSE(s.canvas->controller().isShowingBorderSettingsPopover());
+
+    // The censor bar (index 2).
+    AnnotationPopover *censor = openPopover(s, 2, Kind::censorColor, Popover::censor);
+    ASSERT_TRUE(censor);
+    shootWithPopover(s.host.get(), censor, QStringLiteral("annotation-canvas-censor-popover"));
+    QTest::mouseClick(censor->button(QStringLiteral("纯白遮条 (白底无痕涂改)")), Qt::LeftButton);
+    EXPECT_EQ(vm.selectedAnnotation()->strokeColor, QColor(Qt::white));
+    censor->hide();
+
+    // The text (index 8): font and plate.
+    AnnotationPopover *font = openPopover(s, 8, Kind::fontSize, Popover::font);
+    ASSERT_TRUE(font);
+    shootWithPopover(s.host.get(), font, QStringLiteral("annotation-canvas-font-popover"));
+    QTest::mouseClick(font->button(QStringLiteral("36")), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(vm.selectedAnnotation()->fontSize, 72); // 36 points at scale 0.5
+    font->hide();
+    AnnotationPopover *plate = openPopover(s, 8, Kind::textBackground, Popover::background);
+    ASSERT_TRUE(plate);
+    shootWithPopover(s.host.get(), plate, QStringLiteral("annotation-canvas-background-popover"));
+    QTest::mouseClick(plate->button(QStringLiteral("85% 深色")), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(vm.selectedAnnotation()->textBackgroundOpacity, 0.85);
+    plate->hide();
+    EXPECT_FALSE(s.canvas->controller().isShowingBgSettingsPopover());
 }
 
 } // namespace
