@@ -122,7 +122,8 @@ void JsonPreviewSession::apply(JsonDocumentModel::LoadResult result)
     m_tables = std::move(result.tables);
     m_selectedTableIndex = 0;
     m_parseErrorMessage.reset();
-    JsonDocumentModel::expandToDepth(*m_document->root, 2);
+    // A new tree opens its levels 0 and 1 as it is built (expanding it to depth 2 here would walk
+    // every node on the main thread for nothing); the rows are the expanded ones only.
     refreshRows();
 }
 

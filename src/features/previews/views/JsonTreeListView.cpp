@@ -145,7 +145,7 @@ JsonTreeListView::Fill JsonTreeListView::fillOf(qsizetype row) const
 {
     const JsonFlattenedRow &line = m_session.flattenedRows().at(size_t(row));
     const JsonViewerNode *selected = m_session.selectedNode();
-    if (selected && selected->index == line.node->index && selected == line.node)
+    if (selected == line.node)
         return Fill::selected;
     if (line.isMatched)
         return Fill::matched;
