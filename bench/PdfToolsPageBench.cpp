@@ -34,7 +34,8 @@ void fill(PdfToolsViewModel &vm, PdfToolTab tab, int count)
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("文档_%1.pdf").arg(i);
         const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/") + name);
-        pdfs.append({ QUuid::createUuid(), url, name, 10 + i % 40, 100'000 + i * 1'337, thumbnail(i) });
+        pdfs.append(
+            { QUuid::createUuid(), url, name, 10 + i % 40, 100'000 + i * 1'337, thumbnail(i) });
         images.append({ QUuid::createUuid(), url, QStringLiteral("照片_%1.jpg").arg(i),
             QSizeF(1200 + i, 800), 200'000 + i * 911, thumbnail(i) });
     }

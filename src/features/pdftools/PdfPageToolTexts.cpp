@@ -87,7 +87,8 @@ RunButton runButton(Page page, const RunState &state)
         button.symbol = QStringLiteral("square.and.arrow.down.fill");
         break;
     case Page::watermark:
-        button.title = state.busy ? QStringLiteral("正在生成中...") : QStringLiteral("保存安全处理后的 PDF");
+        button.title
+            = state.busy ? QStringLiteral("正在生成中...") : QStringLiteral("保存安全处理后的 PDF");
         button.enabled = state.hasSource && !state.busy;
         button.symbol = QStringLiteral("checkmark.circle.fill");
         break;
@@ -162,7 +163,8 @@ QString imageModeDescription(PdfImageMode mode)
 {
     return mode == PdfImageMode::separateImages
         ? QStringLiteral("按顺序生成包含每页独立原图的图片序列")
-        : QStringLiteral("所有页面将自上而下对齐拼接为单张超长高清图，非常适合微信、朋友圈或微博发布");
+        : QStringLiteral(
+            "所有页面将自上而下对齐拼接为单张超长高清图，非常适合微信、朋友圈或微博发布");
 }
 
 QString imageModeRunTitle(PdfImageMode mode)
@@ -209,6 +211,21 @@ QString watermarkColorName(WatermarkColor color)
         return QStringLiteral("品牌橙");
     }
     return QString();
+}
+
+QColor watermarkColorValue(WatermarkColor color)
+{
+    switch (color) {
+    case WatermarkColor::gray:
+        return QColor(0x80, 0x80, 0x80);
+    case WatermarkColor::red:
+        return QColor(0xD3, 0x2F, 0x2F);
+    case WatermarkColor::blue:
+        return QColor(0x19, 0x76, 0xD2);
+    case WatermarkColor::orange:
+        return QColor(0xD9, 0x7B, 0x29);
+    }
+    return QColor(0x80, 0x80, 0x80);
 }
 
 const QList<std::pair<QString, int>> &pageRotationEntries()

@@ -2,6 +2,7 @@
 
 #include "features/pdftools/PdfToolRecords.h"
 
+#include <QColor>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -59,6 +60,9 @@ QString renderScaleName(PdfRenderScale scale);
 // The watermark options' menu entries, in menu order.
 QString watermarkLayoutName(WatermarkLayout layout);
 QString watermarkColorName(WatermarkColor color);
+// The watermark's colour at full strength, as the sketch shows it (the run's colours are the
+// processing service's, in the PDF module the sketch does not load).
+QColor watermarkColorValue(WatermarkColor color);
 // The page rotation menu: (text, degrees stored).
 const QList<std::pair<QString, int>> &pageRotationEntries();
 

@@ -62,7 +62,8 @@ TEST(PdfPageToolTextsTest, PdfToImageAndWatermarkRunWithASourceWhileIdle)
     state.mode = PdfImageMode::stitchedLongImage;
     EXPECT_TRUE(runButton(Page::pdfToImage, state).enabled);
     EXPECT_EQ(runButton(Page::pdfToImage, state).title, QStringLiteral("导出无缝长图"));
-    EXPECT_EQ(runButton(Page::pdfToImage, state).symbol, QStringLiteral("square.and.arrow.down.fill"));
+    EXPECT_EQ(
+        runButton(Page::pdfToImage, state).symbol, QStringLiteral("square.and.arrow.down.fill"));
     EXPECT_EQ(runButton(Page::watermark, state).title, QStringLiteral("保存安全处理后的 PDF"));
     EXPECT_EQ(runButton(Page::watermark, state).symbol, QStringLiteral("checkmark.circle.fill"));
     state.busy = true;

@@ -22,8 +22,8 @@ PdfListToolView::Texts imageTexts()
     texts.badgeUnit = QStringLiteral("张");
     texts.addSymbol = QStringLiteral("photo.badge.plus");
     texts.addText = QStringLiteral("添加图片...");
-    texts.dropZone = { QStringLiteral("doc.badge.plus"), QStringLiteral("拖拽多张图片到这里合成 PDF"),
-        QStringLiteral("松开鼠标立即导入"),
+    texts.dropZone = { QStringLiteral("doc.badge.plus"),
+        QStringLiteral("拖拽多张图片到这里合成 PDF"), QStringLiteral("松开鼠标立即导入"),
         QStringLiteral("支持 JPG / PNG / HEIC / WebP 等格式，将按次序合成标准 PDF 文档"),
         QStringLiteral("选取本地图片文件") };
     texts.optionsTitle = QStringLiteral("合成参数配置");
@@ -75,17 +75,22 @@ ImageToPdfView::ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     addSection(QStringLiteral("aspectratio"), QStringLiteral("页面尺寸标准"),
         { m_pageSize, m_pageSizeDescription });
     m_figures = new PdfFiguresBox(nullptr);
-    addSection(QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合成统计"), { m_figures });
-    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"), { new PdfExportLocationBox(nullptr) });
+    addSection(
+        QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合成统计"), { m_figures });
+    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"),
+        { new PdfExportLocationBox(nullptr) });
     sections()->addStretch(1);
-    connect(m_pageSize, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-        for (PdfPageSizeOption option : PdfToolEnums::allCases<PdfPageSizeOption>()) {
-            if (pageSizeLabel(option) == label)
-                m_viewModel.setImageToPdfPageSize(option);
-        }
-    });
-    connect(runButton(), &QAbstractButton::clicked, this, [this] { m_viewModel.createPdfFromImages(); });
-    connect(&m_viewModel, &PdfToolsViewModel::imageToPdfChanged, this, [this] { requestRefresh(); });
+    connect(
+        m_pageSize, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
+            for (PdfPageSizeOption option : PdfToolEnums::allCases<PdfPageSizeOption>()) {
+                if (pageSizeLabel(option) == label)
+                    m_viewModel.setImageToPdfPageSize(option);
+            }
+        });
+    connect(runButton(), &QAbstractButton::clicked, this,
+        [this] { m_viewModel.createPdfFromImages(); });
+    connect(
+        &m_viewModel, &PdfToolsViewModel::imageToPdfChanged, this, [this] { requestRefresh(); });
     refresh();
 }
 
@@ -178,13 +183,13 @@ void ImageToPdfView::refreshOptions()
     m_pageSize->setCurrent(pageSizeLabel(size));
     m_pageSizeDescription->setText(pageSizeDescription(size));
     const qsizetype count = m_viewModel.imageToPdfItems().size();
-    m_figures->setRows({ { QStringLiteral("包含图片 / 页数"), QString::number(count) + QStringLiteral(" 页"),
-        PdfToolPieces::Tint::accent } });
+    m_figures->setRows({ { QStringLiteral("包含图片 / 页数"),
+        QString::number(count) + QStringLiteral(" 页"), PdfToolPieces::Tint::accent } });
     const bool busy = m_viewModel.isCreatingPdfFromImages();
-    runButton()->setLook(busy ? PdfRunButton::Look { QString(), QStringLiteral("正在合成中..."), true }
-                              : PdfRunButton::Look { QStringLiteral("doc.badge.plus"),
-                                  QStringLiteral("生成多页 PDF (") + QString::number(count)
-                                      + QStringLiteral(" 张)"),
-                                  false });
+    runButton()->setLook(busy
+            ? PdfRunButton::Look { QString(), QStringLiteral("正在合成中..."), true }
+            : PdfRunButton::Look { QStringLiteral("doc.badge.plus"),
+                QStringLiteral("生成多页 PDF (") + QString::number(count) + QStringLiteral(" 张)"),
+                false });
     runButton()->setEnabled(count > 0 && !busy);
 }

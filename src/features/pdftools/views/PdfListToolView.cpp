@@ -31,14 +31,15 @@ PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWid
     // The list column.
     auto *listColumn = new QVBoxLayout;
     listColumn->setSpacing(0);
-    m_header = new PdfHeaderBar(QString(), m_texts.listTitle, [this] { return badgeText(); }, this);
+    m_header = new PdfHeaderBar(
+        QString(), m_texts.listTitle, [this] { return badgeText(); }, this);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(16, 0, 16, 0);
     headerRow->setSpacing(8);
     headerRow->addStretch(1);
     m_addButton = PdfToolPieces::headerButton(m_texts.addSymbol, m_texts.addText, false, m_header);
-    m_clearButton = PdfToolPieces::headerButton(QStringLiteral("trash"), QStringLiteral("清空"),
-        true, m_header);
+    m_clearButton = PdfToolPieces::headerButton(
+        QStringLiteral("trash"), QStringLiteral("清空"), true, m_header);
     headerRow->addWidget(m_addButton);
     headerRow->addWidget(m_clearButton);
     listColumn->addWidget(m_header);
@@ -57,8 +58,8 @@ PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWid
     auto *optionsColumn = new QVBoxLayout(options);
     optionsColumn->setContentsMargins(0, 0, 0, 0);
     optionsColumn->setSpacing(0);
-    auto *optionsHeader = new PdfHeaderBar(QStringLiteral("slider.horizontal.3"), m_texts.optionsTitle,
-        {}, options);
+    auto *optionsHeader = new PdfHeaderBar(
+        QStringLiteral("slider.horizontal.3"), m_texts.optionsTitle, {}, options);
     optionsColumn->addWidget(optionsHeader);
     optionsColumn->addWidget(new DividerLine(options));
     m_optionsContent = new QWidget;
@@ -81,7 +82,8 @@ PdfListToolView::PdfListToolView(Texts texts, PdfToolsViewModel &viewModel, QWid
     connect(m_clearButton, &QAbstractButton::clicked, this, [this] { clearItems(); });
     connect(m_list, &PdfItemList::moveRequested, this,
         [this](qsizetype from, qsizetype to) { moveItem(from, to); });
-    connect(m_list, &PdfItemList::removeRequested, this, [this](const QUuid &id) { removeItem(id); });
+    connect(
+        m_list, &PdfItemList::removeRequested, this, [this](const QUuid &id) { removeItem(id); });
     Painting::onThemeChange(this, [this] { update(); });
 }
 
@@ -125,8 +127,7 @@ void PdfListToolView::refresh()
     m_refresh.cancel();
     const QList<QUuid> ids = itemIds();
     const bool empty = ids.isEmpty();
-    m_list->setItems(
-        ids, [this](qsizetype index, const QUuid &id) { return rowLook(index, id); });
+    m_list->setItems(ids, [this](qsizetype index, const QUuid &id) { return rowLook(index, id); });
     m_dropZone->setVisible(empty);
     m_list->setVisible(!empty);
     m_clearButton->setVisible(!empty);
@@ -177,5 +178,6 @@ void PdfListToolView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Theme::panelBackground());
     // The options panel's card background.
-    painter.fillRect(QRectF(width() - optionsWidth, 0, optionsWidth, height()), Theme::cardBackground());
+    painter.fillRect(
+        QRectF(width() - optionsWidth, 0, optionsWidth, height()), Theme::cardBackground());
 }

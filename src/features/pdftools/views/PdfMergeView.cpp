@@ -35,8 +35,10 @@ PdfMergeView::PdfMergeView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
 {
     addNameSection(PdfToolsViewModel::defaultMergeOutputName);
     m_figures = new PdfFiguresBox(nullptr);
-    addSection(QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合并统计"), { m_figures });
-    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"), { new PdfExportLocationBox(nullptr) });
+    addSection(
+        QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合并统计"), { m_figures });
+    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"),
+        { new PdfExportLocationBox(nullptr) });
     sections()->addStretch(1);
     connect(runButton(), &QAbstractButton::clicked, this, [this] { m_viewModel.mergePdfs(); });
     connect(&m_viewModel, &PdfToolsViewModel::mergeChanged, this, [this] { requestRefresh(); });
@@ -64,8 +66,10 @@ std::optional<PdfListRowLook> PdfMergeView::rowLook(qsizetype index, const QUuid
     look.thumbnailBox = QSizeF(36, 46);
     look.fileName = item.fileName;
     using Tint = PdfToolPieces::Tint;
-    look.info = { { QString::number(item.pageCount) + QStringLiteral(" 页"), Tint::accent, QFont::Medium },
-        { QStringLiteral("•"), Tint::tertiary }, { byteCountText(item.fileSize), Tint::secondary } };
+    look.info = {
+        { QString::number(item.pageCount) + QStringLiteral(" 页"), Tint::accent, QFont::Medium },
+        { QStringLiteral("•"), Tint::tertiary }, { byteCountText(item.fileSize), Tint::secondary }
+    };
     look.canMoveUp = index > 0;
     look.canMoveDown = index < items.size() - 1;
     return look;
@@ -129,13 +133,16 @@ void PdfMergeView::refreshOptions()
     for (const PdfFileItem &item : items)
         pages += item.pageCount;
     using Tint = PdfToolPieces::Tint;
-    m_figures->setRows({ { QStringLiteral("文件总数"), QString::number(items.size()) + QStringLiteral(" 个"), Tint::primary },
-        { QStringLiteral("总计页数"), QString::number(pages) + QStringLiteral(" 页"), Tint::accent } });
+    m_figures->setRows({ { QStringLiteral("文件总数"),
+                             QString::number(items.size()) + QStringLiteral(" 个"), Tint::primary },
+        { QStringLiteral("总计页数"), QString::number(pages) + QStringLiteral(" 页"),
+            Tint::accent } });
     const bool busy = m_viewModel.isMerging();
-    runButton()->setLook(busy ? PdfRunButton::Look { QString(), QStringLiteral("正在合并中..."), true }
-                              : PdfRunButton::Look { QStringLiteral("arrow.triangle.merge"),
-                                  QStringLiteral("一键合并导出 PDF (") + QString::number(items.size())
-                                      + QStringLiteral(" 份)"),
-                                  false, true });
+    runButton()->setLook(busy
+            ? PdfRunButton::Look { QString(), QStringLiteral("正在合并中..."), true }
+            : PdfRunButton::Look { QStringLiteral("arrow.triangle.merge"),
+                QStringLiteral("一键合并导出 PDF (") + QString::number(items.size())
+                    + QStringLiteral(" 份)"),
+                false, true });
     runButton()->setEnabled(items.size() >= 2 && !busy);
 }

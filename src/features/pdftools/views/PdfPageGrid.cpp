@@ -100,7 +100,8 @@ QString PdfPageGrid::captionText(const PdfPageItem &page)
 
 QString PdfPageGrid::tooltipOf(HoverButton button)
 {
-    return button == HoverButton::preview ? QStringLiteral("全屏大图预览") : QStringLiteral("顺时针旋转 90°");
+    return button == HoverButton::preview ? QStringLiteral("全屏大图预览")
+                                          : QStringLiteral("顺时针旋转 90°");
 }
 
 bool PdfPageGrid::isBannerShown() const
@@ -148,7 +149,8 @@ void PdfPageGrid::refresh()
         setFixedHeight(height);
     if (m_hovered) {
         const QList<PdfPageItem> &pages = m_viewModel.splitPages();
-        if (std::none_of(pages.cbegin(), pages.cend(), [&](const PdfPageItem &p) { return p.id == *m_hovered; }))
+        if (std::none_of(pages.cbegin(), pages.cend(),
+                [&](const PdfPageItem &p) { return p.id == *m_hovered; }))
             m_hovered.reset();
     }
     update();
@@ -181,15 +183,16 @@ QRectF PdfPageGrid::cardRect(qsizetype index) const
     const Metrics m = metrics(width());
     const qsizetype row = index / m.columns;
     const qsizetype column = index % m.columns;
-    return QRectF(m.left + column * (m.columnWidth + columnSpacing), m.top + row * (m.cellHeight + rowSpacing),
-        m.columnWidth, cardHeight());
+    return QRectF(m.left + column * (m.columnWidth + columnSpacing),
+        m.top + row * (m.cellHeight + rowSpacing), m.columnWidth, cardHeight());
 }
 
 QRectF PdfPageGrid::hoverButtonRect(qsizetype index, HoverButton button) const
 {
     const QRectF card = cardRect(index);
     const qreal rowWidth = 2 * kHoverButton + 8;
-    const qreal left = card.center().x() - rowWidth / 2 + (button == HoverButton::rotate ? kHoverButton + 8 : 0);
+    const qreal left
+        = card.center().x() - rowWidth / 2 + (button == HoverButton::rotate ? kHoverButton + 8 : 0);
     return QRectF(left, card.bottom() - 8 - kHoverButton, kHoverButton, kHoverButton);
 }
 
@@ -243,7 +246,8 @@ bool PdfPageGrid::event(QEvent *event)
 void PdfPageGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const qsizetype index = cardAt(event->position());
-    setHovered(index >= 0 ? std::optional<QUuid>(m_viewModel.splitPages().at(index).id) : std::nullopt);
+    setHovered(
+        index >= 0 ? std::optional<QUuid>(m_viewModel.splitPages().at(index).id) : std::nullopt);
 }
 
 void PdfPageGrid::leaveEvent(QEvent *)
@@ -286,11 +290,14 @@ void PdfPageGrid::paintEvent(QPaintEvent *event)
     if (isBannerShown()) {
         const QSizeF size = bannerSize();
         const QRectF banner((width() - size.width()) / 2, padding, size.width(), size.height());
-        Painting::paintRoundedRect(painter, banner, 6, Painting::withOpacity(Theme::accentSoft(), 0.6));
-        paintSpokes(painter, QPointF(banner.left() + 12 + 7, banner.center().y()), 5, Theme::textSecondary());
+        Painting::paintRoundedRect(
+            painter, banner, 6, Painting::withOpacity(Theme::accentSoft(), 0.6));
+        paintSpokes(painter, QPointF(banner.left() + 12 + 7, banner.center().y()), 5,
+            Theme::textSecondary());
         painter.setFont(bannerFont());
         painter.setPen(Theme::textSecondary());
-        painter.drawText(banner.adjusted(12 + 14 + 8, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, bannerText());
+        painter.drawText(banner.adjusted(12 + 14 + 8, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            bannerText());
     }
     const QList<PdfPageItem> &pages = m_viewModel.splitPages();
     if (pages.isEmpty())
@@ -317,7 +324,8 @@ void PdfPageGrid::paintEvent(QPaintEvent *event)
     }
 }
 
-void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QRectF &card, qreal hover)
+void PdfPageGrid::paintCard(
+    QPainter &painter, const PdfPageItem &page, const QRectF &card, qreal hover)
 {
     const bool selected = page.isSelected;
     Painting::paintRoundedRect(painter, card, 6, Qt::white, QColor(), 0,
@@ -326,12 +334,14 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
     const QRectF inner = card.adjusted(6, 6, -6, -6);
     if (page.thumbnail && !page.thumbnail->isNull()) {
         const QSizeF image = page.thumbnail->deviceIndependentSize();
-        const qreal scale = std::min(inner.width() / image.width(), inner.height() / image.height());
+        const qreal scale
+            = std::min(inner.width() / image.width(), inner.height() / image.height());
         const QSizeF shown = image * scale;
         painter.save();
         painter.translate(inner.center());
         painter.rotate(qreal(page.rotation));
-        painter.drawImage(QRectF(-shown.width() / 2, -shown.height() / 2, shown.width(), shown.height()),
+        painter.drawImage(
+            QRectF(-shown.width() / 2, -shown.height() / 2, shown.width(), shown.height()),
             *page.thumbnail);
         painter.restore();
     } else {
@@ -342,14 +352,14 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
         paintSpokes(painter, QPointF(card.center().x(), top + 5.5), 5.5, quiet);
         painter.setFont(font);
         painter.setPen(quiet);
-        painter.drawText(QRectF(card.left(), top + 11 + 8, card.width(), text), Qt::AlignHCenter | Qt::AlignVCenter,
-            QStringLiteral("渲染中..."));
+        painter.drawText(QRectF(card.left(), top + 11 + 8, card.width(), text),
+            Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("渲染中..."));
     }
     if (selected)
         Painting::paintRoundedRect(painter, card, 6, Painting::withOpacity(Theme::accent(), 0.06));
     const QColor outline = selected ? Theme::accent()
-        : hover > 0 ? Painting::withOpacity(Theme::accent(), 0.4 * hover)
-                    : Theme::border();
+        : hover > 0                 ? Painting::withOpacity(Theme::accent(), 0.4 * hover)
+                                    : Theme::border();
     if (!selected && hover > 0 && hover < 1)
         Painting::paintRoundedRect(painter, card, 6, QColor(), Theme::border(), 1);
     Painting::paintRoundedRect(painter, card, 6, QColor(), outline, selected ? 2.5 : 1);
@@ -360,7 +370,8 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
     badge.font = badgeFont();
     badge.padding = QMarginsF(6, 2, 6, 2);
     // The card is white in both appearances: the theme's text colour only where it reads on it.
-    badge.textColor = selected ? QColor(Qt::white) : Painting::legibleOn(Theme::textPrimary(), Qt::white);
+    badge.textColor
+        = selected ? QColor(Qt::white) : Painting::legibleOn(Theme::textPrimary(), Qt::white);
     badge.fill = selected ? Theme::accent() : Painting::withOpacity(Qt::white, 0.92);
     const QSizeF badgeSize = Painting::capsuleSize(badge);
     const QRectF badgeRect(card.left() + 6, card.top() + 6, badgeSize.width(), badgeSize.height());
@@ -372,10 +383,12 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
     painter.setBrush(selected ? QColor(Qt::white) : Painting::withOpacity(Qt::white, 0.85));
     painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
     if (selected)
-        Painting::paintSymbol(painter, mark, QStringLiteral("checkmark.circle.fill"), Theme::accent());
+        Painting::paintSymbol(
+            painter, mark, QStringLiteral("checkmark.circle.fill"), Theme::accent());
     else
         Painting::paintSymbol(painter, mark, QStringLiteral("circle"),
-            Painting::withOpacity(m_hovered == page.id ? Theme::accent() : Theme::textTertiary(), 0.7));
+            Painting::withOpacity(
+                m_hovered == page.id ? Theme::accent() : Theme::textTertiary(), 0.7));
 
     // The hover buttons, fading.
     if (hover > 0) {
@@ -383,14 +396,17 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
         painter.setOpacity(hover);
         const QRectF row(card.center().x() - kHoverButton - 4, card.bottom() - 8 - kHoverButton,
             2 * kHoverButton + 8, kHoverButton);
-        const std::pair<qreal, const char *> buttons[] = { { row.left(), "arrow.up.left.and.arrow.down.right" },
-            { row.left() + kHoverButton + 8, "rotate.right" } };
+        const std::pair<qreal, const char *> buttons[]
+            = { { row.left(), "arrow.up.left.and.arrow.down.right" },
+                  { row.left() + kHoverButton + 8, "rotate.right" } };
         for (const auto &[left, symbol] : buttons) {
             const QRectF circle(left, row.top(), kHoverButton, kHoverButton);
-            Painting::paintRoundedRect(painter, circle, kHoverButton / 2, Painting::withOpacity(Qt::white, 0.95),
-                QColor(), 0, Painting::Shadow { QColor(0, 0, 0, 38), 2, QPointF(0, 1) });
-            Painting::paintSymbol(painter, circle.adjusted(7, 7, -7, -7), QString::fromLatin1(symbol),
-                Painting::legibleOn(Theme::textPrimary(), Qt::white), QFont::Bold);
+            Painting::paintRoundedRect(painter, circle, kHoverButton / 2,
+                Painting::withOpacity(Qt::white, 0.95), QColor(), 0,
+                Painting::Shadow { QColor(0, 0, 0, 38), 2, QPointF(0, 1) });
+            Painting::paintSymbol(painter, circle.adjusted(7, 7, -7, -7),
+                QString::fromLatin1(symbol), Painting::legibleOn(Theme::textPrimary(), Qt::white),
+                QFont::Bold);
         }
         painter.restore();
     }
@@ -415,10 +431,13 @@ void PdfPageGrid::paintCard(QPainter &painter, const PdfPageItem &page, const QR
     qreal x = card.center().x() - (captionWidth + tagWidth) / 2;
     painter.setFont(font);
     painter.setPen(selected ? Theme::accent() : Theme::textPrimary());
-    painter.drawText(QRectF(x, top, captionWidth + 1, height), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    painter.drawText(
+        QRectF(x, top, captionWidth + 1, height), Qt::AlignLeft | Qt::AlignVCenter, caption);
     if (tagWidth > 0) {
         const QSizeF size = Painting::capsuleSize(tag);
         Painting::paintCapsule(painter,
-            QRectF(x + captionWidth + 4, top + (height - size.height()) / 2, size.width(), size.height()), tag);
+            QRectF(x + captionWidth + 4, top + (height - size.height()) / 2, size.width(),
+                size.height()),
+            tag);
     }
 }

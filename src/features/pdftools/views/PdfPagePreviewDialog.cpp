@@ -45,7 +45,8 @@ PaintedButton *labelButton(std::function<Painting::Capsule()> look, QWidget *par
     return PdfToolPieces::capsuleButton(std::move(look), false, parent);
 }
 
-Painting::Capsule mutedCapsule(const QString &symbol, const QString &text, qreal size, const QMarginsF &padding)
+Painting::Capsule mutedCapsule(
+    const QString &symbol, const QString &text, qreal size, const QMarginsF &padding)
 {
     Painting::Capsule capsule;
     capsule.text = text;
@@ -96,7 +97,8 @@ PdfPagePreviewDialog::PdfPagePreviewDialog(PdfToolsViewModel &viewModel, QWidget
             const bool selected = shownPage() && shownPage()->isSelected;
             Painting::Capsule capsule = mutedCapsule(
                 selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
-                selected ? QStringLiteral("已选中此页") : QStringLiteral("未选中此页"), 11.5, QMarginsF(10, 4, 10, 4));
+                selected ? QStringLiteral("已选中此页") : QStringLiteral("未选中此页"), 11.5,
+                QMarginsF(10, 4, 10, 4));
             capsule.font = Painting::font(11.5, QFont::Medium);
             capsule.textColor = selected ? Theme::accent() : Theme::textSecondary();
             capsule.fill = selected ? Theme::accentSoft() : Theme::mutedSurface();
@@ -105,8 +107,8 @@ PdfPagePreviewDialog::PdfPagePreviewDialog(PdfToolsViewModel &viewModel, QWidget
         m_header);
     m_rotate = labelButton(
         [] {
-            Painting::Capsule capsule = mutedCapsule(QStringLiteral("rotate.right"), QStringLiteral("旋转 90°"),
-                11.5, QMarginsF(10, 4, 10, 4));
+            Painting::Capsule capsule = mutedCapsule(QStringLiteral("rotate.right"),
+                QStringLiteral("旋转 90°"), 11.5, QMarginsF(10, 4, 10, 4));
             capsule.font = Painting::font(11.5, QFont::Medium);
             return capsule;
         },
@@ -141,13 +143,16 @@ PdfPagePreviewDialog::PdfPagePreviewDialog(PdfToolsViewModel &viewModel, QWidget
             }
             const QRectF area = rect.adjusted(24, 24, -24, -24);
             const QSizeF image = page->thumbnail->deviceIndependentSize();
-            const qreal scale = std::min(area.width() / image.width(), area.height() / image.height());
+            const qreal scale
+                = std::min(area.width() / image.width(), area.height() / image.height());
             const QSizeF shown = image * scale;
             painter.save();
             painter.translate(area.center());
             painter.rotate(qreal(page->rotation));
-            const QRectF target(-shown.width() / 2, -shown.height() / 2, shown.width(), shown.height());
-            Painting::paintShadow(painter, target, 0, Painting::Shadow { QColor(0, 0, 0, 31), 10, QPointF(0, 4) });
+            const QRectF target(
+                -shown.width() / 2, -shown.height() / 2, shown.width(), shown.height());
+            Painting::paintShadow(
+                painter, target, 0, Painting::Shadow { QColor(0, 0, 0, 31), 10, QPointF(0, 4) });
             painter.drawImage(target, *page->thumbnail);
             painter.restore();
         },
@@ -168,10 +173,16 @@ PdfPagePreviewDialog::PdfPagePreviewDialog(PdfToolsViewModel &viewModel, QWidget
     auto *footerRow = new QHBoxLayout(m_footer);
     footerRow->setContentsMargins(16, 0, 16, 0);
     m_previous = labelButton(
-        [] { return mutedCapsule(QStringLiteral("chevron.left"), QStringLiteral("上一页"), 12, QMarginsF(12, 6, 12, 6)); },
+        [] {
+            return mutedCapsule(QStringLiteral("chevron.left"), QStringLiteral("上一页"), 12,
+                QMarginsF(12, 6, 12, 6));
+        },
         m_footer);
     m_next = labelButton(
-        [] { return mutedCapsule(QStringLiteral("chevron.right"), QStringLiteral("下一页"), 12, QMarginsF(12, 6, 12, 6)); },
+        [] {
+            return mutedCapsule(QStringLiteral("chevron.right"), QStringLiteral("下一页"), 12,
+                QMarginsF(12, 6, 12, 6));
+        },
         m_footer);
     footerRow->addWidget(m_previous);
     footerRow->addStretch(1);
@@ -186,7 +197,8 @@ PdfPagePreviewDialog::PdfPagePreviewDialog(PdfToolsViewModel &viewModel, QWidget
         if (const auto page = shownPage())
             m_viewModel.rotatePage(page->id, true);
     });
-    connect(m_close, &QAbstractButton::clicked, this, [this] { m_viewModel.setPreviewPageItem(std::nullopt); });
+    connect(m_close, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setPreviewPageItem(std::nullopt); });
     connect(m_previous, &QAbstractButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { step(1); });
     // Any dismissal (Escape, the window's close) writes no page back.
@@ -212,7 +224,8 @@ std::optional<PdfPageItem> PdfPagePreviewDialog::shownPage() const
 QString PdfPagePreviewDialog::titleText() const
 {
     const auto page = shownPage();
-    return page ? PdfPageToolTexts::previewTitle(page->pageNumber, m_viewModel.splitPages().size()) : QString();
+    return page ? PdfPageToolTexts::previewTitle(page->pageNumber, m_viewModel.splitPages().size())
+                : QString();
 }
 
 QString PdfPagePreviewDialog::sizeText() const

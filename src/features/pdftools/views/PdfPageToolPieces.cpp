@@ -38,8 +38,8 @@ CardMetrics metricsOf(PdfFileCard::Kind kind)
     return { 16, 14, 8, QSizeF(64, 84), 5, 36, false, 6, 14, 1 };
 }
 
-void paintThumbnail(QPainter &painter, const QRectF &box, qreal radius, const PdfThumbnail &thumbnail,
-    qreal placeholder)
+void paintThumbnail(QPainter &painter, const QRectF &box, qreal radius,
+    const PdfThumbnail &thumbnail, qreal placeholder)
 {
     Painting::paintRoundedRect(painter, box, radius, Theme::panelBackground());
     if (thumbnail && !thumbnail->isNull()) {
@@ -107,10 +107,12 @@ void PdfFileCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const CardMetrics m = metricsOf(m_kind);
     const QRectF card = QRectF(rect());
-    Painting::paintRoundedRect(painter, card, m.radius, Theme::cardBackground(), Theme::border(), 1);
+    Painting::paintRoundedRect(
+        painter, card, m.radius, Theme::cardBackground(), Theme::border(), 1);
     if (!m_item)
         return;
-    const QRectF box(m.padding, (height() - m.thumb.height()) / 2, m.thumb.width(), m.thumb.height());
+    const QRectF box(
+        m.padding, (height() - m.thumb.height()) / 2, m.thumb.width(), m.thumb.height());
     if (m.shadow)
         Painting::paintShadow(painter, box, m.thumbRadius,
             Painting::Shadow { QColor(0, 0, 0, 10), 3, QPointF(0, 1) });
@@ -139,7 +141,8 @@ void PdfFileCard::paintEvent(QPaintEvent *)
             f.setPointSizeF(sized.pointSizeF());
         return f;
     }();
-    const qreal pathHeight = m_kind == Kind::pdfToImage ? Painting::textSize(texts.at(3), pathMono).height() : 0;
+    const qreal pathHeight
+        = m_kind == Kind::pdfToImage ? Painting::textSize(texts.at(3), pathMono).height() : 0;
     qreal total = nameHeight + m.infoSpacing + figureHeight;
     if (m_kind == Kind::pdfToImage)
         total += m.infoSpacing + pathHeight;
@@ -148,12 +151,13 @@ void PdfFileCard::paintEvent(QPaintEvent *)
     if (m.nameLines == 1) {
         painter.setFont(nameFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(left, y, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter.drawText(
+            QRectF(left, y, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
     } else {
         painter.save();
         painter.setClipRect(QRectF(left, y, width, nameHeight));
-        Painting::paintWrappedText(painter, QRectF(left, y, width, nameHeight), name, nameFont,
-            Theme::textPrimary());
+        Painting::paintWrappedText(
+            painter, QRectF(left, y, width, nameHeight), name, nameFont, Theme::textPrimary());
         painter.restore();
     }
     y += nameHeight + m.infoSpacing;
@@ -175,7 +179,8 @@ void PdfFileCard::paintEvent(QPaintEvent *)
             painter.setFont(label.font);
             painter.setPen(label.color);
             const qreal textWidth = Painting::textSize(label.text, label.font).width();
-            painter.drawText(QRectF(x, y, textWidth + 1, figureHeight), Qt::AlignLeft | Qt::AlignVCenter, label.text);
+            painter.drawText(QRectF(x, y, textWidth + 1, figureHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, label.text);
             x += textWidth + 12;
         }
         y += figureHeight + m.infoSpacing;
@@ -190,8 +195,8 @@ void PdfFileCard::paintEvent(QPaintEvent *)
             painter.setFont(fonts[i]);
             painter.setPen(colors[i]);
             const qreal textWidth = Painting::textSize(texts.at(i + 1), fonts[i]).width();
-            painter.drawText(QRectF(x, y, textWidth + 1, figureHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                texts.at(i + 1));
+            painter.drawText(QRectF(x, y, textWidth + 1, figureHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, texts.at(i + 1));
             x += textWidth + 10;
         }
     }
@@ -230,10 +235,11 @@ void PdfImageModeCard::setMode(PdfImageMode mode)
 int PdfImageModeCard::heightForWidth(int width) const
 {
     const qreal textWidth = std::max<qreal>(20, width - 2 * kModePadding - kModeSymbol - 14);
-    const qreal title = Painting::textSize(modeTitle(m_mode), Painting::font(13, QFont::Bold)).height();
-    const qreal description
-        = Painting::wrappedTextSize(PdfPageToolTexts::imageModeDescription(m_mode), Painting::font(11.5), textWidth)
-              .height();
+    const qreal title
+        = Painting::textSize(modeTitle(m_mode), Painting::font(13, QFont::Bold)).height();
+    const qreal description = Painting::wrappedTextSize(
+        PdfPageToolTexts::imageModeDescription(m_mode), Painting::font(11.5), textWidth)
+                                  .height();
     return int(std::ceil(2 * kModePadding + std::max(kModeSymbol, title + 3 + description)));
 }
 
@@ -246,14 +252,16 @@ void PdfImageModeCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, QRectF(rect()), 8, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+    Painting::paintRoundedRect(
+        painter, QRectF(rect()), 8, Painting::withOpacity(Theme::mutedSurface(), 0.6));
     const QFont titleFont = Painting::font(13, QFont::Bold);
     const QFont descriptionFont = Painting::font(11.5);
     const qreal left = kModePadding + kModeSymbol + 14;
     const qreal textWidth = std::max<qreal>(20, width() - kModePadding - left);
     const qreal title = Painting::textSize(modeTitle(m_mode), titleFont).height();
     const QString description = PdfPageToolTexts::imageModeDescription(m_mode);
-    const qreal descriptionHeight = Painting::wrappedTextSize(description, descriptionFont, textWidth).height();
+    const qreal descriptionHeight
+        = Painting::wrappedTextSize(description, descriptionFont, textWidth).height();
     const qreal block = title + 3 + descriptionHeight;
     Painting::paintSymbol(painter,
         QRectF(kModePadding, height() / 2.0 - kModeSymbol / 2, kModeSymbol, kModeSymbol),
@@ -313,8 +321,9 @@ void PdfProgressBlock::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, track, 3, Theme::mutedSurface());
     const qreal fraction = std::clamp(m_progress, 0.0, 1.0);
     if (fraction > 0)
-        Painting::paintRoundedRect(painter, QRectF(track.topLeft(), QSizeF(track.width() * fraction, track.height())),
-            3, Theme::accent());
+        Painting::paintRoundedRect(painter,
+            QRectF(track.topLeft(), QSizeF(track.width() * fraction, track.height())), 3,
+            Theme::accent());
 }
 
 // --- PdfWatermarkSketch -------------------------------------------------------------------------
@@ -361,24 +370,10 @@ QSize PdfWatermarkSketch::sizeHint() const
     return QSize(400, int(std::ceil(sketchTitleHeight() + 10 + cardHeight + bleed)));
 }
 
-QColor PdfWatermarkSketch::colorOf(WatermarkColor color)
-{
-    switch (color) {
-    case WatermarkColor::gray:
-        return QColor(0x80, 0x80, 0x80);
-    case WatermarkColor::red:
-        return QColor(0xD3, 0x2F, 0x2F);
-    case WatermarkColor::blue:
-        return QColor(0x19, 0x76, 0xD2);
-    case WatermarkColor::orange:
-        return QColor(0xD9, 0x7B, 0x29);
-    }
-    return QColor(0x80, 0x80, 0x80);
-}
-
 QColor PdfWatermarkSketch::textColor() const
 {
-    return Painting::withOpacity(colorOf(m_look.color), m_look.opacity);
+    return Painting::withOpacity(
+        PdfPageToolTexts::watermarkColorValue(m_look.color), m_look.opacity);
 }
 
 QList<QPointF> PdfWatermarkSketch::copyCentres() const
@@ -410,10 +405,11 @@ void PdfWatermarkSketch::paintEvent(QPaintEvent *)
     const QRectF card = cardRect();
     Painting::paintRoundedRect(painter, card, 6, Qt::white, QColor(), 0,
         Painting::Shadow { QColor(0, 0, 0, 15), 6, QPointF(0, 2) });
-    const QColor gray(0x80, 0x80, 0x80);
+    const QColor gray = PdfPageToolTexts::watermarkColorValue(WatermarkColor::gray);
     const QRectF lines = card.adjusted(24, 24, -24, -24);
-    Painting::paintRoundedRect(painter, QRectF(lines.left(), lines.top(), std::min<qreal>(140, lines.width()), 10),
-        2, Painting::withOpacity(gray, 0.18));
+    Painting::paintRoundedRect(painter,
+        QRectF(lines.left(), lines.top(), std::min<qreal>(140, lines.width()), 10), 2,
+        Painting::withOpacity(gray, 0.18));
     qreal y = lines.top() + 10 + 8;
     for (int i = 0; i < 8 && y + 7 <= card.bottom(); ++i) {
         Painting::paintRoundedRect(painter, QRectF(lines.left(), y, lines.width(), 7), 2,
@@ -432,7 +428,8 @@ void PdfWatermarkSketch::paintEvent(QPaintEvent *)
         painter.save();
         painter.translate(centre);
         painter.rotate(m_look.angle); // positive turns clockwise on screen
-        painter.drawText(QRectF(-copy.width() / 2, -copy.height() / 2, copy.width() + 1, copy.height()),
+        painter.drawText(
+            QRectF(-copy.width() / 2, -copy.height() / 2, copy.width() + 1, copy.height()),
             Qt::AlignCenter, m_look.text);
         painter.restore();
     }
@@ -465,7 +462,9 @@ QString PdfPrivacyNote::text()
 int PdfPrivacyNote::heightForWidth(int width) const
 {
     const qreal textWidth = std::max<qreal>(20, width - 20 - kNoteSymbol - 8);
-    return int(std::ceil(20 + std::max(kNoteSymbol, Painting::wrappedTextSize(text(), noteFont(), textWidth).height())));
+    return int(std::ceil(20
+        + std::max(
+            kNoteSymbol, Painting::wrappedTextSize(text(), noteFont(), textWidth).height())));
 }
 
 QSize PdfPrivacyNote::sizeHint() const
@@ -477,12 +476,15 @@ void PdfPrivacyNote::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, QRectF(rect()), 6, Painting::withOpacity(Theme::success(), 0.08));
-    Painting::paintSymbol(painter, QRectF(10, height() / 2.0 - kNoteSymbol / 2, kNoteSymbol, kNoteSymbol),
+    Painting::paintRoundedRect(
+        painter, QRectF(rect()), 6, Painting::withOpacity(Theme::success(), 0.08));
+    Painting::paintSymbol(painter,
+        QRectF(10, height() / 2.0 - kNoteSymbol / 2, kNoteSymbol, kNoteSymbol),
         QStringLiteral("checkmark.shield.fill"), Theme::success());
     const qreal left = 10 + kNoteSymbol + 8;
     const qreal textWidth = std::max<qreal>(20, width() - 10 - left);
     const qreal textHeight = Painting::wrappedTextSize(text(), noteFont(), textWidth).height();
-    Painting::paintWrappedText(painter, QRectF(left, (height() - textHeight) / 2, textWidth, textHeight), text(),
-        noteFont(), Theme::textSecondary());
+    Painting::paintWrappedText(painter,
+        QRectF(left, (height() - textHeight) / 2, textWidth, textHeight), text(), noteFont(),
+        Theme::textSecondary());
 }

@@ -98,7 +98,6 @@ public:
     // The copies drawn now: their centres (before the turn), empty without a layer.
     QList<QPointF> copyCentres() const;
     QColor textColor() const; // with the opacity
-    static QColor colorOf(WatermarkColor color);
     QSize sizeHint() const override;
 
 protected:

@@ -32,7 +32,8 @@ namespace {
 class Painted final : public QWidget
 {
 public:
-    Painted(std::function<QSize()> size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
+    Painted(std::function<QSize()> size, std::function<void(QPainter &, const QRectF &)> paint,
+        QWidget *parent)
         : QWidget(parent)
         , m_size(std::move(size))
         , m_paint(std::move(paint))
@@ -108,26 +109,31 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool chosen = m_chosen();
         Painting::paintRoundedRect(painter, QRectF(rect()), 8,
-            chosen ? Painting::withOpacity(Theme::accentSoft(), 0.5) : Painting::withOpacity(Theme::mutedSurface(), 0.3),
+            chosen ? Painting::withOpacity(Theme::accentSoft(), 0.5)
+                   : Painting::withOpacity(Theme::mutedSurface(), 0.3),
             chosen ? Painting::withOpacity(Theme::accent(), 0.6) : QColor(), 1);
         Painting::paintSymbol(painter, QRectF(9, 9 + 2, 13, 13),
             chosen ? QStringLiteral("largecircle.fill.circle") : QStringLiteral("circle"),
             chosen ? Theme::accent() : Theme::textTertiary());
         const qreal left = 9 + 13 + 10;
         const qreal title = titleHeight();
-        Painting::paintSymbol(painter, QRectF(left, 9 + title / 2 - 5.5, 11, 11), splitActionSymbol(m_action),
-            chosen ? Theme::accent() : Theme::textSecondary());
+        Painting::paintSymbol(painter, QRectF(left, 9 + title / 2 - 5.5, 11, 11),
+            splitActionSymbol(m_action), chosen ? Theme::accent() : Theme::textSecondary());
         painter.setFont(Painting::font(12, QFont::Bold));
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(left + 11 + 6, 9, width() - left - 17 - 9, title), Qt::AlignLeft | Qt::AlignVCenter,
-            splitActionTitle(m_action));
+        painter.drawText(QRectF(left + 11 + 6, 9, width() - left - 17 - 9, title),
+            Qt::AlignLeft | Qt::AlignVCenter, splitActionTitle(m_action));
         const qreal textWidth = width() - left - 9;
-        Painting::paintWrappedText(painter, QRectF(left, 9 + title + 3, textWidth, descriptionHeight(width())),
+        Painting::paintWrappedText(painter,
+            QRectF(left, 9 + title + 3, textWidth, descriptionHeight(width())),
             splitActionDescription(m_action), Painting::font(10.5), Theme::textSecondary());
     }
 
 private:
-    qreal titleHeight() const { return Painting::textSize(QStringLiteral("提"), Painting::font(12, QFont::Bold)).height(); }
+    qreal titleHeight() const
+    {
+        return Painting::textSize(QStringLiteral("提"), Painting::font(12, QFont::Bold)).height();
+    }
     qreal descriptionHeight(int width) const
     {
         return Painting::wrappedTextSize(splitActionDescription(m_action), Painting::font(10.5),
@@ -160,7 +166,9 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             const QString name = source ? source->fileName : QString();
             const QSizeF text = Painting::textSize(name, Painting::font(13, QFont::Bold));
             const QSizeF badge = Painting::textSize(badgeText(), badgeFont());
-            return QSize(int(std::ceil(13 + 8 + std::min<qreal>(text.width(), 260) + 8 + 8 + 6 + 4 + badge.width() + 8)), 30);
+            return QSize(int(std::ceil(13 + 8 + std::min<qreal>(text.width(), 260) + 8 + 8 + 6 + 4
+                             + badge.width() + 8)),
+                30);
         },
         [this](QPainter &painter, const QRectF &rect) {
             const auto &source = m_viewModel.splitSourceItem();
@@ -171,16 +179,19 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             const qreal badgeWidth = 8 + 6 + 4 + badgeText.width() + 8;
             const qreal badgeHeight = badgeText.height() + 6;
             const qint64 selected = m_viewModel.selectedPageCount();
-            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 6.5, 13, 13), QStringLiteral("doc.fill"),
-                Theme::accent());
+            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 6.5, 13, 13),
+                QStringLiteral("doc.fill"), Theme::accent());
             const QFont nameFont = Painting::font(13, QFont::Bold);
             const qreal nameRoom = std::max<qreal>(0, rect.width() - 13 - 8 - 8 - badgeWidth);
-            const QString name = Painting::elided(source->fileName, nameFont, nameRoom, Qt::ElideMiddle);
+            const QString name
+                = Painting::elided(source->fileName, nameFont, nameRoom, Qt::ElideMiddle);
             const qreal nameWidth = Painting::textSize(name, nameFont).width();
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(13 + 8, 0, nameRoom, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
-            const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
+            painter.drawText(
+                QRectF(13 + 8, 0, nameRoom, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+            const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2,
+                badgeWidth, badgeHeight);
             Painting::paintRoundedRect(painter, capsule, std::min<qreal>(12, badgeHeight / 2),
                 selected == 0 ? Theme::mutedSurface() : Theme::accentSoft());
             painter.setPen(Qt::NoPen);
@@ -188,32 +199,38 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             painter.drawEllipse(QRectF(capsule.left() + 8, capsule.center().y() - 3, 6, 6));
             painter.setFont(badge);
             painter.setPen(selected == 0 ? Theme::textSecondary() : Theme::accent());
-            painter.drawText(QRectF(capsule.left() + 8 + 6 + 4, capsule.top(), badgeText.width() + 1, capsule.height()),
+            painter.drawText(QRectF(capsule.left() + 8 + 6 + 4, capsule.top(),
+                                 badgeText.width() + 1, capsule.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, this->badgeText());
         },
         header);
     m_summary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Room for a few characters of the name beside the badge.
-    static_cast<Painted *>(m_summary)->setMinimumHintWidth(
-        int(13 + 8 + 40 + 8 + 8 + 6 + 4 + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), badgeFont()).width() + 8));
+    static_cast<Painted *>(m_summary)->setMinimumHintWidth(int(13 + 8 + 40 + 8 + 8 + 6 + 4
+        + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), badgeFont()).width() + 8));
     headerRow->addWidget(m_summary, 1);
 
     auto *sizeControl = new QWidget(header);
     auto *sizeRow = new QHBoxLayout(sizeControl);
     sizeRow->setContentsMargins(6, 0, 6, 0);
     sizeRow->setSpacing(6);
-    const auto mark = [sizeControl](const QString &symbol, qreal size, std::function<QColor()> color) {
+    const auto mark = [sizeControl](
+                          const QString &symbol, qreal size, std::function<QColor()> color) {
         return new Painted([size] { return QSize(int(std::ceil(size)), int(std::ceil(size))); },
-            [symbol, color](QPainter &painter, const QRectF &rect) { Painting::paintSymbol(painter, rect, symbol, color()); },
+            [symbol, color](QPainter &painter, const QRectF &rect) {
+                Painting::paintSymbol(painter, rect, symbol, color());
+            },
             sizeControl);
     };
-    sizeRow->addWidget(mark(QStringLiteral("square.grid.3x3"), 10, [] { return Theme::textTertiary(); }));
+    sizeRow->addWidget(
+        mark(QStringLiteral("square.grid.3x3"), 10, [] { return Theme::textTertiary(); }));
     m_size = new QSlider(Qt::Horizontal, sizeControl);
     m_size->setRange(120, 240);
     m_size->setFixedWidth(80);
     m_size->setAttribute(Qt::WA_MacMiniSize);
     sizeRow->addWidget(m_size);
-    sizeRow->addWidget(mark(QStringLiteral("square.grid.2x2"), 11, [] { return Theme::textSecondary(); }));
+    sizeRow->addWidget(
+        mark(QStringLiteral("square.grid.2x2"), 11, [] { return Theme::textSecondary(); }));
     headerRow->addWidget(sizeControl);
     const auto divider = [header] {
         auto *line = new DividerLine(header, Qt::Vertical);
@@ -228,14 +245,21 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     m_selectAll = PdfToolPieces::capsuleButton(
         [this] {
             const bool all = m_viewModel.isAllPagesSelected();
-            return toolCapsule(all ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle"), 11,
-                selectAllText());
+            return toolCapsule(
+                all ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle"),
+                11, selectAllText());
         },
         false, tools);
-    m_invert = PdfToolPieces::capsuleButton([] { return toolCapsule(QStringLiteral("arrow.triangle.swap"), 10, QStringLiteral("反选")); },
+    m_invert = PdfToolPieces::capsuleButton(
+        [] {
+            return toolCapsule(QStringLiteral("arrow.triangle.swap"), 10, QStringLiteral("反选"));
+        },
         false, tools);
     m_rotateSelected = PdfToolPieces::capsuleButton(
-        [] { return toolCapsule(QStringLiteral("rotate.right"), 10.5, QStringLiteral("旋转 90°")); }, false, tools);
+        [] {
+            return toolCapsule(QStringLiteral("rotate.right"), 10.5, QStringLiteral("旋转 90°"));
+        },
+        false, tools);
     toolsRow->addWidget(m_selectAll);
     toolsRow->addWidget(m_invert);
     toolsRow->addWidget(m_rotateSelected);
@@ -246,20 +270,23 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     // The options: selection and range.
     m_selectionBox = new Painted(
         [] {
-            const qreal caption = Painting::textSize(QStringLiteral("当"), Painting::font(11)).height();
-            const qreal figure = Painting::textSize(QStringLiteral("0"), Painting::font(20, QFont::Bold)).height();
+            const qreal caption
+                = Painting::textSize(QStringLiteral("当"), Painting::font(11)).height();
+            const qreal figure
+                = Painting::textSize(QStringLiteral("0"), Painting::font(20, QFont::Bold)).height();
             return QSize(200, int(std::ceil(10 + caption + 3 + figure + 10)));
         },
         [this](QPainter &painter, const QRectF &rect) {
-            Painting::paintRoundedRect(painter, rect, 8, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+            Painting::paintRoundedRect(
+                painter, rect, 8, Painting::withOpacity(Theme::mutedSurface(), 0.6));
             const QFont captionFont = Painting::font(11);
             const QFont figureFont = Painting::font(20, QFont::Bold);
             const QFont totalFont = Painting::font(12, QFont::Medium);
             const qreal caption = Painting::textSize(QStringLiteral("当"), captionFont).height();
             painter.setFont(captionFont);
             painter.setPen(Theme::textSecondary());
-            painter.drawText(QRectF(10, 10, rect.width() - 20, caption), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("当前已选中"));
+            painter.drawText(QRectF(10, 10, rect.width() - 20, caption),
+                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("当前已选中"));
             const QString count = QString::number(m_viewModel.selectedPageCount());
             const QFontMetricsF figureMetrics(figureFont);
             const qreal baseline = 10 + caption + 3 + figureMetrics.ascent();
@@ -269,7 +296,8 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             painter.setFont(totalFont);
             painter.setPen(Theme::textSecondary());
             painter.drawText(QPointF(10 + figureMetrics.horizontalAdvance(count) + 4, baseline),
-                QStringLiteral("/ ") + QString::number(m_viewModel.splitPages().size()) + QStringLiteral(" 页"));
+                QStringLiteral("/ ") + QString::number(m_viewModel.splitPages().size())
+                    + QStringLiteral(" 页"));
         },
         nullptr);
     auto *quickRow = new QWidget;
@@ -326,14 +354,16 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     hint->setWordWrap(true);
     Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
     rangeColumn->addWidget(hint);
-    addSection(QStringLiteral("checkmark.square"), QStringLiteral("页面选择与范围"), { m_selectionBox, quickRow, rangeBlock },
-        11, 10);
+    addSection(QStringLiteral("checkmark.square"), QStringLiteral("页面选择与范围"),
+        { m_selectionBox, quickRow, rangeBlock }, 11, 10);
 
     // The actions.
     QList<QWidget *> cards;
     for (SplitAction action : PdfToolEnums::allCases<SplitAction>()) {
-        auto *card = new ActionCard(action, [this, action] { return m_viewModel.splitAction() == action; }, nullptr);
-        connect(card, &QAbstractButton::clicked, this, [this, action] { m_viewModel.setSplitAction(action); });
+        auto *card = new ActionCard(
+            action, [this, action] { return m_viewModel.splitAction() == action; }, nullptr);
+        connect(card, &QAbstractButton::clicked, this,
+            [this, action] { m_viewModel.setSplitAction(action); });
         m_cards << card;
         cards << card;
     }
@@ -358,19 +388,25 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     m_rotateRight = rotationButton(QStringLiteral("rotate.right"), QStringLiteral("顺时针 90°"));
     rotationLayout->addWidget(m_rotateLeft, 1);
     rotationLayout->addWidget(m_rotateRight, 1);
-    addSection(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("方向修正"), { rotationRow }, 11);
+    addSection(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("方向修正"),
+        { rotationRow }, 11);
 
-    connect(m_size, &QSlider::valueChanged, this, [this](int value) { m_viewModel.setGridCardSize(value); });
+    connect(m_size, &QSlider::valueChanged, this,
+        [this](int value) { m_viewModel.setGridCardSize(value); });
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
         if (m_viewModel.isAllPagesSelected())
             m_viewModel.deselectAllPages();
         else
             m_viewModel.selectAllPages();
     });
-    connect(m_invert, &QAbstractButton::clicked, this, [this] { m_viewModel.invertPageSelection(); });
-    connect(m_rotateSelected, &QAbstractButton::clicked, this, [this] { m_viewModel.rotateSelectedPages(true); });
-    connect(m_rotateLeft, &QAbstractButton::clicked, this, [this] { m_viewModel.rotateSelectedPages(false); });
-    connect(m_rotateRight, &QAbstractButton::clicked, this, [this] { m_viewModel.rotateSelectedPages(true); });
+    connect(
+        m_invert, &QAbstractButton::clicked, this, [this] { m_viewModel.invertPageSelection(); });
+    connect(m_rotateSelected, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(true); });
+    connect(m_rotateLeft, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(false); });
+    connect(m_rotateRight, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(true); });
     connect(m_range, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Applied on every keystroke; the typed text stays as typed.
         m_appliedRange = text;

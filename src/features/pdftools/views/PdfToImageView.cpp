@@ -16,19 +16,21 @@ using namespace PdfPageToolTexts;
 
 // A menu of an enumeration's cases by their display names, writing the chosen case.
 template<typename Enum>
-FormPieces::TextPicker *enumMenu(Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
+FormPieces::TextPicker *enumMenu(
+    Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
 {
     QStringList labels;
     for (Enum value : PdfToolEnums::allCases<Enum>())
         labels << name(value);
     auto *menu = new FormPieces::TextPicker(labels, name(current), nullptr);
     menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QObject::connect(menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
-        for (Enum value : PdfToolEnums::allCases<Enum>()) {
-            if (name(value) == label)
-                choose(value);
-        }
-    });
+    QObject::connect(
+        menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
+            for (Enum value : PdfToolEnums::allCases<Enum>()) {
+                if (name(value) == label)
+                    choose(value);
+            }
+        });
     return menu;
 }
 
@@ -54,7 +56,8 @@ PdfToImageView::PdfToImageView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     m_modeHint->setFont(Painting::font(11));
     m_modeHint->setWordWrap(true);
     Painting::followThemeColor(m_modeHint, [] { return Theme::textSecondary(); });
-    addSection(QStringLiteral("square.grid.2x2"), QStringLiteral("输出样式"), { m_mode, m_modeHint });
+    addSection(
+        QStringLiteral("square.grid.2x2"), QStringLiteral("输出样式"), { m_mode, m_modeHint });
     m_format = enumMenu<PdfImageExportFormat>(m_viewModel.pdfImageFormat(), &imageFormatName,
         [this](PdfImageExportFormat format) { m_viewModel.setPdfImageFormat(format); });
     addSection(QStringLiteral("photo"), QStringLiteral("图片格式"), { m_format });

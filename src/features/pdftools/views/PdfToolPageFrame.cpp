@@ -28,8 +28,8 @@ PdfToolPageFrame::Config PdfToolPageFrame::configFor(Page page)
         config.optionsWidth = 320;
         config.fileTitle = QStringLiteral("目标拆分文档");
         config.fileButtonTextSize = 11.5;
-        config.dropZone = { QStringLiteral("square.grid.2x2"), QStringLiteral("拖拽待拆分的 PDF 文件到这里"),
-            QStringLiteral("松开鼠标立即导入"),
+        config.dropZone = { QStringLiteral("square.grid.2x2"),
+            QStringLiteral("拖拽待拆分的 PDF 文件到这里"), QStringLiteral("松开鼠标立即导入"),
             QStringLiteral("将在网格视图中直观呈现所有页面，支持点选、框选与多模式拆分导出"),
             QStringLiteral("选择本地 PDF 文件"), QStringLiteral("plus.circle.fill"), false };
         config.optionsTitle = QStringLiteral("拆分与操作配置");
@@ -111,8 +111,8 @@ PdfToolPageFrame::PdfToolPageFrame(Config config, PdfToolsViewModel &viewModel, 
     auto *optionsColumn = new QVBoxLayout(options);
     optionsColumn->setContentsMargins(0, 0, 0, 0);
     optionsColumn->setSpacing(0);
-    optionsColumn->addWidget(
-        new PdfHeaderBar(QStringLiteral("slider.horizontal.3"), m_config.optionsTitle, {}, options));
+    optionsColumn->addWidget(new PdfHeaderBar(
+        QStringLiteral("slider.horizontal.3"), m_config.optionsTitle, {}, options));
     optionsColumn->addWidget(new DividerLine(options));
     m_optionsContent = new QWidget;
     m_sections = new QVBoxLayout(m_optionsContent);
@@ -207,8 +207,8 @@ void PdfToolPageFrame::refresh()
     if (m_headerContent)
         m_headerContent->setVisible(ownHeader);
     m_fileButton->refresh();
-    const PdfPageToolTexts::RunButton run
-        = PdfPageToolTexts::runButton(m_config.page, PdfPageToolTexts::runState(m_config.page, m_viewModel));
+    const PdfPageToolTexts::RunButton run = PdfPageToolTexts::runButton(
+        m_config.page, PdfPageToolTexts::runState(m_config.page, m_viewModel));
     m_runButton->setLook({ run.symbol, run.title, run.spinner, m_config.page == Page::split });
     m_runButton->setEnabled(run.enabled);
     refreshPage();

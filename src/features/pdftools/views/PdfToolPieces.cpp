@@ -127,7 +127,8 @@ QColor color(Tint tint)
     return Theme::textPrimary();
 }
 
-PaintedButton *headerButton(const QString &symbol, const QString &text, bool danger, QWidget *parent)
+PaintedButton *headerButton(
+    const QString &symbol, const QString &text, bool danger, QWidget *parent)
 {
     auto *button = PaintedButton::forCapsule(
         [symbol, text, danger] {
@@ -140,7 +141,8 @@ PaintedButton *headerButton(const QString &symbol, const QString &text, bool dan
             capsule.spacing = 4;
             capsule.radius = 5;
             capsule.textColor = danger ? Theme::danger() : Theme::accent();
-            capsule.fill = danger ? Painting::withOpacity(Theme::danger(), 0.08) : Theme::accentSoft();
+            capsule.fill
+                = danger ? Painting::withOpacity(Theme::danger(), 0.08) : Theme::accentSoft();
             return capsule;
         },
         parent);
@@ -208,7 +210,8 @@ Painting::Capsule badgeCapsule(const QString &text)
 
 } // namespace
 
-PdfHeaderBar::PdfHeaderBar(QString symbol, QString title, std::function<QString()> badge, QWidget *parent)
+PdfHeaderBar::PdfHeaderBar(
+    QString symbol, QString title, std::function<QString()> badge, QWidget *parent)
     : QWidget(parent)
     , m_symbol(std::move(symbol))
     , m_title(std::move(title))
@@ -244,8 +247,8 @@ void PdfHeaderBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Theme::cardBackground());
     qreal x = 16;
     if (!m_symbol.isEmpty()) {
-        Painting::paintSymbol(painter, QRectF(x, QWidget::height() / 2.0 - 6, 12, 12), m_symbol,
-            Theme::accent());
+        Painting::paintSymbol(
+            painter, QRectF(x, QWidget::height() / 2.0 - 6, 12, 12), m_symbol, Theme::accent());
         x += 12 + 6;
     }
     if (m_title.isEmpty())
@@ -261,7 +264,8 @@ void PdfHeaderBar::paintEvent(QPaintEvent *)
         const Painting::Capsule capsule = badgeCapsule(badge);
         const QSizeF size = Painting::capsuleSize(capsule);
         Painting::paintCapsule(painter,
-            QRectF(x, (QWidget::height() - size.height()) / 2, size.width(), size.height()), capsule);
+            QRectF(x, (QWidget::height() - size.height()) / 2, size.width(), size.height()),
+            capsule);
     }
 }
 
@@ -300,8 +304,8 @@ QColor PdfDropZone::discColor() const
 PdfDropZone::Layout PdfDropZone::layout() const
 {
     const QRectF area(rect());
-    const qreal textWidth
-        = std::max<qreal>(40, std::min(kDropDescriptionWidth, area.width() - 2 * outlineInset - 32));
+    const qreal textWidth = std::max<qreal>(
+        40, std::min(kDropDescriptionWidth, area.width() - 2 * outlineInset - 32));
     const qreal titleHeight = std::max(Painting::textSize(m_texts.title, dropTitleFont()).height(),
         Painting::textSize(m_texts.targetedTitle, dropTitleFont()).height());
     const QSizeF description
@@ -314,7 +318,8 @@ PdfDropZone::Layout PdfDropZone::layout() const
     Layout layout;
     layout.disc = QRectF(centreX - discSize / 2, y, discSize, discSize);
     y += discSize + 16;
-    layout.title = QRectF(area.left() + outlineInset, y, area.width() - 2 * outlineInset, titleHeight);
+    layout.title
+        = QRectF(area.left() + outlineInset, y, area.width() - 2 * outlineInset, titleHeight);
     y += titleHeight + 6;
     layout.description = QRectF(centreX - textWidth / 2, y, textWidth, description.height());
     y += description.height() + 16 + 4;
@@ -340,7 +345,8 @@ void PdfDropZone::paintEvent(QPaintEvent *)
     pen.setMiterLimit(10);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QRectF outline = QRectF(rect()).adjusted(outlineInset, outlineInset, -outlineInset, -outlineInset);
+    const QRectF outline
+        = QRectF(rect()).adjusted(outlineInset, outlineInset, -outlineInset, -outlineInset);
     if (outline.width() > width && outline.height() > width) {
         // Stroked inside its own edge.
         const QRectF inner = outline.adjusted(width / 2, width / 2, -width / 2, -width / 2);
@@ -470,7 +476,7 @@ void PdfRunButton::placeSpinner()
     const QSize spinner = m_spinner->sizeHint();
     m_spinner->setGeometry(QRectF(box.center().x() - spinner.width() / 2.0,
         box.center().y() - spinner.height() / 2.0, spinner.width(), spinner.height())
-            .toAlignedRect());
+                               .toAlignedRect());
 }
 
 void PdfRunButton::resizeEvent(QResizeEvent *)
@@ -539,7 +545,8 @@ QSize PdfExportLocationBox::sizeHint() const
 {
     const QSizeF text = Painting::textSize(m_text, locationFont());
     return QSize(int(std::ceil(text.width() + textLeft() + 10)),
-        int(std::ceil(std::max<qreal>(text.height(), m_symbol.isEmpty() ? 0 : 12) + 2 * m_padding)));
+        int(std::ceil(
+            std::max<qreal>(text.height(), m_symbol.isEmpty() ? 0 : 12) + 2 * m_padding)));
 }
 
 QSize PdfExportLocationBox::minimumSizeHint() const
@@ -553,11 +560,12 @@ void PdfExportLocationBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::mutedSurface());
     if (!m_symbol.isEmpty())
-        Painting::paintSymbol(painter, QRectF(10, height() / 2.0 - 6, 12, 12), m_symbol, Theme::accent());
+        Painting::paintSymbol(
+            painter, QRectF(10, height() / 2.0 - 6, 12, 12), m_symbol, Theme::accent());
     painter.setFont(locationFont());
     painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(rect()).adjusted(textLeft(), 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
-        shownText());
+    painter.drawText(QRectF(rect()).adjusted(textLeft(), 0, -10, 0),
+        Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 
 // --- PdfFiguresBox ------------------------------------------------------------------------------
@@ -633,8 +641,8 @@ PdfListRow::PdfListRow(QWidget *parent)
 
 qreal PdfListRow::heightFor(const QSizeF &thumbnailBox)
 {
-    const qreal text = Painting::textSize(QStringLiteral("名"), rowNameFont()).height() + kTextSpacing
-        + Painting::textSize(QStringLiteral("0"), monospacedFont(11)).height();
+    const qreal text = Painting::textSize(QStringLiteral("名"), rowNameFont()).height()
+        + kTextSpacing + Painting::textSize(QStringLiteral("0"), monospacedFont(11)).height();
     return std::ceil(paddingV + std::max(thumbnailBox.height(), text) + paddingV);
 }
 
@@ -706,13 +714,14 @@ void PdfListRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Painting::paintRoundedRect(painter, QRectF(rect()), 7, Theme::cardBackground(), Theme::border(), 1);
+    Painting::paintRoundedRect(
+        painter, QRectF(rect()), 7, Theme::cardBackground(), Theme::border(), 1);
 
     qreal x = paddingH;
     painter.setFont(rowNumberFont());
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(x, 0, kRowNumberWidth, height()), Qt::AlignCenter,
-        QString::number(m_look.number));
+    painter.drawText(
+        QRectF(x, 0, kRowNumberWidth, height()), Qt::AlignCenter, QString::number(m_look.number));
     x += kRowNumberWidth + kRowSpacing;
 
     const QSizeF boxSize = m_look.thumbnailBox;
@@ -756,7 +765,8 @@ void PdfListRow::paintEvent(QPaintEvent *)
         const QString text = Painting::elided(part.text, font, room);
         painter.setFont(font);
         painter.setPen(PdfToolPieces::color(part.tint));
-        painter.drawText(QRectF(infoX, infoTop, room, infoHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(
+            QRectF(infoX, infoTop, room, infoHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
         infoX += Painting::textSize(text, font).width() + kInfoSpacing;
     }
 
@@ -764,7 +774,8 @@ void PdfListRow::paintEvent(QPaintEvent *)
         { Button::down, "chevron.down" }, { Button::remove, "xmark" } };
     for (const auto &[button, symbol] : buttons) {
         const QRectF area = buttonRect(button);
-        Painting::paintSymbol(painter, QRectF(area.center().x() - 5.5, area.center().y() - 5.5, 11, 11),
+        Painting::paintSymbol(painter,
+            QRectF(area.center().x() - 5.5, area.center().y() - 5.5, 11, 11),
             QString::fromLatin1(symbol), buttonColor(button));
     }
 }
@@ -779,7 +790,8 @@ PdfItemList::PdfItemList(qreal rowHeight, QWidget *parent)
     m_scroll = transparentScrollArea(m_content, this);
     // The rows follow the content's width (the scroll bar coming and going changes it).
     m_content->installEventFilter(this);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
+    connect(
+        m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeRows(); });
 }
 
 void PdfItemList::setItems(const QList<QUuid> &ids, LookAt look)
@@ -796,8 +808,7 @@ void PdfItemList::setItems(const QList<QUuid> &ids, LookAt look)
         }
     }
     const qsizetype count = ids.size();
-    const qreal height
-        = count == 0 ? 0 : 2 * padding + count * m_rowHeight + (count - 1) * spacing;
+    const qreal height = count == 0 ? 0 : 2 * padding + count * m_rowHeight + (count - 1) * spacing;
     m_content->setFixedHeight(int(std::ceil(height)));
     placeRows();
 }
@@ -821,7 +832,8 @@ void PdfItemList::placeRows()
     const int bottom = top + std::max(m_scroll->viewport()->height(), height());
     const qreal stride = m_rowHeight + spacing;
     const qsizetype first = std::max<qsizetype>(0, qsizetype((top - padding) / stride));
-    const qsizetype last = std::min<qsizetype>(m_ids.size() - 1, qsizetype((bottom - padding) / stride));
+    const qsizetype last
+        = std::min<qsizetype>(m_ids.size() - 1, qsizetype((bottom - padding) / stride));
     const int width = m_scroll->viewport()->width();
     QSet<PdfListRow *> shown;
     for (qsizetype i = first; i <= last; ++i) {
@@ -837,7 +849,8 @@ void PdfItemList::placeRows()
                 if (button == PdfListRow::Button::remove)
                     emit removeRequested(id);
                 else
-                    emit moveRequested(index, button == PdfListRow::Button::up ? index - 1 : index + 1);
+                    emit moveRequested(
+                        index, button == PdfListRow::Button::up ? index - 1 : index + 1);
             });
         }
         if (const std::optional<PdfListRowLook> look = m_look(i, id))

@@ -33,12 +33,13 @@ QColor color(Tint tint);
 
 // The look of a text button of a header bar ("添加 PDF...", "清空"): symbol 11, text 12 with
 // 4 between, padded, on a tinted fill of radius 5.
-PaintedButton *headerButton(const QString &symbol, const QString &text, bool danger,
-    QWidget *parent);
+PaintedButton *headerButton(
+    const QString &symbol, const QString &text, bool danger, QWidget *parent);
 
 // A plain button showing the capsule look gives (read at every paint), drawn at 40 % opacity
 // while disabled; stretch: as wide as its layout gives.
-PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, bool stretch, QWidget *parent);
+PaintedButton *capsuleButton(
+    std::function<Painting::Capsule()> look, bool stretch, QWidget *parent);
 
 // The text of the folder the tools write to: the Downloads folder with the home folder written
 // "~", a trailing "/", then " (系统下载文件夹)".

@@ -61,8 +61,8 @@ BarLayout barLayout(PdfToolTab selectedTab, qreal width)
         x += tabWidth + kTabSpacing;
     }
     x -= kTabSpacing;
-    layout.strip = QRectF(kSide, tabTop - kStripPadding, x + kStripPadding - kSide,
-        tabHeight + 2 * kStripPadding);
+    layout.strip = QRectF(
+        kSide, tabTop - kStripPadding, x + kStripPadding - kSide, tabHeight + 2 * kStripPadding);
     const qreal left = layout.strip.right() + kDescriptionGap;
     layout.description = QRectF(left, 0, std::max<qreal>(0, width - kSide - left), kBarHeight);
     return layout;
@@ -71,7 +71,8 @@ BarLayout barLayout(PdfToolTab selectedTab, qreal width)
 class PdfToolsBar final : public QWidget
 {
 public:
-    PdfToolsBar(PdfToolsViewModel &viewModel, std::function<void(PdfToolTab)> select, QWidget *parent)
+    PdfToolsBar(
+        PdfToolsViewModel &viewModel, std::function<void(PdfToolTab)> select, QWidget *parent)
         : QWidget(parent)
         , m_viewModel(viewModel)
         , m_select(std::move(select))
@@ -113,8 +114,9 @@ protected:
                 selected ? QFont::Bold : QFont::Medium);
             painter.setFont(labelFont(selected));
             painter.setPen(selected ? Theme::accent() : Theme::textPrimary());
-            painter.drawText(QRectF(icon.right() + kIconSpacing, rect.top(),
-                                 rect.right() - 12 - icon.right() - kIconSpacing + 1, rect.height()),
+            painter.drawText(
+                QRectF(icon.right() + kIconSpacing, rect.top(),
+                    rect.right() - 12 - icon.right() - kIconSpacing + 1, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, PdfToolsMainView::tabTitle(tab));
         }
         painter.setFont(descriptionFont());

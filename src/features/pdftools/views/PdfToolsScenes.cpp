@@ -31,7 +31,8 @@ void waitUntilIdle(PdfToolsViewModel &vm)
 // A page of a report: a coloured title band, the title, the page number and lines of text.
 void drawPage(QPainter &painter, const QRectF &page, const QString &title, int number)
 {
-    const QColor bands[] = { QColor(0x2f, 0x6f, 0xb3), QColor(0xd9, 0x7b, 0x29), QColor(0x3a, 0x9d, 0x6b) };
+    const QColor bands[]
+        = { QColor(0x2f, 0x6f, 0xb3), QColor(0xd9, 0x7b, 0x29), QColor(0x3a, 0x9d, 0x6b) };
     painter.fillRect(page, Qt::white);
     const QRectF band(page.left(), page.top(), page.width(), page.height() * 0.14);
     painter.fillRect(band, bands[number % 3]);
@@ -40,20 +41,22 @@ void drawPage(QPainter &painter, const QRectF &page, const QString &title, int n
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(band.adjusted(page.width() * 0.08, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(
+        band.adjusted(page.width() * 0.08, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xd8, 0xdc, 0xe2));
     const qreal left = page.left() + page.width() * 0.08;
     const qreal lineHeight = page.height() * 0.022;
     for (int line = 0; line < 14; ++line) {
         const qreal width = page.width() * (line % 4 == 3 ? 0.5 : 0.84);
-        painter.drawRect(QRectF(left, band.bottom() + page.height() * 0.06 + line * lineHeight * 2.1,
-            width, lineHeight));
+        painter.drawRect(QRectF(left,
+            band.bottom() + page.height() * 0.06 + line * lineHeight * 2.1, width, lineHeight));
     }
     font.setPixelSize(int(page.height() * 0.12));
     painter.setFont(font);
     painter.setPen(QColor(0xc4, 0xcb, 0xd6));
-    painter.drawText(page.adjusted(0, page.height() * 0.5, 0, 0), Qt::AlignCenter, QString::number(number));
+    painter.drawText(
+        page.adjusted(0, page.height() * 0.5, 0, 0), Qt::AlignCenter, QString::number(number));
 }
 
 } // namespace
@@ -86,7 +89,8 @@ QString samplePdf(const QString &name, int pageCount)
     for (int page = 1; page <= pageCount; ++page) {
         if (page > 1)
             writer.newPage();
-        drawPage(painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), title, page);
+        drawPage(
+            painter, QRectF(QPointF(0, 0), QSizeF(writer.width(), writer.height())), title, page);
     }
     painter.end();
     return path;
@@ -129,9 +133,12 @@ void setUp(KeloState &state, const QString &name)
         vm.setMergeOutputName(PdfToolsViewModel::defaultMergeOutputName);
         vm.setSelectedTab(PdfToolTab::merge);
     } else if (name == QLatin1String("imageToPdf")) {
-        vm.addImageToPdfItems({ QUrl::fromLocalFile(sampleImage(QStringLiteral("海边日落.jpg"), 1200, 800, QStringLiteral("#f7971e"))),
-            QUrl::fromLocalFile(sampleImage(QStringLiteral("山间晨雾.png"), 900, 1200, QStringLiteral("#6ab0d8"))),
-            QUrl::fromLocalFile(sampleImage(QStringLiteral("城市夜景.png"), 1600, 900, QStringLiteral("#1d2b53"))) });
+        vm.addImageToPdfItems({ QUrl::fromLocalFile(sampleImage(QStringLiteral("海边日落.jpg"),
+                                    1200, 800, QStringLiteral("#f7971e"))),
+            QUrl::fromLocalFile(
+                sampleImage(QStringLiteral("山间晨雾.png"), 900, 1200, QStringLiteral("#6ab0d8"))),
+            QUrl::fromLocalFile(sampleImage(
+                QStringLiteral("城市夜景.png"), 1600, 900, QStringLiteral("#1d2b53"))) });
         vm.setImageToPdfPageSize(PdfPageSizeOption::a4Portrait);
         vm.setSelectedTab(PdfToolTab::imageToPdf);
     } else if (name == QLatin1String("pdfToImage")) {
@@ -139,7 +146,8 @@ void setUp(KeloState &state, const QString &name)
         vm.setPdfImageMode(PdfImageMode::stitchedLongImage);
         vm.setSelectedTab(PdfToolTab::pdfToImage);
     } else if (name.startsWith(QLatin1String("split"))) {
-        vm.loadSplitSource(QUrl::fromLocalFile(samplePdf(QStringLiteral("产品手册 (12 页).pdf"), 12)));
+        vm.loadSplitSource(
+            QUrl::fromLocalFile(samplePdf(QStringLiteral("产品手册 (12 页).pdf"), 12)));
         waitUntilIdle(vm);
         vm.setSplitRangeText(QStringLiteral("1-4"));
         vm.applyRangeText(vm.splitRangeText());

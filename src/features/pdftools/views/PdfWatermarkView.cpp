@@ -25,19 +25,21 @@ namespace {
 using namespace PdfPageToolTexts;
 
 template<typename Enum>
-FormPieces::TextPicker *enumMenu(Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
+FormPieces::TextPicker *enumMenu(
+    Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
 {
     QStringList labels;
     for (Enum value : PdfToolEnums::allCases<Enum>())
         labels << name(value);
     auto *menu = new FormPieces::TextPicker(labels, name(current), nullptr);
     menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QObject::connect(menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
-        for (Enum value : PdfToolEnums::allCases<Enum>()) {
-            if (name(value) == label)
-                choose(value);
-        }
-    });
+    QObject::connect(
+        menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
+            for (Enum value : PdfToolEnums::allCases<Enum>()) {
+                if (name(value) == label)
+                    choose(value);
+            }
+        });
     return menu;
 }
 
@@ -92,10 +94,12 @@ PdfWatermarkView::PdfWatermarkView(PdfToolsViewModel &viewModel, KeloState &, QW
 
     m_layout = enumMenu<WatermarkLayout>(m_viewModel.watermarkLayout(), &watermarkLayoutName,
         [this](WatermarkLayout value) { m_viewModel.setWatermarkLayout(value); });
-    m_layoutSection = addSection(QStringLiteral("square.grid.3x3"), QStringLiteral("水印排版样式"), { m_layout });
+    m_layoutSection = addSection(
+        QStringLiteral("square.grid.3x3"), QStringLiteral("水印排版样式"), { m_layout });
     m_color = enumMenu<WatermarkColor>(m_viewModel.watermarkColor(), &watermarkColorName,
         [this](WatermarkColor value) { m_viewModel.setWatermarkColor(value); });
-    m_colorSection = addSection(QStringLiteral("paintpalette"), QStringLiteral("水印色彩"), { m_color });
+    m_colorSection
+        = addSection(QStringLiteral("paintpalette"), QStringLiteral("水印色彩"), { m_color });
 
     auto *opacityRow = new QWidget;
     auto *opacityRowLayout = new QHBoxLayout(opacityRow);
@@ -115,13 +119,14 @@ PdfWatermarkView::PdfWatermarkView(PdfToolsViewModel &viewModel, KeloState &, QW
     m_opacity->setRange(2, 14);
     m_opacity->setSingleStep(1);
     m_opacity->setPageStep(1);
-    m_opacitySection = addSection(QStringLiteral("circle.lefthalf.filled"), QStringLiteral("透明度"),
-        { opacityRow, m_opacity });
+    m_opacitySection = addSection(QStringLiteral("circle.lefthalf.filled"),
+        QStringLiteral("透明度"), { opacityRow, m_opacity });
 
     QStringList rotations;
     for (const auto &entry : pageRotationEntries())
         rotations << entry.first;
-    m_rotation = new FormPieces::TextPicker(rotations, rotationLabel(m_viewModel.pageRotationDegrees()), nullptr);
+    m_rotation = new FormPieces::TextPicker(
+        rotations, rotationLabel(m_viewModel.pageRotationDegrees()), nullptr);
     m_rotation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addSection(QStringLiteral("rotate.right"), QStringLiteral("页面旋转纠偏"), { m_rotation });
 
@@ -133,16 +138,19 @@ PdfWatermarkView::PdfWatermarkView(PdfToolsViewModel &viewModel, KeloState &, QW
     addSection(QStringLiteral("key.fill"), QStringLiteral("访问密码加密 (可选)"),
         { FormPieces::formFieldFrame(m_password, nullptr) });
 
-    connect(m_switch, &QCheckBox::toggled, this, [this](bool on) { m_viewModel.setWatermarkEnabled(on); });
-    connect(m_text, &QLineEdit::textEdited, this, [this](const QString &text) { m_viewModel.setWatermarkText(text); });
+    connect(m_switch, &QCheckBox::toggled, this,
+        [this](bool on) { m_viewModel.setWatermarkEnabled(on); });
+    connect(m_text, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_viewModel.setWatermarkText(text); });
     connect(m_opacity, &QSlider::valueChanged, this,
         [this](int step) { m_viewModel.setWatermarkOpacity(step / 20.0); });
-    connect(m_rotation, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-        for (const auto &[text, degrees] : pageRotationEntries()) {
-            if (text == label)
-                m_viewModel.setPageRotationDegrees(degrees);
-        }
-    });
+    connect(
+        m_rotation, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
+            for (const auto &[text, degrees] : pageRotationEntries()) {
+                if (text == label)
+                    m_viewModel.setPageRotationDegrees(degrees);
+            }
+        });
     connect(m_password, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_viewModel.setPdfPassword(text); });
     refresh();

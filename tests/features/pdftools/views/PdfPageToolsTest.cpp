@@ -40,7 +40,10 @@ protected:
     }
 
     PdfToolsViewModel &vm() { return state.viewModel<PdfToolsViewModel>(); }
-    bool idle() { return TestSupport::waitFor([this] { return vm().workInFlight() == 0; }); }
+    bool idle()
+    {
+        return TestSupport::waitFor([this] { return vm().workInFlight() == 0; });
+    }
     QUrl pdf(const QString &name, int pages)
     {
         return QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), name, pages));
@@ -79,7 +82,8 @@ TEST_F(PdfPageTools, DropsLoadOneFileEachAndTheLastGoodOneStays)
     drop(&view, view.runButton(), { pdf(QStringLiteral("a.pdf"), 2) }, false);
     EXPECT_TRUE(view.dropZone()->isTargeted());
     drop(&view, view.runButton(),
-        { pdf(QStringLiteral("a.pdf"), 2), QUrl::fromLocalFile(folder.path() + QStringLiteral("/b.txt")),
+        { pdf(QStringLiteral("a.pdf"), 2),
+            QUrl::fromLocalFile(folder.path() + QStringLiteral("/b.txt")),
             pdf(QStringLiteral("c.pdf"), 3) });
     EXPECT_FALSE(view.dropZone()->isTargeted());
     ASSERT_TRUE(idle());
@@ -147,7 +151,8 @@ TEST_F(PdfPageTools, TheWatermarkSwitchRemovesItsSectionsAndKeepsTheirValues)
     view.watermarkSwitch()->click();
     EXPECT_FALSE(vm().isWatermarkEnabled());
     view.refresh();
-    for (QWidget *section : { view.textFieldFrame(), view.layoutSection(), view.colorSection(), view.opacitySection() })
+    for (QWidget *section :
+        { view.textFieldFrame(), view.layoutSection(), view.colorSection(), view.opacitySection() })
         EXPECT_TRUE(section->isHidden());
     EXPECT_TRUE(view.sketch()->copyCentres().isEmpty());
     view.watermarkSwitch()->click();
@@ -194,7 +199,8 @@ TEST_F(PdfPageTools, PicturesOfTheWatermarkPage)
     ASSERT_TRUE(idle());
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
-        const QString suffix = mode == AppearanceMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const QString suffix
+            = mode == AppearanceMode::light ? QStringLiteral("light") : QStringLiteral("dark");
         vm().setWatermarkLayout(WatermarkLayout::center);
         vm().setWatermarkColor(WatermarkColor::red);
         vm().setWatermarkOpacity(0.5);
@@ -202,7 +208,8 @@ TEST_F(PdfPageTools, PicturesOfTheWatermarkPage)
         view.resize(1100, 760);
         view.show();
         TestSupport::settle();
-        TestSupport::saveScreenshot(&view, QStringLiteral("pdftools-watermark-centre-red-") + suffix);
+        TestSupport::saveScreenshot(
+            &view, QStringLiteral("pdftools-watermark-centre-red-") + suffix);
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
 }

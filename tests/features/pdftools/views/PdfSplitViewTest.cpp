@@ -1,8 +1,8 @@
 // The split page: the header's badge and selection tools, the grid's cards and hover buttons,
 // the range field, the action cards and the full-size preview.
+#include "features/pdftools/views/PdfSplitView.h"
 #include "features/pdftools/views/PdfPageGrid.h"
 #include "features/pdftools/views/PdfPagePreviewDialog.h"
-#include "features/pdftools/views/PdfSplitView.h"
 
 #include "features/pdftools/PdfFixtures.h"
 #include "features/pdftools/PdfToolsFeature.h"
@@ -38,11 +38,13 @@ protected:
     PdfToolsViewModel &vm() { return state.viewModel<PdfToolsViewModel>(); }
     bool idle()
     {
-        return TestSupport::waitFor([this] { return vm().workInFlight() == 0 && !vm().isLoadingPages(); });
+        return TestSupport::waitFor(
+            [this] { return vm().workInFlight() == 0 && !vm().isLoadingPages(); });
     }
     void load(int pages)
     {
-        vm().loadSplitSource(QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), QStringLiteral("doc.pdf"), pages)));
+        vm().loadSplitSource(QUrl::fromLocalFile(
+            PdfFixtures::makePdf(folder.path(), QStringLiteral("doc.pdf"), pages)));
         ASSERT_TRUE(idle());
     }
     std::unique_ptr<PdfSplitView> page()
@@ -125,7 +127,8 @@ TEST_F(PdfSplitPage, ACardClickTogglesItsPageAndAHoverButtonDoesOnlyItsOwnAction
     ASSERT_TRUE(vm().previewPageItem());
     EXPECT_EQ(vm().previewPageItem()->pageNumber, 2);
     EXPECT_FALSE(vm().splitPages().at(1).isSelected);
-    EXPECT_EQ(PdfPageGrid::tooltipOf(PdfPageGrid::HoverButton::preview), QStringLiteral("全屏大图预览"));
+    EXPECT_EQ(
+        PdfPageGrid::tooltipOf(PdfPageGrid::HoverButton::preview), QStringLiteral("全屏大图预览"));
     vm().setPreviewPageItem(std::nullopt);
     TestSupport::settle();
 
@@ -147,10 +150,12 @@ TEST_F(PdfSplitPage, ATypedRangeStaysAsTypedUntilAClickCanonicalisesIt)
     EXPECT_EQ(view->rangeField()->text(), QStringLiteral("3-1"));
     EXPECT_EQ(vm().splitRangeText(), QStringLiteral("3-1"));
 
-    QTest::mouseClick(view->grid(), Qt::LeftButton, {}, view->grid()->cardRect(3).center().toPoint());
+    QTest::mouseClick(
+        view->grid(), Qt::LeftButton, {}, view->grid()->cardRect(3).center().toPoint());
     TestSupport::settle();
     EXPECT_EQ(view->rangeField()->text(), QStringLiteral("1-4"));
-    QTest::mouseClick(view->grid(), Qt::LeftButton, {}, view->grid()->cardRect(2).center().toPoint());
+    QTest::mouseClick(
+        view->grid(), Qt::LeftButton, {}, view->grid()->cardRect(2).center().toPoint());
     TestSupport::settle();
     EXPECT_EQ(view->rangeField()->text(), QStringLiteral("1, 2, 4"));
 
@@ -163,7 +168,8 @@ TEST_F(PdfSplitPage, ATypedRangeStaysAsTypedUntilAClickCanonicalisesIt)
 
 TEST_F(PdfSplitPage, ThePreviewStepsWithinThePagesAndShowsAThumbnailWhenItArrives)
 {
-    vm().loadSplitSource(QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), QStringLiteral("long.pdf"), 40)));
+    vm().loadSplitSource(
+        QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), QStringLiteral("long.pdf"), 40)));
     ASSERT_TRUE(TestSupport::waitFor([this] { return vm().splitSourceItem().has_value(); }));
     auto view = page();
     vm().setPreviewPageItem(vm().splitPages().last());

@@ -45,7 +45,10 @@ protected:
     }
 
     PdfToolsViewModel &vm() { return state.viewModel<PdfToolsViewModel>(); }
-    bool idle() { return TestSupport::waitFor([this] { return vm().workInFlight() == 0; }); }
+    bool idle()
+    {
+        return TestSupport::waitFor([this] { return vm().workInFlight() == 0; });
+    }
 
     static PdfFileItem pdfItem(const QString &name, qint64 pages, qint64 size = 1'200'000)
     {
@@ -125,11 +128,13 @@ TEST_F(PdfToolsPage, TabsSwitchAtOnceFromTheirPaddingAndKeepEachToolsData)
     vm().setMergeItems({ pdfItem(QStringLiteral("a.pdf"), 2) });
     EXPECT_EQ(page.toolTab(), PdfToolTab::merge);
     EXPECT_TRUE(qobject_cast<PdfMergeView *>(page.tool()));
-    EXPECT_EQ(page.shownDescription(), QStringLiteral("按自定义次序批量拼接多个 PDF 为单一完整文档"));
+    EXPECT_EQ(
+        page.shownDescription(), QStringLiteral("按自定义次序批量拼接多个 PDF 为单一完整文档"));
 
     // Clicking the selected tab keeps its view.
     QPointer<QWidget> merge = page.tool();
-    QTest::mouseClick(page.bar(), Qt::LeftButton, {}, page.tabRect(PdfToolTab::merge).center().toPoint());
+    QTest::mouseClick(
+        page.bar(), Qt::LeftButton, {}, page.tabRect(PdfToolTab::merge).center().toPoint());
     TestSupport::settle();
     EXPECT_EQ(page.tool(), merge.data());
 
@@ -139,7 +144,8 @@ TEST_F(PdfToolsPage, TabsSwitchAtOnceFromTheirPaddingAndKeepEachToolsData)
         QPoint(int(watermark.left() + 4), int(watermark.center().y())));
     EXPECT_EQ(vm().selectedTab(), PdfToolTab::watermark);
     EXPECT_EQ(page.toolTab(), PdfToolTab::watermark);
-    EXPECT_EQ(page.shownDescription(), QStringLiteral("自定义倾斜平铺防盗文字水印、页面旋转与密码学安全加密"));
+    EXPECT_EQ(page.shownDescription(),
+        QStringLiteral("自定义倾斜平铺防盗文字水印、页面旋转与密码学安全加密"));
     TestSupport::settle();
     EXPECT_FALSE(merge);
 
@@ -147,9 +153,11 @@ TEST_F(PdfToolsPage, TabsSwitchAtOnceFromTheirPaddingAndKeepEachToolsData)
     QTest::mouseClick(page.bar(), Qt::LeftButton, {},
         QPoint(int(imageTab.right() - 3), int(imageTab.bottom() - 2)));
     EXPECT_TRUE(qobject_cast<ImageToPdfView *>(page.tool()));
-    EXPECT_EQ(page.shownDescription(), QStringLiteral("多张照片或扫描截图按顺序合成为标准 PDF 文档"));
+    EXPECT_EQ(
+        page.shownDescription(), QStringLiteral("多张照片或扫描截图按顺序合成为标准 PDF 文档"));
 
-    QTest::mouseClick(page.bar(), Qt::LeftButton, {}, page.tabRect(PdfToolTab::merge).center().toPoint());
+    QTest::mouseClick(
+        page.bar(), Qt::LeftButton, {}, page.tabRect(PdfToolTab::merge).center().toPoint());
     auto *back = qobject_cast<PdfMergeView *>(page.tool());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->list()->count(), 1);
@@ -194,9 +202,11 @@ TEST_F(PdfToolsPage, MergeShowsEmptyAndListedStatesWithTheirTotalsAndRules)
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->isButtonEnabled(PdfListRow::Button::up));
     EXPECT_FALSE(row->isButtonEnabled(PdfListRow::Button::down));
-    EXPECT_EQ(row->buttonColor(PdfListRow::Button::up), Painting::withOpacity(Theme::textTertiary(), 0.4));
+    EXPECT_EQ(row->buttonColor(PdfListRow::Button::up),
+        Painting::withOpacity(Theme::textTertiary(), 0.4));
     EXPECT_EQ(row->look().placeholderSymbol, QStringLiteral("doc.text.fill"));
-    EXPECT_EQ(row->infoTexts(), (QStringList { QStringLiteral("12 页"), QStringLiteral("•"), QStringLiteral("1.2 MB") }));
+    EXPECT_EQ(row->infoTexts(),
+        (QStringList { QStringLiteral("12 页"), QStringLiteral("•"), QStringLiteral("1.2 MB") }));
     click(row, PdfListRow::Button::up);
     click(row, PdfListRow::Button::down);
     EXPECT_EQ(vm().mergeItems().size(), 1);
@@ -211,7 +221,8 @@ TEST_F(PdfToolsPage, MergeShowsEmptyAndListedStatesWithTheirTotalsAndRules)
     EXPECT_TRUE(view.runButton()->isEnabled());
     EXPECT_EQ(view.runButton()->fillColor(), Theme::accent());
     EXPECT_TRUE(row->isButtonEnabled(PdfListRow::Button::down));
-    EXPECT_FALSE(view.list()->rowOf(vm().mergeItems().at(1).id)->isButtonEnabled(PdfListRow::Button::down));
+    EXPECT_FALSE(
+        view.list()->rowOf(vm().mergeItems().at(1).id)->isButtonEnabled(PdfListRow::Button::down));
 
     // "清空" empties the list at once, without a question or a toast.
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
@@ -268,7 +279,8 @@ TEST_F(PdfToolsPage, MovingTheMiddleOfThreeRowsReordersAndRenumbers)
             EXPECT_EQ(mergeNames(), (QStringList { "1.pdf", "3.pdf", "2.pdf" }));
         else
             EXPECT_EQ(mergeNames(), (QStringList { "2.pdf", "1.pdf", "3.pdf" }));
-        EXPECT_EQ(view.list()->rowOf(three[1].id)->look().number, button == PdfListRow::Button::down ? 3 : 1);
+        EXPECT_EQ(view.list()->rowOf(three[1].id)->look().number,
+            button == PdfListRow::Button::down ? 3 : 1);
         // The remove button takes the row's own item.
         click(view.list()->rowOf(three[0].id), PdfListRow::Button::remove);
         EXPECT_EQ(vm().mergeItems().size(), 2);
@@ -329,7 +341,8 @@ TEST_F(PdfToolsPage, RowsAreMadeOnlyAsTheyScrollIntoViewAndKeptById)
     EXPECT_LT(made, 20);
     PdfListRow *first = view.list()->rowOf(items.first().id);
     ASSERT_TRUE(first);
-    view.list()->scrollArea()->verticalScrollBar()->setValue(view.list()->scrollArea()->verticalScrollBar()->maximum());
+    view.list()->scrollArea()->verticalScrollBar()->setValue(
+        view.list()->scrollArea()->verticalScrollBar()->maximum());
     TestSupport::settle();
     EXPECT_TRUE(view.list()->rowOf(items.last().id));
     EXPECT_LT(view.list()->madeRowCount(), 2 * made + 2);
@@ -361,9 +374,12 @@ TEST_F(PdfToolsPage, ImageRowsShowSizeOnlyWithAWidthAndThePlaceholderPhoto)
     TestSupport::settle();
     EXPECT_EQ(view.badgeText(), QStringLiteral("2 张"));
     EXPECT_EQ(view.list()->rowOf(sized.id)->infoTexts(),
-        (QStringList { QStringLiteral("1200 × 800"), QStringLiteral("•"), QStringLiteral("2 KB") }));
-    EXPECT_EQ(view.list()->rowOf(unread.id)->infoTexts(), QStringList { QStringLiteral("512 字节") });
-    EXPECT_EQ(view.list()->rowOf(unread.id)->look().placeholderSymbol, QStringLiteral("photo.fill"));
+        (QStringList {
+            QStringLiteral("1200 × 800"), QStringLiteral("•"), QStringLiteral("2 KB") }));
+    EXPECT_EQ(
+        view.list()->rowOf(unread.id)->infoTexts(), QStringList { QStringLiteral("512 字节") });
+    EXPECT_EQ(
+        view.list()->rowOf(unread.id)->look().placeholderSymbol, QStringLiteral("photo.fill"));
     EXPECT_EQ(view.runButton()->look().title, QStringLiteral("生成多页 PDF (2 张)"));
     EXPECT_TRUE(view.runButton()->isEnabled());
     EXPECT_EQ(view.figures()->rows().at(0).figure, QStringLiteral("2 页"));
@@ -374,14 +390,16 @@ TEST_F(PdfToolsPage, ThePageSizeMenuWritesTheOptionAndItsDescription)
     ImageToPdfView view(vm(), state);
     view.show();
     EXPECT_EQ(view.pageSizeMenu()->current(), QStringLiteral("原图自适应 (无白边)"));
-    EXPECT_EQ(view.pageSizeDescriptionLabel()->text(), QStringLiteral("按照每张图片的原生宽高铺满，无白边"));
+    EXPECT_EQ(view.pageSizeDescriptionLabel()->text(),
+        QStringLiteral("按照每张图片的原生宽高铺满，无白边"));
     EXPECT_EQ(view.pageSizeMenu()->options(),
         (QStringList { QStringLiteral("原图自适应 (无白边)"), QStringLiteral("A4 纵向 (标准文档)"),
             QStringLiteral("A4 横向 (宽幅展示)") }));
     view.pageSizeMenu()->setCurrent(QStringLiteral("A4 横向 (宽幅展示)"));
     EXPECT_EQ(vm().imageToPdfPageSize(), PdfPageSizeOption::a4Landscape);
     view.refresh();
-    EXPECT_EQ(view.pageSizeDescriptionLabel()->text(), QStringLiteral("将图片等比缩放并居中放置在标准 A4 页面中"));
+    EXPECT_EQ(view.pageSizeDescriptionLabel()->text(),
+        QStringLiteral("将图片等比缩放并居中放置在标准 A4 页面中"));
     EXPECT_EQ(ImageToPdfView::pageSizeDescription(PdfPageSizeOption::a4Portrait),
         QStringLiteral("将图片等比缩放并居中放置在标准 A4 页面中"));
 }
@@ -396,16 +414,18 @@ TEST_F(PdfToolsPage, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
     ASSERT_TRUE(idle());
     TestSupport::settle();
     ASSERT_EQ(vm().imageToPdfItems().size(), 2);
-    EXPECT_EQ(toasts, (QStringList { QStringLiteral("已添加 2 张图片"),
-                          QStringLiteral("已将 2 张图片导入图片转PDF (已过滤 1 个不支持文件)") }));
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("已添加 2 张图片"),
+            QStringLiteral("已将 2 张图片导入图片转PDF (已过滤 1 个不支持文件)") }));
 
     // Nothing usable: the refusal, and the page stays where it is.
     toasts.clear();
     vm().setSelectedTab(PdfToolTab::merge);
     state.setSelectedNav(NavSection::memos);
     state.sendFilesToImageToPdf({ QUrl::fromLocalFile(QStringLiteral("/tmp/x.gif")) });
-    EXPECT_EQ(toasts, QStringList { QStringLiteral(
-                          "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)") });
+    EXPECT_EQ(toasts,
+        QStringList { QStringLiteral(
+            "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)") });
     EXPECT_EQ(state.selectedNav(), NavSection::memos);
     EXPECT_EQ(vm().selectedTab(), PdfToolTab::merge);
 }
@@ -414,20 +434,23 @@ TEST_F(PdfToolsPage, PicturesOfTheTools)
 {
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
-        const QString suffix = mode == AppearanceMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const QString suffix
+            = mode == AppearanceMode::light ? QStringLiteral("light") : QStringLiteral("dark");
         vm().setMergeItems({});
         vm().setSelectedTab(PdfToolTab::merge);
         PdfToolsMainView page(state);
         page.resize(1100, 680);
         page.show();
         TestSupport::settle();
-        drag(page.tool(), static_cast<PdfMergeView *>(page.tool())->dropZone(), { pdf(QStringLiteral("a.pdf"), 1) }, false);
+        drag(page.tool(), static_cast<PdfMergeView *>(page.tool())->dropZone(),
+            { pdf(QStringLiteral("a.pdf"), 1) }, false);
         page.update();
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-merge-drag-") + suffix);
         leave(page.tool());
         vm().setMergeItems({ pdfItem(QStringLiteral("季度报告.pdf"), 12, 2'400'000),
             pdfItem(QStringLiteral("合同附件.pdf"), 3, 380'000),
-            pdfItem(QStringLiteral("一份名字非常非常长的产品手册以及它的全部附录和勘误表说明.pdf"), 48, 12'800'000) });
+            pdfItem(QStringLiteral("一份名字非常非常长的产品手册以及它的全部附录和勘误表说明.pdf"),
+                48, 12'800'000) });
         TestSupport::settle();
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-merge-") + suffix);
         vm().setImageToPdfItems({ imageItem(QStringLiteral("海边日落.jpg"), QSizeF(1200, 800)),
