@@ -1,5 +1,6 @@
 // One frame of a crop drag on the editor's stage: the frame's new rectangle and the repaint of
-// the stage (the image from its scaled copy, the canvas) and of the crop overlay, for a 6000 ×
+// the stage (the image from its scaled copy, the canvas) and of the crop overlay where they
+// changed, as the window paints them, for a 6000 ×
 // 4000 photo shown at 900 × 600, against drawing the stage's scaled copy once. Target: the frame
 // within 2× the copy. Both report processor time; at the end the two are measured once more in
 // turns and the ratio of the fastest of each is printed.
@@ -7,6 +8,7 @@
 #include "core/Fonts.h"
 #include "features/imagetools/EditorStudioState.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/CropOverlay.h"
 #include "features/imagetools/views/ImageEditorStage.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -51,19 +54,42 @@ struct Studio
         // The scaled copy is made on a worker for a photo this large.
         QElapsedTimer guard;
         guard.start();
-        while (stage->scaledImage().isNull() && guard.elapsed() < 60000)
+        // The canvas has the mosaic and blur copies made on its first showing: they are done
+        // before any frame is timed.
+        while ((stage->scaledImage().isNull() || vm.hasWorkInFlight()) && guard.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QCoreApplication::processEvents();
     }
 
+    // A step of the drag as the window paints it: the new rectangle, then the repaint of what
+    // the stage and the overlay asked to update, into the window's backing store.
     void dragFrame(int step)
     {
-        const QSizeF display = stage->displayedRect().size();
-        state->handleCropMove(QPointF(step % 40, (step % 40) / 2.0), display);
-        QPainter painter(&target);
-        const QRect area = stage->displayedRect().adjusted(-16, -16, 16, 16);
-        stage->content()->render(&painter, QPoint(), QRegion(area));
+        QWidget *handles = static_cast<QWidget *>(stage->cropHandles());
+        const QPointF start = QPointF(handles->width() / 2.0, handles->height() / 2.0);
+        if (!pressed) {
+            QMouseEvent press(QEvent::MouseButtonPress, start, handles->mapToGlobal(start),
+                Qt::LeftButton, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(handles, &press);
+            pressed = true;
+        }
+        const QPointF to = start + QPointF(step % 40, (step % 40) / 2.0 + 2);
+        QMouseEvent move(QEvent::MouseMove, to, handles->mapToGlobal(to), Qt::NoButton,
+            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handles, &move);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
+
+    void release()
+    {
+        QWidget *handles = static_cast<QWidget *>(stage->cropHandles());
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+            Qt::NoButton, {});
+        QCoreApplication::sendEvent(handles, &up);
+        pressed = false;
+    }
+
+    bool pressed = false;
 
     void drawCopy()
     {
@@ -89,7 +115,7 @@ void BM_CropDragFrame(benchmark::State &state)
     int step = 0;
     for (auto _ : state)
         s.dragFrame(step++);
-    s.state->endCropDrag();
+    s.release();
 }
 BENCHMARK(BM_CropDragFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -122,7 +148,7 @@ void printRatio()
         copy = std::min(copy, time([&] { s.drawCopy(); }));
         frame = std::min(frame, time([&] { s.dragFrame(i); }));
     }
-    s.state->endCropDrag();
+    s.release();
     std::printf("\nFastest of twenty-one, processor time:\n");
     std::printf("  crop-drag frame / scaled copy drawn once (held to 2x): %7.3f ms / %7.3f ms = "
                 "%5.2fx\n",

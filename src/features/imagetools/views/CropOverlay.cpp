@@ -8,7 +8,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 
 #include <cmath>
@@ -39,16 +38,77 @@ CropOverlay::CropOverlay(EditorStudioState &state, QWidget *parent)
     , m_state(state)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&state, &EditorStudioState::cropFrameChanged, this, [this] { update(); });
+    connect(&state, &EditorStudioState::cropFrameChanged, this, [this] { frameChanged(); });
     Painting::repaintOnThemeChange(this);
 }
 
 void CropOverlay::setDisplayedRect(const QRect &rect)
 {
+    if (m_displaySize != QSizeF(rect.size()))
+        m_painted = false;
     m_displaySize = rect.size();
     setGeometry(rect.adjusted(-CropOverlay::kMargin, -CropOverlay::kMargin, CropOverlay::kMargin,
         CropOverlay::kMargin));
+    if (!m_painted)
+        update();
+}
+
+void CropOverlay::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_painted = false; // hidden meanwhile: paint all of it again
     update();
+}
+
+// What a frame paints beyond the dimming: its border, its thirds and its handles, in
+// overlay coordinates.
+QRegion CropOverlay::framePieces(const QRectF &frame) const
+{
+    const auto box = [](const QRectF &r) { return QRegion(r.toAlignedRect()); };
+    const QRectF f = frame.translated(kMargin, kMargin);
+    QRegion region;
+    // The border (1.5 wide inside the edge) and the thirds.
+    region += box(QRectF(f.left() - 1, f.top() - 1, f.width() + 2, 4));
+    region += box(QRectF(f.left() - 1, f.bottom() - 3, f.width() + 2, 4));
+    region += box(QRectF(f.left() - 1, f.top() - 1, 4, f.height() + 2));
+    region += box(QRectF(f.right() - 3, f.top() - 1, 4, f.height() + 2));
+    for (int i = 1; i <= 2; ++i) {
+        region += box(QRectF(f.left() + f.width() * i / 3 - 1.5, f.top(), 3, f.height()));
+        region += box(QRectF(f.left(), f.top() + f.height() * i / 3 - 1.5, f.width(), 3));
+    }
+    // The handles with their shadows.
+    for (const QPointF &p : { f.topLeft(), f.topRight(), f.bottomLeft(), f.bottomRight(),
+             QPointF(f.center().x(), f.top()), QPointF(f.center().x(), f.bottom()),
+             QPointF(f.left(), f.center().y()), QPointF(f.right(), f.center().y()) })
+        region += box(QRectF(p.x() - 16, p.y() - 16, 32, 32));
+    return region;
+}
+
+void CropOverlay::frameChanged()
+{
+    // Only what changed is repainted: the dimming where the hole moved, and the old and the new
+    // frame's lines and handles (a drag step repaints thin strips, not the whole image).
+    const QRectF image(QPointF(0, 0), m_displaySize);
+    const QRectF hole = CropGeometry::drawnFrame(m_state.unitCropRect(), m_displaySize).intersected(image);
+    const QRectF frame = CropGeometry::drawnFrame(m_state.shownUnitCropRect(), m_displaySize);
+    if (!m_painted) {
+        update();
+        return;
+    }
+    const QRegion oldHole(m_paintedHole.translated(kMargin, kMargin).toAlignedRect());
+    const QRegion newHole(hole.translated(kMargin, kMargin).toAlignedRect());
+    QRegion region = oldHole.xored(newHole);
+    // The hole's edges fall on partly covered pixels: both edges are repainted whole.
+    for (const QRectF &h : { m_paintedHole, hole }) {
+        const QRectF r = h.translated(kMargin, kMargin);
+        region += QRect(QPoint(int(r.left()) - 1, int(r.top()) - 1), QSize(3, int(r.height()) + 3));
+        region += QRect(QPoint(int(r.right()) - 1, int(r.top()) - 1), QSize(3, int(r.height()) + 3));
+        region += QRect(QPoint(int(r.left()) - 1, int(r.top()) - 1), QSize(int(r.width()) + 3, 3));
+        region += QRect(QPoint(int(r.left()) - 1, int(r.bottom()) - 1), QSize(int(r.width()) + 3, 3));
+    }
+    region += framePieces(m_paintedFrame);
+    region += framePieces(frame);
+    update(region);
 }
 
 void CropOverlay::paintEvent(QPaintEvent *)
@@ -72,6 +132,9 @@ void CropOverlay::paintEvent(QPaintEvent *)
     }
 
     const QRectF f = CropGeometry::drawnFrame(m_state.shownUnitCropRect(), m_displaySize);
+    m_painted = true;
+    m_paintedHole = hole;
+    m_paintedFrame = f;
     const QColor grid(255, 255, 255, 102);
     for (int i = 1; i <= 2; ++i) {
         painter.fillRect(QRectF(f.left() + f.width() * i / 3 - 0.5, f.top(), 1, f.height()), grid);
@@ -95,7 +158,12 @@ CropHandleArea::CropHandleArea(EditorStudioState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
 {
-    connect(&state, &EditorStudioState::cropFrameChanged, this, [this] { updateMask(); });
+    // While a drag runs the area holds the mouse, so its mask waits for the drag's end: a new
+    // mask repaints everything outside it.
+    connect(&state, &EditorStudioState::cropFrameChanged, this, [this] {
+        if (m_pressed == DragCropHandle::none)
+            updateMask();
+    });
 }
 
 void CropHandleArea::setDisplayedRect(const QRect &rect)
@@ -161,4 +229,5 @@ void CropHandleArea::mouseReleaseEvent(QMouseEvent *)
         m_state.endCropDrag();
     m_pressed = DragCropHandle::none;
     m_dragging = false;
+    updateMask();
 }

@@ -3,6 +3,7 @@
 #include "features/imagetools/CropGeometry.h"
 
 #include <QPointF>
+#include <QRegion>
 #include <QWidget>
 
 class EditorStudioState;
@@ -27,10 +28,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void frameChanged();
+    QRegion framePieces(const QRectF &frame) const;
+
     EditorStudioState &m_state;
     QSizeF m_displaySize;
+    // What the last paint showed, so a change repaints only what moved.
+    bool m_painted = false;
+    QRectF m_paintedHole;
+    QRectF m_paintedFrame;
 };
 
 class CropHandleArea final : public QWidget
