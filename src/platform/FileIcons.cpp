@@ -114,10 +114,19 @@ QIcon icon(const QString &path, bool isDirectory)
 {
     if (isDirectory)
         return iconForMimeType(QStringLiteral("inode/directory"));
-    // By name alone: reading the file's head for every card would cost a read per entry.
-    return iconForMimeType(QMimeDatabase()
-            .mimeTypeForFile(QFileInfo(path).fileName(), QMimeDatabase::MatchExtension)
-            .name());
+    // By name alone: reading the file's head for every card would cost a read per entry. The
+    // type of a name's extension is looked up once.
+    static QHash<QString, QString> typeOfSuffix;
+    const QString name = QFileInfo(path).fileName();
+    const QString suffix = QFileInfo(name).completeSuffix().toLower();
+    auto found = typeOfSuffix.constFind(suffix);
+    if (found == typeOfSuffix.constEnd() || suffix.isEmpty()) {
+        const QString type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+        if (suffix.isEmpty())
+            return iconForMimeType(type);
+        found = typeOfSuffix.insert(suffix, type);
+    }
+    return iconForMimeType(*found);
 }
 
 } // namespace FileIcons
