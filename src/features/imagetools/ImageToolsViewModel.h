@@ -221,6 +221,8 @@ signals:
     void filterImagesChanged();
     void stitchChanged();
     void stitchPreviewChanged();
+    // A rebuild of the stitch preview was asked for (each call of regenerateStitchPreview).
+    void stitchPreviewRequested();
     // All work in flight is over.
     void workFinished();
 

@@ -60,6 +60,7 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
 void ImageToolsViewModel::regenerateStitchPreview()
 {
     const quint64 request = ++m_stitchRequest;
+    emit stitchPreviewRequested();
     if (m_stitchItems.isEmpty()) {
         m_previewItemIds.clear();
         m_previewOptions.reset();

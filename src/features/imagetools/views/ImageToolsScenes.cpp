@@ -6,6 +6,7 @@
 #include "features/imagetools/views/ImageEditorPopovers.h"
 #include "features/imagetools/views/ImageEditorStudioView.h"
 #include "features/imagetools/views/ImageEditorToolbar.h"
+#include "features/imagetools/views/ImageStitchScenes.h"
 
 #include "state/KeloState.h"
 
@@ -90,14 +91,17 @@ bool isEditorScene(const QString &name)
 QStringList names()
 {
     return QStringList { QStringLiteral("batch"), QStringLiteral("editor-empty"),
-               QStringLiteral("editor"), QStringLiteral("editor-crop"),
-               QStringLiteral("editor-border-popover"), QStringLiteral("editor-font-popover"),
-               QStringLiteral("stitch") }
-        + ImageBatchScenes::names();
+        QStringLiteral("editor"), QStringLiteral("editor-crop"),
+        QStringLiteral("editor-border-popover"), QStringLiteral("editor-font-popover") }
+    + ImageStitchScenes::names() + ImageBatchScenes::names();
 }
 
 void setUp(KeloState &state, const QString &name)
 {
+    if (ImageStitchScenes::owns(name)) {
+        ImageStitchScenes::setUp(state, name);
+        return;
+    }
     ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
     QList<ImageBatchItem> queue;
     QList<StitchImageItem> stitch;
@@ -174,7 +178,7 @@ void leave(KeloState &state)
     vm.resetEditorState();
     vm.setCropRatio(CropAspectRatio::free);
     vm.setBatchItems({});
-    vm.setStitchItems({});
+    ImageStitchScenes::leave(state);
     vm.setCurrentEditorImage(QImage());
     vm.setCurrentImageURL(std::nullopt);
     vm.setSelectedTab(ImageToolTab::batch);

@@ -4,6 +4,7 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 #include "features/imagetools/views/ImageBatchStudioView.h"
 #include "features/imagetools/views/ImageEditorStudioView.h"
+#include "features/imagetools/views/ImageStitchStudioView.h"
 
 #include "core/Theme.h"
 #include "core/ui/EmptyStateView.h"
@@ -36,9 +37,9 @@ QWidget *makeEditorStudio(ImageToolsViewModel &viewModel, KeloState &, QWidget *
     return new ImageEditorStudioView(viewModel, parent);
 }
 
-QWidget *makeStitchStudio(ImageToolsViewModel &, KeloState &, QWidget *parent)
+QWidget *makeStitchStudio(ImageToolsViewModel &viewModel, KeloState &state, QWidget *parent)
 {
-    return emptyStudio(ImageToolTab::stitch, parent);
+    return new ImageStitchStudioView(viewModel, state, parent);
 }
 
 } // namespace ImageToolsStudios
