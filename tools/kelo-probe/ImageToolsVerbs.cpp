@@ -1,6 +1,7 @@
 // Verbs of the image tools: the image service's conversion, render, filters, stitching, collage
 // and annotation geometry on files and words given, printed as JSON.
 #include "ImageEditorVerbs.h"
+#include "ImageStitchVerbs.h"
 #include "ImageToolsStudioVerbs.h"
 #include "Probe.h"
 
@@ -37,7 +38,11 @@ const char kUsage[]
       "[--keep-metadata] [--run] | "
       "batch-field maxBoundLength|fixedWidth|fixedHeight TEXT... | "
       "crop-drag --cases FILE | "
-      "editor-script FILE";
+      "editor-script FILE | "
+      "stitch-list --cases FILE | "
+      "stitch-canvas [FILE...] --area W,H [--set FIELD=VALUE]... [--zoom-presses in,out,reset...] "
+      "[--hit X,Y --dragging I] | "
+      "stitch-export FILE... [--set FIELD=VALUE]... [--swap I,J]... [--save]... [--copy] [--send]";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -415,6 +420,12 @@ int imagetools(const QStringList &allArgs)
         return ImageEditorVerbs::cropDrag(args);
     if (verb == QLatin1String("editor-script"))
         return ImageEditorVerbs::editorScript(args);
+    if (verb == QLatin1String("stitch-list"))
+        return ImageStitchVerbs::stitchList(args);
+    if (verb == QLatin1String("stitch-canvas"))
+        return ImageStitchVerbs::stitchCanvas(args);
+    if (verb == QLatin1String("stitch-export"))
+        return ImageStitchVerbs::stitchExport(args);
     const QStringList words = positional(args);
     if (verb == QLatin1String("load"))
         return load(words);

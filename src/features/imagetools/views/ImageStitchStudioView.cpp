@@ -5,6 +5,7 @@
 #include "features/imagetools/views/ImageStitchLook.h"
 #include "features/imagetools/views/ImageStitchSettingsPanel.h"
 
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/DividerLine.h"
@@ -372,7 +373,9 @@ QWidget *ImageStitchStudioView::buildEmptyState()
     m_paste = ImageStitchLook::button(
         [] {
             return ImageStitchLook::secondaryLabel(QStringLiteral("doc.on.clipboard"), 12,
-                QStringLiteral("从剪贴板粘贴 (Ctrl+V)"), Painting::font(13, QFont::Medium), 16, 8);
+                QStringLiteral("从剪贴板粘贴 (") + shortcutText(QKeySequence(Qt::CTRL | Qt::Key_V))
+                    + QLatin1Char(')'),
+                Painting::font(13, QFont::Medium), 16, 8);
         },
         m_empty);
     connect(
@@ -410,8 +413,9 @@ QWidget *ImageStitchStudioView::buildExportBar()
     m_copy = ImageStitchLook::button(
         [] {
             return ImageStitchLook::secondaryLabel(QStringLiteral("doc.on.doc"), 11,
-                QStringLiteral("复制拼图到剪贴板 (Ctrl+C)"), Painting::font(12, QFont::Bold), 14,
-                7);
+                QStringLiteral("复制拼图到剪贴板 (")
+                    + shortcutText(QKeySequence(Qt::CTRL | Qt::Key_C)) + QLatin1Char(')'),
+                Painting::font(12, QFont::Bold), 14, 7);
         },
         m_exportBar);
     connect(m_copy, &QAbstractButton::clicked, this, [this] { m_vm.copyStitchImage(); });
