@@ -121,8 +121,15 @@ const QPixmap &ImageStitchCanvas::scaledPreview(QSizeF displayed) const
     if (image.cacheKey() != m_scaledKey || pixels != m_scaledSize || m_scaled.isNull()) {
         m_scaledKey = image.cacheKey();
         m_scaledSize = pixels;
-        m_scaled = QPixmap::fromImage(
-            image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // Drawn smoothly once at the displayed size (as fast as drawing it on screen), then
+        // reused by every repaint at that size.
+        QImage scaled(pixels, QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), image);
+        painter.end();
+        m_scaled = QPixmap::fromImage(std::move(scaled));
         m_scaled.setDevicePixelRatio(ratio);
     }
     return m_scaled;
@@ -149,20 +156,26 @@ void ImageStitchCanvas::paintBackdrop(
 {
     QColor fill = colorFromHex(QStringLiteral("E8E2D7"));
     painter.fillRect(image, Painting::withOpacity(fill, 0.35));
+    // Whole cells only; the strips at the right and the bottom keep just the fill. The white
+    // cells come from a two-by-two tile laid from the image's corner.
     const int columns = int(image.width() / kCell);
     const int rows = int(image.height() / kCell);
-    const QRectF visible = exposed.intersected(image);
-    if (visible.isEmpty())
+    static const QImage tile = [] {
+        QImage made(int(2 * kCell), int(2 * kCell), QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter cells(&made);
+        const QColor white = Painting::withOpacity(Qt::white, 0.45);
+        cells.fillRect(QRectF(0, 0, kCell, kCell), white);
+        cells.fillRect(QRectF(kCell, kCell, kCell, kCell), white);
+        return made;
+    }();
+    const QRectF board = QRectF(image.left(), image.top(), columns * kCell, rows * kCell)
+                             .intersected(exposed);
+    if (board.isEmpty())
         return;
-    const int firstColumn = std::max(0, int((visible.left() - image.left()) / kCell));
-    const int lastColumn = std::min(columns, int((visible.right() - image.left()) / kCell) + 1);
-    const int firstRow = std::max(0, int((visible.top() - image.top()) / kCell));
-    const int lastRow = std::min(rows, int((visible.bottom() - image.top()) / kCell) + 1);
-    const QColor white = Painting::withOpacity(Qt::white, 0.45);
-    for (int r = firstRow; r < lastRow; ++r)
-        for (int c = firstColumn + ((firstColumn + r) % 2); c < lastColumn; c += 2)
-            painter.fillRect(
-                QRectF(image.left() + c * kCell, image.top() + r * kCell, kCell, kCell), white);
+    QBrush brush(tile);
+    brush.setTransform(QTransform::fromTranslate(image.left(), image.top()));
+    painter.fillRect(board, brush);
 }
 
 void ImageStitchCanvas::paintEvent(QPaintEvent *event)
