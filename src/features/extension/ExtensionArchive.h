@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// Unpacks a ZIP archive into a folder with libzip. Every entry must stay inside the folder: an
-// absolute name or one with a ".." component fails the whole archive before anything is written.
-// Regular files keep their executable bit; links are not made.
+// Unpacks the extension package through core/archive/SafeUnpack: an absolute name or one with a
+// ".." component fails the whole archive before anything is written, the entry count and the
+// inflated size are bounded, regular files keep their executable bit and links are not made.
 namespace ExtensionArchive {
 
 std::optional<ExtensionError> extract(const QString &archivePath, const QString &targetFolder);

@@ -1,0 +1,232 @@
+#include "core/archive/SafeUnpack.h"
+
+#include "platform/LibZip.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kChunkBytes = 256 * 1024;
+
+// The library, loaded on the first archive (unpack checks it before anything below runs).
+const LibZip::Functions &libzip()
+{
+    return *LibZip::functions();
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t *archive) const { libzip().discard(archive); }
+};
+struct EntryCloser
+{
+    void operator()(zip_file_t *entry) const { libzip().fclose(entry); }
+};
+
+SafeUnpack::Failure failure(int code, const QString &detail)
+{
+    return { code, QStringLiteral("解压失败: ") + detail };
+}
+
+QString unsafeText(const QString &name)
+{
+    return QStringLiteral("扩展包中的路径不安全: ") + name;
+}
+
+QString zipErrorText(zip_error_t *error)
+{
+    return QString::fromUtf8(libzip().errorStrerror(error));
+}
+
+struct Entry
+{
+    zip_uint64_t index = 0;
+    QString name;
+    bool isFolder = false;
+    bool isLink = false;
+    bool isExecutable = false;
+};
+
+std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vector<Entry> &entries,
+    const QString &folder, const SafeUnpack::Options &options, QStringList *skipped)
+{
+    const QDir target(folder);
+    const QString root = QDir::cleanPath(target.absolutePath());
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const auto refuse = [&](const Entry &entry) -> std::optional<SafeUnpack::Failure> {
+        if (options.unsafeEntries == SafeUnpack::UnsafeEntries::failArchive)
+            return failure(1, unsafeText(entry.name));
+        Log::warning(options.logComponent, QStringLiteral("跳过不安全的条目: ") + entry.name);
+        if (skipped)
+            skipped->append(entry.name);
+        return std::nullopt;
+    };
+
+    qint64 written = 0;
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    for (const Entry &entry : entries) {
+        const QString path = QDir::cleanPath(target.absoluteFilePath(entry.name));
+        if (!path.startsWith(root + QLatin1Char('/'))) {
+            if (auto refused = refuse(entry))
+                return refused;
+            continue;
+        }
+        const QString parent = entry.isFolder ? path : QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(parent))
+            return failure(1, QStringLiteral("无法创建文件夹 ") + parent);
+        // The folder as the file system resolves it: a link made by anything else cannot lead out.
+        const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+        if (canonicalParent != canonicalRoot
+            && !canonicalParent.startsWith(canonicalRoot + QLatin1Char('/'))) {
+            if (auto refused = refuse(entry))
+                return refused;
+            continue;
+        }
+        if (entry.isFolder)
+            continue;
+        if (QFileInfo(path).isSymLink() || QFileInfo(path).isDir()) {
+            if (auto refused = refuse(entry))
+                return refused;
+            continue;
+        }
+
+        std::unique_ptr<zip_file_t, EntryCloser> source(libzip().fopenIndex(archive, entry.index, 0));
+        if (!source)
+            return failure(libzip().errorCodeZip(libzip().error(archive)),
+                zipErrorText(libzip().error(archive)));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return failure(
+                static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
+        for (;;) {
+            const zip_int64_t got
+                = libzip().fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+            if (got < 0)
+                return failure(libzip().errorCodeZip(libzip().fileError(source.get())),
+                    entry.name + QStringLiteral(": ")
+                        + zipErrorText(libzip().fileError(source.get())));
+            if (got == 0)
+                break;
+            written += got;
+            if (written > options.limits.maxBytes)
+                return failure(1, QStringLiteral("解压后的内容超过 %1 字节").arg(options.limits.maxBytes));
+            if (file.write(chunk.constData(), got) != got)
+                return failure(static_cast<int>(file.error()),
+                    path + QStringLiteral(": ") + file.errorString());
+        }
+        file.close();
+        QFile::Permissions permissions
+            = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (entry.isExecutable)
+            permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        file.setPermissions(permissions);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace SafeUnpack {
+
+bool isSafeEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList parts
+        = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+bool isInsideFolder(const QString &path, const QString &folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    return !canonicalFolder.isEmpty() && !canonicalPath.isEmpty()
+        && canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
+}
+
+QString partialFolder(const QString &targetFolder)
+{
+    return QDir::cleanPath(QDir(targetFolder).absolutePath()) + QStringLiteral(".partial");
+}
+
+std::optional<Failure> unpack(const QString &archivePath, const QString &targetFolder,
+    const Options &options, QStringList *skipped)
+{
+    if (!LibZip::functions())
+        return failure(1, QStringLiteral("无法加载 libzip"));
+    int openError = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        libzip().open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
+    if (!archive) {
+        zip_error_t error;
+        libzip().errorInitWithCode(&error, openError);
+        const QString text = zipErrorText(&error);
+        libzip().errorFini(&error);
+        return failure(openError, text);
+    }
+
+    const zip_int64_t count = libzip().numEntries(archive.get(), 0);
+    if (count > options.limits.maxEntries)
+        return failure(1, QStringLiteral("压缩包的条目超过 %1 个").arg(options.limits.maxEntries));
+
+    // Every name is checked before the first file is written.
+    std::vector<Entry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        Entry entry;
+        entry.index = static_cast<zip_uint64_t>(i);
+        const char *rawName = libzip().name(archive.get(), entry.index, ZIP_FL_ENC_GUESS);
+        entry.name = rawName ? QString::fromUtf8(rawName) : QString();
+        entry.isFolder = entry.name.endsWith(QLatin1Char('/'));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (libzip().externalAttributes(archive.get(), entry.index, 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX) {
+            const mode_t mode = attributes >> 16;
+            entry.isLink = S_ISLNK(mode);
+            entry.isExecutable = (mode & 0111) != 0;
+        }
+        if (!isSafeEntryName(entry.name)) {
+            if (options.unsafeEntries == UnsafeEntries::failArchive)
+                return failure(1, unsafeText(entry.name));
+            Log::warning(options.logComponent, QStringLiteral("跳过不安全的条目: ") + entry.name);
+            if (skipped)
+                skipped->append(entry.name);
+            continue;
+        }
+        if (entry.isLink)
+            continue; // links are never made
+        entries.push_back(entry);
+    }
+
+    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    const QString partial = partialFolder(target);
+    QDir(partial).removeRecursively();
+    if (!QDir().mkpath(partial))
+        return failure(1, QStringLiteral("无法创建文件夹 ") + partial);
+    if (auto failed = writeEntries(archive.get(), entries, partial, options, skipped)) {
+        QDir(partial).removeRecursively();
+        return failed;
+    }
+    // An empty folder in the target's place (a caller's staging folder) gives way to the result.
+    if (QFileInfo(target).isDir())
+        QDir().rmdir(target);
+    if (!QDir().rename(partial, target)) {
+        QDir(partial).removeRecursively();
+        return failure(1, QStringLiteral("无法移动文件夹到 ") + target);
+    }
+    return std::nullopt;
+}
+
+} // namespace SafeUnpack

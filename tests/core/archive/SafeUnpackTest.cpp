@@ -1,0 +1,95 @@
+#include "core/archive/SafeUnpack.h"
+
+#include "features/extension/ZipBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SafeUnpackTest : public ::testing::Test
+{
+protected:
+    QString archive(const std::vector<ZipEntry> &entries)
+    {
+        const QString path = folder.filePath("archive.zip");
+        EXPECT_TRUE(writeZip(path, entries));
+        return path;
+    }
+
+    QString target() const { return folder.filePath("out"); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SafeUnpackTest, RefusesOrSkipsUnsafeEntriesAsAsked)
+{
+    const QString path = archive({
+        { "ok/a.txt", "a" },
+        { "ok/../../up.txt", "up" },
+        { "/abs.txt", "abs" },
+        { "ok/link", "/etc/passwd", 0120777 },
+    });
+    const auto refused = SafeUnpack::unpack(path, target());
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->message.startsWith("解压失败: "));
+    EXPECT_FALSE(QFileInfo::exists(target())) << "nothing is written before the names pass";
+
+    SafeUnpack::Options options;
+    options.unsafeEntries = SafeUnpack::UnsafeEntries::skip;
+    QStringList skipped;
+    EXPECT_FALSE(SafeUnpack::unpack(path, target(), options, &skipped));
+    EXPECT_EQ(skipped, QStringList({ "ok/../../up.txt", "/abs.txt" }));
+    EXPECT_TRUE(QFileInfo(target() + "/ok/a.txt").isFile());
+    EXPECT_FALSE(QFileInfo(target() + "/ok/link").exists());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("up.txt")));
+    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+}
+
+TEST_F(SafeUnpackTest, BoundsTheEntriesAndTheInflatedBytes)
+{
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 10001; ++i)
+        many.push_back({ "f" + QByteArray::number(i), {} });
+    const auto tooMany = SafeUnpack::unpack(archive(many), target());
+    ASSERT_TRUE(tooMany);
+    EXPECT_FALSE(QFileInfo::exists(target()));
+
+    // A small bound stands for the real one: the bytes are counted as they inflate.
+    SafeUnpack::Options options;
+    options.limits.maxBytes = 1024 * 1024;
+    const auto bomb = SafeUnpack::unpack(
+        archive({ { "small.txt", "x" }, { "zeros.bin", QByteArray(3 * 1024 * 1024, '\0') } }),
+        target(), options);
+    ASSERT_TRUE(bomb);
+    EXPECT_FALSE(QFileInfo::exists(target())) << "a refused archive leaves no folder";
+    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+}
+
+TEST_F(SafeUnpackTest, ReplacesAnEmptyTargetAndALeftoverPartialFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(target()));
+    ASSERT_TRUE(QDir().mkpath(SafeUnpack::partialFolder(target()) + "/stale"));
+    EXPECT_FALSE(SafeUnpack::unpack(archive({ { "bin/run", "#!/bin/sh\n", 0755 } }), target()));
+    EXPECT_TRUE(QFileInfo(target() + "/bin/run").isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(target() + "/stale"));
+    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+}
+
+TEST_F(SafeUnpackTest, TellsWhetherAPathLiesInsideAFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("book/inner")));
+    QFile::link(folder.filePath("book/inner"), folder.filePath("book/inner-link"));
+    QFile::link("/etc", folder.filePath("book/out-link"));
+    EXPECT_TRUE(SafeUnpack::isInsideFolder(folder.filePath("book/inner"), folder.filePath("book")));
+    EXPECT_TRUE(SafeUnpack::isInsideFolder(folder.filePath("book/inner-link"), folder.filePath("book")));
+    EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book/out-link"), folder.filePath("book")));
+    EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book/missing"), folder.filePath("book")));
+    EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book"), folder.filePath("book")));
+}
+
+} // namespace
