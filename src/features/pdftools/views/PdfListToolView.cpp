@@ -1,5 +1,9 @@
 #include "features/pdftools/views/PdfListToolView.h"
 
+#include "features/pdftools/views/PdfHeaderBar.h"
+#include "features/pdftools/views/PdfSectionTitle.h"
+#include "features/pdftools/views/PdfToolPieces.h"
+
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/FormPieces.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "features/pdftools/views/PdfToolPieces.h"
+#include "features/pdftools/views/PdfDropZone.h"
+#include "features/pdftools/views/PdfItemList.h"
+#include "features/pdftools/views/PdfRunButton.h"
 
 #include "platform/CoalescedWork.h"
 

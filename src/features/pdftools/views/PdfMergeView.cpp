@@ -1,5 +1,8 @@
 #include "features/pdftools/views/PdfMergeView.h"
 
+#include "features/pdftools/views/PdfExportLocationBox.h"
+#include "features/pdftools/views/PdfFiguresBox.h"
+
 #include "features/pdftools/PdfToolsViewModel.h"
 
 #include "core/ByteCountText.h"

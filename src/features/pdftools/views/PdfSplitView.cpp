@@ -1,5 +1,7 @@
 #include "features/pdftools/views/PdfSplitView.h"
 
+#include "features/pdftools/views/PdfToolPieces.h"
+
 #include "features/pdftools/PdfToolsViewModel.h"
 #include "features/pdftools/views/PdfPageGrid.h"
 #include "features/pdftools/views/PdfPagePreviewDialog.h"

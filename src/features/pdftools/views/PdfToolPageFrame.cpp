@@ -1,5 +1,7 @@
 #include "features/pdftools/views/PdfToolPageFrame.h"
 
+#include "features/pdftools/views/PdfSectionTitle.h"
+
 #include "features/pdftools/PdfToolsViewModel.h"
 
 #include "core/Theme.h"

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "features/pdftools/PdfPageToolTexts.h"
-#include "features/pdftools/views/PdfToolPieces.h"
+#include "features/pdftools/views/PdfDropZone.h"
+#include "features/pdftools/views/PdfExportLocationBox.h"
+#include "features/pdftools/views/PdfHeaderBar.h"
+#include "features/pdftools/views/PdfRunButton.h"
 
 #include "platform/CoalescedWork.h"
 

@@ -1,6 +1,8 @@
 // The PDF tools page as a person uses it: the tool strip, the merge and images-to-PDF tools with
 // their lists, drops, moves and run buttons, and images handed over from other pages.
 #include "features/pdftools/views/ImageToPdfView.h"
+#include "features/pdftools/views/PdfFiguresBox.h"
+#include "features/pdftools/views/PdfListRow.h"
 #include "features/pdftools/views/PdfMergeView.h"
 #include "features/pdftools/views/PdfToolsMainView.h"
 
