@@ -6,11 +6,16 @@
 #include "app/RootView.h"
 #include "app/TopBarView.h"
 
+#include "features/binary/BinaryPreviewModel.h"
+#include "features/binary/views/BinaryGotoPopover.h"
+#include "features/binary/views/BinaryPreviewView.h"
 #include "features/calendar/CalendarFeature.h"
 #include "features/calendar/CalendarViewModel.h"
 #include "features/calendar/views/AddCalendarEventSheet.h"
 #include "features/database/DatabaseViewModel.h"
 #include "features/devtools/views/DevToolsScenes.h"
+#include "features/downloads/DownloadManagerService.h"
+#include "features/downloads/DownloadsViewModel.h"
 #include "features/downloads/views/DownloadsScenes.h"
 #include "features/imagetools/views/ImageToolsScenes.h"
 #include "features/pdftools/views/PdfToolsScenes.h"
@@ -68,7 +73,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -1140,6 +1147,94 @@ QList<Scene> all(MainWindow &window)
          },
             jsonLoaded },
         showWindow, closeAll });
+
+    // The binary preview over the downloads section, opened from the downloads view model on a
+    // copy of /bin/ls in the screenshot home's Downloads folder: as opened, as bits, as strings,
+    // with bytes 0-31 selected, with a hex search and with the go-to popover open.
+    const auto binaryPreview = [topOverlay]() -> BinaryPreviewView * {
+        return qobject_cast<BinaryPreviewView *>(topOverlay());
+    };
+    const auto openBinary = [&window, binaryPreview] {
+        const QString folder = QDir::homePath() + QStringLiteral("/Downloads");
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/ls");
+        if (!QFileInfo::exists(path))
+            QFile::copy(QStringLiteral("/bin/ls"), path);
+        KeloState &state = stateOf(window);
+        state.setSelectedNav(NavSection::downloads);
+        for (const DownloadItem &item : DownloadManagerService::listFolder(folder)) {
+            if (item.name == u"ls")
+                state.viewModel<DownloadsViewModel>().openPreview(item, DownloadPreviewModal::binary);
+        }
+        waitUntil([binaryPreview] {
+            const BinaryPreviewView *view = binaryPreview();
+            return view && !view->model().isReading() && !view->model().isStringsLoading();
+        });
+        waitForAnimationsUnder(&window);
+    };
+    const auto onBinary = [binaryPreview](std::function<void(BinaryPreviewView &)> act) {
+        return [binaryPreview, act] {
+            if (BinaryPreviewView *view = binaryPreview()) {
+                act(*view);
+                waitUntil([view] { return !view->model().isReading() && !view->model().isStringsLoading(); });
+            }
+        };
+    };
+    // The window with the go-to popover drawn where it shows (a popup is a window of its own).
+    auto composed = std::make_shared<QPointer<QLabel>>();
+    const auto closeBinary = [&window, composed] {
+        delete composed->data();
+        stateOf(window).closeBinaryPreview();
+        waitForAnimationsUnder(&window);
+    };
+    const QList<std::pair<QString, std::function<void(BinaryPreviewView &)>>> binaryScenes {
+        { QStringLiteral("binary-preview-hex"), [](BinaryPreviewView &) {} },
+        { QStringLiteral("binary-preview-bits"),
+            [](BinaryPreviewView &view) { view.model().setViewMode(BinaryViewMode::binary); } },
+        { QStringLiteral("binary-preview-strings"),
+            [](BinaryPreviewView &view) { view.model().setViewMode(BinaryViewMode::strings); } },
+        { QStringLiteral("binary-preview-range"),
+            [](BinaryPreviewView &view) {
+                view.model().selectByte(0, false);
+                view.model().selectByte(31, true);
+            } },
+        { QStringLiteral("binary-preview-search"),
+            [](BinaryPreviewView &view) {
+                BinaryPreviewModel &model = view.model();
+                if (!model.isSearchHexMode())
+                    model.toggleSearchMode();
+                model.setSearchKeyword(QStringLiteral("45 4C 46"));
+                model.performSearch();
+            } },
+        { QStringLiteral("binary-preview-goto"),
+            [](BinaryPreviewView &view) {
+                view.gotoPopover()->openFor(view.gotoButton());
+                view.gotoPopover()->field()->setText(QStringLiteral("0x1F0"));
+                view.model().setGotoOffsetInput(QStringLiteral("0x1F0"));
+            } },
+    };
+    for (const auto &[name, act] : binaryScenes) {
+        const bool withPopover = name.endsWith(QStringLiteral("goto"));
+        scenes.append({ name, { openBinary, onBinary(act) },
+            [&window, binaryPreview, composed, withPopover]() -> QWidget * {
+                BinaryPreviewView *view = binaryPreview();
+                if (!withPopover || !view || !view->gotoPopover()->isVisible())
+                    return &window;
+                QPixmap picture = window.grab();
+                {
+                    QPainter painter(&picture);
+                    QWidget *popover = view->gotoPopover();
+                    painter.drawPixmap(window.mapFromGlobal(popover->mapToGlobal(QPoint(0, 0))),
+                        popover->grab());
+                }
+                delete composed->data();
+                *composed = new QLabel;
+                (*composed)->setPixmap(picture);
+                (*composed)->resize(picture.deviceIndependentSize().toSize());
+                return composed->data();
+            },
+            closeBinary });
+    }
 
     return scenes;
 }

@@ -9,6 +9,7 @@
 #include "features/previews/PreviewKind.h"
 
 #include "core/DatabaseManager.h"
+#include "core/FileEntryText.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
 #include "platform/Symbols.h"
@@ -16,6 +17,7 @@
 #include "platform/StartupTrace.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 int main(int argc, char *argv[])
@@ -97,12 +99,20 @@ int main(int argc, char *argv[])
         ApplicationSetup::keepDrawnIcons();
         StartupTrace::mark("after first frame");
     });
-    // kelo --preview KIND FILE: opens that preview of the file over the window.
+    // kelo --preview KIND FILE: opens that preview of the file over the window; binary opens
+    // the binary inspector over the downloads section.
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--preview"));
         at >= 0 && at + 2 < arguments.size()) {
-        if (const auto kind = PreviewKinds::fromName(arguments.at(at + 1)))
-            state.openPreview(*kind, arguments.at(at + 2));
+        const QString path = arguments.at(at + 2);
+        if (const auto kind = PreviewKinds::fromName(arguments.at(at + 1))) {
+            state.openPreview(*kind, path);
+        } else if (arguments.at(at + 1) == u"binary") {
+            const QFileInfo file(path);
+            state.setSelectedNav(NavSection::downloads);
+            state.openBinaryPreview({ file.absoluteFilePath(), file.fileName(),
+                FileEntryText::sizeText(file.size(), false) });
+        }
     }
     window.show();
     StartupTrace::mark("shown");

@@ -135,6 +135,10 @@ void KeloState::wireHandOffs()
             if (self)
                 self->openDownloadPreview(kind, item.path());
         };
+        downloads->onOpenBinaryPreview = [self](const DownloadItem &item) {
+            if (self)
+                self->openBinaryPreview({ item.path(), item.name, item.formattedSize() });
+        };
     }
 }
 
@@ -191,6 +195,23 @@ void KeloState::subscribeToThemeManager()
 void KeloState::openPreview(PreviewKind kind, const QString &path)
 {
     viewModel<PreviewsViewModel>().openPreview(kind, PreviewFile::atPath(path));
+}
+
+void KeloState::openBinaryPreview(const BinaryFile &file)
+{
+    m_binaryPreview = file;
+    ++m_binaryPreviewOpenings;
+    emit binaryPreviewChanged();
+    emit changed();
+}
+
+void KeloState::closeBinaryPreview()
+{
+    if (!m_binaryPreview)
+        return;
+    m_binaryPreview.reset();
+    emit binaryPreviewChanged();
+    emit changed();
 }
 
 void KeloState::openTodoDetail(const TodoItem &todo)

@@ -5,6 +5,7 @@
 #include "state/NavSection.h"
 #include "state/NavigationSections.h"
 
+#include "features/binary/BinaryRecords.h"
 #include "features/downloads/DownloadItem.h"
 #include "features/memos/MemoStatisticsModel.h"
 #include "features/previews/PreviewKind.h"
@@ -105,6 +106,13 @@ public:
     // Lays the preview of that kind over the window for the file at path: the one way in.
     void openPreview(PreviewKind kind, const QString &path);
 
+    // The binary preview of a file of the downloads page: the file while it is open (none when
+    // closed). Every opening is counted, so a preview opened again starts from its defaults.
+    const std::optional<BinaryFile> &binaryPreview() const { return m_binaryPreview; }
+    quint64 binaryPreviewOpenings() const { return m_binaryPreviewOpenings; }
+    void openBinaryPreview(const BinaryFile &file);
+    void closeBinaryPreview();
+
     // Hand-offs to the image and PDF tools; they switch the page and report in a toast. When
     // they proceed they close the downloads image preview (stitching also clears the downloads
     // multi-selection).
@@ -130,6 +138,7 @@ signals:
     void selectedNavChanged();
     void toastChanged();
     void navSectionsChanged();
+    void binaryPreviewChanged();
 
 private:
     struct OwnedFeature
@@ -158,4 +167,6 @@ private:
     QList<Feature::SettingsSection> m_settingsSections;
     std::vector<OwnedFeature> m_features; // in construction order
     bool m_remainingDataPending = false; // loadRemainingData() has work
+    std::optional<BinaryFile> m_binaryPreview;
+    quint64 m_binaryPreviewOpenings = 0;
 };

@@ -96,3 +96,25 @@ TEST_F(BinaryProbe, DrivesThePreviewStepByStep)
     EXPECT_EQ(states[6]["selectedRange"], nlohmann::json::array({ 0, 4095 }));
     EXPECT_EQ(states[7]["closed"], true);
 }
+
+TEST_F(BinaryProbe, InspectorTellsTheCardsStatusAndCopiesOfASelection)
+{
+    QByteArray bytes(8192, '\0');
+    bytes.replace(4096 + 16, 3, QByteArray("Hi\0", 3));
+    const QString path = makeFile(bytes);
+
+    const nlohmann::json one = run({ "inspector", path, "--page", "2", "--select", "16" });
+    EXPECT_EQ(one["appearance"], "byte");
+    EXPECT_EQ(one["cards"][0]["value"], "0x00001010 (4112)");
+    EXPECT_EQ(one["status"], "当前光标: 0x00001010");
+    EXPECT_EQ(one["copyByteHex"]["toast"], "已复制字节 Hex: 48");
+    EXPECT_TRUE(one["copyHex"].is_null());
+
+    const nlohmann::json range
+        = run({ "inspector", path, "--page", "2", "--select", "16", "18" });
+    EXPECT_EQ(range["appearance"], "range");
+    EXPECT_EQ(range["cards"][2]["value"], "Hi.");
+    EXPECT_EQ(range["copyHex"]["text"], "48 69 00");
+    EXPECT_EQ(range["copyText"]["text"], std::string("Hi\0", 3));
+    EXPECT_EQ(range["copyText"]["toast"], "已复制 3 字节解码文本");
+}

@@ -2,6 +2,7 @@
 // readings of a byte, and the preview driven step by step, with the preview's own code.
 #include "Probe.h"
 
+#include "features/binary/BinaryInspectorText.h"
 #include "features/binary/BinaryPreviewModel.h"
 #include "features/binary/BinaryReaderService.h"
 
@@ -19,6 +20,7 @@ const char kUsage[]
     = "binary detect FILE... | detect-bytes HEX... | "
       "read FILE [--offset N] [--length L] | dump FILE [--page N] [--page-size L] | "
       "strings FILE [--page N] [--page-size L] | values FILE --offset N [--page-size L] | "
+      "inspector FILE [--page N] [--page-size L] --select LOWER [UPPER] | "
       "preview FILE STEP... (page-size BYTES, first, prev, next, last, page-input TEXT, "
       "goto TEXT, search TEXT, search-hex TEXT, toggle-mode, step +1|-1, clear-search, click I, "
       "shift-click I, key escape|pagedown|pageup|ctrl+a|ctrl+shift+a, view hex|binary|strings)";
@@ -229,6 +231,47 @@ int values(const QStringList &args)
     return 0;
 }
 
+Json copyJson(const std::optional<BinaryInspectorText::Copy> &copy)
+{
+    if (!copy)
+        return nullptr;
+    return { { "text", utf8(copy->text) }, { "toast", utf8(copy->toast) } };
+}
+
+// What the selection inspector shows for a selection of a page, as its texts.
+int inspector(const QStringList &args)
+{
+    QString error;
+    const std::optional<qint64> page = integerOption(args, "page", 1, error);
+    const std::optional<PageWindow> window = page ? pageWindow(args, *page, error) : std::nullopt;
+    if (!window)
+        return Probe::fail(error);
+    const qsizetype at = args.indexOf(QStringLiteral("--select"));
+    const std::optional<qint64> lower = at >= 0 ? integer(args.value(at + 1)) : std::nullopt;
+    std::optional<qint64> upper = lower;
+    if (lower && at + 2 < args.size() && !args.at(at + 2).startsWith(QStringLiteral("--")))
+        upper = integer(args.at(at + 2));
+    if (!lower || !upper || *lower < 0 || *upper < *lower || *upper >= window->length)
+        return Probe::fail(QStringLiteral("--select LOWER [UPPER]: indices in the page, lower first"));
+    const ChunkReadResult result
+        = BinaryReaderService::readChunk(args.value(0), window->offset, window->length);
+    const BinaryInspectorText::Inspection inspection = BinaryInspectorText::inspect(
+        result.data, BinaryByteRange { int(*lower), int(*upper) }, window->offset);
+    Json cards = Json::array();
+    for (const BinaryInspectorText::Card &card : inspection.cards)
+        cards.push_back({ { "title", utf8(card.title) }, { "value", utf8(card.value) } });
+    const char *appearance = inspection.appearance == BinaryInspectorText::Appearance::range
+        ? "range"
+        : inspection.appearance == BinaryInspectorText::Appearance::byte ? "byte"
+                                                                          : "none";
+    Probe::print({ { "appearance", appearance }, { "cards", cards },
+        { "status", utf8(inspection.statusLine()) }, { "copyHex", copyJson(inspection.copyHex) },
+        { "copyText", copyJson(inspection.copyText) },
+        { "copyByteHex", copyJson(inspection.copyByteHex) },
+        { "errorMessage", optionalText(result.errorMessage) } });
+    return 0;
+}
+
 // Preview.
 
 void waitForReads(const BinaryPreviewModel &model)
@@ -399,6 +442,8 @@ int binary(const QStringList &args)
         return values(args.mid(1));
     if (sub == u"preview")
         return preview(args.mid(1));
+    if (sub == u"inspector")
+        return inspector(args.mid(1));
     return usage();
 }
 

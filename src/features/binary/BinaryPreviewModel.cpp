@@ -1,6 +1,10 @@
 #include "features/binary/BinaryPreviewModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +140,30 @@ std::optional<BinaryInspectorValues> BinaryPreviewModel::selectedInspectorValues
 QString BinaryPreviewModel::pageHexDump() const
 {
     return BinaryReaderService::hexDump(m_pageData, baseOffset(), kDumpBytesPerLine);
+}
+
+void BinaryPreviewModel::copyToPasteboard(const QString &text, const QString &toast)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    m_copyToastMessage = toast;
+    emit changed();
+    const QPointer<BinaryPreviewModel> self(this);
+    auto end = [self, toast] {
+        if (!self || self->m_copyToastMessage != toast)
+            return;
+        self->m_copyToastMessage.reset();
+        emit self->changed();
+    };
+    if (m_scheduleToastEnd)
+        m_scheduleToastEnd(kCopyToastMs, std::move(end));
+    else
+        QTimer::singleShot(kCopyToastMs, this, std::move(end));
+}
+
+void BinaryPreviewModel::copyPageHexDump()
+{
+    copyToPasteboard(pageHexDump(), QStringLiteral("已复制当前页 Hex Dump"));
 }
 
 void BinaryPreviewModel::fetchCurrentPage()

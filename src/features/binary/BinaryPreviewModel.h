@@ -13,25 +13,6 @@
 #include <optional>
 #include <vector>
 
-// The file a preview shows, as the downloads page hands it over.
-struct BinaryFile
-{
-    QString path;
-    QString name;
-    QString sizeText; // the downloads item's size as text
-};
-
-// A closed range of byte indices of the page shown.
-struct BinaryByteRange
-{
-    int lower = 0;
-    int upper = 0;
-
-    int count() const { return upper - lower + 1; }
-    bool contains(int index) const { return index >= lower && index <= upper; }
-    friend bool operator==(const BinaryByteRange &, const BinaryByteRange &) = default;
-};
-
 // The state of the binary preview for one opening on one file: the page shown (read off the main
 // thread, one window of the file at a time), the kind of the file, the page's strings, the
 // selection, the search in the page, the pager and the go-to field, and the keys. It is made at
@@ -53,6 +34,9 @@ public:
     static constexpr int kStringsMinLength = 4;
     static constexpr int kStringsMaxCount = 500;
     static constexpr int kDumpBytesPerLine = 16;
+    static constexpr int kCopyToastMs = 1800;
+    // Runs work after ms on the main thread (each call its own timer).
+    using Scheduler = std::function<void(int ms, std::function<void()> work)>;
 
     explicit BinaryPreviewModel(std::optional<BinaryFile> file,
         Reader reader = &BinaryReaderService::readChunk, QObject *parent = nullptr);
@@ -82,6 +66,7 @@ public:
     const QString &searchKeyword() const { return m_searchKeyword; }
     bool isSearchHexMode() const { return m_isSearchHexMode; }
     bool isClosed() const { return m_isClosed; }
+    const std::optional<QString> &copyToastMessage() const { return m_copyToastMessage; }
 
     // The search's matched bytes: one entry per byte covered by a match, match after match in
     // the order of their starts (overlapping matches list a byte twice). Kept as the starts and
@@ -143,6 +128,12 @@ public:
     // The offset a go-to text names: decimal first, then hex with an optional 0x/0X.
     static std::optional<qint64> parseGotoOffset(QStringView text);
 
+    // Copies: the text goes to the clipboard as plain text (also when empty) and the toast shows
+    // the message; each copy hides it kCopyToastMs later only if it still shows that message.
+    void copyToPasteboard(const QString &text, const QString &toast);
+    void copyPageHexDump();
+    void setToastScheduler(Scheduler scheduler) { m_scheduleToastEnd = std::move(scheduler); }
+
     // Selection and keys.
     void selectByte(int index, bool shift);
     // Whether the key was taken (Escape, Ctrl+A, Page Up, Page Down): Ctrl stands for Command.
@@ -190,4 +181,6 @@ private:
     QBitArray m_matchBits;
     qint64 m_matchCursor = 0;
     bool m_isClosed = false;
+    std::optional<QString> m_copyToastMessage;
+    Scheduler m_scheduleToastEnd;
 };

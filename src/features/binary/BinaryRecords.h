@@ -81,6 +81,25 @@ struct BinaryInspectorValues
     std::optional<Width64> width64;
 };
 
+// The file a preview shows, as the downloads page hands it over.
+struct BinaryFile
+{
+    QString path;
+    QString name;
+    QString sizeText; // the downloads item's size as text
+};
+
+// A closed range of byte indices of the page shown.
+struct BinaryByteRange
+{
+    int lower = 0;
+    int upper = 0;
+
+    int count() const { return upper - lower + 1; }
+    bool contains(int index) const { return index >= lower && index <= upper; }
+    friend bool operator==(const BinaryByteRange &, const BinaryByteRange &) = default;
+};
+
 // The page lengths of the preview, in this order.
 enum class PageSizeOption { kb1 = 1024, kb2 = 2048, kb4 = 4096, kb8 = 8192, kb16 = 16384 };
 

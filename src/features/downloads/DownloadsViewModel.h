@@ -75,6 +75,9 @@ public:
     // Opens the window's preview of that kind (text, JSON, spreadsheet, media, documents, EPUB)
     // for the item; the window's state binds it. Unbound, those previews open nothing.
     std::function<void(DownloadPreviewKind kind, const DownloadItem &item)> onOpenPreview;
+    // Opens the binary preview, which the window's state holds: openPreview with
+    // DownloadPreviewModal::binary hands the item over here instead of setting its own flag.
+    std::function<void(const DownloadItem &item)> onOpenBinaryPreview;
 
     // --- Listing, filters and sort ---
     const QList<DownloadItem> &downloadFiles() const { return m_downloadFiles; }

@@ -60,6 +60,10 @@ void DownloadsViewModel::openWithDefaultApplication(const DownloadItem &item)
 
 void DownloadsViewModel::openPreview(const DownloadItem &item, DownloadPreviewModal modal)
 {
+    if (modal == DownloadPreviewModal::binary && onOpenBinaryPreview) {
+        onOpenBinaryPreview(item);
+        return;
+    }
     const PublishedChanges::Batch batch(m_changes);
     m_plainItem[size_t(modal)] = item;
     m_plainOpen[size_t(modal)] = true;

@@ -2,9 +2,9 @@
 
 #include "state/Feature.h"
 
-// The binary inspector: a preview the downloads page opens over itself for one file, so no page,
-// badge or sheet of its own. It stands under the downloads section, which shows its placeholder
-// until the downloads page is there (that feature's line then takes the section).
+// The binary inspector: a preview laid over the window while the downloads section is shown and
+// the state holds a file for it (the downloads page opens it), so no section, page, badge or
+// sheet of its own.
 namespace BinaryFeatureViews {
 
 Feature feature();
