@@ -7,6 +7,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -100,9 +101,12 @@ int BinaryHexTable::indexAt(const QPoint &point) const
 
 void BinaryHexTable::prepareGlyphs()
 {
-    const QFont medium = Fonts::monospaced(11, QFont::Medium);
-    const QFont bold = Fonts::monospaced(11, QFont::Bold);
-    const QFont regular = Fonts::monospaced(11);
+    m_mediumFont = Fonts::monospaced(11, QFont::Medium);
+    m_boldFont = Fonts::monospaced(11, QFont::Bold);
+    m_regularFont = Fonts::monospaced(11);
+    const QFont &medium = m_mediumFont;
+    const QFont &bold = m_boldFont;
+    const QFont &regular = m_regularFont;
     for (int byte = 0; byte < 256; ++byte) {
         const QString hex = QString::asprintf("%02X", byte);
         m_hexMedium[byte] = prepared(hex, medium);
@@ -110,7 +114,10 @@ void BinaryHexTable::prepareGlyphs()
         m_charRegular[byte] = prepared(printable(quint8(byte)), regular);
         m_charBold[byte] = prepared(printable(quint8(byte)), bold);
     }
-    m_offsetFont = regular;
+    for (int digit = 0; digit < 16; ++digit)
+        m_offsetGlyphs[digit] = prepared(QString(QChar(u"0123456789ABCDEF"[digit])), regular);
+    m_offsetGlyphs[16] = prepared(QStringLiteral(":"), regular);
+    m_offsetAdvance = QFontMetricsF(regular).horizontalAdvance(u'0');
     m_glyphsReady = true;
 }
 
@@ -153,61 +160,87 @@ void BinaryHexTable::paintRow(QPainter &painter, int row, const QRectF &band)
     const auto &selected = m_model.selectedRange();
     const auto &anchor = m_model.selectionAnchor();
     const int rowStart = row * kBytesPerRow;
-    const int rowEnd = std::min<int>(rowStart + kBytesPerRow, int(data.size()));
+    const int count = std::min<int>(rowStart + kBytesPerRow, int(data.size())) - rowStart;
+    const auto isSelected = [&](int index) { return selected && selected->contains(index); };
 
-    painter.setFont(m_offsetFont);
-    painter.setPen(m_colors.tertiary);
-    painter.drawText(
-        QRectF(M::offsetInset, band.top(), M::offsetBox - M::offsetInset, band.height()),
-        Qt::AlignVCenter | Qt::AlignLeft,
-        BinaryReaderService::hexOffset(m_model.baseOffset() + rowStart) + u':');
     painter.fillRect(
         QRectF(dividerX(), band.center().y() - M::rowDividerHeight / 2, 1, M::rowDividerHeight),
         m_colors.divider);
 
-    for (int column = 0; column < rowEnd - rowStart; ++column) {
+    // Fills first, then the texts font by font (a prepared text draws as prepared only in the
+    // painter's font of the same kind), then the anchor's outlines over them.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (int column = 0; column < count; ++column) {
+        const int index = rowStart + column;
+        const bool chosen = isSelected(index);
+        if (!chosen && !m_model.isSearchMatch(index))
+            continue;
+        const QColor fill = chosen ? m_colors.fill : m_colors.match;
+        Painting::paintRoundedRect(painter, byteCellRect(column, band), M::byteRadius, fill);
+        Painting::paintRoundedRect(painter, charCellRect(column, band), M::byteRadius, fill);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // "%08X:", digit by digit from the prepared glyphs.
+    painter.setFont(m_regularFont);
+    painter.setPen(m_colors.tertiary);
+    const QString offset = BinaryReaderService::hexOffset(m_model.baseOffset() + rowStart);
+    const qreal glyphTop = band.center().y() - m_offsetGlyphs[16].size().height() / 2;
+    qreal x = M::offsetInset;
+    for (QChar c : offset) {
+        const char16_t u = c.unicode();
+        painter.drawStaticText(
+            QPointF(x, glyphTop), m_offsetGlyphs[u <= u'9' ? u - u'0' : u - u'A' + 10]);
+        x += m_offsetAdvance;
+    }
+    painter.drawStaticText(QPointF(x, glyphTop), m_offsetGlyphs[16]);
+
+    // The characters: regular, bold where selected.
+    for (int column = 0; column < count; ++column) {
         const int index = rowStart + column;
         const quint8 byte = quint8(data[index]);
-        const bool isSelected = selected && selected->contains(index);
-        const bool isAnchor = anchor && *anchor == index;
-        const bool isMatch = !isSelected && m_model.isSearchMatch(index);
-        const QRectF hexCell = byteCellRect(column, band);
-        const QRectF charCell = charCellRect(column, band);
-        if (isSelected || isMatch) {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            const QColor fill = isSelected ? m_colors.fill : m_colors.match;
-            Painting::paintRoundedRect(painter, hexCell, M::byteRadius, fill);
-            Painting::paintRoundedRect(painter, charCell, M::byteRadius, fill);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-        }
-
-        QColor hexColor;
-        if (isSelected)
-            hexColor = m_colors.accent;
-        else if (byte == 0x00)
-            hexColor = m_colors.dimmed;
+        if (isSelected(index))
+            continue;
+        painter.setPen(byte >= 0x20 && byte <= 0x7E ? m_colors.primary : m_colors.tertiary);
+        drawCentred(painter, charCellRect(column, band), m_charRegular[byte]);
+    }
+    // The hex pairs: medium, bold where selected.
+    painter.setFont(m_mediumFont);
+    for (int column = 0; column < count; ++column) {
+        const int index = rowStart + column;
+        const quint8 byte = quint8(data[index]);
+        if (isSelected(index))
+            continue;
+        QColor color;
+        if (byte == 0x00)
+            color = m_colors.dimmed;
         else if (byte >= 0x20 && byte <= 0x7E)
-            hexColor = m_colors.primary;
+            color = m_colors.primary;
         else if (byte == 0xFF)
-            hexColor = m_colors.high;
+            color = m_colors.high;
         else
-            hexColor = m_colors.control;
-        painter.setPen(hexColor);
-        drawCentred(painter, hexCell, isSelected ? m_hexBold[byte] : m_hexMedium[byte]);
+            color = m_colors.control;
+        painter.setPen(color);
+        drawCentred(painter, byteCellRect(column, band), m_hexMedium[byte]);
+    }
+    painter.setFont(m_boldFont);
+    painter.setPen(m_colors.accent);
+    for (int column = 0; column < count; ++column) {
+        const int index = rowStart + column;
+        if (!isSelected(index))
+            continue;
+        const quint8 byte = quint8(data[index]);
+        drawCentred(painter, byteCellRect(column, band), m_hexBold[byte]);
+        drawCentred(painter, charCellRect(column, band), m_charBold[byte]);
+    }
 
-        const bool printableByte = byte >= 0x20 && byte <= 0x7E;
-        painter.setPen(isSelected ? m_colors.accent
-                : printableByte   ? m_colors.primary
-                                  : m_colors.tertiary);
-        drawCentred(painter, charCell, isSelected ? m_charBold[byte] : m_charRegular[byte]);
-
-        if (isAnchor) {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            Painting::paintRoundedRect(
-                painter, hexCell, M::byteRadius, QColor(), m_colors.accent, M::byteAnchorLine);
-            Painting::paintRoundedRect(
-                painter, charCell, M::byteRadius, QColor(), m_colors.accent, M::charAnchorLine);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-        }
+    if (anchor && *anchor >= rowStart && *anchor < rowStart + count) {
+        const int column = *anchor - rowStart;
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        Painting::paintRoundedRect(painter, byteCellRect(column, band), M::byteRadius, QColor(),
+            m_colors.accent, M::byteAnchorLine);
+        Painting::paintRoundedRect(painter, charCellRect(column, band), M::byteRadius, QColor(),
+            m_colors.accent, M::charAnchorLine);
+        painter.setRenderHint(QPainter::Antialiasing, false);
     }
 }

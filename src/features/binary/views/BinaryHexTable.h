@@ -68,7 +68,12 @@ private:
     std::array<QStaticText, 256> m_hexBold;
     std::array<QStaticText, 256> m_charRegular;
     std::array<QStaticText, 256> m_charBold;
-    QFont m_offsetFont;
+    // The offset column's digits and colon, each prepared once: a row's offset is drawn from them.
+    std::array<QStaticText, 17> m_offsetGlyphs;
+    qreal m_offsetAdvance = 0;
+    QFont m_regularFont;
+    QFont m_mediumFont;
+    QFont m_boldFont;
     bool m_glyphsReady = false;
 
     struct Colors
