@@ -2,6 +2,8 @@
 
 #include "features/binary/BinaryReaderService.h"
 
+#include "core/ShortcutText.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -58,12 +60,15 @@ QString Inspection::statusLine() const
 
 QString hintText()
 {
-    return QStringLiteral("提示: 点击字节可选中，按住 Shift 点击可范围多选，支持 Cmd+A 全选");
+    return QStringLiteral("提示: 点击字节可选中，按住 Shift 点击可范围多选，支持 ")
+        + shortcutText(QKeySequence(Qt::CTRL | Qt::Key_A)) + QStringLiteral(" 全选");
 }
 
-QString shortcutText()
+QString keysText()
 {
-    return QStringLiteral("按住 [Shift] 连选 · [Cmd+A] 全选 · [Esc] 退出");
+    return QStringLiteral("按住 [Shift] 连选 · [%1] 全选 · [%2] 退出")
+        .arg(shortcutText(QKeySequence(Qt::CTRL | Qt::Key_A)),
+            shortcutText(QKeySequence(Qt::Key_Escape)));
 }
 
 QString hexOffset(qint64 offset)

@@ -50,7 +50,7 @@ inline constexpr int kHexPreviewBytes = 12;
 inline constexpr int kTextPreviewBytes = 24;
 
 QString hintText(); // the status of the none appearance
-QString shortcutText(); // the right end of the status line, always
+QString keysText(); // the right end of the status line, always
 
 // The inspection of the selection of a page whose first byte lies at pageBase.
 Inspection inspect(

@@ -197,7 +197,7 @@ BinaryInspectorView::BinaryInspectorView(BinaryPreviewModel &model, QWidget *par
         status);
     statusRow->addWidget(m_copyByteHex);
     statusRow->addStretch();
-    auto *keys = new QLabel(BinaryInspectorText::shortcutText(), status);
+    auto *keys = new QLabel(BinaryInspectorText::keysText(), status);
     keys->setFont(Painting::font(10, QFont::Medium));
     Painting::followThemeColor(keys, [] { return Theme::textTertiary(); });
     statusRow->addWidget(keys);

@@ -15,6 +15,7 @@
 #include "state/KeloState.h"
 
 #include "core/Fonts.h"
+#include "core/ShortcutText.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
@@ -295,7 +296,7 @@ QWidget *BinaryPreviewView::makeHeader()
 
     m_back = chip(QStringLiteral("chevron.left"), QFont::Bold, QStringLiteral("返回"),
         Painting::font(12, QFont::Medium), QMarginsF(9, 5, 9, 5), header);
-    m_back->setToolTip(QStringLiteral("返回文件列表 (Esc)"));
+    m_back->setToolTip(withShortcut(QStringLiteral("返回文件列表"), QKeySequence(Qt::Key_Escape)));
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_model->closePreview(); });
     row->addWidget(m_back);
 
@@ -355,7 +356,7 @@ QWidget *BinaryPreviewView::makeHeader()
                 QStringLiteral("xmark"), Theme::textSecondary(), QFont::Bold);
         },
         header);
-    m_close->setToolTip(QStringLiteral("关闭 (Esc)"));
+    m_close->setToolTip(withShortcut(QStringLiteral("关闭"), QKeySequence(Qt::Key_Escape)));
     connect(m_close, &QAbstractButton::clicked, this, [this] { m_model->closePreview(); });
     row->addWidget(m_close);
     return header;
