@@ -17,6 +17,8 @@
 #include <QDesktopServices>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -135,10 +137,15 @@ void KeloState::wireHandOffs()
             if (self)
                 self->openDownloadPreview(kind, item.path());
         };
-        downloads->onOpenBinaryPreview = [self](const DownloadItem &item) {
-            if (self)
-                self->openBinaryPreview({ item.path(), item.name, item.formattedSize() });
-        };
+        // The binary inspector, when the state has it; without it the page keeps its own.
+        const bool hasBinary = std::any_of(m_features.begin(), m_features.end(),
+            [](const OwnedFeature &feature) { return feature.model.name == u"binary"; });
+        if (hasBinary) {
+            downloads->onOpenBinaryPreview = [self](const DownloadItem &item) {
+                if (self)
+                    self->openBinaryPreview({ item.path(), item.name, item.formattedSize() });
+            };
+        }
     }
 }
 
