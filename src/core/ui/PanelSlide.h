@@ -7,8 +7,9 @@ class QVariantAnimation;
 
 // The place of a side panel in its page's layout: it shows the panel at its full width or not at
 // all, and on request slides it in from its edge of the page while it fades in, and out the same
-// way (0.2 s, ease in-out). The panel keeps its width while it slides: the holder's width runs
-// between 0 and the panel's and clips it. Closed, the holder (and so the panel) is hidden.
+// way (0.2 s unless set, ease in-out). The panel keeps its width while it slides: the holder's
+// width runs between 0 and the panel's and clips it. Closed, the holder (and so the panel) is
+// hidden.
 class PanelSlide final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     // Opens or closes the panel, sliding from where it is now when animated, else at once.
     void setOpen(bool open, bool animated);
     bool isAnimating() const;
+    // The length of a whole slide (durationMs unless set).
+    void setDuration(int ms) { m_durationMs = ms; }
     // Ends a running slide at its end.
     void finish();
     // How far the panel is in: 0 closed, 1 open.
@@ -39,6 +42,7 @@ private:
 
     QWidget *m_panel = nullptr;
     int m_panelWidth = 0;
+    int m_durationMs = durationMs;
     Edge m_edge = Edge::leading;
     bool m_open = true;
     qreal m_amount = 1;

@@ -326,6 +326,7 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
 
     m_drawer = new DownloadDetailDrawerView(state, [this] { closeDrawer(); });
     m_slide = new PanelSlide(m_drawer, DownloadDetailDrawerView::kWidth, PanelSlide::Edge::trailing, this);
+    m_slide->setDuration(150);
     m_slide->setOpen(false, false);
     row->addWidget(m_slide);
 
