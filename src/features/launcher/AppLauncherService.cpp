@@ -1,0 +1,346 @@
+#include "features/launcher/AppLauncherService.h"
+
+#include "features/launcher/DesktopEntry.h"
+#include "platform/Preferences.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+const QString desktopSuffix = QStringLiteral(".desktop");
+
+bool programFound(const QString &program)
+{
+    if (program.isEmpty())
+        return false;
+    if (QDir::isAbsolutePath(program)) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+bool intersects(const QStringList &a, const QStringList &b)
+{
+    for (const QString &item : a) {
+        if (b.contains(item, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Whether the desktops list the entry (besides Hidden, which the scan treats first).
+bool isListed(const DesktopEntry &entry, const QString &path, const QStringList &desktops)
+{
+    if (entry.string(QStringLiteral("Type")) != QLatin1String("Application"))
+        return false;
+    if (entry.boolean(QStringLiteral("NoDisplay")))
+        return false;
+    const QStringList onlyShowIn = entry.list(QStringLiteral("OnlyShowIn"));
+    if (!onlyShowIn.isEmpty() && !intersects(onlyShowIn, desktops))
+        return false;
+    if (intersects(entry.list(QStringLiteral("NotShowIn")), desktops))
+        return false;
+    if (entry.contains(QStringLiteral("TryExec"))
+        && !programFound(entry.string(QStringLiteral("TryExec"))))
+        return false;
+    const auto command = AppLauncherService::commandFor(entry, path);
+    return command && programFound(command->program);
+}
+
+void appendFolder(QStringList &folders, const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (!clean.isEmpty() && !folders.contains(clean))
+        folders.append(clean);
+}
+
+} // namespace
+
+AppLauncherService &AppLauncherService::shared()
+{
+    static AppLauncherService service(Preferences::shared());
+    return service;
+}
+
+AppLauncherService::AppLauncherService(Preferences &preferences)
+    : m_preferences(preferences)
+{ }
+
+const QList<QStringList> &AppLauncherService::presetRows()
+{
+    static const QList<QStringList> rows {
+        { QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.kde.dolphin"),
+            QStringLiteral("thunar") },
+        { QStringLiteral("firefox-esr"), QStringLiteral("firefox") },
+        { QStringLiteral("google-chrome"), QStringLiteral("chromium") },
+        { QStringLiteral("org.gnome.Terminal"), QStringLiteral("org.gnome.Console"),
+            QStringLiteral("org.kde.konsole"), QStringLiteral("debian-xterm") },
+        { QStringLiteral("org.gnome.Settings") },
+        { QStringLiteral("gnome-system-monitor"), QStringLiteral("org.gnome.SystemMonitor"),
+            QStringLiteral("htop") },
+        { QStringLiteral("code"), QStringLiteral("codium") },
+        { QStringLiteral("org.gnome.TextEditor"), QStringLiteral("org.gnome.gedit") },
+        { QStringLiteral("wechat") },
+        { QStringLiteral("org.gnome.Calendar") },
+    };
+    return rows;
+}
+
+QStringList AppLauncherService::applicationFolders()
+{
+    QStringList folders;
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    appendFolder(folders, dataHome + QStringLiteral("/applications"));
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share/:/usr/share/");
+    for (const QString &dir : dataDirs.split(u':', Qt::SkipEmptyParts))
+        appendFolder(folders, dir + QStringLiteral("/applications"));
+    for (const QString &extra : { dataHome + QStringLiteral("/flatpak/exports/share/applications"),
+             QStringLiteral("/var/lib/flatpak/exports/share/applications"),
+             QStringLiteral("/var/lib/snapd/desktop/applications") }) {
+        if (QFileInfo(extra).isDir())
+            appendFolder(folders, extra);
+    }
+    return folders;
+}
+
+QStringList AppLauncherService::currentDesktops()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+}
+
+QList<InstalledApp> AppLauncherService::scanFolders(
+    const QStringList &folders, const QStringList &currentDesktops)
+{
+    QList<InstalledApp> apps;
+    QSet<QString> seenIds;
+    QSet<QString> seenPaths;
+    for (const QString &folder : folders) {
+        const QDir root(folder);
+        if (!root.exists())
+            continue;
+        QStringList relativePaths;
+        QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files,
+            QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            relativePaths.append(root.relativeFilePath(it.next()));
+        relativePaths.sort();
+        for (const QString &relative : relativePaths) {
+            QString id = relative;
+            id.replace(u'/', u'-');
+            if (seenIds.contains(id))
+                continue;
+            seenIds.insert(id);
+            const QString path = QDir::cleanPath(root.absoluteFilePath(relative));
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            const auto entry = DesktopEntry::read(path);
+            if (!entry || entry->boolean(QStringLiteral("Hidden")))
+                continue;
+            if (!isListed(*entry, path, currentDesktops))
+                continue;
+            if (seenPaths.contains(canonical))
+                continue;
+            seenPaths.insert(canonical);
+            InstalledApp app;
+            app.id = id;
+            app.bundleIdentifier = id.chopped(desktopSuffix.size());
+            app.name = entry->chineseString(QStringLiteral("Name"));
+            if (app.name.isEmpty())
+                app.name = *app.bundleIdentifier;
+            app.path = path;
+            app.url = QUrl::fromLocalFile(path).toString();
+            app.isSystemApp = path.startsWith(QLatin1String("/usr/share/"));
+            apps.append(app);
+        }
+    }
+    return apps;
+}
+
+QList<InstalledApp> AppLauncherService::scanInstalledApps() const
+{
+    QList<InstalledApp> apps = scanFolders(applicationFolders(), currentDesktops());
+    applyFavorites(apps);
+    return apps;
+}
+
+void AppLauncherService::applyFavorites(QList<InstalledApp> &apps) const
+{
+    QStringList favorites = loadFavoriteIds();
+    const bool initialized = m_preferences.boolean(hasInitializedFavoritesKey).value_or(false)
+        || m_preferences.boolean(legacyHasInitializedFavoritesKey).value_or(false);
+    if (!initialized) {
+        favorites.clear();
+        for (const QStringList &row : presetRows()) {
+            for (const QString &preset : row) {
+                const auto found = std::find_if(apps.cbegin(), apps.cend(), [&](const auto &app) {
+                    return app.bundleIdentifier == preset || app.id == preset;
+                });
+                if (found != apps.cend()) {
+                    if (!favorites.contains(found->id))
+                        favorites.append(found->id);
+                    break;
+                }
+            }
+        }
+        m_preferences.set(favoritesKey, favorites);
+        m_preferences.set(hasInitializedFavoritesKey, true);
+    }
+    for (InstalledApp &app : apps) {
+        const qsizetype index = favorites.indexOf(app.id);
+        app.isFavorite = index >= 0;
+        app.sortOrder = index >= 0 ? int(index) : InstalledApp::notFavoriteOrder;
+    }
+}
+
+QStringList AppLauncherService::loadFavoriteIds() const
+{
+    if (m_preferences.contains(favoritesKey))
+        return m_preferences.stringList(favoritesKey).value_or(QStringList());
+    if (!m_preferences.contains(legacyFavoritesKey))
+        return {};
+    const QStringList legacy = m_preferences.stringList(legacyFavoritesKey).value_or(QStringList());
+    m_preferences.set(favoritesKey, legacy);
+    return legacy;
+}
+
+void AppLauncherService::addFavorite(const QString &id) const
+{
+    QStringList favorites = loadFavoriteIds();
+    if (favorites.contains(id))
+        return;
+    favorites.append(id);
+    m_preferences.set(favoritesKey, favorites);
+}
+
+void AppLauncherService::removeFavorite(const QString &id) const
+{
+    QStringList favorites = loadFavoriteIds();
+    favorites.removeAll(id);
+    m_preferences.set(favoritesKey, favorites);
+}
+
+std::optional<LaunchCommand> AppLauncherService::commandFor(
+    const QString &entryPath, const QStringList &files)
+{
+    const auto entry = DesktopEntry::read(entryPath);
+    if (!entry)
+        return std::nullopt;
+    return commandFor(*entry, entryPath, files);
+}
+
+std::optional<LaunchCommand> AppLauncherService::commandFor(
+    const DesktopEntry &entry, const QString &entryPath, const QStringList &files)
+{
+    if (entry.string(QStringLiteral("Type")) != QLatin1String("Application"))
+        return std::nullopt;
+    const auto split = DesktopEntry::splitExec(entry.string(QStringLiteral("Exec")));
+    if (!split || split->isEmpty())
+        return std::nullopt;
+    const QString icon = entry.string(QStringLiteral("Icon"));
+    const QString name = entry.chineseString(QStringLiteral("Name"));
+    QStringList urls;
+    for (const QString &file : files)
+        urls.append(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded));
+
+    QStringList arguments;
+    for (const QString &argument : *split) {
+        // A code standing alone may give several arguments, or none.
+        if (argument == QLatin1String("%F") || argument == QLatin1String("%U")) {
+            arguments.append(argument == QLatin1String("%F") ? files : urls);
+            continue;
+        }
+        if (argument == QLatin1String("%i")) {
+            if (!icon.isEmpty())
+                arguments.append({ QStringLiteral("--icon"), icon });
+            continue;
+        }
+        if ((argument == QLatin1String("%f") || argument == QLatin1String("%u")) && files.isEmpty())
+            continue;
+        QString expanded;
+        bool dropped = false;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            const QChar c = argument.at(i);
+            if (c != u'%' || i + 1 >= argument.size()) {
+                expanded.append(c);
+                continue;
+            }
+            switch (argument.at(++i).unicode()) {
+            case '%':
+                expanded.append(u'%');
+                break;
+            case 'f':
+            case 'F':
+                expanded.append(files.value(0));
+                break;
+            case 'u':
+            case 'U':
+                expanded.append(urls.value(0));
+                break;
+            case 'c':
+                expanded.append(name);
+                break;
+            case 'k':
+                expanded.append(entryPath);
+                break;
+            case 'i':
+                expanded.append(icon);
+                break;
+            default:
+                break; // deprecated and unknown codes are dropped
+            }
+            dropped = true;
+        }
+        if (dropped && expanded.isEmpty())
+            continue;
+        arguments.append(expanded);
+    }
+    if (arguments.isEmpty())
+        return std::nullopt;
+
+    LaunchCommand command;
+    command.program = arguments.takeFirst();
+    command.arguments = arguments;
+    command.workingDirectory = entry.string(QStringLiteral("Path"));
+    if (entry.boolean(QStringLiteral("Terminal"))) {
+        command.arguments.prepend(command.program);
+        command.arguments.prepend(QStringLiteral("-e"));
+        command.program = QStringLiteral("x-terminal-emulator");
+        command.terminal = true;
+    }
+    return command;
+}
+
+LaunchResult AppLauncherService::launchApp(const QString &entryPath, const QString &name)
+{
+    if (!QFileInfo::exists(entryPath))
+        return { false, QStringLiteral("应用程序不存在: ") + name };
+    const auto command = commandFor(entryPath);
+    if (!command
+        || !QProcess::startDetached(
+            command->program, command->arguments, command->workingDirectory))
+        return { false, QStringLiteral("启动应用失败: ") + name };
+    return { true, QStringLiteral("已启动应用: ") + name };
+}
+
+QString AppLauncherService::presetEntryPath(const QList<InstalledApp> &apps, int row)
+{
+    const QStringList ids = presetRows().value(row);
+    for (const QString &preset : ids) {
+        for (const InstalledApp &app : apps) {
+            if (app.bundleIdentifier == preset)
+                return app.path;
+        }
+    }
+    return ids.isEmpty() ? QString()
+                         : QStringLiteral("/usr/share/applications/") + ids.first() + desktopSuffix;
+}

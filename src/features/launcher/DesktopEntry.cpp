@@ -1,0 +1,171 @@
+#include "features/launcher/DesktopEntry.h"
+
+#include <QFile>
+
+namespace {
+
+QString unescaped(const QString &raw, bool keepSemicolonEscape)
+{
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c != u'\\' || i + 1 >= raw.size()) {
+            out.append(c);
+            continue;
+        }
+        const QChar next = raw.at(++i);
+        switch (next.unicode()) {
+        case 's':
+            out.append(u' ');
+            break;
+        case 'n':
+            out.append(u'\n');
+            break;
+        case 't':
+            out.append(u'\t');
+            break;
+        case 'r':
+            out.append(u'\r');
+            break;
+        case '\\':
+            out.append(u'\\');
+            break;
+        case ';':
+            if (keepSemicolonEscape)
+                out.append(u'\\');
+            out.append(u';');
+            break;
+        default:
+            out.append(u'\\');
+            out.append(next);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<DesktopEntry> DesktopEntry::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(file.readAll());
+}
+
+std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text)
+{
+    DesktopEntry entry;
+    bool inGroup = false;
+    bool found = false;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line = QByteArrayView(text).sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty() || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            if (found && inGroup)
+                break; // the group ended
+            inGroup = line == "[Desktop Entry]";
+            found = found || inGroup;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.first(equals).trimmed());
+        if (!entry.m_values.contains(key)) // the first of duplicate keys counts
+            entry.m_values.insert(key, QString::fromUtf8(line.sliced(equals + 1).trimmed()));
+    }
+    if (!found)
+        return std::nullopt;
+    return entry;
+}
+
+QString DesktopEntry::string(const QString &key) const
+{
+    return unescaped(m_values.value(key), false);
+}
+
+QString DesktopEntry::chineseString(const QString &key) const
+{
+    for (const QString &candidate :
+        { key + QStringLiteral("[zh_CN]"), key + QStringLiteral("[zh]") }) {
+        const QString value = string(candidate);
+        if (!value.isEmpty())
+            return value;
+    }
+    return string(key);
+}
+
+bool DesktopEntry::boolean(const QString &key) const
+{
+    return m_values.value(key) == QLatin1String("true");
+}
+
+QStringList DesktopEntry::list(const QString &key) const
+{
+    const QString raw = unescaped(m_values.value(key), true);
+    QStringList items;
+    QString item;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c == u'\\' && i + 1 < raw.size() && raw.at(i + 1) == u';') {
+            item.append(u';');
+            ++i;
+        } else if (c == u';') {
+            if (!item.isEmpty())
+                items.append(item);
+            item.clear();
+        } else {
+            item.append(c);
+        }
+    }
+    if (!item.isEmpty())
+        items.append(item);
+    return items;
+}
+
+std::optional<QStringList> DesktopEntry::splitExec(const QString &exec)
+{
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < exec.size()
+                && QStringView(u"\"`$\\").contains(exec.at(i + 1))) {
+                current.append(exec.at(++i));
+            } else {
+                current.append(c);
+            }
+        } else if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (inArgument)
+                arguments.append(current);
+            current.clear();
+            inArgument = false;
+        } else if (c == u'"') {
+            quoted = true;
+            inArgument = true;
+        } else {
+            current.append(c);
+            inArgument = true;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    if (inArgument)
+        arguments.append(current);
+    return arguments;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/launcher/AppLauncherService.h"
+#include "features/launcher/QuickShortcut.h"
+
+#include <QList>
+
+class DatabaseManager;
+
+// The one store of the quick_shortcuts table. Every statement runs inside
+// DatabaseManager::dbQueue.sync; without an open connection reads are empty and writes false.
+class QuickShortcutRepository final
+{
+public:
+    static QuickShortcutRepository &shared();
+    explicit QuickShortcutRepository(DatabaseManager &databaseManager);
+
+    // By sort_order, then created_at. Rows missing a required value are skipped.
+    QList<QuickShortcut> fetchAll() const;
+    bool insert(const QuickShortcut &shortcut) const;
+    // True also when no row had the id.
+    bool remove(const QString &id) const;
+    // Adds the four default shortcuts (terminal, file manager, home, ~/Kelo) every time; the
+    // applications are the entries of the first installed preset terminal and file manager.
+    void seedDefaultShortcuts(const QList<InstalledApp> &installedApps) const;
+
+    // Opens the target: a desktop entry is launched (never through a shell), a folder shown in
+    // the file manager, any other file opened with its default application without starting a
+    // program.
+    static LaunchResult openTarget(const QuickShortcut &shortcut);
+    // The target with a leading "~" expanded.
+    static QString expandedTarget(const QuickShortcut &shortcut);
+
+private:
+    DatabaseManager &m_databaseManager;
+};

@@ -1,0 +1,119 @@
+#include "features/launcher/AppLauncherService.h"
+#include "features/launcher/DesktopEntry.h"
+
+#include "features/launcher/LauncherTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+using LauncherTest::application;
+using LauncherTest::writeEntry;
+
+namespace {
+
+struct ScanCase
+{
+    const char *what;
+    QList<std::pair<QString, QString>> userEntries; // relative path, text
+    QList<std::pair<QString, QString>> systemEntries;
+    QStringList desktops;
+    QStringList expected; // "id=name" in scan order
+};
+
+class AppScanTest : public ::testing::TestWithParam<ScanCase>
+{
+};
+
+} // namespace
+
+TEST_P(AppScanTest, ListsWhatTheDesktopsList)
+{
+    const ScanCase &scan = GetParam();
+    QTemporaryDir root;
+    const QString user = root.path() + QStringLiteral("/user/applications");
+    const QString system = root.path() + QStringLiteral("/system/applications");
+    for (const auto &[relative, text] : scan.userEntries)
+        ASSERT_FALSE(writeEntry(user, relative, text).isEmpty());
+    for (const auto &[relative, text] : scan.systemEntries)
+        ASSERT_FALSE(writeEntry(system, relative, text).isEmpty());
+
+    QStringList listed;
+    for (const InstalledApp &app : AppLauncherService::scanFolders(
+             { user, root.path() + "/missing", system }, scan.desktops)) {
+        listed.append(app.id + u'=' + app.name);
+        EXPECT_EQ(app.bundleIdentifier, app.id.chopped(8));
+        EXPECT_TRUE(app.path.startsWith(root.path()));
+        EXPECT_FALSE(app.isSystemApp);
+    }
+    EXPECT_EQ(listed, scan.expected) << scan.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, AppScanTest,
+    ::testing::Values(
+        ScanCase { "the user's entry overrides the system's",
+            { { "a.desktop", application("Mine") } },
+            { { "a.desktop", application("System") }, { "b.desktop", application("B") } }, {},
+            { "a.desktop=Mine", "b.desktop=B" } },
+        ScanCase { "Hidden in the first folder hides the id everywhere",
+            { { "a.desktop", application("Mine", "Hidden=true\n") } },
+            { { "a.desktop", application("System") } }, {}, {} },
+        ScanCase { "NoDisplay, other types and broken files are not listed", {},
+            { { "a.desktop", application("A", "NoDisplay=true\n") },
+                { "b.desktop", "[Desktop Entry]\nType=Link\nName=B\nURL=https://x\n" },
+                { "c.desktop", "no group here\nName=C\n" },
+                { "d.desktop", application("D", "NoDisplay=false\n") } },
+            {}, { "d.desktop=D" } },
+        ScanCase { "OnlyShowIn and NotShowIn against the current desktops", {},
+            { { "a.desktop", application("A", "OnlyShowIn=KDE;\n") },
+                { "b.desktop", application("B", "OnlyShowIn=XFCE;GNOME;\n") },
+                { "c.desktop", application("C", "NotShowIn=GNOME;\n") } },
+            { "ubuntu", "GNOME" }, { "b.desktop=B" } },
+        ScanCase { "without a current desktop OnlyShowIn hides", {},
+            { { "a.desktop", application("A", "OnlyShowIn=KDE;\n") },
+                { "c.desktop", application("C", "NotShowIn=GNOME;\n") } },
+            {}, { "c.desktop=C" } },
+        ScanCase { "TryExec and the Exec program must be installed", {},
+            { { "a.desktop", application("A", "TryExec=/nonexistent/kelo-tool\n") },
+                { "b.desktop",
+                    "[Desktop Entry]\nType=Application\nName=B\nExec=kelo-no-such-program\n" },
+                { "c.desktop", application("C", "TryExec=true\n") },
+                { "d.desktop", "[Desktop Entry]\nType=Application\nName=D\n" } },
+            {}, { "c.desktop=C" } },
+        ScanCase { "sub-folders give ids joined with -", {},
+            { { "kde4/tools/x.desktop", application("X") }, { "y.desktop", application("Y") },
+                { "notes.txt", application("N") } },
+            {}, { "kde4-tools-x.desktop=X", "y.desktop=Y" } },
+        ScanCase { "names in Chinese first, other groups ignored", {},
+            { { "a.desktop", application("Files", "Name[zh_CN]=文件\nName[zh]=檔案\n") },
+                { "b.desktop", application("Editor", "Name[zh]=编辑器\nName[de]=Editor DE\n") },
+                { "c.desktop",
+                    application("Tool", "Name[zh_CN]=\n[Desktop Action new]\nName=Other\n") } },
+            {}, { "a.desktop=文件", "b.desktop=编辑器", "c.desktop=Tool" } }),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(AppScanFoldersTest, FollowTheDataFoldersOnce)
+{
+    qputenv("XDG_DATA_HOME", "/home/u/.local/share");
+    qputenv("XDG_DATA_DIRS", "/usr/share:/opt/share/:/usr/share/");
+    const QStringList folders = AppLauncherService::applicationFolders();
+    ASSERT_GE(folders.size(), 3);
+    EXPECT_EQ(folders.mid(0, 3),
+        QStringList({ "/home/u/.local/share/applications", "/usr/share/applications",
+            "/opt/share/applications" }));
+    EXPECT_EQ(folders.count(QStringLiteral("/usr/share/applications")), 1);
+
+    qunsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(AppLauncherService::applicationFolders().mid(1, 2),
+        QStringList({ "/usr/local/share/applications", "/usr/share/applications" }));
+}
+
+TEST(DesktopEntryTest, ReadsValuesListsAndEscapes)
+{
+    const auto entry = DesktopEntry::parse(
+        "# comment\n[Other]\nName=Wrong\n[Desktop Entry]\nName = Two\\sWords\\n\n"
+        "Categories=A;B\\;C;;D\nName=Second\nNoDisplay=True\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->string("Name"), "Two Words\n");
+    EXPECT_EQ(entry->list("Categories"), QStringList({ "A", "B;C", "D" }));
+    EXPECT_FALSE(entry->boolean("NoDisplay")); // only "true" is true
+    EXPECT_FALSE(DesktopEntry::parse("[Desktop Action x]\nName=A\n"));
+}
