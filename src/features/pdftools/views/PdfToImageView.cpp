@@ -1,7 +1,9 @@
 #include "features/pdftools/views/PdfToImageView.h"
 
 #include "features/pdftools/PdfToolsViewModel.h"
-#include "features/pdftools/views/PdfPageToolPieces.h"
+#include "features/pdftools/views/PdfFileCard.h"
+#include "features/pdftools/views/PdfImageModeCard.h"
+#include "features/pdftools/views/PdfProgressBlock.h"
 
 #include "core/Theme.h"
 #include "core/ui/FormPieces.h"

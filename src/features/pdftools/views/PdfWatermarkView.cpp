@@ -1,7 +1,9 @@
 #include "features/pdftools/views/PdfWatermarkView.h"
 
 #include "features/pdftools/PdfToolsViewModel.h"
-#include "features/pdftools/views/PdfPageToolPieces.h"
+#include "features/pdftools/views/PdfFileCard.h"
+#include "features/pdftools/views/PdfPrivacyNote.h"
+#include "features/pdftools/views/PdfWatermarkSketch.h"
 
 #include "core/Fonts.h"
 #include "core/Theme.h"

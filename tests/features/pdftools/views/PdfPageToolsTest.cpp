@@ -1,7 +1,10 @@
 // The PDF-to-image and watermark pages on their shared frame: loading by drop, the file button,
 // the run button, the progress block, the watermark switch, slider and menus, and the sketch.
-#include "features/pdftools/views/PdfPageToolPieces.h"
+#include "features/pdftools/views/PdfFileCard.h"
+#include "features/pdftools/views/PdfImageModeCard.h"
+#include "features/pdftools/views/PdfProgressBlock.h"
 #include "features/pdftools/views/PdfToImageView.h"
+#include "features/pdftools/views/PdfWatermarkSketch.h"
 #include "features/pdftools/views/PdfWatermarkView.h"
 
 #include "features/pdftools/PdfFixtures.h"
