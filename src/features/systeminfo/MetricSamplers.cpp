@@ -1,0 +1,379 @@
+#include "features/systeminfo/MetricSamplers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+
+#include <sys/statvfs.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace MetricSamplers {
+
+namespace {
+
+constexpr double kNetworkFullScale = 10.0 * 1024 * 1024; // 10 MiB/s is a full history point
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QByteArray readTrimmed(const QString &path)
+{
+    return readAll(path).trimmed();
+}
+
+std::optional<quint64> readNumber(const QString &path)
+{
+    bool ok = false;
+    const quint64 value = readTrimmed(path).toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+// The "Key:   123 kB" lines of /proc/meminfo, in bytes.
+QHash<QByteArray, quint64> meminfoFields(const QByteArray &meminfo)
+{
+    QHash<QByteArray, quint64> fields;
+    for (const QByteArray &line : meminfo.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QList<QByteArray> parts = line.mid(colon + 1).simplified().split(' ');
+        bool ok = false;
+        const quint64 value = parts.value(0).toULongLong(&ok);
+        if (!ok)
+            continue;
+        const bool kilobytes = parts.value(1) == "kB";
+        fields.insert(line.left(colon), kilobytes ? value * 1024 : value);
+    }
+    return fields;
+}
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The first line of a text file that begins with key, without the key.
+QString valueOfLine(const QByteArray &text, const QByteArray &key)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith(key))
+            return QString::fromUtf8(line.mid(key.size())).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<CpuTicks> parseCpuTicks(const QByteArray &procStat)
+{
+    for (const QByteArray &line : procStat.split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.value(0) != "cpu")
+            continue;
+        if (parts.size() < 5)
+            return std::nullopt;
+        quint64 values[7] = {};
+        for (int i = 0; i < 7; ++i) {
+            if (i + 1 >= parts.size())
+                break;
+            bool ok = false;
+            values[i] = parts[i + 1].toULongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+        // user nice system idle iowait irq softirq
+        return CpuTicks { values[0], values[1], values[2] + values[5] + values[6],
+            values[3] + values[4] };
+    }
+    return std::nullopt;
+}
+
+std::optional<CPUMetrics> CpuSampler::next(const CpuTicks &ticks, const CPUMetrics &published)
+{
+    const std::optional<CpuTicks> previous = std::exchange(m_previous, ticks);
+    if (!previous)
+        return std::nullopt;
+    if (ticks.user < previous->user || ticks.nice < previous->nice
+        || ticks.system < previous->system || ticks.idle < previous->idle)
+        return std::nullopt;
+    const auto user = static_cast<double>(ticks.user - previous->user);
+    const auto nice = static_cast<double>(ticks.nice - previous->nice);
+    const auto system = static_cast<double>(ticks.system - previous->system);
+    const auto idle = static_cast<double>(ticks.idle - previous->idle);
+    const double total = user + nice + system + idle;
+    if (total <= 0)
+        return std::nullopt;
+    CPUMetrics metrics = published;
+    metrics.userUsage = user / total * 100;
+    metrics.systemUsage = system / total * 100;
+    metrics.idleUsage = idle / total * 100;
+    metrics.totalUsage
+        = std::clamp(metrics.userUsage + metrics.systemUsage + nice / total * 100, 0.0, 100.0);
+    metrics.history = appendedHistory(published.history, metrics.totalUsage);
+    return metrics;
+}
+
+std::optional<CPUMetrics> CpuSampler::sample(const CPUMetrics &published, const QString &procRoot)
+{
+    const std::optional<CpuTicks> ticks = parseCpuTicks(readAll(procRoot + QStringLiteral("/stat")));
+    if (!ticks)
+        return std::nullopt;
+    return next(*ticks, published);
+}
+
+std::optional<MemoryMetrics> memoryFromMeminfo(const QByteArray &meminfo,
+    const MemoryMetrics &published)
+{
+    const QHash<QByteArray, quint64> fields = meminfoFields(meminfo);
+    if (!fields.contains("MemTotal"))
+        return std::nullopt;
+    const quint64 total = fields.value("MemTotal");
+    const quint64 available = std::min(fields.value("MemAvailable", fields.value("MemFree")), total);
+    MemoryMetrics metrics;
+    metrics.totalBytes = total;
+    metrics.usedBytes = total - available;
+    metrics.freeBytes = available;
+    metrics.wiredBytes = fields.value("Unevictable") + fields.value("KernelStack")
+        + fields.value("PageTables") + fields.value("SUnreclaim");
+    metrics.compressedBytes = fields.value("Zswap");
+    const quint64 pinned = metrics.wiredBytes + metrics.compressedBytes;
+    metrics.appBytes = metrics.usedBytes > pinned ? metrics.usedBytes - pinned : 0;
+    metrics.cachedBytes
+        = fields.value("Cached") + fields.value("Buffers") + fields.value("SReclaimable");
+    const double percent = total > 0
+        ? static_cast<double>(metrics.usedBytes) / static_cast<double>(total) * 100
+        : 0.0;
+    metrics.history = appendedHistory(published.history, percent);
+    return metrics;
+}
+
+std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published, const QString &procRoot)
+{
+    return memoryFromMeminfo(readAll(procRoot + QStringLiteral("/meminfo")), published);
+}
+
+DiskMetrics diskFromCapacity(quint64 size, quint64 available, const DiskMetrics &published)
+{
+    DiskMetrics metrics;
+    metrics.totalBytes = size;
+    metrics.freeBytes = available;
+    metrics.usedBytes = size > available ? size - available : 0;
+    const double percent = size > 0
+        ? static_cast<double>(metrics.usedBytes) / static_cast<double>(size) * 100
+        : 0.0;
+    metrics.history = appendedHistory(published.history, percent);
+    return metrics;
+}
+
+std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published, const QString &path)
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    const quint64 unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+    return diskFromCapacity(quint64(info.f_blocks) * unit, quint64(info.f_bavail) * unit, published);
+}
+
+std::optional<NetworkCounters> readNetworkCounters(const QString &sysClassNet)
+{
+    const QStringList names
+        = QDir(sysClassNet).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    if (names.isEmpty())
+        return std::nullopt;
+    NetworkCounters counters;
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1String("lo")))
+            continue;
+        const QString statistics = sysClassNet + QLatin1Char('/') + name + QStringLiteral("/statistics/");
+        counters.received += readNumber(statistics + QStringLiteral("rx_bytes")).value_or(0);
+        counters.sent += readNumber(statistics + QStringLiteral("tx_bytes")).value_or(0);
+    }
+    return counters;
+}
+
+NetworkMetrics NetworkSampler::next(const NetworkCounters &counters, double seconds,
+    const NetworkMetrics &published)
+{
+    NetworkMetrics metrics;
+    metrics.totalReceivedBytes = counters.received;
+    metrics.totalSentBytes = counters.sent;
+    if (m_previous) {
+        const double elapsed = seconds - m_previous->seconds;
+        if (elapsed > 0.1) {
+            const NetworkCounters &before = m_previous->counters;
+            if (counters.received >= before.received)
+                metrics.downloadSpeedBytes
+                    = static_cast<double>(counters.received - before.received) / elapsed;
+            if (counters.sent >= before.sent)
+                metrics.uploadSpeedBytes = static_cast<double>(counters.sent - before.sent) / elapsed;
+        }
+    }
+    m_previous = Previous { counters, seconds };
+    metrics.history = appendedHistory(published.history,
+        std::min(metrics.downloadSpeedBytes / kNetworkFullScale * 100, 100.0));
+    return metrics;
+}
+
+std::optional<NetworkMetrics> NetworkSampler::sample(const NetworkMetrics &published,
+    const QString &sysClassNet)
+{
+    const std::optional<NetworkCounters> counters = readNetworkCounters(sysClassNet);
+    if (!counters)
+        return std::nullopt;
+    return next(*counters, steadySeconds(), published);
+}
+
+std::optional<LoadAverages> parseLoadAverages(const QByteArray &procLoadavg)
+{
+    const QList<QByteArray> parts = procLoadavg.simplified().split(' ');
+    if (parts.size() < 3)
+        return std::nullopt;
+    double values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        values[i] = parts[i].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return LoadAverages { values[0], values[1], values[2] };
+}
+
+PowerSupply readPowerSupply(const QString &folder)
+{
+    PowerSupply supply;
+    bool mainsOnline = false;
+    std::optional<QString> battery;
+    const QStringList names
+        = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QString entry = folder + QLatin1Char('/') + name + QLatin1Char('/');
+        const QByteArray type = readTrimmed(entry + QStringLiteral("type"));
+        if (type == "Mains" && readTrimmed(entry + QStringLiteral("online")) == "1")
+            mainsOnline = true;
+        if (type == "Battery" && !battery && readTrimmed(entry + QStringLiteral("scope")) != "Device")
+            battery = entry;
+    }
+    if (!battery) {
+        supply.description = QStringLiteral("外接电源供电 (台式机)");
+        return supply;
+    }
+    supply.hasBattery = true;
+    if (const std::optional<quint64> capacity = readNumber(*battery + QStringLiteral("capacity"))) {
+        supply.batteryPercent = qint64(std::min<quint64>(*capacity, 100));
+    } else {
+        std::optional<quint64> now = readNumber(*battery + QStringLiteral("energy_now"));
+        std::optional<quint64> full = readNumber(*battery + QStringLiteral("energy_full"));
+        if (!now || !full) {
+            now = readNumber(*battery + QStringLiteral("charge_now"));
+            full = readNumber(*battery + QStringLiteral("charge_full"));
+        }
+        supply.batteryPercent = now && full && *full > 0
+            ? qint64(static_cast<double>(*now) / static_cast<double>(*full) * 100)
+            : 0;
+    }
+    supply.isCharging = readTrimmed(*battery + QStringLiteral("status")) == "Charging";
+    supply.description
+        = mainsOnline ? QStringLiteral("外接电源适配器") : QStringLiteral("电池供电");
+    return supply;
+}
+
+PowerMetrics powerMetrics(const PowerSupply &supply, const std::optional<LoadAverages> &loads,
+    const PowerMetrics &published)
+{
+    PowerMetrics metrics;
+    metrics.hasBattery = supply.hasBattery;
+    metrics.batteryPercent = supply.batteryPercent;
+    metrics.isCharging = supply.isCharging;
+    metrics.powerSourceDescription = supply.description;
+    double point = 0;
+    if (loads) {
+        metrics.loadAverage1m = loads->oneMinute;
+        metrics.loadAverage5m = loads->fiveMinutes;
+        metrics.loadAverage15m = loads->fifteenMinutes;
+        point = loads->oneMinute * 0.25 * 100;
+    }
+    metrics.history = appendedHistory(published.history, std::min(point, 100.0));
+    return metrics;
+}
+
+PowerMetrics samplePower(const PowerMetrics &published, const QString &powerSupplyFolder,
+    const QString &procRoot)
+{
+    return powerMetrics(readPowerSupply(powerSupplyFolder),
+        parseLoadAverages(readAll(procRoot + QStringLiteral("/loadavg"))), published);
+}
+
+SystemHardwareSummary readHardwareSummary(const QString &root)
+{
+    SystemHardwareSummary summary;
+    summary.bootTime = Date::now();
+
+    QString model = QString::fromUtf8(readTrimmed(root + QStringLiteral("/sys/class/dmi/id/product_name")));
+    if (model.isEmpty()) // device-tree strings end in a zero byte
+        model = QString::fromUtf8(readAll(root + QStringLiteral("/proc/device-tree/model")))
+                    .remove(QChar(0))
+                    .trimmed();
+    summary.modelName = productFamilyName(model);
+
+    const QByteArray cpuinfo = readAll(root + QStringLiteral("/proc/cpuinfo"));
+    for (const QByteArray &line : cpuinfo.split('\n')) {
+        if (!line.startsWith("model name"))
+            continue;
+        const QString chip = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+        if (!chip.isEmpty())
+            summary.chipName = chip;
+        break;
+    }
+
+    // Cores: distinct (package, core) pairs of the online CPUs.
+    const QString cpus = root + QStringLiteral("/sys/devices/system/cpu");
+    QSet<std::pair<QByteArray, QByteArray>> cores;
+    const QStringList cpuNames = QDir(cpus).entryList({ QStringLiteral("cpu[0-9]*") },
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &name : cpuNames) {
+        const QString cpu = cpus + QLatin1Char('/') + name;
+        if (readTrimmed(cpu + QStringLiteral("/online")) == "0")
+            continue;
+        const QByteArray package = readTrimmed(cpu + QStringLiteral("/topology/physical_package_id"));
+        const QByteArray core = readTrimmed(cpu + QStringLiteral("/topology/core_id"));
+        if (!core.isEmpty())
+            cores.insert({ package, core });
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    summary.logicalCoreCount = root.isEmpty() && online > 0 ? online : cpuNames.size();
+    summary.physicalCoreCount = cores.isEmpty() ? summary.logicalCoreCount : cores.size();
+
+    summary.totalMemoryBytes
+        = memoryFromMeminfo(readAll(root + QStringLiteral("/proc/meminfo")), {})
+              .value_or(MemoryMetrics {})
+              .totalBytes;
+
+    const QString bootSeconds = valueOfLine(readAll(root + QStringLiteral("/proc/stat")), "btime ");
+    bool ok = false;
+    const qint64 boot = bootSeconds.toLongLong(&ok);
+    if (ok)
+        summary.bootTime = Date { static_cast<double>(boot) };
+
+    QString pretty = valueOfLine(readAll(root + QStringLiteral("/etc/os-release")), "PRETTY_NAME=");
+    if (pretty.size() >= 2 && pretty.startsWith(QLatin1Char('"')) && pretty.endsWith(QLatin1Char('"')))
+        pretty = pretty.mid(1, pretty.size() - 2);
+    summary.osVersion = pretty.isEmpty() ? QStringLiteral("Linux") : pretty;
+
+    struct utsname names {};
+    if (::uname(&names) == 0)
+        summary.architecture = QString::fromUtf8(names.machine);
+    return summary;
+}
+
+} // namespace MetricSamplers

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "features/systeminfo/SystemMetrics.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The five samplers of the system monitor: each reads the kernel's counters (/proc, /sys,
+// statvfs) and makes the next record from the published one, a history point added. The reading
+// and the arithmetic are apart, so tests feed fixture texts and folders. Not thread-safe: the
+// monitor runs them on its one queue.
+namespace MetricSamplers {
+
+// Cumulative ticks of all CPUs: system takes irq and softirq, idle takes iowait; steal and guest
+// are left out (guest is already inside user).
+struct CpuTicks
+{
+    quint64 user = 0;
+    quint64 nice = 0;
+    quint64 system = 0;
+    quint64 idle = 0;
+
+    bool operator==(const CpuTicks &) const = default;
+};
+
+// The "cpu" line of a /proc/stat text.
+std::optional<CpuTicks> parseCpuTicks(const QByteArray &procStat);
+
+class CpuSampler final
+{
+public:
+    // The record to publish, or none: the first sample only stores its ticks, and so does one
+    // with no tick passed or a counter that went backwards.
+    std::optional<CPUMetrics> next(const CpuTicks &ticks, const CPUMetrics &published);
+    // Reads procRoot/stat.
+    std::optional<CPUMetrics> sample(const CPUMetrics &published,
+        const QString &procRoot = QStringLiteral("/proc"));
+
+private:
+    std::optional<CpuTicks> m_previous;
+};
+
+// Memory from a /proc/meminfo text: used = MemTotal − MemAvailable, wired = Unevictable +
+// KernelStack + PageTables + SUnreclaim, compressed = Zswap, app = the rest of used, cached =
+// Cached + Buffers + SReclaimable. None without MemTotal.
+std::optional<MemoryMetrics> memoryFromMeminfo(const QByteArray &meminfo,
+    const MemoryMetrics &published);
+std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published,
+    const QString &procRoot = QStringLiteral("/proc"));
+
+// The file system's size and the space an ordinary user may still fill (df's Available).
+DiskMetrics diskFromCapacity(quint64 size, quint64 available, const DiskMetrics &published);
+// statvfs of path; none when it fails.
+std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published,
+    const QString &path = QStringLiteral("/"));
+
+struct NetworkCounters
+{
+    quint64 received = 0;
+    quint64 sent = 0;
+};
+
+// The sums of statistics/{rx,tx}_bytes of every interface of a /sys/class/net folder whose name
+// does not begin with "lo"; none when the folder lists no interface.
+std::optional<NetworkCounters> readNetworkCounters(
+    const QString &sysClassNet = QStringLiteral("/sys/class/net"));
+
+class NetworkSampler final
+{
+public:
+    // Speeds since the previous sample: 0 the first time, for samples under 0.1 s apart and for a
+    // counter that went down. seconds is any steady clock.
+    NetworkMetrics next(const NetworkCounters &counters, double seconds,
+        const NetworkMetrics &published);
+    std::optional<NetworkMetrics> sample(const NetworkMetrics &published,
+        const QString &sysClassNet = QStringLiteral("/sys/class/net"));
+
+private:
+    struct Previous
+    {
+        NetworkCounters counters;
+        double seconds = 0;
+    };
+    std::optional<Previous> m_previous;
+};
+
+struct LoadAverages
+{
+    double oneMinute = 0;
+    double fiveMinutes = 0;
+    double fifteenMinutes = 0;
+};
+
+// The first three numbers of a /proc/loadavg text.
+std::optional<LoadAverages> parseLoadAverages(const QByteArray &procLoadavg);
+
+struct PowerSupply
+{
+    bool hasBattery = false;
+    qint64 batteryPercent = 100;
+    bool isCharging = false;
+    QString description;
+};
+
+// The first system battery of a /sys/class/power_supply folder (by name; device batteries such
+// as a mouse's are not the machine's) and whether a mains adapter is online. Without a battery:
+// a desktop on external power at 100 %.
+PowerSupply readPowerSupply(const QString &folder = QStringLiteral("/sys/class/power_supply"));
+
+PowerMetrics powerMetrics(const PowerSupply &supply, const std::optional<LoadAverages> &loads,
+    const PowerMetrics &published);
+PowerMetrics samplePower(const PowerMetrics &published,
+    const QString &powerSupplyFolder = QStringLiteral("/sys/class/power_supply"),
+    const QString &procRoot = QStringLiteral("/proc"));
+
+// What is known of the machine once: root stands in for "/" in tests (root + "/proc/cpuinfo"...).
+SystemHardwareSummary readHardwareSummary(const QString &root = QString());
+
+} // namespace MetricSamplers

@@ -1,0 +1,187 @@
+#include "features/systeminfo/SystemMetrics.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kKiB = 1024.0;
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr double kTiB = kGiB * 1024.0;
+
+QString printed(const char *format, double value)
+{
+    return QString::asprintf(format, value);
+}
+
+} // namespace
+
+double rawValue(SystemMonitorInterval interval)
+{
+    switch (interval) {
+    case SystemMonitorInterval::fast:
+        return 1.0;
+    case SystemMonitorInterval::normal:
+        return 3.0;
+    case SystemMonitorInterval::slow:
+        return 5.0;
+    case SystemMonitorInterval::paused:
+        return 0.0;
+    }
+    return 0.0;
+}
+
+std::optional<SystemMonitorInterval> systemMonitorIntervalFromRaw(double seconds)
+{
+    for (SystemMonitorInterval interval : allSystemMonitorIntervals()) {
+        if (rawValue(interval) == seconds)
+            return interval;
+    }
+    return std::nullopt;
+}
+
+QList<SystemMonitorInterval> allSystemMonitorIntervals()
+{
+    return { SystemMonitorInterval::fast, SystemMonitorInterval::normal,
+        SystemMonitorInterval::slow, SystemMonitorInterval::paused };
+}
+
+QString rawValue(ProcessSortOrder order)
+{
+    return order == ProcessSortOrder::memory ? QStringLiteral("memory") : QStringLiteral("cpu");
+}
+
+std::optional<ProcessSortOrder> processSortOrderFromRaw(const QString &text)
+{
+    for (ProcessSortOrder order : allProcessSortOrders()) {
+        if (rawValue(order) == text)
+            return order;
+    }
+    return std::nullopt;
+}
+
+QList<ProcessSortOrder> allProcessSortOrders()
+{
+    return { ProcessSortOrder::cpu, ProcessSortOrder::memory };
+}
+
+QList<double> emptyHistory()
+{
+    return QList<double>(kHistoryLength, 0.0);
+}
+
+QList<double> appendedHistory(QList<double> history, double value)
+{
+    if (history.size() >= kHistoryLength)
+        history.removeFirst();
+    history.append(value);
+    return history;
+}
+
+QString SystemHardwareSummary::uptimeText() const
+{
+    QFile file(QStringLiteral("/proc/uptime"));
+    if (!file.open(QIODevice::ReadOnly))
+        return ::uptimeText(0);
+    const QByteArray first = file.readLine().split(' ').value(0);
+    return ::uptimeText(first.toDouble());
+}
+
+QString uptimeText(double seconds)
+{
+    const auto days = static_cast<qint64>(seconds / 86'400);
+    const auto hours = static_cast<qint64>(std::fmod(seconds, 86'400) / 3'600);
+    const auto minutes = static_cast<qint64>(std::fmod(seconds, 3'600) / 60);
+    if (days >= 1)
+        return QStringLiteral("%1天 %2小时").arg(days).arg(hours);
+    if (hours >= 1)
+        return QStringLiteral("%1小时 %2分").arg(hours).arg(minutes);
+    return QStringLiteral("%1分钟").arg(minutes);
+}
+
+QString ProcessItem::memoryText() const
+{
+    const double megabytes = static_cast<double>(memoryBytes) / kMiB;
+    if (megabytes >= 1024)
+        return printed("%.2f GB", megabytes / 1024);
+    return printed("%.1f MB", megabytes);
+}
+
+QString ListeningPortItem::id() const
+{
+    return QStringLiteral("%1:%2:%3").arg(protocolType).arg(port).arg(pid);
+}
+
+bool ListeningPortItem::isLocalAddress() const
+{
+    return address.contains(QLatin1String("127.0.0.1")) || address.contains(QLatin1String("::1"))
+        || address.contains(QLatin1String("localhost"));
+}
+
+std::optional<QUrl> ListeningPortItem::localURL() const
+{
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return QUrl(QStringLiteral("http://localhost:%1").arg(port));
+}
+
+QString productFamilyName(const QString &model)
+{
+    static const std::pair<const char *, const char *> families[] = {
+        { "MacBookAir", "MacBook Air" },
+        { "MacBookPro", "MacBook Pro" },
+        { "Macmini", "Mac mini" },
+        { "Mac16,10", "Mac mini" },
+        { "Mac15", "Mac mini" },
+        { "MacStudio", "Mac Studio" },
+        { "MacPro", "Mac Pro" },
+        { "iMac", "iMac" },
+    };
+    for (const auto &[part, family] : families) {
+        if (model.contains(QLatin1String(part)))
+            return QLatin1String(family);
+    }
+    const QString trimmed = model.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("Linux 主机") : trimmed;
+}
+
+QString formatCapacity(quint64 bytes)
+{
+    const double gigabytes = static_cast<double>(bytes) / kGiB;
+    if (gigabytes >= 1000)
+        return printed("%.1f TB", gigabytes / 1024);
+    return printed("%.0f GB", gigabytes);
+}
+
+QString formatCapacityRounded(quint64 bytes)
+{
+    const double gigabytes = static_cast<double>(bytes) / kGiB;
+    if (gigabytes >= 1000)
+        return printed("%.0f TB", std::round(gigabytes / 1024));
+    return printed("%.0f GB", gigabytes);
+}
+
+std::pair<QString, QString> formatSpeedParts(double bytesPerSecond)
+{
+    if (bytesPerSecond >= kGiB)
+        return { printed("%.2f", bytesPerSecond / kGiB), QStringLiteral("GB/s") };
+    if (bytesPerSecond >= kMiB)
+        return { printed("%.2f", bytesPerSecond / kMiB), QStringLiteral("MB/s") };
+    if (bytesPerSecond >= kKiB)
+        return { printed("%.1f", bytesPerSecond / kKiB), QStringLiteral("KB/s") };
+    return { printed("%.0f", bytesPerSecond), QStringLiteral("B/s") };
+}
+
+QString formatByteCount(quint64 bytes)
+{
+    const auto value = static_cast<double>(bytes);
+    if (value >= kTiB)
+        return printed("%.2f TB", value / kTiB);
+    if (value >= kGiB)
+        return printed("%.1f GB", value / kGiB);
+    if (value < kMiB)
+        return printed("%.0f KB", value / kKiB);
+    return printed("%.0f MB", value / kMiB);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/ToastKind.h"
+#include "features/systeminfo/SystemMetrics.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class SerialQueue;
+
+// The live monitor of the machine, the system information feature's view model: the hardware
+// summary read once, and CPU, memory, disk, network and power sampled every 1, 3 or 5 s with
+// 24-point histories. Every cycle reads the kernel on the monitor's own serial queue, which keeps
+// the previous counters; the main thread only publishes, each record in one assignment and only
+// when it changed. The window's state owns the one monitor; the probe and tests make their own.
+class SystemMonitorService final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where the samplers read; tests point them at fixture folders.
+    struct Sources
+    {
+        QString procRoot = QStringLiteral("/proc");
+        QString sysClassNet = QStringLiteral("/sys/class/net");
+        QString powerSupply = QStringLiteral("/sys/class/power_supply");
+        QString diskPath = QStringLiteral("/");
+    };
+
+    static constexpr int kRefreshingMs = 300;
+
+    // Reads the hardware summary, runs the first cycle and starts the timer.
+    explicit SystemMonitorService(QObject *parent = nullptr);
+    explicit SystemMonitorService(Sources sources, QObject *parent = nullptr);
+    ~SystemMonitorService() override;
+
+    ToastCallback onShowToast;
+
+    const SystemHardwareSummary &hardwareSummary() const { return m_hardwareSummary; }
+    const CPUMetrics &cpuMetrics() const { return m_cpu; }
+    const MemoryMetrics &memoryMetrics() const { return m_memory; }
+    const DiskMetrics &diskMetrics() const { return m_disk; }
+    const NetworkMetrics &networkMetrics() const { return m_network; }
+    const PowerMetrics &powerMetrics() const { return m_power; }
+
+    SystemMonitorInterval refreshInterval() const { return m_refreshInterval; }
+    // Every assignment, also of the same value, restarts the timer.
+    void setRefreshInterval(SystemMonitorInterval interval);
+    bool isPaused() const { return m_isPaused; }
+    void setPaused(bool paused);
+    bool isRefreshing() const { return m_isRefreshing; }
+
+    // Stops the timer and starts it again with the interval unless sampling is paused.
+    void restartTimer();
+    bool isTimerRunning() const { return m_timer.isActive(); }
+    int timerIntervalMs() const { return m_timer.interval(); }
+
+    // One cycle: the five samplers on the queue, their records published when they come back.
+    // Returns at once; isRefreshing reads true for 0.3 s from here.
+    void sampleAll();
+    // Cycles queued and not yet published.
+    int cyclesInFlight() const { return m_cyclesInFlight; }
+
+signals:
+    void changed();
+    // A cycle's records were published (or found unchanged).
+    void sampled();
+
+private:
+    struct Samplers;
+    struct Cycle;
+
+    void publish(const Cycle &cycle);
+    void setRefreshing(bool refreshing);
+
+    Sources m_sources;
+    SystemHardwareSummary m_hardwareSummary;
+    CPUMetrics m_cpu;
+    MemoryMetrics m_memory;
+    DiskMetrics m_disk;
+    NetworkMetrics m_network;
+    PowerMetrics m_power;
+    SystemMonitorInterval m_refreshInterval = SystemMonitorInterval::normal;
+    bool m_isPaused = false;
+    bool m_isRefreshing = false;
+    int m_cyclesInFlight = 0;
+    QTimer m_timer;
+    // Touched only on the queue.
+    std::shared_ptr<Samplers> m_samplers;
+    // Last: it drains before the rest goes, and a result it posts dies with this object.
+    std::unique_ptr<SerialQueue> m_queue;
+};
