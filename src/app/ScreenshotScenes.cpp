@@ -47,6 +47,7 @@
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/views/AboutSection.h"
 #include "features/settings/views/LegalDocumentSheet.h"
+#include "features/settings/views/NavConfigSection.h"
 #include "features/settings/views/SettingsMainView.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
@@ -354,6 +355,19 @@ QList<Scene> all(MainWindow &window)
         scenes.append({ QString::fromLatin1(name), { showSection(NavSection::settings), settingsTab(tab) },
             showWindow, settingsTab(SettingsTab::appearance) });
     }
+    // The sidebar configuration, as it is and while searching.
+    scenes.append({ QStringLiteral("settings-navconfig"),
+        { showSection(NavSection::settings), settingsTab(SettingsTab::navConfig) }, showWindow,
+        settingsTab(SettingsTab::appearance) });
+    scenes.append({ QStringLiteral("settings-navconfig-search"),
+        { showSection(NavSection::settings), settingsTab(SettingsTab::navConfig),
+            [&window] {
+                if (auto *page = pageOf<SettingsMainView>(window)) {
+                    if (auto *config = qobject_cast<NavConfigSection *>(page->section()))
+                        config->setSearchText(QStringLiteral("图片"));
+                }
+            } },
+        showWindow, settingsTab(SettingsTab::appearance) });
     // The browser extension's tab on a fresh machine (red), then deployed for Chromium with a
     // heartbeat just written (green). The files go again on leaving, so the next appearance's
     // fresh picture is fresh again.

@@ -74,3 +74,24 @@ TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
     const TestSupport::ProbeOutput wrong = TestSupport::runProbe(home.path(), { "settings", "appearance", "--mode", "dusk" });
     EXPECT_NE(wrong.exitCode, 0);
 }
+
+TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
+{
+    QTemporaryDir home;
+    const nlohmann::json filtered = run(home.path(), { "settings", "nav-filter", " SQLite " });
+    EXPECT_EQ(filtered["isSearching"], true);
+    EXPECT_EQ(filtered["count"], 1);
+    EXPECT_EQ(filtered["badge"], "18 / 18 已启用");
+    EXPECT_EQ(filtered["rows"][0]["id"], "database");
+    EXPECT_EQ(filtered["rows"][0]["number"], "01");
+    EXPECT_EQ(filtered["rows"][0]["upEnabled"], false);
+
+    const nlohmann::json after = run(home.path(), { "settings", "nav-drop", "todos", "flowchart", "24.5" });
+    EXPECT_EQ(after["handled"], true);
+    EXPECT_EQ(after["order"][3], "todos");
+    // The order is kept: the next run starts from it; a drop while searching changes nothing.
+    const nlohmann::json searching
+        = run(home.path(), { "settings", "nav-drop", "memos", "flowchart", "30", "--search", "卡片" });
+    EXPECT_EQ(searching["handled"], false);
+    EXPECT_EQ(searching["order"], after["order"]);
+}

@@ -1,5 +1,6 @@
 // kelo-probe settings page STEP... | taps SECONDS... [--no-callback] |
 //                 appearance [--mode system|light|dark] [--theme CASE] [--wait-ms N] |
+//                 nav-filter QUERY | nav-drop SOURCE TARGET Y [--search QUERY] |
 //                 storage [--folder PATH] [--bytes N...] | legal NAME
 // The settings page driven as the window drives it: its tabs and the laboratory flag (steps
 // appear, select TAB, unlock, close-lab, wait MS), the icon's ten-tap switch at given times, the
@@ -10,6 +11,7 @@
 #include "features/settings/AboutTexts.h"
 #include "features/settings/AppearanceChoices.h"
 #include "features/settings/LaboratoryUnlockCounter.h"
+#include "features/settings/NavConfigRules.h"
 #include "features/settings/SettingsFeature.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/StorageSummary.h"
@@ -185,6 +187,52 @@ int appearance(const QStringList &args)
     return 0;
 }
 
+nlohmann::ordered_json navRows(const KeloState &state, const QString &query)
+{
+    const QList<NavSection> shown = NavConfigRules::filteredSections(state.navSectionsOrder(), query);
+    const bool searching = NavConfigRules::isSearching(query);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        rows.push_back({ { "number", Probe::utf8(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))) },
+            { "id", Probe::utf8(rawValue(shown[i])) }, { "title", Probe::utf8(title(shown[i])) },
+            { "visible", state.visibleNavSectionIds().contains(rawValue(shown[i])) },
+            { "upEnabled", i > 0 && !searching }, { "downEnabled", i + 1 < shown.size() && !searching } });
+    }
+    return { { "isSearching", searching }, { "count", shown.size() },
+        { "badge",
+            Probe::utf8(NavConfigRules::enabledBadge(state.orderedNavSections().size(), state.navSectionsOrder().size())) },
+        { "rows", rows } };
+}
+
+int navFilter(const QStringList &args)
+{
+    ProbeSession session({ SettingsFeature::model() });
+    Probe::print(navRows(session.state(), args.value(0)));
+    return 0;
+}
+
+// A drop of SOURCE's row on TARGET's row, Y points below its top, as the list takes it.
+int navDrop(const QStringList &args)
+{
+    const std::optional<NavSection> source = navSectionFromRaw(args.value(0));
+    const std::optional<NavSection> target = navSectionFromRaw(args.value(1));
+    bool ok = false;
+    const double y = args.value(2).toDouble(&ok);
+    if (!source || !target || !ok)
+        return Probe::fail(QStringLiteral("usage: settings nav-drop SOURCE TARGET Y [--search QUERY]"));
+    ProbeSession session({ SettingsFeature::model() });
+    KeloState &state = session.state();
+    const QString query = Probe::option(args, QStringLiteral("search")).value_or(QString());
+    const bool handled = !NavConfigRules::isSearching(query) && *source != *target;
+    if (handled)
+        state.moveNavSection(*source, *target, NavConfigRules::insertsAfter(y));
+    nlohmann::ordered_json order = nlohmann::ordered_json::array();
+    for (NavSection section : state.navSectionsOrder())
+        order.push_back(Probe::utf8(rawValue(section)));
+    Probe::print({ { "handled", handled }, { "order", order } });
+    return 0;
+}
+
 int storage(const QStringList &args)
 {
     const qsizetype bytesAt = args.indexOf(QStringLiteral("--bytes"));
@@ -223,7 +271,8 @@ int legal(const QStringList &args)
 
 const ProbeVerb kSettings { "settings",
     "settings page STEP... | taps SECONDS... [--no-callback] | appearance [--mode system|light|dark] [--theme CASE] "
-    "[--wait-ms N] | storage [--folder PATH] [--bytes N...] | legal NAME",
+    "[--wait-ms N] | nav-filter QUERY | nav-drop SOURCE TARGET Y [--search QUERY] | storage [--folder PATH] "
+    "[--bytes N...] | legal NAME",
     [](const QStringList &args) {
         const QString sub = args.value(0);
         const QStringList rest = args.mid(1);
@@ -231,6 +280,10 @@ const ProbeVerb kSettings { "settings",
             return page(rest);
         if (sub == QLatin1String("taps"))
             return taps(rest);
+        if (sub == QLatin1String("nav-filter"))
+            return navFilter(rest);
+        if (sub == QLatin1String("nav-drop"))
+            return navDrop(rest);
         if (sub == QLatin1String("appearance"))
             return appearance(rest);
         if (sub == QLatin1String("storage"))

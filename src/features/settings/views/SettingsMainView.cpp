@@ -3,6 +3,7 @@
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/views/AboutSection.h"
 #include "features/settings/views/AppearanceSettingsSection.h"
+#include "features/settings/views/NavConfigSection.h"
 #include "features/settings/views/SettingsTabButton.h"
 #include "features/settings/views/StorageConfigSection.h"
 
@@ -191,6 +192,7 @@ QWidget *SettingsMainView::makeSection(SettingsTab tab)
     case SettingsTab::about:
         return new AboutSection([this] { m_model->unlockLaboratory(); }, nullptr);
     case SettingsTab::navConfig:
+        return new NavConfigSection(m_state, nullptr);
     case SettingsTab::browserExtension:
     case SettingsTab::laboratory:
         break;

@@ -7,6 +7,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "core/ui/ToggleSwitch.h"
 #include "core/ui/TransparentScrollArea.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignPanelWidgets.h"
@@ -415,7 +416,7 @@ struct SwitchedSection
     QWidget *section = nullptr;
     QVBoxLayout *body = nullptr;
     QWidget *bodyWidget = nullptr;
-    UIDesignPanelWidgets::Switch *toggle = nullptr;
+    ToggleSwitch *toggle = nullptr;
 };
 
 SwitchedSection switchedSection(const QString &title, const QString &name, QWidget *parent)
@@ -427,7 +428,7 @@ SwitchedSection switchedSection(const QString &title, const QString &name, QWidg
     QHBoxLayout *header = row(layout, 0);
     header->addWidget(sectionTitle(title, s.section));
     header->addStretch(1);
-    s.toggle = new UIDesignPanelWidgets::Switch(s.section);
+    s.toggle = new ToggleSwitch(QSize(26, 15), s.section);
     s.toggle->setObjectName(name + QStringLiteral("Switch"));
     header->addWidget(s.toggle);
     s.bodyWidget = column(s.section, 8, &s.body);

@@ -161,31 +161,6 @@ PaintedButton *chip(int height, std::function<ChipLook()> look, QWidget *parent)
     return button;
 }
 
-Switch::Switch(QWidget *parent)
-    : HoverButton(parent)
-{
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setFixedSize(sizeHint());
-    Painting::repaintOnThemeChange(this);
-}
-
-void Switch::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = track.height() / 2;
-    Painting::paintRoundedRect(painter, track, radius,
-        isChecked() ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.35));
-    const qreal knob = track.height() - 3;
-    const qreal x = isChecked() ? track.right() - 1.5 - knob : track.left() + 1.5;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(x, track.top() + 1.5, knob, knob));
-}
-
 PaintedButton *menuButton(std::function<QString()> title,
     std::function<QList<MenuChoice>()> choices, int width, QWidget *parent)
 {

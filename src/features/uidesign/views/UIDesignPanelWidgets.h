@@ -80,17 +80,6 @@ struct ChipLook
 PaintedButton *chip(int height, std::function<ChipLook()> look, QWidget *parent);
 void paintChip(QPainter &painter, const QRectF &rect, const ChipLook &look);
 
-// An on/off switch drawn at the small size of the inspector's section headers.
-class Switch final : public HoverButton
-{
-public:
-    explicit Switch(QWidget *parent);
-    QSize sizeHint() const override { return { 26, 15 }; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // A pull-down choice: the current label and a chevron on a muted fill; the menu marks the entry
 // whose value is current (none when none is).
 struct MenuChoice

@@ -6,6 +6,7 @@
 #include "features/settings/views/AboutSection.h"
 #include "features/settings/views/AppearanceSettingsSection.h"
 #include "features/settings/views/LegalDocumentSheet.h"
+#include "features/settings/views/NavConfigSection.h"
 #include "features/settings/views/SettingsTabButton.h"
 #include "features/settings/views/StorageConfigSection.h"
 
@@ -104,9 +105,12 @@ TEST_F(SettingsViewsTest, FiveTabsAndClickingOneShowsItsSection)
 
     // A tab no feature provides a section for shows an empty area; one that is provided shows
     // the feature's section, made when the tab is chosen.
+    QTest::mouseClick(page->tabButton(SettingsTab::browserExtension), Qt::LeftButton);
+    EXPECT_EQ(page->section()->children().size(), 0);
+    EXPECT_EQ(page->section()->children().size(), 0);
     QTest::mouseClick(page->tabButton(SettingsTab::navConfig), Qt::LeftButton);
     settle();
-    EXPECT_EQ(page->section()->children().size(), 0);
+    EXPECT_NE(qobject_cast<NavConfigSection *>(page->section()), nullptr);
     state->setSettingsSections({ { QStringLiteral("browserExtension"), [](KeloState &, QWidget *parent) {
         auto *section = new QWidget(parent);
         section->setProperty("provided", true);
