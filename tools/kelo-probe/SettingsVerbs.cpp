@@ -11,7 +11,7 @@
 #include "features/settings/AboutTexts.h"
 #include "features/settings/AppearanceChoices.h"
 #include "features/settings/LaboratoryUnlockCounter.h"
-#include "features/settings/NavConfigRules.h"
+#include "state/NavConfigRules.h"
 #include "features/settings/SettingsFeature.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/StorageSummary.h"

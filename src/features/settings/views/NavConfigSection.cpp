@@ -1,6 +1,6 @@
 #include "features/settings/views/NavConfigSection.h"
 
-#include "features/settings/NavConfigRules.h"
+#include "state/NavConfigRules.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"

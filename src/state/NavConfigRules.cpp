@@ -1,4 +1,4 @@
-#include "features/settings/NavConfigRules.h"
+#include "state/NavConfigRules.h"
 
 namespace NavConfigRules {
 

@@ -1,5 +1,5 @@
 // The sidebar configuration's search and drop rule.
-#include "features/settings/NavConfigRules.h"
+#include "state/NavConfigRules.h"
 
 #include <gtest/gtest.h>
 
