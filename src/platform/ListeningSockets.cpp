@@ -9,9 +9,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 #include <cstring>
 
 namespace ListeningSockets {
@@ -159,48 +164,85 @@ QList<Socket> all(const QString &procRoot)
     return sockets;
 }
 
-QHash<quint64, int> ownersOf(const QList<quint64> &inodes, const QString &procRoot)
+namespace {
+
+// One pass over the processes, relative to the open /proc folder (no path is built per file
+// descriptor). With a uid, only that user's processes are read: a socket's uid in /proc/net/tcp
+// is its creator's, and the processes of other users are skipped without opening their fds.
+void findOwners(DIR *processes, const QHash<QByteArray, quint64> &wanted, std::optional<uint> uid,
+    QHash<quint64, int> &owners)
 {
-    QHash<quint64, int> owners;
+    const int root = dirfd(processes);
+    rewinddir(processes);
+    // Newest processes first: a service that was just started is found after a few of them,
+    // and the pass ends once every socket has its owner.
+    std::vector<int> pids;
+    while (const dirent *process = readdir(processes)) {
+        bool isPid = false;
+        const int pid = QByteArray::fromRawData(process->d_name, qsizetype(std::strlen(process->d_name))).toInt(&isPid);
+        if (isPid && pid > 0)
+            pids.push_back(pid);
+    }
+    std::sort(pids.begin(), pids.end(), std::greater<>());
+    char link[64];
+    for (const int pid : pids) {
+        if (owners.size() >= wanted.size())
+            break;
+        const QByteArray name = QByteArray::number(pid);
+        if (uid) {
+            struct stat info;
+            if (fstatat(root, name.constData(), &info, 0) != 0 || info.st_uid != *uid)
+                continue;
+        }
+        const int fdFolderFd = openat(root, (name + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdFolderFd < 0)
+            continue; // another user's process, or gone meanwhile
+        DIR *fds = fdopendir(fdFolderFd);
+        if (!fds) {
+            close(fdFolderFd);
+            continue;
+        }
+        while (const dirent *fd = readdir(fds)) {
+            if (fd->d_name[0] == '.')
+                continue;
+            const ssize_t length = readlinkat(fdFolderFd, fd->d_name, link, sizeof link);
+            if (length < 9 || std::memcmp(link, "socket:[", 8) != 0)
+                continue;
+            const auto match = wanted.constFind(QByteArray::fromRawData(link, length));
+            if (match != wanted.cend() && !owners.contains(match.value()))
+                owners.insert(match.value(), pid);
+        }
+        closedir(fds); // closes fdFolderFd
+    }
+}
+
+QHash<quint64, int> owners(const QList<quint64> &inodes, const QString &procRoot, std::optional<uint> uid)
+{
+    QHash<quint64, int> found;
     QHash<QByteArray, quint64> wanted;
     for (quint64 inode : inodes) {
         if (inode != 0)
             wanted.insert("socket:[" + QByteArray::number(inode) + ']', inode);
     }
     if (wanted.isEmpty())
-        return owners;
-    const QByteArray root = QFile::encodeName(procRoot);
-    DIR *processes = opendir(root.constData());
+        return found;
+    DIR *processes = opendir(QFile::encodeName(procRoot).constData());
     if (!processes)
-        return owners;
-    char link[64];
-    while (owners.size() < wanted.size()) {
-        const dirent *process = readdir(processes);
-        if (!process)
-            break;
-        bool isPid = false;
-        const int pid = QByteArray(process->d_name).toInt(&isPid);
-        if (!isPid || pid <= 0)
-            continue;
-        const QByteArray fdFolder = root + '/' + process->d_name + "/fd";
-        DIR *fds = opendir(fdFolder.constData());
-        if (!fds)
-            continue; // another user's process, or gone meanwhile
-        while (const dirent *fd = readdir(fds)) {
-            if (fd->d_name[0] == '.')
-                continue;
-            const QByteArray fdPath = fdFolder + '/' + fd->d_name;
-            const ssize_t length = readlink(fdPath.constData(), link, sizeof link);
-            if (length < 9 || std::memcmp(link, "socket:[", 8) != 0)
-                continue;
-            const auto match = wanted.constFind(QByteArray(link, length));
-            if (match != wanted.cend() && !owners.contains(match.value()))
-                owners.insert(match.value(), pid);
-        }
-        closedir(fds);
-    }
+        return found;
+    if (uid)
+        findOwners(processes, wanted, uid, found);
+    // A socket handed to a process of another user (or none found among its creator's): all.
+    if (found.size() < wanted.size())
+        findOwners(processes, wanted, std::nullopt, found);
     closedir(processes);
-    return owners;
+    return found;
+}
+
+} // namespace
+
+QHash<quint64, int> ownersOf(const QList<quint64> &inodes, const QString &procRoot)
+{
+    return owners(inodes, procRoot, std::nullopt);
 }
 
 std::optional<int> ownerOf(quint64 inode, const QString &procRoot)
@@ -218,12 +260,16 @@ std::optional<Listener> findListener(int port, const QString &procRoot)
     if (sockets.isEmpty())
         return std::nullopt;
     QList<quint64> inodes;
-    for (const Socket &socket : sockets)
-        inodes.append(socket.inode);
-    const QHash<quint64, int> owners = ownersOf(inodes, procRoot);
+    std::optional<uint> uid = sockets.first().uid;
     for (const Socket &socket : sockets) {
-        const auto owner = owners.constFind(socket.inode);
-        if (owner != owners.cend())
+        inodes.append(socket.inode);
+        if (socket.uid != *uid)
+            uid.reset();
+    }
+    const QHash<quint64, int> found = owners(inodes, procRoot, uid);
+    for (const Socket &socket : sockets) {
+        const auto owner = found.constFind(socket.inode);
+        if (owner != found.cend())
             return Listener { socket, owner.value() };
     }
     return Listener { sockets.first(), std::nullopt };

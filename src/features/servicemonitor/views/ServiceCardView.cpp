@@ -31,6 +31,7 @@ constexpr qreal kHeaderGap = 12;
 constexpr qreal kDot = 8;
 constexpr qreal kHalo = 14;
 constexpr qreal kInfoGap = 24;
+constexpr qreal kActionRowGap = 8;
 
 QFont nameFont() { return Painting::font(15, QFont::Bold); }
 QFont descriptionFont() { return Painting::font(12); }
@@ -188,6 +189,7 @@ struct ServiceCardView::Layout
     QRectF info;
     qreal secondDivider = 0;
     QRectF actions;
+    qreal actionRowHeight = 0;
     qreal height = 0;
 };
 
@@ -242,6 +244,14 @@ ServiceCardView::ServiceCardView(KeloState &state, const MonitoredService &servi
     m_delete->setToolTip(QStringLiteral("从监控列表中移除此服务"));
     Q_UNUSED(busy)
 
+    m_stop->setObjectName(QStringLiteral("serviceStopButton"));
+    m_restart->setObjectName(QStringLiteral("serviceRestartButton"));
+    m_start->setObjectName(QStringLiteral("serviceStartButton"));
+    m_visit->setObjectName(QStringLiteral("serviceVisitButton"));
+    m_logs->setObjectName(QStringLiteral("serviceLogsButton"));
+    m_folder->setObjectName(QStringLiteral("serviceFolderButton"));
+    m_edit->setObjectName(QStringLiteral("serviceEditButton"));
+    m_delete->setObjectName(QStringLiteral("serviceDeleteButton"));
     connect(m_stop, &PaintedButton::clicked, this, &ServiceCardView::stop);
     connect(m_restart, &PaintedButton::clicked, this, &ServiceCardView::restart);
     connect(m_start, &PaintedButton::clicked, this, &ServiceCardView::start);
@@ -306,8 +316,10 @@ ServiceCardView::Layout ServiceCardView::layoutFor(qreal width) const
     qreal actionHeight = 0;
     for (const PaintedButton *button : { m_stop, m_start, m_logs, m_delete })
         actionHeight = std::max<qreal>(actionHeight, button->sizeHint().height());
-    layout.actions = QRectF(kPadding, y, inner, actionHeight);
-    layout.height = std::ceil(y + actionHeight + kPadding);
+    layout.actionRowHeight = actionHeight;
+    const int rows = flowActions(inner, nullptr);
+    layout.actions = QRectF(kPadding, y, inner, rows * actionHeight + (rows - 1) * kActionRowGap);
+    layout.height = std::ceil(y + layout.actions.height() + kPadding);
     return layout;
 }
 
@@ -333,29 +345,47 @@ void ServiceCardView::resizeEvent(QResizeEvent *event)
     placeButtons();
 }
 
+int ServiceCardView::flowActions(qreal width, const std::function<void(PaintedButton *, QPointF)> &place) const
+{
+    // The actions in one row, removal at its right end; a card too narrow for them wraps them
+    // onto more rows rather than letting them overlap, removal still ending the last row.
+    const struct
+    {
+        PaintedButton *button;
+        qreal gapAfter;
+    } actions[] = { { m_stop, 10 }, { m_restart, 10 }, { m_start, 10 }, { m_visit, 8 }, { m_logs, 8 },
+        { m_folder, 8 }, { m_edit, 8 } };
+    const qreal deleteWidth = m_delete->sizeHint().width();
+    int row = 0;
+    qreal x = 0;
+    for (const auto &action : actions) {
+        if (action.button->isHidden())
+            continue;
+        const qreal buttonWidth = action.button->sizeHint().width();
+        if (x > 0 && x + buttonWidth > width) {
+            ++row;
+            x = 0;
+        }
+        if (place)
+            place(action.button, QPointF(x, row));
+        x += buttonWidth + action.gapAfter;
+    }
+    if (x > 0 && x + deleteWidth > width)
+        ++row;
+    if (place)
+        place(m_delete, QPointF(width - deleteWidth, row));
+    return row + 1;
+}
+
 void ServiceCardView::placeButtons()
 {
     const Layout layout = layoutFor(width());
-    qreal x = layout.actions.left();
-    const auto place = [&](PaintedButton *button, qreal gapAfter) {
-        if (button->isHidden())
-            return;
+    flowActions(layout.actions.width(), [&layout](PaintedButton *button, QPointF slot) {
         const QSize size = button->sizeHint();
-        button->setGeometry(int(x), int(layout.actions.center().y() - size.height() / 2.0),
-            size.width(), size.height());
-        x += size.width() + gapAfter;
-    };
-    place(m_stop, 10);
-    place(m_restart, 10);
-    place(m_start, 10);
-    place(m_visit, 8);
-    place(m_logs, 8);
-    place(m_folder, 8);
-    place(m_edit, 8);
-    const QSize deleteSize = m_delete->sizeHint();
-    m_delete->setGeometry(int(layout.actions.right() - deleteSize.width()),
-        int(layout.actions.center().y() - deleteSize.height() / 2.0), deleteSize.width(),
-        deleteSize.height());
+        const qreal rowTop = layout.actions.top() + slot.y() * (layout.actionRowHeight + kActionRowGap);
+        button->setGeometry(int(layout.actions.left() + slot.x()),
+            int(rowTop + (layout.actionRowHeight - size.height()) / 2.0), size.width(), size.height());
+    });
 }
 
 void ServiceCardView::paintEvent(QPaintEvent *)

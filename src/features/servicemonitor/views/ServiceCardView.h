@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class KeloState;
 class PaintedButton;
 class QMenu;
@@ -50,6 +52,9 @@ private:
     struct Layout;
     Layout layoutFor(qreal width) const;
     void placeButtons();
+    // Lays the action buttons out in rows within width, calling place with each button's x and
+    // row when given; the number of rows.
+    int flowActions(qreal width, const std::function<void(PaintedButton *, QPointF)> &place) const;
     void askBeforeStop(std::function<void()> then);
 
     KeloState &m_state;
