@@ -56,3 +56,40 @@ TEST(PdfToolsProbe, MergeTakesOneCallPerDroppedFile)
     EXPECT_TRUE(QFileInfo(output).fileName().startsWith(QStringLiteral("报告_")));
     EXPECT_EQ(PdfFixtures::pagesOf(output).size(), 3);
 }
+
+TEST(PdfToolsProbe, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
+{
+    QTemporaryDir home;
+    const QString image
+        = PdfFixtures::makeImage(home.path(), QStringLiteral("scan.png"), QSize(20, 30));
+    const nlohmann::json answer = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("hand-off"), image,
+            home.path() + QStringLiteral("/notes.txt") });
+    EXPECT_EQ(answer["selectedNav"], "pdfTools");
+    EXPECT_EQ(answer["selectedTab"], "imageToPdf");
+    EXPECT_EQ(answer["items"], nlohmann::json::array({ "scan.png" }));
+    ASSERT_EQ(answer["toasts"].size(), 2u);
+    EXPECT_EQ(answer["toasts"][1]["text"], "已将 1 张图片导入图片转PDF (已过滤 1 个不支持文件)");
+}
+
+TEST(PdfToolsProbe, RunButtonsAndPercentagesOfThePageTools)
+{
+    QTemporaryDir home;
+    const nlohmann::json deleteAll = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("run-button"), QStringLiteral("split"),
+            QStringLiteral("--action"), QStringLiteral("deleteSelected"),
+            QStringLiteral("--selected"), QStringLiteral("4"), QStringLiteral("--pages"),
+            QStringLiteral("4") });
+    EXPECT_EQ(deleteAll["title"], "不能排除所有页面");
+    EXPECT_EQ(deleteAll["enabled"], false);
+    EXPECT_EQ(deleteAll["symbol"], "trash.fill");
+    const nlohmann::json busy = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("run-button"), QStringLiteral("watermark"),
+            QStringLiteral("--busy") });
+    EXPECT_EQ(busy["title"], "正在生成中...");
+    EXPECT_EQ(busy["spinner"], true);
+    const nlohmann::json percent = run(home.path(),
+        { QStringLiteral("pdftools"), QStringLiteral("percent"), QStringLiteral("0"),
+            QStringLiteral("0.427"), QStringLiteral("1") });
+    EXPECT_EQ(percent["texts"], nlohmann::json::array({ "0%", "42%", "100%" }));
+}
