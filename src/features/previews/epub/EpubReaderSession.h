@@ -47,6 +47,8 @@ public:
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     const std::optional<EpubBookModel> &book() const { return m_book; }
     int loadsInFlight() const { return m_loads.inFlight(); }
+    // Changes with every loading: a book shown is another one after a retry.
+    quint64 loadGeneration() const { return m_generation; }
 
     // Navigation.
     int currentChapterIndex() const { return m_currentChapterIndex; }
