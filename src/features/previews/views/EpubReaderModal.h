@@ -38,6 +38,7 @@ public:
     PaintedButton *settingsButton() const { return m_settingsButton; }
     // Opens the reading settings (as the settings button does); the popover, for tests.
     QWidget *openSettings();
+    QWidget *settingsPopover() const { return m_popover; }
 
     void refresh();
 
