@@ -29,6 +29,8 @@
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/JsonPreviewSession.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
+#include "features/previews/views/EpubReaderModal.h"
+#include "features/previews/epub/EpubReaderSession.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 #include "features/quickview/QuickFileSourceRepository.h"
@@ -67,6 +69,7 @@
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 
+#include <QBuffer>
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -86,6 +89,137 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+// A ZIP archive of stored (uncompressed) entries, enough for a sample book.
+QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &entries)
+{
+    const auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    QByteArray archive;
+    QByteArray directory;
+    const auto put16 = [](QByteArray &out, quint32 value) {
+        out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&put16](QByteArray &out, quint32 value) {
+        put16(out, value & 0xFFFF);
+        put16(out, value >> 16);
+    };
+    for (const auto &[name, content] : entries) {
+        const quint32 offset = quint32(archive.size());
+        const quint32 crc = crc32(content);
+        put32(archive, 0x04034b50);
+        put16(archive, 20);
+        put16(archive, 0x0800); // UTF-8 names
+        put16(archive, 0); // stored
+        put16(archive, 0);
+        put16(archive, 0x21);
+        put32(archive, crc);
+        put32(archive, quint32(content.size()));
+        put32(archive, quint32(content.size()));
+        put16(archive, quint32(name.size()));
+        put16(archive, 0);
+        archive += name + content;
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0x0800);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0x21);
+        put32(directory, crc);
+        put32(directory, quint32(content.size()));
+        put32(directory, quint32(content.size()));
+        put16(directory, quint32(name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += name;
+    }
+    const quint32 directoryOffset = quint32(archive.size());
+    archive += directory;
+    put32(archive, 0x06054b50);
+    put16(archive, 0);
+    put16(archive, 0);
+    put16(archive, quint32(entries.size()));
+    put16(archive, quint32(entries.size()));
+    put32(archive, quint32(directory.size()));
+    put32(archive, directoryOffset);
+    put16(archive, 0);
+    return archive;
+}
+
+// A small EPUB 3 book: a drawn cover, nested contents and three chapters.
+QByteArray sampleEpub()
+{
+    QImage cover(360, 500, QImage::Format_RGB32);
+    cover.fill(QColor(0x5E, 0x35, 0xB1));
+    {
+        QPainter painter(&cover);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF7, 0xF1, 0xE5));
+        painter.drawEllipse(QPointF(180, 200), 110, 110);
+        painter.setPen(QColor(0x43, 0x34, 0x22));
+        QFont font = painter.font();
+        font.setPixelSize(64);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 140, 360, 120), Qt::AlignCenter, QStringLiteral("山海"));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "PNG");
+    const auto chapter = [](const QByteArray &heading, const QByteArray &body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+               "<head><title>"
+            + heading + "</title></head><body><h1>" + heading + "</h1>" + body + "</body></html>";
+    };
+    const QByteArray text = "<p>南山经之首曰䧿山。其首曰招摇之山，临于西海之上，多桂，多金玉。</p>";
+    return storedZip({
+        { "mimetype", "application/epub+zip" },
+        { "META-INF/container.xml",
+            "<?xml version=\"1.0\"?><container version=\"1.0\"><rootfiles><rootfile "
+            "full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
+            "</rootfiles></container>" },
+        { "OEBPS/content.opf",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><package version=\"3.0\"><metadata>"
+            "<dc:title>山海经</dc:title><dc:creator>佚名</dc:creator><dc:language>zh-CN</dc:language>"
+            "</metadata><manifest>"
+            "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
+            "<item id=\"cover\" href=\"images/cover.png\" media-type=\"image/png\" properties=\"cover-image\"/>"
+            "<item id=\"ch1\" href=\"Text/ch1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+            "<item id=\"ch2\" href=\"Text/ch2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+            "<item id=\"ch3\" href=\"Text/ch3.xhtml\" media-type=\"application/xhtml+xml\"/>"
+            "</manifest><spine><itemref idref=\"ch1\"/><itemref idref=\"ch2\"/><itemref idref=\"ch3\"/>"
+            "</spine></package>" },
+        { "OEBPS/nav.xhtml",
+            "<html><body><nav epub:type=\"toc\"><ol>"
+            "<li><a href=\"Text/ch1.xhtml\">南山经</a><ol>"
+            "<li><a href=\"Text/ch1.xhtml#s1\">招摇之山</a></li>"
+            "<li><a href=\"Text/ch1.xhtml#s2\">堂庭之山</a></li></ol></li>"
+            "<li><a href=\"Text/ch2.xhtml\">西山经</a></li>"
+            "<li><a href=\"Text/ch3.xhtml\">北山经</a></li></ol></nav></body></html>" },
+        { "OEBPS/images/cover.png", png },
+        { "OEBPS/Text/ch1.xhtml", chapter("南山经", text + text) },
+        { "OEBPS/Text/ch2.xhtml", chapter("西山经", text) },
+        { "OEBPS/Text/ch3.xhtml", chapter("北山经", text) },
+    });
+}
+
+} // namespace
 
 namespace ScreenshotScenes {
 
@@ -1054,6 +1188,44 @@ QList<Scene> all(MainWindow &window)
          },
             readsEnd },
         showWindow, closeAll });
+    // The EPUB reader: a sample book with its cover, nested contents and the first chapter in
+    // sepia; the same with the reading settings open; a damaged book's error view.
+    const auto epubReader = [topOverlay]() -> EpubReaderModal * {
+        return qobject_cast<EpubReaderModal *>(topOverlay());
+    };
+    const auto epubLoaded = [epubReader] {
+        waitUntil([epubReader] {
+            EpubReaderModal *modal = epubReader();
+            return modal && !modal->session().isLoading() && modal->session().loadsInFlight() == 0;
+        });
+    };
+    const auto closeEpub = [previews] { previews().closePreview(PreviewKind::epub); };
+    scenes.append({ QStringLiteral("preview-epub"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::epub, sample(QStringLiteral("山海经.epub"), sampleEpub()));
+         },
+            epubLoaded },
+        showWindow, closeEpub });
+    scenes.append({ QStringLiteral("preview-epub-settings"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::epub, sample(QStringLiteral("山海经.epub"), sampleEpub()));
+         },
+            epubLoaded, [epubReader] { epubReader()->openSettings(); } },
+        [epubReader]() -> QWidget * {
+            QWidget *popover = epubReader() ? epubReader()->settingsPopover() : nullptr;
+            return popover ? popover : epubReader();
+        },
+        [epubReader, closeEpub] {
+            if (EpubReaderModal *modal = epubReader(); modal && modal->settingsPopover())
+                modal->settingsPopover()->close();
+            closeEpub();
+        } });
+    scenes.append({ QStringLiteral("preview-epub-error"),
+        { [&window, sample] {
+             stateOf(window).openPreview(PreviewKind::epub, sample(QStringLiteral("损坏的图书.epub"), "PK\x03\x04 damaged"));
+         },
+            epubLoaded },
+        showWindow, closeEpub });
     scenes.append({ QStringLiteral("preview-text"),
         { [&window, sample] {
              QByteArray log;

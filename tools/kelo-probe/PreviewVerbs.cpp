@@ -1,5 +1,6 @@
 // Verbs of the previews: the spreadsheet reader and the text read on real files, and the previews'
 // state driven through the window's state as the window drives it.
+#include "EpubVerbs.h"
 #include "Probe.h"
 
 #include "state/KeloState.h"
@@ -377,9 +378,13 @@ int preview(const QStringList &args)
         return json(rest);
     if (action == QLatin1String("json-copy") && !rest.isEmpty())
         return jsonCopy(rest);
-    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+    if (const auto code = EpubVerbs::run(action, rest))
+        return *code;
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage) + QStringLiteral(" | ")
+        + QString::fromLatin1(EpubVerbs::kUsage));
 }
 
 } // namespace
 
-static const ProbeVerb kPreview { "preview", kUsage, preview };
+static const std::string kUsages = std::string(kUsage) + " | " + EpubVerbs::kUsage;
+static const ProbeVerb kPreview { "preview", kUsages.c_str(), preview };

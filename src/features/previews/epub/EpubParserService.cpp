@@ -304,12 +304,20 @@ QString cleanMarkupText(const QString &text)
     return cleaned.trimmed();
 }
 
+namespace {
+
+QRegularExpression attributePattern(const QString &name)
+{
+    return pattern(QStringLiteral("\\b") + QRegularExpression::escape(name)
+            + QStringLiteral(R"(\s*=\s*["']([^"']+)["'])"),
+        true);
+}
+
+} // namespace
+
 std::optional<QString> extractAttributeValue(const QString &name, const QString &attributes)
 {
-    return firstGroup(pattern(QStringLiteral("\\b") + QRegularExpression::escape(name)
-                              + QStringLiteral(R"(\s*=\s*["']([^"']+)["'])"),
-                          true),
-        attributes);
+    return firstGroup(attributePattern(name), attributes);
 }
 
 QString packageVersion(const QString &packageText)
@@ -354,20 +362,23 @@ Manifest parseManifest(const QString &packageText, const QString &opfFolder, con
     QHash<QString, qsizetype> positions;
     const QRegularExpression item
         = pattern(QStringLiteral("<") + kPrefix + QStringLiteral(R"(item\s+([^>]+?)\/?>)"), true);
+    // Compiled once for the whole manifest.
+    const QRegularExpression idPattern = attributePattern(QStringLiteral("id"));
+    const QRegularExpression hrefPattern = attributePattern(QStringLiteral("href"));
+    const QRegularExpression mediaTypePattern = attributePattern(QStringLiteral("media-type"));
+    const QRegularExpression propertiesPattern = attributePattern(QStringLiteral("properties"));
     auto matches = item.globalMatch(packageText);
     while (matches.hasNext()) {
         const QString attributes = matches.next().captured(1);
-        const auto id = extractAttributeValue(QStringLiteral("id"), attributes);
-        const auto href = extractAttributeValue(QStringLiteral("href"), attributes);
+        const auto id = firstGroup(idPattern, attributes);
+        const auto href = firstGroup(hrefPattern, attributes);
         if (!id || !href)
             continue;
         ManifestItem entry;
         entry.id = *id;
         entry.href = percentDecoded(*href);
-        entry.mediaType
-            = extractAttributeValue(QStringLiteral("media-type"), attributes).value_or(QString()).toLower();
-        entry.properties
-            = extractAttributeValue(QStringLiteral("properties"), attributes).value_or(QString()).toLower();
+        entry.mediaType = firstGroup(mediaTypePattern, attributes).value_or(QString()).toLower();
+        entry.properties = firstGroup(propertiesPattern, attributes).value_or(QString()).toLower();
         entry.filePath = QDir::cleanPath(QDir(opfFolder).filePath(entry.href));
         if (!isInsideRoot(entry.filePath, root))
             continue; // a path out of the book counts as missing
@@ -578,9 +589,12 @@ QList<EpubChapter> parseSpine(
     while (matches.hasNext())
         references.append(matches.next().captured(1));
 
+    QHash<QString, const ManifestItem *> byId;
+    for (const ManifestItem &item : manifest)
+        byId.insert(item.id, &item);
     QList<EpubChapter> chapters;
     for (const QString &idref : std::as_const(references)) {
-        const ManifestItem *item = findItem(manifest, idref);
+        const ManifestItem *item = byId.value(idref);
         if (!item)
             continue;
         const int n = static_cast<int>(chapters.size());

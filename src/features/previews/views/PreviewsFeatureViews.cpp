@@ -3,6 +3,7 @@
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
+#include "features/previews/views/EpubReaderModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 
@@ -52,6 +53,14 @@ Feature feature()
                 return new SpreadsheetPreviewModal(state, parent);
             },
             SpreadsheetPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isEpubPreviewModalOpen(), previews.previewingEpubItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new EpubReaderModal(state, parent);
+            },
+            EpubReaderModal::zOrder },
     };
     return feature;
 }

@@ -1,0 +1,109 @@
+#include "features/previews/PreviewsFeature.h"
+#include "features/previews/PreviewsViewModel.h"
+#include "features/previews/epub/EpubReaderSession.h"
+#include "features/previews/views/EpubReaderModal.h"
+#include "features/previews/views/PreviewCardFrame.h"
+
+#include "state/KeloState.h"
+
+#include "core/ui/PaintedButton.h"
+#include "features/previews/epub/EpubBooks.h"
+#include "support/Screenshots.h"
+#include "support/Waiting.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EpubReaderModalTest : public ::testing::Test
+{
+protected:
+    EpubReaderModal *open(const QString &path)
+    {
+        state.openPreview(PreviewKind::epub, path);
+        host.resize(1200, 800);
+        auto *modal = new EpubReaderModal(state, &host);
+        modal->setGeometry(host.rect());
+        host.show();
+        modal->show();
+        modal->setFocus();
+        EXPECT_TRUE(TestSupport::waitFor([modal] { return !modal->session().isLoading(); }));
+        modal->refresh();
+        EXPECT_TRUE(TestSupport::settle());
+        return modal;
+    }
+
+    QString book(const std::vector<ZipEntry> &entries, const QString &name = "山海经.epub")
+    {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(writeZip(path, entries));
+        return path;
+    }
+
+    QTemporaryDir folder;
+    KeloState state { QList<FeatureModel> { PreviewsFeature::model() } };
+    PreviewsViewModel &previews = state.viewModel<PreviewsViewModel>();
+    QWidget host;
+};
+
+TEST_F(EpubReaderModalTest, ShowsTheBookAndStepsChaptersByKey)
+{
+    EpubReaderModal *modal = open(book(sampleBookEntries()));
+    EpubReaderSession &session = modal->session();
+    ASSERT_TRUE(session.book());
+    EXPECT_EQ(modal->frame()->cardGeometry().size(), QSize(980, 720));
+    EXPECT_EQ(modal->shownBody(), modal->sidebar()->parentWidget());
+    EXPECT_TRUE(modal->sidebar()->isVisible());
+    TestSupport::saveScreenshot(&host, "epub-reader");
+
+    QTest::keyClick(modal, Qt::Key_Right);
+    EXPECT_EQ(session.currentChapterIndex(), 1);
+    QTest::keyClick(modal, Qt::Key_Left);
+    QTest::keyClick(modal, Qt::Key_Left);
+    EXPECT_EQ(session.currentChapterIndex(), 0);
+
+    session.toggleSidebar();
+    modal->refresh();
+    EXPECT_FALSE(modal->sidebar()->isVisible());
+}
+
+TEST_F(EpubReaderModalTest, SettingsPopoverWritesTheSession)
+{
+    EpubReaderModal *modal = open(book(sampleBookEntries()));
+    QWidget *popover = modal->openSettings();
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(modal->session().isSettingsPopoverOpen());
+    auto *slider = popover->findChild<QSlider *>();
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->value(), 17);
+    EXPECT_EQ(slider->minimum(), 12);
+    EXPECT_EQ(slider->maximum(), 30);
+    slider->setValue(22);
+    EXPECT_EQ(modal->session().fontSize(), 22);
+    TestSupport::saveScreenshot(popover, "epub-reader-settings");
+    popover->close();
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_FALSE(modal->session().isSettingsPopoverOpen());
+}
+
+TEST_F(EpubReaderModalTest, ADamagedFileShowsTheErrorAndClosesByTheBackdrop)
+{
+    QFile junk(folder.filePath("坏书.epub"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a zip");
+    junk.close();
+    EpubReaderModal *modal = open(junk.fileName());
+    EXPECT_EQ(modal->session().errorMessage(), QString("解压 EPUB 失败，未生成有效文件内容"));
+    EXPECT_NE(modal->shownBody(), modal->sidebar()->parentWidget());
+    TestSupport::saveScreenshot(&host, "epub-reader-error");
+    QTest::mouseClick(modal->frame(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(previews.isEpubPreviewModalOpen());
+}
+
+} // namespace
