@@ -407,7 +407,12 @@ QList<Scene> all(MainWindow &window)
                 if (auto *lab = page ? qobject_cast<LaboratorySection *>(page->section()) : nullptr)
                     lab->clearAllButton()->click();
             } },
-        showWindow, closeLaboratory });
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<ConfirmationSheet *>())
+                return sheet;
+            return &window;
+        },
+        closeLaboratory });
     scenes.append({ QStringLiteral("settings-legal-privacy"),
         { showSection(NavSection::settings), settingsTab(SettingsTab::about),
             [&window] {
