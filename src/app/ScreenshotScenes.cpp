@@ -43,11 +43,13 @@
 #include "features/servicemonitor/ProcessControlService.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "core/DatabaseManager.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/CrossFade.h"
 #include "features/extension/BrowserExtensionService.h"
 #include "features/extension/ExtensionDeployment.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/views/AboutSection.h"
+#include "features/settings/views/LaboratorySection.h"
 #include "features/settings/views/LegalDocumentSheet.h"
 #include "features/settings/views/NavConfigSection.h"
 #include "features/settings/views/SettingsMainView.h"
@@ -527,6 +529,38 @@ QList<Scene> all(MainWindow &window)
             settingsTab(SettingsTab::appearance)();
             BrowserExtensionService::shared().refreshStatus();
         } });
+    // The laboratory, switched on for the picture and off again after it; then its clear-all
+    // confirmation over the page.
+    const auto laboratoryFlag = [&window](bool enabled) {
+        return [&window, enabled] {
+            if (auto *page = pageOf<SettingsMainView>(window))
+                page->model().laboratoryFlag().setEnabled(enabled);
+        };
+    };
+    const auto closeLaboratory = [&window, settingsTab, laboratoryFlag] {
+        if (auto *sheet = window.findChild<ConfirmationSheet *>())
+            sheet->close();
+        settingsTab(SettingsTab::appearance)();
+        laboratoryFlag(false)();
+    };
+    scenes.append({ QStringLiteral("settings-laboratory"),
+        { showSection(NavSection::settings), laboratoryFlag(true),
+            settingsTab(SettingsTab::laboratory) },
+        showWindow, closeLaboratory });
+    scenes.append({ QStringLiteral("settings-lab-confirm-all"),
+        { showSection(NavSection::settings), laboratoryFlag(true),
+            settingsTab(SettingsTab::laboratory),
+            [&window] {
+                auto *page = pageOf<SettingsMainView>(window);
+                if (auto *lab = page ? qobject_cast<LaboratorySection *>(page->section()) : nullptr)
+                    lab->clearAllButton()->click();
+            } },
+        [&window]() -> QWidget * {
+            if (auto *sheet = window.findChild<ConfirmationSheet *>())
+                return sheet;
+            return &window;
+        },
+        closeLaboratory });
     scenes.append({ QStringLiteral("settings-legal-privacy"),
         { showSection(NavSection::settings), settingsTab(SettingsTab::about),
             [&window] {

@@ -479,12 +479,14 @@ bool DatabaseManager::seedRequirementsDemoData()
     return ok;
 }
 
-void DatabaseManager::clearRequirementsData()
+bool DatabaseManager::clearRequirementsData()
 {
     if (!m_db)
-        return;
+        return false;
     // Children first, so the deletes never lean on the cascades.
-    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM issues;")); });
-    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM categories;")); });
-    dbQueue.sync([this] { execute(QStringLiteral("DELETE FROM projects;")); });
+    bool cleared = true;
+    for (const char *sql :
+        { "DELETE FROM issues;", "DELETE FROM categories;", "DELETE FROM projects;" })
+        cleared = dbQueue.sync([this, sql] { return execute(QString::fromLatin1(sql)); }) && cleared;
+    return cleared;
 }

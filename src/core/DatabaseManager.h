@@ -82,8 +82,9 @@ public:
     // Rows that already exist (or whose parent is missing) are skipped. False without a database
     // or when a row failed for another reason.
     bool seedRequirementsDemoData();
-    // Deletes every issue, category and project, the user's own included.
-    void clearRequirementsData();
+    // Deletes every issue, category and project, the user's own included; false when a step
+    // failed (the later steps still run).
+    bool clearRequirementsData();
 
 private:
     // Opens and sets up the database. It makes no Qt object (the window opens it on a thread

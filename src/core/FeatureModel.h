@@ -25,6 +25,22 @@ struct FeatureModel
         std::function<bool()> seed; // true when every sample was stored
     };
 
+    // One store's share of a card of the settings laboratory, which fills the feature's stored
+    // data with demonstration records or empties it. moduleKey names the card (its title without
+    // the bracketed English part), place orders the parts of one card (0 first). seed and clear
+    // return true when every step went through (a demonstration row already stored under its fixed
+    // id counts as stored); reload re-reads the view model; counts are the numbers of the card's
+    // statistics line that this part gives, in order.
+    struct LaboratoryPart
+    {
+        QString moduleKey;
+        int place = 0;
+        std::function<bool()> seed;
+        std::function<bool()> clear;
+        std::function<void(QObject &viewModel)> reload;
+        std::function<QList<qsizetype>(const QObject &viewModel)> counts;
+    };
+
     QString name; // the feature's folder name
     const QMetaObject *viewModelType = nullptr;
     std::function<std::unique_ptr<QObject>()> makeViewModel;
@@ -39,12 +55,23 @@ struct FeatureModel
     // What coming back to the application does: load again, or only what changed meanwhile.
     std::function<void(QObject &viewModel)> reloadOnActivation;
     QList<DemoSeeder> demoSeeders;
+    QList<LaboratoryPart> laboratory;
 
     // A feature whose view model is ViewModel: made with its default constructor, with a
     // changed() signal and an onShowToast callback. The feature adds load and its seeders.
     template<typename ViewModel> static FeatureModel withViewModel(const QString &name);
 
-    // A load() that calls operation on the view model.
+    // Laboratory counts: the sizes of the view model's lists that the getters return.
+    template<typename ViewModel, typename... Getters>
+    static std::function<QList<qsizetype>(const QObject &)> counting(Getters... getters)
+    {
+        return [getters...](const QObject &viewModel) {
+            const auto &model = static_cast<const ViewModel &>(viewModel);
+            return QList<qsizetype> { qsizetype((model.*getters)().size())... };
+        };
+    }
+
+    // A load() (or a laboratory reload) that calls operation on the view model.
     template<typename ViewModel>
     static std::function<void(QObject &)> calling(void (ViewModel::*operation)())
     {

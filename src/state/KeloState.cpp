@@ -258,6 +258,16 @@ void KeloState::hideToast()
     emit changed();
 }
 
+QList<KeloState::LaboratoryPart> KeloState::laboratoryParts() const
+{
+    QList<LaboratoryPart> parts;
+    for (const OwnedFeature &feature : m_features) {
+        for (const FeatureModel::LaboratoryPart &part : feature.model.laboratory)
+            parts.append({ part, feature.viewModel.get() });
+    }
+    return parts;
+}
+
 void KeloState::reloadAllData()
 {
     m_remainingDataPending = false;

@@ -94,6 +94,16 @@ public:
     // What coming back to the application reloads: the features that ask for it.
     void reloadOnActivation();
 
+    // The features' laboratory parts, each with its feature's view model (null for a feature
+    // without one), in the order of the features: the settings laboratory reaches the features
+    // only through them.
+    struct LaboratoryPart
+    {
+        FeatureModel::LaboratoryPart part;
+        QObject *viewModel = nullptr;
+    };
+    QList<LaboratoryPart> laboratoryParts() const;
+
     // The scroll offset of a downloads folder, as the list reports it; ignored while that list
     // loads.
     void rememberDownloadsScrollOffset(const QString &folder, double offset);

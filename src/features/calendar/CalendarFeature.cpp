@@ -22,6 +22,16 @@ FeatureModel model()
                     CalendarDays::day(now), now.secondsSince1970);
             } },
     };
+    model.laboratory = { { QStringLiteral("年度日历"), 0,
+        [] {
+            const Date now = Date::now();
+            return CalendarRepository::shared().seedDemoData(
+                CalendarDays::day(now), now.secondsSince1970);
+        },
+        [] { return CalendarRepository::shared().deleteAll(); },
+        FeatureModel::calling(&CalendarViewModel::loadData),
+        FeatureModel::counting<CalendarViewModel>(
+            &CalendarViewModel::calendarCategories, &CalendarViewModel::calendarEvents) } };
     return model;
 }
 

@@ -13,6 +13,11 @@ FeatureModel model()
         { QStringLiteral("database"),
             [] { return DatabaseSourceRepository::shared().seedDefaultSource(); } },
     };
+    model.laboratory = { { QStringLiteral("本地数据库"), 0,
+        [] { return DatabaseSourceRepository::shared().seedDefaultSource(); },
+        [] { return DatabaseSourceRepository::shared().deleteAll(); },
+        model.load,
+        FeatureModel::counting<DatabaseViewModel>(&DatabaseViewModel::databaseSources) } };
     return model;
 }
 

@@ -15,6 +15,11 @@ FeatureModel model()
         { QStringLiteral("flowchart"),
             [] { return FlowchartRepository::shared().seedDemoDocuments(); } },
     };
+    model.laboratory = { { QStringLiteral("流程图绘制"), 0,
+        [] { return FlowchartRepository::shared().seedDemoDocuments(); },
+        [] { return FlowchartRepository::shared().deleteAll(); },
+        model.load,
+        FeatureModel::counting<FlowchartViewModel>(&FlowchartViewModel::documents) } };
     return model;
 }
 

@@ -723,9 +723,10 @@ void MemoRepository::deleteAttachment(const QString &fileName) const
         QFile::remove(*path);
 }
 
-void MemoRepository::seedDemoMemos() const
+bool MemoRepository::seedDemoMemos() const
 {
     const Date now = Date::now();
+    bool stored = true;
     const auto demo
         = [&](const QStringList &lines, const QStringList &tags, bool pinned, double age) {
               KeloMemo memo;
@@ -735,7 +736,7 @@ void MemoRepository::seedDemoMemos() const
               memo.isPinned = pinned;
               memo.createdAt = now.addingSeconds(-age);
               memo.updatedAt = Date::now();
-              insertMemo(memo);
+              stored = insertMemo(memo) && stored;
           };
     demo({ QStringLiteral("💡 #想法 个人深度工作与时间颗粒度管理："),
              QStringLiteral(
@@ -755,4 +756,11 @@ void MemoRepository::seedDemoMemos() const
                             "络加载等待。") },
         { QStringLiteral("技巧"), QStringLiteral("架构"), QStringLiteral("技术沉淀") }, false,
         86400);
+    return stored;
+}
+
+bool MemoRepository::deleteAll() const
+{
+    return m_databaseManager.withDatabase(
+        [this](sqlite3 *) { return m_databaseManager.execute(QStringLiteral("DELETE FROM memos;")); });
 }

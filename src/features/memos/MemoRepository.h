@@ -88,7 +88,11 @@ public:
     // Whether any stored memo names the file in its image list.
     bool isImageNamedByAnyMemo(const QString &fileName) const;
 
-    void seedDemoMemos() const;
+    // Three demonstration memos (an idea, pinned; a plan with a checklist; a tip) under fresh ids;
+    // true when all three were stored.
+    bool seedDemoMemos() const;
+    // Deletes every memo row; the files in the attachments folder stay.
+    bool deleteAll() const;
 
     QString attachmentsDirectory() const;
     // The full path of a file name inside the attachments folder, or nothing when the name is

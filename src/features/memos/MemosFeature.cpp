@@ -20,6 +20,11 @@ FeatureModel model()
             [] { return MemoDemoHistory::seed(MemoRepository::shared()); } },
         { QStringLiteral("memos"), [] { return MemoDemoData::seed(MemoRepository::shared()); } },
     };
+    model.laboratory = { { QStringLiteral("灵感手记"), 0,
+        [] { return MemoRepository::shared().seedDemoMemos(); },
+        [] { return MemoRepository::shared().deleteAll(); },
+        FeatureModel::calling(&MemosViewModel::loadMemos),
+        FeatureModel::counting<MemosViewModel>(&MemosViewModel::allMemos) } };
     return model;
 }
 

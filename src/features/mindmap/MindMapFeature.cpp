@@ -13,6 +13,11 @@ FeatureModel model()
     model.demoSeeders = {
         { QStringLiteral("mindmap"), [] { return MindMapRepository::shared().seedDemoDocuments(); } },
     };
+    model.laboratory = { { QStringLiteral("思维导图"), 0,
+        [] { return MindMapRepository::shared().seedDemoDocuments(); },
+        [] { return MindMapRepository::shared().deleteAll(); },
+        model.load,
+        FeatureModel::counting<MindMapViewModel>(&MindMapViewModel::documents) } };
     return model;
 }
 

@@ -97,6 +97,11 @@ bool MindMapRepository::deleteDocument(const QString &id) const
     return kTable.deleteDocument(m_databaseManager, id);
 }
 
+bool MindMapRepository::deleteAll() const
+{
+    return kTable.deleteAll(m_databaseManager);
+}
+
 bool MindMapRepository::seedDemoDocuments() const
 {
     const Date now = Date::now();

@@ -39,6 +39,8 @@ public:
     bool deleteDocument(const QString &id) const;
     // Adds the two sample mind maps (new ids every call); true when both were stored.
     bool seedDemoDocuments() const;
+    // Deletes every mind map.
+    bool deleteAll() const;
 
     static MindMapDocument efficiencySample(Date now); // 21 nodes
     static MindMapDocument growthSample(Date now); // 13 nodes

@@ -14,6 +14,11 @@ FeatureModel model()
         { QStringLiteral("quickview"),
             [] { return QuickFileSourceRepository::shared().seedDefaultFiles(); } },
     };
+    model.laboratory = { { QStringLiteral("快捷工具与文件源"), 1,
+        [] { return QuickFileSourceRepository::shared().seedDefaultFiles(); },
+        [] { return QuickFileSourceRepository::shared().removeAll(); },
+        model.load,
+        FeatureModel::counting<QuickViewViewModel>(&QuickViewViewModel::quickFiles) } };
     return model;
 }
 

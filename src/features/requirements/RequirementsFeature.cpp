@@ -19,6 +19,12 @@ FeatureModel model()
         { QStringLiteral("requirements"),
             [] { return DatabaseManager::shared().seedRequirementsDemoData(); } },
     };
+    model.laboratory = { { QStringLiteral("需求看板"), 0,
+        [] { return DatabaseManager::shared().seedRequirementsDemoData(); },
+        [] { return DatabaseManager::shared().clearRequirementsData(); },
+        model.load,
+        FeatureModel::counting<RequirementsViewModel>(
+            &RequirementsViewModel::projects, &RequirementsViewModel::issues) } };
     return model;
 }
 

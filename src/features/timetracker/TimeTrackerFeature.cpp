@@ -23,6 +23,12 @@ FeatureModel model()
         { QStringLiteral("timetracker"),
             [] { return TimeTrackerRepository::shared().seedDemoData(Date::now().secondsSince1970); } },
     };
+    model.laboratory = { { QStringLiteral("工时追踪"), 0,
+        [] { return TimeTrackerRepository::shared().seedDemoData(Date::now().secondsSince1970); },
+        [] { return TimeTrackerRepository::shared().deleteAll(); },
+        FeatureModel::calling(&TimeTrackerViewModel::loadData),
+        FeatureModel::counting<TimeTrackerViewModel>(
+            &TimeTrackerViewModel::timeProjects, &TimeTrackerViewModel::timeEntries) } };
     return model;
 }
 

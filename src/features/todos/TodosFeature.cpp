@@ -15,6 +15,12 @@ FeatureModel model()
         { QStringLiteral("todos"),
             [] { return TodoDemoData::seed(TodoRepository::shared(), Date::now()); } },
     };
+    model.laboratory = { { QStringLiteral("待办清单"), 0,
+        [] { return TodoRepository::shared().seedDemoData(Date::now()); },
+        [] { return TodoRepository::shared().deleteAll(); },
+        FeatureModel::calling(&TodosViewModel::loadData),
+        FeatureModel::counting<TodosViewModel>(
+            &TodosViewModel::todoLists, &TodosViewModel::allTodos) } };
     return model;
 }
 

@@ -3,6 +3,8 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
+#include "platform/Uuid.h"
+
 namespace UIDesignFeature {
 
 QString demoTitle()
@@ -23,6 +25,17 @@ FeatureModel model()
                 return UIDesignRepository::shared().save(demo);
             } },
     };
+    model.laboratory = { { QStringLiteral("UI 原型设计"), 0,
+        [] {
+            // A new id each time, so every seed adds a design beside the earlier ones.
+            UIDesignDocument demo = makeDemoUIDesignDocument();
+            demo.id = Uuid::upperCase();
+            demo.title = demoTitle();
+            return UIDesignRepository::shared().save(demo);
+        },
+        [] { return UIDesignRepository::shared().deleteAll(); },
+        model.load,
+        FeatureModel::counting<UIDesignViewModel>(&UIDesignViewModel::documents) } };
     return model;
 }
 

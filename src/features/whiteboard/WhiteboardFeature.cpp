@@ -16,6 +16,11 @@ FeatureModel model()
         { QStringLiteral("whiteboard"),
             [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); } },
     };
+    model.laboratory = { { QStringLiteral("思维模型白板"), 0,
+        [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); },
+        [] { return WhiteboardStorageService::shared().resetAll(); },
+        model.load,
+        FeatureModel::counting<WhiteboardViewModel>(&WhiteboardViewModel::projects) } };
     return model;
 }
 

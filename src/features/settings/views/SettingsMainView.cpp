@@ -1,3 +1,4 @@
+#include "features/settings/views/LaboratorySection.h"
 #include "features/settings/views/SettingsMainView.h"
 
 #include "features/settings/SettingsPageModel.h"
@@ -191,10 +192,11 @@ QWidget *SettingsMainView::makeSection(SettingsTab tab)
         return new StorageConfigSection(m_state, nullptr);
     case SettingsTab::about:
         return new AboutSection([this] { m_model->unlockLaboratory(); }, nullptr);
+    case SettingsTab::laboratory:
+        return new LaboratorySection(m_state, [this] { m_model->closeLaboratory(); }, nullptr);
     case SettingsTab::navConfig:
         return new NavConfigSection(m_state, nullptr);
     case SettingsTab::browserExtension:
-    case SettingsTab::laboratory:
         break;
     }
     // The other tabs show what a feature provides for them; without one, an empty area.

@@ -1,0 +1,154 @@
+#include "features/settings/views/LaboratorySection.h"
+
+#include "features/settings/views/LaboratoryModuleCard.h"
+
+#include "features/calendar/CalendarFeature.h"
+#include "features/database/DatabaseFeature.h"
+#include "features/flowchart/FlowchartFeature.h"
+#include "features/memos/MemosFeature.h"
+#include "features/mindmap/MindMapFeature.h"
+#include "features/quickview/QuickViewFeature.h"
+#include "features/requirements/RequirementsFeature.h"
+#include "features/timetracker/TimeTrackerFeature.h"
+#include "features/todos/TodosFeature.h"
+#include "features/uidesign/UIDesignFeature.h"
+#include "features/whiteboard/WhiteboardFeature.h"
+
+#include "support/Screenshots.h"
+#include "support/StoredRows.h"
+#include "support/ThemeFollowing.h"
+#include "support/Waiting.h"
+
+#include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
+#include "state/KeloState.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QBoxLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using TestSupport::settle;
+
+namespace {
+
+QList<FeatureModel> features()
+{
+    return { MemosFeature::model(), TodosFeature::model(), CalendarFeature::model(),
+        RequirementsFeature::model(), MindMapFeature::model(), FlowchartFeature::model(),
+        TimeTrackerFeature::model(), WhiteboardFeature::model(), UIDesignFeature::model(),
+        QuickViewFeature::model(), DatabaseFeature::model() };
+}
+
+class LaboratorySectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+        window.resize(900, 1400);
+        auto *layout = new QVBoxLayout(&window);
+        section = new LaboratorySection(state, [this] { ++closes; }, &window);
+        layout->addWidget(section);
+        layout->addStretch(1);
+        window.show();
+        settle();
+        section->clearAllModules();
+        state.hideToast();
+    }
+
+    LaboratoryModuleCard *card(const QString &key) const
+    {
+        for (LaboratoryModuleCard *card : section->moduleCards()) {
+            if (card->card().module.key == key)
+                return card;
+        }
+        return nullptr;
+    }
+
+    ConfirmationSheet *openedSheet()
+    {
+        settle();
+        return section->confirmation();
+    }
+
+    KeloState state { features() };
+    QWidget window;
+    LaboratorySection *section = nullptr;
+    int closes = 0;
+};
+
+TEST_F(LaboratorySectionTest, SeedingACardShowsItsNewCountsAtOnce)
+{
+    LaboratoryModuleCard *memos = card(QStringLiteral("灵感手记"));
+    ASSERT_NE(memos, nullptr);
+    EXPECT_EQ(memos->statistics(), QStringLiteral("当前：0 条手记"));
+    memos->seedButton()->click();
+    EXPECT_EQ(memos->statistics(), QStringLiteral("当前：3 条手记"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已成功为「灵感手记」生成测试数据"));
+    EXPECT_EQ(openedSheet(), nullptr); // seeding never asks
+}
+
+TEST_F(LaboratorySectionTest, CancelledConfirmationsChangeNothingAndOnlyTheClickClears)
+{
+    section->seedAllModules();
+    const int memos = StoredRows::count("memos");
+    const int todos = StoredRows::count("todo_items");
+    ASSERT_GT(memos, 0);
+    state.hideToast();
+
+    // Escape and Return both cancel, for one card as for all of them.
+    for (int key : { Qt::Key_Escape, Qt::Key_Return }) {
+        card(QStringLiteral("灵感手记"))->clearButton()->click();
+        ConfirmationSheet *sheet = openedSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("确认清空"));
+        QTest::keyClick(sheet, Qt::Key(key));
+        settle();
+        section->clearAllButton()->click();
+        sheet = openedSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("清空全部数据"));
+        QTest::keyClick(sheet, Qt::Key(key));
+        settle();
+    }
+    EXPECT_EQ(StoredRows::count("memos"), memos);
+    EXPECT_EQ(StoredRows::count("todo_items"), todos);
+    EXPECT_FALSE(state.isToastVisible());
+
+    card(QStringLiteral("灵感手记"))->clearButton()->click();
+    ConfirmationSheet *sheet = openedSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->message().left(6), QStringLiteral("清空后该模块"));
+    sheet->confirmButton()->click();
+    settle();
+    EXPECT_EQ(StoredRows::count("memos"), 0);
+    EXPECT_EQ(StoredRows::count("todo_items"), todos);
+    EXPECT_EQ(card(QStringLiteral("灵感手记"))->statistics(), QStringLiteral("当前：0 条手记"));
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已清空「灵感手记」数据"));
+
+    section->clearAllButton()->click();
+    sheet = openedSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->confirmButton()->click();
+    settle();
+    EXPECT_EQ(StoredRows::count("todo_items"), 0);
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已清空所有模块本地数据"));
+}
+
+TEST_F(LaboratorySectionTest, TheCloseButtonReportsTheWishAndLooksRightLightAndDark)
+{
+    section->seedAllModules();
+    settle();
+    section->closeButton()->click();
+    EXPECT_EQ(closes, 1);
+    TestSupport::saveScreenshot(&window, QStringLiteral("laboratory-section-light"));
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
+    settle();
+    TestSupport::saveScreenshot(&window, QStringLiteral("laboratory-section-dark"));
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+} // namespace
