@@ -1,11 +1,13 @@
 #include "features/servicemonitor/ProcessControlService.h"
 
 #include "features/servicemonitor/ServiceLauncher.h"
+#include "features/servicemonitor/UserScope.h"
 #include "platform/BackgroundWork.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ProcessSignals.h"
 #include "platform/TildePath.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -28,10 +30,27 @@ struct ProcessControlService::OwnProcess
     int pidfd = -1;
     int outputFd = -1;
     int stopReading = -1; // an eventfd that tells the reader to let go of the pipe
+    QString unit; // the user scope it runs in, empty for a process group
     bool running = true;
+    int exitStatus = -1; // once reaped: the exit code, or 128 + the signal
     std::atomic<bool> outputEnded = false;
     std::thread reader;
     QSocketNotifier *notifier = nullptr;
+
+    // Reaps it once it has ended; false while it runs.
+    bool reap()
+    {
+        if (!running)
+            return true;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        running = false;
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
+            : WIFSIGNALED(status)       ? 128 + WTERMSIG(status)
+                                        : -1;
+        return true;
+    }
 
     // Exact even before the reaping notifier has had its turn.
     bool runs() const
@@ -132,9 +151,8 @@ void ProcessControlService::watch(const std::shared_ptr<OwnProcess> &process)
         if (!ended)
             return;
         ended->notifier->setEnabled(false);
-        int status = 0;
-        ::waitpid(ended->pid, &status, WNOHANG);
-        ended->running = false;
+        if (!ended->reap())
+            ended->running = false; // reaped elsewhere
         emit processEnded(ended->id);
     });
 }
@@ -163,37 +181,81 @@ void ProcessControlService::startService(const MonitoredService &service, Done d
         done(false, QStringLiteral("工作目录不存在: ") + folder);
         return;
     }
-    const ServiceLauncher::Child child = ServiceLauncher::start(service.launchCommand, folder);
-    if (child.pid <= 0) {
-        done(false, QStringLiteral("无法执行启动命令: ") + QString::fromLocal8Bit(std::strerror(child.error)));
+    const bool scoped = m_useUserScope ? m_useUserScope() : UserScope::userManagerAnswers();
+    QString unit;
+    if (scoped) {
+        if (m_scopeSequence == 0)
+            m_scopeSequence = QDateTime::currentSecsSinceEpoch();
+        unit = UserScope::unitName(service.id, int(++m_scopeSequence % 1000000000));
+    }
+    if (const std::optional<QString> failure = launch(service, folder, unit)) {
+        done(false, *failure);
         return;
     }
+    QTimer::singleShot(kStartCheckMs, this,
+        [this, service, folder, done = std::move(done)]() mutable { checkStart(service, folder, std::move(done)); });
+}
+
+std::optional<QString> ProcessControlService::launch(
+    const MonitoredService &service, const QString &folder, const QString &unit)
+{
+    const ServiceLauncher::Child child = ServiceLauncher::start(service.launchCommand, folder, unit);
+    if (child.pid <= 0)
+        return QStringLiteral("无法执行启动命令: ") + QString::fromLocal8Bit(std::strerror(child.error));
     retire(service.id);
     auto process = std::make_shared<OwnProcess>();
     process->id = service.id;
     process->pid = child.pid;
     process->pidfd = child.pidfd;
     process->outputFd = child.outputFd;
-    m_processes.insert(service.id, process);
-    watch(process);
+    if (child.scoped)
+        process->unit = UserScope::scopeName(unit);
+    // Before its output is read: a scope check reads what follows this line.
     appendLog(service.id,
         QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n").arg(service.name).arg(child.pid));
+    m_processes.insert(service.id, process);
+    watch(process);
+    return std::nullopt;
+}
 
-    QTimer::singleShot(kStartCheckMs, this, [this, service, done = std::move(done)] {
-        const std::optional<int> ownPid = ownRunningPid(service.id);
-        runInBackground(
-            this,
-            [service, ownPid] {
-                return ServiceStatusCheck::decide(
-                    service, ownPid, ServiceStatusCheck::systemProbes());
-            },
-            [this, service, done](const ServiceStatusCheck::Answer &answer) {
-                if (answer.running || ownRunningPid(service.id))
-                    done(true, std::nullopt);
-                else
-                    done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"));
-            });
-    });
+bool ProcessControlService::scopeCouldNotBeMade(const QString &id)
+{
+    const auto process = m_processes.value(id);
+    if (!process || process->unit.isEmpty() || !process->reap())
+        return false;
+    // Only what this launch printed: the lines after its own start line.
+    const QStringList lines = m_logs->lines(id);
+    const QString startLine = QStringLiteral("(PID: %1)").arg(process->pid);
+    qsizetype first = lines.size();
+    while (first > 0 && !lines.at(first - 1).contains(startLine))
+        --first;
+    return UserScope::scopeLaunchFailed(process->exitStatus, lines.mid(first).join(QLatin1Char('\n')));
+}
+
+void ProcessControlService::checkStart(const MonitoredService &service, const QString &folder, Done done)
+{
+    if (scopeCouldNotBeMade(service.id)) {
+        appendLog(service.id, QStringLiteral("⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。\n"));
+        if (const std::optional<QString> failure = launch(service, folder, QString())) {
+            done(false, *failure);
+            return;
+        }
+        QTimer::singleShot(kStartCheckMs, this,
+            [this, service, folder, done = std::move(done)]() mutable { checkStart(service, folder, std::move(done)); });
+        return;
+    }
+    const std::optional<int> ownPid = ownRunningPid(service.id);
+    runInBackground(
+        this,
+        [service, ownPid] {
+            return ServiceStatusCheck::decide(service, ownPid, ServiceStatusCheck::systemProbes());
+        },
+        [this, service, done](const ServiceStatusCheck::Answer &answer) {
+            if (answer.running || ownRunningPid(service.id))
+                done(true, std::nullopt);
+            else
+                done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"));
+        });
 }
 
 QString ProcessControlService::refusalText(
@@ -254,18 +316,34 @@ void ProcessControlService::stopService(const MonitoredService &service, Done do
     }
     appendLog(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...\n").arg(pid));
     const auto grace = std::chrono::milliseconds(kStopGraceMs);
+    const QString unit = ownRuns ? own->unit : QString();
     runInBackground(
         this,
-        [pid, ownRuns, grace] {
+        [pid, ownRuns, grace, unit] {
+            if (!unit.isEmpty()) {
+                // The whole scope through the manager; the group when the manager fails.
+                const UserScope::StopOutcome scope
+                    = UserScope::stopScope(*UserScope::sessionManager(), unit, grace);
+                if (!scope.managerFailed) {
+                    ProcessSignals::StopOutcome outcome;
+                    outcome.ended = scope.stopped;
+                    outcome.killed = scope.killed;
+                    return outcome;
+                }
+            }
             // Kelo's own launch leads its session: stop the whole group, its children included.
             return ownRuns ? ProcessSignals::terminateGroup(pid, grace)
                            : ProcessSignals::terminate(pid, grace);
         },
-        [this, service, stopped = std::weak_ptr<OwnProcess>(own), done = std::move(done)](
+        [this, service, pid, stopped = std::weak_ptr<OwnProcess>(own), done = std::move(done)](
             const ProcessSignals::StopOutcome &outcome) {
             if (outcome.killed)
                 appendLog(service.id,
                     QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。\n"));
+            if (!outcome.ended) {
+                done(false, refusalText(service, pid, QStringLiteral("进程 %1 在 SIGKILL 之后仍在运行").arg(pid)));
+                return;
+            }
             // A process started for the service meanwhile stays tracked.
             const auto tracked = m_processes.value(service.id);
             if (!tracked || tracked == stopped.lock())

@@ -1,9 +1,11 @@
 #include "features/servicemonitor/ServiceLauncher.h"
 
+#include "features/servicemonitor/UserScope.h"
 #include "platform/ProcessSignals.h"
 #include "platform/TildePath.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -98,7 +100,7 @@ QStringList environment()
     return entries;
 }
 
-Child start(const QString &command, const QString &folder)
+Child start(const QString &command, const QString &folder, const QString &scopeUnit)
 {
     Child child;
     int pipeFds[2];
@@ -113,15 +115,26 @@ Child start(const QString &command, const QString &folder)
     const QByteArray folderBytes = QFile::encodeName(TildePath::expand(folder));
     posix_spawn_file_actions_addchdir_np(&setup.actions, folderBytes.constData());
 
-    const QByteArray shell = QFile::encodeName(shellProgram());
-    CStrings arguments({ shell, "-c", command.toLocal8Bit() });
+    QByteArray program = QFile::encodeName(shellProgram());
+    QList<QByteArray> argumentBytes { program, "-c", command.toLocal8Bit() };
+    const QString systemdRun = scopeUnit.isEmpty()
+        ? QString()
+        : QStandardPaths::findExecutable(QStringLiteral("systemd-run"));
+    if (!systemdRun.isEmpty()) {
+        argumentBytes.clear();
+        for (const QString &argument : UserScope::launchArguments(scopeUnit, shellProgram(), command))
+            argumentBytes.append(argument.toLocal8Bit());
+        program = QFile::encodeName(systemdRun);
+        child.scoped = true;
+    }
+    CStrings arguments(argumentBytes);
     QList<QByteArray> environmentBytes;
     for (const QString &entry : environment())
         environmentBytes.append(entry.toLocal8Bit());
     CStrings environmentStrings(environmentBytes);
 
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, shell.constData(), &setup.actions, &setup.attributes,
+    const int result = posix_spawn(&pid, program.constData(), &setup.actions, &setup.attributes,
         arguments.pointers.data(), environmentStrings.pointers.data());
     ::close(pipeFds[1]);
     if (result != 0) {

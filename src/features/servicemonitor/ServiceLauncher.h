@@ -8,7 +8,8 @@
 
 // Starting a service's command as a child of Kelo: the shell with "-c" and the command, in its
 // own session (so its whole process group can be stopped), stdin /dev/null, stdout and stderr on
-// one pipe that Kelo reads.
+// one pipe that Kelo reads. Given a scope unit, the shell runs through systemd-run in that user
+// scope (systemd-run puts itself in the scope and then becomes the shell: the pid stays the same).
 namespace ServiceLauncher {
 
 // /bin/zsh when it is installed, else /bin/bash.
@@ -24,9 +25,11 @@ struct Child
     int outputFd = -1; // the reading end of the output pipe (close-on-exec)
     int pidfd = -1;
     int error = 0; // errno of a failed start
+    bool scoped = false; // launched through systemd-run
 };
 
-Child start(const QString &command, const QString &folder);
+// scopeUnit empty, or systemd-run not installed: the shell directly.
+Child start(const QString &command, const QString &folder, const QString &scopeUnit = {});
 
 // Hands a pipe that Kelo stops reading to /bin/cat in its own session, writing to /dev/null, so the
 // service neither blocks on a full pipe nor dies of SIGPIPE once Kelo is gone. Closes outputFd.

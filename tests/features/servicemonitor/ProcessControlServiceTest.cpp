@@ -4,6 +4,7 @@
 #include "features/servicemonitor/ServiceLauncher.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "features/servicemonitor/UserScope.h"
 #include "platform/ProcessSignals.h"
 #include "support/Waiting.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -130,6 +132,26 @@ TEST_F(ProcessControlServiceTest, KillsAServiceThatIgnoresTermination)
     EXPECT_FALSE(ProcessSignals::isAlive(pid));
     EXPECT_TRUE(logsContain(service.id,
         QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。")));
+}
+
+TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGroup)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("systemd-run")).isEmpty()
+        || UserScope::userManagerAnswers())
+        GTEST_SKIP() << "needs systemd-run without a user manager";
+    viewModel.processControl().setUserScopeDecision([] { return true; });
+    const MonitoredService service = add(QStringLiteral("echo up; exec sleep 300"));
+    runToCompletion([&] { viewModel.startService(service); });
+    const MonitoredService running = current(service.id);
+    EXPECT_EQ(running.status, ServiceRunStatus::running) << "never an early exit";
+    EXPECT_EQ(toasts.last().first, QStringLiteral("已启动服务: 测试服务"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("up")); }));
+    const QStringList lines = logs(service.id);
+    EXPECT_EQ(lines.count(QStringLiteral("⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。")), 1);
+    EXPECT_EQ(viewModel.processControl().ownRunningPid(service.id), running.pid);
+    runToCompletion([&] { viewModel.stopService(running); });
+    EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
+    EXPECT_FALSE(ProcessSignals::isAlive(*running.pid));
 }
 
 TEST_F(ProcessControlServiceTest, FailedStartsSayWhy)
