@@ -9,10 +9,13 @@
 #include "features/imagetools/AnnotationScreenPainter.h"
 #include "features/imagetools/AnnotationToolbarModel.h"
 #include "features/imagetools/ImageProcessingService.h"
+#include "features/imagetools/ImageToolsViewModel.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +64,56 @@ Json swatches(const QList<PopoverSwatch> &list)
 std::optional<AnnotationElement> elementFrom(const QString &text)
 {
     return AnnotationJson::fromJson(nlohmann::json::parse(text.toStdString(), nullptr, false));
+}
+
+// The canvas of a run's view model, and where its pointer went down.
+struct RunCanvas
+{
+    std::unique_ptr<AnnotationCanvasController> controller;
+    QPointF pressedAt;
+};
+
+std::map<const ImageToolsViewModel *, RunCanvas> &runCanvases()
+{
+    static std::map<const ImageToolsViewModel *, RunCanvas> canvases;
+    return canvases;
+}
+
+AnnotationCanvasController *canvasOf(const ImageToolsViewModel &vm)
+{
+    const auto found = runCanvases().find(&vm);
+    return found == runCanvases().end() ? nullptr : found->second.controller.get();
+}
+
+std::optional<QPointF> pointOf(const nlohmann::json &step, const char *key)
+{
+    if (!step.contains(key) || !step[key].is_array() || step[key].size() != 2
+        || !step[key][0].is_number() || !step[key][1].is_number())
+        return std::nullopt;
+    return QPointF(step[key][0].get<double>(), step[key][1].get<double>());
+}
+
+std::optional<QSizeF> sizeOf(const nlohmann::json &step, const char *key)
+{
+    const auto point = pointOf(step, key);
+    return point ? std::optional<QSizeF>(QSizeF(point->x(), point->y())) : std::nullopt;
+}
+
+Json pointJson(QPointF p)
+{
+    return Json::array({ p.x(), p.y() });
+}
+
+// A step that needs the canvas made by "canvas".
+AnnotationCanvasVerbs::Step onCanvas(
+    std::function<QString(RunCanvas &, const nlohmann::json &)> run)
+{
+    return [run](ImageToolsViewModel &vm, const nlohmann::json &step) {
+        const auto found = runCanvases().find(&vm);
+        if (found == runCanvases().end())
+            return QStringLiteral("no canvas yet: a \"canvas\" step comes first");
+        return run(found->second, step);
+    };
 }
 
 } // namespace
@@ -176,6 +229,125 @@ int canvasPicture(const QStringList &args)
         return fail(QStringLiteral("cannot write ") + *out);
     Probe::print({ { "width", result.width() }, { "height", result.height() } });
     return 0;
+}
+
+const std::map<std::string, Step> &runSteps()
+{
+    static const std::map<std::string, Step> table {
+        { "canvas",
+            [](ImageToolsViewModel &vm, const nlohmann::json &step) {
+                const auto image = sizeOf(step, "image");
+                const auto displayed = sizeOf(step, "displayed");
+                if (!image || !displayed)
+                    return QStringLiteral("canvas needs image and displayed as [W,H]");
+                RunCanvas &canvas = runCanvases()[&vm];
+                canvas.controller
+                    = std::make_unique<AnnotationCanvasController>(vm, *image, *displayed);
+                canvas.controller->appear();
+                return QString();
+            } },
+        { "press", onCanvas([](RunCanvas &canvas, const nlohmann::json &step) {
+             const auto at = pointOf(step, "at");
+             if (!at)
+                 return QStringLiteral("press needs at [x,y]");
+             canvas.pressedAt = *at;
+             canvas.controller->handleDragChanged(*at, *at);
+             return QString();
+         }) },
+        { "move", onCanvas([](RunCanvas &canvas, const nlohmann::json &step) {
+             const auto to = pointOf(step, "to");
+             if (!to)
+                 return QStringLiteral("move needs to [x,y]");
+             canvas.controller->handleDragChanged(*to, canvas.pressedAt);
+             return QString();
+         }) },
+        { "release", onCanvas([](RunCanvas &canvas, const nlohmann::json &step) {
+             const auto at = pointOf(step, "at");
+             if (!at)
+                 return QStringLiteral("release needs at [x,y]");
+             canvas.controller->handleDragEnded(*at);
+             return QString();
+         }) },
+        { "drag", onCanvas([](RunCanvas &canvas, const nlohmann::json &step) {
+             if (!step.contains("path") || !step["path"].is_array() || step["path"].empty())
+                 return QStringLiteral("drag needs path [[x,y],...]");
+             QList<QPointF> path;
+             for (const auto &p : step["path"]) {
+                 const auto point = pointOf(nlohmann::json { { "p", p } }, "p");
+                 if (!point)
+                     return QStringLiteral("drag needs path [[x,y],...]");
+                 path.append(*point);
+             }
+             canvas.pressedAt = path.first();
+             for (const QPointF &p : path)
+                 canvas.controller->handleDragChanged(p, canvas.pressedAt);
+             canvas.controller->handleDragEnded(path.last());
+             return QString();
+         }) },
+        { "type", onCanvas([](RunCanvas &canvas, const nlohmann::json &step) {
+             if (!step.contains("text") || !step["text"].is_string())
+                 return QStringLiteral("type needs text");
+             canvas.controller->setTempText(canvas.controller->tempText()
+                 + QString::fromStdString(step["text"].get<std::string>()));
+             return QString();
+         }) },
+        { "commitText", onCanvas([](RunCanvas &canvas, const nlohmann::json &) {
+             canvas.controller->commitTextEditing();
+             return QString();
+         }) },
+        { "cancelText", onCanvas([](RunCanvas &canvas, const nlohmann::json &) {
+             canvas.controller->cancelTextEditing();
+             return QString();
+         }) },
+        { "beginTextEditing", onCanvas([](RunCanvas &canvas, const nlohmann::json &) {
+             CanvasAction begin;
+             begin.op = CanvasAction::Op::beginTextEditing;
+             canvas.controller->perform(begin);
+             return QString();
+         }) },
+        { "focusLost", onCanvas([](RunCanvas &canvas, const nlohmann::json &) {
+             canvas.controller->cancelGesture();
+             return QString();
+         }) },
+    };
+    return table;
+}
+
+nlohmann::ordered_json canvasState(const ImageToolsViewModel &vm)
+{
+    const AnnotationCanvasController *c = canvasOf(vm);
+    if (!c)
+        return nullptr;
+    Json editingIndex = nullptr;
+    if (c->editingAnnotationId()) {
+        for (qsizetype i = 0; i < vm.annotations().size(); ++i) {
+            if (vm.annotations().at(i).id == *c->editingAnnotationId())
+                editingIndex = i;
+        }
+    }
+    Json pending = nullptr;
+    if (const auto rect = c->pendingTextBoxRect())
+        pending = Json::array({ rect->x(), rect->y(), rect->width(), rect->height() });
+    const auto toolbar = c->toolbarCenter();
+    const qreal f = c->textEditorFontSize(c->displayScale());
+    const bool box = c->editingTextTool() == EditorToolType::textBox;
+    const qreal fieldSize = box ? std::clamp(f, 12.0, 16.0) : std::max(std::min(f, 24.0), 13.0);
+    const auto preview = c->currentPreviewElement();
+    return { { "interactionMode", utf8(rawValue(c->interactionMode())) },
+        { "isEditingText", c->isEditingText() },
+        { "editingTextTool", utf8(rawValue(c->editingTextTool())) },
+        { "editingAnnotationIndex", editingIndex }, { "pendingTextBoxRect", pending },
+        { "textInputPosition", pointJson(c->textInputPosition()) },
+        { "tempText", utf8(c->tempText()) },
+        { "toolbar",
+            { { "visible", toolbar.has_value() },
+                { "center", toolbar ? pointJson(*toolbar) : Json(nullptr) } } },
+        { "editorPanel",
+            { { "visible", c->isEditingText() },
+                { "center", c->isEditingText() ? pointJson(c->editorPanelCenter()) : Json(nullptr) },
+                { "width", c->editorPanelWidth() }, { "title", utf8(c->editorTitle()) },
+                { "sizeLabel", utf8(c->editorSizeLabel()) }, { "fieldFontSize", fieldSize } } },
+        { "preview", preview ? Json(AnnotationJson::toJson(*preview)) : Json(nullptr) } };
 }
 
 } // namespace AnnotationCanvasVerbs

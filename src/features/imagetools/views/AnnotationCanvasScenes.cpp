@@ -198,7 +198,7 @@ void setUp(const QString &name)
     else if (name == QLatin1String("text-editor"))
         openEditor(EditorToolType::text, QPointF(200, 180), QStringLiteral("注意这里"));
     else if (name == QLatin1String("textbox-editor"))
-        openEditor(EditorToolType::textBox, QPointF(300, 200), QStringLiteral("第一行说明\n第二行补充"));
+        openEditor(EditorToolType::textBox, QPointF(470, 250), QStringLiteral("第一行说明\n第二行补充"));
 }
 
 QWidget *subject()
