@@ -17,6 +17,7 @@
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/downloads/views/DownloadsScenes.h"
+#include "features/imagetools/views/AnnotationCanvasScenes.h"
 #include "features/imagetools/views/ImageToolsScenes.h"
 #include "features/pdftools/views/PdfToolsScenes.h"
 #include "features/flowchart/FlowchartRepository.h"
@@ -915,6 +916,14 @@ QList<Scene> all(MainWindow &window)
                 [&window, name] { ImageToolsScenes::present(&window, name); } },
             [&window, name] { return ImageToolsScenes::subject(&window, name); },
             [&window] { ImageToolsScenes::leave(stateOf(window)); } });
+    }
+
+    // The image editor's annotation canvas on a sample photo: every kind, the toolbar, the
+    // popovers and the text editors.
+    for (const QString &name : AnnotationCanvasScenes::names()) {
+        scenes.append({ QStringLiteral("imagetools-canvas-") + name,
+            { [name] { AnnotationCanvasScenes::setUp(name); } }, [] { return AnnotationCanvasScenes::subject(); },
+            [] { AnnotationCanvasScenes::leave(); } });
     }
 
     // The PDF tools with their sample documents and images listed.

@@ -2,6 +2,7 @@
 // made with the image tools feature): a script of operations and setters with what each step
 // showed, and the batch studio as it shows its queue, options and run.
 #include "ImageToolsStudioVerbs.h"
+#include "AnnotationCanvasVerbs.h"
 
 #include "ProbeSession.h"
 
@@ -208,6 +209,7 @@ Json stateJson(const ImageToolsViewModel &vm)
                 { "isGenerating", vm.isGeneratingStitchPreview() },
                 { "hovered", indexOf(vm.stitchItems(), vm.hoveredStitchItemId()) },
                 { "selected", indexOf(vm.stitchItems(), vm.selectedStitchItemId()) } } },
+        { "canvas", AnnotationCanvasVerbs::canvasState(vm) },
     };
 }
 
@@ -749,7 +751,8 @@ int run(const QStringList &args)
     // A script with an unknown step does nothing at all.
     int index = 0;
     for (const auto &step : *stepList) {
-        if (!steps().contains(opOf(step)))
+        if (!steps().contains(opOf(step))
+            && !AnnotationCanvasVerbs::runSteps().contains(opOf(step)))
             return Probe::fail(QStringLiteral("第 %1 步: 未知的操作 %2")
                                    .arg(index)
                                    .arg(QString::fromStdString(opOf(step))));
@@ -765,7 +768,9 @@ int run(const QStringList &args)
         const std::string op = opOf(step);
         const auto found = steps().find(op);
         recorder.clear();
-        const QString error = found->second(vm, step);
+        const QString error = found != steps().end()
+            ? found->second(vm, step)
+            : AnnotationCanvasVerbs::runSteps().at(op)(vm, step);
         if (!error.isEmpty())
             return Probe::fail(QStringLiteral("第 %1 步 (%2): %3")
                                    .arg(index)

@@ -1,5 +1,6 @@
 // Verbs of the image tools: the image service's conversion, render, filters, stitching, collage
 // and annotation geometry on files and words given, printed as JSON.
+#include "AnnotationCanvasVerbs.h"
 #include "ImageEditorVerbs.h"
 #include "ImageStitchVerbs.h"
 #include "ImageToolsStudioVerbs.h"
@@ -42,7 +43,10 @@ const char kUsage[]
       "stitch-list --cases FILE | "
       "stitch-canvas [FILE...] --area W,H [--set FIELD=VALUE]... [--zoom-presses in,out,reset...] "
       "[--hit X,Y --dragging I] | "
-      "stitch-export FILE... [--set FIELD=VALUE]... [--swap I,J]... [--save]... [--copy] [--send]";
+      "stitch-export FILE... [--set FIELD=VALUE]... [--swap I,J]... [--save]... [--copy] [--send] | "
+      "controls --element JSON --image W,H --displayed W,H | "
+      "canvas-picture IMAGE --displayed W,H --out PNG [--annotations FILE] [--select INDEX] "
+      "[--no-filter-copies] [--preview JSON]";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -416,6 +420,10 @@ int imagetools(const QStringList &allArgs)
         return ImageToolsStudioVerbs::batchStudio(args);
     if (verb == QLatin1String("batch-field"))
         return ImageToolsStudioVerbs::batchField(args);
+    if (verb == QLatin1String("controls"))
+        return AnnotationCanvasVerbs::controls(args);
+    if (verb == QLatin1String("canvas-picture"))
+        return AnnotationCanvasVerbs::canvasPicture(args);
     if (verb == QLatin1String("crop-drag"))
         return ImageEditorVerbs::cropDrag(args);
     if (verb == QLatin1String("editor-script"))

@@ -237,6 +237,24 @@ TEST_F(CanvasView, AMouseDragDrawsACensorBarThatIsPainted)
     EXPECT_EQ(TestSupport::pixel(&canvas, QPoint(200, 200)).alpha(), 0);
 }
 
+TEST_F(CanvasView, ADragThatLosesTheFocusEndsCancelledAndCreatesNothing)
+{
+    AnnotationCanvasView canvas(vm);
+    canvas.setImageSize(QSizeF(800, 600));
+    canvas.setDisplayedSize(QSizeF(400, 300));
+    canvas.show();
+    vm.setActiveTool(EditorToolType::rectangle);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(&canvas, QPoint(150, 120));
+    ASSERT_EQ(rawValue(canvas.controller().interactionMode()), QStringLiteral("drawing"));
+    QFocusEvent lost(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(&canvas, &lost);
+    EXPECT_EQ(rawValue(canvas.controller().interactionMode()), QStringLiteral("idle"));
+    EXPECT_FALSE(canvas.controller().currentPreviewElement());
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(150, 120));
+    EXPECT_TRUE(vm.annotations().isEmpty());
+}
+
 TEST_F(CanvasView, EveryKindOnThePhotoAndASelectedRectangleWithItsToolbar)
 {
     addOneOfEachKind();
