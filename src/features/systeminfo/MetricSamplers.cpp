@@ -57,12 +57,6 @@ QHash<QByteArray, quint64> meminfoFields(const QByteArray &meminfo)
     return fields;
 }
 
-double steadySeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 // The first line of a text file that begins with key, without the key.
 QString valueOfLine(const QByteArray &text, const QByteArray &key)
 {
@@ -74,6 +68,12 @@ QString valueOfLine(const QByteArray &text, const QByteArray &key)
 }
 
 } // namespace
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::optional<CpuTicks> parseCpuTicks(const QByteArray &procStat)
 {

@@ -115,6 +115,9 @@ PowerMetrics samplePower(const PowerMetrics &published,
     const QString &powerSupplyFolder = QStringLiteral("/sys/class/power_supply"),
     const QString &procRoot = QStringLiteral("/proc"));
 
+// Seconds of a steady clock, for the gaps between samples.
+double steadySeconds();
+
 // What is known of the machine once: root stands in for "/" in tests (root + "/proc/cpuinfo"...).
 SystemHardwareSummary readHardwareSummary(const QString &root = QString());
 

@@ -1,11 +1,24 @@
 #include "features/systeminfo/SystemMonitorService.h"
 
 #include "features/systeminfo/MetricSamplers.h"
+#include "features/systeminfo/PortListing.h"
+#include "features/systeminfo/ProcessListing.h"
+#include "platform/BackgroundWork.h"
+#include "platform/ProcessSignals.h"
 #include "platform/SerialQueue.h"
 
-#include <QPointer>
+#include <QCoreApplication>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
+
+namespace {
+
+// The first listing has no earlier one to compare with: it reads twice this far apart.
+constexpr auto kFirstListingGap = std::chrono::milliseconds(500);
+
+} // namespace
 
 // The queue's side of the monitor: the counters of the previous sample and the records as last
 // made, so cycles queued behind each other each add their own history point.
@@ -13,6 +26,7 @@ struct SystemMonitorService::Samplers
 {
     MetricSamplers::CpuSampler cpuSampler;
     MetricSamplers::NetworkSampler networkSampler;
+    ProcessListing::ProcessSampler processSampler;
     CPUMetrics cpu;
     MemoryMetrics memory;
     DiskMetrics disk;
@@ -102,6 +116,8 @@ void SystemMonitorService::sampleAll()
         // Posted to this object: dropped unread when it is gone by then.
         QMetaObject::invokeMethod(this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
     });
+    refreshProcesses();
+    refreshListeningPorts();
 }
 
 void SystemMonitorService::publish(const Cycle &cycle)
@@ -130,4 +146,153 @@ void SystemMonitorService::setRefreshing(bool refreshing)
         return;
     m_isRefreshing = refreshing;
     emit changed();
+}
+
+void SystemMonitorService::setProcessSortOrder(ProcessSortOrder order)
+{
+    const bool changedValue = order != m_processSortOrder;
+    m_processSortOrder = order;
+    if (changedValue)
+        emit changed();
+    refreshProcesses();
+}
+
+void SystemMonitorService::refreshProcesses()
+{
+    ++m_listingsInFlight;
+    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot,
+                       order = m_processSortOrder, self = int(QCoreApplication::applicationPid())] {
+        Samplers &s = *samplers;
+        const quint64 memoryTotal = s.memory.totalBytes;
+        if (!s.processSampler.hasPrevious()) {
+            s.processSampler.next(ProcessListing::readAll(procRoot),
+                MetricSamplers::steadySeconds(), memoryTotal, self);
+            std::this_thread::sleep_for(kFirstListingGap);
+        }
+        const QList<ProcessItem> items = ProcessListing::topProcesses(
+            s.processSampler.next(ProcessListing::readAll(procRoot),
+                MetricSamplers::steadySeconds(), memoryTotal, self),
+            order, kListedProcesses);
+        QMetaObject::invokeMethod(
+            this,
+            [this, items] {
+                --m_listingsInFlight;
+                if (items != m_topProcesses) {
+                    m_topProcesses = items;
+                    emit changed();
+                }
+                emit listed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SystemMonitorService::setPortSearchText(const QString &text)
+{
+    if (text == m_portSearchText)
+        return;
+    m_portSearchText = text;
+    emit changed();
+}
+
+QList<ListeningPortItem> SystemMonitorService::filteredListeningPorts() const
+{
+    return PortListing::filtered(m_listeningPorts, m_portSearchText);
+}
+
+void SystemMonitorService::refreshListeningPorts()
+{
+    ++m_listingsInFlight;
+    m_queue->async([this, procRoot = m_sources.procRoot] {
+        const QList<ListeningPortItem> ports = PortListing::read(procRoot);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ports] {
+                --m_listingsInFlight;
+                if (ports != m_listeningPorts) {
+                    m_listeningPorts = ports;
+                    emit changed();
+                }
+                emit listed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QString SystemMonitorService::processNameOf(int pid) const
+{
+    for (const ProcessItem &item : m_topProcesses) {
+        if (item.pid == pid)
+            return item.name;
+    }
+    for (const ListeningPortItem &item : m_listeningPorts) {
+        if (item.pid == pid)
+            return item.processName;
+    }
+    const QString name = ProcessListing::processName(pid, m_sources.procRoot);
+    return name.isEmpty() ? QStringLiteral("未知进程") : name;
+}
+
+ProcessTerminationConfirmation SystemMonitorService::terminationConfirmation(int pid) const
+{
+    return { QStringLiteral("结束进程"),
+        QStringLiteral("确定要结束进程 [%1 (PID: %2)] 吗？它未保存的数据会丢失。")
+            .arg(processNameOf(pid))
+            .arg(pid) };
+}
+
+void SystemMonitorService::terminateProcess(int pid,
+    std::function<void(const ProcessTermination &)> done)
+{
+    const QString label = QStringLiteral("%1 (PID: %2)").arg(processNameOf(pid)).arg(pid);
+    runInBackground(
+        this,
+        [pid] { return ProcessSignals::terminate(pid, std::chrono::milliseconds(kKillDelayMs)); },
+        [this, pid, label, done = std::move(done)](const ProcessSignals::StopOutcome &stop) {
+            using Outcome = ProcessTermination::Outcome;
+            ProcessTermination result;
+            switch (stop.refusal) {
+            case ProcessSignals::Refusal::None:
+            case ProcessSignals::Refusal::NoProcess:
+                if (!stop.process || stop.refusal == ProcessSignals::Refusal::NoProcess)
+                    result.outcome = Outcome::alreadyGone;
+                else if (!stop.ended)
+                    result.reason = QStringLiteral("进程在强行终止后仍在运行");
+                else
+                    result.outcome = stop.killed ? Outcome::killed : Outcome::terminated;
+                break;
+            case ProcessSignals::Refusal::ReservedPid:
+                result.reason = QStringLiteral("进程 %1 是系统进程").arg(pid);
+                break;
+            case ProcessSignals::Refusal::OwnProcess:
+                result.reason = QStringLiteral("进程 %1 是 Kelo 自身").arg(pid);
+                break;
+            case ProcessSignals::Refusal::OtherUser:
+                result.reason = QStringLiteral("进程 %1 属于用户 %2")
+                                    .arg(pid)
+                                    .arg(stop.process
+                                            ? ProcessSignals::userName(stop.process->realUid)
+                                            : QStringLiteral("其他用户"));
+                break;
+            }
+            switch (result.outcome) {
+            case Outcome::terminated:
+            case Outcome::killed:
+                result.toast = QStringLiteral("已向进程 [%1] 发送终止信号").arg(label);
+                result.toastKind = ToastKind::success;
+                break;
+            case Outcome::alreadyGone:
+                result.toast = QStringLiteral("进程 [%1] 已不存在").arg(label);
+                break;
+            case Outcome::refused:
+                result.toast = QStringLiteral("无法终止进程 [%1]：%2").arg(label, result.reason);
+                break;
+            }
+            refreshProcesses();
+            refreshListeningPorts();
+            if (onShowToast)
+                onShowToast(result.toast, result.toastKind);
+            if (done)
+                done(result);
+        });
 }

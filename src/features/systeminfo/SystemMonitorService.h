@@ -8,15 +8,39 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class SerialQueue;
 
+// What asking to end a process did.
+struct ProcessTermination
+{
+    enum class Outcome {
+        terminated,  // it ended after SIGTERM
+        killed,      // it ignored SIGTERM and ended after SIGKILL
+        alreadyGone, // nothing was sent: it had ended
+        refused,     // nothing was sent (or it outlived SIGKILL): reason says why
+    };
+    Outcome outcome = Outcome::refused;
+    QString reason;
+    QString toast;
+    ToastKind toastKind = ToastKind::warning;
+};
+
+// The question asked before a process is ended.
+struct ProcessTerminationConfirmation
+{
+    QString title;
+    QString message;
+};
+
 // The live monitor of the machine, the system information feature's view model: the hardware
-// summary read once, and CPU, memory, disk, network and power sampled every 1, 3 or 5 s with
-// 24-point histories. Every cycle reads the kernel on the monitor's own serial queue, which keeps
-// the previous counters; the main thread only publishes, each record in one assignment and only
-// when it changed. The window's state owns the one monitor; the probe and tests make their own.
+// summary read once; CPU, memory, disk, network and power sampled every 1, 3 or 5 s with 24-point
+// histories; the 30 busiest processes and the listening TCP ports; ending a process. Every cycle
+// and listing reads the kernel on the monitor's own serial queue, which keeps the previous
+// counters; the main thread only publishes, each record or list in one assignment and only when
+// it changed. The window's state owns the one monitor; the probe and tests make their own.
 class SystemMonitorService final : public QObject
 {
     Q_OBJECT
@@ -32,6 +56,8 @@ public:
     };
 
     static constexpr int kRefreshingMs = 300;
+    static constexpr int kKillDelayMs = 800;
+    static constexpr int kListedProcesses = 30;
 
     // Reads the hardware summary, runs the first cycle and starts the timer.
     explicit SystemMonitorService(QObject *parent = nullptr);
@@ -62,13 +88,36 @@ public:
     // One cycle: the five samplers on the queue, their records published when they come back.
     // Returns at once; isRefreshing reads true for 0.3 s from here.
     void sampleAll();
-    // Cycles queued and not yet published.
+    // Cycles and listings queued and not yet published.
     int cyclesInFlight() const { return m_cyclesInFlight; }
+    int listingsInFlight() const { return m_listingsInFlight; }
+
+    const QList<ProcessItem> &topProcesses() const { return m_topProcesses; }
+    ProcessSortOrder processSortOrder() const { return m_processSortOrder; }
+    // Every assignment, also of the same value, lists the processes again.
+    void setProcessSortOrder(ProcessSortOrder order);
+    // Lists the processes on the queue: their CPU shares since the previous listing (the first
+    // listing reads twice, 0.5 s apart).
+    void refreshProcesses();
+
+    const QList<ListeningPortItem> &listeningPorts() const { return m_listeningPorts; }
+    const QString &portSearchText() const { return m_portSearchText; }
+    void setPortSearchText(const QString &text);
+    QList<ListeningPortItem> filteredListeningPorts() const;
+    void refreshListeningPorts();
+
+    ProcessTerminationConfirmation terminationConfirmation(int pid) const;
+    // SIGTERM, then SIGKILL 0.8 s later when the same process still lives; refused for pid <= 1,
+    // Kelo itself and other users' processes. Then both lists refresh, the toast is shown and
+    // done is called on the main thread (unless the monitor is gone by then).
+    void terminateProcess(int pid, std::function<void(const ProcessTermination &)> done = {});
 
 signals:
     void changed();
     // A cycle's records were published (or found unchanged).
     void sampled();
+    // A process or port listing was published (or found unchanged).
+    void listed();
 
 private:
     struct Samplers;
@@ -76,6 +125,7 @@ private:
 
     void publish(const Cycle &cycle);
     void setRefreshing(bool refreshing);
+    QString processNameOf(int pid) const;
 
     Sources m_sources;
     SystemHardwareSummary m_hardwareSummary;
@@ -88,6 +138,11 @@ private:
     bool m_isPaused = false;
     bool m_isRefreshing = false;
     int m_cyclesInFlight = 0;
+    int m_listingsInFlight = 0;
+    QList<ProcessItem> m_topProcesses;
+    ProcessSortOrder m_processSortOrder = ProcessSortOrder::cpu;
+    QList<ListeningPortItem> m_listeningPorts;
+    QString m_portSearchText;
     QTimer m_timer;
     // Touched only on the queue.
     std::shared_ptr<Samplers> m_samplers;

@@ -1,0 +1,81 @@
+#include "features/systeminfo/PortListing.h"
+
+#include "features/systeminfo/ProcessListing.h"
+#include "platform/ProcessSignals.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace PortListing {
+
+QString displayAddress(const ListeningSockets::Socket &socket)
+{
+    if (socket.address == QLatin1String("0.0.0.0") || socket.address == QLatin1String("::")
+        || socket.address.isEmpty())
+        return QStringLiteral("*");
+    if (socket.ipv6)
+        return QLatin1Char('[') + socket.address + QLatin1Char(']');
+    return socket.address;
+}
+
+QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
+    const QHash<quint64, int> &owners, const std::function<QString(int pid)> &processName,
+    const std::function<QString(uint uid)> &userName)
+{
+    QList<ListeningPortItem> result;
+    QSet<std::pair<int, int>> seen;
+    for (const ListeningSockets::Socket &socket : sockets) {
+        const auto owner = owners.constFind(socket.inode);
+        if (owner == owners.cend())
+            continue;
+        const int pid = *owner;
+        if (seen.contains({ socket.port, pid }))
+            continue;
+        seen.insert({ socket.port, pid });
+        ListeningPortItem item;
+        item.port = socket.port;
+        item.address = displayAddress(socket);
+        item.processName = processName(pid);
+        item.pid = pid;
+        item.user = userName(socket.uid);
+        result.append(item);
+    }
+    std::stable_sort(result.begin(), result.end(),
+        [](const ListeningPortItem &a, const ListeningPortItem &b) { return a.port < b.port; });
+    return result;
+}
+
+QList<ListeningPortItem> read(const QString &procRoot)
+{
+    const QList<ListeningSockets::Socket> sockets = ListeningSockets::all(procRoot);
+    QList<quint64> inodes;
+    inodes.reserve(sockets.size());
+    for (const ListeningSockets::Socket &socket : sockets)
+        inodes.append(socket.inode);
+    QHash<uint, QString> users;
+    return items(sockets, ListeningSockets::ownersOf(inodes, procRoot),
+        [&procRoot](int pid) { return ProcessListing::processName(pid, procRoot); },
+        [&users](uint uid) {
+            auto known = users.constFind(uid);
+            if (known == users.cend())
+                known = users.insert(uid, ProcessSignals::userName(uid));
+            return *known;
+        });
+}
+
+QList<ListeningPortItem> filtered(const QList<ListeningPortItem> &items, const QString &search)
+{
+    const QString query = search.trimmed().toLower();
+    if (query.isEmpty())
+        return items;
+    QList<ListeningPortItem> result;
+    for (const ListeningPortItem &item : items) {
+        if (QString::number(item.port).contains(query) || item.processName.toLower().contains(query)
+            || QString::number(item.pid).contains(query) || item.address.toLower().contains(query))
+            result.append(item);
+    }
+    return result;
+}
+
+} // namespace PortListing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/systeminfo/SystemMetrics.h"
+#include "platform/ListeningSockets.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The listening TCP ports of the machine with the processes that hold them, as `lsof -iTCP
+// -sTCP:LISTEN` shows them to a normal user: a socket whose owner Kelo cannot see is left out.
+namespace PortListing {
+
+// "*" for every address (0.0.0.0 and ::), an IPv4 address as it is, an IPv6 one in brackets.
+QString displayAddress(const ListeningSockets::Socket &socket);
+
+// One item per (port, pid), the first socket winning (tcp before tcp6), in port order (stable).
+QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
+    const QHash<quint64, int> &owners, const std::function<QString(int pid)> &processName,
+    const std::function<QString(uint uid)> &userName);
+
+// The ports of this machine (procRoot stands in for /proc).
+QList<ListeningPortItem> read(const QString &procRoot = QStringLiteral("/proc"));
+
+// The items whose port, process name, pid or address holds the search text (trimmed, any case).
+QList<ListeningPortItem> filtered(const QList<ListeningPortItem> &items, const QString &search);
+
+} // namespace PortListing

@@ -1,0 +1,153 @@
+#include "features/systeminfo/ProcessListing.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace ProcessListing {
+
+namespace {
+
+constexpr int kKernelNameLength = 15; // TASK_COMM_LEN - 1
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+std::optional<ProcessRow> parseStat(const QByteArray &stat, qint64 pageSize)
+{
+    const qsizetype open = stat.indexOf(" (");
+    const qsizetype close = stat.lastIndexOf(')');
+    if (open <= 0 || close < open)
+        return std::nullopt;
+    bool ok = false;
+    ProcessRow row;
+    row.pid = stat.left(open).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    row.name = QString::fromUtf8(stat.mid(open + 2, close - open - 2));
+    // Fields from the state on: field n of proc(5) is at n - 3.
+    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 22)
+        return std::nullopt;
+    bool readable = true;
+    const auto number = [&](int field) {
+        bool fieldOk = false;
+        const quint64 value = fields[field - 3].toULongLong(&fieldOk);
+        readable = readable && fieldOk;
+        return value;
+    };
+    row.ppid = int(number(4));
+    row.ticks = number(14) + number(15);
+    row.startTime = number(22);
+    row.rssBytes = number(24) * quint64(std::max<qint64>(pageSize, 0));
+    if (!readable)
+        return std::nullopt;
+    return row;
+}
+
+QString processName(const QString &comm, const QByteArray &cmdline)
+{
+    if (comm.size() != kKernelNameLength)
+        return comm;
+    const QByteArray argv0 = cmdline.left(cmdline.indexOf('\0'));
+    const QString last = QString::fromUtf8(argv0.mid(argv0.lastIndexOf('/') + 1));
+    return last.startsWith(comm) ? last : comm;
+}
+
+QString processName(int pid, const QString &procRoot)
+{
+    const QString folder = procRoot + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/');
+    const QString comm = QString::fromUtf8(fileBytes(folder + QStringLiteral("comm")).trimmed());
+    if (comm.size() != kKernelNameLength)
+        return comm;
+    return processName(comm, fileBytes(folder + QStringLiteral("cmdline")));
+}
+
+QList<ProcessRow> readAll(const QString &procRoot)
+{
+    const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
+    QList<ProcessRow> rows;
+    const QStringList entries = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid)
+            continue;
+        const QString folder = procRoot + QLatin1Char('/') + entry + QLatin1Char('/');
+        std::optional<ProcessRow> row
+            = parseStat(fileBytes(folder + QStringLiteral("stat")), pageSize);
+        if (!row)
+            continue; // gone meanwhile
+        if (row->name.size() == kKernelNameLength)
+            row->name
+                = processName(row->name, fileBytes(folder + QStringLiteral("cmdline")));
+        rows.append(*row);
+    }
+    return rows;
+}
+
+QList<ProcessItem> topProcesses(QList<ProcessItem> items, ProcessSortOrder order, int limit)
+{
+    const auto busier = [order](const ProcessItem &a, const ProcessItem &b) {
+        if (order == ProcessSortOrder::memory) {
+            if (a.memoryBytes != b.memoryBytes)
+                return a.memoryBytes > b.memoryBytes;
+        } else if (a.cpuPercent != b.cpuPercent) {
+            return a.cpuPercent > b.cpuPercent;
+        }
+        return a.pid < b.pid;
+    };
+    if (items.size() > limit) {
+        std::partial_sort(items.begin(), items.begin() + limit, items.end(), busier);
+        items.resize(limit);
+    } else {
+        std::sort(items.begin(), items.end(), busier);
+    }
+    return items;
+}
+
+ProcessSampler::ProcessSampler(double clockTicksPerSecond)
+    : m_clockTicks(clockTicksPerSecond > 0 ? clockTicksPerSecond : double(::sysconf(_SC_CLK_TCK)))
+{
+}
+
+QList<ProcessItem> ProcessSampler::next(const QList<ProcessRow> &rows, double seconds,
+    quint64 memoryTotal, int selfPid)
+{
+    const double elapsed = m_hasPrevious ? seconds - m_seconds : 0;
+    QHash<std::pair<int, quint64>, quint64> ticks;
+    ticks.reserve(rows.size());
+    QList<ProcessItem> items;
+    items.reserve(rows.size());
+    for (const ProcessRow &row : rows) {
+        const std::pair<int, quint64> key { row.pid, row.startTime };
+        ticks.insert(key, row.ticks);
+        ProcessItem item;
+        item.pid = row.pid;
+        item.name = row.name;
+        const auto before = m_ticks.constFind(key);
+        if (elapsed > 0 && before != m_ticks.cend() && row.ticks >= *before)
+            item.cpuPercent = double(row.ticks - *before) / m_clockTicks / elapsed * 100;
+        item.memoryBytes = row.rssBytes;
+        item.memoryPercent
+            = memoryTotal > 0 ? double(row.rssBytes) / double(memoryTotal) * 100 : 0.0;
+        item.isCurrentApp = row.pid == selfPid;
+        items.append(item);
+    }
+    m_ticks = std::move(ticks);
+    m_seconds = seconds;
+    m_hasPrevious = true;
+    return items;
+}
+
+} // namespace ProcessListing

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/systeminfo/SystemMetrics.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The busiest processes of the machine, read from /proc/<pid>/stat. A process's CPU share is the
+// time it ran between two listings over the wall time between them, so the monitor keeps the
+// previous listing's ticks (ProcessSampler); one CPU is 100.
+namespace ProcessListing {
+
+struct ProcessRow
+{
+    int pid = 0;
+    int ppid = 0;
+    QString name;        // the display name (processName)
+    quint64 ticks = 0;   // utime + stime, in clock ticks
+    quint64 startTime = 0; // clock ticks since boot: with pid, one process
+    quint64 rssBytes = 0;
+
+    bool operator==(const ProcessRow &) const = default;
+};
+
+// One /proc/<pid>/stat text (the command may hold spaces and parentheses); none when it does not
+// read. name is the kernel's short name; rss is in pages of pageSize bytes.
+std::optional<ProcessRow> parseStat(const QByteArray &stat, qint64 pageSize);
+
+// The kernel's short name, except that a 15-character one (cut by the kernel) that begins the
+// last path component of argv[0] gives that component.
+QString processName(const QString &comm, const QByteArray &cmdline);
+// processName of a running process; empty when it is gone.
+QString processName(int pid, const QString &procRoot = QStringLiteral("/proc"));
+
+// Every process of procRoot that can be read.
+QList<ProcessRow> readAll(const QString &procRoot = QStringLiteral("/proc"));
+
+// Highest CPU share or resident size first, pid on ties; the first limit kept.
+QList<ProcessItem> topProcesses(QList<ProcessItem> items, ProcessSortOrder order, int limit = 30);
+
+class ProcessSampler final
+{
+public:
+    explicit ProcessSampler(double clockTicksPerSecond = 0); // 0: sysconf(_SC_CLK_TCK)
+
+    // The items of rows at seconds (a steady clock): CPU shares against the previous listing,
+    // 0 for a process not in it (and for every process the first time).
+    QList<ProcessItem> next(const QList<ProcessRow> &rows, double seconds, quint64 memoryTotal,
+        int selfPid);
+    bool hasPrevious() const { return m_hasPrevious; }
+
+private:
+    double m_clockTicks = 100;
+    QHash<std::pair<int, quint64>, quint64> m_ticks;
+    double m_seconds = 0;
+    bool m_hasPrevious = false;
+};
+
+} // namespace ProcessListing

@@ -1,0 +1,106 @@
+// Listening ports from socket tables: addresses, owners, duplicates, order and the search rule.
+#include "features/systeminfo/PortListing.h"
+
+#include <gtest/gtest.h>
+
+using ListeningSockets::Socket;
+
+namespace {
+
+Socket socket(int port, const char *address, quint64 inode, bool ipv6 = false, uint uid = 1000)
+{
+    Socket s;
+    s.port = port;
+    s.address = QLatin1String(address);
+    s.inode = inode;
+    s.ipv6 = ipv6;
+    s.uid = uid;
+    return s;
+}
+
+QList<ListeningPortItem> listed(const QList<Socket> &sockets, const QHash<quint64, int> &owners)
+{
+    return PortListing::items(
+        sockets, owners, [](int pid) { return QStringLiteral("proc%1").arg(pid); },
+        [](uint uid) { return QStringLiteral("user%1").arg(uid); });
+}
+
+ListeningPortItem port(qint64 number, const char *address, int pid, const char *name = nullptr)
+{
+    ListeningPortItem item;
+    item.port = number;
+    item.address = QLatin1String(address);
+    item.pid = pid;
+    item.processName = name ? QLatin1String(name) : QStringLiteral("proc%1").arg(pid);
+    item.user = QStringLiteral("user1000");
+    return item;
+}
+
+} // namespace
+
+TEST(PortListing, AddressesAsTheListShowsThem)
+{
+    const std::tuple<const char *, bool, const char *> cases[] = {
+        { "0.0.0.0", false, "*" },
+        { "::", true, "*" },
+        { "127.0.0.1", false, "127.0.0.1" },
+        { "192.168.1.20", false, "192.168.1.20" },
+        { "::1", true, "[::1]" },
+        { "::ffff:127.0.0.1", true, "[::ffff:127.0.0.1]" },
+        { "fe80::1", true, "[fe80::1]" },
+    };
+    for (const auto &[address, ipv6, shown] : cases)
+        EXPECT_EQ(PortListing::displayAddress(socket(80, address, 1, ipv6)), QLatin1String(shown))
+            << address;
+}
+
+TEST(PortListing, OnePerPortAndProcessInPortOrder)
+{
+    const QList<Socket> sockets {
+        socket(8080, "0.0.0.0", 1),
+        socket(5432, "127.0.0.1", 2),
+        socket(3000, "0.0.0.0", 3),       // two processes on one port (SO_REUSEPORT)
+        socket(3000, "0.0.0.0", 4),
+        socket(631, "127.0.0.1", 5),      // nobody visible holds it
+        socket(8080, "::", 6, true),      // v6 of the same process
+        socket(5432, "::1", 7, true),
+    };
+    const QHash<quint64, int> owners { { 1, 100 }, { 2, 200 }, { 3, 300 }, { 4, 301 }, { 6, 100 },
+        { 7, 200 } };
+    const QList<ListeningPortItem> expected {
+        port(3000, "*", 300),
+        port(3000, "*", 301),
+        port(5432, "127.0.0.1", 200),
+        port(8080, "*", 100),
+    };
+    EXPECT_EQ(listed(sockets, owners), expected);
+    EXPECT_TRUE(listed({}, {}).isEmpty());
+}
+
+TEST(PortListing, SearchMatchesPortNamePidOrAddressInAnyCase)
+{
+    const QList<ListeningPortItem> items {
+        port(8080, "*", 1, "node"),
+        port(5432, "127.0.0.1", 4801, "postgres"),
+        port(9222, "[::1]", 7, "Google Chrome"),
+        port(3000, "10.0.80.2", 9, "ruby"),
+        port(22, "*", 2, "sshd"),
+    };
+    const auto pids = [](const QList<ListeningPortItem> &found) {
+        QList<int> result;
+        for (const ListeningPortItem &item : found)
+            result.append(item.pid);
+        return result;
+    };
+    const std::pair<const char *, QList<int>> cases[] = {
+        { " 80 ", { 1, 4801, 9 } },
+        { "CHROME", { 7 } },
+        { "", { 1, 4801, 7, 9, 2 } },
+        { "  \n", { 1, 4801, 7, 9, 2 } },
+        { "::1", { 7 } },
+        { "user", {} }, // the user is not searched
+        { "tcp", {} },
+    };
+    for (const auto &[search, expected] : cases)
+        EXPECT_EQ(pids(PortListing::filtered(items, QLatin1String(search))), expected) << search;
+}

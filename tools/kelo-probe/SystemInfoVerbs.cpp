@@ -1,0 +1,319 @@
+// Verbs of the system information monitor: the hardware summary, sampling cycles, the busiest
+// processes, the listening ports, ending a process, the formatters and what a refresh costs.
+#include "Probe.h"
+
+#include "features/systeminfo/MetricSamplers.h"
+#include "features/systeminfo/PortListing.h"
+#include "features/systeminfo/ProcessListing.h"
+#include "features/systeminfo/SystemMonitorService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const char kUsage[] = "sysinfo summary | sysinfo sample [--cycles N] [--gap-ms MS] [--power-dir DIR] "
+                      "| sysinfo processes [--sort cpu|memory] [--gap-ms MS] | sysinfo ports "
+                      "[--search TEXT] | sysinfo terminate PID [--yes] | sysinfo format "
+                      "capacity|capacity-rounded|speed|bytes|memory|uptime|family VALUE... | "
+                      "sysinfo refresh-cost [--runs N]";
+
+using Json = nlohmann::ordered_json;
+using Probe::utf8;
+
+// Runs the event loop until done holds (a minute at most, a guard against a hang).
+void runUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void runFor(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Everything queued so far published.
+void settle(const SystemMonitorService &monitor)
+{
+    runUntil([&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; });
+}
+
+std::optional<int> count(const QStringList &args, const char *name, int fallback, int least)
+{
+    const std::optional<QString> text = Probe::option(args, QString::fromLatin1(name));
+    if (!text)
+        return fallback;
+    bool ok = false;
+    const int value = text->toInt(&ok);
+    return ok && value >= least ? std::optional(value) : std::nullopt;
+}
+
+Json history(const QList<double> &values)
+{
+    Json list = Json::array();
+    for (double value : values)
+        list.push_back(value);
+    return list;
+}
+
+Json summaryJson(const SystemHardwareSummary &s)
+{
+    return { { "modelName", utf8(s.modelName) }, { "chipName", utf8(s.chipName) },
+        { "physicalCoreCount", s.physicalCoreCount }, { "logicalCoreCount", s.logicalCoreCount },
+        { "totalMemoryBytes", s.totalMemoryBytes }, { "bootTime", s.bootTime.secondsSince1970 },
+        { "osVersion", utf8(s.osVersion) }, { "architecture", utf8(s.architecture) },
+        { "uptimeText", utf8(s.uptimeText()) } };
+}
+
+Json recordsJson(const SystemMonitorService &m)
+{
+    const CPUMetrics &cpu = m.cpuMetrics();
+    const MemoryMetrics &memory = m.memoryMetrics();
+    const DiskMetrics &disk = m.diskMetrics();
+    const NetworkMetrics &network = m.networkMetrics();
+    const PowerMetrics &power = m.powerMetrics();
+    return { { "cpu",
+                 { { "totalUsage", cpu.totalUsage }, { "userUsage", cpu.userUsage },
+                     { "systemUsage", cpu.systemUsage }, { "idleUsage", cpu.idleUsage },
+                     { "history", history(cpu.history) } } },
+        { "memory",
+            { { "totalBytes", memory.totalBytes }, { "usedBytes", memory.usedBytes },
+                { "freeBytes", memory.freeBytes }, { "appBytes", memory.appBytes },
+                { "wiredBytes", memory.wiredBytes }, { "compressedBytes", memory.compressedBytes },
+                { "cachedBytes", memory.cachedBytes }, { "history", history(memory.history) } } },
+        { "disk",
+            { { "totalBytes", disk.totalBytes }, { "freeBytes", disk.freeBytes },
+                { "usedBytes", disk.usedBytes }, { "history", history(disk.history) } } },
+        { "network",
+            { { "downloadSpeedBytes", network.downloadSpeedBytes },
+                { "uploadSpeedBytes", network.uploadSpeedBytes },
+                { "totalReceivedBytes", network.totalReceivedBytes },
+                { "totalSentBytes", network.totalSentBytes },
+                { "history", history(network.history) } } },
+        { "power",
+            { { "hasBattery", power.hasBattery }, { "batteryPercent", power.batteryPercent },
+                { "isCharging", power.isCharging },
+                { "powerSourceDescription", utf8(power.powerSourceDescription) },
+                { "loadAverage1m", power.loadAverage1m }, { "loadAverage5m", power.loadAverage5m },
+                { "loadAverage15m", power.loadAverage15m }, { "history", history(power.history) } } } };
+}
+
+Json processesJson(const QList<ProcessItem> &items)
+{
+    Json list = Json::array();
+    for (const ProcessItem &item : items)
+        list.push_back({ { "pid", item.pid }, { "name", utf8(item.name) },
+            { "cpuPercent", item.cpuPercent }, { "memoryPercent", item.memoryPercent },
+            { "memoryBytes", item.memoryBytes }, { "memoryText", utf8(item.memoryText()) },
+            { "isCurrentApp", item.isCurrentApp } });
+    return list;
+}
+
+Json portsJson(const QList<ListeningPortItem> &items)
+{
+    Json list = Json::array();
+    for (const ListeningPortItem &item : items) {
+        const std::optional<QUrl> url = item.localURL();
+        list.push_back({ { "id", utf8(item.id()) }, { "port", item.port },
+            { "protocolType", utf8(item.protocolType) }, { "address", utf8(item.address) },
+            { "processName", utf8(item.processName) }, { "pid", item.pid },
+            { "user", utf8(item.user) }, { "isLocalAddress", item.isLocalAddress() },
+            { "localURL", url ? Json(utf8(url->toString())) : Json(nullptr) } });
+    }
+    return list;
+}
+
+int sample(const QStringList &args)
+{
+    const std::optional<int> cycles = count(args, "cycles", 2, 1);
+    const std::optional<int> gap = count(args, "gap-ms", 1000, 0);
+    if (!cycles || !gap)
+        return Probe::fail(QStringLiteral("--cycles takes 1 or more, --gap-ms milliseconds"));
+    SystemMonitorService::Sources sources;
+    if (const auto folder = Probe::option(args, QStringLiteral("power-dir")))
+        sources.powerSupply = *folder;
+    SystemMonitorService monitor(sources);
+    monitor.setPaused(true);
+    settle(monitor);
+    for (int i = 1; i < *cycles; ++i) {
+        runFor(*gap);
+        monitor.sampleAll();
+        settle(monitor);
+    }
+    Probe::print(recordsJson(monitor));
+    return 0;
+}
+
+int processes(const QStringList &args)
+{
+    const std::optional<QString> sortText = Probe::option(args, QStringLiteral("sort"));
+    const std::optional<ProcessSortOrder> order
+        = sortText ? processSortOrderFromRaw(*sortText) : ProcessSortOrder::cpu;
+    const std::optional<int> gap = count(args, "gap-ms", 1000, 0);
+    if (!order || !gap)
+        return Probe::fail(QStringLiteral("--sort takes cpu or memory, --gap-ms milliseconds"));
+    SystemMonitorService monitor;
+    monitor.setPaused(true);
+    settle(monitor);
+    runFor(*gap);
+    monitor.setProcessSortOrder(*order);
+    settle(monitor);
+    Probe::print({ { "topProcesses", processesJson(monitor.topProcesses()) },
+        { "selfPid", QCoreApplication::applicationPid() } });
+    return 0;
+}
+
+int ports(const QStringList &args)
+{
+    SystemMonitorService monitor;
+    monitor.setPaused(true);
+    settle(monitor);
+    if (const auto search = Probe::option(args, QStringLiteral("search")))
+        monitor.setPortSearchText(*search);
+    Probe::print({ { "listeningPorts", portsJson(monitor.listeningPorts()) },
+        { "filtered", portsJson(monitor.filteredListeningPorts()) } });
+    return 0;
+}
+
+int terminate(const QStringList &args)
+{
+    bool ok = false;
+    const int pid = args.value(0).toInt(&ok);
+    if (!ok)
+        return Probe::fail(QStringLiteral("not a pid: ") + args.value(0));
+    SystemMonitorService monitor;
+    monitor.setPaused(true);
+    settle(monitor);
+    if (!args.contains(QStringLiteral("--yes"))) {
+        const ProcessTerminationConfirmation question = monitor.terminationConfirmation(pid);
+        Probe::print({ { "confirmation",
+            { { "title", utf8(question.title) }, { "message", utf8(question.message) } } } });
+        return 0;
+    }
+    std::optional<ProcessTermination> result;
+    monitor.terminateProcess(pid, [&](const ProcessTermination &done) { result = done; });
+    runUntil([&] { return result.has_value(); });
+    settle(monitor);
+    if (!result)
+        return Probe::fail(QStringLiteral("no completion"));
+    static const char *const outcomes[] = { "terminated", "killed", "alreadyGone", "refused" };
+    Probe::print({ { "outcome", outcomes[int(result->outcome)] },
+        { "reason", result->reason.isEmpty() ? Json(nullptr) : Json(utf8(result->reason)) },
+        { "toast", utf8(result->toast) },
+        { "toastKind", result->toastKind == ToastKind::success ? "success" : "warning" } });
+    return result->outcome == ProcessTermination::Outcome::refused ? 1 : 0;
+}
+
+int format(const QStringList &args)
+{
+    const QString kind = args.value(0);
+    Json texts = Json::array();
+    for (const QString &value : args.mid(1)) {
+        bool ok = false;
+        if (kind == u"family") {
+            texts.push_back(utf8(productFamilyName(value)));
+            continue;
+        }
+        const double number = value.toDouble(&ok);
+        if (!ok || number < 0)
+            return Probe::fail(QStringLiteral("not a number: ") + value);
+        const auto bytes = quint64(number);
+        if (kind == u"capacity") {
+            texts.push_back(utf8(formatCapacity(bytes)));
+        } else if (kind == u"capacity-rounded") {
+            texts.push_back(utf8(formatCapacityRounded(bytes)));
+        } else if (kind == u"speed") {
+            const auto [text, unit] = formatSpeedParts(number);
+            texts.push_back(Json::array({ utf8(text), utf8(unit) }));
+        } else if (kind == u"bytes") {
+            texts.push_back(utf8(formatByteCount(bytes)));
+        } else if (kind == u"memory") {
+            ProcessItem item;
+            item.memoryBytes = bytes;
+            texts.push_back(utf8(item.memoryText()));
+        } else if (kind == u"uptime") {
+            texts.push_back(utf8(uptimeText(number)));
+        } else {
+            return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+        }
+    }
+    Probe::print(texts);
+    return 0;
+}
+
+// The best of runs timings of work, in milliseconds.
+double bestMs(int runs, const std::function<void()> &work)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+int refreshCost(const QStringList &args)
+{
+    const std::optional<int> runs = count(args, "runs", 5, 1);
+    if (!runs)
+        return Probe::fail(QStringLiteral("--runs takes 1 or more"));
+    ProcessListing::ProcessSampler processes;
+    const double processesMs = bestMs(*runs, [&] {
+        ProcessListing::topProcesses(processes.next(ProcessListing::readAll(),
+                                         MetricSamplers::steadySeconds(), 1, 0),
+            ProcessSortOrder::cpu);
+    });
+    const double portsMs = bestMs(*runs, [] { PortListing::read(); });
+    MetricSamplers::CpuSampler cpu;
+    MetricSamplers::NetworkSampler network;
+    const double samplersMs = bestMs(*runs, [&] {
+        cpu.sample({});
+        MetricSamplers::sampleMemory({});
+        MetricSamplers::sampleDisk({});
+        network.sample({});
+        MetricSamplers::samplePower({});
+    });
+    Probe::print({ { "processesMs", processesMs }, { "portsMs", portsMs },
+        { "samplersMs", samplersMs } });
+    return 0;
+}
+
+int sysinfo(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == u"summary" && args.size() == 1) {
+        Probe::print(summaryJson(MetricSamplers::readHardwareSummary()));
+        return 0;
+    }
+    if (sub == u"sample")
+        return sample(args.mid(1));
+    if (sub == u"processes")
+        return processes(args.mid(1));
+    if (sub == u"ports")
+        return ports(args.mid(1));
+    if (sub == u"terminate" && args.size() >= 2)
+        return terminate(args.mid(1));
+    if (sub == u"format" && args.size() >= 3)
+        return format(args.mid(1));
+    if (sub == u"refresh-cost")
+        return refreshCost(args.mid(1));
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
+}
+
+const ProbeVerb kSysinfo { "sysinfo", kUsage, sysinfo };
+
+} // namespace
