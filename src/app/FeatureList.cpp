@@ -8,6 +8,7 @@
 #include "features/extension/views/ExtensionFeatureViews.h"
 #include "features/flowchart/views/FlowchartFeatureViews.h"
 #include "features/imagetools/views/ImageToolsFeatureViews.h"
+#include "features/launcher/views/LauncherFeatureViews.h"
 #include "features/memos/views/MemosFeatureViews.h"
 #include "features/mindmap/views/MindMapFeatureViews.h"
 #include "features/pdftools/views/PdfToolsFeatureViews.h"
@@ -39,6 +40,7 @@ const QList<Feature> &all()
         PreviewsFeatureViews::feature(),
         BinaryFeatureViews::feature(),
         CalendarFeatureViews::feature(),
+        LauncherFeatureViews::feature(),
         TodosFeatureViews::feature(),
         TimeTrackerFeatureViews::feature(),
         ImageToolsFeatureViews::feature(),

@@ -160,6 +160,7 @@ QList<InstalledApp> AppLauncherService::scanFolders(
             app.path = path;
             app.url = QUrl::fromLocalFile(path).toString();
             app.isSystemApp = path.startsWith(QLatin1String("/usr/share/"));
+            app.iconName = entry->string(QStringLiteral("Icon"));
             apps.append(app);
         }
     }

@@ -13,6 +13,7 @@ struct InstalledApp
     QString url; // the entry file's file URL
     QString path; // the entry file
     bool isSystemApp = false; // under /usr/share/
+    QString iconName; // the entry's Icon: a theme name or an absolute file
     bool isFavorite = false;
     int sortOrder = 0; // the place among the favourites, else notFavoriteOrder
 

@@ -1,0 +1,178 @@
+// Verbs of the launcher: the installed applications (scan, search, favourites), the command a
+// desktop entry starts, launching, and the quick shortcuts' store.
+#include "Probe.h"
+#include "ProbeSession.h"
+
+#include "features/launcher/AppLauncherService.h"
+#include "features/launcher/ApplicationsViewModel.h"
+#include "features/launcher/LauncherFeature.h"
+#include "features/launcher/QuickShortcutRepository.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+
+const char kAppsUsage[] = "apps scan | apps search TEXT | apps favorite ID | apps unfavorite ID | "
+                          "apps exec ENTRY [FILE...] | apps launch ENTRY";
+const char kShortcutsUsage[]
+    = "shortcuts list | shortcuts seed | shortcuts delete ID | shortcuts open ID";
+
+// The window's state with the launcher, its first scan done.
+struct ScannedSession
+{
+    ProbeSession session { { LauncherFeature::model() } };
+    ApplicationsViewModel &viewModel = session.viewModel<ApplicationsViewModel>();
+
+    ScannedSession()
+    {
+        viewModel.loadApps();
+        while (viewModel.isScanningApps())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
+nlohmann::ordered_json ids(const QList<InstalledApp> &apps)
+{
+    auto list = nlohmann::ordered_json::array();
+    for (const InstalledApp &app : apps)
+        list.push_back(Probe::utf8(app.id));
+    return list;
+}
+
+nlohmann::ordered_json favorites(const ApplicationsViewModel &viewModel)
+{
+    return ids(viewModel.favoriteApps());
+}
+
+int scan()
+{
+    ScannedSession scanned;
+    auto apps = nlohmann::ordered_json::array();
+    for (const InstalledApp &app : scanned.viewModel.installedApps()) {
+        apps.push_back({ { "id", Probe::utf8(app.id) }, { "name", Probe::utf8(app.name) },
+            { "bundleIdentifier", Probe::utf8(app.bundleIdentifier.value_or(QString())) },
+            { "path", Probe::utf8(app.path) }, { "isSystemApp", app.isSystemApp },
+            { "isFavorite", app.isFavorite }, { "sortOrder", app.sortOrder } });
+    }
+    Probe::print({ { "apps", apps }, { "favorites", favorites(scanned.viewModel) } });
+    return 0;
+}
+
+int search(const QString &text)
+{
+    ScannedSession scanned;
+    scanned.viewModel.setAppSearchText(text);
+    Probe::print({ { "favorites", ids(scanned.viewModel.filteredFavoriteApps()) },
+        { "others", ids(scanned.viewModel.filteredOtherApps()) } });
+    return 0;
+}
+
+int favorite(const QString &id, bool add)
+{
+    ScannedSession scanned;
+    InstalledApp app;
+    for (const InstalledApp &installed : scanned.viewModel.installedApps()) {
+        if (installed.id == id)
+            app = installed;
+    }
+    if (app.id.isEmpty())
+        return Probe::fail(QStringLiteral("no installed application ") + id);
+    if (add)
+        scanned.viewModel.moveToFavorites(app);
+    else
+        scanned.viewModel.moveToOthers(app);
+    return scanned.session.printChange({ { "favorites", favorites(scanned.viewModel) } });
+}
+
+int exec(const QStringList &args)
+{
+    const auto command = AppLauncherService::commandFor(args.value(0), args.mid(1));
+    if (!command)
+        return Probe::fail(
+            QStringLiteral("no application entry with a readable Exec: ") + args.value(0));
+    auto arguments = nlohmann::ordered_json::array();
+    for (const QString &argument : command->arguments)
+        arguments.push_back(Probe::utf8(argument));
+    Probe::print({ { "program", Probe::utf8(command->program) }, { "arguments", arguments },
+        { "workingDirectory", Probe::utf8(command->workingDirectory) },
+        { "terminal", command->terminal } });
+    return 0;
+}
+
+int launch(const QString &entry)
+{
+    const LaunchResult result = AppLauncherService::launchApp(entry, entry.section(u'/', -1));
+    Probe::print({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+    return result.ok ? 0 : 1;
+}
+
+nlohmann::ordered_json shortcutList()
+{
+    auto rows = nlohmann::ordered_json::array();
+    for (const QuickShortcut &shortcut : QuickShortcutRepository::shared().fetchAll()) {
+        rows.push_back({ { "id", Probe::utf8(shortcut.id) }, { "name", Probe::utf8(shortcut.name) },
+            { "type", Probe::utf8(storedText(shortcut.type)) },
+            { "targetPath", Probe::utf8(shortcut.targetPath) }, { "sortOrder", shortcut.sortOrder },
+            { "customIcon",
+                shortcut.customIcon ? nlohmann::ordered_json(Probe::utf8(*shortcut.customIcon))
+                                    : nlohmann::ordered_json() },
+            { "createdAt", shortcut.createdAt } });
+    }
+    return rows;
+}
+
+int apps(const QStringList &args)
+{
+    const QString sub = args.value(0);
+    if (sub == u"scan" && args.size() == 1)
+        return scan();
+    if (sub == u"search" && args.size() == 2)
+        return search(args.at(1));
+    if ((sub == u"favorite" || sub == u"unfavorite") && args.size() == 2)
+        return favorite(args.at(1), sub == u"favorite");
+    if (sub == u"exec" && args.size() >= 2)
+        return exec(args.mid(1));
+    if (sub == u"launch" && args.size() == 2)
+        return launch(args.at(1));
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kAppsUsage));
+}
+
+int shortcuts(const QStringList &args)
+{
+    if (const auto failed = Probe::failOnDatabaseProblem())
+        return *failed;
+    const QString sub = args.value(0);
+    auto &repository = QuickShortcutRepository::shared();
+    if (sub == u"list" && args.size() == 1) {
+        Probe::print(shortcutList());
+        return 0;
+    }
+    if (sub == u"seed" && args.size() == 1) {
+        repository.seedDefaultShortcuts(AppLauncherService::scanFolders(
+            AppLauncherService::applicationFolders(), AppLauncherService::currentDesktops()));
+        Probe::print(shortcutList());
+        return 0;
+    }
+    if (sub == u"delete" && args.size() == 2) {
+        const bool ok = repository.remove(args.at(1));
+        Probe::print({ { "ok", ok }, { "shortcuts", shortcutList() } });
+        return ok ? 0 : 1;
+    }
+    if (sub == u"open" && args.size() == 2) {
+        for (const QuickShortcut &shortcut : repository.fetchAll()) {
+            if (shortcut.id != args.at(1))
+                continue;
+            const LaunchResult result = QuickShortcutRepository::openTarget(shortcut);
+            Probe::print({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+            return result.ok ? 0 : 1;
+        }
+        return Probe::fail(QStringLiteral("no shortcut ") + args.at(1));
+    }
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kShortcutsUsage));
+}
+
+const ProbeVerb kApps { "apps", kAppsUsage, apps };
+const ProbeVerb kShortcuts { "shortcuts", kShortcutsUsage, shortcuts };
+
+} // namespace
