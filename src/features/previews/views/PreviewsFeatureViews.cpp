@@ -3,6 +3,8 @@
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
+#include "features/previews/views/ImagePreviewModal.h"
+#include "features/previews/views/PdfPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 
@@ -52,6 +54,23 @@ Feature feature()
                 return new SpreadsheetPreviewModal(state, parent);
             },
             SpreadsheetPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isPdfPreviewModalOpen(), previews.previewingPdfItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new PdfPreviewModal(state, parent);
+            },
+            PdfPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(
+                 previews.isGalleryImagePreviewOpen(), previews.galleryPreviewImageItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new ImagePreviewModal(state, parent);
+            },
+            ImagePreviewModal::zOrder },
     };
     return feature;
 }
