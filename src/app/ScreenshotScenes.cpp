@@ -27,9 +27,11 @@
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/AudioPreviewController.h"
 #include "features/previews/ImagePreviewSession.h"
 #include "features/previews/JsonPreviewSession.h"
 #include "features/previews/PdfPreviewSession.h"
+#include "features/previews/views/AudioPreviewModal.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/ImagePreviewModal.h"
 #include "features/previews/views/PdfPreviewModal.h"
@@ -73,6 +75,7 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1158,6 +1161,7 @@ QList<Scene> all(MainWindow &window)
     const auto closeMedia = [previews] {
         previews().closePreview(PreviewKind::pdf);
         previews().closePreview(PreviewKind::image);
+        previews().closePreview(PreviewKind::audio);
     };
     const auto pdfDrawn = [topOverlay] {
         waitUntil([topOverlay] {
@@ -1210,6 +1214,44 @@ QList<Scene> all(MainWindow &window)
                  PreviewKind::pdf, sample(QStringLiteral("损坏的合同.pdf"), "%PDF-1.7 truncated"));
          },
             pdfDrawn },
+        showWindow, closeMedia });
+    scenes.append({ QStringLiteral("preview-audio"),
+        { [&window] {
+             // Half a minute of a quiet tone, playing muted.
+             const QString path = QDir::homePath() + QStringLiteral("/Downloads/晨间旋律.wav");
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             QFile file(path);
+             if (file.open(QIODevice::WriteOnly)) {
+                 const quint32 rate = 8000;
+                 const quint32 samples = rate * 30;
+                 QDataStream out(&file);
+                 out.setByteOrder(QDataStream::LittleEndian);
+                 out.writeRawData("RIFF", 4);
+                 out << quint32(36 + samples * 2);
+                 out.writeRawData("WAVEfmt ", 8);
+                 out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2)
+                     << quint16(2) << quint16(16);
+                 out.writeRawData("data", 4);
+                 out << quint32(samples * 2);
+                 for (quint32 i = 0; i < samples; ++i)
+                     out << qint16(i % 40 < 20 ? 300 : -300);
+             }
+             file.close();
+             stateOf(window).openPreview(PreviewKind::audio, path);
+         },
+            [topOverlay] {
+                if (auto *modal = qobject_cast<AudioPreviewModal *>(topOverlay())) {
+                    modal->controller().setMuted(true);
+                    waitUntil([modal] {
+                        return modal->controller().duration() > 0
+                            || !modal->controller().errorMessage().isEmpty();
+                    });
+                    modal->controller().seek(12);
+                    for (int i = 0; i < 40; ++i)
+                        modal->turnRecord();
+                    modal->pulseBars();
+                }
+            } },
         showWindow, closeMedia });
     scenes.append({ QStringLiteral("preview-image"),
         { [&window] {

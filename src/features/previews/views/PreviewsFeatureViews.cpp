@@ -2,6 +2,7 @@
 
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/AudioPreviewModal.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/ImagePreviewModal.h"
 #include "features/previews/views/PdfPreviewModal.h"
@@ -71,6 +72,14 @@ Feature feature()
                 return new ImagePreviewModal(state, parent);
             },
             ImagePreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isAudioPreviewModalOpen(), previews.previewingAudioItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new AudioPreviewModal(state, parent);
+            },
+            AudioPreviewModal::zOrder },
     };
     return feature;
 }
