@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // What plays one media file for a preview: the real one is a media player of the system's
 // multimedia library (loaded on first use); tests hand in their own. Calls and callbacks are on
 // the main thread.
@@ -31,4 +33,16 @@ public:
     std::function<void()> onEnded;
     // The file cannot be played, with the library's reason.
     std::function<void(const QString &reason)> onError;
+};
+
+// A player that also shows the picture: in its view, the whole frame with its aspect kept, on
+// black.
+class VideoPlayback : public AudioPlayback
+{
+public:
+    // The player's view, owned by the player until the caller puts it in a layout (then the
+    // layout's widget owns it, and the player must go first).
+    virtual QWidget *view() = 0;
+    // The view over the whole screen, or back in its place (Escape also brings it back).
+    virtual void setFullScreen(bool fullScreen) = 0;
 };

@@ -20,4 +20,10 @@ std::unique_ptr<AudioPlayback> createPlayback()
     return functions ? std::unique_ptr<AudioPlayback>(functions->createPlayback()) : nullptr;
 }
 
+std::unique_ptr<VideoPlayback> createVideoPlayback()
+{
+    const PlaybackFunctions *functions = playback();
+    return functions ? std::unique_ptr<VideoPlayback>(functions->createVideoPlayback()) : nullptr;
+}
+
 } // namespace MediaModule

@@ -13,6 +13,8 @@ struct PlaybackFunctions
 {
     // A player of one QMediaPlayer with its audio output (the system's GStreamer backend).
     AudioPlayback *(*createPlayback)();
+    // The same with a video widget.
+    VideoPlayback *(*createVideoPlayback)();
 };
 
 inline constexpr const char *playbackEntry = "kelo_media_playback";
@@ -22,5 +24,6 @@ const PlaybackFunctions *playback();
 
 // A new player from the module; null when there is no module.
 std::unique_ptr<AudioPlayback> createPlayback();
+std::unique_ptr<VideoPlayback> createVideoPlayback();
 
 } // namespace MediaModule

@@ -26,7 +26,7 @@ void AudioPreviewController::load(const QString &path)
         m_player = m_factory();
     if (!m_player) {
         qWarning().noquote() << QStringLiteral("⚠️ 音频载入失败: 没有可用的播放器");
-        m_errorMessage = QStringLiteral("无法播放此音频");
+        m_errorMessage = m_failureMessage;
         emit changed();
         return;
     }
@@ -48,7 +48,7 @@ void AudioPreviewController::load(const QString &path)
         if (player != m_player.get())
             return;
         qWarning().noquote() << QStringLiteral("⚠️ 音频载入失败: ") + reason;
-        m_errorMessage = QStringLiteral("无法播放此音频");
+        m_errorMessage = m_failureMessage;
         m_isPlaying = false;
         emit changed();
     };

@@ -13,7 +13,8 @@
 // flag, position, duration, volume, mute and loop switches for the view, polls the position and
 // playing flag from the player every 250 ms, and goes back to the start at the end unless it
 // loops. Muting never changes the chosen volume. A file that cannot be played gives
-// "无法播放此音频" (the reason goes to the log). Main thread only; stores nothing.
+// "无法播放此音频" (the reason goes to the log). The video preview plays through it as well, with
+// its own failure text. Main thread only; stores nothing.
 class AudioPreviewController final : public QObject
 {
     Q_OBJECT
@@ -32,9 +33,12 @@ public:
     double volume() const { return m_volume; }
     bool isMuted() const { return m_isMuted; }
     bool isLooping() const { return m_isLooping; }
-    // "无法播放此音频" once the player reported it cannot play the file, else empty.
+    // The failure text ("无法播放此音频" unless set) once the player reported it cannot play the
+    // file, else empty.
     const QString &errorMessage() const { return m_errorMessage; }
     bool hasPlayer() const { return m_player != nullptr; }
+    AudioPlayback *player() const { return m_player.get(); }
+    void setFailureMessage(const QString &message) { m_failureMessage = message; }
     bool isProgressRunning() const { return m_progress.isActive(); }
 
     // Stops what plays, opens path and starts playing it.
@@ -75,4 +79,5 @@ private:
     bool m_isMuted = false;
     bool m_isLooping = false;
     QString m_errorMessage;
+    QString m_failureMessage = QStringLiteral("无法播放此音频");
 };

@@ -8,6 +8,7 @@
 #include "features/previews/views/PdfPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
+#include "features/previews/views/VideoPreviewModal.h"
 
 #include "state/KeloState.h"
 
@@ -80,6 +81,14 @@ Feature feature()
                 return new AudioPreviewModal(state, parent);
             },
             AudioPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isVideoPreviewModalOpen(), previews.previewingVideoItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new VideoPreviewModal(state, parent);
+            },
+            VideoPreviewModal::zOrder },
     };
     return feature;
 }
