@@ -11,6 +11,8 @@ packages=(
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
+    # the audio and video previews play through GStreamer: mp3, aac, alac, wma and the usual video
+    gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav
     # whether the X display composites (translucent popups or opaque ones)
     libxcb1-dev
     # Qt's own texts (file dialogs, text fields' context menus) in Chinese

@@ -28,10 +28,16 @@
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/AudioPreviewController.h"
+#include "features/previews/ImagePreviewSession.h"
 #include "features/previews/JsonPreviewSession.h"
+#include "features/previews/PdfPreviewSession.h"
+#include "features/previews/views/AudioPreviewModal.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/EpubReaderModal.h"
 #include "features/previews/epub/EpubReaderSession.h"
+#include "features/previews/views/ImagePreviewModal.h"
+#include "features/previews/views/PdfPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
 #include "features/quickview/QuickFileSourceRepository.h"
@@ -76,13 +82,16 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -1376,6 +1385,129 @@ QList<Scene> all(MainWindow &window)
          },
             jsonLoaded },
         showWindow, closeAll });
+    // The PDF preview: a twelve-page report fitted to the width, and a file that is no PDF; the
+    // image preview: a drawn picture at its size.
+    const auto closeMedia = [previews] {
+        previews().closePreview(PreviewKind::pdf);
+        previews().closePreview(PreviewKind::image);
+        previews().closePreview(PreviewKind::audio);
+    };
+    const auto pdfDrawn = [topOverlay] {
+        waitUntil([topOverlay] {
+            auto *modal = qobject_cast<PdfPreviewModal *>(topOverlay());
+            return modal && !modal->session().isLoading();
+        });
+        if (auto *modal = qobject_cast<PdfPreviewModal *>(topOverlay())) {
+            modal->grab(); // asks for the pages in view
+            waitUntil([modal] { return modal->session().rendersInFlight() == 0; });
+        }
+    };
+    scenes.append({ QStringLiteral("preview-pdf"),
+        { [&window] {
+             const QString path = QDir::homePath() + QStringLiteral("/Downloads/年度报告.pdf");
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             QPdfWriter writer(path);
+             writer.setResolution(72);
+             writer.setPageSize(QPageSize(QPageSize::A4));
+             writer.setPageMargins(QMarginsF(48, 48, 48, 48), QPageLayout::Point);
+             QPainter painter(&writer);
+             for (int page = 0; page < 12; ++page) {
+                 if (page > 0)
+                     writer.newPage();
+                 QFont title = painter.font();
+                 title.setPixelSize(22);
+                 title.setBold(true);
+                 painter.setFont(title);
+                 painter.drawText(QPointF(0, 30), QStringLiteral("第 %1 章 年度经营回顾").arg(page + 1));
+                 QFont body = title;
+                 body.setPixelSize(11);
+                 body.setBold(false);
+                 painter.setFont(body);
+                 for (int line = 0; line < 40; ++line) {
+                     painter.drawText(QPointF(0, 70 + line * 17),
+                         QStringLiteral("%1.%2 本季度营业收入同比增长 %3%，主要来自华东与华南地区的新增客户。")
+                             .arg(page + 1)
+                             .arg(line + 1)
+                             .arg(8 + (line * 7 + page) % 23));
+                 }
+                 painter.fillRect(QRectF(0, 780, 200 + page * 20, 14), QColor(0x0A, 0x84, 0xFF));
+             }
+             painter.end();
+             stateOf(window).openPreview(PreviewKind::pdf, path);
+         },
+            pdfDrawn },
+        showWindow, closeMedia });
+    scenes.append({ QStringLiteral("preview-pdf-error"),
+        { [&window, sample] {
+             stateOf(window).openPreview(
+                 PreviewKind::pdf, sample(QStringLiteral("损坏的合同.pdf"), "%PDF-1.7 truncated"));
+         },
+            pdfDrawn },
+        showWindow, closeMedia });
+    scenes.append({ QStringLiteral("preview-audio"),
+        { [&window] {
+             // Half a minute of a quiet tone, playing muted.
+             const QString path = QDir::homePath() + QStringLiteral("/Downloads/晨间旋律.wav");
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             QFile file(path);
+             if (file.open(QIODevice::WriteOnly)) {
+                 const quint32 rate = 8000;
+                 const quint32 samples = rate * 30;
+                 QDataStream out(&file);
+                 out.setByteOrder(QDataStream::LittleEndian);
+                 out.writeRawData("RIFF", 4);
+                 out << quint32(36 + samples * 2);
+                 out.writeRawData("WAVEfmt ", 8);
+                 out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2)
+                     << quint16(2) << quint16(16);
+                 out.writeRawData("data", 4);
+                 out << quint32(samples * 2);
+                 for (quint32 i = 0; i < samples; ++i)
+                     out << qint16(i % 40 < 20 ? 300 : -300);
+             }
+             file.close();
+             stateOf(window).openPreview(PreviewKind::audio, path);
+         },
+            [topOverlay] {
+                if (auto *modal = qobject_cast<AudioPreviewModal *>(topOverlay())) {
+                    modal->controller().setMuted(true);
+                    waitUntil([modal] {
+                        return modal->controller().duration() > 0
+                            || !modal->controller().errorMessage().isEmpty();
+                    });
+                    modal->controller().seek(12);
+                    for (int i = 0; i < 40; ++i)
+                        modal->turnRecord();
+                    modal->pulseBars();
+                }
+            } },
+        showWindow, closeMedia });
+    scenes.append({ QStringLiteral("preview-image"),
+        { [&window] {
+             const QString path = QDir::homePath() + QStringLiteral("/Downloads/晚霞.png");
+             QDir().mkpath(QFileInfo(path).absolutePath());
+             QImage image(720, 480, QImage::Format_RGB32);
+             QPainter painter(&image);
+             QLinearGradient sky(0, 0, 0, 480);
+             sky.setColorAt(0, QColor(0x1E, 0x3C, 0x72));
+             sky.setColorAt(0.6, QColor(0xF2, 0x8C, 0x38));
+             sky.setColorAt(1, QColor(0x5A, 0x2A, 0x1E));
+             painter.fillRect(image.rect(), sky);
+             painter.setBrush(QColor(0xFF, 0xD2, 0x6A));
+             painter.setPen(Qt::NoPen);
+             painter.drawEllipse(QPointF(360, 330), 70, 70);
+             painter.fillRect(QRect(0, 380, 720, 100), QColor(0x24, 0x1A, 0x2E));
+             painter.end();
+             image.save(path);
+             stateOf(window).openPreview(PreviewKind::image, path);
+         },
+            [topOverlay] {
+                waitUntil([topOverlay] {
+                    auto *modal = qobject_cast<ImagePreviewModal *>(topOverlay());
+                    return modal && !modal->session().isLoading();
+                });
+            } },
+        showWindow, closeMedia });
 
     // The binary preview over the downloads section, opened from the downloads view model on a
     // copy of /bin/ls in the screenshot home's Downloads folder: as opened, as bits, as strings,

@@ -40,7 +40,8 @@ TEST(StartupLibraries, TheFirstFrameMapsNoLibraryThatOnlySomeFeaturesUse)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     for (const char *library : { "libzip.so", "libxml2.so", "libcrypto.so", "libheif.so",
-             "libQt6Pdf.so", "libqpdf.so", "libkelo-pdf.so" })
+             "libQt6Pdf.so", "libqpdf.so", "libkelo-pdf.so", "libQt6Multimedia.so",
+             "libkelo-media.so" })
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped at start";
 
     window.write("close\n");

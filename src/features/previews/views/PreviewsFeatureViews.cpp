@@ -2,10 +2,14 @@
 
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/AudioPreviewModal.h"
 #include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/EpubReaderModal.h"
+#include "features/previews/views/ImagePreviewModal.h"
+#include "features/previews/views/PdfPreviewModal.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
+#include "features/previews/views/VideoPreviewModal.h"
 
 #include "state/KeloState.h"
 
@@ -61,6 +65,39 @@ Feature feature()
                 return new EpubReaderModal(state, parent);
             },
             EpubReaderModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isPdfPreviewModalOpen(), previews.previewingPdfItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new PdfPreviewModal(state, parent);
+            },
+            PdfPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(
+                 previews.isGalleryImagePreviewOpen(), previews.galleryPreviewImageItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new ImagePreviewModal(state, parent);
+            },
+            ImagePreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isAudioPreviewModalOpen(), previews.previewingAudioItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new AudioPreviewModal(state, parent);
+            },
+            AudioPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isVideoPreviewModalOpen(), previews.previewingVideoItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new VideoPreviewModal(state, parent);
+            },
+            VideoPreviewModal::zOrder },
     };
     return feature;
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What plays one media file for a preview: the real one is a media player of the system's
+// multimedia library (loaded on first use); tests hand in their own. Calls and callbacks are on
+// the main thread.
+class AudioPlayback
+{
+public:
+    virtual ~AudioPlayback() = default;
+
+    // Opens the file; failing to (now or later) is reported through onError.
+    virtual void load(const QString &path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void setPosition(double seconds) = 0;
+    virtual double position() const = 0;
+    virtual bool isPlaying() const = 0;
+    virtual void setVolume(double level) = 0;
+    virtual void setMuted(bool muted) = 0;
+    // Repeats the file endlessly while on.
+    virtual void setLooping(bool looping) = 0;
+
+    // The length once known, in seconds.
+    std::function<void(double seconds)> onDurationChanged;
+    // The end of the file was reached (not while looping).
+    std::function<void()> onEnded;
+    // The file cannot be played, with the library's reason.
+    std::function<void(const QString &reason)> onError;
+};
+
+// A player that also shows the picture: in its view, the whole frame with its aspect kept, on
+// black.
+class VideoPlayback : public AudioPlayback
+{
+public:
+    // The player's view, owned by the player until the caller puts it in a layout (then the
+    // layout's widget owns it, and the player must go first).
+    virtual QWidget *view() = 0;
+    // The view over the whole screen, or back in its place (Escape also brings it back).
+    virtual void setFullScreen(bool fullScreen) = 0;
+};

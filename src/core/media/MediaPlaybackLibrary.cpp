@@ -1,0 +1,126 @@
+// Part of the media module (core/media/MediaModule.h): the only code that calls QtMultimedia.
+
+#include "core/media/MediaModule.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <cmath>
+
+namespace {
+
+template<typename Base> class MediaPlayerPlayback : public Base
+{
+public:
+    MediaPlayerPlayback()
+    {
+        m_player.setAudioOutput(&m_output);
+        QObject::connect(&m_player, &QMediaPlayer::durationChanged, &m_player, [this](qint64 ms) {
+            if (this->onDurationChanged && ms > 0)
+                this->onDurationChanged(double(ms) / 1000.0);
+        });
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia && !m_looping && this->onEnded)
+                    this->onEnded();
+                if (status == QMediaPlayer::InvalidMedia && this->onError)
+                    this->onError(m_player.errorString().isEmpty() ? QStringLiteral("无法识别的媒体格式")
+                                                             : m_player.errorString());
+            });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player,
+            [this](QMediaPlayer::Error error, const QString &text) {
+                if (error != QMediaPlayer::NoError && this->onError)
+                    this->onError(text);
+            });
+    }
+
+    ~MediaPlayerPlayback() override
+    {
+        // No callback runs while the player goes.
+        this->onDurationChanged = nullptr;
+        this->onEnded = nullptr;
+        this->onError = nullptr;
+        QObject::disconnect(&m_player, nullptr, nullptr, nullptr);
+        m_player.stop();
+    }
+
+    void load(const QString &path) override { m_player.setSource(QUrl::fromLocalFile(path)); }
+    void play() override { m_player.play(); }
+    void pause() override { m_player.pause(); }
+    void stop() override { m_player.stop(); }
+    void setPosition(double seconds) override
+    {
+        m_player.setPosition(qint64(std::llround(seconds * 1000)));
+    }
+    double position() const override { return double(m_player.position()) / 1000.0; }
+    bool isPlaying() const override
+    {
+        return m_player.playbackState() == QMediaPlayer::PlayingState;
+    }
+    void setVolume(double level) override { m_output.setVolume(float(level)); }
+    void setMuted(bool muted) override { m_output.setMuted(muted); }
+    void setLooping(bool looping) override
+    {
+        m_looping = looping;
+        m_player.setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+    }
+
+protected:
+    QMediaPlayer m_player;
+    QAudioOutput m_output;
+    bool m_looping = false;
+};
+
+class VideoPlayerPlayback final : public MediaPlayerPlayback<VideoPlayback>
+{
+public:
+    VideoPlayerPlayback()
+        : m_view(new QVideoWidget)
+    {
+        m_view->setAspectRatioMode(Qt::KeepAspectRatio);
+        m_view->setAutoFillBackground(true);
+        QPalette palette = m_view->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        m_view->setPalette(palette);
+        m_player.setVideoOutput(m_view.data());
+    }
+
+    ~VideoPlayerPlayback() override
+    {
+        m_player.setVideoOutput(nullptr);
+        if (m_view && !m_view->parent())
+            delete m_view.data();
+    }
+
+    QWidget *view() override { return m_view.data(); }
+    void setFullScreen(bool fullScreen) override
+    {
+        if (m_view)
+            m_view->setFullScreen(fullScreen);
+    }
+
+private:
+    QPointer<QVideoWidget> m_view;
+};
+
+AudioPlayback *createPlayback()
+{
+    return new MediaPlayerPlayback<AudioPlayback>;
+}
+
+VideoPlayback *createVideoPlayback()
+{
+    return new VideoPlayerPlayback;
+}
+
+const MediaModule::PlaybackFunctions functions { &createPlayback, &createVideoPlayback };
+
+} // namespace
+
+extern "C" const void *kelo_media_playback()
+{
+    return &functions;
+}

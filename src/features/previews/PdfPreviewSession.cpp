@@ -1,0 +1,165 @@
+#include "features/previews/PdfPreviewSession.h"
+
+#include "core/pdf/PdfPages.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+struct Opened
+{
+    QList<QSizeF> pageSizes;
+    QString error;
+};
+
+Opened openDocument(const QString &path)
+{
+    Opened opened;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        opened.error = QStringLiteral("文件不存在");
+        return opened;
+    }
+    if (!info.isReadable()) {
+        opened.error = QStringLiteral("没有读取权限");
+        return opened;
+    }
+    const PdfPages::Document document(path);
+    if (!document.isOpen() || document.pageCount() <= 0) {
+        opened.error = QStringLiteral("文件已损坏、不是 PDF 或受密码保护");
+        return opened;
+    }
+    for (int page = 0; page < document.pageCount(); ++page)
+        opened.pageSizes.append(document.displayedSize(page));
+    return opened;
+}
+
+} // namespace
+
+PdfPreviewSession::PdfPreviewSession(QObject *parent)
+    : QObject(parent)
+{ }
+
+void PdfPreviewSession::open(const QString &path)
+{
+    const quint64 generation = ++m_generation;
+    m_path = path;
+    m_isLoading = true;
+    m_errorMessage.clear();
+    m_pageSizes.clear();
+    m_pages.clear();
+    m_pending.clear();
+    m_currentPage = 0;
+    m_isFitToWidth = true;
+    emit changed();
+    m_opens.run(
+        this, [path] { return openDocument(path); },
+        [this, generation](const Opened &opened) {
+            if (generation != m_generation)
+                return;
+            m_isLoading = false;
+            m_pageSizes = opened.pageSizes;
+            if (!opened.error.isEmpty())
+                m_errorMessage = QStringLiteral("无法打开此 PDF 文档: ") + opened.error;
+            emit changed();
+        });
+}
+
+QSizeF PdfPreviewSession::pageSize(int page) const
+{
+    return page >= 0 && page < m_pageSizes.size() ? m_pageSizes.at(page) : QSizeF();
+}
+
+QString PdfPreviewSession::pageIndicator() const
+{
+    if (m_pageSizes.isEmpty())
+        return {};
+    return QStringLiteral("%1 / %2").arg(m_currentPage + 1).arg(m_pageSizes.size());
+}
+
+void PdfPreviewSession::setCurrentPage(int page)
+{
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    emit changed();
+}
+
+void PdfPreviewSession::previousPage()
+{
+    setCurrentPage(m_currentPage - 1);
+}
+
+void PdfPreviewSession::nextPage()
+{
+    setCurrentPage(m_currentPage + 1);
+}
+
+void PdfPreviewSession::setZoom(double zoom, bool fitted)
+{
+    zoom = std::clamp(zoom, minZoom, maxZoom);
+    if (zoom == m_zoom && fitted == m_isFitToWidth)
+        return;
+    if (zoom != m_zoom) {
+        // Drawings at the old zoom are of no use any more.
+        ++m_generation;
+        m_pages.clear();
+        m_pending.clear();
+    }
+    m_zoom = zoom;
+    m_isFitToWidth = fitted;
+    emit changed();
+}
+
+void PdfPreviewSession::setFittedZoom(double zoom)
+{
+    if (m_isFitToWidth)
+        setZoom(zoom, true);
+}
+
+void PdfPreviewSession::zoomIn()
+{
+    setZoom(m_zoom * zoomFactor, false);
+}
+
+void PdfPreviewSession::zoomOut()
+{
+    setZoom(m_zoom / zoomFactor, false);
+}
+
+void PdfPreviewSession::fitToWidth()
+{
+    if (m_isFitToWidth)
+        return;
+    m_isFitToWidth = true;
+    emit changed();
+}
+
+QImage PdfPreviewSession::pageImage(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return {};
+    const auto found = m_pages.constFind(page);
+    if (found != m_pages.constEnd())
+        return *found;
+    if (m_pending.contains(page))
+        return {};
+    m_pending.insert(page);
+    const quint64 generation = m_generation;
+    m_renders.run(
+        this,
+        [path = m_path, page, zoom = m_zoom] {
+            return PdfPages::Document(path).render(page, zoom);
+        },
+        [this, generation, page](const QImage &image) {
+            if (generation != m_generation)
+                return;
+            m_pending.remove(page);
+            m_pages.insert(page, image);
+            emit pageRendered(page);
+        });
+    return {};
+}
