@@ -13,7 +13,7 @@
 #include "features/mindmap/MindMapFeature.h"
 #include "features/quickview/QuickViewFeature.h"
 #include "features/requirements/RequirementsFeature.h"
-#include "features/settings/Laboratory.h"
+#include "state/Laboratory.h"
 #include "features/timetracker/TimeTrackerFeature.h"
 #include "features/todos/TodosFeature.h"
 #include "features/uidesign/UIDesignFeature.h"

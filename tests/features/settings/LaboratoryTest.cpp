@@ -1,4 +1,4 @@
-#include "features/settings/Laboratory.h"
+#include "state/Laboratory.h"
 
 #include "features/calendar/CalendarFeature.h"
 #include "features/database/DatabaseFeature.h"

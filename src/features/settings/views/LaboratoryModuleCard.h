@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/Laboratory.h"
+#include "state/Laboratory.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/settings/Laboratory.h"
+#include "state/Laboratory.h"
 
 #include "platform/Log.h"
 
