@@ -7,11 +7,13 @@
 
 #include "state/KeloState.h"
 
+#include "core/documents/OfficeDocumentConverter.h"
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,13 @@ namespace {
 
 constexpr int kMargin = 16;
 constexpr int kSpacing = 12;
+
+// One converter for the program: LibreOffice's profile is shared, so one conversion runs at a time.
+OfficeDocumentConverter &converter()
+{
+    static OfficeDocumentConverter *const shared = new OfficeDocumentConverter(qApp);
+    return *shared;
+}
 
 QColor pagesGround()
 {
@@ -112,8 +121,13 @@ private:
 };
 
 PdfPreviewModal::PdfPreviewModal(KeloState &state, QWidget *parent)
+    : PdfPreviewModal(state, PreviewKind::pdf, parent)
+{ }
+
+PdfPreviewModal::PdfPreviewModal(KeloState &state, PreviewKind kind, QWidget *parent)
     : QWidget(parent)
     , m_previews(state.viewModel<PreviewsViewModel>())
+    , m_kind(kind)
     , m_session(new PdfPreviewSession(this))
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -127,12 +141,40 @@ PdfPreviewModal::PdfPreviewModal(KeloState &state, QWidget *parent)
     m_frame->setHeader(makeHeader());
     m_frame->setBody(makeBody());
     m_frame->setFooter(new QWidget);
-    connect(m_frame, &PreviewCardFrame::backdropClicked, this,
-        [this] { m_previews.closePreview(PreviewKind::pdf); });
+    connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { closePreview(); });
     connect(m_session, &PdfPreviewSession::changed, this, [this] { refresh(); });
-    if (const std::optional<PreviewFile> item = m_previews.previewingPdfItem())
-        m_session->open(item->path);
+    if (const std::optional<PreviewFile> file = item()) {
+        if (m_kind == PreviewKind::pdf) {
+            m_session->open(file->path);
+        } else {
+            m_isConverting = true;
+            converter().convert(file->path, this, [this](const OfficeDocumentConverter::Result &result) {
+                m_isConverting = false;
+                if (result.error.isEmpty())
+                    m_session->open(result.pdfPath);
+                else
+                    m_conversionError = result.error;
+                refresh();
+            });
+        }
+    }
     refresh();
+}
+
+PdfPreviewModal::~PdfPreviewModal()
+{
+    // A conversion still running for this preview is stopped with it.
+    converter().cancel(this);
+}
+
+std::optional<PreviewFile> PdfPreviewModal::item() const
+{
+    return m_previews.previewItem(m_kind);
+}
+
+void PdfPreviewModal::closePreview()
+{
+    m_previews.closePreview(m_kind);
 }
 
 int PdfPreviewModal::shownBody() const
@@ -143,7 +185,7 @@ int PdfPreviewModal::shownBody() const
 void PdfPreviewModal::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_previews.closePreview(PreviewKind::pdf);
+        closePreview();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -162,7 +204,7 @@ QWidget *PdfPreviewModal::makeHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(20, 12, 16, 12);
     row->setSpacing(8);
-    const std::optional<PreviewFile> item = m_previews.previewingPdfItem();
+    const std::optional<PreviewFile> item = this->item();
     if (item) {
         row->addWidget(PreviewPieces::fileIcon(item->path, 22, header));
         QLabel *name = PreviewPieces::label(
@@ -216,14 +258,14 @@ QWidget *PdfPreviewModal::makeHeader()
         row->addWidget(reveal);
         PaintedButton *open = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
             QStringLiteral("外部打开"), 11, 4, secondary, header);
-        open->setToolTip(QStringLiteral("使用默认的 PDF 阅读器打开"));
+        open->setToolTip(m_kind == PreviewKind::pdf ? QStringLiteral("使用默认的 PDF 阅读器打开")
+                                                    : QStringLiteral("使用系统默认程序 (如 LibreOffice) 打开"));
         connect(open, &PaintedButton::clicked, this,
             [this, file = *item] { m_previews.openInDefaultApp(file); });
         row->addWidget(open);
     }
     auto *close = new CloseButton(header);
-    connect(close, &CloseButton::clicked, this,
-        [this] { m_previews.closePreview(PreviewKind::pdf); });
+    connect(close, &CloseButton::clicked, this, [this] { closePreview(); });
     row->addWidget(close);
     return header;
 }
@@ -237,6 +279,10 @@ QWidget *PdfPreviewModal::makeBody()
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addStretch(1);
     loadingLayout->addWidget(new ActivitySpinner(1.5, loading), 0, Qt::AlignCenter);
+    m_loadingLabel = PreviewPieces::label(
+        QString(), Painting::font(12), [] { return Theme::textSecondary(); }, loading);
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    loadingLayout->addWidget(m_loadingLabel);
     loadingLayout->addStretch(1);
     m_stack->addWidget(loading);
 
@@ -254,8 +300,8 @@ QWidget *PdfPreviewModal::makeBody()
     PaintedButton *openOutside = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
         QStringLiteral("外部打开"), 12, 4, [] { return Theme::textSecondary(); }, error);
     connect(openOutside, &PaintedButton::clicked, this, [this] {
-        if (const std::optional<PreviewFile> item = m_previews.previewingPdfItem())
-            m_previews.openInDefaultApp(*item);
+        if (const std::optional<PreviewFile> file = item())
+            m_previews.openInDefaultApp(*file);
     });
     errorLayout->addWidget(openOutside, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
@@ -280,13 +326,16 @@ QWidget *PdfPreviewModal::makeBody()
 
 void PdfPreviewModal::refresh()
 {
-    if (m_session->isLoading())
-        m_stack->setCurrentIndex(0);
-    else if (!m_session->errorMessage().isEmpty())
+    const QString error
+        = m_conversionError.isEmpty() ? m_session->errorMessage() : m_conversionError;
+    if (!error.isEmpty())
         m_stack->setCurrentIndex(1);
+    else if (m_isConverting || m_session->isLoading())
+        m_stack->setCurrentIndex(0);
     else
         m_stack->setCurrentIndex(2);
-    m_errorLabel->setText(m_session->errorMessage());
+    m_errorLabel->setText(error);
+    m_loadingLabel->setText(m_isConverting ? QStringLiteral("正在生成文档预览...") : QString());
     m_pageLabel->setText(m_session->pageIndicator());
     m_previous->setEnabled(m_session->canGoPrevious());
     m_next->setEnabled(m_session->canGoNext());

@@ -75,6 +75,22 @@ Feature feature()
             PdfPreviewModal::zOrder },
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isDocPreviewModalOpen(), previews.previewingDocItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new PdfPreviewModal(state, PreviewKind::document, parent);
+            },
+            PdfPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
+             return presentation(previews.isPptPreviewModalOpen(), previews.previewingPptItem());
+         },
+            [](KeloState &state, QWidget *parent) -> QWidget * {
+                return new PdfPreviewModal(state, PreviewKind::presentation, parent);
+            },
+            PdfPreviewModal::zOrder },
+        { [](const KeloState &state) {
+             const auto &previews = state.viewModel<PreviewsViewModel>();
              return presentation(
                  previews.isGalleryImagePreviewOpen(), previews.galleryPreviewImageItem());
          },

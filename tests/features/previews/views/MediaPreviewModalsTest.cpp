@@ -54,10 +54,10 @@ protected:
         return path;
     }
 
-    template<typename Modal> Modal *show()
+    template<typename Modal, typename... More> Modal *show(More... more)
     {
         host.resize(1200, 800);
-        auto *modal = new Modal(state, &host);
+        auto *modal = new Modal(state, more..., &host);
         modal->setGeometry(host.rect());
         host.show();
         modal->show();
@@ -143,4 +143,45 @@ TEST_F(MediaPreviewModalsTest, ImageShowsItsSizeZoomsOnDoubleClickAndClosesOnEsc
 
     QTest::keyClick(modal, Qt::Key_Escape);
     EXPECT_FALSE(previews.isGalleryImagePreviewOpen());
+}
+
+TEST_F(MediaPreviewModalsTest, ADocumentShowsThePagesLibreOfficeMadeOrWhyNot)
+{
+    const QByteArray oldPath = qgetenv("PATH");
+    QTemporaryDir bin;
+    qputenv("PATH", bin.path().toLocal8Bit());
+
+    // No LibreOffice: the message naming the packages, with 外部打开.
+    state.openPreview(PreviewKind::document, file(QStringLiteral("合同.docx"), "docx"));
+    auto *missing = show<PdfPreviewModal>(PreviewKind::document);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !missing->isConverting(); }));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(missing->shownBody(), 1);
+    EXPECT_TRUE(missing->errorLabel()->text().startsWith(QStringLiteral("未安装 LibreOffice")));
+    delete missing;
+
+    // A stand-in converter that writes a three-page PDF.
+    const QString made = pdf(QStringLiteral("made.pdf"), 3);
+    QFile script(bin.filePath(QStringLiteral("soffice")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nPATH=/usr/bin:/bin\nout=''; last=''\n"
+                 "while [ $# -gt 0 ]; do\n  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
+                 "  last=\"$1\"; shift\ndone\nbase=$(basename \"$last\"); base=\"${base%.*}\"\n"
+                 "cp '" + QFile::encodeName(made) + "' \"$out/$base.pdf\"\n");
+    script.close();
+    script.setPermissions(QFile::ExeOwner | QFile::ReadOwner);
+    state.openPreview(PreviewKind::presentation, file(QStringLiteral("发布会.pptx"), "pptx"));
+    auto *modal = show<PdfPreviewModal>(PreviewKind::presentation);
+    if (modal->isConverting()) {
+        EXPECT_EQ(modal->loadingLabel()->text(), QStringLiteral("正在生成文档预览..."));
+        EXPECT_EQ(modal->shownBody(), 0);
+    }
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return !modal->isConverting() && !modal->session().isLoading(); }));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_EQ(modal->shownBody(), 2);
+    EXPECT_EQ(modal->pageLabel()->text(), QStringLiteral("1 / 3"));
+    QTest::keyClick(modal, Qt::Key_Escape);
+    EXPECT_FALSE(previews.isPptPreviewModalOpen());
+    qputenv("PATH", oldPath);
 }
