@@ -20,7 +20,7 @@ public:
     QString string(const QString &key) const;
     // key[zh_CN], then key[zh], then key.
     QString chineseString(const QString &key) const;
-    // "true" only (the spec's Boolean); absent or anything else is false.
+    // "true" only (a desktop-entry Boolean); absent or anything else is false.
     bool boolean(const QString &key) const;
     // A list value split at unescaped ";", empty items dropped.
     QStringList list(const QString &key) const;

@@ -452,12 +452,12 @@ QWidget *ImageStitchSettingsPanel::buildSpacingSection()
     auto *section = new QWidget;
     auto *layout = column(section, 14);
     layout->addWidget(sectionTitle(QStringLiteral("间距与边角控制"), section));
-    for (const StitchStudioState::SliderRow &spec : StitchStudioState::sliderRows()) {
+    for (const StitchStudioState::SliderRow &setting : StitchStudioState::sliderRows()) {
         auto *holder = new QWidget(section);
         auto *holderLayout = column(holder, 4);
         QHBoxLayout *top = row(0);
         top->addWidget(textLabel(
-            QString::fromUtf8(spec.label), Painting::font(11),
+            QString::fromUtf8(setting.label), Painting::font(11),
             [] { return Theme::textSecondary(); }, holder));
         top->addStretch(1);
         QLabel *value = textLabel(
@@ -466,11 +466,11 @@ QWidget *ImageStitchSettingsPanel::buildSpacingSection()
         top->addWidget(value);
         holderLayout->addLayout(top);
         auto *slider = new QSlider(Qt::Horizontal, holder);
-        slider->setRange(0, int(std::lround(spec.maximum / spec.step)));
+        slider->setRange(0, int(std::lround(setting.maximum / setting.step)));
         slider->setPageStep(1);
         slider->setFocusPolicy(Qt::StrongFocus);
-        const Slider which = spec.slider;
-        const qreal step = spec.step;
+        const Slider which = setting.slider;
+        const qreal step = setting.step;
         connect(slider, &QSlider::valueChanged, this, [this, slider, which, step](int position) {
             m_state.slideTo(which, position * step);
             // A keyboard step, a click on the track or the wheel: one rebuild per step.
