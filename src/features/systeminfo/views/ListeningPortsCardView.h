@@ -1,8 +1,9 @@
 #pragma once
 
 #include "features/systeminfo/SystemMetrics.h"
-#include "features/systeminfo/views/KeyedListModel.h"
 #include "features/systeminfo/views/SystemInfoCardParts.h"
+
+#include "core/ui/KeyedListModel.h"
 
 class PaintedButton;
 class QLineEdit;
