@@ -262,9 +262,11 @@ private:
         const PublishedChanges::Batch batch(m_changes);
         m_documents = std::move(documents);
         m_changes.publish(m_aspects.documents);
+        // constFirst(): the list may still be shared with the read's result, and a non-const
+        // first() would copy every document of it.
         if (!m_selected) {
             if (!m_documents.isEmpty())
-                open(m_documents.first());
+                open(m_documents.constFirst());
             return;
         }
         if (m_documents.isEmpty()) {
@@ -280,7 +282,7 @@ private:
             if (document.id == m_selected->id)
                 return;
         }
-        open(m_documents.first());
+        open(m_documents.constFirst());
     }
 
     Store m_store;
