@@ -5,15 +5,12 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
-#include "core/ui/TransparentScrollArea.h"
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -68,7 +65,6 @@ PaintedButton *inert(PaintedButton *button)
 DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement)
     : QWidget(parent)
     , m_placement(placement)
-    , m_renamePlaceholder(texts.renamePlaceholder)
 {
     const bool inTab = placement == Placement::panelTab;
     if (!inTab)
@@ -118,11 +114,23 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
 
     m_column->addWidget(new DividerLine(this));
 
-    // The list.
-    m_list = new QWidget(this);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(8, 8, 8, 8);
-    m_listLayout->setSpacing(4);
+    // The list, or in its place the empty state.
+    m_list = new DocumentListView(texts.renamePlaceholder, this);
+    m_list->setObjectName(QStringLiteral("documentList"));
+    connect(m_list, &DocumentListView::rowClicked, this, [this](const QString &id) {
+        // A click on the row being renamed (beside its field) opens nothing.
+        if (m_renamingId != id)
+            openDocument(id);
+    });
+    connect(m_list, &DocumentListView::contextMenuRequested, this,
+        [this](const QString &id, const QPoint &position) { buildMenu(id, this)->popup(position); });
+    connect(m_list, &DocumentListView::renameEdited, this,
+        [this](const QString &text) { m_renamingText = text; });
+    connect(m_list, &DocumentListView::renameCommitted, this, [this](const QString &text) {
+        m_renamingText = text;
+        commitRename();
+    });
+    m_column->addWidget(m_list, 1);
     const QString emptySymbol = texts.emptySymbol;
     m_empty = new EmptyStateView(
         [this, emptySymbol] {
@@ -136,22 +144,15 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
             look.titleColor = Theme::textTertiary();
             return look;
         },
-        m_list);
-    m_empty->setInsets(40 - 8);
-    m_listLayout->addWidget(m_empty);
-    m_listLayout->addStretch(1);
-    m_column->addWidget(transparentScrollArea(m_list, this), 1);
+        this);
+    m_empty->setInsets(40);
+    m_empty->hide();
+    m_column->addWidget(m_empty);
+    m_emptySpace = new QWidget(this);
+    m_emptySpace->hide();
+    m_column->addWidget(m_emptySpace, 1);
 
     Painting::repaintOnThemeChange(this);
-}
-
-DocumentListRow *DocumentListSidebar::row(const QString &id) const
-{
-    for (DocumentListRow *row : m_rows) {
-        if (row->id() == id)
-            return row;
-    }
-    return nullptr;
 }
 
 bool DocumentListSidebar::isEmptyStateShown() const
@@ -168,85 +169,34 @@ void DocumentListSidebar::refresh()
 {
     m_search->setText(searchText());
     const QList<Entry> shown = shownEntries();
-
-    QHash<QString, DocumentListRow *> previous;
-    for (DocumentListRow *row : std::as_const(m_rows))
-        previous.insert(row->id(), row);
-    QList<DocumentListRow *> rows;
-    for (const Entry &entry : shown) {
-        DocumentListRow *row = previous.take(entry.id);
-        if (!row) {
-            row = new DocumentListRow(entry.id, m_renamePlaceholder, m_list);
-            row->setObjectName(QStringLiteral("row:") + entry.id);
-            row->renameField()->setObjectName(QStringLiteral("renameField"));
-            const QString id = entry.id;
-            connect(row, &DocumentListRow::clicked, this, [this, id, row] {
-                if (!row->isRenaming())
-                    openDocument(id);
-            });
-            connect(row, &DocumentListRow::contextMenuRequested, this,
-                [this, id, row](const QPoint &position) { buildMenu(id, row)->popup(position); });
-            connect(row->renameField(), &QLineEdit::textEdited, this,
-                [this](const QString &text) { m_renamingText = text; });
-            connect(row, &DocumentListRow::renameCommitted, this, [this](const QString &text) {
-                m_renamingText = text;
-                commitRename();
-            });
-        }
-        if (!(row->look() == entry.look))
-            row->setLook(entry.look);
-        if (m_renamingId == entry.id) {
-            // A row listed again (after a search hid it) shows what was typed in it.
-            if (!row->isRenaming())
-                row->startRename(m_renamingText);
-        } else if (row->isRenaming()) {
-            row->endRename();
-        }
-        rows.append(row);
-    }
-    for (DocumentListRow *gone : std::as_const(previous)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    // Lay the rows out in order, before the empty state and the stretch; the same rows in the
-    // same order (a refresh that changed only their looks) keep their layout.
-    if (rows != m_rows) {
-        for (DocumentListRow *row : std::as_const(rows))
-            m_listLayout->removeWidget(row);
-        for (int i = 0; i < rows.size(); ++i) {
-            m_listLayout->insertWidget(i, rows[i]);
-            rows[i]->show();
-        }
-        m_rows = rows;
+    m_list->setEntries(shown);
+    // The rename field follows its row: a row listed again (after a search hid it) shows what
+    // was typed in it.
+    if (!m_renamingId) {
+        m_list->closeRenameField();
+    } else if (m_list->renamingId() != *m_renamingId) {
+        m_list->closeRenameField();
+        m_list->openRenameField(*m_renamingId, m_renamingText);
     }
     m_shownCount = documentCount();
     m_emptyText = emptyStateText();
-    m_empty->setVisible(rows.isEmpty() && !m_emptyText.isEmpty());
+    const bool empty = shown.isEmpty() && !m_emptyText.isEmpty();
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty);
+    m_emptySpace->setVisible(empty);
     m_empty->refresh();
     if (m_count)
         m_count->refresh();
     update();
 }
 
-QLineEdit *DocumentListSidebar::renameField() const
-{
-    DocumentListRow *shown = m_renamingId ? row(*m_renamingId) : nullptr;
-    return shown && shown->isRenaming() ? shown->renameField() : nullptr;
-}
-
 void DocumentListSidebar::startRename(const QString &id)
 {
     // A rename open on another row is dropped with what was typed in it.
-    if (m_renamingId) {
-        if (DocumentListRow *open = row(*m_renamingId))
-            open->endRename();
-    }
-    m_renamingText.clear();
-    for (const Entry &entry : shownEntries()) {
-        if (entry.id == id)
-            m_renamingText = entry.name;
-    }
+    const Entry *shown = row(id);
+    m_renamingText = shown ? shown->name : QString();
     m_renamingId = id;
+    m_list->closeRenameField();
     refresh();
 }
 

@@ -16,11 +16,11 @@ class QMenu;
 class QVBoxLayout;
 
 // The list of documents at the left of a diagram page (mind maps, whiteboard boards), 230 wide:
-// a header with the title, the number of documents and "新建", the search box, then one row per
-// shown document (or the empty state) in a scrolling list. A click on a row opens its document;
-// its context menu is the page's own. Rows are kept by id, so an open rename field survives a
-// refresh; the inline rename (the row and the text typed so far, kept while a search hides the
-// row) is the list's only state.
+// a header with the title, the number of documents and "新建", the search box, then one painted
+// row per shown document (or the empty state) in a DocumentListView, which lays out and paints
+// only the rows in view. A click on a row opens its document; its context menu is the page's
+// own. Rows are kept by id, so an open rename field survives a refresh; the inline rename (the
+// row and the text typed so far, kept while a search hides the row) is the list's only state.
 //
 // The list may also fill a tab of a side panel (the flowchart's documents): the panel draws the
 // frame and its tabs name the list, so the header holds a small caption and "新建" alone.
@@ -50,18 +50,15 @@ public:
         panelTab, // filling a side panel's tab: a caption over the list, no frame of its own
     };
 
-    // A document as the list shows it.
-    struct Entry
-    {
-        QString id;
-        DocumentListRow::Look look;
-        QString name; // what the inline rename starts from
-    };
+    using Entry = DocumentListView::Entry;
 
     DocumentSearchField *searchField() const { return m_search; }
     PaintedButton *newButton() const { return m_new; }
-    QList<DocumentListRow *> rows() const { return m_rows; }
-    DocumentListRow *row(const QString &id) const;
+    DocumentListView *listView() const { return m_list; }
+    // The documents shown, in order, as the last refresh() read them.
+    const QList<Entry> &shownRows() const { return m_list->entries(); }
+    // The shown document with the id; null when it is not shown.
+    const Entry *row(const QString &id) const { return m_list->entry(id); }
     bool isEmptyStateShown() const;
     QString countText() const;
     const std::optional<QString> &renamingId() const { return m_renamingId; }
@@ -77,7 +74,7 @@ public:
     void startRename(const QString &id);
     void commitRename();
     // The open rename field, while its row is shown.
-    QLineEdit *renameField() const;
+    QLineEdit *renameField() const { return m_list->renameField(); }
 
     void refresh();
     // refresh() on the next turn of the event loop, once for any number of requests in this one.
@@ -103,15 +100,13 @@ protected:
 private:
     CoalescedWork m_pendingRefresh { [this] { refresh(); } };
     Placement m_placement;
-    QString m_renamePlaceholder;
     QVBoxLayout *m_column = nullptr;
     PaintedButton *m_count = nullptr;
     PaintedButton *m_new = nullptr;
     DocumentSearchField *m_search = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    DocumentListView *m_list = nullptr;
     EmptyStateView *m_empty = nullptr;
-    QList<DocumentListRow *> m_rows;
+    QWidget *m_emptySpace = nullptr; // below the empty state, in the list's place
     std::optional<QString> m_renamingId;
     QString m_renamingText;
     int m_shownCount = 0;

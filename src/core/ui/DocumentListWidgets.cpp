@@ -1,6 +1,7 @@
 #include "core/ui/DocumentListWidgets.h"
 
 #include "core/Fonts.h"
+#include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -111,114 +112,57 @@ void DocumentSearchField::paintEvent(QPaintEvent *)
         QStringLiteral("magnifyingglass"), Theme::textTertiary());
 }
 
-// MARK: DocumentListRow
+// MARK: DocumentListView
 
-DocumentListRow::DocumentListRow(const QString &id, const QString &renamePlaceholder, QWidget *parent)
-    : QWidget(parent)
-    , m_id(id)
+namespace {
+
+constexpr int kListPadding = 8;
+constexpr qreal kRowGap = 4;
+
+// Where the title (or the rename field) lies in a row.
+QRectF titleRect(const QRectF &row, const DocumentListView::Look &look)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
-    m_rename = new QLineEdit(this);
-    m_rename->setPlaceholderText(renamePlaceholder);
-    TextFieldLook::plain(m_rename, Fonts::font(12, QFont::Bold));
-    m_rename->setTextMargins(4, 2, 4, 2);
-    m_rename->hide();
-    connect(m_rename, &QLineEdit::returnPressed, this,
-        [this] { emit renameCommitted(m_rename->text()); });
-    Painting::repaintOnThemeChange(this);
+    const qreal left = kRowPadX + (look.tileSymbol.isEmpty() ? kDot : kTile) + kRowSpacing;
+    return QRectF(row.left() + left, row.top() + kRowPadY,
+        std::max<qreal>(0, row.width() - left - kRowPadX), titleLineHeight());
 }
 
-void DocumentListRow::setLook(const Look &look)
+void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look &look, bool renaming)
 {
-    m_look = look;
-    update();
-}
-
-void DocumentListRow::startRename(const QString &text)
-{
-    m_rename->setText(text);
-    m_rename->show();
-    m_rename->setGeometry(titleRect().toAlignedRect());
-    m_rename->setFocus(Qt::OtherFocusReason);
-    m_rename->selectAll();
-    update();
-}
-
-void DocumentListRow::endRename()
-{
-    m_rename->hide();
-    update();
-}
-
-bool DocumentListRow::isRenaming() const
-{
-    return !m_rename->isHidden();
-}
-
-QString DocumentListRow::metaText() const
-{
-    QStringList parts { m_look.count };
-    parts << m_look.moreCounts;
-    if (!m_look.time.isEmpty())
-        parts << m_look.time;
-    return parts.join(QStringLiteral(" • "));
-}
-
-QRectF DocumentListRow::titleRect() const
-{
-    const qreal left = kRowPadX + (m_look.tileSymbol.isEmpty() ? kDot : kTile) + kRowSpacing;
-    return QRectF(left, kRowPadY, std::max<qreal>(0, width() - left - kRowPadX), titleLineHeight());
-}
-
-QSize DocumentListRow::sizeHint() const
-{
-    const qreal height = kRowPadY + titleLineHeight() + kColumnSpacing + metaLineHeight() + kRowPadY;
-    return QSize(200, int(std::ceil(height)));
-}
-
-QSize DocumentListRow::minimumSizeHint() const
-{
-    return QSize(60, sizeHint().height());
-}
-
-void DocumentListRow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    if (m_look.isSelected)
-        Painting::paintRoundedRect(painter, box, 6, Theme::mutedSurface(),
+    if (look.isSelected)
+        Painting::paintRoundedRect(painter, row, 6, Theme::mutedSurface(),
             Painting::withOpacity(Theme::accent(), 0.35), 1);
 
-    const QRectF title = titleRect();
-    const qreal contentTop = kRowPadY;
+    const QRectF title = titleRect(row, look);
+    const qreal contentTop = row.top() + kRowPadY;
     const qreal contentHeight = title.height() + kColumnSpacing + metaLineHeight();
-    if (m_look.tileSymbol.isEmpty()) {
+    if (look.tileSymbol.isEmpty()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_look.dot);
-        painter.drawEllipse(QRectF(kRowPadX, contentTop + contentHeight / 2 - kDot / 2, kDot, kDot));
+        painter.setBrush(look.dot);
+        painter.drawEllipse(
+            QRectF(row.left() + kRowPadX, contentTop + contentHeight / 2 - kDot / 2, kDot, kDot));
     } else {
-        const QRectF tile(kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
+        const QRectF tile(row.left() + kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
         Painting::paintRoundedRect(painter, tile, 4,
-            m_look.isSelected ? Painting::withOpacity(Theme::accent(), 0.15)
-                              : Painting::withOpacity(QColor(Qt::black), 0.04));
+            look.isSelected ? Painting::withOpacity(Theme::accent(), 0.15)
+                            : Painting::withOpacity(QColor(Qt::black), 0.04));
         // The symbol at type size 10: about 12 points.
         Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6, 6), QSizeF(12, 12)),
-            m_look.tileSymbol, m_look.isSelected ? Theme::accent() : Theme::textSecondary(),
+            look.tileSymbol, look.isSelected ? Theme::accent() : Theme::textSecondary(),
             QFont::DemiBold);
     }
 
-    if (isRenaming()) {
+    if (renaming) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::cardBackground());
         painter.drawRoundedRect(title, 4, 4);
     } else {
-        const QFont font = titleFont(m_look.isSelected);
+        const QFont font = titleFont(look.isSelected);
         painter.setFont(font);
-        painter.setPen(m_look.isSelected ? Theme::accent() : Theme::textPrimary());
+        painter.setPen(look.isSelected ? Theme::accent() : Theme::textPrimary());
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(m_look.title, font, title.width()));
+            Painting::elided(look.title, font, title.width()));
     }
 
     qreal x = title.left();
@@ -231,39 +175,183 @@ void DocumentListRow::paintEvent(QPaintEvent *)
             Qt::AlignLeft | Qt::AlignVCenter, text);
         x += width + kMetaSpacing;
     };
-    part(m_look.count, countFont());
-    for (const QString &more : m_look.moreCounts) {
+    part(look.count, countFont());
+    for (const QString &more : look.moreCounts) {
         part(QStringLiteral("•"), bulletFont());
         part(more, countFont());
     }
-    if (!m_look.time.isEmpty()) {
+    if (look.updatedAt) {
         part(QStringLiteral("•"), bulletFont());
-        part(m_look.time, timeFont());
+        part(relativeTimeText(*look.updatedAt), timeFont());
     }
 }
 
-void DocumentListRow::resizeEvent(QResizeEvent *event)
+// Paints the rows and places the rename field, an editor the list opens and closes itself: the
+// delegate neither fills it from the model nor commits or closes it on a key or a lost focus.
+class RowDelegate final : public KeyedRowDelegate<DocumentListView::Entry, QString>
 {
-    QWidget::resizeEvent(event);
-    m_rename->setGeometry(titleRect().toAlignedRect());
+public:
+    RowDelegate(const DocumentListView::Model &model, QString renamePlaceholder, QObject *parent)
+        : KeyedRowDelegate(model, &DocumentListView::rowHeight, kRowGap, nullptr, parent)
+        , m_renamePlaceholder(std::move(renamePlaceholder))
+    { }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        if (index.row() >= model().rowCount())
+            return;
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        painter->save();
+        paintRow(*painter, rowRect(option), model().item(index.row()).look,
+            view && view->isPersistentEditorOpen(index));
+        painter->restore();
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+        const QModelIndex &) const override
+    {
+        auto *field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("renameField"));
+        field->setPlaceholderText(m_renamePlaceholder);
+        TextFieldLook::plain(field, Fonts::font(12, QFont::Bold));
+        field->setTextMargins(4, 2, 4, 2);
+        return field;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        if (index.row() < model().rowCount())
+            editor->setGeometry(titleRect(rowRect(option), model().item(index.row()).look).toAlignedRect());
+    }
+
+    void setEditorData(QWidget *, const QModelIndex &) const override { }
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override { return false; }
+
+private:
+    QString m_renamePlaceholder;
+};
+
+} // namespace
+
+QString DocumentListView::metaText(const Look &look, Date now)
+{
+    QStringList parts { look.count };
+    parts << look.moreCounts;
+    if (look.updatedAt)
+        parts << relativeTimeText(*look.updatedAt, now);
+    return parts.join(QStringLiteral(" • "));
 }
 
-void DocumentListRow::mousePressEvent(QMouseEvent *event)
+int DocumentListView::rowHeight()
 {
-    m_pressed = event->button() == Qt::LeftButton;
+    return int(std::ceil(
+        kRowPadY + titleLineHeight() + kColumnSpacing + metaLineHeight() + kRowPadY + kRowGap));
+}
+
+DocumentListView::DocumentListView(const QString &renamePlaceholder, QWidget *parent)
+    : QListView(parent)
+    , m_model(new Model([](const Entry &entry) { return entry.id; }, this))
+{
+    setModel(m_model);
+    setItemDelegate(new RowDelegate(*m_model, renamePlaceholder, this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setResizeMode(QListView::Adjust);
+    setViewportMargins(kListPadding, kListPadding, kListPadding, kListPadding - int(kRowGap));
+    viewport()->setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() < m_model->rowCount())
+            emit rowClicked(m_model->item(index.row()).id);
+    });
+    Painting::onThemeChange(this, [this] { viewport()->update(); });
+}
+
+void DocumentListView::setEntries(const QList<Entry> &entries)
+{
+    m_model->setItems(entries);
+}
+
+const QList<DocumentListView::Entry> &DocumentListView::entries() const
+{
+    return m_model->items();
+}
+
+const DocumentListView::Entry *DocumentListView::entry(const QString &id) const
+{
+    const int row = m_model->rowOf(id);
+    return row < 0 ? nullptr : &m_model->item(row);
+}
+
+QRect DocumentListView::rowRect(const QString &id) const
+{
+    const int row = m_model->rowOf(id);
+    return row < 0 ? QRect() : visualRect(m_model->index(row));
+}
+
+void DocumentListView::openRenameField(const QString &id, const QString &text)
+{
+    const int row = m_model->rowOf(id);
+    if (row < 0)
+        return;
+    closeRenameField();
+    m_renaming = m_model->index(row);
+    openPersistentEditor(m_renaming);
+    QLineEdit *field = renameField();
+    if (!field)
+        return;
+    field->setText(text);
+    connect(field, &QLineEdit::textEdited, this, &DocumentListView::renameEdited);
+    connect(field, &QLineEdit::returnPressed, this,
+        [this, field] { emit renameCommitted(field->text()); });
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    update(m_renaming);
+}
+
+void DocumentListView::closeRenameField()
+{
+    if (!m_renaming.isValid())
+        return;
+    const QModelIndex row = m_renaming;
+    m_renaming = QPersistentModelIndex();
+    closePersistentEditor(row);
+    update(row);
+}
+
+QLineEdit *DocumentListView::renameField() const
+{
+    return m_renaming.isValid() ? qobject_cast<QLineEdit *>(indexWidget(m_renaming)) : nullptr;
+}
+
+QString DocumentListView::renamingId() const
+{
+    return renameField() ? m_model->item(m_renaming.row()).id : QString();
+}
+
+void DocumentListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && index.row() < m_model->rowCount())
+        emit contextMenuRequested(m_model->item(index.row()).id, event->globalPos());
     event->accept();
 }
 
-void DocumentListRow::mouseReleaseEvent(QMouseEvent *event)
+void DocumentListView::mouseMoveEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit clicked();
-}
-
-void DocumentListRow::contextMenuEvent(QContextMenuEvent *event)
-{
-    emit contextMenuRequested(event->globalPos());
-    event->accept();
+    // The rows take clicks; the room below them does not.
+    viewport()->setCursor(
+        indexAt(event->position().toPoint()).isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "core/ui/KeyedListModel.h"
+#include "platform/Date.h"
+
 #include <QColor>
+#include <QListView>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class PaintedButton;
 class QLineEdit;
@@ -38,10 +45,13 @@ private:
     bool m_clearable = true;
 };
 
-// One document in the list: a coloured dot (or a symbol tile), the title (or its inline rename
-// field) over a meta line of count • time, highlighted while selected. A click anywhere on it that is not in the
-// rename field is clicked(); the context menu is asked for with contextMenuRequested().
-class DocumentListRow final : public QWidget
+// The rows of a document list: one painted row per entry (a coloured dot or a symbol tile, the
+// title or its inline rename field, a meta line of count • time), highlighted while selected.
+// Only the rows in view are laid out and painted, so the list costs the same to show for ten
+// documents or ten thousand. Rows are kept by the entry's id: a new list of entries moves,
+// inserts and removes rows, and the rename field open on a row stays with it. A left click on a
+// row is rowClicked(id), its context menu is asked for with contextMenuRequested(id, position).
+class DocumentListView final : public QListView
 {
     Q_OBJECT
 
@@ -51,7 +61,9 @@ public:
         QString title;
         QColor dot;
         QString count; // "21 节点"
-        QString time; // "3分钟前"; none shown (nor its bullet) when empty
+        // Shown as how long ago it was ("3分钟前") when painted, so it never goes stale; none
+        // shown (nor its bullet) when absent.
+        std::optional<Date> updatedAt;
         bool isSelected = false;
         // A 22-point tile with this symbol in place of the dot (accent while selected).
         QString tileSymbol;
@@ -60,41 +72,51 @@ public:
 
         bool operator==(const Look &) const = default;
     };
-    // The meta line as shown, parts joined by " • ".
-    QString metaText() const;
+    // A document as the list shows it.
+    struct Entry
+    {
+        QString id;
+        Look look;
+        QString name; // what the inline rename starts from
 
-    DocumentListRow(const QString &id, const QString &renamePlaceholder, QWidget *parent);
+        bool operator==(const Entry &) const = default;
+    };
+    using Model = KeyedListModel<Entry, QString>;
 
-    const QString &id() const { return m_id; }
-    const Look &look() const { return m_look; }
-    void setLook(const Look &look);
+    // The meta line as shown at now, parts joined by " • ".
+    static QString metaText(const Look &look, Date now = Date::now());
+    // A row's height, the gap below it included.
+    static int rowHeight();
 
-    // The inline rename: the field replaces the title, holding text, and takes the focus.
-    void startRename(const QString &text);
-    void endRename();
-    bool isRenaming() const;
-    QLineEdit *renameField() const { return m_rename; }
+    DocumentListView(const QString &renamePlaceholder, QWidget *parent);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    void setEntries(const QList<Entry> &entries);
+    const QList<Entry> &entries() const;
+    // The shown entry with the id; null when none is shown.
+    const Entry *entry(const QString &id) const;
+    // Where the row of a shown entry lies in the viewport; empty when none is shown.
+    QRect rowRect(const QString &id) const;
+
+    // The inline rename on a shown row: the field replaces the title, holding text, and takes
+    // the focus with its text selected (a field open on another row closes). Nothing when the
+    // row is not shown.
+    void openRenameField(const QString &id, const QString &text);
+    void closeRenameField();
+    // The open rename field and the id of its row; null and empty while none is open.
+    QLineEdit *renameField() const;
+    QString renamingId() const;
 
 signals:
-    void clicked();
-    void contextMenuRequested(const QPoint &globalPosition);
+    void rowClicked(const QString &id);
+    void contextMenuRequested(const QString &id, const QPoint &globalPosition);
+    void renameEdited(const QString &text); // typed in the rename field
     void renameCommitted(const QString &text); // Return in the rename field
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QRectF titleRect() const;
-
-    QString m_id;
-    Look m_look;
-    QLineEdit *m_rename = nullptr;
-    bool m_pressed = false;
+    Model *m_model = nullptr;
+    QPersistentModelIndex m_renaming;
 };

@@ -81,9 +81,22 @@ protected:
 QStringList rowTitles(const DocumentListSidebar &list)
 {
     QStringList titles;
-    for (DocumentListRow *row : list.rows())
-        titles.append(row->look().title);
+    for (const DocumentListSidebar::Entry &row : list.shownRows())
+        titles.append(row.look.title);
     return titles;
+}
+
+// Whether the row of the document shows the rename field.
+bool isRenaming(const DocumentListSidebar &list, const QString &id)
+{
+    return list.renameField() && list.listView()->renamingId() == id;
+}
+
+void clickRow(const DocumentListSidebar &list, const QString &id)
+{
+    const QRect row = list.listView()->rowRect(id);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, QPoint(20, row.center().y()));
 }
 
 } // namespace
@@ -97,21 +110,24 @@ TEST(DocumentListSidebar, ShowsTheDocumentsInOrderKeepingRowsByIdAndTheEmptyStat
     EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Beta") }));
     EXPECT_EQ(list.countText(), QStringLiteral("2"));
     EXPECT_FALSE(list.isEmptyStateShown());
-    QPointer<DocumentListRow> beta = list.row(QStringLiteral("b"));
+    EXPECT_TRUE(list.listView()->isVisible());
 
-    // A new order, a new document and a selection: the old row is the same widget.
+    // A new order, a new document and a selection.
     list.documents = { { QStringLiteral("c"), QStringLiteral("Gamma") },
         { QStringLiteral("b"), QStringLiteral("Beta") } };
     list.openId = QStringLiteral("b");
     list.refresh();
     EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta") }));
-    EXPECT_EQ(list.row(QStringLiteral("b")), beta.data());
-    EXPECT_TRUE(beta->look().isSelected);
+    ASSERT_TRUE(list.row(QStringLiteral("b")));
+    EXPECT_TRUE(list.row(QStringLiteral("b"))->look.isSelected);
     EXPECT_EQ(list.row(QStringLiteral("a")), nullptr);
+    EXPECT_LT(list.listView()->rowRect(QStringLiteral("c")).top(),
+        list.listView()->rowRect(QStringLiteral("b")).top());
 
     list.search = QStringLiteral("zzz");
     list.refresh();
-    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_TRUE(list.shownRows().isEmpty());
+    EXPECT_FALSE(list.listView()->isVisible());
     EXPECT_TRUE(list.isEmptyStateShown());
     EXPECT_EQ(list.emptyStateText(), QStringLiteral("未找到"));
     EXPECT_EQ(list.countText(), QStringLiteral("2")); // all documents, whatever the search shows
@@ -123,14 +139,15 @@ TEST(DocumentListSidebar, AClickOpensARowUnlessItIsBeingRenamed)
     NamesList list({ { QStringLiteral("a"), QStringLiteral("Alpha") } });
     list.resize(DocumentListSidebar::kWidth, 400);
     list.show();
-    DocumentListRow *row = list.row(QStringLiteral("a"));
-    ASSERT_TRUE(row);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, row->height() / 2));
+    clickRow(list, QStringLiteral("a"));
     EXPECT_EQ(list.opened, QStringList { QStringLiteral("a") });
+    // Below the rows nothing opens.
+    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, QPoint(20, 300));
+    EXPECT_EQ(list.opened.size(), 1);
 
     list.startRename(QStringLiteral("a"));
-    ASSERT_TRUE(row->isRenaming());
-    emit row->clicked();
+    ASSERT_TRUE(isRenaming(list, QStringLiteral("a")));
+    clickRow(list, QStringLiteral("a"));
     EXPECT_EQ(list.opened.size(), 1);
 }
 
@@ -142,23 +159,38 @@ TEST(DocumentListSidebar, TheInlineRenameCommitsANameAndIgnoresABlankOne)
 
     list.startRename(QStringLiteral("b"));
     EXPECT_EQ(list.renamingId(), QStringLiteral("b"));
-    DocumentListRow *row = list.row(QStringLiteral("b"));
-    ASSERT_TRUE(row->isRenaming());
-    EXPECT_EQ(row->renameField()->text(), QStringLiteral("Beta"));
-    EXPECT_FALSE(list.row(QStringLiteral("a"))->isRenaming());
+    ASSERT_TRUE(isRenaming(list, QStringLiteral("b")));
+    QPointer<QLineEdit> field = list.renameField();
+    EXPECT_EQ(field->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(list.focusWidget(), field.data()); // the window itself is not active offscreen
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Beta"));
+    // The field lies over the row's title.
+    const QRect row = list.listView()->rowRect(QStringLiteral("b"));
+    EXPECT_TRUE(row.contains(field->geometry())) << field->geometry().y() << " " << row.y();
 
-    list.refresh(); // the open field survives a refresh
-    EXPECT_TRUE(row->isRenaming());
+    // The open field survives a refresh, one that moves its row and changes its look too, and
+    // a lost focus.
+    list.documents.prepend({ QStringLiteral("c"), QStringLiteral("Gamma") });
+    list.openId = QStringLiteral("b");
+    list.refresh();
+    field->clearFocus();
+    EXPECT_EQ(list.renameField(), field.data());
+    EXPECT_TRUE(isRenaming(list, QStringLiteral("b")));
+    EXPECT_EQ(field->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(list.listView()->rowRect(QStringLiteral("b")).contains(field->geometry()));
+    list.documents.removeFirst();
+    list.refresh();
 
-    row->renameField()->setText(QStringLiteral("  "));
-    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    field->setText(QStringLiteral("  "));
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(list.renames.isEmpty());
     EXPECT_FALSE(list.renamingId());
-    EXPECT_FALSE(row->isRenaming());
+    EXPECT_EQ(list.renameField(), nullptr);
 
     list.startRename(QStringLiteral("b"));
-    row->renameField()->setText(QStringLiteral("Bravo"));
-    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    ASSERT_TRUE(list.renameField());
+    list.renameField()->setText(QStringLiteral("Bravo"));
+    QTest::keyClick(list.renameField(), Qt::Key_Return);
     ASSERT_EQ(list.renames.size(), 1);
     EXPECT_EQ(list.renames.first(), std::make_pair(QStringLiteral("b"), QStringLiteral("Bravo")));
     EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Alpha"), QStringLiteral("Bravo") }));
@@ -183,7 +215,8 @@ TEST(DocumentListSidebar, ARenameKeepsWhatWasTypedWhileASearchHidesItsRow)
 
     // Renaming another row starts from its own name and drops the text typed here.
     list.startRename(QStringLiteral("a"));
-    EXPECT_FALSE(list.row(QStringLiteral("b"))->isRenaming());
+    EXPECT_FALSE(isRenaming(list, QStringLiteral("b")));
+    ASSERT_TRUE(isRenaming(list, QStringLiteral("a")));
     EXPECT_EQ(list.renameField()->text(), QStringLiteral("Alpha"));
     list.commitRename();
     EXPECT_EQ(list.renames, (QList<std::pair<QString, QString>> { { "a", "Alpha" } }));
@@ -198,6 +231,6 @@ TEST(DocumentListSidebar, InAPanelTabTheListFillsItAndAnEmptyTextShowsNothing)
     list.refresh();
     EXPECT_EQ(list.width(), 300);
     EXPECT_FALSE(list.findChild<PaintedButton *>(QStringLiteral("count")));
-    EXPECT_TRUE(list.rows().isEmpty());
+    EXPECT_TRUE(list.shownRows().isEmpty());
     EXPECT_FALSE(list.isEmptyStateShown());
 }

@@ -7,6 +7,7 @@
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 
+#include <QHash>
 #include <QMenu>
 
 FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QWidget *parent)
@@ -54,15 +55,22 @@ QString FlowchartDocumentsList::searchText() const
 QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
 {
     const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
+    const QList<FlowchartDocument> shown
+        = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
-    for (const FlowchartDocument &document :
-        filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText())) {
+    entries.reserve(shown.size());
+    QHash<QString, QColor> dots; // by theme id: thousands of charts share a few themes
+    for (const FlowchartDocument &document : shown) {
+        auto dot = dots.constFind(document.themeId);
+        if (dot == dots.cend()) {
+            dot = dots.insert(document.themeId,
+                colorFromHex(FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId))));
+        }
         Entry entry;
         entry.id = document.id;
         entry.name = document.title;
         entry.look.title = document.title;
-        entry.look.dot = colorFromHex(
-            FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId)));
+        entry.look.dot = *dot;
         entry.look.count = QString::number(document.nodes.size()) + QStringLiteral(" 节点");
         entry.look.moreCounts = { QString::number(document.edges.size()) + QStringLiteral(" 连线") };
         entry.look.isSelected = open && open->id == document.id;

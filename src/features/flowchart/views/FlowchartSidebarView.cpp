@@ -167,8 +167,8 @@ QLineEdit *FlowchartSidebarView::searchField() const
 QStringList FlowchartSidebarView::listedIds() const
 {
     QStringList ids;
-    for (const DocumentListRow *row : m_documents->rows())
-        ids.append(row->id());
+    for (const DocumentListSidebar::Entry &row : m_documents->shownRows())
+        ids.append(row.id);
     return ids;
 }
 

@@ -4,12 +4,12 @@
 #include "features/mindmap/views/MindMapMenus.h"
 
 #include "core/DocumentSearch.h"
-#include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QMenu>
 
 MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QWidget *parent)
@@ -56,16 +56,22 @@ QString MindMapDocumentsSidebar::searchText() const
 QList<DocumentListSidebar::Entry> MindMapDocumentsSidebar::shownEntries() const
 {
     const std::optional<MindMapDocument> &open = m_viewModel.selectedDocument();
+    const QList<MindMapDocument> shown
+        = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
-    for (const MindMapDocument &document :
-        filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText())) {
+    entries.reserve(shown.size());
+    QHash<QString, QColor> dots; // by theme id: thousands of maps share a few themes
+    for (const MindMapDocument &document : shown) {
+        auto dot = dots.constFind(document.themeId);
+        if (dot == dots.cend())
+            dot = dots.insert(document.themeId, colorFromHex(MindMapTheme::rootColorHex(document.theme())));
         Entry entry;
         entry.id = document.id;
         entry.name = document.title;
         entry.look.title = document.title;
-        entry.look.dot = colorFromHex(MindMapTheme::rootColorHex(document.theme()));
+        entry.look.dot = *dot;
         entry.look.count = QString::number(document.nodeCount) + QStringLiteral(" 节点");
-        entry.look.time = relativeTimeText(document.updatedAt);
+        entry.look.updatedAt = document.updatedAt;
         entry.look.isSelected = open && open->id == document.id;
         entries.append(entry);
     }

@@ -6,6 +6,7 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
+#include "core/ui/KeyedListModel.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TransparentScrollArea.h"
@@ -17,7 +18,9 @@
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QHideEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -25,9 +28,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using namespace UIDesignPanelWidgets;
 
@@ -125,77 +132,127 @@ private:
     QVariantAnimation *m_slide;
 };
 
-// One design of the documents tab: symbol, title and element count, and a delete button while
-// there are at least two designs. A click on the row opens the design.
-class DocumentRow final : public QWidget
+using DocumentRow = UIDesignLayersSidebarView::DocumentRow;
+
+constexpr qreal kDocumentRowGap = 4;
+constexpr int kDocumentListPadding = 10;
+
+int documentRowHeight()
+{
+    return int(8 + 17 + 2 + 14 + 8 + kDocumentRowGap);
+}
+
+// One design of the documents tab: symbol, title and element count, and the delete button while
+// there are at least two designs.
+void paintDocumentRow(QPainter &painter, const QRectF &bounds, const DocumentRow &row)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (row.isCurrent)
+        Painting::paintRoundedRect(painter, bounds, 6, Theme::accentSoft());
+    const qreal middle = bounds.center().y();
+    Painting::paintSymbol(painter, QRectF(bounds.left() + 8, middle - 6.5, 13, 13),
+        QStringLiteral("doc.richtext.fill"), row.isCurrent ? Theme::accent() : Theme::textSecondary());
+    const qreal left = bounds.left() + 8 + 13 + 8;
+    const qreal right = row.isDeletable
+        ? UIDesignLayersSidebarView::deleteButtonRect(bounds).left() - 8
+        : bounds.right() - 8;
+    const QFont titleFont = Painting::font(12, row.isCurrent ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(titleFont);
+    painter.setPen(row.isCurrent ? Theme::accent() : Theme::textPrimary());
+    painter.drawText(QRectF(left, bounds.top() + 8, right - left, 17), Qt::AlignLeft | Qt::AlignVCenter,
+        Painting::elided(row.title, titleFont, right - left));
+    const QFont countFont = Painting::font(10);
+    painter.setFont(countFont);
+    painter.setPen(Theme::textSecondary());
+    painter.drawText(QRectF(left, bounds.top() + 8 + 17 + 2, right - left, 14),
+        Qt::AlignLeft | Qt::AlignVCenter, QString::number(row.count) + QStringLiteral(" 个图元"));
+    if (row.isDeletable) {
+        Painting::paintSymbol(painter,
+            UIDesignLayersSidebarView::deleteButtonRect(bounds).adjusted(4, 4, -4, -4),
+            QStringLiteral("trash"), Theme::textTertiary());
+    }
+}
+
+using DocumentModel = KeyedListModel<DocumentRow, QString>;
+using DocumentDelegate = KeyedRowDelegate<DocumentRow, QString>;
+
+// The designs, painted: only the rows in view are laid out and painted. A press on a row opens
+// its design, on its delete button asks to delete it.
+class DocumentList final : public QListView
 {
 public:
-    DocumentRow(QString id, QString title, int count, bool current, bool deletable,
-        std::function<void()> open, std::function<void()> remove, QWidget *parent)
-        : QWidget(parent)
-        , m_title(std::move(title))
-        , m_count(count)
-        , m_current(current)
+    DocumentList(DocumentModel &model, std::function<void(const DocumentRow &)> open,
+        std::function<void(const DocumentRow &)> remove, QWidget *parent)
+        : QListView(parent)
+        , m_model(model)
         , m_open(std::move(open))
+        , m_remove(std::move(remove))
     {
-        setObjectName(id);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(8 + 17 + 2 + 14 + 8);
-        Painting::repaintOnThemeChange(this);
-        if (deletable) {
-            m_delete = UIDesignPanelWidgets::symbolTile(QStringLiteral("trash"), 10, QSize(18, 18),
-                [] { return Theme::textTertiary(); }, {}, 4, this);
-            m_delete->setObjectName(QStringLiteral("deleteDocument"));
-            m_delete->setToolTip(QStringLiteral("删除此设计稿"));
-            QObject::connect(m_delete, &QAbstractButton::clicked, this, std::move(remove));
-        }
+        setModel(&m_model);
+        setItemDelegate(new DocumentDelegate(
+            m_model, &documentRowHeight, kDocumentRowGap, &paintDocumentRow, this));
+        setUniformItemSizes(true);
+        setFrameShape(QFrame::NoFrame);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setFocusPolicy(Qt::NoFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setResizeMode(QListView::Adjust);
+        setViewportMargins(kDocumentListPadding, kDocumentListPadding, kDocumentListPadding,
+            kDocumentListPadding - int(kDocumentRowGap));
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        viewport()->setCursor(Qt::PointingHandCursor);
+        Painting::onThemeChange(this, [this] { viewport()->update(); });
     }
-    PaintedButton *deleteButton() const { return m_delete; }
-    const QString &title() const { return m_title; }
-    int count() const { return m_count; }
-    bool isCurrent() const { return m_current; }
+
+    // The row under a point of the viewport and whether the point is on its delete button.
+    std::optional<std::pair<int, bool>> hit(QPoint point) const
+    {
+        const QModelIndex index = indexAt(point);
+        if (!index.isValid() || index.row() >= m_model.rowCount())
+            return std::nullopt;
+        const DocumentRow &row = m_model.item(index.row());
+        const QRectF bounds = QRectF(visualRect(index)).adjusted(0, 0, 0, -kDocumentRowGap);
+        return std::pair { index.row(),
+            row.isDeletable && UIDesignLayersSidebarView::deleteButtonRect(bounds).contains(point) };
+    }
 
 protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        if (m_delete)
-            m_delete->move(width() - 8 - m_delete->width(), (height() - m_delete->height()) / 2);
-    }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && m_open)
-            m_open();
+        const auto at = hit(event->position().toPoint());
+        if (event->button() != Qt::LeftButton || !at)
+            return;
+        // A copy: the call may change the list.
+        const DocumentRow row = m_model.item(at->first);
+        if (at->second)
+            m_remove(row);
+        else
+            m_open(row);
     }
-    void paintEvent(QPaintEvent *) override
+    void mouseReleaseEvent(QMouseEvent *) override { }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
+
+    bool viewportEvent(QEvent *event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds = rect();
-        if (m_current)
-            Painting::paintRoundedRect(painter, bounds, 6, Theme::accentSoft());
-        const qreal middle = bounds.center().y();
-        Painting::paintSymbol(painter, QRectF(8, middle - 6.5, 13, 13), QStringLiteral("doc.richtext.fill"),
-            m_current ? Theme::accent() : Theme::textSecondary());
-        const qreal left = 8 + 13 + 8;
-        const qreal right = bounds.right() - 8 - (m_delete ? m_delete->width() + 8 : 0);
-        const QFont titleFont = Painting::font(12, m_current ? QFont::DemiBold : QFont::Normal);
-        painter.setFont(titleFont);
-        painter.setPen(m_current ? Theme::accent() : Theme::textPrimary());
-        painter.drawText(QRectF(left, 8, right - left, 17), Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(m_title, titleFont, right - left));
-        const QFont countFont = Painting::font(10);
-        painter.setFont(countFont);
-        painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(left, 8 + 17 + 2, right - left, 14), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::number(m_count) + QStringLiteral(" 个图元"));
+        if (event->type() == QEvent::ToolTip) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            const auto at = hit(help->pos());
+            if (at && at->second)
+                QToolTip::showText(help->globalPos(), QStringLiteral("删除此设计稿"), viewport());
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QListView::viewportEvent(event);
     }
 
 private:
-    QString m_title;
-    int m_count = 0;
-    bool m_current = false;
-    std::function<void()> m_open;
-    PaintedButton *m_delete = nullptr;
+    DocumentModel &m_model;
+    std::function<void(const DocumentRow &)> m_open;
+    std::function<void(const DocumentRow &)> m_remove;
 };
 
 } // namespace
@@ -467,40 +524,38 @@ QWidget *UIDesignLayersSidebarView::buildDocumentsTab()
     createRow->addWidget(m_createButton);
     layout->addLayout(createRow);
     layout->addWidget(new DividerLine(page));
-    auto *content = new QWidget;
-    m_documentsLayout = new QVBoxLayout(content);
-    m_documentsLayout->setContentsMargins(10, 10, 10, 10);
-    m_documentsLayout->setSpacing(4);
-    m_documentsLayout->addStretch(1);
-    m_documentsScroll = transparentScrollArea(content, page);
-    layout->addWidget(m_documentsScroll, 1);
+    m_documents = new DocumentModel([](const DocumentRow &row) { return row.id; }, this);
+    m_documentList = new DocumentList(
+        *m_documents, [vm](const DocumentRow &row) { vm->selectDocument(row.id); },
+        [this](const DocumentRow &row) { confirmDelete(row.id, row.title); }, page);
+    m_documentList->setObjectName(QStringLiteral("documentList"));
+    layout->addWidget(m_documentList, 1);
     return page;
 }
 
-void UIDesignLayersSidebarView::rebuildDocumentRows()
+const QList<UIDesignLayersSidebarView::DocumentRow> &UIDesignLayersSidebarView::documentRows() const
 {
-    for (QWidget *row : std::as_const(m_documentRows)) {
-        m_documentsLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    m_documentRows.clear();
-    UIDesignViewModel *vm = &m_viewModel;
+    return m_documents->items();
+}
+
+QRectF UIDesignLayersSidebarView::deleteButtonRect(const QRectF &row)
+{
+    return QRectF(row.right() - 8 - 18, row.center().y() - 9, 18, 18);
+}
+
+void UIDesignLayersSidebarView::refreshDocumentRows()
+{
     const auto &open = m_viewModel.selectedDocument();
     const bool deletable = m_viewModel.documents().size() >= 2;
-    int position = 0;
+    QList<DocumentRow> rows;
+    rows.reserve(m_viewModel.documents().size());
     for (const UIDesignDocument &document : m_viewModel.documents()) {
         const bool current = open && open->id == document.id;
         // The open design counts its elements as they are now, saved or not.
         const int count = int(current ? open->elements.size() : document.elements.size());
-        const QString id = document.id;
-        const QString title = document.title;
-        auto *row = new DocumentRow(id, title, count, current, deletable,
-            [vm, id] { vm->selectDocument(id); }, [this, id, title] { confirmDelete(id, title); },
-            m_documentsScroll->widget());
-        m_documentsLayout->insertWidget(position++, row);
-        m_documentRows.append(row);
+        rows.append({ document.id, document.title, count, current, deletable });
     }
+    m_documents->setItems(rows);
 }
 
 void UIDesignLayersSidebarView::confirmDelete(const QString &id, const QString &title)
@@ -532,7 +587,7 @@ void UIDesignLayersSidebarView::refresh()
         m_pages->setCurrentIndex(tab);
         // A tab shown again starts at its top.
         m_assetsScroll->verticalScrollBar()->setValue(0);
-        m_documentsScroll->verticalScrollBar()->setValue(0);
+        m_documentList->verticalScrollBar()->setValue(0);
     }
     for (PaintedButton *button : std::as_const(m_tabs))
         button->update();
@@ -554,7 +609,7 @@ void UIDesignLayersSidebarView::refresh()
         m_tree->reload();
     }
     if (m_viewModel.sidebarTab() == UIDesignSidebarTab::documents)
-        rebuildDocumentRows();
+        refreshDocumentRows();
 }
 
 void UIDesignLayersSidebarView::hideEvent(QHideEvent *event)

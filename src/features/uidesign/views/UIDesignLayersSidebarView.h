@@ -3,10 +3,14 @@
 #include "platform/CoalescedWork.h"
 
 #include <QList>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
+template<typename Item, typename Key> class KeyedListModel;
 class EmptyStateView;
 class PaintedButton;
+class QListView;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -33,8 +37,23 @@ public:
     EmptyStateView *emptyState() const { return m_empty; }
     PaintedButton *tabButton(int index) const { return m_tabs.value(index); }
     PaintedButton *actionButton(int index) const { return m_actions.value(index); }
-    // The rows of the documents tab, in list order (built while that tab shows).
-    const QList<QWidget *> &documentRows() const { return m_documentRows; }
+    // A design as the documents tab lists it.
+    struct DocumentRow
+    {
+        QString id;
+        QString title;
+        int count = 0; // of its elements, nested ones included
+        bool isCurrent = false;
+        bool isDeletable = false; // shows the delete button
+
+        bool operator==(const DocumentRow &) const = default;
+    };
+    // The rows of the documents tab, in list order (read while that tab shows), and the list
+    // that paints them.
+    const QList<DocumentRow> &documentRows() const;
+    QListView *documentList() const { return m_documentList; }
+    // Where a row's delete button lies in it.
+    static QRectF deleteButtonRect(const QRectF &row);
     PaintedButton *createDocumentButton() const { return m_createButton; }
     const QList<PaintedButton *> &presetRows() const { return m_presetRows; }
     const QList<PaintedButton *> &componentCards() const { return m_componentCards; }
@@ -50,7 +69,7 @@ private:
     QWidget *buildLayersTab();
     QWidget *buildAssetsTab();
     QWidget *buildDocumentsTab();
-    void rebuildDocumentRows();
+    void refreshDocumentRows();
     void confirmDelete(const QString &id, const QString &title);
 
     UIDesignViewModel &m_viewModel;
@@ -68,7 +87,6 @@ private:
     QList<PaintedButton *> m_presetRows;
     QList<PaintedButton *> m_componentCards;
     PaintedButton *m_createButton = nullptr;
-    QScrollArea *m_documentsScroll = nullptr;
-    QVBoxLayout *m_documentsLayout = nullptr;
-    QList<QWidget *> m_documentRows;
+    KeyedListModel<DocumentRow, QString> *m_documents = nullptr;
+    QListView *m_documentList = nullptr;
 };

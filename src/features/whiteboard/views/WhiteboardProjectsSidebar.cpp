@@ -6,7 +6,6 @@
 #include "features/whiteboard/views/WhiteboardCanvasLook.h"
 
 #include "core/Fonts.h"
-#include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
@@ -100,7 +99,7 @@ QList<DocumentListSidebar::Entry> WhiteboardProjectsSidebar::shownEntries() cons
         entry.look.count = QString::number(project.cardCount) + QStringLiteral(" 卡片");
         if (project.connectorCount >= 1)
             entry.look.moreCounts = { QString::number(project.connectorCount) + QStringLiteral(" 连线") };
-        entry.look.time = relativeTimeText(project.updatedAt);
+        entry.look.updatedAt = project.updatedAt;
         entry.look.isSelected = open && open->id == project.id;
         entries.append(entry);
     }

@@ -112,15 +112,17 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     vm->setSidebarTab(FlowchartSidebarTab::documents);
     show();
     const QString openId = vm->selectedDocument()->id;
-    auto *row = sidebar->findChild<DocumentListRow *>(QStringLiteral("row:") + openId);
+    auto *list = sidebar->findChild<FlowchartDocumentsList *>();
+    ASSERT_NE(list, nullptr);
+    const DocumentListSidebar::Entry *row = list->row(openId);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->metaText(), QStringLiteral("2 节点 • 1 连线"));
-    EXPECT_TRUE(row->look().isSelected);
-    auto *otherRow = sidebar->findChild<DocumentListRow *>(QStringLiteral("row:") + other.id);
+    EXPECT_EQ(DocumentListView::metaText(row->look), QStringLiteral("2 节点 • 1 连线"));
+    EXPECT_TRUE(row->look.isSelected);
+    const DocumentListSidebar::Entry *otherRow = list->row(other.id);
     ASSERT_NE(otherRow, nullptr);
-    EXPECT_EQ(otherRow->metaText(), QStringLiteral("0 节点 • 0 连线"));
-    EXPECT_EQ(otherRow->look().dot, colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
-    EXPECT_FALSE(otherRow->look().isSelected);
+    EXPECT_EQ(DocumentListView::metaText(otherRow->look), QStringLiteral("0 节点 • 0 连线"));
+    EXPECT_EQ(otherRow->look.dot, colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
+    EXPECT_FALSE(otherRow->look.isSelected);
 
     // A rename keeps its typed text while a search hides the row, and shows again with it.
     sidebar->startRename(*vm->repository().fetch(other.id));

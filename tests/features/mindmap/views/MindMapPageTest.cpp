@@ -357,16 +357,19 @@ TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
     MindMapDocumentsSidebar *sidebar = page->sidebar();
     sidebar->startRename(otherId);
     settle();
-    DocumentListRow *row = sidebar->row(otherId);
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(row->isRenaming());
+    ASSERT_TRUE(sidebar->row(otherId));
+    QLineEdit *field = sidebar->renameField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(sidebar->listView()->renamingId(), otherId);
     // A click on the renaming row does not open it.
-    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() - 8, row->height() - 4));
+    const QRect row = sidebar->listView()->rowRect(otherId);
+    QTest::mouseClick(sidebar->listView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(row.right() - 8, row.bottom() - 8));
     settle();
     EXPECT_EQ(vm().selectedDocument()->id, open.id);
-    row->renameField()->selectAll();
-    typeText(row->renameField(), QStringLiteral("  季度计划 "));
-    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    field->selectAll();
+    typeText(field, QStringLiteral("  季度计划 "));
+    QTest::keyClick(field, Qt::Key_Return);
     settle();
     EXPECT_EQ(vm().selectedDocument()->id, otherId);
     EXPECT_EQ(vm().selectedDocument()->title, QStringLiteral("季度计划"));
@@ -379,11 +382,12 @@ TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
     // Spaces only: nothing changes and the field closes.
     sidebar->startRename(otherId);
     settle();
-    sidebar->row(otherId)->renameField()->setText(QStringLiteral("   "));
-    QTest::keyClick(sidebar->row(otherId)->renameField(), Qt::Key_Return);
+    ASSERT_TRUE(sidebar->renameField());
+    sidebar->renameField()->setText(QStringLiteral("   "));
+    QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
     settle();
     EXPECT_EQ(vm().selectedDocument()->title, QStringLiteral("季度计划"));
-    EXPECT_FALSE(sidebar->row(otherId)->isRenaming());
+    EXPECT_EQ(sidebar->renameField(), nullptr);
 
     // The search ignores case, counts all maps, and says when nothing matches.
     vm().setDocumentSearchText(QStringLiteral("zzz-no-match"));

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -47,6 +50,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
     }
     UIDesignLayerTreeView *tree() const { return sidebar->tree(); }
+    // The middle of the delete button of a row of the documents tab, in the list's viewport.
+    QPoint deleteButtonOf(int row) const
+    {
+        QListView *list = sidebar->documentList();
+        const QRect bounds = list->visualRect(list->model()->index(row, 0));
+        return UIDesignLayersSidebarView::deleteButtonRect(bounds).center().toPoint();
+    }
     QStringList listed() const
     {
         QStringList ids;
@@ -231,12 +241,16 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
     vm->setSidebarTab(UIDesignSidebarTab::documents);
     sidebar->refreshNow();
     ASSERT_EQ(sidebar->documentRows().size(), 2);
-    QWidget *open = sidebar->documentRows().at(0);
-    EXPECT_EQ(open->objectName(), QStringLiteral("D"));
-    auto *remove = open->findChild<PaintedButton *>("deleteDocument");
-    ASSERT_TRUE(remove);
-    EXPECT_EQ(remove->toolTip(), QStringLiteral("删除此设计稿"));
-    remove->click();
+    const UIDesignLayersSidebarView::DocumentRow open = sidebar->documentRows().at(0);
+    EXPECT_EQ(open.id, QStringLiteral("D"));
+    EXPECT_EQ(open.count, 4); // the group and its three members
+    EXPECT_TRUE(open.isCurrent);
+    EXPECT_TRUE(open.isDeletable);
+    const QPoint remove = deleteButtonOf(0);
+    QHelpEvent help(QEvent::ToolTip, remove, sidebar->documentList()->viewport()->mapToGlobal(remove));
+    QApplication::sendEvent(sidebar->documentList()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("删除此设计稿"));
+    QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, remove);
     auto *question = sidebar->findChild<ConfirmationSheet *>();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->title(), QStringLiteral("删除设计稿「Design」？"));
@@ -245,23 +259,26 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
     question->cancelButton()->click();
     TestSupport::settle();
     EXPECT_EQ(vm->documents().size(), 2);
+    EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("D"));
 
-    remove->click();
+    QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, remove);
     question = sidebar->findChild<ConfirmationSheet *>();
     ASSERT_TRUE(question);
     question->confirmButton()->click();
     TestSupport::settle();
     ASSERT_EQ(vm->documents().size(), 1);
     EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("E"));
-    // The last design has no delete button.
+    // The last design has no delete button: a click there opens it.
     ASSERT_EQ(sidebar->documentRows().size(), 1);
-    EXPECT_FALSE(sidebar->documentRows().at(0)->findChild<PaintedButton *>("deleteDocument"));
+    EXPECT_FALSE(sidebar->documentRows().at(0).isDeletable);
 
     // Creating and opening from the list.
     sidebar->createDocumentButton()->click();
     TestSupport::settle();
     ASSERT_EQ(sidebar->documentRows().size(), 2);
-    QTest::mouseClick(sidebar->documentRows().at(1), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_NE(vm->selectedDocument()->id, QStringLiteral("E"));
+    const QRect second = sidebar->documentList()->visualRect(sidebar->documentList()->model()->index(1, 0));
+    QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(20, 10));
     TestSupport::settle();
     EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("E"));
 }

@@ -154,51 +154,56 @@ TEST_F(WhiteboardPanelsViewTest, SidebarRenameCommitsOnlyNamesAndDoesNotOpenWhil
     vm->createProjectFromSheet(QStringLiteral("第二块"), QString());
     settle();
     WhiteboardProjectsSidebar *sidebar = page->sidebar();
-    ASSERT_EQ(sidebar->rows().size(), 2);
+    ASSERT_EQ(sidebar->shownRows().size(), 2);
     const QString second = vm->currentDocument()->id;
-    const QString first = sidebar->rows().first()->id() == second ? sidebar->rows().last()->id()
-                                                                  : sidebar->rows().first()->id();
+    const QString first = sidebar->shownRows().first().id == second ? sidebar->shownRows().last().id
+                                                                    : sidebar->shownRows().first().id;
     EXPECT_EQ(sidebar->countText(), QStringLiteral("2"));
+    const auto clickRow = [&](const QString &id) {
+        const QRect row = sidebar->listView()->rowRect(id);
+        QTest::mouseClick(sidebar->listView()->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(8, 8));
+    };
 
     // "重命名" from the menu: a click on that row opens nothing while the field is up.
     std::unique_ptr<QMenu> menu(sidebar->buildMenu(first, nullptr));
     menu->setAttribute(Qt::WA_DeleteOnClose, false);
     menu->actions().first()->trigger();
     settle();
-    DocumentListRow *row = sidebar->row(first);
-    ASSERT_TRUE(row->isRenaming());
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(sidebar->renameField());
+    EXPECT_EQ(sidebar->listView()->renamingId(), first);
+    clickRow(first);
     settle();
     EXPECT_EQ(vm->currentDocument()->id, second);
 
     // Spaces close the field without renaming.
-    row->renameField()->setText(QStringLiteral("   "));
-    QTest::keyClick(row->renameField(), Qt::Key_Return);
+    sidebar->renameField()->setText(QStringLiteral("   "));
+    QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
     settle();
     EXPECT_FALSE(sidebar->renamingProjectId().has_value());
-    EXPECT_FALSE(sidebar->row(first)->isRenaming());
-    EXPECT_NE(sidebar->row(first)->look().title.trimmed(), QString());
+    EXPECT_EQ(sidebar->renameField(), nullptr);
+    EXPECT_NE(sidebar->row(first)->look.title.trimmed(), QString());
 
     // A name renames that board (not the open one).
     sidebar->startRename(first);
-    sidebar->row(first)->renameField()->setText(QStringLiteral("改名后"));
-    QTest::keyClick(sidebar->row(first)->renameField(), Qt::Key_Return);
+    ASSERT_TRUE(sidebar->renameField());
+    sidebar->renameField()->setText(QStringLiteral("改名后"));
+    QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(sidebar->row(first)->look().title, QStringLiteral("改名后"));
+    EXPECT_EQ(sidebar->row(first)->look.title, QStringLiteral("改名后"));
     EXPECT_EQ(vm->currentDocument()->id, second);
     EXPECT_EQ(state->toastMessage(), QStringLiteral("白板已重命名为「改名后」"));
 
     // Clicking another row while one renames opens that board; the field stays.
     sidebar->startRename(second);
-    QTest::mouseClick(sidebar->row(first), Qt::LeftButton, {}, QPoint(8, 8));
+    clickRow(first);
     settle();
     EXPECT_EQ(vm->currentDocument()->id, first);
-    EXPECT_TRUE(sidebar->row(second)->isRenaming());
+    EXPECT_EQ(sidebar->listView()->renamingId(), second);
 
     // The search narrows the list; the badge still counts every board.
     vm->setProjectSearchText(QStringLiteral("改名"));
     settle();
-    EXPECT_EQ(sidebar->rows().size(), 1);
+    EXPECT_EQ(sidebar->shownRows().size(), 1);
     EXPECT_EQ(sidebar->countText(), QStringLiteral("2"));
     vm->setProjectSearchText(QStringLiteral("没有这个"));
     settle();
