@@ -1,9 +1,9 @@
 #include "platform/StartupTrace.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -19,6 +19,11 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
+// Says "first-paint" once the window's first frame is painted and flushed, at the same moment in
+// every program: the window's first paint event starts the frame, which is painted and flushed
+// before the event that asked for it returns, and a posted event of high priority is the first
+// thing handled after it. (A zero timer, as before, came after every event the program had
+// posted meanwhile, such as the results of its workers, and so counted their work too.)
 class FirstPaintWatcher final : public QObject
 {
 public:
@@ -34,17 +39,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
+        if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // The frame is painted and flushed in the same pass; the line follows it.
             StartupTrace::mark("first paint event");
-            QTimer::singleShot(0, this, [] {
-                StartupTrace::mark("first-paint said");
-                say("first-paint");
-            });
+            QCoreApplication::postEvent(this, new QEvent(kFramePainted), Qt::HighEventPriority);
         }
         return false;
+    }
+
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() != kFramePainted)
+            return;
+        StartupTrace::mark("first-paint said");
+        say("first-paint");
     }
 
 private:
@@ -64,9 +72,10 @@ private:
         }
     }
 
+    static constexpr QEvent::Type kFramePainted = QEvent::User;
+
     std::function<void()> m_close;
     std::string m_input;
-    bool m_painted = false;
 };
 
 } // namespace
