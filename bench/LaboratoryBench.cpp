@@ -24,6 +24,8 @@
 #include "state/KeloState.h"
 #include "state/Laboratory.h"
 
+#include "platform/WorkerPool.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
@@ -108,7 +110,7 @@ void refill()
 // Work the last run left off the main thread (the memos' reload) is over.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    WorkerPool::shared()->waitForDone();
     QApplication::processEvents();
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
 #include "core/ui/SublimeTextViewer.h"
+#include "platform/WorkerPool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ struct Viewer
     void waitIndexed() const
     {
         while (!viewer->isIndexed()) {
-            QThreadPool::globalInstance()->waitForDone(5);
+            WorkerPool::shared()->waitForDone(5);
             QCoreApplication::processEvents();
         }
     }

@@ -9,6 +9,7 @@
 #include "core/ui/ThemePalette.h"
 #include "platform/QtTranslations.h"
 #include "platform/Symbols.h"
+#include "platform/WorkerPool.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -57,7 +58,7 @@ constexpr int kSettledScreenMs = 3000;
 
 void saveDrawnIcons()
 {
-    QThreadPool::globalInstance()->start(
+    WorkerPool::shared()->start(
         [] { Symbols::saveDrawnIcons(Symbols::savedIconsFile()); });
 }
 

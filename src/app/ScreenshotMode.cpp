@@ -14,6 +14,7 @@
 #include "core/images/ImageLoader.h"
 #include "core/ui/ToastView.h"
 #include "platform/Log.h"
+#include "platform/WorkerPool.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -43,6 +44,7 @@ constexpr int kBusyWaitMs = 5;
 bool workersBusy()
 {
     return QThreadPool::globalInstance()->activeThreadCount() > 0
+        || WorkerPool::shared()->activeThreadCount() > 0
         || ImageLoader::shared().pendingCount() > 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WorkerPool.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
@@ -8,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-// Work run off the main thread, on Qt's global pool, whose result is handed back on its owner's
+// Work run off the main thread, on the program's WorkerPool, whose result is handed back on its owner's
 // thread: done(result) runs there once the work is over, unless the owner is gone by then (the
 // result is then dropped and done never runs). The owner is a QObject of the calling thread; work
 // runs on a worker and must not touch it.
@@ -66,7 +68,7 @@ auto start(QObject *owner, Work &&work, Done &&done, std::shared_ptr<int> count)
             unit->release();
             done(watcher->result());
         });
-    QFuture<Result> future = QtConcurrent::run(std::forward<Work>(work));
+    QFuture<Result> future = QtConcurrent::run(WorkerPool::shared(), std::forward<Work>(work));
     watcher->setFuture(future);
     return future;
 }

@@ -1,5 +1,7 @@
 #include "platform/SystemAppearance.h"
 
+#include "platform/WorkerPool.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -51,7 +53,7 @@ SystemAppearance::SystemAppearance()
     // Opening the session bus waits for the connection (and without a bus libdbus may try to
     // launch one): it is opened on a pool thread, and the portal is asked here once it is open.
     // The instance lives as long as the program; the pool is drained before the application ends.
-    QThreadPool::globalInstance()->start([this] {
+    WorkerPool::shared()->start([this] {
         if (QDBusConnection::sessionBus().isConnected())
             QMetaObject::invokeMethod(this, [this] { followPortal(); }, Qt::QueuedConnection);
     });

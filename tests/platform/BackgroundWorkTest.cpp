@@ -69,7 +69,7 @@ TEST(BackgroundWork, DropsTheResultOfAnOwnerGoneAndTakesItsCountBack)
     EXPECT_EQ(work.inFlight(), 0);
     release.release();
     ASSERT_TRUE(waitFor(
-        [&] { return finished && QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        [&] { return finished && WorkerPool::shared()->activeThreadCount() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(doneRan);
     EXPECT_FALSE(freeDoneRan);
@@ -93,5 +93,5 @@ TEST(BackgroundWork, KeepsItsCountRightWhenItGoesBeforeItsWork)
     }
     owner.reset();
     release.release();
-    EXPECT_TRUE(waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    EXPECT_TRUE(waitFor([] { return WorkerPool::shared()->activeThreadCount() == 0; }));
 }

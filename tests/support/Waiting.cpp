@@ -1,6 +1,7 @@
 #include "support/Waiting.h"
 
 #include "core/images/ImageLoader.h"
+#include "platform/WorkerPool.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
@@ -21,6 +22,7 @@ namespace {
 bool workersBusy()
 {
     return QThreadPool::globalInstance()->activeThreadCount() > 0
+        || WorkerPool::shared()->activeThreadCount() > 0
         || ImageLoader::shared().pendingCount() > 0;
 }
 

@@ -1,5 +1,7 @@
 #include "core/table/UniversalTableModel.h"
 
+#include "platform/WorkerPool.h"
+
 #include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
@@ -52,7 +54,7 @@ void UniversalTableModel::releaseRows()
 {
     // Many rows take a while to free: a worker lets them go (when they are not shared still).
     if (m_rows.size() >= kWorkerReleaseRows) {
-        QThreadPool::globalInstance()->start(
+        WorkerPool::shared()->start(
             [rows = std::exchange(m_rows, {}), index = std::exchange(m_index, {})]() mutable {
                 rows = {};
                 index.reset();
@@ -600,6 +602,6 @@ const UniversalTableSearchIndex &UniversalTableModel::searchIndex() const
 
 void UniversalTableModel::startIndexBuild()
 {
-    m_indexBuild = QtConcurrent::run(
+    m_indexBuild = QtConcurrent::run(WorkerPool::shared(),
         [rows = m_rows] { return std::make_shared<const UniversalTableSearchIndex>(rows); });
 }

@@ -5,6 +5,7 @@
 #include "features/memos/MemoRepository.h"
 
 #include "platform/Preferences.h"
+#include "platform/WorkerPool.h"
 
 #include <QCollator>
 #include <QFutureWatcher>
@@ -164,7 +165,7 @@ void MemosViewModel::loadMemosInBackground()
             reloadIfChangedElsewhere();
     });
     MemoRepository *repository = &m_repository;
-    watcher->setFuture(QtConcurrent::run(
+    watcher->setFuture(QtConcurrent::run(WorkerPool::shared(),
         [repository, previousMemos = m_allMemos, pinned = m_pinnedMemoTags,
             current = m_loadGeneration, generation](QPromise<LoadedMemos> &promise) {
             PreviousMemos previous(previousMemos);

@@ -4,6 +4,7 @@
 
 #include "core/JsonText.h"
 #include "core/text/TextPreview.h"
+#include "platform/WorkerPool.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ JsonPreviewSession::~JsonPreviewSession()
     // A large document and its tables take a while to free: a worker does it, not the closing
     // window.
     if (m_document || m_selectedDocument || !m_tables.isEmpty()) {
-        QThreadPool::globalInstance()->start([document = std::move(m_document),
+        WorkerPool::shared()->start([document = std::move(m_document),
                                                  selected = std::move(m_selectedDocument),
                                                  tables = std::move(m_tables)]() mutable {
             document.reset();
@@ -123,7 +124,7 @@ void JsonPreviewSession::apply(JsonDocumentModel::LoadResult result)
     m_document = std::move(result.document);
     m_statistics = result.statistics;
     if (!m_tables.isEmpty())
-        QThreadPool::globalInstance()->start([old = std::move(m_tables)]() mutable { old = {}; });
+        WorkerPool::shared()->start([old = std::move(m_tables)]() mutable { old = {}; });
     m_tables = std::move(result.tables);
     m_selectedTableIndex = 0;
     m_parseErrorMessage.reset();

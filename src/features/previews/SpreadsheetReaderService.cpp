@@ -5,6 +5,7 @@
 #include "core/text/TextEncodingDetector.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
+#include "platform/WorkerPool.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -892,7 +893,7 @@ std::vector<qsizetype> recordCuts(QStringView text, int pieces)
         std::vector<int> blocks(blockStart.size());
         std::iota(blocks.begin(), blocks.end(), 0);
         const std::vector<qsizetype> counts = QtConcurrent::blockingMapped<std::vector<qsizetype>>(
-            blocks, [&](int k) {
+            WorkerPool::shared(), blocks, [&](int k) {
                 const qsizetype from = blockStart[size_t(k)];
                 const qsizetype to = size_t(k) + 1 < blockStart.size() ? blockStart[size_t(k) + 1] : size;
                 return qsizetype(std::count(data + from, data + to, u'"'));
@@ -929,7 +930,7 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
 {
     // Big texts are cut into stretches of whole records, parsed on several threads.
     constexpr qsizetype kStretch = 1 << 20;
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const int threads = std::max(1, WorkerPool::shared()->maxThreadCount());
     const int pieces = int(std::min<qsizetype>(threads * 2, text.size() / kStretch));
     if (pieces < 2)
         return parseRecords(text, delimiter.unicode());
@@ -938,7 +939,7 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
     for (size_t k = 0; k + 1 < cuts.size(); ++k)
         stretches.push_back(QStringView(text).sliced(cuts[k], cuts[k + 1] - cuts[k]));
     std::vector<QList<QStringList>> parsed = QtConcurrent::blockingMapped<std::vector<QList<QStringList>>>(
-        stretches, [separator = delimiter.unicode()](QStringView stretch) {
+        WorkerPool::shared(), stretches, [separator = delimiter.unicode()](QStringView stretch) {
             return parseRecords(stretch, separator);
         });
     qsizetype total = 0;

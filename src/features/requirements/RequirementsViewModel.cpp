@@ -4,6 +4,7 @@
 
 #include "core/ViewModelProperty.h"
 #include "platform/Uuid.h"
+#include "platform/WorkerPool.h"
 
 #include <QThreadPool>
 #include <QUuid>
@@ -85,7 +86,7 @@ void releaseElsewhere(QList<Issue> &&issues)
 {
     if (issues.size() < 1000)
         return;
-    QThreadPool::globalInstance()->start([released = std::move(issues)]() mutable {
+    WorkerPool::shared()->start([released = std::move(issues)]() mutable {
         released = QList<Issue>();
     });
 }

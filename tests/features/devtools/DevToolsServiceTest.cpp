@@ -3,6 +3,8 @@
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
 
+#include "platform/WorkerPool.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -488,7 +490,7 @@ TEST_F(DevToolsServiceTest, FileHashRunsOffTheCallerAndReportsBackOnItsThread)
     auto running = Service::computeFileHashes(big, owner.get(), [&](const Service::FileHashOutcome &) { reported = true; });
     owner.reset();
     EXPECT_TRUE(running->load());
-    QThreadPool::globalInstance()->waitForDone();
+    WorkerPool::shared()->waitForDone();
     TestSupport::settle();
     EXPECT_FALSE(reported);
 }
