@@ -46,12 +46,15 @@ void openFallback(const QUrl &fallback, const std::function<void()> &failed)
 
 } // namespace
 
-void revealItem(const QString &path, const QString &fallbackFolder, std::function<void()> failed)
+namespace {
+
+// Asks bus's file manager to show path selected; answered runs with whether it did, on this
+// thread, once it has answered or failed to within 3 s (it may first have to start).
+void askToShowItem(
+    const QString &path, const QDBusConnection &bus, std::function<void(bool shown)> answered)
 {
-    const QUrl fallback = QUrl::fromLocalFile(fallbackFolder);
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openFallback(fallback, failed);
+        answered(false);
         return;
     }
     QDBusMessage call
@@ -59,14 +62,37 @@ void revealItem(const QString &path, const QString &fallbackFolder, std::functio
             QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
-    // The answer comes later (a file manager may first have to start); nothing waits for it.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [watcher, fallback, failed = std::move(failed)] {
-            if (watcher->isError())
-                openFallback(fallback, failed);
+        [watcher, answered = std::move(answered)] {
+            answered(!watcher->isError());
             watcher->deleteLater();
         });
+}
+
+} // namespace
+
+void revealItem(const QString &path, const QString &fallbackFolder, std::function<void()> failed)
+{
+    askToShowItem(path, QDBusConnection::sessionBus(),
+        [fallback = QUrl::fromLocalFile(fallbackFolder), failed = std::move(failed)](bool shown) {
+            if (!shown)
+                openFallback(fallback, failed);
+        });
+}
+
+void showWrittenItem(const QString &path, std::function<void()> unanswered)
+{
+    showWrittenItem(path, QDBusConnection::sessionBus(), std::move(unanswered));
+}
+
+void showWrittenItem(
+    const QString &path, const QDBusConnection &bus, std::function<void()> unanswered)
+{
+    askToShowItem(path, bus, [unanswered = std::move(unanswered)](bool shown) {
+        if (!shown && unanswered)
+            unanswered();
+    });
 }
 
 namespace {

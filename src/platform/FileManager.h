@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QDBusConnection;
+
 // Showing files and folders in the desktop's file manager.
 namespace FileManager {
 
@@ -18,6 +20,15 @@ bool openFolder(const QString &folder);
 // may be gone by then guards what failed touches.
 void revealItem(
     const QString &path, const QString &fallbackFolder, std::function<void()> failed = {});
+
+// Shows a file the program has just written selected in the file manager, through the freedesktop
+// FileManager1 service of bus (the session bus when not given) only: where no file manager
+// answers, nothing opens (the save's own message says where the file went, and a folder opened
+// after every save would pile up windows). unanswered, when given, runs on this thread once the
+// service has failed to answer.
+void showWrittenItem(const QString &path, std::function<void()> unanswered = {});
+void showWrittenItem(
+    const QString &path, const QDBusConnection &bus, std::function<void()> unanswered = {});
 
 // The MIME type of path by its name and, for a regular file, its first bytes (read without
 // blocking: a FIFO or device is typed by name alone).

@@ -1,13 +1,86 @@
 // Revealing a file in the file manager returns at once and reports, later, when neither the file
-// nor its folder could be opened.
+// nor its folder could be opened; a file just written is shown only by a file manager that answers
+// on the bus, never by opening its folder.
 #include "platform/FileManager.h"
 
 #include "support/FileManagerService.h"
 #include "support/Waiting.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// org.freedesktop.FileManager1 as a file manager exports it: it records the URIs ShowItems is
+// asked to show.
+class FakeFileManager final : public QDBusVirtualObject
+{
+public:
+    QStringList shown;
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != QLatin1String("ShowItems") || message.arguments().isEmpty())
+            return false;
+        shown << message.arguments().first().toStringList();
+        connection.send(message.createReply());
+        return true;
+    }
+};
+
+// Catches what the desktop is asked to open (file URLs) instead of opening it.
+class OpenedUrls final : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// A dbus-daemon of the test's own, stopped with the test.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return;
+        m_daemon.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                   QStringLiteral("--print-address=1") });
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
+            address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(3000);
+    }
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
+
+const auto kPath = QStringLiteral("/org/freedesktop/FileManager1");
+
+} // namespace
 
 TEST(FileManager, RevealReportsWhenNeitherTheFileNorItsFolderOpened)
 {
@@ -21,3 +94,44 @@ TEST(FileManager, RevealReportsWhenNeitherTheFileNorItsFolderOpened)
         [&] { failed = true; });
     EXPECT_TRUE(TestSupport::waitFor([&] { return failed; }));
 }
+
+TEST(FileManager, AWrittenFileIsShownByTheFileManagerOnTheBusAndNothingOpensWithoutOne)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString written = folder.filePath(QStringLiteral("合并文档 1.pdf"));
+    OpenedUrls opened;
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("client"));
+        ASSERT_TRUE(client.isConnected());
+
+        // No file manager on the bus: nothing opens, the caller hears it once.
+        int unanswered = 0;
+        FileManager::showWrittenItem(written, client, [&] { ++unanswered; });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return unanswered == 1; }));
+        TestSupport::settle();
+        EXPECT_EQ(unanswered, 1);
+        EXPECT_TRUE(opened.urls.isEmpty());
+
+        // A file manager answers: it is asked for the file itself.
+        QDBusConnection service
+            = QDBusConnection::connectToBus(bus.address, QStringLiteral("filemanager"));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        FakeFileManager fileManager;
+        ASSERT_TRUE(service.registerVirtualObject(kPath, &fileManager));
+        FileManager::showWrittenItem(written, client, [&] { ++unanswered; });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !fileManager.shown.isEmpty(); }));
+        EXPECT_EQ(fileManager.shown, QStringList { QUrl::fromLocalFile(written).toString() });
+        TestSupport::settle();
+        EXPECT_EQ(unanswered, 1);
+        EXPECT_TRUE(opened.urls.isEmpty());
+        service.unregisterObject(kPath);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("filemanager"));
+}
+
+#include "FileManagerTest.moc"

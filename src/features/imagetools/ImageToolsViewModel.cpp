@@ -18,9 +18,7 @@ ImageToolsViewModel::ImageToolsViewModel(QObject *parent)
     , m_selectedColor(QColor(0xD3, 0x2F, 0x2F))
     , m_shapeFillColor(QColor(0x19, 0x76, 0xD2))
 {
-    revealFile = [](const QString &path) {
-        FileManager::revealItem(path, QFileInfo(path).absolutePath());
-    };
+    revealFile = [](const QString &path) { FileManager::showWrittenItem(path); };
     openFolder = [](const QString &folder) { FileManager::openFolder(folder); };
 }
 

@@ -87,9 +87,7 @@ PdfToolsViewModel::PdfToolsViewModel(QObject *parent)
     : QObject(parent)
     , m_post(std::make_shared<PdfToolsDetail::MainThreadPost>(this))
 {
-    onReveal = [](const QString &path) {
-        FileManager::revealItem(path, QFileInfo(path).absolutePath());
-    };
+    onReveal = [](const QString &path) { FileManager::showWrittenItem(path); };
 }
 
 PdfToolsViewModel::~PdfToolsViewModel()
