@@ -161,6 +161,7 @@ AudioPreviewModal::AudioPreviewModal(
     m_frame->setBody(makeBody());
     m_frame->setFooter(makeFooter());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
+    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(m_controller.get(), &AudioPreviewController::changed, this, [this] { refresh(); });
     m_recordTimer.setInterval(50);
     connect(&m_recordTimer, &QTimer::timeout, this, [this] { turnRecord(); });

@@ -105,19 +105,7 @@ DocumentPreviewModal::DocumentPreviewModal(KeloState &state, PreviewKind kind, Q
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { closePreview(); });
     // Whether the file is on disk is asked again at every change the window publishes.
     connect(&state, &KeloState::changed, this, [this] { refreshContent(); });
-    // Escape, with any modifiers, wherever the focus is in the window.
-    m_keys = new PageKeyMonitor(
-        this,
-        [this](QKeyEvent *event) {
-            if (event->key() != Qt::Key_Escape)
-                return false;
-            if (event->type() == QEvent::KeyPress)
-                closePreview();
-            else
-                event->accept(); // claimed ahead of shortcuts; acted on at the key press
-            return true;
-        },
-        PageKeyMonitor::EveryDelivery);
+    m_keys = PreviewPieces::closeOnEscape(this, [this] { closePreview(); });
     refreshContent();
 }
 

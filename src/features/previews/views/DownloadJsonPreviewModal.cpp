@@ -130,6 +130,7 @@ DownloadJsonPreviewModal::DownloadJsonPreviewModal(KeloState &state, QWidget *pa
     m_frame->setFooter(makeFooter());
     CrossFade::markArea(m_frame->card());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
+    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(m_session, &JsonPreviewSession::changed, this, [this] { m_refresh.request(); });
     refresh();
 }

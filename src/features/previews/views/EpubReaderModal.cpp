@@ -246,6 +246,7 @@ EpubReaderModal::EpubReaderModal(KeloState &state, QWidget *parent)
     m_frame->setBody(makeBody());
     m_frame->setFooter(makeFooter());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
+    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(m_session, &EpubReaderSession::changed, this, [this] { m_refresh.request(); });
     m_session->loadBook();
     refresh();

@@ -36,6 +36,7 @@ PdfPreviewModal::PdfPreviewModal(KeloState &state, QWidget *parent)
     m_frame->setBody(makeBody());
     m_frame->setFooter(makeFooter());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { closePreview(); });
+    PreviewPieces::closeOnEscape(this, [this] { closePreview(); });
     connect(m_session, &PdfPreviewSession::changed, this, [this] { refresh(); });
     if (const std::optional<PreviewFile> file = item())
         m_session->open(file->path);
@@ -55,15 +56,6 @@ void PdfPreviewModal::closePreview()
 int PdfPreviewModal::shownBody() const
 {
     return m_stack->currentIndex();
-}
-
-void PdfPreviewModal::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closePreview();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 QWidget *PdfPreviewModal::makeHeader()

@@ -45,9 +45,6 @@ public:
     // Scrolls so the page's top shows and makes it the current page.
     void showPage(int page);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QWidget *makeHeader();
     QWidget *makeBody();

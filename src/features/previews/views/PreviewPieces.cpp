@@ -1,5 +1,6 @@
 #include "features/previews/views/PreviewPieces.h"
 
+#include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QtMath>
 #include <QLabel>
 #include <QMouseEvent>
@@ -180,6 +182,22 @@ Painting::Capsule chip(const QString &symbol, const QString &text, qreal symbolS
 QWidget *symbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent)
 {
     return new SymbolView(name, side, std::move(color), parent);
+}
+
+PageKeyMonitor *closeOnEscape(QWidget *modal, std::function<void()> close)
+{
+    return new PageKeyMonitor(
+        modal,
+        [close = std::move(close)](QKeyEvent *event) {
+            if (event->key() != Qt::Key_Escape)
+                return false;
+            if (event->type() == QEvent::KeyPress)
+                close();
+            else
+                event->accept(); // claimed ahead of shortcuts; acted on at the key press
+            return true;
+        },
+        PageKeyMonitor::EveryDelivery);
 }
 
 } // namespace PreviewPieces

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PageKeyMonitor;
 class PaintedButton;
 class QWidget;
 
@@ -62,6 +63,10 @@ QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal);
 // A chip of symbol and text (3 points apart) on fill, padded 6 by 2.5, in one corner radius.
 Painting::Capsule chip(const QString &symbol, const QString &text, qreal symbolSize,
     const QFont &font, const QColor &color, const QColor &fill, qreal radius = 4);
+
+// Escape, with any modifiers and wherever the focus is in the window, runs close while modal is
+// shown: how every preview closes from the keyboard. The monitor is a child of modal.
+PageKeyMonitor *closeOnEscape(QWidget *modal, std::function<void()> close);
 
 // A symbol painted in color() at side points.
 QWidget *symbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent);

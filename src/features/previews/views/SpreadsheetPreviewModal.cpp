@@ -51,20 +51,10 @@ SpreadsheetPreviewModal::SpreadsheetPreviewModal(KeloState &state, QWidget *pare
     m_frame->setBody(makeBody());
     m_frame->setFooter(makeFooter());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
+    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(&m_previews, &PreviewsViewModel::spreadsheetPreviewChanged, this,
         [this] { m_refresh.request(); });
     refresh();
-}
-
-void SpreadsheetPreviewModal::keyPressEvent(QKeyEvent *event)
-{
-    // Escape from anywhere in the card (the table's fields pass it on) closes, as the close
-    // button's cancel shortcut would.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SpreadsheetPreviewModal::close()

@@ -40,9 +40,6 @@ public:
     // Applies the view model's state now (it otherwise happens once per event-loop turn).
     void refresh();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QWidget *makeHeader();
     QWidget *makeBody();

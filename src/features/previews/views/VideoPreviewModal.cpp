@@ -50,6 +50,7 @@ VideoPreviewModal::VideoPreviewModal(KeloState &state, PlaybackFactory factory, 
     m_frame->setBody(makeBody());
     m_frame->setFooter(makeFooter());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
+    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(m_controller.get(), &AudioPreviewController::changed, this, [this] { refresh(); });
     if (const std::optional<PreviewFile> item = m_previews.previewingVideoItem())
         m_controller->load(item->path);

@@ -1,7 +1,6 @@
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/views/DocumentPreviewModal.h"
-#include "features/previews/views/PdfPreviewModal.h"
 
 #include "state/KeloState.h"
 
@@ -145,7 +144,7 @@ TEST_F(DocumentPreviewModalTest, CopyingThePathPutsThePlainPathOnTheClipboardFor
 }
 
 // Escape is taken from the whole window while a document preview shows, whatever has the focus
-// and with any modifiers; other keys pass. The PDF preview takes no key from the application.
+// and with any modifiers; other keys pass.
 TEST_F(DocumentPreviewModalTest, EscapeClosesFromAnywhereAndOtherKeysPass)
 {
     auto *escapes = new EscapeCounter(field);
@@ -167,14 +166,8 @@ TEST_F(DocumentPreviewModalTest, EscapeClosesFromAnywhereAndOtherKeysPass)
         delete modal;
     }
 
-    // Once closed, Escape reaches the field again; with a PDF preview up it does too.
-    state.openPreview(PreviewKind::pdf, file(QStringLiteral("paper.pdf")));
-    auto *pdf = new PdfPreviewModal(state, &host);
-    pdf->setGeometry(host.rect());
-    pdf->show();
+    // Once closed, Escape reaches the field again.
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_TRUE(previews.isPdfPreviewModalOpen());
     EXPECT_EQ(escapes->count, 1);
-    delete pdf;
 }

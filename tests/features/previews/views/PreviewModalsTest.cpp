@@ -1,11 +1,18 @@
+#include "features/previews/AudioPreviewController.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/AudioPreviewModal.h"
+#include "features/previews/views/DownloadJsonPreviewModal.h"
+#include "features/previews/views/EpubReaderModal.h"
+#include "features/previews/views/PdfPreviewModal.h"
 #include "features/previews/views/PreviewCardFrame.h"
 #include "features/previews/views/SpreadsheetPreviewModal.h"
 #include "features/previews/views/TextPreviewModal.h"
+#include "features/previews/views/VideoPreviewModal.h"
 
 #include "state/KeloState.h"
 
+#include "core/media/AudioPlayback.h"
 #include "core/text/TextEncodingOption.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/PaintedButton.h"
@@ -44,10 +51,10 @@ protected:
     }
 
     // A window-sized host, shown, with the modal over it.
-    template<typename Modal> Modal *show()
+    template<typename Modal> Modal *show() { return place(new Modal(state, &host)); }
+    template<typename Modal> Modal *place(Modal *modal)
     {
         host.resize(1200, 800);
-        auto *modal = new Modal(state, &host);
         modal->setGeometry(host.rect());
         host.show();
         modal->show();
@@ -80,18 +87,48 @@ TEST_F(PreviewModalsTest, ABackdropClickClosesAndACardClickDoesNot)
     EXPECT_FALSE(previews.isSpreadsheetPreviewModalOpen());
 }
 
-TEST_F(PreviewModalsTest, EscapeClosesTheSpreadsheetPreviewOnly)
+// Every kind of preview closes on Escape, whichever of its parts has the focus (a damaged file
+// showing its error included).
+TEST_F(PreviewModalsTest, EscapeClosesEveryKindOfPreview)
 {
-    open(PreviewKind::text, file(QStringLiteral("a.txt"), "text"));
-    auto *text = show<TextPreviewModal>();
-    QTest::keyClick(text, Qt::Key_Escape);
-    EXPECT_TRUE(previews.isTextPreviewModalOpen());
-    delete text;
-
-    open(PreviewKind::spreadsheet, file(QStringLiteral("a.csv"), "x,y\n1,2\n"));
-    auto *sheet = show<SpreadsheetPreviewModal>();
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    EXPECT_FALSE(previews.isSpreadsheetPreviewModalOpen());
+    struct Case
+    {
+        PreviewKind kind;
+        const char *name;
+        QByteArray bytes;
+        std::function<QWidget *()> show;
+    };
+    const QList<Case> cases {
+        { PreviewKind::text, "a.txt", "text", [this] { return show<TextPreviewModal>(); } },
+        { PreviewKind::json, "a.json", "{\"a\": [1, 2]}",
+            [this] { return show<DownloadJsonPreviewModal>(); } },
+        { PreviewKind::spreadsheet, "a.csv", "x,y\n1,2\n",
+            [this] { return show<SpreadsheetPreviewModal>(); } },
+        { PreviewKind::epub, "a.epub", "not a book", [this] { return show<EpubReaderModal>(); } },
+        { PreviewKind::pdf, "a.pdf", "not a pdf", [this] { return show<PdfPreviewModal>(); } },
+        // The media previews without a player: no sound or picture is needed here.
+        { PreviewKind::audio, "a.mp3", "not audio",
+            [this] {
+                return place(new AudioPreviewModal(state,
+                    std::make_unique<AudioPreviewController>(
+                        [] { return std::unique_ptr<AudioPlayback>(); }),
+                    &host));
+            } },
+        { PreviewKind::video, "a.mp4", "not video",
+            [this] {
+                return place(new VideoPreviewModal(state, VideoPreviewModal::PlaybackFactory(), &host));
+            } },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        open(test.kind, file(QString::fromLatin1(test.name), test.bytes));
+        ASSERT_TRUE(previews.isPreviewOpen(test.kind));
+        QWidget *modal = test.show();
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(previews.isPreviewOpen(test.kind));
+        delete modal;
+    }
 }
 
 TEST_F(PreviewModalsTest, TabsSelectSheetsAndAnIndexOutOfRangeShowsTheFirst)
