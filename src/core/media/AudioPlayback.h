@@ -51,4 +51,7 @@ public:
     virtual QWidget *view() = 0;
     // The view over the whole screen, or back in its place (Escape also brings it back).
     virtual void setFullScreen(bool fullScreen) = 0;
+
+    // The first picture of the file loaded is in the view (once per load), on the main thread.
+    std::function<void()> onFirstFrame;
 };

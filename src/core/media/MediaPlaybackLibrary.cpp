@@ -7,6 +7,8 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 #include <cmath>
@@ -48,7 +50,11 @@ public:
         m_player.stop();
     }
 
-    void load(const QString &path) override { m_player.setSource(QUrl::fromLocalFile(path)); }
+    void load(const QString &path) override
+    {
+        loading();
+        m_player.setSource(QUrl::fromLocalFile(path));
+    }
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
     void stop() override { m_player.stop(); }
@@ -76,6 +82,8 @@ public:
     }
 
 protected:
+    virtual void loading() { }
+
     QMediaPlayer m_player;
     QAudioOutput m_output;
     bool m_looping = false;
@@ -93,10 +101,22 @@ public:
         palette.setColor(QPalette::Window, Qt::black);
         m_view->setPalette(palette);
         m_player.setVideoOutput(m_view.data());
+        // Frames may arrive on the decoder's thread: the player's thread hears of the first.
+        QObject::connect(m_view->videoSink(), &QVideoSink::videoFrameChanged, &m_player,
+            [this](const QVideoFrame &frame) {
+                if (m_hasFrame || !frame.isValid())
+                    return;
+                m_hasFrame = true;
+                if (onFirstFrame)
+                    onFirstFrame();
+            });
     }
 
     ~VideoPlayerPlayback() override
     {
+        onFirstFrame = nullptr;
+        if (m_view)
+            QObject::disconnect(m_view->videoSink(), nullptr, &m_player, nullptr);
         m_player.setVideoOutput(nullptr);
         if (m_view && !m_view->parent())
             delete m_view.data();
@@ -110,7 +130,10 @@ public:
     }
 
 private:
+    void loading() override { m_hasFrame = false; }
+
     QPointer<QVideoWidget> m_view;
+    bool m_hasFrame = false;
 };
 
 AudioPlayback *createPlayback()

@@ -38,6 +38,12 @@ VideoPreviewModal::VideoPreviewModal(KeloState &state, PlaybackFactory factory, 
     // One player for the modal's life: its view sits in the card.
     std::unique_ptr<VideoPlayback> made = factory ? factory() : nullptr;
     m_view = made ? made->view() : nullptr;
+    if (made) {
+        made->onFirstFrame = [this] {
+            m_hasPicture = true;
+            refresh();
+        };
+    }
     auto shared = std::make_shared<std::unique_ptr<VideoPlayback>>(std::move(made));
     m_controller = std::make_unique<AudioPreviewController>(
         [shared]() -> std::unique_ptr<AudioPlayback> { return std::move(*shared); });
@@ -152,6 +158,12 @@ QWidget *VideoPreviewModal::makeBody()
     errorLayout->addWidget(openOutside, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
     screen->addWidget(error);
+    // Until the first picture, black with a line of text rather than an empty view, which may
+    // show what lies beneath the window for the seconds the decoder takes to start.
+    m_loadingLabel = PreviewPieces::label(QStringLiteral("正在加载视频..."), Painting::font(13),
+        [] { return QColor(Qt::white); }, m_screen);
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    screen->addWidget(m_loadingLabel);
     if (m_view)
         screen->addWidget(m_view);
     column->addWidget(m_screen, 1);
@@ -267,8 +279,9 @@ void VideoPreviewModal::refresh()
     const bool failed = !m_controller->errorMessage().isEmpty();
     m_errorLabel->setText(m_controller->errorMessage());
     m_errorLabel->parentWidget()->setVisible(failed);
+    m_loadingLabel->setVisible(!failed && !m_hasPicture);
     if (m_view)
-        m_view->setVisible(!failed);
+        m_view->setVisible(!failed && m_hasPicture);
     m_play->setToolTip(m_controller->isPlaying() ? QStringLiteral("暂停播放") : QStringLiteral("开始播放"));
     for (PaintedButton *button : { m_play, m_mute })
         button->refresh();

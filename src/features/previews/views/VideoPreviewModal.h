@@ -17,7 +17,7 @@ class VideoPlayback;
 
 // The video preview over the window: an 860 × 580 card with the name, the extension and the
 // size, open and close; the picture (whole frame, aspect kept, on black) with controls of our
-// own under it: play or pause, the seek slider (seeking when let go) with the position and the
+// own under it (until the first picture shows, "正在加载视频..." on black): play or pause, the seek slider (seeking when let go) with the position and the
 // length, mute, the volume and full screen; and a footer with the path and reveal. It starts
 // playing at once, and pauses and lets the player go when closed or hidden. A file that cannot be
 // played shows "无法播放此视频" with "外部打开".
@@ -40,6 +40,7 @@ public:
     QLabel *positionLabel() const { return m_position; }
     QLabel *durationLabel() const { return m_duration; }
     QLabel *errorLabel() const { return m_errorLabel; }
+    QLabel *loadingLabel() const { return m_loadingLabel; }
     PaintedButton *playButton() const { return m_play; }
     PaintedButton *fullScreenButton() const { return m_fullScreen; }
 
@@ -62,6 +63,8 @@ private:
     QLabel *m_position = nullptr;
     QLabel *m_duration = nullptr;
     QLabel *m_errorLabel = nullptr;
+    QLabel *m_loadingLabel = nullptr;
+    bool m_hasPicture = false;
     PaintedButton *m_play = nullptr;
     PaintedButton *m_mute = nullptr;
     PaintedButton *m_fullScreen = nullptr;

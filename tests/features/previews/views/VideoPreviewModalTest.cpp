@@ -100,6 +100,12 @@ TEST_F(VideoPreviewModalTest, StartsAtOnceSeeksGoesFullScreenAndReleasesOnClose)
     EXPECT_TRUE(seen->playing);
     auto *player = static_cast<FakeVideo *>(modal->controller().player());
     ASSERT_NE(player, nullptr);
+    // Black with its line until the first picture, then the picture alone.
+    EXPECT_EQ(modal->loadingLabel()->text(), QStringLiteral("正在加载视频..."));
+    EXPECT_TRUE(modal->loadingLabel()->isVisibleTo(modal));
+    EXPECT_FALSE(player->view()->isVisibleTo(modal));
+    player->onFirstFrame();
+    EXPECT_FALSE(modal->loadingLabel()->isVisibleTo(modal));
     EXPECT_TRUE(player->view()->isVisibleTo(modal));
     player->onDurationChanged(3700);
     EXPECT_EQ(modal->durationLabel()->text(), QStringLiteral("61:40"));
@@ -131,5 +137,6 @@ TEST_F(VideoPreviewModalTest, AFileThatCannotBePlayedShowsTheError)
     VideoPreviewModal *modal = show(true);
     EXPECT_EQ(modal->errorLabel()->text(), QStringLiteral("无法播放此视频"));
     EXPECT_TRUE(modal->errorLabel()->isVisibleTo(modal));
+    EXPECT_FALSE(modal->loadingLabel()->isVisibleTo(modal));
     EXPECT_FALSE(seen->playing);
 }
