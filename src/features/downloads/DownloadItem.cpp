@@ -39,7 +39,7 @@ const QSet<QString> &documentExtensions()
 {
     static const QSet<QString> set = setOf({ "pdf", "txt", "md", "markdown", "doc", "docx", "xls",
         "xlsx", "csv", "ppt", "pptx", "pages", "numbers", "keynote", "rtf", "epub", "log", "conf",
-        "ini", "plist", "properties" });
+        "ini", "plist", "properties", "odt", "ods", "odp" });
     return set;
 }
 
@@ -99,20 +99,20 @@ const QSet<QString> &videoExtensions()
 
 const QSet<QString> &spreadsheetExtensions()
 {
-    static const QSet<QString> set = setOf({ "csv", "xlsx", "xls", "tsv" });
+    static const QSet<QString> set = setOf({ "csv", "xlsx", "xls", "tsv", "ods" });
     return set;
 }
 
 const QSet<QString> &docExtensions()
 {
-    static const QSet<QString> set = setOf({ "doc", "docx", "dot", "dotx", "docm" });
+    static const QSet<QString> set = setOf({ "doc", "docx", "dot", "dotx", "docm", "odt" });
     return set;
 }
 
 const QSet<QString> &pptExtensions()
 {
     static const QSet<QString> set
-        = setOf({ "ppt", "pptx", "pot", "potx", "pps", "ppsx", "pptm" });
+        = setOf({ "ppt", "pptx", "pot", "potx", "pps", "ppsx", "pptm", "odp" });
     return set;
 }
 

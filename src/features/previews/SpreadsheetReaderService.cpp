@@ -1,14 +1,19 @@
 #include "features/previews/SpreadsheetReaderService.h"
 
+#include "core/documents/OfficeDocumentConverter.h"
 #include "core/text/BoundedFileRead.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
+#include "platform/BoundedCommand.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
 #include "platform/WorkerPool.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <numeric>
 #include <memory>
+#include <mutex>
 #include <variant>
 
 namespace SpreadsheetReaderService {
@@ -1040,6 +1046,49 @@ SpreadsheetReadResult readWorkbook(const QString &path)
     return result;
 }
 
+SpreadsheetReadResult readOpenDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.size() > maxFileBytes)
+        return tooLarge();
+    const QString program = OfficeDocumentConverter::findProgram();
+    if (program.isEmpty()) {
+        return failed(-4,
+            QStringLiteral("未安装 LibreOffice，无法在应用内预览此表格。请安装 "
+                           "libreoffice-calc-nogui，或使用「外部打开」。"));
+    }
+    // LibreOffice keeps one profile per folder, used by one instance at a time: the reads of
+    // this program take turns on a profile of their own (the document previews have another).
+    static std::mutex turns;
+    const std::lock_guard turn(turns);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Kelo");
+    QTemporaryDir output;
+    if (!output.isValid())
+        return readFailure(output.errorString());
+    const QString profile = QUrl::fromLocalFile(cache + QStringLiteral("/office-profile-sheets"))
+                                .toString(QUrl::FullyEncoded);
+    const BoundedCommand::Result run = BoundedCommand::run(
+        { program,
+            { QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                QStringLiteral("--nolockcheck"), QStringLiteral("--nologo"),
+                QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                QStringLiteral("xlsx"), QStringLiteral("--outdir"), output.path(),
+                info.absoluteFilePath() } },
+        OfficeDocumentConverter::defaultTimeoutMs);
+    const QString converted = output.filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    if (!run.finished() || !QFileInfo::exists(converted)) {
+        return failed(-4,
+            QStringLiteral("结构解析错误: ")
+                + (run.timedOut ? QStringLiteral("LibreOffice 转换超时")
+                                : QStringLiteral("LibreOffice 无法转换此表格")));
+    }
+    SpreadsheetReadResult result = readWorkbook(converted);
+    if (!result.error)
+        result.strategy = QStringLiteral("ods");
+    return result;
+}
+
 SpreadsheetReadResult readSpreadsheet(const QString &path)
 {
     if (!QFileInfo::exists(path))
@@ -1049,6 +1098,8 @@ SpreadsheetReadResult readSpreadsheet(const QString &path)
         return readDelimitedText(path, std::nullopt);
     if (extension == QLatin1String("tsv"))
         return readDelimitedText(path, QLatin1Char('\t'));
+    if (extension == QLatin1String("ods"))
+        return readOpenDocument(path);
     return readWorkbook(path);
 }
 

@@ -3,7 +3,11 @@
 #include "support/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,32 @@ TEST_F(SpreadsheetReaderServiceTest, WorkbooksWithoutSheetListsOrRowsAndHostileA
     ASSERT_TRUE(broken.error);
     EXPECT_EQ(broken.error->code, -4);
     EXPECT_TRUE(broken.error->message.startsWith(QStringLiteral("结构解析错误: ")));
+}
+
+// An OpenDocument spreadsheet (made by LibreOffice from a CSV) reads as its sheet.
+TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString csv = file(QStringLiteral("stock.csv"), "name,count\napple,12\nbanana,3\n");
+    QProcess convert;
+    convert.start(soffice,
+        { "--headless", "--norestore", "--nologo",
+            "-env:UserInstallation=" + QUrl::fromLocalFile(folder.filePath("profile")).toString(),
+            "--convert-to", "ods", "--outdir", folder.path(), csv });
+    ASSERT_TRUE(convert.waitForFinished(120'000));
+    const QString ods = folder.filePath(QStringLiteral("stock.ods"));
+    ASSERT_TRUE(QFileInfo::exists(ods)) << convert.readAll().toStdString();
+
+    const SpreadsheetReadResult result = Reader::readSpreadsheet(ods);
+    ASSERT_FALSE(result.error) << result.error->message.toStdString();
+    EXPECT_EQ(result.strategy, QStringLiteral("ods"));
+    ASSERT_EQ(result.tables.size(), 1);
+    const QStringList columns { "name", "count" };
+    EXPECT_EQ(result.tables.at(0).columns, columns);
+    EXPECT_EQ(result.tables.at(0).rows,
+        QList<UniversalTableRow>({ row(columns, { "apple", "12" }), row(columns, { "banana", "3" }) }));
 }
 
 TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
