@@ -107,12 +107,15 @@ QString styleScript(EpubReaderTheme theme, double fontSize, EpubFontFamily fontF
     return QStringList {
         QStringLiteral("(function() {"),
         QStringLiteral("    var style = document.getElementById('%1');").arg(id),
+        // A chapter may have no head (XHTML is not given one), or not even an html root.
         QStringLiteral("    if (!style) {"),
-        QStringLiteral("        style = document.createElement('style');"),
+        QStringLiteral("        var parent = document.head || document.documentElement;"),
+        QStringLiteral("        if (!parent) return;"),
+        QStringLiteral("        style = document.createElementNS('http://www.w3.org/1999/xhtml', 'style');"),
         QStringLiteral("        style.id = '%1';").arg(id),
-        QStringLiteral("        document.head.appendChild(style);"),
+        QStringLiteral("        parent.appendChild(style);"),
         QStringLiteral("    }"),
-        QStringLiteral("    style.innerHTML = \"") + escaped + QStringLiteral("\";"),
+        QStringLiteral("    style.textContent = \"") + escaped + QStringLiteral("\";"),
         QStringLiteral("})();"),
     }
         .join(QLatin1Char('\n'));

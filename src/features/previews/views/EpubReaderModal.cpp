@@ -337,7 +337,7 @@ QWidget *EpubReaderModal::makeHeader()
         row->addStretch(1);
     }
 
-    auto *sidebarButton = PaintedButton::forCapsule(
+    m_sidebarButton = PaintedButton::forCapsule(
         [this] {
             const bool open = m_session->isSidebarOpen();
             Painting::Capsule capsule;
@@ -353,9 +353,9 @@ QWidget *EpubReaderModal::makeHeader()
             return capsule;
         },
         header);
-    sidebarButton->setToolTip(QStringLiteral("展开或收起左侧目录大纲"));
-    connect(sidebarButton, &PaintedButton::clicked, this, [this] { m_session->toggleSidebar(); });
-    row->addWidget(sidebarButton);
+    m_sidebarButton->setToolTip(QStringLiteral("展开或收起左侧目录大纲"));
+    connect(m_sidebarButton, &PaintedButton::clicked, this, [this] { m_session->toggleSidebar(); });
+    row->addWidget(m_sidebarButton);
 
     m_settingsButton = PreviewPieces::mutedButton(QStringLiteral("textformat.size"),
         QStringLiteral("排版与主题"), 11, 4, [] { return Theme::textPrimary(); }, header);
@@ -711,7 +711,11 @@ void EpubReaderModal::refresh()
         m_sidebarBuiltFor = builtFor;
         rebuildSidebar();
     }
-    m_sidebar->setVisible(m_session->isSidebarOpen());
+    // The contents and the type settings act on a book: without one (loading, or the error
+    // view) they are not offered.
+    m_sidebarButton->setVisible(book.has_value());
+    m_settingsButton->setVisible(book.has_value());
+    m_sidebar->setVisible(book && m_session->isSidebarOpen());
     for (QWidget *row : m_sidebar->findChildren<PaintedButton *>())
         row->update();
 

@@ -38,6 +38,7 @@ public:
     PreviewCardFrame *frame() const { return m_frame; }
     QWidget *shownBody() const; // the loading, error or reading view now shown
     QWidget *sidebar() const { return m_sidebar; }
+    PaintedButton *sidebarButton() const { return m_sidebarButton; }
     PaintedButton *settingsButton() const { return m_settingsButton; }
     // Opens the reading settings (as the settings button does); the popover, for tests.
     QWidget *openSettings();
@@ -71,6 +72,7 @@ private:
     QLabel *m_author = nullptr;
     PaintedButton *m_badge = nullptr;
     PaintedButton *m_counter = nullptr;
+    PaintedButton *m_sidebarButton = nullptr;
     PaintedButton *m_settingsButton = nullptr;
     QStackedLayout *m_bodyStack = nullptr;
     QWidget *m_loading = nullptr;

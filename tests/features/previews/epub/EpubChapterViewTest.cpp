@@ -7,6 +7,7 @@
 #include "support/Waiting.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -201,6 +202,33 @@ TEST_F(EpubChapterViewTest, StylesThePageAndRestylesItInPlace)
     EXPECT_EQ(loads, 1); // restyled, not reloaded
     ASSERT_TRUE(TestSupport::waitForEvents([this] { return view->isDrawn(); }));
     TestSupport::saveScreenshot(&host, "epub-chapter-dark");
+}
+
+// Chapters built without a head (XHTML gets none made for it), or without an html root, are
+// styled as well: on the night theme their text is light on the dark page.
+TEST_F(EpubChapterViewTest, StylesChaptersWithoutAHead)
+{
+    write("nohead.xhtml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<body><p>没有头部的章节</p></body></html>");
+    write("bodyroot.xhtml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<body xmlns=\"http://www.w3.org/1999/xhtml\">"
+        "<p>只有正文</p></body>");
+    for (const char *name : { "nohead.xhtml", "bodyroot.xhtml" }) {
+        SCOPED_TRACE(name);
+        EpubChapterPage night = page(QString::fromLatin1(name));
+        night.theme = EpubReaderTheme::night;
+        load(night);
+        EXPECT_EQ(evaluate("document.querySelectorAll('#kelo-epub-injected-style').length").toInt(), 1);
+        const QString paragraph = "getComputedStyle(document.querySelector('p'))";
+        const QColor foreground(EpubReaderThemes::cssForeground(EpubReaderTheme::night));
+        EXPECT_EQ(text(paragraph + ".color"),
+            QStringLiteral("rgb(%1, %2, %3)")
+                .arg(foreground.red())
+                .arg(foreground.green())
+                .arg(foreground.blue()));
+        EXPECT_EQ(text(paragraph + ".fontSize"), "17px");
+    }
 }
 
 TEST_F(EpubChapterViewTest, ScrollsToAnchorsAndChangesChapters)

@@ -229,7 +229,7 @@ TEST(EpubChapterScripts, StyleSheetAndScripts)
 
     const QString script
         = EpubChapterScripts::styleScript(EpubReaderTheme::sepia, 20, EpubFontFamily::system);
-    EXPECT_EQ(script.count('\n'), 8) << "the sheet is one line inside the script";
+    EXPECT_EQ(script.count('\n'), 10) << "the sheet is one line inside the script";
     EXPECT_TRUE(script.contains("style.id = 'kelo-epub-injected-style';"));
 
     // A fragment with quotes and backslashes stays inside its string literal.

@@ -135,6 +135,10 @@ TEST_F(EpubReaderModalTest, ADamagedFileShowsTheErrorAndClosesByTheBackdrop)
     EpubReaderModal *modal = open(junk.fileName());
     EXPECT_EQ(modal->session().errorMessage(), QString("解压 EPUB 失败，未生成有效文件内容"));
     EXPECT_NE(modal->shownBody(), modal->sidebar()->parentWidget());
+    // Nothing to show the contents or set the type of.
+    EXPECT_FALSE(modal->sidebarButton()->isVisible());
+    EXPECT_FALSE(modal->settingsButton()->isVisible());
+    EXPECT_FALSE(modal->sidebar()->isVisible());
     TestSupport::saveScreenshot(&host, "epub-reader-error");
     QTest::mouseClick(modal->frame(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(previews.isEpubPreviewModalOpen());
