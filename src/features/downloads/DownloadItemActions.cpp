@@ -57,6 +57,32 @@ std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
     return std::nullopt;
 }
 
+// The hand-offs at the top of a menu, then a separator: a PDF goes to the PDF tools (the merge
+// takes the multi-selection, the others the entry alone), anything else to the image tools.
+QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, int multiCount)
+{
+    const QString count = several
+        ? QStringLiteral(" (") + QString::number(multiCount) + QStringLiteral(" 个)")
+        : QString();
+    if (!item.isDirectory && item.previewKind() == DownloadPreviewKind::pdf) {
+        return { entry(QStringLiteral("PDF 合并") + count, QStringLiteral("doc.on.doc.fill"),
+                     Action::sendToPdfMerge),
+            entry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"), Action::sendToPdfSplit),
+            entry(QStringLiteral("PDF 转图片"), QStringLiteral("photo.on.rectangle.angled"),
+                Action::sendToPdfToImage),
+            entry(QStringLiteral("水印与安全保护"), QStringLiteral("lock.shield.fill"),
+                Action::sendToPdfWatermark),
+            separator() };
+    }
+    return { entry(QStringLiteral("发往批量处理") + count, QStringLiteral("square.grid.3x3.fill.square"),
+                 Action::sendToBatch),
+        entry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
+            Action::sendToStitch),
+        entry(QStringLiteral("发往图片转PDF") + count, QStringLiteral("doc.richtext"),
+            Action::sendToImageToPdf),
+        separator() };
+}
+
 } // namespace
 
 namespace DownloadItemActions {
@@ -117,21 +143,7 @@ QList<DownloadActionEntry> quickActions(const DownloadItem &item)
 
 QList<DownloadActionEntry> gridMenu(const DownloadItem &item, bool isMultiSelected, int multiCount)
 {
-    const bool several = isMultiSelected && multiCount > 1;
-    const auto sendTitle = [several, multiCount](const QString &title) {
-        return several ? title + QStringLiteral(" (") + QString::number(multiCount)
-                + QStringLiteral(" 个)")
-                       : title;
-    };
-    QList<DownloadActionEntry> menu {
-        entry(sendTitle(QStringLiteral("发往批量处理")), QStringLiteral("square.grid.3x3.fill.square"),
-            Action::sendToBatch),
-        entry(sendTitle(QStringLiteral("发往图片拼接")), QStringLiteral("rectangle.split.2x2"),
-            Action::sendToStitch),
-        entry(sendTitle(QStringLiteral("发往图片转PDF")), QStringLiteral("doc.richtext"),
-            Action::sendToImageToPdf),
-        separator(),
-    };
+    QList<DownloadActionEntry> menu = sendEntries(item, isMultiSelected && multiCount > 1, multiCount);
     if (item.category == DownloadCategory::images) {
         menu.append(entry(
             QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
@@ -213,29 +225,13 @@ QList<DownloadActionEntry> rowQuickActions()
 QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelected, int multiCount)
 {
     QList<DownloadActionEntry> menu;
-    if (isMultiSelected && multiCount >= 2) {
-        const QString count = QStringLiteral(" (") + QString::number(multiCount) + QStringLiteral(" 个)");
-        menu = { entry(QStringLiteral("发往批量处理") + count, QStringLiteral("square.grid.3x3.fill.square"),
-                     Action::sendToBatch),
-            entry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
-                Action::sendToStitch),
-            entry(QStringLiteral("发往图片转PDF") + count, QStringLiteral("doc.richtext"),
-                Action::sendToImageToPdf),
-            separator() };
-    } else {
-        if (item.isDirectory) {
-            menu.append(entry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
-                Action::enterFolder));
-            menu.append(separator());
-        }
-        menu.append(entry(QStringLiteral("发往批量处理"), QStringLiteral("square.grid.3x3.fill.square"),
-            Action::sendToBatch));
-        menu.append(entry(QStringLiteral("发往图片拼接"), QStringLiteral("rectangle.split.2x2"),
-            Action::sendToStitch));
-        menu.append(entry(QStringLiteral("发往图片转PDF"), QStringLiteral("doc.richtext"),
-            Action::sendToImageToPdf));
+    const bool several = isMultiSelected && multiCount >= 2;
+    if (!several && item.isDirectory) {
+        menu.append(entry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
+            Action::enterFolder));
         menu.append(separator());
     }
+    menu.append(sendEntries(item, several, multiCount));
     if (item.category == DownloadCategory::images) {
         menu.append(entry(
             QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -60,7 +61,13 @@ DownloadsViewModel::DownloadsViewModel(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_changes(this, {})
-{ }
+{
+    connect(&m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!m_folderChanged.isPending())
+            m_folderChanged.schedule(
+                folderSettleMs, [this] { listShownFolder(true, std::nullopt, std::nullopt); });
+    });
+}
 
 DownloadsViewModel::~DownloadsViewModel() = default;
 
@@ -159,9 +166,31 @@ void DownloadsViewModel::setDownloadGalleryImageFilter(const QString &filter)
 void DownloadsViewModel::loadDownloads(
     const std::optional<QString> &targetItemID, const std::optional<double> &targetOffsetY)
 {
+    listShownFolder(false, targetItemID, targetOffsetY);
+}
+
+void DownloadsViewModel::watchShownFolder()
+{
+    const QString folder = shownFolder();
+    const QStringList watched = m_folderWatcher.directories();
+    if (watched == QStringList { folder })
+        return;
+    if (!watched.isEmpty())
+        m_folderWatcher.removePaths(watched);
+    if (QFileInfo(folder).isDir())
+        m_folderWatcher.addPath(folder);
+}
+
+void DownloadsViewModel::listShownFolder(bool quietly, const std::optional<QString> &targetItemID,
+    const std::optional<double> &targetOffsetY)
+{
     const PublishedChanges::Batch batch(m_changes);
-    m_isDownloadsLoading = true;
-    publish();
+    m_folderChanged.cancel();
+    watchShownFolder();
+    if (!quietly) {
+        m_isDownloadsLoading = true;
+        publish();
+    }
     const QString folder = shownFolder();
     const quint64 generation = ++m_listingGeneration;
     auto list = m_services.listFolder;
@@ -341,9 +370,14 @@ QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const
     QHash<DownloadCategory, int> counts;
     for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>())
         counts.insert(category, 0);
-    counts[DownloadCategory::all] = int(m_downloadFiles.size());
-    for (const DownloadItem &item : m_downloadFiles)
+    const bool timed = m_selectedDownloadTimeFilter != DownloadTimeFilter::all;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const DownloadItem &item : m_downloadFiles) {
+        if (timed && !DownloadEnums::matches(m_selectedDownloadTimeFilter, item.modificationDate, now))
+            continue;
+        ++counts[DownloadCategory::all];
         ++counts[item.category];
+    }
     return counts;
 }
 

@@ -5,8 +5,10 @@
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "platform/BackgroundWork.h"
+#include "platform/DelayedWork.h"
 
 #include <QCollatorSortKey>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -43,7 +45,8 @@ enum class DownloadPreviewModal { galleryImage, binary };
 // run on workers.
 //
 // Listings are numbered: only the latest listing applies, and only while its folder is still the
-// one shown.
+// one shown. The shown folder is watched: whatever writes into it (Kelo's tools or anything else),
+// the listing follows, at most once per folderSettleMs and without the loading state.
 class DownloadsViewModel final : public QObject
 {
     Q_OBJECT
@@ -112,10 +115,12 @@ public:
     // targetOffsetY is the scroll offset to restore.
     void loadDownloads(const std::optional<QString> &targetItemID = std::nullopt,
         const std::optional<double> &targetOffsetY = std::nullopt);
+    static constexpr int folderSettleMs = 300;
     // The listing's entries that pass the category, time filter and search, sorted. Kept until
     // something it depends on changes.
     QList<DownloadItem> filteredDownloadFiles() const;
     QList<DownloadItem> galleryImageFiles() const;
+    // The entries of each category (all: every entry) that pass the time filter.
     QHash<DownloadCategory, int> categoryCounts() const;
     QString totalSizeText() const;
 
@@ -218,6 +223,10 @@ private:
 
     void publish();
     void invalidateFilter();
+    // Lists the shown folder; quietly: without the loading state (a refresh of what is shown).
+    void listShownFolder(bool quietly, const std::optional<QString> &targetItemID,
+        const std::optional<double> &targetOffsetY);
+    void watchShownFolder();
     void applyListing(std::shared_ptr<const Listing> listing,
         const std::optional<QString> &targetItemID, const std::optional<double> &targetOffsetY);
     std::vector<qsizetype> sortedIndices(std::vector<qsizetype> indices) const;
@@ -228,6 +237,8 @@ private:
     Services m_services;
     PublishedChanges m_changes;
     BackgroundWork m_work;
+    QFileSystemWatcher m_folderWatcher;
+    DelayedWork m_folderChanged;
 
     QList<DownloadItem> m_downloadFiles;
     std::shared_ptr<const Listing> m_listing;

@@ -67,6 +67,17 @@ TEST(DownloadItemActions, MenuPerKindAndSendTitlesForSeveral)
     EXPECT_EQ(menu(entry(QStringLiteral("d.json"))),
         sends + QStringList({ "打开文件", "JSON 专业工具查看", "查看二进制" }) + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("b.zip"))), sends + QStringList({ "打开文件", "查看二进制" }) + tail);
+    // A PDF goes to the PDF tools instead; a merge names the count of a multi-selection.
+    const QStringList pdfSends { "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护", "-" };
+    EXPECT_EQ(menu(entry(QStringLiteral("Paper.PDF"))),
+        pdfSends + QStringList({ "打开文件", "阅读 PDF", "查看二进制" }) + tail);
+    const QList<DownloadActionEntry> pdfs = DownloadItemActions::gridMenu(entry(QStringLiteral("a.pdf")), true, 2);
+    EXPECT_EQ(titles(pdfs).mid(0, 4),
+        (QStringList { "PDF 合并 (2 个)", "页面拆分与提取", "PDF 转图片", "水印与安全保护" }));
+    EXPECT_EQ(pdfs.at(0).action, DownloadItemAction::sendToPdfMerge);
+    EXPECT_EQ(pdfs.at(1).action, DownloadItemAction::sendToPdfSplit);
+    EXPECT_EQ(pdfs.at(2).action, DownloadItemAction::sendToPdfToImage);
+    EXPECT_EQ(pdfs.at(3).action, DownloadItemAction::sendToPdfWatermark);
 
     // Sending several: a multi-selected card among three.
     const QStringList several = titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 3));
@@ -165,6 +176,10 @@ TEST(DownloadItemActions, RowKindButtonsAndMenus)
     EXPECT_EQ(menu(entry(QStringLiteral("a.png")), true, 1),
         QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "编辑图片", "-", "打开文件",
             "大图预览", "查看二进制" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), false, 0),
+        QStringList({ "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护", "-", "打开文件",
+            "阅读 PDF", "查看二进制" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), true, 3).first(), QStringLiteral("PDF 合并 (3 个)"));
     EXPECT_EQ(menu(entry(QStringLiteral("pack.zip")), false, 3),
         QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "查看二进制" }) + tail);
     EXPECT_EQ(titles(DownloadItemActions::rowQuickActions()),

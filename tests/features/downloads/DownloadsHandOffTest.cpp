@@ -5,15 +5,21 @@
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsFeature.h"
 #include "features/downloads/DownloadsViewModel.h"
+#include "features/downloads/views/DownloadItemBinding.h"
+#include "features/pdftools/PdfToolsFeature.h"
+#include "features/pdftools/PdfToolsViewModel.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 
+#include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 

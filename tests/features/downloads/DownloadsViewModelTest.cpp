@@ -135,6 +135,54 @@ TEST_F(DownloadsViewModelTest, EmptyFolderListsNothingWithZeroCounts)
     EXPECT_EQ(viewModel->totalSizeText(), QStringLiteral("0.0 KB"));
 }
 
+// The category counts are of the entries the time filter lets through.
+TEST_F(DownloadsViewModelTest, CategoryCountsFollowTheTimeFilter)
+{
+    constexpr int kDay = 24 * 3600;
+    write(QStringLiteral("new.pdf"));
+    write(QStringLiteral("new.png"));
+    write(QStringLiteral("old.pdf"), "x", 40 * kDay);
+    load();
+    const auto counts = [this] { return viewModel->categoryCounts(); };
+    EXPECT_EQ(counts()[DownloadCategory::all], 3);
+    EXPECT_EQ(counts()[DownloadCategory::documents], 2);
+    viewModel->setSelectedDownloadTimeFilter(DownloadTimeFilter::past7Days);
+    EXPECT_EQ(counts()[DownloadCategory::all], 2);
+    EXPECT_EQ(counts()[DownloadCategory::documents], 1);
+    EXPECT_EQ(counts()[DownloadCategory::images], 1);
+    viewModel->setSelectedDownloadTimeFilter(DownloadTimeFilter::older);
+    EXPECT_EQ(counts()[DownloadCategory::all], 1);
+    EXPECT_EQ(counts()[DownloadCategory::documents], 1);
+    EXPECT_EQ(counts()[DownloadCategory::images], 0);
+}
+
+// Files written into the shown folder by anything appear without a reload, and go again when
+// removed; a burst of writes is one quiet listing.
+TEST_F(DownloadsViewModelTest, TheShownFolderIsWatched)
+{
+    write(QStringLiteral("a.txt"));
+    load();
+    int loadingStates = 0;
+    QObject::connect(viewModel.get(), &DownloadsViewModel::changed, viewModel.get(), [&] {
+        loadingStates += viewModel->isDownloadsLoading();
+    });
+    for (int i = 0; i < 5; ++i)
+        write(QStringLiteral("burst-%1.pdf").arg(i));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->downloadFiles().size() == 6; }));
+    EXPECT_EQ(loadingStates, 0);
+    EXPECT_EQ(viewModel->selectedDownloadItem()->name, QStringLiteral("a.txt"));
+    QFile::remove(folder.filePath(QStringLiteral("burst-0.pdf")));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->downloadFiles().size() == 5; }));
+
+    // A folder entered is watched instead of the root.
+    const QString inner = mkdir(QStringLiteral("inner"));
+    viewModel->navigateToFolder(QUrl::fromLocalFile(inner));
+    settle();
+    EXPECT_TRUE(viewModel->downloadFiles().isEmpty());
+    write(QStringLiteral("inner/new.txt"));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->downloadFiles().size() == 1; }));
+}
+
 TEST_F(DownloadsViewModelTest, SearchFiltersAndNaturalNameSort)
 {
     write(QStringLiteral("report.pdf"), "x", 1);

@@ -20,6 +20,9 @@ void send(KeloState &state, DownloadItemAction action, const QList<QUrl> &files)
     case DownloadItemAction::sendToImageToPdf:
         state.sendFilesToImageToPdf(files);
         return;
+    case DownloadItemAction::sendToPdfMerge:
+        state.sendPdfsToTool(PdfToolTab::merge, files);
+        return;
     default:
         return;
     }
@@ -38,9 +41,19 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
     case A::sendToBatch:
     case A::sendToStitch:
     case A::sendToImageToPdf:
+    case A::sendToPdfMerge:
         send(state, action,
             DownloadItemActions::sendList(
                 item, cardWasMultiSelected, vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
+        return;
+    case A::sendToPdfSplit:
+        state.sendPdfsToTool(PdfToolTab::split, { item.url });
+        return;
+    case A::sendToPdfToImage:
+        state.sendPdfsToTool(PdfToolTab::pdfToImage, { item.url });
+        return;
+    case A::sendToPdfWatermark:
+        state.sendPdfsToTool(PdfToolTab::watermark, { item.url });
         return;
     case A::editImage:
         state.openImageInEditor(item.url);
