@@ -2,14 +2,19 @@
 // benchmark. Merge: 20 copies of a 40-page document into one through PdfProcessingService::mergePdfs
 // against `qpdf --empty --pages … -- out`; target within 1.5x. Pages to PNG: a 36-page document
 // as one PNG per page at 144 dpi through PdfProcessingService::makeLongImage against
-// `pdftoppm -r 144 -png`; target within 2x. Run: build/bench/PdfToolsBench
+// `pdftoppm -r 144 -png`; target within 2x. Extract: the split tool opening a 300-page document
+// and extracting 100 of its pages (its first screen of thumbnails drawn meanwhile) against
+// `qpdf doc.pdf --pages doc.pdf 1-100 -- out`, both timed in each iteration; the counter
+// ratio_extract should stay within 3. Run: build/bench/PdfToolsBench
 #include "ScratchHome.h"
 
 #include "features/pdftools/PdfProcessingService.h"
+#include "features/pdftools/PdfToolsViewModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -124,6 +129,44 @@ void PdftoppmTheSamePages(benchmark::State &state)
     }
 }
 
+// The whole hand of a user: open the document in the split tool, type the range, extract.
+double splitToolExtractMs(const QString &source)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PdfToolsViewModel vm;
+    vm.onReveal = [](const QString &) {};
+    vm.loadSplitSource(QUrl::fromLocalFile(source));
+    while (!vm.splitSourceItem())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    vm.setSplitAction(SplitAction::extractSelected);
+    vm.applyRangeText(QStringLiteral("1-100"));
+    vm.runSplitAction();
+    // Done when the file is written and the first screen's thumbnails are drawn.
+    while (vm.isSplitting() || vm.workInFlight() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void SplitToolExtracts100Of300PagesAgainstQpdf(benchmark::State &state)
+{
+    const QString source = document(300);
+    double tool = 0, peer = 0;
+    for (auto _ : state) {
+        tool += splitToolExtractMs(source);
+        QElapsedTimer timer;
+        timer.start();
+        run(QStringLiteral("qpdf"),
+            { source, QStringLiteral("--pages"), source, QStringLiteral("1-100"),
+                QStringLiteral("--"), outputFolder() + QStringLiteral("/extract.pdf") });
+        peer += double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["tool_ms"] = tool / double(state.iterations());
+    state.counters["qpdf_ms"] = peer / double(state.iterations());
+    state.counters["ratio_extract"] = tool / peer;
+}
+
+BENCHMARK(SplitToolExtracts100Of300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(MergeTwentyCopiesOf40Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(QpdfMergesTheSameCopies)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PagesToPngAt144Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);

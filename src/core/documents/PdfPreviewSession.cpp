@@ -12,9 +12,11 @@ struct Opened
 {
     QList<QSizeF> pageSizes;
     QString error;
+    bool isLocked = false;
 };
 
-Opened openDocument(const QString &path)
+// A password given is tried instead of one remembered, and remembered when it opens the file.
+Opened openDocument(const QString &path, const QString &password = QString())
 {
     Opened opened;
     const QFileInfo info(path);
@@ -26,11 +28,17 @@ Opened openDocument(const QString &path)
         opened.error = QStringLiteral("没有读取权限");
         return opened;
     }
-    const PdfPages::Document document(path);
-    if (!document.isOpen() || document.pageCount() <= 0) {
-        opened.error = QStringLiteral("文件已损坏、不是 PDF 或受密码保护");
+    const PdfPages::Document document(path, password);
+    if (document.isLocked()) {
+        opened.isLocked = true;
         return opened;
     }
+    if (!document.isOpen() || document.pageCount() <= 0) {
+        opened.error = QStringLiteral("文件已损坏或不是 PDF");
+        return opened;
+    }
+    if (!password.isEmpty())
+        PdfPages::rememberPassword(path, password);
     for (int page = 0; page < document.pageCount(); ++page)
         opened.pageSizes.append(document.displayedSize(page));
     return opened;
@@ -42,11 +50,41 @@ PdfPreviewSession::PdfPreviewSession(QObject *parent)
     : QObject(parent)
 { }
 
+void PdfPreviewSession::unlock(const QString &password)
+{
+    if (!m_needsPassword || m_path.isEmpty())
+        return;
+    m_isCheckingPassword = true;
+    emit changed();
+    const quint64 generation = ++m_generation;
+    m_opens.run(
+        this, [path = m_path, password] { return openDocument(path, password); },
+        [this, generation](const Opened &opened) {
+            if (generation != m_generation)
+                return;
+            m_isCheckingPassword = false;
+            if (opened.isLocked) {
+                m_wasPasswordWrong = true;
+                emit changed();
+                return;
+            }
+            m_needsPassword = false;
+            m_wasPasswordWrong = false;
+            m_pageSizes = opened.pageSizes;
+            if (!opened.error.isEmpty())
+                m_errorMessage = QStringLiteral("无法打开此 PDF 文档: ") + opened.error;
+            emit changed();
+        });
+}
+
 void PdfPreviewSession::open(const QString &path)
 {
     const quint64 generation = ++m_generation;
     m_path = path;
     m_isLoading = true;
+    m_needsPassword = false;
+    m_wasPasswordWrong = false;
+    m_isCheckingPassword = false;
     m_errorMessage.clear();
     m_pageSizes.clear();
     m_pages.clear();
@@ -60,6 +98,7 @@ void PdfPreviewSession::open(const QString &path)
             if (generation != m_generation)
                 return;
             m_isLoading = false;
+            m_needsPassword = opened.isLocked;
             m_pageSizes = opened.pageSizes;
             if (!opened.error.isEmpty())
                 m_errorMessage = QStringLiteral("无法打开此 PDF 文档: ") + opened.error;
@@ -72,6 +111,9 @@ void PdfPreviewSession::close()
     ++m_generation;
     m_path.clear();
     m_isLoading = false;
+    m_needsPassword = false;
+    m_wasPasswordWrong = false;
+    m_isCheckingPassword = false;
     m_errorMessage.clear();
     m_pageSizes.clear();
     m_pages.clear();

@@ -16,14 +16,23 @@ const void *entry(const char *entryName);
 // What the pages of a document need from the libraries.
 struct PagesFunctions
 {
-    PdfPages::Document::Opened *(*open)(const QString &path);
+    // An empty password: the one remembered for the file, if any.
+    PdfPages::Document::Opened *(*open)(const QString &path, const QString &password);
     void (*close)(PdfPages::Document::Opened *opened);
     bool (*isOpen)(const PdfPages::Document::Opened *opened);
+    bool (*isLocked)(const PdfPages::Document::Opened *opened);
     int (*pageCount)(const PdfPages::Document::Opened *opened);
     QSizeF (*pointSize)(const PdfPages::Document::Opened *opened, int page);
     QImage (*render)(const PdfPages::Document::Opened *opened, int page, const QSize &size);
     QList<PdfPages::PageGeometry> (*readGeometry)(const QString &path);
+    void (*rememberPassword)(const QString &path, const QString &password);
 };
+
+// The passwords remembered in the module (PdfPages::rememberPassword), by absolute path: the
+// module's own code (its pages and the PDF tools' processing) opens files with them.
+namespace Passwords {
+QString of(const QString &path);
+}
 
 inline constexpr const char *pagesEntry = "kelo_pdf_pages";
 

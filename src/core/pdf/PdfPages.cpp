@@ -24,10 +24,10 @@ QImage onWhite(const QImage &drawn)
 
 } // namespace
 
-Document::Document(const QString &path)
+Document::Document(const QString &path, const QString &password)
 {
     if (const PdfModule::PagesFunctions *pdf = PdfModule::pages())
-        m_opened = pdf->open(path);
+        m_opened = pdf->open(path, password);
 }
 
 Document::~Document()
@@ -39,6 +39,11 @@ Document::~Document()
 bool Document::isOpen() const
 {
     return m_opened && PdfModule::pages()->isOpen(m_opened);
+}
+
+bool Document::isLocked() const
+{
+    return m_opened && PdfModule::pages()->isLocked(m_opened);
 }
 
 int Document::pageCount() const
@@ -96,6 +101,12 @@ int normalizedRotation(long long degrees)
     if (turned < 0)
         turned += 360;
     return int(turned / 90 * 90);
+}
+
+void rememberPassword(const QString &path, const QString &password)
+{
+    if (const PdfModule::PagesFunctions *pdf = PdfModule::pages())
+        pdf->rememberPassword(path, password);
 }
 
 QList<PageGeometry> readGeometry(const QString &path)

@@ -17,16 +17,19 @@ namespace PdfPages {
 inline constexpr int maxRenderSide = 16384;
 
 // A PDF file opened for reading and drawing. A file that cannot be read (damaged, not a PDF,
-// locked by a password) opens with no pages.
+// locked by a password it was not given) opens with no pages. Without a password of its own, a
+// document opens with the one remembered for its file (rememberPassword), if any.
 class Document final
 {
 public:
-    explicit Document(const QString &path);
+    explicit Document(const QString &path, const QString &password = QString());
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
 
     bool isOpen() const;
+    // The file is protected by a password that was not given, or not the right one.
+    bool isLocked() const;
     int pageCount() const;
     // The page as displayed, in points (its own rotation applied); empty when there is none.
     QSizeF displayedSize(int page) const;
@@ -52,6 +55,11 @@ struct PageGeometry
     QSizeF cropBox; // width and height in points, before rotation
     int rotation = 0; // its own clockwise rotation: 0, 90, 180 or 270
 };
+
+// Remembers password as the one to open the file at path with (every Document, qpdf's reads and
+// the PDF tools' operations on it), for the life of the program: it is kept in memory only,
+// never written or logged.
+void rememberPassword(const QString &path, const QString &password);
 
 // The geometry of every page in order, inherited values included; empty when qpdf cannot read
 // the file.

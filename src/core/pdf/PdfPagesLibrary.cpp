@@ -6,8 +6,12 @@
 
 #include "core/pdf/Qpdf.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 #include <cmath>
 #include <exception>
+#include <mutex>
 
 struct PdfPages::Document::Opened
 {
@@ -18,11 +22,38 @@ namespace {
 
 using Opened = PdfPages::Document::Opened;
 
-Opened *open(const QString &path)
+struct Keyring
+{
+    std::mutex mutex;
+    QHash<QString, QString> passwords;
+};
+
+Keyring &keyring()
+{
+    static Keyring ring;
+    return ring;
+}
+
+void rememberPassword(const QString &path, const QString &password)
+{
+    Keyring &ring = keyring();
+    const std::lock_guard lock(ring.mutex);
+    ring.passwords.insert(QFileInfo(path).absoluteFilePath(), password);
+}
+
+Opened *open(const QString &path, const QString &password)
 {
     auto *opened = new Opened;
+    const QString given = password.isEmpty() ? PdfModule::Passwords::of(path) : password;
+    if (!given.isEmpty())
+        opened->document.setPassword(given);
     opened->document.load(path);
     return opened;
+}
+
+bool isLocked(const Opened *opened)
+{
+    return opened->document.error() == QPdfDocument::Error::IncorrectPassword;
 }
 
 void close(Opened *opened)
@@ -56,7 +87,8 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(path.toLocal8Bit().constData());
+        const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
+        pdf.processFile(path.toLocal8Bit().constData(), password.isEmpty() ? nullptr : password.constData());
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPages::PageGeometry geometry;
             QPDFObjectHandle box = page.getCropBox();
@@ -76,10 +108,17 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 }
 
 const PdfModule::PagesFunctions functions {
-    open, close, isOpen, pageCount, pointSize, render, readGeometry,
+    open, close, isOpen, isLocked, pageCount, pointSize, render, readGeometry, rememberPassword,
 };
 
 } // namespace
+
+QString PdfModule::Passwords::of(const QString &path)
+{
+    Keyring &ring = keyring();
+    const std::lock_guard lock(ring.mutex);
+    return ring.passwords.value(QFileInfo(path).absoluteFilePath());
+}
 
 extern "C" const void *kelo_pdf_pages()
 {

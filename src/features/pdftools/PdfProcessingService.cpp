@@ -3,6 +3,7 @@
 #include "core/Fonts.h"
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
+#include "core/pdf/PdfModule.h"
 #include "core/pdf/PdfPages.h"
 
 #include <QBuffer>
@@ -117,7 +118,9 @@ std::unique_ptr<QPDF> openQpdf(const QString &path)
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        pdf->processFile(encodedPath(path).constData());
+        const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
+        pdf->processFile(
+            encodedPath(path).constData(), password.isEmpty() ? nullptr : password.constData());
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
         return nullptr;
@@ -157,6 +160,7 @@ PdfFileInfo loadPdfFileItem(const QString &path)
     info.fileSize = fileSize(path);
     const PdfPages::Document document(path);
     info.pageCount = document.pageCount();
+    info.isLocked = document.isLocked();
     if (info.pageCount < 1)
         return info;
     const QSize box(qRound(pdfThumbnailSize.width() * thumbnailPixelRatio),
@@ -188,21 +192,26 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
     // The sources stay open until the output is written: their pages are copied from them then.
     std::vector<std::unique_ptr<QPDF>> opened;
     int pages = 0;
+    QStringList skipped;
     for (const QString &source : sources) {
         std::unique_ptr<QPDF> pdf = openQpdf(source);
-        if (!pdf)
-            continue;
-        try {
-            for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*pdf).getAllPages()) {
-                try {
-                    outputPages.addPage(page, false);
-                    ++pages;
-                } catch (const std::exception &) {
+        int added = 0;
+        if (pdf) {
+            try {
+                for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*pdf).getAllPages()) {
+                    try {
+                        outputPages.addPage(page, false);
+                        ++added;
+                    } catch (const std::exception &) {
+                    }
                 }
+            } catch (const std::exception &) {
             }
-        } catch (const std::exception &) {
+            opened.push_back(std::move(pdf));
         }
-        opened.push_back(std::move(pdf));
+        if (added == 0)
+            skipped << source;
+        pages += added;
     }
     if (pages < 1)
         return failure(-2, QStringLiteral("无法从所选文件中读取任何有效 PDF 页面"));
@@ -210,7 +219,7 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
         folder, fileName, [&](const QString &path) { return writeQpdf(*output, path); });
     if (file.stage != NewFile::Stage::written)
         return failure(-3, QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限"));
-    return PdfToolOutcome { { file.path }, std::nullopt, pages };
+    return PdfToolOutcome { { file.path }, std::nullopt, pages, skipped };
 }
 
 QImage renderPageImage(const QString &path, int page, double scale)
@@ -231,7 +240,7 @@ PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, cons
         return failure(-22, QStringLiteral("无法创建图像导出目标"));
     if (file.stage == NewFile::Stage::notWritten)
         return failure(-23, QStringLiteral("写入图像数据失败"));
-    return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+    return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
 }
 
 PdfToolOutcome processPages(const QString &source, SplitAction action,
@@ -297,7 +306,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
                 + QStringLiteral(".pdf"));
         if (file.stage != NewFile::Stage::written)
             return failure(-7, QStringLiteral("保存提取的 PDF 失败，请检查文件写入权限"));
-        return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+        return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
     }
     case SplitAction::splitSelectedEach: {
         if (selected.isEmpty())
@@ -312,7 +321,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
         }
         if (written.isEmpty())
             return failure(-24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限"));
-        return PdfToolOutcome { written, std::nullopt, 0 };
+        return PdfToolOutcome { written, std::nullopt, 0, {} };
     }
     case SplitAction::deleteSelected: {
         QSet<qint64> excluded;
@@ -330,7 +339,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
                 + QStringLiteral(".pdf"));
         if (file.stage != NewFile::Stage::written)
             return failure(-9, QStringLiteral("保存剔除页面后的 PDF 失败"));
-        return PdfToolOutcome { { file.path }, std::nullopt, 0 };
+        return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
     }
     case SplitAction::exportSelectedImages: {
         if (selected.isEmpty())
@@ -353,7 +362,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
                 return failure(outcome.error->code, outcome.error->description, written);
             written << outcome.files;
         }
-        return PdfToolOutcome { written, std::nullopt, 0 };
+        return PdfToolOutcome { written, std::nullopt, 0, {} };
     }
     }
     return {};
@@ -396,7 +405,7 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
         if (written.isEmpty())
             return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
         report(1.0);
-        return PdfToolOutcome { written, std::nullopt, 0 };
+        return PdfToolOutcome { written, std::nullopt, 0, {} };
     }
 
     // The canvas is known from the page sizes before any page is drawn.
@@ -513,7 +522,7 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
         return failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));
     if (file.stage != NewFile::Stage::written)
         return failure(-17, QStringLiteral("保存生成的 PDF 文档失败"));
-    return PdfToolOutcome { { file.path }, std::nullopt, pages };
+    return PdfToolOutcome { { file.path }, std::nullopt, pages, {} };
 }
 
 QColor watermarkColor(WatermarkColor color)
@@ -666,7 +675,7 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
         return encrypts ? failure(-20, QStringLiteral("带密码写入加密 PDF 失败"))
                         : failure(-21, QStringLiteral("保存处理后的 PDF 失败"));
     }
-    return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()) };
+    return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()), {} };
 }
 
 } // namespace PdfProcessingService

@@ -29,6 +29,7 @@ struct PdfToolOutcome
     QStringList files;
     std::optional<PdfToolError> error;
     int pageCount = 0; // the pages of a built PDF
+    QStringList skipped; // sources none of whose pages could be read (a merge)
 
     bool ok() const { return !error; }
 };
@@ -43,6 +44,7 @@ namespace PdfProcessingService {
 struct PdfFileInfo
 {
     qint64 pageCount = 0; // 0 when the file is not a readable PDF
+    bool isLocked = false; // protected by a password not given (or not remembered for it)
     qint64 fileSize = 0;
     PdfThumbnail thumbnail; // the first page within 140 × 180 points
 };
@@ -64,7 +66,8 @@ PdfFileInfo loadPdfFileItem(const QString &path);
 ImageFileInfo loadImageItem(const QString &path);
 
 // Every page of the readable sources in order into folder/fileName; unreadable sources and pages
-// are skipped. -1 no source, -2 nothing readable, -3 not written.
+// are skipped (the sources in skipped). -1 no source, -2 nothing readable, -3 not written. Files
+// with a remembered password (PdfPages::rememberPassword) are opened with it, here and below.
 PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, const QString &fileName);
 
 // The page (from 0) of the PDF as displayed, on white, at scale pixels per point: a null image

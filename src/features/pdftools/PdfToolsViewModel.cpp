@@ -5,6 +5,7 @@
 #include "core/pdf/PdfPages.h"
 #include "features/pdftools/PdfPageRanges.h"
 #include "platform/FileManager.h"
+#include "platform/Preferences.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -69,10 +70,15 @@ constexpr int kPageThumbnailSide = 320;
 
 } // namespace
 
-// The running page-thumbnail loader of the split tool: asked to stop through its flag.
+// The page thumbnails of the split tool's document: the pages wanted (the latest request first)
+// and the batch a worker renders; a worker is asked to stop through the flag. Main thread but for
+// the flag and the path.
 struct PdfToolsViewModel::PageLoader
 {
     std::atomic_bool cancelled = false;
+    QString path;
+    QList<qint64> wanted;
+    QList<qint64> rendering;
 };
 
 const QStringList &PdfToolsViewModel::imageToPdfExtensions()
@@ -99,7 +105,7 @@ PdfToolsViewModel::~PdfToolsViewModel()
 
 int PdfToolsViewModel::workInFlight() const
 {
-    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight();
+    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight() + m_unlocks.inFlight();
 }
 
 void PdfToolsViewModel::showToast(const QString &message, ToastKind kind) const
@@ -165,20 +171,33 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
             infos << PdfProcessingService::loadPdfFileItem(url.toLocalFile());
         return std::function<void()>([this, pdfs, infos] {
             int added = 0;
+            QStringList unreadable;
             for (qsizetype i = 0; i < pdfs.size(); ++i) {
                 const QString path = pdfs[i].path();
                 const bool listed = std::any_of(m_mergeItems.cbegin(), m_mergeItems.cend(),
                     [&](const PdfFileItem &item) { return item.fileURL.path() == path; });
-                if (listed || infos[i].pageCount < 1)
+                if (listed)
                     continue;
+                if (infos[i].isLocked) {
+                    askForPassword(pdfs[i], [this, url = pdfs[i]] { addMergeFiles({ url }); });
+                    continue;
+                }
+                if (infos[i].pageCount < 1) {
+                    unreadable << pdfs[i].fileName();
+                    continue;
+                }
                 m_mergeItems.append(fileItem(pdfs[i], infos[i]));
                 ++added;
             }
-            if (added == 0)
-                return;
-            ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
-            showToast(QStringLiteral("已添加 ") + QString::number(added)
-                + QStringLiteral(" 个待合并 PDF"));
+            if (added > 0)
+                ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
+            if (!unreadable.isEmpty()) {
+                showToast(QStringLiteral("无法读取，未添加: ") + unreadable.join(QStringLiteral("、")),
+                    ToastKind::warning);
+            } else if (added > 0) {
+                showToast(QStringLiteral("已添加 ") + QString::number(added)
+                    + QStringLiteral(" 个待合并 PDF"));
+            }
         });
     });
 }
@@ -216,7 +235,16 @@ void PdfToolsViewModel::mergePdfs()
                     ToastKind::warning);
                 return;
             }
-            showToast(QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
+            if (outcome.skipped.isEmpty()) {
+                showToast(QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
+            } else {
+                QStringList names;
+                for (const QString &source : outcome.skipped)
+                    names << QFileInfo(source).fileName();
+                showToast(QStringLiteral("PDF 已合并，但跳过了无法读取的文件: ")
+                        + names.join(QStringLiteral("、")),
+                    ToastKind::warning);
+            }
             reveal(outcome.files);
         });
 }
@@ -331,6 +359,10 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
         const PdfProcessingService::PdfFileInfo info
             = PdfProcessingService::loadPdfFileItem(url.toLocalFile());
         return std::function<void()>([this, url, target, info] {
+            if (info.isLocked) {
+                askForPassword(url, [this, url, target] { loadSinglePdfItem(url, target); });
+                return;
+            }
             if (info.pageCount < 1) {
                 showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
                 return;
@@ -373,18 +405,36 @@ void PdfToolsViewModel::loadSplitSource(const QUrl &url)
         showToast(QStringLiteral("请选择有效的 .pdf 格式文件"), ToastKind::warning);
         return;
     }
-    if (m_pageLoader)
-        m_pageLoader->cancelled = true;
     runLoader([this, url] {
-        const PdfProcessingService::PdfFileInfo info
-            = PdfProcessingService::loadPdfFileItem(url.toLocalFile());
-        return std::function<void()>([this, url, info] { applyLoadedSplitSource(url, info); });
+        const QString path = url.toLocalFile();
+        const PdfProcessingService::PdfFileInfo info = PdfProcessingService::loadPdfFileItem(path);
+        // Every page's size before its own turn, read once here (qpdf reads no page content).
+        QList<QSizeF> sizes;
+        if (info.pageCount > 0) {
+            const QList<PdfPages::PageGeometry> geometry = PdfPages::readGeometry(path);
+            if (geometry.size() >= info.pageCount) {
+                for (qint64 i = 0; i < info.pageCount; ++i)
+                    sizes << geometry[i].cropBox;
+            } else {
+                const PdfPages::Document document(path);
+                for (qint64 i = 0; i < info.pageCount; ++i) {
+                    sizes << (i < geometry.size() ? geometry[i].cropBox
+                                                  : document.displayedSize(int(i)));
+                }
+            }
+        }
+        return std::function<void()>(
+            [this, url, info, sizes] { applyLoadedSplitSource(url, info, sizes); });
     });
 }
 
-void PdfToolsViewModel::applyLoadedSplitSource(
-    const QUrl &url, const PdfProcessingService::PdfFileInfo &info)
+void PdfToolsViewModel::applyLoadedSplitSource(const QUrl &url,
+    const PdfProcessingService::PdfFileInfo &info, const QList<QSizeF> &pageSizes)
 {
+    if (info.isLocked) {
+        askForPassword(url, [this, url] { loadSplitSource(url); });
+        return;
+    }
     if (info.pageCount < 1) {
         showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
         return;
@@ -393,69 +443,86 @@ void PdfToolsViewModel::applyLoadedSplitSource(
     m_splitPages.clear();
     m_splitPages.reserve(info.pageCount);
     for (qint64 i = 0; i < info.pageCount; ++i) {
+        const QSizeF size = pageSizes.value(i);
         m_splitPages.append(PdfPageItem { QUuid::createUuid(), i, i + 1, nullptr,
-            QSizeF(595, 842), 0, true });
+            size.isEmpty() ? QSizeF(595, 842) : size, 0, true });
     }
     QList<qint64> numbers;
     for (const PdfPageItem &page : m_splitPages)
         numbers << page.pageNumber;
     m_splitRangeText = PdfPageRanges::format(numbers);
-    m_isLoadingPages = true;
-    announceSplit();
-    startPageLoader(url.toLocalFile(), info.pageCount);
-}
-
-void PdfToolsViewModel::startPageLoader(const QString &path, qint64 pageCount)
-{
     if (m_pageLoader)
         m_pageLoader->cancelled = true;
-    auto loader = std::make_shared<PageLoader>();
-    m_pageLoader = loader;
-    const std::shared_ptr<PdfToolsDetail::MainThreadPost> post = m_post;
-    m_thumbnails.run(
-        this,
-        [this, path, pageCount, loader, post] {
-            const PdfPages::Document document(path);
-            if (!document.isOpen())
-                return 0;
-            const QList<PdfPages::PageGeometry> geometry = PdfPages::readGeometry(path);
-            for (qint64 i = 0; i < pageCount; ++i) {
-                if (loader->cancelled)
-                    break;
-                PdfThumbnail thumbnail;
-                QSizeF pageSize;
-                if (i < document.pageCount()) {
-                    QImage image = document.thumbnail(
-                        int(i), QSize(kPageThumbnailSide, kPageThumbnailSide));
-                    if (!image.isNull())
-                        thumbnail = std::make_shared<const QImage>(std::move(image));
-                    pageSize = i < geometry.size() ? geometry[i].cropBox
-                                                   : document.displayedSize(int(i));
-                }
-                // Applied on the main thread only while this loader is the current one.
-                post->post([this, loader, i, thumbnail, pageSize] {
-                    applyPageThumbnail(loader.get(), i, thumbnail, pageSize);
-                });
-            }
-            return 0;
-        },
-        [this, loader](int) {
-            if (m_pageLoader == loader) {
-                m_pageLoader.reset();
-                setLoadingPages(false);
-            }
-        });
+    m_pageLoader = std::make_shared<PageLoader>();
+    m_pageLoader->path = url.toLocalFile();
+    announceSplit();
+    requestPageThumbnails(0, firstScreenPages - 1);
 }
 
-void PdfToolsViewModel::applyPageThumbnail(
-    const PageLoader *loader, qint64 index, const PdfThumbnail &thumbnail, const QSizeF &pageSize)
+void PdfToolsViewModel::requestPageThumbnails(qint64 firstIndex, qint64 lastIndex)
 {
-    if (m_pageLoader.get() != loader || loader->cancelled || index >= m_splitPages.size())
+    if (!m_pageLoader || m_pageLoader->cancelled)
         return;
-    PdfPageItem &page = m_splitPages[index];
-    page.thumbnail = thumbnail;
-    page.pageSize = pageSize;
-    announceSplit();
+    firstIndex = std::max<qint64>(firstIndex, 0);
+    lastIndex = std::min<qint64>(lastIndex, m_splitPages.size() - 1);
+    QList<qint64> wanted;
+    for (qint64 i = firstIndex; i <= lastIndex; ++i) {
+        if (!m_splitPages[i].thumbnail && !m_pageLoader->rendering.contains(i))
+            wanted << i;
+    }
+    if (wanted.isEmpty())
+        return;
+    // The latest request first; what was asked for before follows, up to the backlog.
+    for (qint64 index : std::as_const(m_pageLoader->wanted)) {
+        if (!wanted.contains(index) && wanted.size() < thumbnailBacklog)
+            wanted << index;
+    }
+    m_pageLoader->wanted = wanted;
+    setLoadingPages(true);
+    renderWantedThumbnails();
+}
+
+void PdfToolsViewModel::renderWantedThumbnails()
+{
+    const std::shared_ptr<PageLoader> loader = m_pageLoader;
+    if (!loader || !loader->rendering.isEmpty())
+        return;
+    if (loader->wanted.isEmpty()) {
+        setLoadingPages(false);
+        return;
+    }
+    // A few pages per worker run: the first ones show soon, and each run is one update.
+    constexpr qsizetype kBatch = 6;
+    const QList<qint64> batch = loader->wanted.mid(0, kBatch);
+    loader->wanted.remove(0, batch.size());
+    loader->rendering = batch;
+    const QString path = loader->path;
+    m_thumbnails.run(
+        this,
+        [path, batch, loader] {
+            QList<PdfThumbnail> thumbnails;
+            const PdfPages::Document document(path);
+            for (qint64 index : batch) {
+                if (loader->cancelled)
+                    break;
+                QImage image = document.thumbnail(
+                    int(index), QSize(kPageThumbnailSide, kPageThumbnailSide));
+                thumbnails << (image.isNull() ? PdfThumbnail()
+                                              : std::make_shared<const QImage>(std::move(image)));
+            }
+            return thumbnails;
+        },
+        [this, batch, loader](const QList<PdfThumbnail> &thumbnails) {
+            loader->rendering.clear();
+            if (loader != m_pageLoader || loader->cancelled)
+                return;
+            for (qsizetype i = 0; i < thumbnails.size(); ++i) {
+                if (batch[i] < m_splitPages.size())
+                    m_splitPages[batch[i]].thumbnail = thumbnails[i];
+            }
+            announceSplit();
+            renderWantedThumbnails();
+        });
 }
 
 // Split: selection, range text and rotation.
@@ -478,6 +545,8 @@ void PdfToolsViewModel::setSplitRangeText(const QString &text)
 void PdfToolsViewModel::setPreviewPageItem(const std::optional<PdfPageItem> &item)
 {
     setField(m_previewPageItem, item, &PdfToolsViewModel::splitChanged);
+    if (item)
+        requestPageThumbnails(item->pageIndex, item->pageIndex);
 }
 
 void PdfToolsViewModel::setGridCardSize(double size)
@@ -829,6 +898,80 @@ void PdfToolsViewModel::applyWatermark()
             showToast(QStringLiteral("处理成功！已保存至「下载」文件夹"));
             reveal(outcome.files);
         });
+}
+
+// Protected files.
+
+std::optional<PdfToolsViewModel::PasswordRequest> PdfToolsViewModel::passwordRequest() const
+{
+    if (m_locked.isEmpty())
+        return std::nullopt;
+    return m_locked.first().request;
+}
+
+void PdfToolsViewModel::askForPassword(const QUrl &url, std::function<void()> retry)
+{
+    const bool asked = std::any_of(m_locked.cbegin(), m_locked.cend(),
+        [&](const Locked &locked) { return locked.request.url == url; });
+    if (asked)
+        return;
+    m_locked.append(Locked { PasswordRequest { url, url.fileName(), false, false }, std::move(retry) });
+    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+}
+
+void PdfToolsViewModel::submitPassword(const QString &password)
+{
+    if (m_locked.isEmpty() || m_locked.first().request.isChecking)
+        return;
+    m_locked.first().request.isChecking = true;
+    const QUrl url = m_locked.first().request.url;
+    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+    m_unlocks.run(
+        this,
+        [path = url.toLocalFile(), password] {
+            const PdfPages::Document document(path, password);
+            const bool opens = !document.isLocked() && document.pageCount() > 0;
+            if (opens)
+                PdfPages::rememberPassword(path, password);
+            return opens;
+        },
+        [this, url](bool opens) {
+            if (m_locked.isEmpty() || m_locked.first().request.url != url)
+                return;
+            if (!opens) {
+                m_locked.first().request.isChecking = false;
+                m_locked.first().request.wasWrong = true;
+                ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+                return;
+            }
+            const std::function<void()> retry = m_locked.takeFirst().retry;
+            ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+            retry();
+        });
+}
+
+void PdfToolsViewModel::cancelPasswordRequest()
+{
+    if (m_locked.isEmpty())
+        return;
+    const QString name = m_locked.takeFirst().request.fileName;
+    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+    showToast(QStringLiteral("未输入密码，未载入: ") + name, ToastKind::warning);
+}
+
+// File dialogs.
+
+QString PdfToolsViewModel::fileDialogFolder() const
+{
+    const std::optional<QString> last = Preferences::shared().string(dialogFolderKey);
+    if (last && QFileInfo(*last).isDir())
+        return *last;
+    return UserFolders::downloadsFolder();
+}
+
+void PdfToolsViewModel::rememberPickedFile(const QString &path)
+{
+    Preferences::shared().set(dialogFolderKey, QFileInfo(path).absolutePath());
 }
 
 // Names.

@@ -80,8 +80,14 @@ public:
     void setPreviewPageItem(const std::optional<PdfPageItem> &item);
     double gridCardSize() const { return m_gridCardSize; }
     void setGridCardSize(double size);
-    // Whether a page-thumbnail loader is the current one.
-    bool hasPageLoadingTask() const { return m_pageLoader != nullptr; }
+    // The split pages' thumbnails are made on request, never all at once: at load the first
+    // screen's (firstScreenPages), then the pages the grid shows (or the preview names), a few at
+    // a time on a worker, the latest request first. Requests of pages since scrolled past are
+    // dropped beyond thumbnailBacklog; a new document cancels the old one's. Split, extract and
+    // delete never wait for them. isLoadingPages() is true while some are wanted.
+    static constexpr qint64 firstScreenPages = 24;
+    static constexpr qsizetype thumbnailBacklog = 72;
+    void requestPageThumbnails(qint64 firstIndex, qint64 lastIndex);
 
     void loadSplitSource(const QUrl &url);
     qint64 selectedPageCount() const;
@@ -156,6 +162,27 @@ public:
 
     void loadSinglePdfItem(const QUrl &url, SingleSource target);
 
+    // A PDF being loaded is protected by a password: the page asks for it (the first of the
+    // files waiting, one at a time). A right password is remembered for the file (in memory
+    // only) and the load it stopped goes on; a wrong one leaves the question with wasWrong set.
+    struct PasswordRequest
+    {
+        QUrl url;
+        QString fileName;
+        bool wasWrong = false;
+        bool isChecking = false;
+    };
+    std::optional<PasswordRequest> passwordRequest() const;
+    void submitPassword(const QString &password);
+    // Gives up the file asked about, with a warning naming it.
+    void cancelPasswordRequest();
+
+    // The folder the tools' file dialogs open in: the one the last file was picked from (kept
+    // across restarts) while it is there, else the Downloads folder.
+    static inline const QString dialogFolderKey = QStringLiteral("kelo_pdf_tools_dialog_folder");
+    QString fileDialogFolder() const;
+    void rememberPickedFile(const QString &path);
+
     // An output file name from a typed name: the fallback when it is blank, "." or ".."; "/" and
     // control characters become "_"; shortened so that name + tail stays within 255 bytes with
     // room for a free-name suffix.
@@ -169,6 +196,7 @@ signals:
     void pdfToImageChanged();
     void imageToPdfChanged();
     void watermarkChanged();
+    void passwordRequestChanged();
 
 private:
     struct PageLoader;
@@ -177,10 +205,11 @@ private:
     void reveal(const QStringList &files) const;
     // Runs work on a worker; the main-thread step it returns runs in the order of the calls.
     void runLoader(std::function<std::function<void()>()> work);
-    void applyLoadedSplitSource(const QUrl &url, const PdfProcessingService::PdfFileInfo &info);
-    void startPageLoader(const QString &path, qint64 pageCount);
-    void applyPageThumbnail(const PageLoader *loader, qint64 index, const PdfThumbnail &thumbnail,
-        const QSizeF &pageSize);
+    void applyLoadedSplitSource(const QUrl &url, const PdfProcessingService::PdfFileInfo &info,
+        const QList<QSizeF> &pageSizes);
+    void renderWantedThumbnails();
+    // Asks for url's password; retry runs once it is known.
+    void askForPassword(const QUrl &url, std::function<void()> retry);
     void setLoadingPages(bool loading);
     void announceSplit();
     template<typename Value>
@@ -194,6 +223,13 @@ private:
     quint64 m_nextAppliedLoad = 0;
     QHash<quint64, std::function<void()>> m_loadedSteps;
     std::shared_ptr<PageLoader> m_pageLoader;
+    struct Locked
+    {
+        PasswordRequest request;
+        std::function<void()> retry;
+    };
+    QList<Locked> m_locked;
+    BackgroundWork m_unlocks;
 
     PdfToolTab m_selectedTab = PdfToolTab::merge;
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,8 @@ TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
     ASSERT_EQ(viewModel->mergeItems().size(), 2);
     EXPECT_EQ(viewModel->mergeItems()[0].fileName, QStringLiteral("a.pdf"));
     EXPECT_EQ(viewModel->mergeItems()[1].pageCount, 3);
-    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF", "已添加 1 个待合并 PDF" }));
+    // The damaged file is named: nothing is left out unsaid.
+    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF", "无法读取，未添加: broken.pdf" }));
 
     viewModel->setMergeOutputName(QStringLiteral("  季度/报告\n  "));
     viewModel->mergePdfs();
@@ -328,6 +330,7 @@ TEST_F(PdfToolsViewModelTest, AUsersTurnMadeBeforeTheThumbnailArrivesStays)
     EXPECT_TRUE(viewModel->isLoadingPages());
     viewModel->rotatePage(viewModel->splitPages()[0].id, true);
     viewModel->rotatePage(viewModel->splitPages()[29].id, false);
+    viewModel->requestPageThumbnails(29, 29);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_EQ(viewModel->splitPages()[0].rotation, 90);
@@ -367,4 +370,69 @@ TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(QFileInfo(revealed.first()).absolutePath(), QFileInfo(downloads()).absoluteFilePath());
     EXPECT_EQ(QImage(revealed.first()).size(), QSize(80, 80));
+}
+
+// A PDF protected with qpdf is asked about, not loaded as empty: a wrong password is said to be
+// wrong, the right one loads the file, and the tools read it with that password from then on.
+TEST_F(PdfToolsViewModelTest, AProtectedPdfIsAskedForItsPasswordThenLoads)
+{
+    const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("plain.pdf"), 4).toLocalFile(),
+        QDir(folder.path()).filePath(QStringLiteral("手册.pdf")), "k3y");
+    QSignalSpy asked(viewModel.get(), &PdfToolsViewModel::passwordRequestChanged);
+    viewModel->loadSplitSource(file(locked));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(viewModel->passwordRequest());
+    EXPECT_EQ(viewModel->passwordRequest()->fileName, QStringLiteral("手册.pdf"));
+    EXPECT_FALSE(viewModel->passwordRequest()->wasWrong);
+    EXPECT_FALSE(viewModel->splitSourceItem());
+    EXPECT_GE(asked.count(), 1);
+
+    viewModel->submitPassword(QStringLiteral("k3y-not"));
+    EXPECT_TRUE(viewModel->passwordRequest()->isChecking);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(viewModel->passwordRequest());
+    EXPECT_TRUE(viewModel->passwordRequest()->wasWrong);
+
+    viewModel->submitPassword(QStringLiteral("k3y"));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(viewModel->passwordRequest());
+    ASSERT_TRUE(viewModel->splitSourceItem());
+    EXPECT_EQ(viewModel->splitPages().size(), 4);
+    EXPECT_TRUE(viewModel->splitPages().first().thumbnail);
+
+    // Extracting from it opens it with the password; what is written is not protected.
+    viewModel->applyRangeText(QStringLiteral("2-3"));
+    viewModel->runSplitAction();
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 2);
+}
+
+// A merge names every file it leaves out: unreadable ones when added, a protected one whose
+// question was given up, and one gone by the time of the merge.
+TEST_F(PdfToolsViewModelTest, AMergeNeverDropsAFileWithoutNamingIt)
+{
+    const QUrl a = pdf(QStringLiteral("a.pdf"), 1);
+    const QUrl b = pdf(QStringLiteral("b.pdf"), 2);
+    const QUrl c = pdf(QStringLiteral("c.pdf"), 1);
+    const QString locked = PdfFixtures::lockedCopy(a.toLocalFile(),
+        QDir(folder.path()).filePath(QStringLiteral("locked.pdf")), "pw");
+    viewModel->addMergeFiles({ a, file(PdfFixtures::brokenPdf(folder.path())), file(locked), b, c });
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(viewModel->mergeItems().size(), 3);
+    EXPECT_EQ(toasts.last(), QStringLiteral("无法读取，未添加: broken.pdf"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+    ASSERT_TRUE(viewModel->passwordRequest());
+    viewModel->cancelPasswordRequest();
+    EXPECT_FALSE(viewModel->passwordRequest());
+    EXPECT_EQ(toasts.last(), QStringLiteral("未输入密码，未载入: locked.pdf"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+
+    QFile::remove(c.toLocalFile());
+    viewModel->mergePdfs();
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 3);
+    EXPECT_EQ(toasts.last(), QStringLiteral("PDF 已合并，但跳过了无法读取的文件: c.pdf"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
 }

@@ -1,6 +1,7 @@
 #include "features/previews/ImagePreviewSession.h"
 #include "core/documents/PdfPreviewSession.h"
 
+#include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -224,7 +225,7 @@ TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
     } cases[] = {
         { folder.filePath(QStringLiteral("gone.pdf")), QStringLiteral("无法打开此 PDF 文档: 文件不存在") },
         { makeFile(folder, QStringLiteral("broken.pdf"), "%PDF-1.4 nothing more"),
-            QStringLiteral("无法打开此 PDF 文档: 文件已损坏、不是 PDF 或受密码保护") },
+            QStringLiteral("无法打开此 PDF 文档: 文件已损坏或不是 PDF") },
     };
     PdfPreviewSession session;
     for (const auto &item : cases) {
@@ -241,4 +242,39 @@ TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_EQ(session.pageCount(), 0);
     EXPECT_FALSE(session.errorMessage().isEmpty());
+}
+
+// A PDF protected with qpdf (AES-256, as the watermark tool writes it) asks for its password: a
+// wrong one is said to be wrong, the right one opens it and is remembered for the file.
+TEST(PdfPreviewSessionTest, AProtectedFileOpensWithItsPassword)
+{
+    QTemporaryDir folder;
+    const QString locked = PdfFixtures::lockedCopy(makePdf(folder, QStringLiteral("plain.pdf"), 3),
+        folder.filePath(QStringLiteral("保密.pdf")), "s3cret");
+    PdfPreviewSession session;
+    session.open(locked);
+    waitOpened(session);
+    EXPECT_TRUE(session.needsPassword());
+    EXPECT_FALSE(session.wasPasswordWrong());
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+    EXPECT_EQ(session.pageCount(), 0);
+
+    session.unlock(QStringLiteral("guess"));
+    EXPECT_TRUE(session.isCheckingPassword());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isCheckingPassword(); }));
+    EXPECT_TRUE(session.needsPassword());
+    EXPECT_TRUE(session.wasPasswordWrong());
+
+    session.unlock(QStringLiteral("s3cret"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isCheckingPassword(); }));
+    EXPECT_FALSE(session.needsPassword());
+    EXPECT_EQ(session.pageCount(), 3);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !session.pageImage(0).isNull(); }));
+
+    // Opened again, the file needs no second asking.
+    PdfPreviewSession again;
+    again.open(locked);
+    waitOpened(again);
+    EXPECT_FALSE(again.needsPassword());
+    EXPECT_EQ(again.pageCount(), 3);
 }

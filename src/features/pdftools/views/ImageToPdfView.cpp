@@ -140,7 +140,10 @@ void ImageToPdfView::pickFiles()
     if (m_panel)
         return;
     m_panel = createImageFileDialog(this, ImageFileDialogFiles::several, QStringLiteral("选择"));
+    m_panel->setDirectory(m_viewModel.fileDialogFolder());
     connect(m_panel, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
+        if (!files.isEmpty())
+            m_viewModel.rememberPickedFile(files.first());
         QList<QUrl> urls;
         for (const QString &file : files)
             urls << QUrl::fromLocalFile(file);

@@ -88,7 +88,10 @@ void PdfMergeView::pickFiles()
     if (m_panel)
         return;
     m_panel = createPdfFileDialog(this, PdfFileDialogFiles::several);
+    m_panel->setDirectory(m_viewModel.fileDialogFolder());
     connect(m_panel, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
+        if (!files.isEmpty())
+            m_viewModel.rememberPickedFile(files.first());
         QList<QUrl> urls;
         for (const QString &file : files)
             urls << QUrl::fromLocalFile(file);

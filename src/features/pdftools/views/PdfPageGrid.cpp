@@ -303,6 +303,7 @@ void PdfPageGrid::paintEvent(QPaintEvent *event)
     if (pages.isEmpty())
         return;
     const Metrics m = metrics(width());
+    requestVisibleThumbnails(m);
     const QRectF exposed = QRectF(event->rect()).adjusted(-10, -10, 10, 10);
     const qreal stride = m.cellHeight + rowSpacing;
     const qsizetype firstRow = std::max<qsizetype>(0, qsizetype((exposed.top() - m.top) / stride));
@@ -324,6 +325,40 @@ void PdfPageGrid::paintEvent(QPaintEvent *event)
     }
 }
 
+QSizeF PdfPageGrid::thumbnailSize(const QSizeF &image, int rotation, const QSizeF &box)
+{
+    // A page turned a quarter fits the box with its sides swapped.
+    const QSizeF turned = rotation % 180 == 0 ? image : image.transposed();
+    if (turned.isEmpty())
+        return {};
+    const qreal scale = std::min(box.width() / turned.width(), box.height() / turned.height());
+    return image * scale;
+}
+
+void PdfPageGrid::requestVisibleThumbnails(const Metrics &m)
+{
+    const std::optional<PdfFileItem> &source = m_viewModel.splitSourceItem();
+    const QRect visible = visibleRegion().boundingRect();
+    if (!source || visible.isEmpty())
+        return;
+    const qreal stride = m.cellHeight + rowSpacing;
+    const qint64 firstRow = std::max<qint64>(0, qint64((visible.top() - m.top) / stride));
+    const qint64 lastRow = std::max<qint64>(firstRow, qint64((visible.bottom() - m.top) / stride));
+    const QString request = source->id.toString() + QLatin1Char('/') + QString::number(firstRow)
+        + QLatin1Char('/') + QString::number(lastRow) + QLatin1Char('/')
+        + QString::number(m.columns);
+    if (request == m_requested)
+        return;
+    m_requested = request;
+    // After the paint: a request may change what the grid shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this, first = firstRow * m.columns, last = (lastRow + 1) * m.columns - 1] {
+            m_viewModel.requestPageThumbnails(first, last);
+        },
+        Qt::QueuedConnection);
+}
+
 void PdfPageGrid::paintCard(
     QPainter &painter, const PdfPageItem &page, const QRectF &card, qreal hover)
 {
@@ -333,10 +368,8 @@ void PdfPageGrid::paintCard(
                  : Painting::Shadow { QColor(0, 0, 0, 13), 3, QPointF(0, 1) });
     const QRectF inner = card.adjusted(6, 6, -6, -6);
     if (page.thumbnail && !page.thumbnail->isNull()) {
-        const QSizeF image = page.thumbnail->deviceIndependentSize();
-        const qreal scale
-            = std::min(inner.width() / image.width(), inner.height() / image.height());
-        const QSizeF shown = image * scale;
+        const QSizeF shown
+            = thumbnailSize(page.thumbnail->deviceIndependentSize(), page.rotation, inner.size());
         painter.save();
         painter.translate(inner.center());
         painter.rotate(qreal(page.rotation));

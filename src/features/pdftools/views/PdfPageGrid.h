@@ -14,7 +14,8 @@ class PdfToolsViewModel;
 // cards in the visible part are drawn, and cards and their hover buttons are hit-tested here (no
 // widget per page). Columns are adaptive between the card size and 1.3 times it, 18 apart; rows
 // 20 apart; a card is the card size × 1.35 high, its caption below. While thumbnails are being
-// rendered a banner sits above the grid. A click toggles the page; the hover buttons of the card
+// rendered a banner sits above the grid; the thumbnails of the rows in view are asked for as
+// they come into view. A click toggles the page; the hover buttons of the card
 // under the pointer preview it or turn it a quarter turn clockwise, and do only that.
 class PdfPageGrid final : public QWidget
 {
@@ -51,6 +52,9 @@ public:
     static QString bannerText();
     static QString captionText(const PdfPageItem &page);
     static QString tooltipOf(HoverButton button);
+    // The size a thumbnail of image's size is drawn at, before its turn by rotation degrees, so
+    // that the turned picture fits box whole.
+    static QSizeF thumbnailSize(const QSizeF &image, int rotation, const QSizeF &box);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -78,6 +82,8 @@ private:
     qreal contentHeight(qreal width) const;
     void setHovered(const std::optional<QUuid> &id);
     void paintCard(QPainter &painter, const PdfPageItem &page, const QRectF &card, qreal hover);
+    // Asks the view model for the thumbnails of the rows in view, once per document and rows.
+    void requestVisibleThumbnails(const Metrics &m);
 
     PdfToolsViewModel &m_viewModel;
     std::optional<QUuid> m_hovered;
@@ -86,4 +92,5 @@ private:
     QVariantAnimation m_animation;
     int m_cardsPainted = 0;
     qsizetype m_pressed = -1;
+    QString m_requested;
 };

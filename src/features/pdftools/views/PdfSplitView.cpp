@@ -185,13 +185,12 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
                 QStringLiteral("doc.fill"), Theme::accent());
             const QFont nameFont = Painting::font(13, QFont::Bold);
             const qreal nameRoom = std::max<qreal>(0, rect.width() - 13 - 8 - 8 - badgeWidth);
-            const QString name
-                = Painting::elided(source->fileName, nameFont, nameRoom, Qt::ElideMiddle);
+            const QString name = shownFileName();
             const qreal nameWidth = Painting::textSize(name, nameFont).width();
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
             painter.drawText(
-                QRectF(13 + 8, 0, nameRoom, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+                QRectF(13 + 8, 0, nameRoom + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
             const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2,
                 badgeWidth, badgeHeight);
             Painting::paintRoundedRect(painter, capsule, std::min<qreal>(12, badgeHeight / 2),
@@ -427,6 +426,17 @@ PdfSplitView::~PdfSplitView()
 QString PdfSplitView::badgeText() const
 {
     return selectionBadgeText(m_viewModel.selectedPageCount(), m_viewModel.splitPages().size());
+}
+
+QString PdfSplitView::shownFileName() const
+{
+    const auto &source = m_viewModel.splitSourceItem();
+    if (!source)
+        return {};
+    const qreal badgeWidth = 8 + 6 + 4 + Painting::textSize(badgeText(), badgeFont()).width() + 8;
+    const qreal nameRoom = std::max<qreal>(0, m_summary->width() - 13 - 8 - 8 - badgeWidth);
+    return Painting::elided(
+        source->fileName, Painting::font(13, QFont::Bold), nameRoom + 1, Qt::ElideMiddle);
 }
 
 QString PdfSplitView::selectAllText() const

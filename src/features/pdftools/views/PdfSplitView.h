@@ -30,6 +30,8 @@ public:
     // The header's texts as painted: the badge and the select-all label.
     QString badgeText() const;
     QString selectAllText() const;
+    // The file's name as the header paints it at its width (elided only when it does not fit).
+    QString shownFileName() const;
     // The quick selection buttons in order: 全选, 奇数页, 偶数页, 反选, 清空.
     QList<PaintedButton *> quickButtons() const { return m_quick; }
     QLineEdit *rangeField() const { return m_range; }

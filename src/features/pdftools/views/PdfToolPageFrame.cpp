@@ -206,8 +206,12 @@ void PdfToolPageFrame::refresh()
     m_body->setCurrentWidget(loaded && m_loaded ? m_loaded : static_cast<QWidget *>(m_dropZone));
     const bool ownHeader = loaded && m_headerContent;
     m_fileHeader->setTitle(ownHeader ? QString() : m_config.fileTitle);
-    if (m_headerContent)
+    if (m_headerContent) {
         m_headerContent->setVisible(ownHeader);
+        // Its size follows what it shows (a file's name): the header row asks it again, also
+        // after it was hidden, when the row kept its last answer.
+        m_headerContent->updateGeometry();
+    }
     m_fileButton->refresh();
     const PdfPageToolTexts::RunButton run = PdfPageToolTexts::runButton(
         m_config.page, PdfPageToolTexts::runState(m_config.page, m_viewModel));
@@ -251,8 +255,11 @@ void PdfToolPageFrame::pickFile()
     if (m_panel)
         return;
     m_panel = createPdfFileDialog(this, PdfFileDialogFiles::one);
-    connect(m_panel, &QFileDialog::fileSelected, this,
-        [this](const QString &file) { load(QUrl::fromLocalFile(file)); });
+    m_panel->setDirectory(m_viewModel.fileDialogFolder());
+    connect(m_panel, &QFileDialog::fileSelected, this, [this](const QString &file) {
+        m_viewModel.rememberPickedFile(file);
+        load(QUrl::fromLocalFile(file));
+    });
     m_panel->open();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +208,68 @@ TEST_F(PdfSplitPage, ThePreviewStepsWithinThePagesAndShowsAThumbnailWhenItArrive
     EXPECT_FALSE(vm().previewPageItem());
     TestSupport::settle();
     EXPECT_FALSE(view->preview());
+}
+
+// A long document gets the thumbnails of its first screen, then of the rows scrolled to; the
+// pages in between are never drawn.
+TEST_F(PdfSplitPage, ThumbnailsFollowTheRowsInView)
+{
+    const auto hasThumbnail = [this](qsizetype index) {
+        return vm().splitPages().at(index).thumbnail != nullptr;
+    };
+    load(120);
+    EXPECT_TRUE(hasThumbnail(0));
+    EXPECT_TRUE(hasThumbnail(PdfToolsViewModel::firstScreenPages - 1));
+    EXPECT_FALSE(hasThumbnail(PdfToolsViewModel::firstScreenPages));
+    EXPECT_FALSE(hasThumbnail(119));
+
+    auto view = page();
+    QScrollBar *bar = view->gridScroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return hasThumbnail(119); }));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(hasThumbnail(60));
+    EXPECT_FALSE(vm().isLoadingPages());
+}
+
+// A page turned a quarter is drawn within its card: its sides swap when it is fitted.
+TEST(PdfPageGridThumbnails, ATurnedPageFitsItsCard)
+{
+    const QSizeF portrait(100, 141);
+    const QSizeF card(148, 200);
+    for (int rotation : { 0, 90, 180, 270 }) {
+        SCOPED_TRACE(rotation);
+        const QSizeF shown = PdfPageGrid::thumbnailSize(portrait, rotation, card);
+        const QSizeF onScreen = rotation % 180 == 0 ? shown : shown.transposed();
+        EXPECT_LE(onScreen.width(), card.width() + 1e-9);
+        EXPECT_LE(onScreen.height(), card.height() + 1e-9);
+        // It touches two sides of the card: as large as fits.
+        EXPECT_TRUE(qFuzzyCompare(onScreen.width(), card.width())
+            || qFuzzyCompare(onScreen.height(), card.height()));
+    }
+}
+
+// The header shows a short name whole, and shortens a long one only as far as needed.
+TEST_F(PdfSplitPage, TheHeaderElidesTheNameOnlyWhenItDoesNotFit)
+{
+    const QString shortName = QStringLiteral("产品手册.pdf");
+    vm().loadSplitSource(QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), shortName, 3)));
+    ASSERT_TRUE(idle());
+    auto view = page();
+    view->refresh();
+    TestSupport::settle();
+    EXPECT_EQ(view->shownFileName(), shortName);
+    TestSupport::saveScreenshot(view.get(), QStringLiteral("pdftools-split-header"));
+
+    const QString longName = QString(60, QChar(0x6587)) + QStringLiteral(".pdf");
+    vm().loadSplitSource(QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), longName, 3)));
+    ASSERT_TRUE(idle());
+    view->refresh();
+    TestSupport::settle();
+    const QString shown = view->shownFileName();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("pdf")));
+    EXPECT_GT(shown.size(), 12);
 }
 
 TEST_F(PdfSplitPage, TheCardSizeSetsColumnsAndCardHeight)

@@ -4,6 +4,7 @@
 #include "features/pdftools/views/PdfFiguresBox.h"
 #include "features/pdftools/views/PdfListRow.h"
 #include "features/pdftools/views/PdfMergeView.h"
+#include "features/pdftools/views/PdfToImageView.h"
 #include "features/pdftools/views/PdfToolsMainView.h"
 
 #include "features/pdftools/PdfFixtures.h"
@@ -13,6 +14,7 @@
 #include "core/Theme.h"
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PdfPasswordSheet.h"
 #include "core/ui/Painting.h"
 #include "platform/UserFolders.h"
 #include "state/KeloState.h"
@@ -21,6 +23,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -120,6 +123,33 @@ protected:
     KeloState state { { PdfToolsFeature::model() } };
     QStringList toasts;
 };
+
+// A protected PDF handed to a tool brings up the password sheet over the page: "密码错误" after a
+// wrong password, the file loaded after the right one.
+TEST_F(PdfToolsPage, AProtectedPdfIsOpenedThroughThePasswordSheet)
+{
+    PdfToolsMainView page(state);
+    page.resize(1200, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("a.pdf"), 2).toLocalFile(),
+        folder.filePath(QStringLiteral("产品手册.pdf")), "open sesame");
+    state.sendPdfsToTool(PdfToolTab::watermark, { QUrl::fromLocalFile(locked) });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return page.passwordSheet() != nullptr; }));
+    PdfPasswordSheet *sheet = page.passwordSheet();
+    QTest::keyClicks(sheet->passwordField(), QStringLiteral("open"));
+    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->errorLabel()->isVisibleTo(sheet); }));
+    EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("密码错误"));
+    TestSupport::saveScreenshot(sheet, QStringLiteral("pdftools-password-wrong"));
+
+    QTest::keyClicks(sheet->passwordField(), QStringLiteral("open sesame"));
+    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(vm().watermarkSourceItem());
+    EXPECT_EQ(vm().watermarkSourceItem()->pageCount, 2);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return page.passwordSheet() == nullptr; }));
+}
 
 TEST_F(PdfToolsPage, TabsSwitchAtOnceFromTheirPaddingAndKeepEachToolsData)
 {

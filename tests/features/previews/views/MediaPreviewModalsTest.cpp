@@ -7,11 +7,16 @@
 
 #include "core/ui/PaintedButton.h"
 #include "core/ui/PdfPagesView.h"
+#include "core/ui/PdfPasswordSheet.h"
+#include "core/ui/StandardModalFooter.h"
+#include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollArea>
@@ -105,6 +110,40 @@ TEST_F(MediaPreviewModalsTest, PdfPagesFollowTheButtonsAndTheScroll)
 
     QTest::keyClick(modal, Qt::Key_Escape);
     EXPECT_FALSE(previews.isPdfPreviewModalOpen());
+}
+
+// A PDF protected with qpdf asks for its password in a sheet: a wrong one says "密码错误", the
+// right one shows the pages; given up, the body offers to ask again.
+TEST_F(MediaPreviewModalsTest, AProtectedPdfAsksForItsPassword)
+{
+    const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("open.pdf"), 2),
+        folder.filePath(QStringLiteral("合同.pdf")), "pa55");
+    state.openPreview(PreviewKind::pdf, locked);
+    auto *modal = show<PdfPreviewModal>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->passwordSheet() != nullptr; }));
+    PdfPasswordSheet *sheet = modal->passwordSheet();
+    EXPECT_EQ(modal->shownBody(), 1);
+
+    // Given up: the body says why and asks again on request.
+    sheet->buttons()->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !modal->passwordSheet(); }));
+    EXPECT_TRUE(modal->passwordButton()->isVisibleTo(modal));
+    modal->passwordButton()->click();
+    ASSERT_TRUE(modal->passwordSheet());
+    sheet = modal->passwordSheet();
+
+    QTest::keyClicks(sheet->passwordField(), QStringLiteral("nope"));
+    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->session().wasPasswordWrong(); }));
+    TestSupport::settle();
+    EXPECT_TRUE(sheet->errorLabel()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("密码错误"));
+
+    sheet->passwordField()->setText(QStringLiteral("pa55"));
+    sheet->buttons()->confirmButton()->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->shownBody() == 2; }));
+    EXPECT_EQ(modal->pageIndicatorText(), QStringLiteral("第 1 / 2 页"));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !modal->passwordSheet(); }));
 }
 
 TEST_F(MediaPreviewModalsTest, AnUnreadablePdfShowsItsErrorInsteadOfASpinner)
