@@ -37,17 +37,19 @@ protected:
 
 TEST_F(ServiceMonitorProbe, AddRefusesBadPortsAndCyclesAService)
 {
-    const nlohmann::json refused = run({ "add", "--name", "web", "--dir", "~", "--command", "true",
-                                           "--port", "65536" },
-        1);
-    EXPECT_EQ(refused["error"], "端口号需在 1-65535 之间");
+    for (const char *port : { "65536", "abc" }) {
+        const nlohmann::json refused = run({ "add", "--name", "web", "--dir", "~", "--command", "true",
+                                               "--port", port },
+            1);
+        EXPECT_EQ(refused["error"], "端口号需在 1-65535 之间") << port;
+    }
 
     const QString id = add({ "--name", "  睡眠服务\t", "--dir", "~", "--command",
-        "echo started; exec sleep 300", "--port", "abc" });
+        "echo started; exec sleep 300" });
     const nlohmann::json listed = run({ "list" });
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["name"], "睡眠服务");
-    EXPECT_TRUE(listed[0]["port"].is_null()) << "no number: no port";
+    EXPECT_TRUE(listed[0]["port"].is_null());
     EXPECT_EQ(listed[0]["uptimeText"], "-");
 
     const nlohmann::json cycle = run({ "cycle", id, "--restart" });

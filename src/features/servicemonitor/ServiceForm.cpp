@@ -1,5 +1,7 @@
 #include "features/servicemonitor/ServiceForm.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -46,22 +48,19 @@ ServiceForm::Port ServiceForm::port(const QString &text)
     const QString trimmed = trimmedBlanks(text);
     if (trimmed.isEmpty())
         return {};
-    qsizetype digitsFrom = 0;
-    if (trimmed.front() == QLatin1Char('+') || trimmed.front() == QLatin1Char('-'))
-        digitsFrom = 1;
-    if (digitsFrom == trimmed.size())
-        return {};
-    for (qsizetype i = digitsFrom; i < trimmed.size(); ++i) {
-        const char16_t c = trimmed.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return {};
+    const QStringView digits = trimmed.front() == QLatin1Char('+') ? QStringView(trimmed).mid(1)
+                                                                   : QStringView(trimmed);
+    if (digits.isEmpty())
+        return { std::nullopt, true };
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return { std::nullopt, true };
+        // Held just past the range, so that no run of digits overflows.
+        value = std::min<qint64>(value * 10 + (c.unicode() - u'0'), 65536);
     }
-    bool ok = false;
-    const qint64 value = (trimmed.front() == QLatin1Char('+') ? trimmed.mid(1) : trimmed).toLongLong(&ok);
-    if (!ok)
-        return { std::nullopt, true }; // a number past 64 bits
     if (value < 1 || value > 65535)
-        return { value, true };
+        return { std::nullopt, true };
     return { value, false };
 }
 
@@ -73,7 +72,7 @@ bool ServiceForm::requiredFieldsFilled() const
 
 QString ServiceForm::portHint() const
 {
-    return port(portText).outOfRange ? QStringLiteral("端口号需在 1-65535 之间") : QString();
+    return port(portText).refused ? QStringLiteral("端口号需在 1-65535 之间") : QString();
 }
 
 MonitoredService ServiceForm::applied(MonitoredService base) const
@@ -82,8 +81,7 @@ MonitoredService ServiceForm::applied(MonitoredService base) const
     base.description = trimmedBlanks(description);
     base.workingDirectory = trimmedBlanks(workingDirectory);
     base.launchCommand = trimmedBlanks(launchCommand);
-    const Port typed = port(portText);
-    base.port = typed.outOfRange ? std::nullopt : typed.value;
+    base.port = port(portText).value;
     base.category = category;
     base.colorHex = colorHex;
     return base;

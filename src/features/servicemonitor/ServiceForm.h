@@ -25,12 +25,12 @@ struct ServiceForm
     // Spaces and tabs go from both ends; line breaks stay.
     static QString trimmedBlanks(const QString &text);
 
-    // The typed port: none for an empty text or one that is no whole number; outOfRange for a
-    // number outside 1-65535 (the sheet then refuses to confirm).
+    // The typed port: none for an empty text; refused for any other text that is not a whole
+    // number 1-65535 (the sheet then refuses to confirm).
     struct Port
     {
         std::optional<qint64> value;
-        bool outOfRange = false;
+        bool refused = false;
     };
     static Port port(const QString &text);
 

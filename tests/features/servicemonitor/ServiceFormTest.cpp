@@ -16,7 +16,7 @@ TEST(ServiceForm, TrimsBlanksButKeepsLineBreaks)
         EXPECT_EQ(ServiceForm::trimmedBlanks(typed), trimmed) << typed.toStdString();
 }
 
-TEST(ServiceForm, ReadsPortTextsAndRefusesNumbersOutsideThePortRange)
+TEST(ServiceForm, TakesOnlyAWholePortNumberAndAnEmptyFieldAsNoPort)
 {
     struct Case
     {
@@ -30,10 +30,17 @@ TEST(ServiceForm, ReadsPortTextsAndRefusesNumbersOutsideThePortRange)
         { "+443", 443, false },
         { "1", 1, false },
         { "65535", 65535, false },
-        { "8080a", std::nullopt, false }, // no number: no port, as typed
-        { "80 80", std::nullopt, false },
-        { "+", std::nullopt, false },
-        { "-", std::nullopt, false },
+        { "   ", std::nullopt, false },
+        { "0000080", 80, false },
+        { "80ab", std::nullopt, true },
+        { "8080a", std::nullopt, true },
+        { "80 80", std::nullopt, true },
+        { "8.5", std::nullopt, true },
+        { "0x50", std::nullopt, true },
+        { "\xef\xbc\x98\xef\xbc\x90", std::nullopt, true }, // full-width digits
+        { "+", std::nullopt, true },
+        { "-", std::nullopt, true },
+        { "-80", std::nullopt, true },
         { "0", std::nullopt, true },
         { "-1", std::nullopt, true },
         { "65536", std::nullopt, true },
@@ -45,7 +52,7 @@ TEST(ServiceForm, ReadsPortTextsAndRefusesNumbersOutsideThePortRange)
         form.name = QStringLiteral("web");
         form.workingDirectory = QStringLiteral("~");
         form.launchCommand = QStringLiteral("true");
-        form.portText = QString::fromLatin1(c.text);
+        form.portText = QString::fromUtf8(c.text);
         EXPECT_EQ(form.applied({}).port, c.stored) << c.text;
         EXPECT_EQ(form.portHint(), c.hint ? QStringLiteral("端口号需在 1-65535 之间") : QString()) << c.text;
         EXPECT_EQ(form.canConfirm(), !c.hint) << c.text;
