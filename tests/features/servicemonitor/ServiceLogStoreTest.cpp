@@ -62,3 +62,28 @@ TEST(ServiceLogStore, KeepsTheNewest300LinesUntilCleared)
     store.appendText(kId, QStringLiteral("again"));
     EXPECT_EQ(store.lines(kId), QStringList { QStringLiteral("again") });
 }
+
+TEST(ServiceLogStore, SplitsLongLinesBetweenCharactersSoAFloodStaysBounded)
+{
+    // 12 MB without line feeds, 3-byte characters in reads that cut them, then a line feed.
+    const QByteArray flood = QStringLiteral("中").toUtf8().repeated(4'000'000);
+    ServiceLogStore store;
+    for (qsizetype at = 0; at < flood.size(); at += 30'001)
+        store.appendOutput(kId, flood.mid(at, 30'001));
+    store.appendOutput(kId, "\n");
+    const QStringList lines = store.lines(kId);
+    ASSERT_EQ(lines.size(), ServiceLogStore::kMaxLines);
+    for (const QString &line : lines) {
+        EXPECT_LE(line.toUtf8().size(), ServiceLogStore::kMaxLineBytes);
+        EXPECT_FALSE(line.contains(QChar(0xFFFD))) << "never cut inside a character";
+    }
+    EXPECT_EQ(lines.first().toUtf8().size(), ServiceLogStore::kMaxLineBytes - 1);
+    EXPECT_TRUE(flood.endsWith(lines.join(QString()).toUtf8())) << "the newest text, whole";
+
+    // A long line that arrives whole is split the same way; short lines stay as they are.
+    ServiceLogStore whole;
+    whole.appendOutput(kId, QByteArray(40'000, 'x') + "\nshort\n");
+    EXPECT_EQ(whole.lines(kId),
+        (QStringList { QString(16'384, 'x'), QString(16'384, 'x'), QString(7'232, 'x'),
+            QStringLiteral("short") }));
+}
