@@ -113,8 +113,8 @@ Painting::Capsule buttonCapsule(ButtonLook look, const QString &symbol, const QS
         capsule.spacing = 5;
         capsule.font = Painting::font(12, QFont::DemiBold);
         capsule.padding = QMarginsF(14, 6, 14, 6);
-        capsule.textColor = Qt::white;
         capsule.fill = hovered ? tint.lighter(108) : tint;
+        capsule.textColor = Painting::textColorOn(capsule.fill);
         break;
     case ButtonLook::secondary:
         capsule.padding = insets;

@@ -141,8 +141,8 @@ Painting::Capsule headerButton(bool isAdd, bool hovered)
         capsule.font = Painting::font(12, QFont::DemiBold);
         capsule.spacing = 5;
         capsule.padding = QMarginsF(11, 5.5, 11, 5.5);
-        capsule.textColor = Qt::white;
         capsule.fill = hovered ? Theme::accent().lighter(108) : Theme::accent();
+        capsule.textColor = Painting::textColorOn(capsule.fill);
     } else {
         capsule.symbol = QStringLiteral("arrow.clockwise");
         capsule.symbolSize = 11;

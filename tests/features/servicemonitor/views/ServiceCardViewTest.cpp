@@ -2,6 +2,9 @@
 // question before a process Kelo did not start is stopped.
 #include "features/servicemonitor/views/ServiceCardView.h"
 
+#include "features/servicemonitor/ServiceMonitorRepository.h"
+#include "features/servicemonitor/views/ServicesMainView.h"
+
 #include "features/servicemonitor/ServiceMonitorFeature.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 
@@ -11,12 +14,15 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/PaintedButton.h"
 #include "state/KeloState.h"
 
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,6 +52,35 @@ MonitoredService sample(ServiceRunStatus status)
     if (status == ServiceRunStatus::error)
         service.lastError = QStringLiteral("端口 8080 已被占用");
     return service;
+}
+
+// The WCAG contrast ratio of two opaque colours, 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+            + 0.0722 * channel(colour.blueF());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// How far the text of a filled button stands off its fill: the strongest contrast of any pixel
+// with the pixel at the middle of its left padding.
+double textContrast(QWidget *button)
+{
+    const QImage image = button->grab().toImage();
+    const QColor fill = image.pixelColor(4, image.height() / 2);
+    double strongest = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), fill));
+    }
+    return strongest;
 }
 
 bool shown(const ServiceCardView &card, const char *name)
@@ -92,6 +127,36 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
     card.show();
     settle();
     EXPECT_FALSE(shown(card, "serviceVisitButton"));
+}
+
+TEST(ServiceCardView, FilledButtonsTakeTheirTextColourFromTheTheme)
+{
+    ASSERT_TRUE(ServiceMonitorRepository::shared().removeAll());
+    ASSERT_TRUE(ServiceMonitorRepository::shared().seedSampleServices());
+    KeloState state(QList<FeatureModel> { ServiceMonitorFeature::model() });
+    state.viewModel<ServiceMonitorViewModel>().loadServices();
+    TestSupport::followThemeLikeTheApplication();
+    for (const AppThemeType theme : { AppThemeType::monochromeInk, AppThemeType::classicAmber }) {
+        ThemeManager::shared().setCurrentTheme(theme);
+        for (const AppearanceMode mode : { AppearanceMode::dark, AppearanceMode::light }) {
+            TestSupport::useAppearance(mode);
+            ServicesMainView page(state);
+            page.resize(760, 560);
+            page.show();
+            settle();
+            ASSERT_FALSE(page.cards().isEmpty());
+            SCOPED_TRACE(caseName(theme).toStdString() + " " + caseName(mode).toStdString());
+            auto *start = page.cards().first()->findChild<QWidget *>(QStringLiteral("serviceStartButton"));
+            ASSERT_TRUE(start);
+            EXPECT_GE(textContrast(start), 3.0) << "启动服务";
+            EXPECT_GE(textContrast(page.addButton()), 3.0) << "添加监控服务";
+            if (theme == AppThemeType::monochromeInk && mode == AppearanceMode::dark)
+                TestSupport::saveScreenshot(&page, QStringLiteral("services-page-monochrome-ink-dark"));
+        }
+    }
+    ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
+    TestSupport::useAppearance(AppearanceMode::light);
+    ASSERT_TRUE(ServiceMonitorRepository::shared().removeAll());
 }
 
 TEST(ServiceCardView, RemovalAsksFirstAndCancelKeepsTheService)
