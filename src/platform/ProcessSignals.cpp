@@ -28,10 +28,23 @@ bool sendThroughPidfd(int pidfd, int signal)
     return syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
 }
 
-// A member that has ended but is not reaped yet (its parent may never reap it) does not count.
-bool groupExists(pid_t pgid)
+// Waits for a group to empty, polling as a group has no descriptor to wait on.
+bool waitForGroupEnd(pid_t pgid, std::chrono::milliseconds timeout)
 {
-    if (::kill(-pgid, 0) != 0 && errno == ESRCH)
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (groupHasMembers(pgid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(20'000);
+    }
+    return true;
+}
+
+} // namespace
+
+bool groupHasMembers(pid_t pgid)
+{
+    if (pgid <= 1 || (::kill(-pgid, 0) != 0 && errno == ESRCH))
         return false;
     DIR *processes = opendir("/proc");
     if (!processes)
@@ -58,20 +71,6 @@ bool groupExists(pid_t pgid)
     closedir(processes);
     return found;
 }
-
-// Waits for a group to empty, polling as a group has no descriptor to wait on.
-bool waitForGroupEnd(pid_t pgid, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (groupExists(pgid)) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        ::usleep(20'000);
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<ProcessInfo> read(int pid, const QString &procRoot)
 {
@@ -107,6 +106,11 @@ std::optional<ProcessInfo> read(int pid, const QString &procRoot)
     if (!ok)
         return std::nullopt;
     return info;
+}
+
+QString bootId()
+{
+    return QString::fromLatin1(readProcFile(QStringLiteral("/proc/sys/kernel/random/boot_id"))).trimmed();
 }
 
 bool isAlive(int pid)

@@ -24,6 +24,9 @@ struct ProcessInfo
 // What /proc says of a pid; none when no such process exists.
 std::optional<ProcessInfo> read(int pid, const QString &procRoot = QStringLiteral("/proc"));
 
+// The kernel's id of the current boot (start times count from it); empty when unreadable.
+QString bootId();
+
 // Exists and has not ended (a zombie has ended).
 bool isAlive(int pid);
 
@@ -59,6 +62,10 @@ struct StopOutcome
 // SIGTERM, then SIGKILL when the process still runs after grace, through a pidfd bound to the
 // process as seen now. Blocks for up to about twice grace: run it off the main thread.
 StopOutcome terminate(int pid, std::chrono::milliseconds grace);
+
+// Whether a process group has a member that has not ended (a zombie has ended, also one its
+// parent never reaps). Reads every process's stat: run it off the main thread.
+bool groupHasMembers(pid_t pgid);
 
 // The same for a process group that Kelo made (kill(-pgid, …)); refused for groups <= 1 and
 // Kelo's own group.

@@ -32,7 +32,8 @@ struct ProcessControlService::OwnProcess
     int outputFd = -1;
     int stopReading = -1; // an eventfd that tells the reader to let go of the pipe
     QString unit; // the user scope it runs in, empty for a process group
-    bool child = true; // false for a scope of an earlier run: not ours to reap, no output read
+    quint64 startTicks = 0; // its start time, as /proc/<pid>/stat gives it
+    bool child = true; // false for a process of an earlier run: not ours to reap, no output read
     bool running = true;
     int exitStatus = -1; // once reaped: the exit code, or 128 + the signal
     std::atomic<bool> outputEnded = false;
@@ -130,13 +131,54 @@ Date startDate(quint64 startTicks)
     return Date::now().addingSeconds(-std::max(age, 0.0));
 }
 
-// A scope found running, read off the main thread.
-struct FoundScope
+// A process of an earlier run found running, read off the main thread.
+struct FoundRun
 {
-    UserScope::RunningScope scope;
+    QString id;
+    QString unit;
+    int pid = 0;
     quint64 startTicks = 0;
     Date startedAt;
 };
+
+// The process pid when it is still the one that was launched: alive, Kelo's user, the same start
+// time (in the same boot, when that is known).
+std::optional<ProcessSignals::ProcessInfo> sameProcess(
+    int pid, std::optional<quint64> startTicks = std::nullopt)
+{
+    const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(pid);
+    if (!process || process->zombie || process->realUid != ::getuid()
+        || (startTicks && process->startTime != *startTicks))
+        return std::nullopt;
+    return process;
+}
+
+// The services of an earlier run still running: their stored runs first, then the scopes the user
+// manager lists (when one answers) for services no stored run was found for. Blocks.
+QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askManager)
+{
+    QList<FoundRun> found;
+    const QString boot = ProcessSignals::bootId();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const ServiceRun &run = it.value();
+        if (run.pid <= 1 || run.bootId != boot)
+            continue;
+        if (sameProcess(run.pid, run.startTicks))
+            found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks, startDate(run.startTicks) });
+    }
+    if (!askManager)
+        return found;
+    const auto manager = UserScope::sessionManager();
+    for (const UserScope::RunningScope &scope : UserScope::findRunningScopes(*manager)) {
+        if (std::any_of(found.cbegin(), found.cend(),
+                [&](const FoundRun &run) { return run.id == scope.serviceId; }))
+            continue;
+        if (const auto process = sameProcess(int(scope.pid)))
+            found.append({ scope.serviceId, scope.unit, int(scope.pid), process->startTime,
+                startDate(process->startTime) });
+    }
+    return found;
+}
 
 QString alreadyRunningText(std::optional<int> pid)
 {
@@ -151,12 +193,14 @@ struct StartFacts
     bool scoped = false;
 };
 
-// What a stop of a process Kelo did not start found off the main thread: the pid to stop, or
-// why it is refused, or neither (nothing to stop).
+// What a stop of a service whose own process is not running found off the main thread: the
+// group its ended process left behind, else the pid to stop, or why it is refused, or none of
+// them (nothing to stop).
 struct StopFacts
 {
     std::optional<int> pid;
     std::optional<QString> refusal;
+    std::optional<int> leftGroup;
 };
 
 QString refusalReason(int pid, const ProcessSignals::Permission &permission)
@@ -177,8 +221,12 @@ QString refusalReason(int pid, const ProcessSignals::Permission &permission)
     return {};
 }
 
-StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::Probes &probes)
+StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::Probes &probes,
+    std::optional<int> endedGroup)
 {
+    // What Kelo's ended process left running is the service's, whatever holds the port.
+    if (endedGroup && ProcessSignals::groupHasMembers(*endedGroup))
+        return { std::nullopt, std::nullopt, endedGroup };
     const ServiceStatusCheck::Answer status = ServiceStatusCheck::decide(service, std::nullopt, probes);
     if (!status.running)
         return {};
@@ -191,15 +239,16 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
                     ProcessControlService::refusalText(service, 0,
                         QStringLiteral("端口 :%1 由用户 %2 的进程占用")
                             .arg(*service.port)
-                            .arg(ProcessSignals::userName(listener->socket.uid))) };
+                            .arg(ProcessSignals::userName(listener->socket.uid))),
+                    std::nullopt };
         }
         return {};
     }
     const int pid = *status.pid;
     const QString why = refusalReason(pid, ProcessSignals::mayStop(pid));
     if (!why.isEmpty())
-        return { std::nullopt, ProcessControlService::refusalText(service, pid, why) };
-    return { pid, std::nullopt };
+        return { std::nullopt, ProcessControlService::refusalText(service, pid, why), std::nullopt };
+    return { pid, std::nullopt, std::nullopt };
 }
 
 } // namespace
@@ -220,6 +269,15 @@ std::optional<int> ProcessControlService::ownRunningPid(const QString &id) const
 {
     const auto process = m_processes.value(id);
     return process && process->runs() ? std::optional<int>(process->pid) : std::nullopt;
+}
+
+std::optional<ServiceRun> ProcessControlService::runOf(const QString &id) const
+{
+    const auto process = m_processes.value(id);
+    if (!process || !process->runs())
+        return std::nullopt;
+    static const QString boot = ProcessSignals::bootId();
+    return ServiceRun { process->pid, process->pid, process->startTicks, boot, process->unit };
 }
 
 QHash<QString, int> ProcessControlService::ownRunningPids() const
@@ -329,51 +387,40 @@ void ProcessControlService::launchAndCheck(
         [this, service, folder, done = std::move(done)]() mutable { checkStart(service, folder, std::move(done)); });
 }
 
-void ProcessControlService::adoptRunningScopes(
-    std::function<void(const QList<AdoptedScope> &)> done)
+void ProcessControlService::adoptRunningServices(
+    const QHash<QString, ServiceRun> &stored, std::function<void(const QList<Adopted> &)> done)
 {
     m_adopting = true;
     runInBackground(
         this,
-        [decide = m_useUserScope] {
-            QList<FoundScope> found;
-            if (!(decide ? decide() : UserScope::userManagerAnswers()))
-                return found;
-            const auto manager = UserScope::sessionManager();
-            for (const UserScope::RunningScope &scope : UserScope::findRunningScopes(*manager)) {
-                const std::optional<ProcessSignals::ProcessInfo> process
-                    = ProcessSignals::read(int(scope.pid));
-                if (!process || process->zombie || process->realUid != ::getuid())
-                    continue;
-                found.append({ scope, process->startTime, startDate(process->startTime) });
-            }
-            return found;
+        [stored, decide = m_useUserScope] {
+            return findRunning(stored, decide ? decide() : UserScope::userManagerAnswers());
         },
-        [this, done = std::move(done)](const QList<FoundScope> &found) {
-            QList<AdoptedScope> adopted;
-            for (const FoundScope &entry : found) {
-                const QString &id = entry.scope.serviceId;
-                const int pid = int(entry.scope.pid);
-                if (ownRunningPid(id))
+        [this, done = std::move(done)](const QList<FoundRun> &found) {
+            QList<Adopted> adopted;
+            for (const FoundRun &entry : found) {
+                if (ownRunningPid(entry.id))
                     continue;
                 // Bound to the process that was read: one that ended meanwhile is left alone.
-                const int pidfd = ProcessSignals::openPidfd(pid, entry.startTicks);
+                const int pidfd = ProcessSignals::openPidfd(entry.pid, entry.startTicks);
                 if (pidfd < 0)
                     continue;
-                retire(id);
+                retire(entry.id);
                 auto process = std::make_shared<OwnProcess>();
-                process->id = id;
-                process->pid = pid;
+                process->id = entry.id;
+                process->pid = entry.pid;
                 process->pidfd = pidfd;
-                process->unit = entry.scope.unit;
+                process->unit = entry.unit;
+                process->startTicks = entry.startTicks;
                 process->child = false;
                 process->outputEnded = true;
-                m_processes.insert(id, process);
+                m_processes.insert(entry.id, process);
                 watch(process);
-                appendLog(id,
+                appendLog(entry.id,
                     QStringLiteral("🟢 [Kelo] 已找回仍在运行的服务 (PID: %1)，此前的输出未保留。\n")
-                        .arg(pid));
-                adopted.append({ id, entry.scope.unit, pid, entry.startedAt });
+                        .arg(entry.pid));
+                adopted.append({ entry.id, entry.unit, entry.pid, entry.startedAt });
+                emit processStarted(entry.id);
             }
             m_adopting = false;
             if (done)
@@ -396,6 +443,9 @@ std::optional<QString> ProcessControlService::launch(
     process->pid = child.pid;
     process->pidfd = child.pidfd;
     process->outputFd = child.outputFd;
+    // Read while it is Kelo's unreaped child: the pid cannot belong to another process yet.
+    if (const auto info = ProcessSignals::read(child.pid))
+        process->startTicks = info->startTime;
     if (child.scoped)
         process->unit = UserScope::scopeName(unit);
     // Before its output is read: a scope check reads what follows this line.
@@ -403,6 +453,7 @@ std::optional<QString> ProcessControlService::launch(
         QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n").arg(service.name).arg(child.pid));
     m_processes.insert(service.id, process);
     watch(process);
+    emit processStarted(service.id);
     return std::nullopt;
 }
 
@@ -463,14 +514,21 @@ void ProcessControlService::stopService(
         stopProcess(service, own->pid, own, std::move(done));
         return;
     }
+    // The process group a shell Kelo launched leaves behind when it ends first.
+    const std::optional<int> endedGroup = own && own->child ? std::optional<int>(own->pid) : std::nullopt;
     // Another process, found by the service's pid or port: the check, the owner's search and
     // whether it may be stopped, off the main thread.
     runInBackground(
-        this, [service, probes = m_probes] { return stopFacts(service, probes); },
-        [this, service, done, confirmedPid](const StopFacts &facts) {
+        this,
+        [service, probes = m_probes, endedGroup] { return stopFacts(service, probes, endedGroup); },
+        [this, service, done, confirmedPid, own](const StopFacts &facts) {
             // A process Kelo started for the service meanwhile is the one to stop now.
             if (ownRunningPid(service.id)) {
                 stopService(service, done);
+                return;
+            }
+            if (facts.leftGroup) {
+                stopProcess(service, *facts.leftGroup, own, done);
                 return;
             }
             if (confirmedPid && facts.pid && *facts.pid != *confirmedPid) {
@@ -498,12 +556,14 @@ void ProcessControlService::stopProcess(
     const MonitoredService &service, int pid, const std::shared_ptr<OwnProcess> &own, Done done)
 {
     const bool ownRuns = own != nullptr;
+    // Kelo's launch leads a session of its own: its group outlives it while members remain.
+    const bool leadsGroup = ownRuns && own->child;
     appendLog(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...\n").arg(pid));
     const auto grace = std::chrono::milliseconds(kStopGraceMs);
     const QString unit = ownRuns ? own->unit : QString();
     runInBackground(
         this,
-        [pid, ownRuns, grace, unit] {
+        [pid, ownRuns, leadsGroup, grace, unit] {
             if (!unit.isEmpty()) {
                 // The whole scope through the manager; the group when the manager fails.
                 const UserScope::StopOutcome scope
@@ -516,8 +576,9 @@ void ProcessControlService::stopProcess(
                 }
             }
             // Kelo's own launch leads its session: stop the whole group, its children included.
-            return ownRuns && ::getpgid(pid) == pid ? ProcessSignals::terminateGroup(pid, grace)
-                                                    : ProcessSignals::terminate(pid, grace);
+            return ownRuns && (leadsGroup || ::getpgid(pid) == pid)
+                ? ProcessSignals::terminateGroup(pid, grace)
+                : ProcessSignals::terminate(pid, grace);
         },
         [this, service, pid, stopped = std::weak_ptr<OwnProcess>(own), done = std::move(done)](
             const ProcessSignals::StopOutcome &outcome) {

@@ -2,6 +2,7 @@
 
 #include "features/servicemonitor/MonitoredService.h"
 #include "features/servicemonitor/ServiceLogStore.h"
+#include "features/servicemonitor/ServiceRun.h"
 #include "features/servicemonitor/ServiceStatusCheck.h"
 
 #include <QHash>
@@ -18,9 +19,10 @@
 // Kelo's own launch as its user scope through the systemd user manager when one answers (else, or
 // when the manager fails, as its whole process group), another process found by pid or port only when
 // ProcessSignals allows it. Lives on the main thread. When it goes (Kelo quits), services keep
-// running: their pipes are handed to drains. The scopes an earlier run launched are found again
-// through the user manager (adoptRunningScopes) and tracked as this run's own; a start decided
-// while that search runs waits for it, so a scope still running is never launched twice. What a
+// running: their pipes are handed to drains. What an earlier run launched is found again
+// (adoptRunningServices: its stored ServiceRun, or its scope through the user manager) and
+// tracked as this run's own; a start decided while that search runs waits for it, so a service
+// still running is never launched twice. What a
 // start or stop of a process Kelo did not start needs to know (the port's check, its owner, whether
 // it may be stopped) is found off the main thread.
 class ProcessControlService final : public QObject
@@ -35,11 +37,11 @@ public:
     using Started = std::function<void(
         bool success, const std::optional<QString> &message, std::optional<int> pid)>;
 
-    // A service found running in the scope an earlier run of Kelo launched it into.
-    struct AdoptedScope
+    // A service found running that an earlier run of Kelo launched.
+    struct Adopted
     {
         QString id;
-        QString unit;
+        QString unit; // its user scope, empty for a process group
         int pid = 0;
         Date startedAt; // when its command's process started
     };
@@ -57,6 +59,8 @@ public:
     std::optional<int> ownRunningPid(const QString &id) const;
     // The same for every service, a copy for a check off the main thread.
     QHash<QString, int> ownRunningPids() const;
+    // What identifies that process, to be found again by a later run of Kelo.
+    std::optional<ServiceRun> runOf(const QString &id) const;
 
     // done runs once, on the main thread: when the service is found running already or cannot be
     // launched, else after the start check. The launch waits for a search for running scopes
@@ -70,12 +74,15 @@ public:
     void stopService(
         const MonitoredService &service, Done done = {}, std::optional<int> confirmedPid = {});
 
-    // Asks the user manager, off the main thread, for the scopes of services that still run, and
-    // tracks each as a service started in this run: running while its command's process lives,
-    // stopped through its scope. Its earlier output went to a drain when that run ended and is not
-    // read. A service that already has a running process of this run keeps it. done runs on the
-    // main thread with the scopes taken over (none without a user manager).
-    void adoptRunningScopes(std::function<void(const QList<AdoptedScope> &)> done);
+    // Looks, off the main thread, for the processes of earlier runs that still run: each stored
+    // run whose pid still belongs to the process that was launched (same start time, same boot,
+    // Kelo's user), and the scopes the user manager lists. Tracks each as a service started in
+    // this run: running while its command's process lives, stopped as a whole (its scope, or its
+    // process group). Its earlier output went to a drain when that run ended and is not read. A
+    // service that already has a running process of this run keeps it. done runs on the main
+    // thread with the services taken over.
+    void adoptRunningServices(
+        const QHash<QString, ServiceRun> &stored, std::function<void(const QList<Adopted> &)> done);
 
     void appendLog(const QString &id, const QString &text);
     QStringList logs(const QString &id) const;
@@ -91,6 +98,8 @@ public:
     static QString refusalText(const MonitoredService &service, int pid, const QString &why);
 
 signals:
+    // A process for the service is tracked now: launched, or found again.
+    void processStarted(const QString &id);
     // A process Kelo started has ended (reaped).
     void processEnded(const QString &id);
 

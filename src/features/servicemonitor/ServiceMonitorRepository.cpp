@@ -3,9 +3,9 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "features/servicemonitor/ServiceDemoFolder.h"
 #include "platform/Uuid.h"
 
-#include <QDir>
 
 #include <limits>
 
@@ -26,6 +26,22 @@ const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS monitored_services (\n"
                             "    created_at REAL NOT NULL,\n"
                             "    updated_at REAL NOT NULL\n"
                             ");";
+
+// What identifies a service's running process (ServiceRun), added to tables made before it was
+// kept; only the run statements read and write it.
+constexpr std::pair<const char *, const char *> kRunColumns[] = {
+    { "run_pid", "ALTER TABLE monitored_services ADD COLUMN run_pid INTEGER;" },
+    { "run_group", "ALTER TABLE monitored_services ADD COLUMN run_group INTEGER;" },
+    { "run_start_ticks", "ALTER TABLE monitored_services ADD COLUMN run_start_ticks INTEGER;" },
+    { "run_boot_id", "ALTER TABLE monitored_services ADD COLUMN run_boot_id TEXT;" },
+    { "run_scope", "ALTER TABLE monitored_services ADD COLUMN run_scope TEXT;" },
+};
+
+const char kSelectRuns[] = "SELECT id, run_pid, run_group, run_start_ticks, run_boot_id, run_scope "
+                           "FROM monitored_services WHERE run_pid IS NOT NULL;";
+
+const char kUpdateRun[] = "UPDATE monitored_services SET run_pid = ?, run_group = ?, "
+                          "run_start_ticks = ?, run_boot_id = ?, run_scope = ? WHERE id = ?;";
 
 const char kSelect[] = "SELECT id, name, description, working_directory, launch_command, port, "
                        "category, color_hex, sort_order, created_at, updated_at FROM "
@@ -94,8 +110,20 @@ ServiceMonitorRepository::ServiceMonitorRepository()
 void ServiceMonitorRepository::createTable() const
 {
     DatabaseManager &database = DatabaseManager::shared();
-    database.withDatabase(
-        [&](sqlite3 *) { return database.execute(QString::fromUtf8(kCreateTable)); });
+    database.withDatabase([&](sqlite3 *db) {
+        if (!database.execute(QString::fromUtf8(kCreateTable)))
+            return false;
+        QStringList columns;
+        SqlStatement info(db, "PRAGMA table_info(monitored_services);");
+        while (info.step())
+            columns.append(info.optionalText(1).value_or(QString()));
+        bool added = true;
+        for (const auto &[column, addColumn] : kRunColumns) {
+            if (!columns.contains(QLatin1String(column)))
+                added = database.execute(QString::fromUtf8(addColumn)) && added;
+        }
+        return added;
+    });
 }
 
 QList<MonitoredService> ServiceMonitorRepository::fetchAll() const
@@ -165,6 +193,50 @@ bool ServiceMonitorRepository::removeAll() const
     });
 }
 
+QHash<QString, ServiceRun> ServiceMonitorRepository::fetchRuns() const
+{
+    const QList<std::pair<QString, ServiceRun>> rows
+        = DatabaseManager::shared().withDatabase([](sqlite3 *db) {
+              return kSql.rows(
+                  db, kSelectRuns, { 0 },
+                  [](const SqlStatement &row) {
+                      ServiceRun run;
+                      run.pid = int(row.integer(1));
+                      run.processGroup = int(row.integer(2));
+                      run.startTicks = quint64(row.integer(3));
+                      run.bootId = SqlSteps::textOrEmpty(row, 4);
+                      run.scopeUnit = SqlSteps::textOrEmpty(row, 5);
+                      return std::make_pair(row.text(0), run);
+                  },
+                  "读取服务运行记录失败");
+          });
+    QHash<QString, ServiceRun> runs;
+    for (const auto &[id, run] : rows)
+        runs.insert(id, run);
+    return runs;
+}
+
+bool ServiceMonitorRepository::saveRun(const QString &id, const std::optional<ServiceRun> &run) const
+{
+    return DatabaseManager::shared().withDatabase([&](sqlite3 *db) {
+        SqlStatement statement(db, kUpdateRun);
+        if (!kSql.prepared(statement, "保存服务运行记录失败"))
+            return false;
+        if (run) {
+            statement.bind(1, run->pid)
+                .bind(2, run->processGroup)
+                .bind(3, qint64(run->startTicks))
+                .bind(4, SqlSteps::nonNull(run->bootId))
+                .bind(5, SqlSteps::nonNull(run->scopeUnit));
+        } else {
+            for (int index = 1; index <= 5; ++index)
+                statement.bindNull(index);
+        }
+        statement.bind(6, SqlSteps::nonNull(id));
+        return kSql.executed(statement, "保存服务运行记录失败");
+    });
+}
+
 QList<MonitoredService> ServiceMonitorRepository::sampleServices(Date now)
 {
     const auto sample = [now](const char *name, const char *description, const char *command,
@@ -173,7 +245,7 @@ QList<MonitoredService> ServiceMonitorRepository::sampleServices(Date now)
         service.id = Uuid::upperCase();
         service.name = QString::fromUtf8(name);
         service.description = QString::fromUtf8(description);
-        service.workingDirectory = QDir::homePath();
+        service.workingDirectory = ServiceDemoFolder::path();
         service.launchCommand = QString::fromUtf8(command);
         service.port = port;
         service.category = QString::fromUtf8(category);
@@ -184,17 +256,17 @@ QList<MonitoredService> ServiceMonitorRepository::sampleServices(Date now)
         return service;
     };
     return {
+        // Both listen on the loopback address only and serve the demonstration folder.
         sample("本地 HTTP 调试服务", "Python 内置简易 Web 文件与调试静态服务 (端口 8080)",
-            "python3 -m http.server 8080", 8080, "开发环境", "D97B29", 1),
-        sample("本地 WebDAV 同步服务",
-            "基于 Homebrew webdav 启动的本地 WebDAV 文件同步服务 (端口 6065)",
-            "webdav -c webdav.yml", 6065, "基础设施", "007B8C", 2),
+            "python3 -m http.server 8080 --bind 127.0.0.1", 8080, "开发环境", "D97B29", 1),
+        sample("本地 WebDAV 同步服务", "基于 rclone 启动的本地 WebDAV 文件同步服务 (端口 6065)",
+            "rclone serve webdav --addr 127.0.0.1:6065 .", 6065, "基础设施", "007B8C", 2),
     };
 }
 
 bool ServiceMonitorRepository::seedSampleServices() const
 {
-    bool allStored = true;
+    bool allStored = ServiceDemoFolder::ensure();
     for (const MonitoredService &service : sampleServices(Date::now()))
         allStored = insert(service) && allStored;
     return allStored;

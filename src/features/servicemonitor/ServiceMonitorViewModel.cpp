@@ -50,6 +50,10 @@ ServiceMonitorViewModel::ServiceMonitorViewModel(
 {
     m_heartbeat.setInterval(kHeartbeatMs);
     connect(&m_heartbeat, &QTimer::timeout, this, &ServiceMonitorViewModel::checkAllServices);
+    connect(m_processes, &ProcessControlService::processStarted, this,
+        &ServiceMonitorViewModel::rememberRun);
+    connect(m_processes, &ProcessControlService::processEnded, this,
+        &ServiceMonitorViewModel::rememberRun);
 }
 
 ServiceMonitorViewModel::~ServiceMonitorViewModel() = default;
@@ -97,30 +101,39 @@ void ServiceMonitorViewModel::loadServices()
     m_services = loaded;
     emit changed();
     runChecks(m_services);
-    if (!m_scopesLookedFor) {
-        m_scopesLookedFor = true;
-        adoptRunningScopes();
+    if (!m_runsLookedFor) {
+        m_runsLookedFor = true;
+        adoptRunningServices();
     }
 }
 
-void ServiceMonitorViewModel::adoptRunningScopes()
+void ServiceMonitorViewModel::rememberRun(const QString &id)
 {
-    m_adoptingScopes = true;
+    m_repository.saveRun(id, m_processes->runOf(id));
+}
+
+void ServiceMonitorViewModel::adoptRunningServices()
+{
+    m_adopting = true;
     ++m_checksInFlight;
-    m_processes->adoptRunningScopes([this](const QList<ProcessControlService::AdoptedScope> &adopted) {
+    const QHash<QString, ServiceRun> stored = m_repository.fetchRuns();
+    m_processes->adoptRunningServices(stored, [this, stored](const QList<ProcessControlService::Adopted> &adopted) {
         --m_checksInFlight;
-        m_adoptingScopes = false;
+        m_adopting = false;
+        // Runs that were not found again have ended, or their pid belongs to another process now.
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            rememberRun(it.key());
         bool changedAny = false;
-        for (const ProcessControlService::AdoptedScope &scope : adopted) {
-            MonitoredService *entry = find(scope.id);
+        for (const ProcessControlService::Adopted &found : adopted) {
+            MonitoredService *entry = find(found.id);
             if (!entry || isTransitional(entry->status))
                 continue;
             entry->status = ServiceRunStatus::running;
-            entry->pid = scope.pid;
-            entry->startTime = scope.startedAt;
+            entry->pid = found.pid;
+            entry->startTime = found.startedAt;
             entry->lastError.reset();
             // A check that took its copy before this has nothing to say about it.
-            touch(scope.id);
+            touch(found.id);
             changedAny = true;
         }
         if (changedAny)
@@ -285,6 +298,7 @@ void ServiceMonitorViewModel::stopThen(const MonitoredService &service,
                     stopped->status = ServiceRunStatus::stopped;
                     stopped->pid.reset();
                     stopped->startTime.reset();
+                    self->rememberRun(service.id);
                     self->toast(QStringLiteral("已停止服务: ") + service.name);
                 } else {
                     // Refused: left to the next check.
@@ -318,7 +332,7 @@ void ServiceMonitorViewModel::restartService(
 
 void ServiceMonitorViewModel::stopStartedServices(std::function<void(bool allStopped)> done)
 {
-    if (m_adoptingScopes) {
+    if (m_adopting) {
         m_afterAdoption.append([this, done = std::move(done)] { stopStartedServices(done); });
         return;
     }

@@ -31,8 +31,10 @@ struct ServiceStopConfirmation
 // edit and remove services. Status checks run off the main thread over a copy; their results are
 // merged by id, leaving services changed meanwhile (added, removed, starting, stopping, or
 // settled by a start or stop) as they are; so are the facts of a question before a stop. No port
-// is probed on the main thread. The first load also looks for the user scopes an
-// earlier run of Kelo launched that still run, so a service without a port is found again and
+// is probed on the main thread. What identifies each process Kelo launches is stored with its
+// service's row while it runs (ServiceMonitorRepository::saveRun); the first load looks for the
+// processes an earlier run of Kelo launched that still run (by what was stored, and by the user
+// scopes the manager lists), so a service without a port is found again with its real uptime and
 // stopped as one started in this run. A heartbeat re-checks every 2.5 s once started.
 class ServiceMonitorViewModel final : public QObject
 {
@@ -52,7 +54,7 @@ public:
     std::optional<MonitoredService> service(const QString &id) const;
     int runningCount() const;
     bool isServiceOperating() const { return m_operations > 0; }
-    // Checks started and not yet merged (the first load's search for running scopes and the
+    // Checks started and not yet merged (the first load's search for running services and the
     // facts of a question before a stop are ones).
     int checksInFlight() const { return m_checksInFlight; }
     ProcessControlService &processControl() { return *m_processes; }
@@ -73,8 +75,8 @@ public:
     void stopService(const MonitoredService &service, std::optional<int> confirmedPid = {});
     // The start follows the stop's completion.
     void restartService(const MonitoredService &service, std::optional<int> confirmedPid = {});
-    // Stops every service whose process Kelo started (in this run, or found again in its scope),
-    // each through the stop of its card; after the first load's search for running scopes when
+    // Stops every service whose process Kelo started (in this run, or found again), each through
+    // the stop of its card; after the first load's search for running services when
     // that is still under way. done(true) once none of them runs, done(false) when a stop failed
     // (its warning toast says why); at once when nothing runs.
     void stopStartedServices(std::function<void(bool allStopped)> done);
@@ -118,7 +120,9 @@ private:
     // then(stopped) runs after the stop's completion.
     void stopThen(const MonitoredService &service, std::optional<int> confirmedPid,
         std::function<void(bool stopped)> then);
-    void adoptRunningScopes();
+    void adoptRunningServices();
+    // Stores what identifies the service's running process, or forgets it when none runs.
+    void rememberRun(const QString &id);
 
     ServiceMonitorRepository &m_repository;
     ServiceStatusCheck::Probes m_probes;
@@ -128,8 +132,8 @@ private:
     QTimer m_heartbeat;
     int m_operations = 0;
     int m_checksInFlight = 0;
-    bool m_scopesLookedFor = false;
-    bool m_adoptingScopes = false;
+    bool m_runsLookedFor = false;
+    bool m_adopting = false;
     QList<std::function<void()>> m_afterAdoption;
     QStringList m_selectedLogs;
     std::optional<MonitoredService> m_activeLogService;

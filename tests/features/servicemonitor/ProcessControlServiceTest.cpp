@@ -1,10 +1,12 @@
 // Real services started, watched and stopped: output, folders, early exits, whole groups, refusals.
 #include "features/servicemonitor/ProcessControlService.h"
 
+#include "features/servicemonitor/ServiceDemoFolder.h"
 #include "features/servicemonitor/ServiceLauncher.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "features/servicemonitor/UserScope.h"
+#include "platform/ListeningSockets.h"
 #include "platform/ProcessSignals.h"
 #include "support/Waiting.h"
 
@@ -75,6 +77,41 @@ protected:
     QList<std::pair<QString, ToastKind>> toasts;
     int finished = 0;
 };
+
+// A port nobody listens on now.
+int freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+// The whole answer to a GET of / on the loopback address.
+QByteArray fetchIndex(int port)
+{
+    const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port));
+    QByteArray answer;
+    if (::connect(connection, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        const QByteArray request = "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::write(connection, request.constData(), size_t(request.size())) == request.size()) {
+            char buffer[4096];
+            for (ssize_t count; (count = ::read(connection, buffer, sizeof buffer)) > 0;)
+                answer.append(buffer, count);
+        }
+    }
+    ::close(connection);
+    return answer;
+}
 
 } // namespace
 
@@ -283,6 +320,40 @@ TEST_F(ProcessControlServiceTest, AConfirmedStopStopsOnlyTheProcessTheQuestionNa
     runToCompletion([&] { viewModel.stopService(current(service.id), int(child)); });
     EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
     EXPECT_EQ(::waitpid(child, nullptr, 0), child);
+}
+
+TEST_F(ProcessControlServiceTest, TheHttpSampleServesItsOwnFolderOnTheLoopbackOnly)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "needs python3";
+    ASSERT_TRUE(ServiceMonitorRepository::shared().seedSampleServices());
+    viewModel.loadServices();
+    MonitoredService sample = viewModel.monitoredServices().first();
+    ASSERT_EQ(sample.name, QStringLiteral("本地 HTTP 调试服务"));
+    EXPECT_EQ(sample.workingDirectory, ServiceDemoFolder::path());
+    EXPECT_NE(QDir(sample.workingDirectory), QDir::home());
+    QFile index(QDir(sample.workingDirectory).filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray page = index.readAll();
+
+    // Its own command, on a port that is free on this machine.
+    ASSERT_TRUE(sample.launchCommand.contains(QStringLiteral(" 8080 ")));
+    const int port = freePort();
+    sample.launchCommand.replace(QStringLiteral(" 8080 "), QStringLiteral(" %1 ").arg(port));
+    sample.port = port;
+    ASSERT_TRUE(viewModel.updateService(sample));
+    runToCompletion([&] { viewModel.startService(current(sample.id)); });
+    std::optional<ListeningSockets::Listener> listener;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        listener = ListeningSockets::findListener(port);
+        return listener.has_value();
+    })) << logs(sample.id).join('\n').toStdString();
+    EXPECT_EQ(listener->socket.address, QStringLiteral("127.0.0.1")) << "never every interface";
+    const QByteArray answer = fetchIndex(port);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.0 200")) << answer.left(200).toStdString();
+    EXPECT_TRUE(answer.endsWith(page)) << "the demonstration page, not a listing of the home folder";
+    runToCompletion([&] { viewModel.stopService(current(sample.id)); });
+    EXPECT_FALSE(ListeningSockets::findListener(port).has_value());
 }
 
 TEST(ServiceLauncher, SearchPathPutsTheUsualFoldersFirst)

@@ -1,8 +1,13 @@
 // The monitored_services table: list order, ports, updates that keep order and creation, refusals.
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 
+#include "features/servicemonitor/ServiceDemoFolder.h"
+#include "core/DatabaseManager.h"
+
 #include "support/StoredRows.h"
 #include "support/WriteFailures.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -134,10 +139,72 @@ TEST_F(ServiceMonitorRepositoryTest, SeedsTwoNewSamplesEachTime)
     ASSERT_EQ(listed.size(), 4);
     EXPECT_EQ(listed[0].name, QStringLiteral("本地 HTTP 调试服务"));
     EXPECT_EQ(listed[0].port, 8080);
-    EXPECT_EQ(listed[0].launchCommand, QStringLiteral("python3 -m http.server 8080"));
+    EXPECT_EQ(listed[0].launchCommand, QStringLiteral("python3 -m http.server 8080 --bind 127.0.0.1"));
     EXPECT_EQ(listed[1].name, QStringLiteral("本地 HTTP 调试服务")) << "sort order 1 twice";
     EXPECT_NE(listed[0].id, listed[1].id);
     EXPECT_EQ(listed[2].name, QStringLiteral("本地 WebDAV 同步服务"));
     EXPECT_EQ(listed[3].colorHex, QStringLiteral("007B8C"));
     EXPECT_EQ(listed[3].port, 6065);
+    EXPECT_EQ(listed[3].launchCommand, QStringLiteral("rclone serve webdav --addr 127.0.0.1:6065 ."));
+    for (const MonitoredService &sample : listed) {
+        EXPECT_EQ(sample.workingDirectory, ServiceDemoFolder::path());
+        for (const QString &text : { sample.description, sample.launchCommand })
+            EXPECT_FALSE(text.contains(QStringLiteral("brew"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+}
+
+TEST_F(ServiceMonitorRepositoryTest, TheSeedMakesTheDemonstrationFolderAndKeepsAChangedPage)
+{
+    const QString page = QDir(ServiceDemoFolder::path()).filePath(QStringLiteral("index.html"));
+    QDir(ServiceDemoFolder::path()).removeRecursively();
+    ASSERT_TRUE(repository.seedSampleServices());
+    EXPECT_TRUE(ServiceDemoFolder::path().startsWith(QDir::homePath() + QStringLiteral("/Kelo/")));
+    QFile written(page);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<html"));
+    written.close();
+
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    written.write("mine");
+    written.close();
+    ASSERT_TRUE(repository.seedSampleServices());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("mine"));
+}
+
+TEST_F(ServiceMonitorRepositoryTest, StoresTheRunOfAServiceUntilItIsForgotten)
+{
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("A"), 1, 100)));
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("B"), 2, 100)));
+    EXPECT_TRUE(repository.fetchRuns().isEmpty());
+    const ServiceRun run { 4321, 4321, 123456789012ULL, QStringLiteral("boot"), QStringLiteral("kelo-service-A-1.scope") };
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("A"), run));
+    EXPECT_EQ(repository.fetchRuns(), (QHash<QString, ServiceRun> { { QStringLiteral("A"), run } }));
+    MonitoredService edited = service(QStringLiteral("A"), 1, 100);
+    edited.name = QStringLiteral("改名");
+    ASSERT_TRUE(repository.update(edited));
+    EXPECT_EQ(repository.fetchRuns().value(QStringLiteral("A")), run) << "an edit keeps the run";
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("A"), std::nullopt));
+    EXPECT_TRUE(repository.fetchRuns().isEmpty());
+    EXPECT_TRUE(repository.saveRun(QStringLiteral("GONE"), run)) << "an unknown id changes nothing";
+    EXPECT_TRUE(repository.fetchRuns().isEmpty());
+}
+
+TEST_F(ServiceMonitorRepositoryTest, ATableMadeBeforeRunsWereKeptGetsTheirColumns)
+{
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("A"), 1, 100)));
+    DatabaseManager &database = DatabaseManager::shared();
+    ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
+        bool dropped = true;
+        for (const char *column : { "run_pid", "run_group", "run_start_ticks", "run_boot_id", "run_scope" })
+            dropped = database.execute(QStringLiteral("ALTER TABLE monitored_services DROP COLUMN %1;")
+                                           .arg(QLatin1String(column)))
+                && dropped;
+        return dropped;
+    }));
+    const ServiceMonitorRepository opened; // as a new run of Kelo opens it
+    const ServiceRun run { 7, 7, 99, QStringLiteral("boot"), QString() };
+    ASSERT_TRUE(opened.saveRun(QStringLiteral("A"), run));
+    EXPECT_EQ(opened.fetchRuns().value(QStringLiteral("A")), run);
+    EXPECT_EQ(opened.fetchAll().size(), 1) << "the rows stay";
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What identifies the process Kelo launched for a service, stored with the service's row while it
+// runs, so that a later run of Kelo finds that same process again: the same pid with the same
+// start time in the same boot, never another process that was given the pid since.
+struct ServiceRun
+{
+    int pid = 0; // the launched shell's, also its process group (it leads a session of its own)
+    int processGroup = 0;
+    quint64 startTicks = 0; // clock ticks after boot, field 22 of /proc/<pid>/stat
+    QString bootId; // the kernel's boot id: ticks count from that boot
+    QString scopeUnit; // the user scope it runs in, empty for a process group
+
+    bool operator==(const ServiceRun &) const = default;
+};
