@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr qreal kHorizontalPadding = 9;
-constexpr qreal kVerticalPadding = 4;
+constexpr qreal kChipHorizontalPadding = 9;
+constexpr qreal kChipVerticalPadding = 4;
 constexpr qreal kDot = 6;
-constexpr qreal kSpacing = 6;
-constexpr qreal kRadius = 12;
+constexpr qreal kChipSpacing = 6;
+constexpr qreal kChipRadius = 12;
 
 QString descriptionText(const QString &description)
 {
@@ -46,15 +46,15 @@ QSize TimerChip::sizeHint() const
 {
     const QFont clockFont = Fonts::monospaced(11, QFont::Bold);
     const QFont textFont = Painting::font(11);
-    qreal width
-        = kHorizontalPadding * 2 + kDot + kSpacing + Painting::textSize(m_clock, clockFont).width();
+    qreal width = kChipHorizontalPadding * 2 + kDot + kChipSpacing
+        + Painting::textSize(m_clock, clockFont).width();
     qreal height = Painting::textSize(m_clock, clockFont).height();
     if (!m_description.isEmpty()) {
         const QSizeF text = Painting::textSize(descriptionText(m_description), textFont);
-        width += kSpacing + std::min<qreal>(text.width(), maxDescriptionWidth);
+        width += kChipSpacing + std::min<qreal>(text.width(), maxDescriptionWidth);
         height = std::max(height, text.height());
     }
-    return QSizeF(width, height + kVerticalPadding * 2).toSize() + QSize(1, 0);
+    return QSizeF(width, height + kChipVerticalPadding * 2).toSize() + QSize(1, 0);
 }
 
 void TimerChip::paintEvent(QPaintEvent *)
@@ -62,15 +62,15 @@ void TimerChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    Painting::paintRoundedRect(painter, bounds, std::min(kRadius, bounds.height() / 2),
+    Painting::paintRoundedRect(painter, bounds, std::min(kChipRadius, bounds.height() / 2),
         Theme::chromeControl(), Theme::chromeRaised(), 1);
 
-    qreal x = kHorizontalPadding;
+    qreal x = kChipHorizontalPadding;
     const qreal midY = height() / 2.0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::success());
     painter.drawEllipse(QRectF(x, midY - kDot / 2, kDot, kDot));
-    x += kDot + kSpacing;
+    x += kDot + kChipSpacing;
 
     const QFont clockFont = Fonts::monospaced(11, QFont::Bold);
     const qreal clockWidth = Painting::textSize(m_clock, clockFont).width();
@@ -78,12 +78,13 @@ void TimerChip::paintEvent(QPaintEvent *)
     painter.setPen(Theme::chromeText());
     painter.drawText(
         QRectF(x, 0, clockWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_clock);
-    x += clockWidth + kSpacing;
+    x += clockWidth + kChipSpacing;
 
     if (m_description.isEmpty())
         return;
     const QFont textFont = Painting::font(11);
-    const qreal available = std::min<qreal>(maxDescriptionWidth, width() - kHorizontalPadding - x);
+    const qreal available
+        = std::min<qreal>(maxDescriptionWidth, width() - kChipHorizontalPadding - x);
     painter.setFont(textFont);
     painter.setPen(Theme::chromeSecondaryText());
     painter.drawText(QRectF(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kTitleSpacing = 8;
-constexpr int kIconSize = 22;
+constexpr int kTopBarIconSize = 22;
 constexpr qreal kIconRadius = 5;
 
 // The icon and the name "Kelo". It lets every click through to the drag handle beneath it.
@@ -38,8 +38,8 @@ public:
     QSize sizeHint() const override
     {
         const QSizeF text = Painting::textSize(name(), font13());
-        return QSize(kIconSize + kTitleSpacing + qCeil(text.width()) + 1,
-            qMax(kIconSize, qCeil(text.height())));
+        return QSize(kTopBarIconSize + kTitleSpacing + qCeil(text.width()) + 1,
+            qMax(kTopBarIconSize, qCeil(text.height())));
     }
 
 protected:
@@ -48,17 +48,17 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF icon(0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+        const QRectF icon(0, (height() - kTopBarIconSize) / 2.0, kTopBarIconSize, kTopBarIconSize);
         QPainterPath clip;
         clip.addRoundedRect(icon, kIconRadius, kIconRadius);
         painter.save();
         painter.setClipPath(clip);
-        painter.drawPixmap(icon.toRect(), AppIcon::pixmap(kIconSize, devicePixelRatioF()));
+        painter.drawPixmap(icon.toRect(), AppIcon::pixmap(kTopBarIconSize, devicePixelRatioF()));
         painter.restore();
 
         painter.setFont(font13());
         painter.setPen(Theme::chromeText());
-        painter.drawText(QRectF(kIconSize + kTitleSpacing, 0, width(), height()),
+        painter.drawText(QRectF(kTopBarIconSize + kTitleSpacing, 0, width(), height()),
             Qt::AlignVCenter | Qt::AlignLeft, name());
     }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr qreal kDiameter = 12;
 constexpr qreal kLeading = 14;
-constexpr qreal kSpacing = 8;
+constexpr qreal kButtonSpacing = 8;
 constexpr int kWidth = 72;
 constexpr int kHeight = 48;
 
@@ -49,7 +49,7 @@ QRectF WindowButtons::buttonRect(Button button) const
         index = 2;
         break;
     }
-    const qreal x = kLeading + index * (kDiameter + kSpacing);
+    const qreal x = kLeading + index * (kDiameter + kButtonSpacing);
     return { x, (height() - kDiameter) / 2.0, kDiameter, kDiameter };
 }
 

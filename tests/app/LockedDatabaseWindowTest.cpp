@@ -26,7 +26,7 @@ public:
     void TearDown() override { g_lock.reset(); }
 };
 
-[[maybe_unused]] const bool g_environment
+[[maybe_unused]] const bool g_lockedDatabaseWindowEnvironment
     = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
 } // namespace

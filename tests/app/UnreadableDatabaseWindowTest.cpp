@@ -4,7 +4,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool g_environment = TestSupport::addFileEnvironment(
+[[maybe_unused]] const bool g_unreadableDatabaseEnvironment = TestSupport::addFileEnvironment(
     __FILE__, new DatabaseProblemWindow::BadDatabaseEnvironment(BadDatabases::Kind::folder));
 
 } // namespace

@@ -83,7 +83,7 @@ public:
 [[maybe_unused]] const bool g_environment
     = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
 
-std::vector<QStringList> rows(const char *sql)
+std::vector<QStringList> databaseLegacyDataRows(const char *sql)
 {
     DatabaseManager &manager = DatabaseManager::shared();
     return manager.dbQueue.sync([&] {
@@ -114,7 +114,7 @@ TEST(DatabaseLegacyData, LumtraFolderAndDatabaseFileAreTakenOver)
 
 TEST(DatabaseLegacyData, RowsOnlyInTheWriteAheadLogAreKept)
 {
-    const auto memos = rows("SELECT id, content FROM memos ORDER BY id;");
+    const auto memos = databaseLegacyDataRows("SELECT id, content FROM memos ORDER BY id;");
     ASSERT_EQ(memos.size(), 2u);
     EXPECT_EQ(memos[0], (QStringList { "m1", "旧笔记" }));
     EXPECT_EQ(memos[1], (QStringList { "m2", "只在日志里" }));
@@ -122,20 +122,22 @@ TEST(DatabaseLegacyData, RowsOnlyInTheWriteAheadLogAreKept)
 
 TEST(DatabaseLegacyData, MissingColumnsAreAddedAndExistingRowsReadTheirDefaults)
 {
-    EXPECT_EQ(rows("SELECT source_url FROM memos WHERE id = 'm1';"),
+    EXPECT_EQ(databaseLegacyDataRows("SELECT source_url FROM memos WHERE id = 'm1';"),
         (std::vector<QStringList> { { "NULL" } }));
-    EXPECT_EQ(rows("SELECT notes FROM time_entries WHERE id = 't1';"),
+    EXPECT_EQ(databaseLegacyDataRows("SELECT notes FROM time_entries WHERE id = 't1';"),
         (std::vector<QStringList> { { "" } }));
 }
 
 TEST(DatabaseLegacyData, FailingTextIsLoggedAndTheRestStillRuns)
 {
     // The existing table keeps its columns; only the index that needs due_date is missing.
-    EXPECT_TRUE(
-        rows("SELECT name FROM pragma_table_info('todo_items') WHERE name = 'due_date';").empty());
-    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name LIKE 'idx_todo_items_%';"),
+    EXPECT_TRUE(databaseLegacyDataRows(
+        "SELECT name FROM pragma_table_info('todo_items') WHERE name = 'due_date';")
+                    .empty());
+    EXPECT_EQ(databaseLegacyDataRows(
+                  "SELECT name FROM sqlite_master WHERE name LIKE 'idx_todo_items_%';"),
         (std::vector<QStringList> { { "idx_todo_items_list" } }));
-    EXPECT_EQ(rows("SELECT count(*) FROM sqlite_master WHERE type = 'table';"),
+    EXPECT_EQ(databaseLegacyDataRows("SELECT count(*) FROM sqlite_master WHERE type = 'table';"),
         (std::vector<QStringList> { { "14" } }));
 
     const std::string log = g_startupLog;

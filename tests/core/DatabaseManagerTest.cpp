@@ -44,7 +44,7 @@ QString pragma(const char *sql)
 bool g_dataFolderExistedBeforeStart = true;
 
 // The first construction of the shared manager, on the fresh home, before any test runs.
-class StartupEnvironment : public ::testing::Environment
+class DatabaseManagerStartupEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
@@ -55,8 +55,8 @@ public:
     }
 };
 
-[[maybe_unused]] const bool g_environment
-    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
+[[maybe_unused]] const bool g_databaseManagerEnvironment
+    = TestSupport::addFileEnvironment(__FILE__, new DatabaseManagerStartupEnvironment);
 
 } // namespace
 

@@ -224,22 +224,22 @@ const std::map<std::string, std::string> kStoredSchema = {
         "CREATE INDEX idx_uidesign_updated ON ui_design_documents(updated_at DESC)" },
 };
 
-std::string g_startupLog;
+std::string g_databaseSchemaStartupLog;
 
 // Captures what the first construction of the shared manager writes, before any test runs.
-class StartupEnvironment : public ::testing::Environment
+class DatabaseSchemaStartupEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         ::testing::internal::CaptureStdout();
         DatabaseManager::shared();
-        g_startupLog = ::testing::internal::GetCapturedStdout();
+        g_databaseSchemaStartupLog = ::testing::internal::GetCapturedStdout();
     }
 };
 
-[[maybe_unused]] const bool g_environment
-    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
+[[maybe_unused]] const bool g_databaseSchemaEnvironment
+    = TestSupport::addFileEnvironment(__FILE__, new DatabaseSchemaStartupEnvironment);
 
 std::map<std::string, std::string> storedSchema()
 {
@@ -289,7 +289,7 @@ TEST(DatabaseSchema, FreshDatabaseHoldsExactlyTheApplicationSchema)
 
 TEST(DatabaseSchema, FirstStartLogsNothing)
 {
-    EXPECT_EQ(g_startupLog, "");
+    EXPECT_EQ(g_databaseSchemaStartupLog, "");
 }
 
 TEST(DatabaseSchema, TextsAreIdempotentStatementsJoinedBySingleLineFeeds)

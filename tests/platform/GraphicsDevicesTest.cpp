@@ -10,7 +10,7 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &text)
+void graphicsDevicesWriteFile(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -47,8 +47,8 @@ public:
         QDir().mkpath(device);
         if (!card.vendor.isEmpty()) {
             link(m_root.filePath(QStringLiteral("bus/pci")), device + QStringLiteral("/subsystem"));
-            writeFile(device + QStringLiteral("/vendor"), card.vendor + '\n');
-            writeFile(device + QStringLiteral("/device"), card.device + '\n');
+            graphicsDevicesWriteFile(device + QStringLiteral("/vendor"), card.vendor + '\n');
+            graphicsDevicesWriteFile(device + QStringLiteral("/device"), card.device + '\n');
         } else {
             link(m_root.filePath(QStringLiteral("bus/platform")),
                 device + QStringLiteral("/subsystem"));
@@ -57,9 +57,10 @@ public:
             link(m_root.filePath(QStringLiteral("bus/pci/drivers/") + card.driver),
                 device + QStringLiteral("/driver"));
         if (!card.bootVga.isEmpty())
-            writeFile(device + QStringLiteral("/boot_vga"), card.bootVga + '\n');
+            graphicsDevicesWriteFile(device + QStringLiteral("/boot_vga"), card.bootVga + '\n');
         if (!card.busy.isEmpty())
-            writeFile(device + QStringLiteral("/gpu_busy_percent"), card.busy + '\n');
+            graphicsDevicesWriteFile(
+                device + QStringLiteral("/gpu_busy_percent"), card.busy + '\n');
         const QString cardFolder = device + QStringLiteral("/drm/card%1").arg(card.number);
         QDir().mkpath(cardFolder);
         link(device, cardFolder + QStringLiteral("/device"));
@@ -148,7 +149,7 @@ TEST(GraphicsDevices, BusyPercentReadsTheCounterEachTimeAndClampsIt)
         std::initializer_list<std::pair<QByteArray, std::optional<double>>> { { "12\n", 12.0 },
             { "100\n", 100.0 }, { "250\n", 100.0 }, { "-1\n", 0.0 }, { "busy\n", std::nullopt },
             { "", std::nullopt } }) {
-        writeFile(counter, text);
+        graphicsDevicesWriteFile(counter, text);
         EXPECT_EQ(GraphicsDevices::busyPercent(device), expected) << text.constData();
     }
 }

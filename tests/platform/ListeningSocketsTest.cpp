@@ -39,7 +39,7 @@ const QByteArray kTcp6 =
     "   2: 0000000000000000FFFF00000100007F:1F91 00000000000000000000000000000000:0000 0A "
     "00000000:00000000 00:00000000 00000000     0        0 56789 1 0000000000000000 100 0 0 10 0\n";
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeSocketTable(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -51,8 +51,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // socket of port 3306, 7 only a pipe. Nobody visible holds the tcp socket of port 8080.
 void makeFakeProc(const QString &root)
 {
-    writeFile(root + QStringLiteral("/net/tcp"), kTcp);
-    writeFile(root + QStringLiteral("/net/tcp6"), kTcp6);
+    writeSocketTable(root + QStringLiteral("/net/tcp"), kTcp);
+    writeSocketTable(root + QStringLiteral("/net/tcp6"), kTcp6);
     const std::pair<QString, QByteArray> links[] = {
         { QStringLiteral("/7/fd/3"), "pipe:[1]" },
         { QStringLiteral("/9/fd/4"), "socket:[23456]" },

@@ -28,7 +28,7 @@ public:
     }
 };
 
-const auto kPath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
+const auto kUPowerPath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
 
 TEST(UPower, ReadsTheDisplayDeviceWhenTheDaemonAnswers)
 {
@@ -56,7 +56,7 @@ TEST(UPower, ReadsTheDisplayDeviceWhenTheDaemonAnswers)
         daemonThread.start();
         FakeDisplayDevice device;
         device.moveToThread(&daemonThread);
-        ASSERT_TRUE(service.registerVirtualObject(kPath, &device));
+        ASSERT_TRUE(service.registerVirtualObject(kUPowerPath, &device));
         device.properties = { { QStringLiteral("IsPresent"), true },
             { QStringLiteral("Percentage"), 87.5 },
             { QStringLiteral("State"), uint(UPowerDisplayDevice::discharging) },
@@ -70,7 +70,7 @@ TEST(UPower, ReadsTheDisplayDeviceWhenTheDaemonAnswers)
         EXPECT_EQ(UPower::displayDevice(client), std::nullopt);
         device.properties.remove(QStringLiteral("IsPresent"));
         EXPECT_EQ(UPower::displayDevice(client), std::nullopt);
-        service.unregisterObject(kPath);
+        service.unregisterObject(kUPowerPath);
         daemonThread.quit();
         daemonThread.wait();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TextPrinting.h"
+
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 
@@ -7,12 +9,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-// Test output shows a QString as its text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The rows of the application database as store tests set them up and read them back, each
 // statement on the database queue.

@@ -13,7 +13,7 @@
 
 namespace {
 
-nlohmann::json probe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
+nlohmann::json canvasProbe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
     QStringList words { QStringLiteral("imagetools") };
     words += args;
@@ -46,8 +46,8 @@ TEST(AnnotationCanvasProbe, AScriptDrawsWritesAndReeditsOnTheCanvas)
         { { "op", "beginTextEditing" } },
         { { "op", "type" }, { "text", "!" } },
     });
-    const nlohmann::json out = probe(home,
-        { QStringLiteral("run"), write(home, QStringLiteral("script.json"), script) });
+    const nlohmann::json out = canvasProbe(
+        home, { QStringLiteral("run"), write(home, QStringLiteral("script.json"), script) });
     const nlohmann::json &editor = out["state"]["editor"];
     ASSERT_EQ(editor["annotations"].size(), 2u);
     EXPECT_EQ(editor["annotations"][0]["tool"], "rectangle");
@@ -64,7 +64,7 @@ TEST(AnnotationCanvasProbe, AScriptDrawsWritesAndReeditsOnTheCanvas)
 TEST(AnnotationCanvasProbe, ControlsAndThePicture)
 {
     QTemporaryDir home;
-    const nlohmann::json out = probe(home,
+    const nlohmann::json out = canvasProbe(home,
         { QStringLiteral("controls"), QStringLiteral("--element"),
             QStringLiteral(R"({"tool":"censorBar","startPoint":[100,100],"endPoint":[300,200],)"
                            R"("strokeColor":"D97B29","borderCornerRadius":1})"),
@@ -83,7 +83,7 @@ TEST(AnnotationCanvasProbe, ControlsAndThePicture)
         { { { "tool", "censorBar" }, { "startPoint", { 10, 10 } }, { "endPoint", { 40, 30 } },
             { "strokeColor", "000000" } } });
     const QString picture = home.filePath(QStringLiteral("canvas.png"));
-    const nlohmann::json size = probe(home,
+    const nlohmann::json size = canvasProbe(home,
         { QStringLiteral("canvas-picture"), home.filePath(QStringLiteral("photo.png")),
             QStringLiteral("--displayed"), QStringLiteral("160,120"), QStringLiteral("--out"),
             picture, QStringLiteral("--annotations"),

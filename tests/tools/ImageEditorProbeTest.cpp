@@ -14,7 +14,7 @@
 
 namespace {
 
-nlohmann::json probe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
+nlohmann::json editorProbe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
     QStringList words { QStringLiteral("imagetools") };
     words += args;
@@ -23,7 +23,8 @@ nlohmann::json probe(const QTemporaryDir &home, const QStringList &args, int exi
     return nlohmann::json::parse(run.out.toStdString(), nullptr, false);
 }
 
-QString write(const QTemporaryDir &home, const QString &name, const nlohmann::json &value)
+QString imageEditorProbeWrite(
+    const QTemporaryDir &home, const QString &name, const nlohmann::json &value)
 {
     const QString path = home.filePath(name);
     QFile file(path);
@@ -53,14 +54,14 @@ TEST(ImageEditorProbe, CropDragsGiveOneRectanglePerCase)
         { { "handle", "none" }, { "ratio", "16:9" }, { "start", { 0.1, 0.1, 0.3, 0.3 } },
             { "translation", { 50, 50 } }, { "display", { 400, 200 } }, { "image", { 400, 200 } } },
     });
-    const nlohmann::json out
-        = probe(home, { QStringLiteral("crop-drag"), QStringLiteral("--cases"),
-                          write(home, QStringLiteral("cases.json"), cases) });
+    const nlohmann::json out = editorProbe(home,
+        { QStringLiteral("crop-drag"), QStringLiteral("--cases"),
+            imageEditorProbeWrite(home, QStringLiteral("cases.json"), cases) });
     ASSERT_EQ(out.size(), 3u);
     expectRect(out[0], { 0.6, 0.2, 0.4, 0.4 });
     expectRect(out[1], { 0.35, 0, 0.35, 0.7 });
     expectRect(out[2], { 0.1, 0.1, 0.3, 0.3 });
-    probe(home, { QStringLiteral("crop-drag") }, 1);
+    editorProbe(home, { QStringLiteral("crop-drag") }, 1);
 }
 
 TEST(ImageEditorProbe, AScriptShowsTheStudioAndSavesWhatTheStageShows)
@@ -85,8 +86,9 @@ TEST(ImageEditorProbe, AScriptShowsTheStudioAndSavesWhatTheStageShows)
         { { "press", "save" } },
         { { "show", true } },
     });
-    const nlohmann::json shows = probe(
-        home, { QStringLiteral("editor-script"), write(home, QStringLiteral("s.json"), steps) });
+    const nlohmann::json shows = editorProbe(home,
+        { QStringLiteral("editor-script"),
+            imageEditorProbeWrite(home, QStringLiteral("s.json"), steps) });
     ASSERT_TRUE(shows.is_array());
     ASSERT_EQ(shows.size(), 2u);
     const nlohmann::json &first = shows[0];

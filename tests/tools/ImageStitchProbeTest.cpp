@@ -14,7 +14,7 @@
 
 namespace {
 
-nlohmann::json probe(const QTemporaryDir &home, const QStringList &args)
+nlohmann::json stitchProbe(const QTemporaryDir &home, const QStringList &args)
 {
     QStringList words { QStringLiteral("imagetools") };
     words += args;
@@ -48,7 +48,7 @@ TEST(ImageStitchProbe, ListDragsArrowsAndSwaps)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(cases.dump()));
     file.close();
-    const nlohmann::json out = probe(
+    const nlohmann::json out = stitchProbe(
         home, { QStringLiteral("stitch-list"), QStringLiteral("--cases"), file.fileName() });
     ASSERT_TRUE(out.is_array()) << out.dump();
     const nlohmann::json expected = nlohmann::json::parse(R"([
@@ -70,7 +70,7 @@ TEST(ImageStitchProbe, CanvasFitsZoomsAndFindsTheDropTarget)
     QTemporaryDir home;
     const QString wide = picture(home, QStringLiteral("wide.png"), 4000, 1000, Qt::red);
     // One image at 4000 × 1000 with no margin: fit 0.25 in 1048 × 648, doubled at zoom 2.
-    nlohmann::json out = probe(home,
+    nlohmann::json out = stitchProbe(home,
         { QStringLiteral("stitch-canvas"), wide, QStringLiteral("--area"),
             QStringLiteral("1048,648"), QStringLiteral("--set"), QStringLiteral("padding=0"),
             QStringLiteral("--zoom-presses"), QStringLiteral("out,out,out,out,out,out,reset,in") });
@@ -86,7 +86,7 @@ TEST(ImageStitchProbe, CanvasFitsZoomsAndFindsTheDropTarget)
     // The smart collage with a custom width of 150 shown as 200, and a drop target under a point.
     const QString a = picture(home, QStringLiteral("a.png"), 300, 200, Qt::blue);
     const QString b = picture(home, QStringLiteral("b.png"), 300, 200, Qt::green);
-    out = probe(home,
+    out = stitchProbe(home,
         { QStringLiteral("stitch-canvas"), a, b, QStringLiteral("--area"),
             QStringLiteral("1048,648"), QStringLiteral("--set"),
             QStringLiteral("direction=smartCollage"), QStringLiteral("--set"),
@@ -98,18 +98,18 @@ TEST(ImageStitchProbe, CanvasFitsZoomsAndFindsTheDropTarget)
     EXPECT_EQ(out["header"]["smartTag"], true);
     ASSERT_EQ(out["items"].size(), 2u);
     // The first image's top-left screen corner (plus one point) is inside it.
-    out = probe(home,
+    out = stitchProbe(home,
         { QStringLiteral("stitch-canvas"), a, b, QStringLiteral("--area"),
             QStringLiteral("1048,648") });
     const nlohmann::json first = out["items"][0]["screen"];
     const std::string inside = std::to_string(first[0].get<double>() + 1) + ","
         + std::to_string(first[1].get<double>() + 1);
-    out = probe(home,
+    out = stitchProbe(home,
         { QStringLiteral("stitch-canvas"), a, b, QStringLiteral("--area"),
             QStringLiteral("1048,648"), QStringLiteral("--hit"), QString::fromStdString(inside),
             QStringLiteral("--dragging"), QStringLiteral("2") });
     EXPECT_EQ(out["dropTarget"], "a.png");
-    out = probe(home,
+    out = stitchProbe(home,
         { QStringLiteral("stitch-canvas"), a, b, QStringLiteral("--area"),
             QStringLiteral("1048,648"), QStringLiteral("--hit"), QString::fromStdString(inside),
             QStringLiteral("--dragging"), QStringLiteral("1") });
@@ -121,7 +121,7 @@ TEST(ImageStitchProbe, ExportsRightAfterASwapShowTheNewOrderAndTwoSavesKeepTwoFi
     QTemporaryDir home;
     const QString a = picture(home, QStringLiteral("a.png"), 300, 200, Qt::blue);
     const QString b = picture(home, QStringLiteral("b.png"), 300, 100, Qt::green);
-    const nlohmann::json out = probe(home,
+    const nlohmann::json out = stitchProbe(home,
         { QStringLiteral("stitch-export"), a, b, QStringLiteral("--swap"), QStringLiteral("1,2"),
             QStringLiteral("--set"), QStringLiteral("padding=0"), QStringLiteral("--save"),
             QStringLiteral("--save"), QStringLiteral("--send") });

@@ -12,7 +12,7 @@
 
 namespace {
 
-nlohmann::json run(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
+nlohmann::json runImageTools(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
     QStringList words { QStringLiteral("imagetools") };
     words += args;
@@ -38,14 +38,15 @@ TEST(ImageToolsProbe, ConvertsLoadsAndReportsErrors)
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(source));
 
-    const auto loaded = run(home, { QStringLiteral("load"), source });
+    const auto loaded = runImageTools(home, { QStringLiteral("load"), source });
     EXPECT_EQ(loaded["format"], "PNG");
     EXPECT_EQ(loaded["width"], 400);
     EXPECT_EQ(loaded["thumbnail"]["width"], 200);
     EXPECT_TRUE(
-        run(home, { QStringLiteral("load"), home.filePath(QStringLiteral("none.png")) }).is_null());
+        runImageTools(home, { QStringLiteral("load"), home.filePath(QStringLiteral("none.png")) })
+            .is_null());
 
-    const auto converted = run(home,
+    const auto converted = runImageTools(home,
         { QStringLiteral("convert"), source, QStringLiteral("--out-dir"), home.path(),
             QStringLiteral("--format"), QStringLiteral("jpg"), QStringLiteral("--resize"),
             QStringLiteral("fitBounds"), QStringLiteral("--bound"), QStringLiteral("100") });
@@ -54,7 +55,7 @@ TEST(ImageToolsProbe, ConvertsLoadsAndReportsErrors)
     EXPECT_EQ(identify(output), QStringLiteral("JPEG 100x75"));
     EXPECT_EQ(converted["bytes"], QFile(output).size());
 
-    const auto failed = run(home,
+    const auto failed = runImageTools(home,
         { QStringLiteral("convert"), source, QStringLiteral("--out-dir"), home.path(),
             QStringLiteral("--resize"), QStringLiteral("fixed"), QStringLiteral("--size"),
             QStringLiteral("40000,10") },
@@ -62,7 +63,7 @@ TEST(ImageToolsProbe, ConvertsLoadsAndReportsErrors)
     EXPECT_EQ(failed["error"]["domain"], "ImageProcessingService");
     EXPECT_EQ(failed["error"]["code"], 500);
 
-    const auto size = run(home,
+    const auto size = runImageTools(home,
         { QStringLiteral("target-size"), QStringLiteral("1000"), QStringLiteral("500"),
             QStringLiteral("--resize"), QStringLiteral("scale"), QStringLiteral("--scale"),
             QStringLiteral("3") });
@@ -82,8 +83,8 @@ TEST(ImageToolsProbe, RendersStitchesAndMeasures)
     ASSERT_TRUE(a.save(wide) && b.save(square));
 
     const QString out = home.filePath(QStringLiteral("strip.png"));
-    const auto strip
-        = run(home, { QStringLiteral("stitch"), wide, square, QStringLiteral("--out"), out });
+    const auto strip = runImageTools(
+        home, { QStringLiteral("stitch"), wide, square, QStringLiteral("--out"), out });
     EXPECT_EQ(strip["width"], 1040);
     EXPECT_EQ(strip["height"], 1556);
     EXPECT_EQ(strip["rects"][1]["index"], 1);
@@ -96,7 +97,7 @@ TEST(ImageToolsProbe, RendersStitchesAndMeasures)
         R"([{"tool":"censorBar","startPoint":[0,0],"endPoint":[100,100],"strokeColor":"000000"}])");
     annotations.close();
     const QString rendered = home.filePath(QStringLiteral("rendered.png"));
-    const auto render = run(home,
+    const auto render = runImageTools(home,
         { QStringLiteral("render"), wide, QStringLiteral("--out"), rendered,
             QStringLiteral("--annotations"), annotations.fileName(), QStringLiteral("--rotate"),
             QStringLiteral("90"), QStringLiteral("--flip-h") });
@@ -104,13 +105,13 @@ TEST(ImageToolsProbe, RendersStitchesAndMeasures)
     EXPECT_EQ(render["height"], 1000);
     EXPECT_EQ(QImage(rendered).pixel(10, 10), qRgb(0, 0, 0));
 
-    const auto collage = run(home,
+    const auto collage = runImageTools(home,
         { QStringLiteral("collage"), QStringLiteral("--ratios"), QStringLiteral("1,1,1"),
             QStringLiteral("--rect"), QStringLiteral("0,0,1000,1000"), QStringLiteral("--spacing"),
             QStringLiteral("10") });
     EXPECT_EQ(collage["cells"][2], nlohmann::json::parse("[505, 670, 495, 330]"));
 
-    const auto geometry = run(home,
+    const auto geometry = runImageTools(home,
         { QStringLiteral("geometry"), QStringLiteral("--element"),
             QStringLiteral(R"({"tool":"rectangle","startPoint":[100,80],"endPoint":[40,20]})"),
             QStringLiteral("--image"), QStringLiteral("200,200"), QStringLiteral("--displayed"),

@@ -14,7 +14,7 @@
 
 namespace {
 
-nlohmann::json probe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
+nlohmann::json studioProbe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
     QStringList words { QStringLiteral("imagetools") };
     words += args;
@@ -23,7 +23,7 @@ nlohmann::json probe(const QTemporaryDir &home, const QStringList &args, int exi
     return nlohmann::json::parse(run.out.toStdString(), nullptr, false);
 }
 
-QString identify(const QString &path)
+QString imageToolsStudioProbeIdentify(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("identify"),
@@ -90,7 +90,7 @@ TEST(ImageToolsStudioProbe, AScriptConvertsStitchesAndSavesReadableFiles)
         { { "op", "clearClipboard" } },
         { { "op", "pasteEditorImageFromClipboard" } },
     });
-    const auto out = probe(home, { QStringLiteral("run"), script(home, steps) });
+    const auto out = studioProbe(home, { QStringLiteral("run"), script(home, steps) });
     ASSERT_TRUE(out.is_object());
     const auto &shown = out["steps"];
     ASSERT_EQ(shown.size(), steps.size());
@@ -103,8 +103,10 @@ TEST(ImageToolsStudioProbe, AScriptConvertsStitchesAndSavesReadableFiles)
     EXPECT_TRUE(QDir(folder).dirName().startsWith(QStringLiteral("批量图片_")));
     EXPECT_EQ(QDir(folder).absolutePath(),
         QDir(home.filePath(QStringLiteral("Downloads"))).absoluteFilePath(QDir(folder).dirName()));
-    EXPECT_EQ(identify(text(batch["items"][0]["output"])), QStringLiteral("JPEG 150x100"));
-    EXPECT_EQ(identify(text(batch["items"][1]["output"])), QStringLiteral("JPEG 100x150"));
+    EXPECT_EQ(imageToolsStudioProbeIdentify(text(batch["items"][0]["output"])),
+        QStringLiteral("JPEG 150x100"));
+    EXPECT_EQ(imageToolsStudioProbeIdentify(text(batch["items"][1]["output"])),
+        QStringLiteral("JPEG 100x150"));
     EXPECT_EQ(shown[2]["toasts"][0]["kind"], "success");
 
     // The stitch in its new order and the annotated image, saved, readable and shown.
@@ -112,11 +114,11 @@ TEST(ImageToolsStudioProbe, AScriptConvertsStitchesAndSavesReadableFiles)
     ASSERT_EQ(shown[5]["revealed"].size(), 1);
     const QString stitched = text(shown[5]["revealed"][0]);
     EXPECT_TRUE(QFileInfo(stitched).fileName().startsWith(QStringLiteral("Kelo_拼图_")));
-    EXPECT_TRUE(identify(stitched).startsWith(QStringLiteral("PNG ")));
+    EXPECT_TRUE(imageToolsStudioProbeIdentify(stitched).startsWith(QStringLiteral("PNG ")));
     ASSERT_EQ(shown[8]["revealed"].size(), 1);
     const QString edited = text(shown[8]["revealed"][0]);
     EXPECT_TRUE(QFileInfo(edited).fileName().startsWith(QStringLiteral("a_已编辑_")));
-    EXPECT_EQ(identify(edited), QStringLiteral("PNG 300x200"));
+    EXPECT_EQ(imageToolsStudioProbeIdentify(edited), QStringLiteral("PNG 300x200"));
 
     // The clipboard of the probe's process.
     EXPECT_EQ(shown[10]["toasts"][0]["text"], "已从剪贴板粘贴导入图片");
@@ -136,8 +138,8 @@ TEST(ImageToolsStudioProbe, EachStepsStateAndRefusedScripts)
         { { "op", "setStrokeWidth" }, { "value", 80 } },
         { { "op", "addStitchImages" }, { "path", a.toStdString() }, { "nowait", true } },
     });
-    const auto out
-        = probe(home, { QStringLiteral("run"), script(home, steps), QStringLiteral("--each") });
+    const auto out = studioProbe(
+        home, { QStringLiteral("run"), script(home, steps), QStringLiteral("--each") });
     ASSERT_TRUE(out.is_object());
     EXPECT_EQ(out["steps"][0]["state"]["selectedTab"], "stitch");
     EXPECT_EQ(out["steps"][1]["state"]["editor"]["style"]["selectedColor"], "1976D2");
@@ -145,7 +147,7 @@ TEST(ImageToolsStudioProbe, EachStepsStateAndRefusedScripts)
     EXPECT_EQ(out["state"]["stitch"]["items"].size(), 1);
 
     // An unknown step refuses the whole script before any step runs.
-    const auto refused = probe(home,
+    const auto refused = studioProbe(home,
         { QStringLiteral("run"),
             script(home,
                 nlohmann::json::array({ { { "op", "saveEditedImage" } },
@@ -153,7 +155,7 @@ TEST(ImageToolsStudioProbe, EachStepsStateAndRefusedScripts)
                     { { "op", "fly" } } })) },
         1);
     EXPECT_TRUE(text(refused["error"]).contains(QStringLiteral("fly")));
-    const auto badIndex = probe(home,
+    const auto badIndex = studioProbe(home,
         { QStringLiteral("run"),
             script(
                 home, nlohmann::json::array({ { { "op", "removeBatchItem" }, { "index", 3 } } })) },
@@ -167,7 +169,7 @@ TEST(ImageToolsStudioProbe, TheBatchStudioShowsItsRowsOptionsAndRun)
     const QStringList files { picture(home, QStringLiteral("a.png"), 300, 200),
         picture(home, QStringLiteral("b.png"), 300, 200),
         picture(home, QStringLiteral("c.png"), 300, 200) };
-    const auto empty = probe(home, { QStringLiteral("batch-studio") });
+    const auto empty = studioProbe(home, { QStringLiteral("batch-studio") });
     EXPECT_TRUE(empty["header"]["badge"].is_null());
     EXPECT_EQ(empty["header"]["buttons"], nlohmann::json::array({ "添加图片..." }));
     EXPECT_EQ(empty["options"]["exportLine"], "~/Downloads/ (系统下载文件夹)");
@@ -182,7 +184,7 @@ TEST(ImageToolsStudioProbe, TheBatchStudioShowsItsRowsOptionsAndRun)
         QStringLiteral("120"), QStringLiteral("--rename"), QStringLiteral("addSuffix"),
         QStringLiteral("--rename-text"), QStringLiteral("_web"), QStringLiteral("--quality"),
         QStringLiteral("0.62"), QStringLiteral("--run") };
-    const auto out = probe(home, args);
+    const auto out = studioProbe(home, args);
     EXPECT_EQ(out["header"]["badge"], "3 张");
     EXPECT_EQ(out["header"]["clearEnabled"], true);
     ASSERT_EQ(out["rows"].size(), 3);
@@ -190,7 +192,8 @@ TEST(ImageToolsStudioProbe, TheBatchStudioShowsItsRowsOptionsAndRun)
         EXPECT_EQ(row["status"], "完成");
         EXPECT_EQ(row["dimensions"], "300 × 200");
         EXPECT_TRUE(row["sizeChange"].is_object());
-        EXPECT_EQ(identify(text(row["output"])), QStringLiteral("JPEG 120x80"));
+        EXPECT_EQ(
+            imageToolsStudioProbeIdentify(text(row["output"])), QStringLiteral("JPEG 120x80"));
         EXPECT_TRUE(text(row["output"]).endsWith(QStringLiteral("_web.jpg")));
     }
     EXPECT_EQ(out["options"]["quality"], "60%");
@@ -209,7 +212,7 @@ TEST(ImageToolsStudioProbe, TheBatchStudioShowsItsRowsOptionsAndRun)
 TEST(ImageToolsStudioProbe, NumberFieldsTakeOnlyNumbers)
 {
     QTemporaryDir home;
-    const auto out = probe(home,
+    const auto out = studioProbe(home,
         { QStringLiteral("batch-field"), QStringLiteral("fixedWidth"), QStringLiteral("abc"),
             QStringLiteral("1e3"), QStringLiteral(""), QStringLiteral("-5"), QStringLiteral("inf"),
             QStringLiteral("1e19"), QStringLiteral(" 7") });
@@ -219,7 +222,8 @@ TEST(ImageToolsStudioProbe, NumberFieldsTakeOnlyNumbers)
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(out[i]["value"].get<double>(), values[i]) << i;
     EXPECT_EQ(out[3]["shown"], "-5");
-    probe(home, { QStringLiteral("batch-field"), QStringLiteral("depth"), QStringLiteral("1") }, 1);
+    studioProbe(
+        home, { QStringLiteral("batch-field"), QStringLiteral("depth"), QStringLiteral("1") }, 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct ProbeRun
     nlohmann::json json;
 };
 
-ProbeRun run(const QString &home, const QStringList &args)
+ProbeRun runLauncher(const QString &home, const QStringList &args)
 {
     const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
     return { probe.exitCode, nlohmann::json::parse(probe.out.toStdString(), nullptr, false) };
@@ -63,20 +63,20 @@ TEST(LauncherProbe, IconsComeFromTheirFileTheThemeOrTheFallback)
         const QString entry = writeEntry(home.path(), "app.desktop", each.icon);
         QFile::remove(out);
         const ProbeRun result
-            = run(home.path(), { "apps", "icon", entry, "--size", "48", "--out", out });
+            = runLauncher(home.path(), { "apps", "icon", entry, "--size", "48", "--out", out });
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.json["source"], each.source);
         EXPECT_EQ(result.json["file"], each.file.toStdString());
         EXPECT_EQ(QImage(out).size(), QSize(48, 48));
     }
     // An icon value given directly, without an entry.
-    EXPECT_EQ(run(home.path(), { "apps", "icon", png }).json["source"], "file");
+    EXPECT_EQ(runLauncher(home.path(), { "apps", "icon", png }).json["source"], "file");
 }
 
 TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
 {
     QTemporaryDir home;
-    const ProbeRun added = run(home.path(),
+    const ProbeRun added = runLauncher(home.path(),
         { "shortcuts", "add", "--name", " 项目 ", "--type", "directory", "--path", "~/Projects" });
     EXPECT_EQ(added.exitCode, 0);
     EXPECT_EQ(added.json["ok"], true);
@@ -85,15 +85,15 @@ TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
     EXPECT_EQ(added.json["shortcuts"][0]["targetPath"], "~/Projects");
     EXPECT_EQ(added.json["shortcuts"][0]["sortOrder"], 1);
 
-    const ProbeRun refused = run(home.path(),
+    const ProbeRun refused = runLauncher(home.path(),
         { "shortcuts", "add", "--name", "  ", "--type", "application", "--path", "/x" });
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_EQ(refused.json["ok"], false);
     EXPECT_EQ(refused.json["toast"], "请填写快捷方式名称和目标路径");
     EXPECT_EQ(refused.json["shortcuts"].size(), 1u);
 
-    EXPECT_NE(
-        run(home.path(), { "shortcuts", "add", "--name", "x", "--type", "app", "--path", "/x" })
-            .exitCode,
+    EXPECT_NE(runLauncher(home.path(),
+                  { "shortcuts", "add", "--name", "x", "--type", "app", "--path", "/x" })
+                  .exitCode,
         0);
 }

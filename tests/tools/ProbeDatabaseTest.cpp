@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ProbeRun
+struct ProbeDatabaseProbeRun
 {
     int exitCode = -1;
     Json json;
@@ -45,11 +45,11 @@ protected:
 
     static QString file() { return folder->filePath(QStringLiteral("probe.db")); }
 
-    static ProbeRun probe(const QStringList &args)
+    static ProbeDatabaseProbeRun probe(const QStringList &args)
     {
         const TestSupport::ProbeOutput output = TestSupport::runProbe(
             folder->path(), QStringList { QStringLiteral("database") } + args);
-        ProbeRun run;
+        ProbeDatabaseProbeRun run;
         run.exitCode = output.exitCode;
         run.json = Json::parse(output.out.toStdString(), nullptr, false);
         return run;
@@ -87,7 +87,7 @@ QString text(const Json &value)
 
 TEST_F(ProbeDatabaseTest, TablesAndCountsAreThoseOfTheSqlite3Tool)
 {
-    const ProbeRun run = probe({ QStringLiteral("tables"), file() });
+    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("tables"), file() });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.json["error"].is_null());
     QStringList names;
@@ -97,7 +97,7 @@ TEST_F(ProbeDatabaseTest, TablesAndCountsAreThoseOfTheSqlite3Tool)
         const QString quoted = QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\""))
             + QLatin1Char('"');
         EXPECT_EQ(table["rowCount"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
-        const ProbeRun count = probe({ QStringLiteral("count"), file(), name });
+        const ProbeDatabaseProbeRun count = probe({ QStringLiteral("count"), file(), name });
         EXPECT_EQ(count.json["count"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
     }
     EXPECT_EQ(names,
@@ -117,8 +117,9 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     const Case cases[] = { { QStringLiteral("big"), 5, 100 }, { QStringLiteral("people"), -1, 0 },
         { QStringLiteral("big"), 10, 245 }, { QStringLiteral("empty"), 5, 0 } };
     for (const Case &c : cases) {
-        const ProbeRun run = probe({ QStringLiteral("rows"), file(), c.table, QStringLiteral("--limit"),
-            QString::number(c.limit), QStringLiteral("--offset"), QString::number(c.offset) });
+        const ProbeDatabaseProbeRun run
+            = probe({ QStringLiteral("rows"), file(), c.table, QStringLiteral("--limit"),
+                QString::number(c.limit), QStringLiteral("--offset"), QString::number(c.offset) });
         ASSERT_EQ(run.exitCode, 0);
         QStringList lines;
         for (const Json &row : run.json["rows"]) {
@@ -138,8 +139,9 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     }
 
     // Page 3 of 50 in a 250-row table: rows 101 to 150 of 5 pages.
-    const ProbeRun page = probe({ QStringLiteral("page"), file(), QStringLiteral("big"),
-        QStringLiteral("--page-size"), QStringLiteral("50"), QStringLiteral("--page"), QStringLiteral("3") });
+    const ProbeDatabaseProbeRun page = probe(
+        { QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
+            QStringLiteral("50"), QStringLiteral("--page"), QStringLiteral("3") });
     ASSERT_EQ(page.exitCode, 0);
     EXPECT_EQ(page.json["totalRowCount"].get<qint64>(), sqlite3Count(QStringLiteral("big")));
     EXPECT_EQ(page.json["totalPages"], 5);
@@ -149,8 +151,9 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(page.json["rowCount"], 50);
     EXPECT_TRUE(page.json["toast"].is_null());
     // Past the end it is clamped to the last page.
-    const ProbeRun past = probe({ QStringLiteral("page"), file(), QStringLiteral("big"),
-        QStringLiteral("--page-size"), QStringLiteral("100"), QStringLiteral("--page"), QStringLiteral("9") });
+    const ProbeDatabaseProbeRun past = probe(
+        { QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
+            QStringLiteral("100"), QStringLiteral("--page"), QStringLiteral("9") });
     EXPECT_EQ(past.json["currentPage"], 3);
     EXPECT_EQ(past.json["pageStartRow"], 201);
     EXPECT_EQ(past.json["rowCount"], 50);
@@ -170,7 +173,7 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
         QStringLiteral("SELECT upper(type) FROM pragma_table_info('people') WHERE name = 'payload';"))
                                     .value(0);
 
-    const ProbeRun json = cell(1, QStringLiteral("payload"));
+    const ProbeDatabaseProbeRun json = cell(1, QStringLiteral("payload"));
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.json["kind"], "json");
     EXPECT_EQ(text(json.json["text"]),
@@ -180,26 +183,26 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
     EXPECT_EQ(text(json.json["columnType"]), payloadType);
     EXPECT_EQ(json.json["rowIndex"], 1);
 
-    const ProbeRun blanks = cell(2, QStringLiteral("payload"));
+    const ProbeDatabaseProbeRun blanks = cell(2, QStringLiteral("payload"));
     EXPECT_EQ(blanks.json["kind"], "json");
     EXPECT_EQ(blanks.json["lines"], 4);
     EXPECT_EQ(blanks.json["characters"].get<qint64>(), stored(2, QStringLiteral("payload")).size());
 
-    const ProbeRun null = cell(1, QStringLiteral("note"));
+    const ProbeDatabaseProbeRun null = cell(1, QStringLiteral("note"));
     EXPECT_EQ(stored(1, QStringLiteral("note")), QStringLiteral("<null>"));
     EXPECT_EQ(null.json["kind"], "null");
     EXPECT_TRUE(null.json["text"].is_null());
     EXPECT_TRUE(null.json["columnType"] == "") << "declared without a type";
 
-    const ProbeRun empty = cell(2, QStringLiteral("note"));
+    const ProbeDatabaseProbeRun empty = cell(2, QStringLiteral("note"));
     EXPECT_EQ(empty.json["kind"], "plainText");
     EXPECT_EQ(empty.json["characters"], 0);
     EXPECT_EQ(empty.json["lines"], 1);
 
-    const ProbeRun crlf = cell(3, QStringLiteral("note"));
+    const ProbeDatabaseProbeRun crlf = cell(3, QStringLiteral("note"));
     EXPECT_EQ(crlf.json["characters"], 3);
     EXPECT_EQ(crlf.json["lines"], 2);
-    const ProbeRun chinese = cell(2, QStringLiteral("name"));
+    const ProbeDatabaseProbeRun chinese = cell(2, QStringLiteral("name"));
     EXPECT_EQ(text(chinese.json["text"]), stored(2, QStringLiteral("name")));
     EXPECT_EQ(text(chinese.json["columnType"]), QStringLiteral("TEXT"));
 
@@ -209,15 +212,15 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
 
 TEST_F(ProbeDatabaseTest, WidthsFollowTheColumnNames)
 {
-    const ProbeRun run = probe({ QStringLiteral("widths"), QStringLiteral("id"), QStringLiteral("name"),
-        QStringLiteral("created_at") });
+    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("widths"), QStringLiteral("id"),
+        QStringLiteral("name"), QStringLiteral("created_at") });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.json["widths"]["id"], 110);
     EXPECT_EQ(run.json["widths"]["name"], 180);
     EXPECT_EQ(run.json["widths"]["created_at"], 160);
     EXPECT_EQ(run.json["tableContentWidth"], 500);
-    const ProbeRun five = probe({ QStringLiteral("widths"), QStringLiteral("a"), QStringLiteral("b"),
-        QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e") });
+    const ProbeDatabaseProbeRun five = probe({ QStringLiteral("widths"), QStringLiteral("a"),
+        QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e") });
     EXPECT_EQ(five.json["tableContentWidth"], 750);
 }
 
@@ -244,7 +247,7 @@ TEST_F(ProbeDatabaseTest, ADamagedTableGivesItsErrorInEveryVerb)
             QStringLiteral("-1") } };
     for (const QStringList &args : verbs) {
         SCOPED_TRACE(args.first().toStdString());
-        const ProbeRun run = probe(args);
+        const ProbeDatabaseProbeRun run = probe(args);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_TRUE(run.json["error"].is_object());
         EXPECT_EQ(text(run.json["error"]["kind"]), QStringLiteral("corrupt"));

@@ -10,7 +10,7 @@
 
 namespace {
 
-nlohmann::json run(const QString &home, const QStringList &args)
+nlohmann::json runSettings(const QString &home, const QStringList &args)
 {
     const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
@@ -22,12 +22,14 @@ nlohmann::json run(const QString &home, const QStringList &args)
 TEST(SettingsProbe, TheLaboratoryFlagOutlivesTheRun)
 {
     QTemporaryDir home;
-    const nlohmann::json unlocked = run(home.path(), { "settings", "page", "appear", "unlock" });
+    const nlohmann::json unlocked
+        = runSettings(home.path(), { "settings", "page", "appear", "unlock" });
     EXPECT_EQ(unlocked[1]["selectedTab"], "laboratory");
     EXPECT_EQ(unlocked[1]["visibleTabs"].size(), 6u);
     EXPECT_EQ(unlocked[1]["toast"], "🧪 实验室功能已动态开启");
 
-    const nlohmann::json next = run(home.path(), { "settings", "page", "appear", "select", "laboratory", "close-lab" });
+    const nlohmann::json next = runSettings(
+        home.path(), { "settings", "page", "appear", "select", "laboratory", "close-lab" });
     EXPECT_EQ(next[0]["isLaboratoryEnabled"], true);
     EXPECT_EQ(next[2]["selectedTab"], "about");
     EXPECT_EQ(next[2]["visibleTabs"].size(), 5u);
@@ -41,7 +43,7 @@ TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
     for (int i = 0; i < 11; ++i)
         args << QString::number(i * 0.2);
     args << "--no-callback";
-    const nlohmann::json answer = run(home.path(), args);
+    const nlohmann::json answer = runSettings(home.path(), args);
     ASSERT_EQ(answer["taps"].size(), 11u);
     EXPECT_EQ(answer["taps"][5]["hint"], "再连续点击 4 次开启实验室");
     EXPECT_EQ(answer["taps"][9]["unlocked"], true);
@@ -53,7 +55,8 @@ TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
 TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
 {
     QTemporaryDir home;
-    const nlohmann::json dark = run(home.path(), { "settings", "appearance", "--mode", "dark", "--theme", "cyberBlue" });
+    const nlohmann::json dark = runSettings(
+        home.path(), { "settings", "appearance", "--mode", "dark", "--theme", "cyberBlue" });
     EXPECT_EQ(dark["appearanceMode"], "dark");
     EXPECT_EQ(dark["isDark"], true);
     EXPECT_EQ(dark["darkTimeline"], nlohmann::json::array({ false, true }));
@@ -66,7 +69,8 @@ TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
     EXPECT_EQ(dark["themes"][1]["dots"].size(), 5u);
 
     // The next run starts from the stored choices; light turns the flag off again.
-    const nlohmann::json light = run(home.path(), { "settings", "appearance", "--mode", "light" });
+    const nlohmann::json light
+        = runSettings(home.path(), { "settings", "appearance", "--mode", "light" });
     EXPECT_EQ(light["currentTheme"], "cyberBlue");
     EXPECT_EQ(light["darkTimeline"], nlohmann::json::array({ true, false }));
     EXPECT_EQ(light["note"], "始终保持明亮清爽的浅色界面");
@@ -78,7 +82,8 @@ TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
 TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
 {
     QTemporaryDir home;
-    const nlohmann::json filtered = run(home.path(), { "settings", "nav-filter", " SQLite " });
+    const nlohmann::json filtered
+        = runSettings(home.path(), { "settings", "nav-filter", " SQLite " });
     EXPECT_EQ(filtered["isSearching"], true);
     EXPECT_EQ(filtered["count"], 1);
     EXPECT_EQ(filtered["badge"], "18 / 18 已启用");
@@ -86,12 +91,13 @@ TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
     EXPECT_EQ(filtered["rows"][0]["number"], "01");
     EXPECT_EQ(filtered["rows"][0]["upEnabled"], false);
 
-    const nlohmann::json after = run(home.path(), { "settings", "nav-drop", "todos", "flowchart", "24.5" });
+    const nlohmann::json after
+        = runSettings(home.path(), { "settings", "nav-drop", "todos", "flowchart", "24.5" });
     EXPECT_EQ(after["handled"], true);
     EXPECT_EQ(after["order"][3], "todos");
     // The order is kept: the next run starts from it; a drop while searching changes nothing.
-    const nlohmann::json searching
-        = run(home.path(), { "settings", "nav-drop", "memos", "flowchart", "30", "--search", "卡片" });
+    const nlohmann::json searching = runSettings(
+        home.path(), { "settings", "nav-drop", "memos", "flowchart", "30", "--search", "卡片" });
     EXPECT_EQ(searching["handled"], false);
     EXPECT_EQ(searching["order"], after["order"]);
 }

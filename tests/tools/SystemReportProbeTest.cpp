@@ -12,7 +12,7 @@
 
 namespace {
 
-nlohmann::json run(const QString &home, const QStringList &args)
+nlohmann::json runReport(const QString &home, const QStringList &args)
 {
     const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
     EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString() << probe.out.toStdString();
@@ -38,8 +38,9 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
             "storageVolumes": [{"name": "Root", "bsdName": "nvme0n1p2", "totalBytes": 1099511627776,
                                 "freeBytes": 109951162777, "mediumType": "ssd"}]})");
 
-    const nlohmann::json cpu = run(home.path(), { QStringLiteral("sysinfo"), QStringLiteral("report-sections"),
-        QStringLiteral("--report"), report, QStringLiteral("--category"), QStringLiteral("cpu") });
+    const nlohmann::json cpu = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
+            report, QStringLiteral("--category"), QStringLiteral("cpu") });
     ASSERT_EQ(cpu.size(), 3u);
     EXPECT_EQ(cpu[0]["id"], "cpu_arch");
     EXPECT_EQ(cpu[0]["icon"], "cpu");
@@ -51,28 +52,33 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
     EXPECT_EQ(cpu[0]["items"][2]["value"], "不可用") << "no cores read: no fixed count";
     EXPECT_EQ(cpu[0]["items"][3]["badgeColor"], "E64A19");
 
-    const nlohmann::json all = run(home.path(),
-        { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"), report });
+    const nlohmann::json all = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
+            report });
     EXPECT_EQ(all["memoryStorage"][1]["title"], "Root (nvme0n1p2)");
     EXPECT_EQ(all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB");
     EXPECT_TRUE(all["network"].empty());
 
-    const nlohmann::json matches = run(home.path(),
-        { QStringLiteral("sysinfo"), QStringLiteral("report-search"), QStringLiteral(" CPU "), QStringLiteral("--report"), report });
+    const nlohmann::json matches = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-search"), QStringLiteral(" CPU "),
+            QStringLiteral("--report"), report });
     ASSERT_FALSE(matches.empty());
     EXPECT_EQ(matches[0]["category"], "cpu");
     EXPECT_EQ(matches[0]["item"]["id"], "c_brand");
 
-    const nlohmann::json counts = run(home.path(), { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"),
-        QStringLiteral("cpu "), QStringLiteral("--report"), report });
+    const nlohmann::json counts = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"), QStringLiteral("cpu "),
+            QStringLiteral("--report"), report });
     EXPECT_EQ(counts.size(), 8u);
     EXPECT_EQ(counts["cpu"], 0) << "the navigation keeps the trailing space";
-    EXPECT_EQ(run(home.path(), { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"), QStringLiteral("cpu"),
-                  QStringLiteral("--report"), report })["cpu"],
+    EXPECT_EQ(runReport(home.path(),
+                  { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"),
+                      QStringLiteral("cpu"), QStringLiteral("--report"), report })["cpu"],
         1);
 
-    const nlohmann::json markdown = run(home.path(),
-        { QStringLiteral("sysinfo"), QStringLiteral("report-markdown"), QStringLiteral("--report"), report });
+    const nlohmann::json markdown = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-markdown"), QStringLiteral("--report"),
+            report });
     const std::string text = markdown["markdown"];
     EXPECT_EQ(text.rfind("# Linux 完整系统详细报告\n", 0), 0u);
     EXPECT_NE(text.find("| 机型名称 | ThinkPad |  |\n"), std::string::npos) << "no badge names another machine";
@@ -86,8 +92,9 @@ TEST(SystemReportProbe, MergesAnInventoryFileWithTools)
             "SPNetworkDataType": [{"_name": "Ethernet", "interface": "eth0", "IPv4": {"Addresses": ["10.0.0.2"]}}]})");
     const QString tools = write(home, "tools.json",
         R"([{"name": "Git", "path": "/usr/bin/git", "version": "git version 2.39.5", "iconName": "arrow.triangle.branch"}])");
-    const nlohmann::json report = run(home.path(),
-        { QStringLiteral("sysinfo"), QStringLiteral("report-merge"), QStringLiteral("--raw"), raw, QStringLiteral("--tools"), tools });
+    const nlohmann::json report = runReport(home.path(),
+        { QStringLiteral("sysinfo"), QStringLiteral("report-merge"), QStringLiteral("--raw"), raw,
+            QStringLiteral("--tools"), tools });
     EXPECT_EQ(report["bootMode"], "UEFI");
     EXPECT_EQ(report["sipStatus"], "已启用 (Enabled)");
     EXPECT_EQ(report["networkInterfaces"][0]["bsdInterface"], "eth0");

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace {
+namespace BinaryVerbs {
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -449,4 +449,4 @@ int binary(const QStringList &args)
 
 const ProbeVerb kBinary { "binary", kUsage, binary };
 
-} // namespace
+} // namespace BinaryVerbs

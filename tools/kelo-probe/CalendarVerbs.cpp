@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace CalendarVerbs {
 
 const char kUsage[]
     = "calendar month YEAR MONTH [--today YYYY-MM-DD] | today | select YEAR MONTH DAY | "
@@ -393,4 +393,4 @@ int calendarVerb(const QStringList &args)
 
 const ProbeVerb kCalendar { "calendar", kUsage, calendarVerb };
 
-} // namespace
+} // namespace CalendarVerbs

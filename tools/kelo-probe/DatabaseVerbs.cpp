@@ -12,7 +12,7 @@
 
 #include "core/table/CellDetail.h"
 
-namespace {
+namespace DatabaseVerbs {
 
 const char kUsage[]
     = "database tables FILE | columns FILE TABLE | count FILE TABLE | "
@@ -281,4 +281,4 @@ int databaseVerb(const QStringList &args)
 
 const ProbeVerb kDatabase { "database", kUsage, databaseVerb };
 
-} // namespace
+} // namespace DatabaseVerbs

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
+namespace DevToolsVerbs {
 
 const char kUsage[]
     = "devtools timestamp TEXT | date TEXT | date-to-timestamp TEXT | "
@@ -339,4 +339,4 @@ int devtools(const QStringList &allArgs)
 
 const ProbeVerb kDevTools { "devtools", kUsage, devtools };
 
-} // namespace
+} // namespace DevToolsVerbs

@@ -29,7 +29,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace DownloadsVerbs {
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -783,4 +783,4 @@ const ProbeVerb kDownloads { "downloads", kUsage, [](const QStringList &args) {
                                 return usage();
                             } };
 
-} // namespace
+} // namespace DownloadsVerbs

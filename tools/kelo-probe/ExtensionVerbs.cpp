@@ -12,7 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
+namespace ExtensionVerbs {
 
 constexpr int kWaitMs = 120000;
 
@@ -211,4 +211,4 @@ const ProbeVerb kExtension { "extension", kUsage, [](const QStringList &args) {
     return Probe::fail(QStringLiteral("usage: ") + QLatin1String(kUsage));
 } };
 
-} // namespace
+} // namespace ExtensionVerbs

@@ -21,7 +21,7 @@
 #include <iostream>
 #include <string>
 
-namespace {
+namespace FlowchartVerbs {
 
 using Json = nlohmann::ordered_json;
 
@@ -557,4 +557,4 @@ int flowchart(const QStringList &args)
 
 const ProbeVerb kFlowchart { "flowchart", kUsage, flowchart };
 
-} // namespace
+} // namespace FlowchartVerbs

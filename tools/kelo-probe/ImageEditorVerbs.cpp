@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 using Probe::utf8;
 namespace R = EditorReadouts;
 
-QString text(const nlohmann::json &value)
+QString imageEditorText(const nlohmann::json &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
@@ -285,7 +285,7 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     return std::nullopt;
 }
 
-Json optionalText(const std::optional<QString> &value)
+Json imageEditorOptionalText(const std::optional<QString> &value)
 {
     return value ? Json(utf8(*value)) : Json(nullptr);
 }
@@ -315,7 +315,9 @@ Json shown(Studio &studio)
     const QString count = R::annotationCountText(vm.annotations().size());
     Json result {
         { "zoom", utf8(R::zoomText(vm.zoomScale())) },
-        { "stage", { { "displayed", sizeJson(stage.displayed) }, { "content", sizeJson(stage.content) } } },
+        { "stage",
+            { { "displayed", sizeJson(stage.displayed) },
+                { "content", sizeJson(stage.content) } } },
         { "size",
             vm.currentEditorImage().isNull() ? Json(nullptr)
                                              : Json(utf8(R::imageSizeText(studio.imageSize()))) },
@@ -337,13 +339,15 @@ Json shown(Studio &studio)
         { "textBackground", textBackground },
         { "border",
             { { "value", utf8(R::borderValueText(style.hasBorder, style.strokeWidth)) },
-                { "widthChip", optionalText(widthChip) },
+                { "widthChip", imageEditorOptionalText(widthChip) },
                 { "lineStyle", utf8(displayName(style.lineStyle)) },
                 { "cornerChip", utf8(displayName(R::cornerChipFor(style.cornerRadius))) } } },
         { "fill",
             { { "value", utf8(R::fillValueText(style.fillOpacity)) },
                 { "chip", fillChip ? Json(utf8(displayName(*fillChip))) : Json(nullptr) },
-                { "swatch", optionalText(R::fillSwatchNameFor(style.fillColor, style.fillOpacity)) } } },
+                { "swatch",
+                    imageEditorOptionalText(
+                        R::fillSwatchNameFor(style.fillColor, style.fillOpacity)) } } },
         { "font",
             { { "size", utf8(R::fontHeaderText(fontSize)) },
                 { "sizeChip",
@@ -354,7 +358,7 @@ Json shown(Studio &studio)
         { "annotations", annotations },
         { "undo", vm.undoStack().size() },
         { "toasts", studio.toasts },
-        { "file", optionalText(studio.file) },
+        { "file", imageEditorOptionalText(studio.file) },
     };
     studio.toasts = Json::array();
     return result;
@@ -368,7 +372,7 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
     if (s.contains("open")) {
         const nlohmann::json &open = s["open"];
         if (open.is_string()) {
-            vm.loadImage(QUrl::fromLocalFile(QFileInfo(text(open)).absoluteFilePath()));
+            vm.loadImage(QUrl::fromLocalFile(QFileInfo(imageEditorText(open)).absoluteFilePath()));
             waitForWork(vm);
         } else if (const auto size = sizeFrom(open)) {
             QImage image(int(size->width()), int(size->height()), QImage::Format_ARGB32);
@@ -399,7 +403,8 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
         vm.selectAnnotation(std::nullopt);
     } else if (s.contains("drag")) {
         const nlohmann::json &drag = s["drag"];
-        const auto handle = dragCropHandleFromRaw(text(drag.value("handle", nlohmann::json())));
+        const auto handle
+            = dragCropHandleFromRaw(imageEditorText(drag.value("handle", nlohmann::json())));
         const auto translation = pointFrom(drag.value("translation", nlohmann::json()));
         if (!handle || !translation)
             return QStringLiteral("drag 需要 handle 与 translation");
@@ -417,7 +422,7 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
         studio.state.setUnitCropRect(*rect);
         studio.state.endCropDrag();
     } else if (s.contains("press")) {
-        return press(studio, text(s["press"]), s.value("value", nlohmann::json()));
+        return press(studio, imageEditorText(s["press"]), s.value("value", nlohmann::json()));
     } else if (s.contains("show")) {
         studio.shows.push_back(shown(studio));
     } else {
@@ -442,8 +447,10 @@ int cropDrag(const QStringList &args)
     ImageToolsViewModel vm;
     Json results = Json::array();
     for (const auto &c : *cases) {
-        const auto handle = dragCropHandleFromRaw(text(c.value("handle", nlohmann::json())));
-        const auto ratio = cropAspectRatioFromRaw(text(c.value("ratio", nlohmann::json("free"))));
+        const auto handle
+            = dragCropHandleFromRaw(imageEditorText(c.value("handle", nlohmann::json())));
+        const auto ratio
+            = cropAspectRatioFromRaw(imageEditorText(c.value("ratio", nlohmann::json("free"))));
         const auto start = rectFrom(c.value("start", nlohmann::json()));
         const auto translation = pointFrom(c.value("translation", nlohmann::json()));
         const auto display = sizeFrom(c.value("display", nlohmann::json()));

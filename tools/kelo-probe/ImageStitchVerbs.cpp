@@ -25,7 +25,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
-void waitForWork(ImageToolsViewModel &vm)
+void waitForStitchWork(ImageToolsViewModel &vm)
 {
     QCoreApplication::processEvents();
     while (vm.hasWorkInFlight()) {
@@ -47,7 +47,7 @@ Json pair(qreal a, qreal b)
     return Json::array({ a, b });
 }
 
-Json rectJson(const QRectF &r)
+Json stitchRectJson(const QRectF &r)
 {
     return Json::array({ r.x(), r.y(), r.width(), r.height() });
 }
@@ -68,7 +68,7 @@ int indexNamed(const ImageToolsViewModel &vm, const QString &name)
     return -1;
 }
 
-std::optional<QList<qreal>> numbers(const QString &value, int count)
+std::optional<QList<qreal>> stitchNumbers(const QString &value, int count)
 {
     const QStringList parts = value.split(QLatin1Char(','));
     if (parts.size() != count)
@@ -206,7 +206,7 @@ int stitchList(const QStringList &args)
             items.append(namedItem(text(name), int(items.size())));
         vm.setStitchItems(items);
         vm.regenerateStitchPreview();
-        waitForWork(vm);
+        waitForStitchWork(vm);
         int rebuilds = 0;
         QObject::connect(
             &vm, &ImageToolsViewModel::stitchPreviewRequested, &vm, [&] { ++rebuilds; });
@@ -236,7 +236,7 @@ int stitchList(const QStringList &args)
             } else if (action.contains("swap") && action["swap"].is_array()
                 && action["swap"].size() == 2) {
                 // A canvas drag from the centre of A to the centre of B on the finished preview.
-                waitForWork(vm);
+                waitForStitchWork(vm);
                 const auto a = idNamed(vm, text(action["swap"][0]));
                 const auto b = idNamed(vm, text(action["swap"][1]));
                 if (!a || !b || !vm.stitchLayoutInfo())
@@ -258,7 +258,7 @@ int stitchList(const QStringList &args)
             order.push_back(utf8(item.originalName));
         results.push_back({ { "order", order }, { "accepted", accepted }, { "rebuilds", rebuilds },
             { "dragCleared", !studio.listDraggingItemId() && !studio.listDropTargetIndex() } });
-        waitForWork(vm);
+        waitForStitchWork(vm);
     }
     Probe::print(results);
     return 0;
@@ -267,7 +267,8 @@ int stitchList(const QStringList &args)
 int stitchCanvas(const QStringList &args)
 {
     const QStringList flags;
-    const auto area = numbers(Probe::option(args, QStringLiteral("area")).value_or(QString()), 2);
+    const auto area
+        = stitchNumbers(Probe::option(args, QStringLiteral("area")).value_or(QString()), 2);
     if (!area)
         return Probe::fail(QStringLiteral("stitch-canvas wants --area W,H"));
     ProbeSession session({ ImageToolsFeature::model() });
@@ -276,13 +277,13 @@ int stitchCanvas(const QStringList &args)
     const QList<QUrl> files = positionalFiles(args, flags);
     if (!files.isEmpty())
         vm.addStitchImages(files);
-    waitForWork(vm);
+    waitForStitchWork(vm);
     for (const QString &assignment : Probe::options(args, QStringLiteral("set"))) {
         const QString error = applySetting(studio, assignment);
         if (!error.isEmpty())
             return Probe::fail(error);
     }
-    waitForWork(vm);
+    waitForStitchWork(vm);
     Json zoomTexts = Json::array();
     for (const QString &list : Probe::options(args, QStringLiteral("zoom-presses"))) {
         for (const QString &press : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -306,14 +307,15 @@ int stitchCanvas(const QStringList &args)
             const auto found = vm.stitchLayoutInfo()->itemRects.constFind(item.id);
             if (found == vm.stitchLayoutInfo()->itemRects.constEnd())
                 continue;
-            items.push_back({ { "name", utf8(item.originalName) }, { "rect", rectJson(*found) },
-                { "screen", rectJson(g.mapped(*found)) } });
+            items.push_back(
+                { { "name", utf8(item.originalName) }, { "rect", stitchRectJson(*found) },
+                    { "screen", stitchRectJson(g.mapped(*found)) } });
         }
     }
     const StitchOptions &o = vm.stitchOptions();
     Json dropTarget = nullptr;
     if (const auto hit = Probe::option(args, QStringLiteral("hit"))) {
-        const auto point = numbers(*hit, 2);
+        const auto point = stitchNumbers(*hit, 2);
         bool ok = false;
         const int dragging
             = Probe::option(args, QStringLiteral("dragging")).value_or(QString()).toInt(&ok);
@@ -373,7 +375,7 @@ int stitchExport(const QStringList &args)
     if (files.isEmpty())
         return Probe::fail(QStringLiteral("stitch-export wants files"));
     vm.addStitchImages(files);
-    waitForWork(vm);
+    waitForStitchWork(vm);
     toasts = Json::array();
     // In the order given: swaps and settings at once, then the exports without waiting for the
     // rebuild they started.
@@ -381,7 +383,7 @@ int stitchExport(const QStringList &args)
         const QString &word = args.at(i);
         const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
         if (word == QLatin1String("--swap")) {
-            const auto pairOf = numbers(value, 2);
+            const auto pairOf = stitchNumbers(value, 2);
             const qsizetype count = vm.stitchItems().size();
             if (!pairOf || pairOf->at(0) < 1 || pairOf->at(1) < 1 || pairOf->at(0) > count
                 || pairOf->at(1) > count)
@@ -402,7 +404,7 @@ int stitchExport(const QStringList &args)
             vm.sendStitchToEditor();
         }
     }
-    waitForWork(vm);
+    waitForStitchWork(vm);
     Json saved = Json::array();
     for (const QString &name :
         QDir(UserFolders::downloadsFolder())

@@ -29,7 +29,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
-QString text(const nlohmann::json &value)
+QString studioText(const nlohmann::json &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
@@ -48,7 +48,7 @@ QString colorText(const QColor &color)
 
 std::optional<QColor> colorFrom(const nlohmann::json &value)
 {
-    QString hex = text(value).trimmed();
+    QString hex = studioText(value).trimmed();
     if (hex.startsWith(QLatin1Char('#')))
         hex.remove(0, 1);
     if (hex.size() != 6 && hex.size() != 8)
@@ -59,12 +59,12 @@ std::optional<QColor> colorFrom(const nlohmann::json &value)
     return color;
 }
 
-Json sizeJson(QSizeF size)
+Json studioSizeJson(QSizeF size)
 {
     return { { "width", size.width() }, { "height", size.height() } };
 }
 
-Json rectJson(const QRectF &r)
+Json studioRectJson(const QRectF &r)
 {
     return Json::array({ r.x(), r.y(), r.width(), r.height() });
 }
@@ -149,7 +149,7 @@ Json stateJson(const ImageToolsViewModel &vm)
             { "height", item.originalDimensions.height() },
             { "file", item.fileURL ? Json(utf8(item.fileURL->toLocalFile())) : Json(nullptr) } });
         if (vm.stitchLayoutInfo() && vm.stitchLayoutInfo()->itemRects.contains(item.id))
-            rects.push_back(rectJson(vm.stitchLayoutInfo()->itemRects.value(item.id)));
+            rects.push_back(studioRectJson(vm.stitchLayoutInfo()->itemRects.value(item.id)));
         else
             rects.push_back(nullptr);
     }
@@ -165,7 +165,8 @@ Json stateJson(const ImageToolsViewModel &vm)
                     vm.lastExportFolderURL() ? Json(utf8(vm.lastExportFolderURL()->toLocalFile()))
                                              : Json(nullptr) } } },
         { "editor",
-            { { "image", image.isNull() ? Json(nullptr) : sizeJson(image.deviceIndependentSize()) },
+            { { "image",
+                  image.isNull() ? Json(nullptr) : studioSizeJson(image.deviceIndependentSize()) },
                 { "url",
                     vm.currentImageURL() ? Json(utf8(vm.currentImageURL()->toLocalFile()))
                                          : Json(nullptr) },
@@ -192,13 +193,14 @@ Json stateJson(const ImageToolsViewModel &vm)
                 { "hasBlurBase", !vm.blurBaseImage().isNull() },
                 { "isCropModeActive", vm.isCropModeActive() },
                 { "cropRatio", utf8(rawValue(vm.cropRatio())) },
-                { "cropRect", vm.cropRect() ? rectJson(*vm.cropRect()) : Json(nullptr) },
+                { "cropRect", vm.cropRect() ? studioRectJson(*vm.cropRect()) : Json(nullptr) },
                 { "rotationAngle", vm.rotationAngle() }, { "isFlippedH", vm.isFlippedH() },
                 { "isFlippedV", vm.isFlippedV() }, { "zoomScale", vm.zoomScale() },
                 { "currentDisplayScale", vm.currentDisplayScale() } } },
         { "stitch",
             { { "items", stitchItems }, { "options", stitchOptionsJson(vm.stitchOptions()) },
-                { "preview", preview.isNull() ? Json(nullptr) : sizeJson(QSizeF(preview.size())) },
+                { "preview",
+                    preview.isNull() ? Json(nullptr) : studioSizeJson(QSizeF(preview.size())) },
                 { "layout",
                     vm.stitchLayoutInfo()
                         ? Json { { "canvas",
@@ -243,7 +245,7 @@ struct Recorder
 };
 
 // Runs the event loop until the view model has no work in flight.
-void waitForWork(ImageToolsViewModel &vm)
+void waitForStudioWork(ImageToolsViewModel &vm)
 {
     QCoreApplication::processEvents();
     while (vm.hasWorkInFlight()) {
@@ -259,10 +261,10 @@ QList<QUrl> filesOf(const nlohmann::json &step)
 {
     QList<QUrl> urls;
     if (step.contains("path"))
-        urls.append(QUrl::fromLocalFile(QFileInfo(text(step["path"])).absoluteFilePath()));
+        urls.append(QUrl::fromLocalFile(QFileInfo(studioText(step["path"])).absoluteFilePath()));
     if (step.contains("paths") && step["paths"].is_array()) {
         for (const auto &path : step["paths"])
-            urls.append(QUrl::fromLocalFile(QFileInfo(text(path)).absoluteFilePath()));
+            urls.append(QUrl::fromLocalFile(QFileInfo(studioText(path)).absoluteFilePath()));
     }
     return urls;
 }
@@ -286,7 +288,7 @@ std::optional<QUuid> idAt(const List &items, const nlohmann::json &step, const c
     return items.at(index).id;
 }
 
-std::optional<double> number(const nlohmann::json &step)
+std::optional<double> studioNumber(const nlohmann::json &step)
 {
     if (!step.contains("value") || !step["value"].is_number())
         return std::nullopt;
@@ -310,7 +312,7 @@ std::optional<BatchProcessOptions> batchOptionsFrom(
     BatchProcessOptions o, const nlohmann::json &fields)
 {
     for (const auto &[key, value] : fields.items()) {
-        const QString raw = text(value);
+        const QString raw = studioText(value);
         if (key == "targetFormat") {
             const auto parsed = targetImageFormatFromRaw(raw);
             if (!parsed)
@@ -359,7 +361,7 @@ std::optional<BatchProcessOptions> batchOptionsFrom(
 std::optional<StitchOptions> stitchOptionsFrom(StitchOptions o, const nlohmann::json &fields)
 {
     for (const auto &[key, value] : fields.items()) {
-        const QString raw = text(value);
+        const QString raw = studioText(value);
         if (key == "direction") {
             const auto parsed = stitchLayoutDirectionFromRaw(raw);
             if (!parsed)
@@ -413,7 +415,7 @@ Step plain(void (ImageToolsViewModel::*operation)())
 template<typename Number> Step numeric(void (ImageToolsViewModel::*operation)(Number))
 {
     return [operation](ImageToolsViewModel &vm, const nlohmann::json &step) {
-        const auto value = number(step);
+        const auto value = studioNumber(step);
         if (!value)
             return missing("value");
         (vm.*operation)(Number(*value));
@@ -421,7 +423,7 @@ template<typename Number> Step numeric(void (ImageToolsViewModel::*operation)(Nu
     };
 }
 
-Step boolean(void (ImageToolsViewModel::*operation)(bool))
+Step studioBoolean(void (ImageToolsViewModel::*operation)(bool))
 {
     return [operation](ImageToolsViewModel &vm, const nlohmann::json &step) {
         const auto value = flagValue(step);
@@ -448,7 +450,7 @@ template<typename Enum, typename Parse>
 Step raw(void (ImageToolsViewModel::*operation)(Enum), Parse parse)
 {
     return [operation, parse](ImageToolsViewModel &vm, const nlohmann::json &step) {
-        const auto value = step.contains("value") ? parse(text(step["value"])) : std::nullopt;
+        const auto value = step.contains("value") ? parse(studioText(step["value"])) : std::nullopt;
         if (!value)
             return missing("value");
         (vm.*operation)(*value);
@@ -536,7 +538,7 @@ const std::map<std::string, Step> &steps()
                 vm.setBatchItems({});
                 return QString();
             } },
-        { "setIsProcessingBatch", boolean(&VM::setIsProcessingBatch) },
+        { "setIsProcessingBatch", studioBoolean(&VM::setIsProcessingBatch) },
         { "setBatchOverallProgress", numeric(&VM::setBatchOverallProgress) },
         // Stitch.
         { "addStitchImages", files(&VM::addStitchImages) },
@@ -595,7 +597,7 @@ const std::map<std::string, Step> &steps()
         { "setActiveTool", raw(&VM::setActiveTool, editorToolTypeFromRaw) },
         { "setMosaicIntensity", numeric(&VM::setMosaicIntensity) },
         { "setNextStepNumber", numeric(&VM::setNextStepNumber) },
-        { "setIsCropModeActive", boolean(&VM::setIsCropModeActive) },
+        { "setIsCropModeActive", studioBoolean(&VM::setIsCropModeActive) },
         { "setCropRatio", raw(&VM::setCropRatio, cropAspectRatioFromRaw) },
         { "setCropRect",
             [](VM &vm, const nlohmann::json &step) {
@@ -615,8 +617,8 @@ const std::map<std::string, Step> &steps()
                 return QString();
             } },
         { "setRotationAngle", numeric(&VM::setRotationAngle) },
-        { "setIsFlippedH", boolean(&VM::setIsFlippedH) },
-        { "setIsFlippedV", boolean(&VM::setIsFlippedV) },
+        { "setIsFlippedH", studioBoolean(&VM::setIsFlippedH) },
+        { "setIsFlippedV", studioBoolean(&VM::setIsFlippedV) },
         { "setZoomScale", numeric(&VM::setZoomScale) },
         { "setCurrentDisplayScale", numeric(&VM::setCurrentDisplayScale) },
         // Annotations and history.
@@ -663,7 +665,7 @@ const std::map<std::string, Step> &steps()
         { "setStrokeWidth", numeric(&VM::setStrokeWidth) },
         { "setBorderLineStyle", raw(&VM::setBorderLineStyle, borderLineStyleFromRaw) },
         { "setBorderCornerRadius", numeric(&VM::setBorderCornerRadius) },
-        { "setShapeHasBorder", boolean(&VM::setShapeHasBorder) },
+        { "setShapeHasBorder", studioBoolean(&VM::setShapeHasBorder) },
         { "setShapeFillColor", colour(&VM::setShapeFillColor) },
         { "setShapeFillOpacity", numeric(&VM::setShapeFillOpacity) },
         { "setBorderFillOpacity", numeric(&VM::setBorderFillOpacity) },
@@ -677,7 +679,7 @@ const std::map<std::string, Step> &steps()
             [](VM &vm, const nlohmann::json &step) {
                 if (!step.contains("value") || !step["value"].is_string())
                     return missing("value");
-                vm.setSelectedAnnotationText(text(step["value"]));
+                vm.setSelectedAnnotationText(studioText(step["value"]));
                 return QString();
             } },
         { "setTextBackgroundColor", colour(&VM::setTextBackgroundColor) },
@@ -688,7 +690,7 @@ const std::map<std::string, Step> &steps()
         { "assignStrokeWidth", numeric(&VM::assignStrokeWidth) },
         { "assignBorderLineStyle", raw(&VM::assignBorderLineStyle, borderLineStyleFromRaw) },
         { "assignBorderCornerRadius", numeric(&VM::assignBorderCornerRadius) },
-        { "assignShapeHasBorder", boolean(&VM::assignShapeHasBorder) },
+        { "assignShapeHasBorder", studioBoolean(&VM::assignShapeHasBorder) },
         { "assignShapeFillColor", colour(&VM::assignShapeFillColor) },
         { "assignShapeFillOpacity", numeric(&VM::assignShapeFillOpacity) },
         { "assignFontFamily", raw(&VM::assignFontFamily, annotationFontFamilyFromRaw) },
@@ -778,7 +780,7 @@ int run(const QStringList &args)
         const bool nowait
             = step.contains("nowait") && step["nowait"].is_boolean() && step["nowait"].get<bool>();
         if (!nowait)
-            waitForWork(vm);
+            waitForStudioWork(vm);
         Json shown { { "op", op }, { "toasts", recorder.toasts }, { "revealed", recorder.revealed },
             { "opened", recorder.opened } };
         if (each)
@@ -786,7 +788,7 @@ int run(const QStringList &args)
         printed.push_back(shown);
         ++index;
     }
-    waitForWork(vm);
+    waitForStudioWork(vm);
     Probe::print({ { "steps", printed }, { "state", stateJson(vm) } });
     return 0;
 }
@@ -891,8 +893,8 @@ Json studioJson(const ImageToolsViewModel &vm, const QStringList &progressTexts,
     for (NumberField field : allNumberFields())
         fields[utf8(rawValue(field))] = utf8(numberFieldText(fieldValue(o, field)));
     Json texts = Json::array();
-    for (const QString &text : progressTexts)
-        texts.push_back(utf8(text));
+    for (const QString &studioText : progressTexts)
+        texts.push_back(utf8(studioText));
     const RunButton run = runButton(count, processing);
     return {
         { "header",
@@ -949,7 +951,7 @@ int batchStudio(const QStringList &args)
         } else {
             vm.addBatchFiles(files);
         }
-        waitForWork(vm);
+        waitForStudioWork(vm);
     }
     QStringList progressTexts;
     if (args.contains(QStringLiteral("--run"))) {
@@ -959,13 +961,14 @@ int batchStudio(const QStringList &args)
             QTimer::singleShot(0, &sampler, [&] {
                 if (!vm.isProcessingBatch())
                     return;
-                const QString text = ImageBatchStudio::progressText(vm.batchOverallProgress());
-                if (progressTexts.isEmpty() || progressTexts.last() != text)
-                    progressTexts.append(text);
+                const QString studioText
+                    = ImageBatchStudio::progressText(vm.batchOverallProgress());
+                if (progressTexts.isEmpty() || progressTexts.last() != studioText)
+                    progressTexts.append(studioText);
             });
         });
         vm.startBatchProcessing();
-        waitForWork(vm);
+        waitForStudioWork(vm);
     }
     Probe::print(studioJson(vm, progressTexts, recorder.toasts));
     return 0;
@@ -981,12 +984,12 @@ int batchField(const QStringList &args)
     ProbeSession session({ ImageToolsFeature::model() });
     ImageToolsViewModel &vm = session.viewModel<ImageToolsViewModel>();
     Json typed = Json::array();
-    for (const QString &text : args.mid(1)) {
+    for (const QString &studioText : args.mid(1)) {
         BatchProcessOptions options = vm.batchOptions();
-        if (ImageBatchStudio::writeNumberField(options, *field, text))
+        if (ImageBatchStudio::writeNumberField(options, *field, studioText))
             vm.setBatchOptions(options);
         const double value = ImageBatchStudio::fieldValue(vm.batchOptions(), *field);
-        typed.push_back({ { "text", utf8(text) }, { "value", value },
+        typed.push_back({ { "text", utf8(studioText) }, { "value", value },
             { "shown", utf8(ImageBatchStudio::numberFieldText(value)) } });
     }
     Probe::print(typed);

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace {
+namespace ImageToolsVerbs {
 
 const char kUsage[]
     = "imagetools load FILE | "
@@ -456,4 +456,4 @@ int imagetools(const QStringList &allArgs)
 
 const ProbeVerb kImageTools { "imagetools", kUsage, imagetools };
 
-} // namespace
+} // namespace ImageToolsVerbs

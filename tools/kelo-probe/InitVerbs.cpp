@@ -5,7 +5,7 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 
-namespace {
+namespace InitVerbs {
 
 nlohmann::ordered_json names(DatabaseManager &manager, const char *type)
 {
@@ -52,4 +52,4 @@ const ProbeVerb kInit { "init", "init",
         return manager.db() ? 0 : 1;
     } };
 
-} // namespace
+} // namespace InitVerbs

@@ -24,7 +24,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
-namespace {
+namespace LabVerbs {
 
 QList<FeatureModel> laboratoryFeatures()
 {
@@ -122,4 +122,4 @@ const ProbeVerb kLab { "lab", "lab modules | seed KEY|all | clear KEY|all [--con
         return Probe::fail(QStringLiteral("unknown lab verb: ") + sub);
     } };
 
-} // namespace
+} // namespace LabVerbs

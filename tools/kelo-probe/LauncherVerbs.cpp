@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-namespace {
+namespace LauncherVerbs {
 
 const char kAppsUsage[] = "apps scan | apps search TEXT | apps favorite ID | apps unfavorite ID | "
                           "apps exec ENTRY [FILE...] | apps launch ENTRY | "
@@ -223,4 +223,4 @@ int shortcuts(const QStringList &args)
 const ProbeVerb kApps { "apps", kAppsUsage, apps };
 const ProbeVerb kShortcuts { "shortcuts", kShortcutsUsage, shortcuts };
 
-} // namespace
+} // namespace LauncherVerbs

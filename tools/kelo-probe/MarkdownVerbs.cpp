@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace {
+namespace MarkdownVerbs {
 
 nlohmann::ordered_json strings(const QStringList &list)
 {
@@ -63,4 +63,4 @@ const ProbeVerb kMarkdown { "markdown", "markdown FILE",
         return 0;
     } };
 
-} // namespace
+} // namespace MarkdownVerbs

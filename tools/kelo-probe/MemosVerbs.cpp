@@ -19,7 +19,7 @@
 #include <optional>
 #include <thread>
 
-namespace {
+namespace MemosVerbs {
 
 constexpr size_t kListBufferBytes = 1 << 20;
 
@@ -270,4 +270,4 @@ const ProbeVerb kMemos { "memos",
         return Probe::fail(QStringLiteral("usage: memos list|tags|stats|add|delete"));
     } };
 
-} // namespace
+} // namespace MemosVerbs

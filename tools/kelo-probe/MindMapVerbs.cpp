@@ -22,7 +22,7 @@
 
 #include <cmath>
 
-namespace {
+namespace MindMapVerbs {
 
 using Json = nlohmann::ordered_json;
 
@@ -364,4 +364,4 @@ int mindmap(const QStringList &args)
 
 const ProbeVerb kMindMap { "mindmap", kUsage, mindmap };
 
-} // namespace
+} // namespace MindMapVerbs

@@ -6,7 +6,7 @@
 
 #include "state/NavSection.h"
 
-namespace {
+namespace NavigationVerbs {
 
 nlohmann::ordered_json rawList(const QList<NavSection> &sections)
 {
@@ -89,4 +89,4 @@ const ProbeVerb kNav{"nav",
                      "move SOURCE TARGET [--after] | show-all | reset",
                      run};
 
-} // namespace
+} // namespace NavigationVerbs

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace PdfToolsVerbs {
 
 const char kUsage[]
     = "pdftools load FILE | pdftools load-image FILE | pdftools render FILE --page N [--scale S] "
@@ -515,4 +515,4 @@ const ProbeVerb kPdfTools { "pdftools", kUsage, [](const QStringList &args) {
                                return Probe::fail(QString::fromLatin1(kUsage));
                            } };
 
-} // namespace
+} // namespace PdfToolsVerbs

@@ -29,25 +29,26 @@
 
 namespace {
 
-const char kUsage[] = "preview spreadsheet FILE | preview text FILE [--encoding ROW_ID] "
-                      "[--limit BYTES] [--out PATH] | preview open KIND FILE "
-                      "[--encoding ROW_ID]... [--close] [--out PATH] | preview json FILE "
-                      "[--expand all|none|second] [--toggle ROW]... [--search TEXT] "
-                      "[--select ROW] [--indent 2|4] [--op reformat|minify|escape|unescape]... "
-                      "[--table N] | preview json-copy FILE ROW|- --what path|value|subtree|full "
-                      "(ROW: a listed row's path, or #N from 0) | preview pdf FILE [--render PAGE "
-                      "--dpi N --out PNG] | preview convert FILE [--timeout SECONDS] | preview "
-                      "media FILE [--steps STEP,...] (wait:S, toggle, back, forward, seek:S, mute, "
-                      "volume:V, loop) | preview time SECONDS... | preview image FILE | preview "
-                      "gallery FILE [STEP...] (next, prev, trash, in, out, reset, toggle)";
+const char kPreviewUsage[]
+    = "preview spreadsheet FILE | preview text FILE [--encoding ROW_ID] "
+      "[--limit BYTES] [--out PATH] | preview open KIND FILE "
+      "[--encoding ROW_ID]... [--close] [--out PATH] | preview json FILE "
+      "[--expand all|none|second] [--toggle ROW]... [--search TEXT] "
+      "[--select ROW] [--indent 2|4] [--op reformat|minify|escape|unescape]... "
+      "[--table N] | preview json-copy FILE ROW|- --what path|value|subtree|full "
+      "(ROW: a listed row's path, or #N from 0) | preview pdf FILE [--render PAGE "
+      "--dpi N --out PNG] | preview convert FILE [--timeout SECONDS] | preview "
+      "media FILE [--steps STEP,...] (wait:S, toggle, back, forward, seek:S, mute, "
+      "volume:V, loop) | preview time SECONDS... | preview image FILE | preview "
+      "gallery FILE [STEP...] (next, prev, trash, in, out, reset, toggle)";
 
 using Json = nlohmann::ordered_json;
 
-bool writeText(const QString &path, const QString &text)
+bool previewWriteText(const QString &path, const QString &previewText)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(text.toUtf8()) >= 0;
+        && file.write(previewText.toUtf8()) >= 0;
 }
 
 std::string encodingText(const TextEncoding &encoding)
@@ -99,7 +100,7 @@ std::optional<TextEncoding> encodingRow(const QString &id, QString &error)
     return option->encoding;
 }
 
-int text(const QStringList &args)
+int previewText(const QStringList &args)
 {
     const QString path = args.value(0);
     std::optional<TextEncoding> encoding;
@@ -110,16 +111,16 @@ int text(const QStringList &args)
             return Probe::fail(error);
     }
     qint64 limit = PreviewsViewModel::textPreviewLimitBytes;
-    if (const auto text = Probe::option(args, QStringLiteral("limit"))) {
+    if (const auto previewText = Probe::option(args, QStringLiteral("limit"))) {
         bool ok = false;
-        limit = text->toLongLong(&ok);
+        limit = previewText->toLongLong(&ok);
         if (!ok || limit < 0)
-            return Probe::fail(QStringLiteral("not a byte count: ") + *text);
+            return Probe::fail(QStringLiteral("not a byte count: ") + *previewText);
     }
     const TextPreviewResult result = loadTextPreview(path, limit, encoding);
     Json json;
     const auto out = Probe::option(args, QStringLiteral("out"));
-    if (out && !writeText(*out, result.content))
+    if (out && !previewWriteText(*out, result.content))
         return Probe::fail(QStringLiteral("cannot write ") + *out);
     if (!out)
         json["content"] = Probe::utf8(result.content);
@@ -142,9 +143,9 @@ Json itemJson(const std::optional<PreviewFile> &item)
         { "formattedDate", Probe::utf8(item->formattedDate()) } };
 }
 
-Json optionalText(const std::optional<QString> &text)
+Json previewOptionalText(const std::optional<QString> &previewText)
 {
-    return text ? Json(Probe::utf8(*text)) : Json(nullptr);
+    return previewText ? Json(Probe::utf8(*previewText)) : Json(nullptr);
 }
 
 int open(const QStringList &args)
@@ -185,7 +186,7 @@ int open(const QStringList &args)
     if (*kind == PreviewKind::text) {
         json["isTextPreviewModalOpen"] = previews.isTextPreviewModalOpen();
         json["previewingTextItem"] = itemJson(previews.previewingTextItem());
-        if (out && !writeText(*out, previews.previewingTextContent()))
+        if (out && !previewWriteText(*out, previews.previewingTextContent()))
             return Probe::fail(QStringLiteral("cannot write ") + *out);
         if (!out)
             json["previewingTextContent"] = Probe::utf8(previews.previewingTextContent());
@@ -199,7 +200,7 @@ int open(const QStringList &args)
         json["isSpreadsheetPreviewModalOpen"] = previews.isSpreadsheetPreviewModalOpen();
         json["isSpreadsheetPreviewLoading"] = previews.isSpreadsheetPreviewLoading();
         json["previewingSpreadsheetItem"] = itemJson(previews.previewingSpreadsheetItem());
-        json["spreadsheetErrorMessage"] = optionalText(previews.spreadsheetErrorMessage());
+        json["spreadsheetErrorMessage"] = previewOptionalText(previews.spreadsheetErrorMessage());
         json["selectedSpreadsheetSheetIndex"] = previews.selectedSpreadsheetSheetIndex();
         Json sheets = Json::array();
         for (const UniversalTableData &table : previews.previewingSpreadsheetTables()) {
@@ -239,7 +240,7 @@ struct JsonProbe
         previews.openJsonPreview(PreviewFile::atPath(path));
         JsonPreviewSession::Hooks hooks;
         hooks.showToast = [this](const QString &message) { toasts.append(message); };
-        hooks.copyText = [this](const QString &text) { clipboard = text; };
+        hooks.copyText = [this](const QString &previewText) { clipboard = previewText; };
         hooks.later = [](int, std::function<void()>) { };
         session = std::make_unique<JsonPreviewSession>(previews, std::move(hooks));
         while (previews.readsInFlight() > 0 || session->loadsInFlight() > 0) {
@@ -284,7 +285,7 @@ Json jsonPreviewJson(const JsonPreviewSession &session)
             { "isExpanded", node.isExpanded }, { "isMatched", row.isMatched } });
     }
     return {
-        { "parseErrorMessage", optionalText(session.parseErrorMessage()) },
+        { "parseErrorMessage", previewOptionalText(session.parseErrorMessage()) },
         { "statistics",
             { { "totalNodes", figures.totalNodes }, { "objectCount", figures.objectCount },
                 { "arrayCount", figures.arrayCount }, { "stringCount", figures.stringCount },
@@ -293,7 +294,8 @@ Json jsonPreviewJson(const JsonPreviewSession &session)
                 { "rootType", Probe::utf8(figures.rootType) },
                 { "formattedSize", Probe::utf8(figures.formattedSize) },
                 { "parseDurationText",
-                    Probe::utf8(JsonDocumentModel::parseDurationText(figures.parseDurationMs)) } } },
+                    Probe::utf8(
+                        JsonDocumentModel::parseDurationText(figures.parseDurationMs)) } } },
         { "topKeys", std::move(topKeys) },
         { "tables", tablesJson(session.extractedTables()) },
         { "selectedTableIndex", session.selectedTableIndex() },
@@ -403,9 +405,10 @@ int pdf(const QStringList &args)
         pages.push_back({ { "width", session.pageSize(page).width() },
             { "height", session.pageSize(page).height() } });
     Json json { { "pageCount", session.pageCount() }, { "pages", std::move(pages) },
-        { "error", optionalText(session.errorMessage().isEmpty()
-                       ? std::nullopt
-                       : std::optional<QString>(session.errorMessage())) } };
+        { "error",
+            previewOptionalText(session.errorMessage().isEmpty()
+                    ? std::nullopt
+                    : std::optional<QString>(session.errorMessage())) } };
     if (const auto render = Probe::option(args, QStringLiteral("render"))) {
         bool okPage = false;
         bool okDpi = true;
@@ -606,7 +609,7 @@ int preview(const QStringList &args)
     if (action == QLatin1String("spreadsheet") && !rest.isEmpty())
         return spreadsheet(rest);
     if (action == QLatin1String("text") && !rest.isEmpty())
-        return text(rest);
+        return previewText(rest);
     if (action == QLatin1String("open") && rest.size() >= 2)
         return open(rest);
     if (action == QLatin1String("json") && !rest.isEmpty())
@@ -627,11 +630,11 @@ int preview(const QStringList &args)
         return gallery(rest);
     if (const auto code = EpubVerbs::run(action, rest))
         return *code;
-    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage) + QStringLiteral(" | ")
-        + QString::fromLatin1(EpubVerbs::kUsage));
+    return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kPreviewUsage)
+        + QStringLiteral(" | ") + QString::fromLatin1(EpubVerbs::kUsage));
 }
 
 } // namespace
 
-static const std::string kUsages = std::string(kUsage) + " | " + EpubVerbs::kUsage;
+static const std::string kUsages = std::string(kPreviewUsage) + " | " + EpubVerbs::kUsage;
 static const ProbeVerb kPreview { "preview", kUsages.c_str(), preview };

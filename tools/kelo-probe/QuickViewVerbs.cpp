@@ -19,7 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
+namespace QuickViewVerbs {
 
 const char kUsage[] = "quickview encodings | quickview detect FILE [--truncated] [--no-location] "
                       "[--out TEXT] | quickview read PATH [--encoding ROW_ID] [--limit BYTES] "
@@ -437,4 +437,4 @@ int quickview(const QStringList &args)
 
 const ProbeVerb kQuickView { "quickview", kUsage, quickview };
 
-} // namespace
+} // namespace QuickViewVerbs

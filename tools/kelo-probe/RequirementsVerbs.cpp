@@ -10,7 +10,7 @@
 
 #include "core/DatabaseManager.h"
 
-namespace {
+namespace RequirementsVerbs {
 
 const char kUsage[]
     = "requirements seed | projects | issues [--project ID|--all] [--status RAW] "
@@ -364,4 +364,4 @@ int requirements(const QStringList &args)
 
 const ProbeVerb kRequirements { "requirements", kUsage, requirements };
 
-} // namespace
+} // namespace RequirementsVerbs

@@ -15,7 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
+namespace ServiceMonitorVerbs {
 
 const char kUsage[] = "services list | services check | services port PORT | services uptime "
                       "SECONDS... | services seed | services clear | services add --name N --dir D "
@@ -340,4 +340,4 @@ int services(const QStringList &args)
 
 const ProbeVerb kServices { "services", kUsage, services };
 
-} // namespace
+} // namespace ServiceMonitorVerbs

@@ -25,7 +25,7 @@
 
 #include <cmath>
 
-namespace {
+namespace SettingsVerbs {
 
 nlohmann::ordered_json pageJson(const SettingsPageModel &model, const KeloState &state)
 {
@@ -293,4 +293,4 @@ const ProbeVerb kSettings { "settings",
         return Probe::fail(QStringLiteral("unknown settings verb: ") + sub);
     } };
 
-} // namespace
+} // namespace SettingsVerbs

@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+namespace SystemInfoVerbs {
 
 const char kUsage[] = "sysinfo summary | sysinfo sample [--cycles N] [--gap-ms MS] [--power-dir DIR] "
                       "| sysinfo processes [--sort cpu|memory] [--gap-ms MS] | sysinfo ports "
@@ -554,4 +554,4 @@ int sysinfo(const QStringList &args)
 const std::string kFullUsage = std::string(kUsage) + SystemReportVerbs::kUsage;
 const ProbeVerb kSysinfo { "sysinfo", kFullUsage.c_str(), sysinfo };
 
-} // namespace
+} // namespace SystemInfoVerbs

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace {
+namespace TableVerbs {
 
 // cell-detail FILE: the file's whole text as one cell value, as the sheet shows it when it opens
 // (formatted mode).
@@ -30,4 +30,4 @@ int cellDetail(const QStringList &args)
 
 const ProbeVerb kCellDetail { "cell-detail", "cell-detail FILE", cellDetail };
 
-} // namespace
+} // namespace TableVerbs

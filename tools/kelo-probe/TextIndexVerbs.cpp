@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace TextIndexVerbs {
 
 const ProbeVerb kTextIndex{"text-index", "text-index FILE", [](const QStringList &args) {
     if (args.isEmpty())
@@ -30,4 +30,4 @@ const ProbeVerb kTextIndex{"text-index", "text-index FILE", [](const QStringList
     return 0;
 }};
 
-} // namespace
+} // namespace TextIndexVerbs

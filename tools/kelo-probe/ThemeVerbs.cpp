@@ -3,7 +3,7 @@
 
 #include "core/Theme.h"
 
-namespace {
+namespace ThemeVerbs {
 
 const ProbeVerb kHexColor{"hex-color", "hex-color TEXT...", [](const QStringList &args) {
     auto result = nlohmann::ordered_json::array();
@@ -19,4 +19,4 @@ const ProbeVerb kHexColor{"hex-color", "hex-color TEXT...", [](const QStringList
     return 0;
 }};
 
-} // namespace
+} // namespace ThemeVerbs

@@ -12,7 +12,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace {
+namespace TimeTrackerVerbs {
 
 const char kUsage[]
     = "time format SECONDS... | status [--now ISO] | entries | seed | clear | "
@@ -451,4 +451,4 @@ int timeVerb(const QStringList &args)
 
 const ProbeVerb kTime { "time", kUsage, timeVerb };
 
-} // namespace
+} // namespace TimeTrackerVerbs

@@ -8,7 +8,7 @@
 #include "features/todos/TodosFeature.h"
 #include "features/todos/TodosViewModel.h"
 
-namespace {
+namespace TodosVerbs {
 
 const char kUsage[] = "todos list [--filter today|next7Days|inbox|completed|all] [--list ID] | "
                       "todos counts | todos seed";
@@ -99,4 +99,4 @@ int todos(const QStringList &args)
 
 const ProbeVerb kTodos { "todos", kUsage, todos };
 
-} // namespace
+} // namespace TodosVerbs

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace {
+namespace UIDesignVerbs {
 
 using Json = nlohmann::ordered_json;
 
@@ -476,4 +476,4 @@ int uidesign(const QStringList &args)
 
 const ProbeVerb kUIDesign { "uidesign", kUsage, uidesign };
 
-} // namespace
+} // namespace UIDesignVerbs

@@ -25,7 +25,7 @@
 #include <iostream>
 #include <map>
 
-namespace {
+namespace WhiteboardVerbs {
 
 using Json = nlohmann::ordered_json;
 
@@ -680,4 +680,4 @@ int whiteboard(const QStringList &args)
 
 const ProbeVerb kWhiteboard { "whiteboard", kUsage, whiteboard };
 
-} // namespace
+} // namespace WhiteboardVerbs

@@ -18,7 +18,7 @@ constexpr int kTrackPadding = 2;
 constexpr int kSegmentSpacing = 2;
 constexpr int kSegmentHeight = 24;
 constexpr int kSegmentPaddingH = 9;
-constexpr qreal kSymbolSide = 12;
+constexpr qreal kPickerSymbolSide = 12;
 constexpr qreal kTitleFontSize = 11.5;
 constexpr qreal kLabelSpacing = 4;
 constexpr qreal kTrackRadius = 7;
@@ -126,7 +126,7 @@ int DetailModeSwitchPicker::segmentWidth(int segment) const
         return int(std::ceil(width));
     }
     // Measure with the heavier font so the width does not change with the selection.
-    qreal width = kSymbolSide;
+    qreal width = kPickerSymbolSide;
     if (!title.isEmpty())
         width += kLabelSpacing + Painting::textSize(title, titleFont(true)).width();
     return int(std::ceil(width)) + 2 * kSegmentPaddingH;
@@ -198,12 +198,14 @@ void DetailModeSwitchPicker::paintSegment(QPainter &painter, int segment, qreal 
     const QString &title = segment == 0 ? m_previewTitle : m_editTitle;
     const QFont font = titleFont(selected);
     const qreal titleWidth = title.isEmpty() ? 0 : Painting::textSize(title, font).width();
-    const qreal contentWidth = kSymbolSide + (title.isEmpty() ? 0 : kLabelSpacing + titleWidth);
+    const qreal contentWidth
+        = kPickerSymbolSide + (title.isEmpty() ? 0 : kLabelSpacing + titleWidth);
     qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
-    Painting::paintSymbol(painter, QRectF(x, rect.center().y() - kSymbolSide / 2, kSymbolSide, kSymbolSide),
-                          symbolName(segment), foreground, selected ? QFont::DemiBold : QFont::Normal);
+    Painting::paintSymbol(painter,
+        QRectF(x, rect.center().y() - kPickerSymbolSide / 2, kPickerSymbolSide, kPickerSymbolSide),
+        symbolName(segment), foreground, selected ? QFont::DemiBold : QFont::Normal);
     if (!title.isEmpty()) {
-        x += kSymbolSide + kLabelSpacing;
+        x += kPickerSymbolSide + kLabelSpacing;
         painter.setFont(font);
         painter.setPen(foreground);
         painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),

@@ -15,7 +15,7 @@
 
 namespace {
 
-QFont titleFont()
+QFont diagramTitleEditorTitleFont()
 {
     return Fonts::font(14, QFont::Bold);
 }
@@ -70,7 +70,8 @@ DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
     m_button = new PaintedButton(
         [this] {
             const std::optional<Document> document = m_current();
-            const QSizeF text = Painting::textSize(document ? document->title : QString(), titleFont());
+            const QSizeF text = Painting::textSize(
+                document ? document->title : QString(), diagramTitleEditorTitleFont());
             const qreal width = std::min<qreal>(kTitleMaximumWidth,
                 text.width() + kTitleSpacing + kPencil + kTitlePadding.left()
                     + kTitlePadding.right());
@@ -83,9 +84,11 @@ DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
                 return;
             const QRectF inner = rect.marginsRemoved(kTitlePadding);
             const qreal room = std::max<qreal>(0, inner.width() - kTitleSpacing - kPencil);
-            const QString title = Painting::elided(document->title, titleFont(), room);
-            const qreal width = std::min(room, Painting::textSize(title, titleFont()).width());
-            painter.setFont(titleFont());
+            const QString title
+                = Painting::elided(document->title, diagramTitleEditorTitleFont(), room);
+            const qreal width
+                = std::min(room, Painting::textSize(title, diagramTitleEditorTitleFont()).width());
+            painter.setFont(diagramTitleEditorTitleFont());
             painter.setPen(Theme::textPrimary());
             painter.drawText(QRectF(inner.left(), inner.top(), width + 1, inner.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -103,7 +106,7 @@ DiagramTitleEditor::DiagramTitleEditor(Current current, const QString &toolTip,
 
     m_field = new TitleField(parent);
     m_field->setPlaceholderText(placeholder);
-    TextFieldLook::plain(m_field, titleFont());
+    TextFieldLook::plain(m_field, diagramTitleEditorTitleFont());
     m_field->setTextMargins(6, 3, 6, 3);
     m_field->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_field->hide();

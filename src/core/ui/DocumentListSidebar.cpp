@@ -18,7 +18,7 @@
 
 namespace {
 
-QSize ceilSize(QSizeF size)
+QSize ceilListSize(QSizeF size)
 {
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
@@ -81,7 +81,7 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     const QString titleText = texts.title;
     const QFont titleFont = inTab ? Fonts::font(11, QFont::Bold) : Fonts::font(13, QFont::Bold);
     auto *title = inert(new PaintedButton(
-        [titleText, titleFont] { return ceilSize(Painting::textSize(titleText, titleFont)); },
+        [titleText, titleFont] { return ceilListSize(Painting::textSize(titleText, titleFont)); },
         [titleText, titleFont, inTab](QPainter &painter, const QRectF &rect, bool) {
             painter.setFont(titleFont);
             painter.setPen(inTab ? Theme::textTertiary() : Theme::textPrimary());

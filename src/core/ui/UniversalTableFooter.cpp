@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kPaddingH = 16;
-constexpr int kPaddingV = 7;
-constexpr int kSpacing = 14;
+constexpr int kUniversalTableFooterPaddingH = 16;
+constexpr int kUniversalTableFooterPaddingV = 7;
+constexpr int kUniversalTableFooterSpacing = 14;
 constexpr int kPickerWidth = 95;
 constexpr int kPickerHeight = 22;
 
@@ -124,8 +124,9 @@ UniversalTableFooter::UniversalTableFooter(UniversalTableModel &model, QWidget *
     : QWidget(parent)
     , m_model(model)
 {
-    auto *layout = row(this, kSpacing);
-    layout->setContentsMargins(kPaddingH, kPaddingV, kPaddingH, kPaddingV);
+    auto *layout = row(this, kUniversalTableFooterSpacing);
+    layout->setContentsMargins(kUniversalTableFooterPaddingH, kUniversalTableFooterPaddingV,
+        kUniversalTableFooterPaddingH, kUniversalTableFooterPaddingV);
 
     // Page size: label and pop-up menu.
     auto *pageSize = new QWidget(this);

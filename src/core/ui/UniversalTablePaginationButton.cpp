@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 4;
+constexpr qreal kUniversalTablePaginationButtonRadius = 4;
 constexpr int kShadowRoom = 2; // below the tile, for its one-point shadow
 
 } // namespace
@@ -45,7 +45,8 @@ void UniversalTablePaginationButton::paintEvent(QPaintEvent *)
     const Painting::Shadow shadow { disabled ? QColor(Qt::transparent)
                                              : Painting::withOpacity(QColor(Qt::black), 0.03),
         1, QPointF(0, 1) };
-    Painting::paintRoundedRect(painter, tile, kRadius, fill, outline, 1, shadow);
+    Painting::paintRoundedRect(
+        painter, tile, kUniversalTablePaginationButtonRadius, fill, outline, 1, shadow);
     const QRectF symbolRect(tile.center().x() - m_symbolSize / 2,
         tile.center().y() - m_symbolSize / 2, m_symbolSize, m_symbolSize);
     Painting::paintSymbol(painter, symbolRect, m_symbol, label, m_weight);

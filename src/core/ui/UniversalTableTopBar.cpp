@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kPaddingH = 16;
-constexpr int kPaddingV = 8;
-constexpr int kSpacing = 12;
+constexpr int kTopBarPaddingH = 16;
+constexpr int kTopBarPaddingV = 8;
+constexpr int kTopBarSpacing = 12;
 constexpr int kSearchWidth = 140;
 
 // A symbol alone, at a fixed size, coloured at paint time.
@@ -114,8 +114,9 @@ UniversalTableTopBar::UniversalTableTopBar(
     , m_model(model)
 {
     m_layout = new QHBoxLayout(this);
-    m_layout->setContentsMargins(kPaddingH, kPaddingV, kPaddingH, kPaddingV);
-    m_layout->setSpacing(kSpacing);
+    m_layout->setContentsMargins(
+        kTopBarPaddingH, kTopBarPaddingV, kTopBarPaddingH, kTopBarPaddingV);
+    m_layout->setSpacing(kTopBarSpacing);
 
     m_title = new UniversalTableCapsuleLabel(
         [this] {
@@ -134,7 +135,7 @@ UniversalTableTopBar::UniversalTableTopBar(
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_titleRow = new QHBoxLayout;
     m_titleRow->setContentsMargins(0, 0, 0, 0);
-    m_titleRow->setSpacing(kSpacing);
+    m_titleRow->setSpacing(kTopBarSpacing);
     m_layout->addLayout(m_titleRow);
     m_titleRow->addWidget(m_title);
 
@@ -246,7 +247,8 @@ void UniversalTableTopBar::setCustomActions(QWidget *actions)
 void UniversalTableTopBar::refresh()
 {
     const UniversalTablePresentation &look = m_model.presentation();
-    m_layout->setContentsMargins(kPaddingH, look.topBarPaddingV, kPaddingH, look.topBarPaddingV);
+    m_layout->setContentsMargins(
+        kTopBarPaddingH, look.topBarPaddingV, kTopBarPaddingH, look.topBarPaddingV);
     m_titleRow->setSpacing(look.titleCountsSpacing);
     const std::optional<QString> &title = m_model.title();
     const bool untitled = !title && !look.untitledText.isEmpty();

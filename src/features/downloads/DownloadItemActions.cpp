@@ -6,50 +6,50 @@ namespace {
 
 using Action = DownloadItemAction;
 
-DownloadActionEntry entry(const QString &title, const QString &symbol, Action action)
+DownloadActionEntry actionEntry(const QString &title, const QString &symbol, Action action)
 {
     return { title, symbol, action, false, false };
 }
 
-DownloadActionEntry separator()
+DownloadActionEntry actionSeparator()
 {
-    DownloadActionEntry entry;
-    entry.isSeparator = true;
-    return entry;
+    DownloadActionEntry actionEntry;
+    actionEntry.isSeparator = true;
+    return actionEntry;
 }
 
 // The entry's own preview in the menu (row titles differ from the quick bar's tooltips).
 std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
 {
     if (item.category == DownloadCategory::images)
-        return entry(QStringLiteral("大图预览"), QStringLiteral("photo"), Action::previewImage);
+        return actionEntry(QStringLiteral("大图预览"), QStringLiteral("photo"), Action::previewImage);
     if (item.isDirectory)
         return std::nullopt;
     switch (item.previewKind()) {
     case DownloadPreviewKind::json:
-        return entry(QStringLiteral("JSON 专业工具查看"), QStringLiteral("curlybraces"),
+        return actionEntry(QStringLiteral("JSON 专业工具查看"), QStringLiteral("curlybraces"),
             Action::previewJson);
     case DownloadPreviewKind::spreadsheet:
-        return entry(
+        return actionEntry(
             QStringLiteral("表格预览"), QStringLiteral("tablecells"), Action::previewSpreadsheet);
     case DownloadPreviewKind::audio:
-        return entry(QStringLiteral("试听音乐"), QStringLiteral("music.note"), Action::previewAudio);
+        return actionEntry(QStringLiteral("试听音乐"), QStringLiteral("music.note"), Action::previewAudio);
     case DownloadPreviewKind::video:
-        return entry(
+        return actionEntry(
             QStringLiteral("播放视频"), QStringLiteral("play.rectangle"), Action::previewVideo);
     case DownloadPreviewKind::pdf:
-        return entry(QStringLiteral("阅读 PDF"), QStringLiteral("doc.richtext"), Action::previewPdf);
+        return actionEntry(QStringLiteral("阅读 PDF"), QStringLiteral("doc.richtext"), Action::previewPdf);
     case DownloadPreviewKind::epub:
-        return entry(
+        return actionEntry(
             QStringLiteral("阅读 EPUB 电子书"), QStringLiteral("book.fill"), Action::previewEpub);
     case DownloadPreviewKind::doc:
-        return entry(
+        return actionEntry(
             QStringLiteral("阅读 Word 文档"), QStringLiteral("doc.text.fill"), Action::previewDoc);
     case DownloadPreviewKind::ppt:
-        return entry(QStringLiteral("预览 PPT 演示文稿"),
+        return actionEntry(QStringLiteral("预览 PPT 演示文稿"),
             QStringLiteral("rectangle.on.rectangle.angled"), Action::previewPpt);
     case DownloadPreviewKind::text:
-        return entry(QStringLiteral("预览文本"), QStringLiteral("doc.text"), Action::previewText);
+        return actionEntry(QStringLiteral("预览文本"), QStringLiteral("doc.text"), Action::previewText);
     case DownloadPreviewKind::image:
     case DownloadPreviewKind::other:
         break;
@@ -65,22 +65,22 @@ QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, i
         ? QStringLiteral(" (") + QString::number(multiCount) + QStringLiteral(" 个)")
         : QString();
     if (!item.isDirectory && item.previewKind() == DownloadPreviewKind::pdf) {
-        return { entry(QStringLiteral("PDF 合并") + count, QStringLiteral("doc.on.doc.fill"),
+        return { actionEntry(QStringLiteral("PDF 合并") + count, QStringLiteral("doc.on.doc.fill"),
                      Action::sendToPdfMerge),
-            entry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"), Action::sendToPdfSplit),
-            entry(QStringLiteral("PDF 转图片"), QStringLiteral("photo.on.rectangle.angled"),
+            actionEntry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"), Action::sendToPdfSplit),
+            actionEntry(QStringLiteral("PDF 转图片"), QStringLiteral("photo.on.rectangle.angled"),
                 Action::sendToPdfToImage),
-            entry(QStringLiteral("水印与安全保护"), QStringLiteral("lock.shield.fill"),
+            actionEntry(QStringLiteral("水印与安全保护"), QStringLiteral("lock.shield.fill"),
                 Action::sendToPdfWatermark),
-            separator() };
+            actionSeparator() };
     }
-    return { entry(QStringLiteral("发往批量处理") + count, QStringLiteral("square.grid.3x3.fill.square"),
+    return { actionEntry(QStringLiteral("发往批量处理") + count, QStringLiteral("square.grid.3x3.fill.square"),
                  Action::sendToBatch),
-        entry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
+        actionEntry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
             Action::sendToStitch),
-        entry(QStringLiteral("发往图片转PDF") + count, QStringLiteral("doc.richtext"),
+        actionEntry(QStringLiteral("发往图片转PDF") + count, QStringLiteral("doc.richtext"),
             Action::sendToImageToPdf),
-        separator() };
+        actionSeparator() };
 }
 
 } // namespace
@@ -90,39 +90,39 @@ namespace DownloadItemActions {
 QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
 {
     if (item.category == DownloadCategory::images)
-        return { entry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"),
+        return { actionEntry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"),
                      Action::editImage),
-            entry(QStringLiteral("查看大图"), QStringLiteral("photo"), Action::previewImage) };
+            actionEntry(QStringLiteral("查看大图"), QStringLiteral("photo"), Action::previewImage) };
     if (item.isDirectory)
-        return { entry(
+        return { actionEntry(
             QStringLiteral("进入浏览"), QStringLiteral("arrow.right.circle"), Action::enterFolder) };
     switch (item.previewKind()) {
     case DownloadPreviewKind::json:
-        return { entry(QStringLiteral("JSON 专业工具查看"), QStringLiteral("curlybraces"),
+        return { actionEntry(QStringLiteral("JSON 专业工具查看"), QStringLiteral("curlybraces"),
             Action::previewJson) };
     case DownloadPreviewKind::spreadsheet:
-        return { entry(
+        return { actionEntry(
             QStringLiteral("表格预览"), QStringLiteral("tablecells"), Action::previewSpreadsheet) };
     case DownloadPreviewKind::audio:
-        return { entry(
+        return { actionEntry(
             QStringLiteral("试听音乐"), QStringLiteral("music.note"), Action::previewAudio) };
     case DownloadPreviewKind::video:
-        return { entry(QStringLiteral("播放视频"), QStringLiteral("play.rectangle.fill"),
+        return { actionEntry(QStringLiteral("播放视频"), QStringLiteral("play.rectangle.fill"),
             Action::previewVideo) };
     case DownloadPreviewKind::pdf:
-        return { entry(
+        return { actionEntry(
             QStringLiteral("阅读 PDF"), QStringLiteral("doc.richtext"), Action::previewPdf) };
     case DownloadPreviewKind::epub:
-        return { entry(
+        return { actionEntry(
             QStringLiteral("阅读 EPUB 电子书"), QStringLiteral("book.fill"), Action::previewEpub) };
     case DownloadPreviewKind::doc:
-        return { entry(
+        return { actionEntry(
             QStringLiteral("阅读 Word/DOC"), QStringLiteral("doc.text.fill"), Action::previewDoc) };
     case DownloadPreviewKind::ppt:
-        return { entry(QStringLiteral("预览 PPT"), QStringLiteral("rectangle.on.rectangle.angled"),
+        return { actionEntry(QStringLiteral("预览 PPT"), QStringLiteral("rectangle.on.rectangle.angled"),
             Action::previewPpt) };
     case DownloadPreviewKind::text:
-        return { entry(QStringLiteral("预览全文"), QStringLiteral("doc.text.magnifyingglass"),
+        return { actionEntry(QStringLiteral("预览全文"), QStringLiteral("doc.text.magnifyingglass"),
             Action::previewText) };
     case DownloadPreviewKind::image:
     case DownloadPreviewKind::other:
@@ -134,8 +134,8 @@ QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
 QList<DownloadActionEntry> quickActions(const DownloadItem &item)
 {
     QList<DownloadActionEntry> actions = ownQuickActions(item);
-    actions.append(entry(QStringLiteral("文件管理器定位"), QStringLiteral("folder"), Action::reveal));
-    DownloadActionEntry trash = entry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
+    actions.append(actionEntry(QStringLiteral("文件管理器定位"), QStringLiteral("folder"), Action::reveal));
+    DownloadActionEntry trash = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     actions.append(trash);
     return actions;
@@ -145,23 +145,23 @@ QList<DownloadActionEntry> gridMenu(const DownloadItem &item, bool isMultiSelect
 {
     QList<DownloadActionEntry> menu = sendEntries(item, isMultiSelected && multiCount > 1, multiCount);
     if (item.category == DownloadCategory::images) {
-        menu.append(entry(
+        menu.append(actionEntry(
             QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
-        menu.append(separator());
+        menu.append(actionSeparator());
     }
     if (item.isDirectory) {
-        menu.append(entry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
+        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
             Action::enterFolder));
-        menu.append(separator());
+        menu.append(actionSeparator());
     }
-    menu.append(entry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
+    menu.append(actionEntry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
     if (const auto preview = ownMenuPreview(item))
         menu.append(*preview);
     if (!item.isDirectory)
-        menu.append(entry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
-    menu.append(entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
-    menu.append(separator());
-    DownloadActionEntry trash = entry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
+        menu.append(actionEntry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
+    menu.append(actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
+    menu.append(actionSeparator());
+    DownloadActionEntry trash = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     menu.append(trash);
     return menu;
@@ -216,10 +216,10 @@ std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item)
 
 QList<DownloadActionEntry> rowQuickActions()
 {
-    DownloadActionEntry trash = entry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
+    DownloadActionEntry trash = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
-    return { entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal),
-        entry(QStringLiteral("复制路径"), QStringLiteral("link"), Action::copyPath), trash };
+    return { actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal),
+        actionEntry(QStringLiteral("复制路径"), QStringLiteral("link"), Action::copyPath), trash };
 }
 
 QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelected, int multiCount)
@@ -227,25 +227,25 @@ QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelecte
     QList<DownloadActionEntry> menu;
     const bool several = isMultiSelected && multiCount >= 2;
     if (!several && item.isDirectory) {
-        menu.append(entry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
+        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
             Action::enterFolder));
-        menu.append(separator());
+        menu.append(actionSeparator());
     }
     menu.append(sendEntries(item, several, multiCount));
     if (item.category == DownloadCategory::images) {
-        menu.append(entry(
+        menu.append(actionEntry(
             QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
-        menu.append(separator());
+        menu.append(actionSeparator());
     }
-    menu.append(entry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
+    menu.append(actionEntry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
     if (const auto preview = ownMenuPreview(item))
         menu.append(*preview);
     if (!item.isDirectory)
-        menu.append(entry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
-    menu.append(entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
-    menu.append(entry(QStringLiteral("复制文件路径"), QStringLiteral("link"), Action::copyPath));
-    menu.append(separator());
-    DownloadActionEntry trash = entry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
+        menu.append(actionEntry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
+    menu.append(actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
+    menu.append(actionEntry(QStringLiteral("复制文件路径"), QStringLiteral("link"), Action::copyPath));
+    menu.append(actionSeparator());
+    DownloadActionEntry trash = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     menu.append(trash);
     return menu;
@@ -381,9 +381,9 @@ QString snippet(const QStringList &lines)
 QList<QUrl> selectedInListing(const QList<DownloadItem> &filtered, const QSet<QUrl> &selected)
 {
     QList<QUrl> urls;
-    for (const DownloadItem &entry : filtered) {
-        if (selected.contains(entry.url))
-            urls.append(entry.url);
+    for (const DownloadItem &actionEntry : filtered) {
+        if (selected.contains(actionEntry.url))
+            urls.append(actionEntry.url);
     }
     return urls;
 }

@@ -23,7 +23,7 @@ std::optional<nlohmann::json> readJsonObject(const QString &path)
     return value;
 }
 
-bool exists(const QString &path)
+bool pathExists(const QString &path)
 {
     return QFileInfo::exists(path);
 }
@@ -37,14 +37,15 @@ BrowserExtensionStatus check(const Inputs &inputs)
     BrowserExtensionStatus status;
     status.extensionDirectoryPath = ExtensionLocations::extensionFolder(inputs.dataFolder);
     status.nativeHostPath = ExtensionLocations::nativeHost(inputs.dataFolder);
-    status.isExtensionExtracted = exists(ExtensionLocations::extensionManifest(inputs.dataFolder))
-        && exists(status.nativeHostPath);
+    status.isExtensionExtracted
+        = pathExists(ExtensionLocations::extensionManifest(inputs.dataFolder))
+        && pathExists(status.nativeHostPath);
 
     const QString manifestName
         = QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName);
     for (const SupportedBrowser &browser :
         ExtensionLocations::supportedBrowsers(inputs.configFolder)) {
-        if (exists(browser.applicationPath))
+        if (pathExists(browser.applicationPath))
             status.installedBrowsers.append(browser.name);
         const QString manifest
             = browser.nativeMessagingHostsDirectory + QLatin1Char('/') + manifestName;
@@ -88,7 +89,7 @@ ExtensionActivity detectExtensionActivity(
     if (manualConfirmation)
         return { true, std::nullopt, true, false };
     for (const QString &trace : ExtensionLocations::profileTraces(configFolder)) {
-        if (exists(trace))
+        if (pathExists(trace))
             return { true, std::nullopt, false, false };
     }
     QFile preferences(ExtensionLocations::chromePreferences(configFolder));

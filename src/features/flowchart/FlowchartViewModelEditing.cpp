@@ -8,7 +8,7 @@
 
 namespace {
 
-const QSizeF kZeroSize { 0, 0 };
+const QSizeF kNoSize { 0, 0 };
 
 // Where a node without a chosen point goes: the first free spot nearest the view's centre, or,
 // before the canvas gave its size, nearest this point of the view (the new node's top left).
@@ -164,16 +164,16 @@ void FlowchartViewModel::endDrag(const QString &nodeId, QSizeF translation)
         }
     }
     m_draggingNodeId.reset();
-    m_draggingNodeOffset = kZeroSize;
+    m_draggingNodeOffset = kNoSize;
     publish(Interaction);
 }
 
 void FlowchartViewModel::cancelDrag()
 {
-    if (!m_draggingNodeId && m_draggingNodeOffset == kZeroSize)
+    if (!m_draggingNodeId && m_draggingNodeOffset == kNoSize)
         return;
     m_draggingNodeId.reset();
-    m_draggingNodeOffset = kZeroSize;
+    m_draggingNodeOffset = kNoSize;
     publish(Interaction);
 }
 
@@ -269,7 +269,7 @@ void FlowchartViewModel::clearSelection()
     m_selectedEdgeId.reset();
     m_editingNodeId.reset();
     m_draggingNodeId.reset();
-    m_draggingNodeOffset = kZeroSize;
+    m_draggingNodeOffset = kNoSize;
     publish(Selection | Interaction);
     resetAnchorDrag();
 }
@@ -277,7 +277,7 @@ void FlowchartViewModel::clearSelection()
 void FlowchartViewModel::resetZoom()
 {
     m_scale = 1.0;
-    m_offset = kZeroSize;
+    m_offset = kNoSize;
     publish(Viewport);
 }
 
@@ -285,7 +285,7 @@ void FlowchartViewModel::centerOnContent(double viewWidth, double viewHeight)
 {
     const Batch batch(m_changes);
     if (!selectedDocument() || selectedDocument()->nodes.isEmpty()) {
-        m_offset = kZeroSize;
+        m_offset = kNoSize;
         m_scale = 1.0;
     } else {
         const QList<FlowchartNode> &nodes = selectedDocument()->nodes;

@@ -12,7 +12,7 @@ using Kind = AnnotationToolbarItem::Kind;
 using Tint = AnnotationToolbarItem::Tint;
 using Op = CanvasAction::Op;
 
-bool sameColor(const QColor &a, const QColor &b)
+bool sameToolbarColor(const QColor &a, const QColor &b)
 {
     return a.isValid() && b.isValid() && a.rgba() == b.rgba();
 }
@@ -215,10 +215,12 @@ qreal nextCornerRadius(qreal r)
 
 QString censorColorName(const QColor &color)
 {
-    auto is = [&](const char *hex) { return sameColor(color, colorFromHex(QLatin1String(hex))); };
-    if (sameColor(color, QColor(Qt::black)) || is("1F2328"))
+    auto is = [&](const char *hex) {
+        return sameToolbarColor(color, colorFromHex(QLatin1String(hex)));
+    };
+    if (sameToolbarColor(color, QColor(Qt::black)) || is("1F2328"))
         return QStringLiteral("纯黑");
-    if (sameColor(color, QColor(Qt::white)))
+    if (sameToolbarColor(color, QColor(Qt::white)))
         return QStringLiteral("纯白");
     if (is("262626"))
         return QStringLiteral("深灰");

@@ -96,7 +96,7 @@ const FillRow kFills[] = {
     { BorderFillPreset::solid, 1.0, "实心 (100%)" },
 };
 
-QColor hex(const char *text)
+QColor vocabularyHex(const char *text)
 {
     return colorFromHex(QString::fromLatin1(text));
 }
@@ -243,27 +243,27 @@ BorderStyleValues styleValues(BorderPresetStyle style)
     using L = BorderLineStyle;
     switch (style) {
     case BorderPresetStyle::classicRed:
-        return { hex("D32F2F"), 3.5, L::solid, 0, 0, true };
+        return { vocabularyHex("D32F2F"), 3.5, L::solid, 0, 0, true };
     case BorderPresetStyle::roundedBlue:
-        return { hex("1976D2"), 3.5, L::solid, 12, 0.15, true };
+        return { vocabularyHex("1976D2"), 3.5, L::solid, 12, 0.15, true };
     case BorderPresetStyle::warningOrange:
-        return { hex("F57C00"), 4, L::solid, 8, 0.25, true };
+        return { vocabularyHex("F57C00"), 4, L::solid, 8, 0.25, true };
     case BorderPresetStyle::dashedFocus:
-        return { hex("0288D1"), 2.5, L::dashed, 6, 0, true };
+        return { vocabularyHex("0288D1"), 2.5, L::dashed, 6, 0, true };
     case BorderPresetStyle::dottedAttention:
-        return { hex("E53935"), 3, L::dotted, 8, 0, true };
+        return { vocabularyHex("E53935"), 3, L::dotted, 8, 0, true };
     case BorderPresetStyle::darkMinimal:
-        return { hex("1F2328"), 2.5, L::solid, 6, 0.15, true };
+        return { vocabularyHex("1F2328"), 2.5, L::solid, 6, 0.15, true };
     case BorderPresetStyle::greenSuccess:
-        return { hex("2E7D32"), 3, L::solid, 8, 0.15, true };
+        return { vocabularyHex("2E7D32"), 3, L::solid, 8, 0.15, true };
     case BorderPresetStyle::capsuleBadge:
-        return { hex("7B1FA2"), 3, L::solid, 999, 0.2, true };
+        return { vocabularyHex("7B1FA2"), 3, L::solid, 999, 0.2, true };
     case BorderPresetStyle::solidBlock:
-        return { hex("1976D2"), 0, L::solid, 8, 1.0, false };
+        return { vocabularyHex("1976D2"), 0, L::solid, 8, 1.0, false };
     case BorderPresetStyle::translucentCard:
         break;
     }
-    return { hex("1976D2"), 1.5, L::solid, 10, 0.35, true };
+    return { vocabularyHex("1976D2"), 1.5, L::solid, 10, 0.35, true };
 }
 
 QColor strokeColor(BorderPresetStyle style)
@@ -274,25 +274,25 @@ QColor strokeColor(BorderPresetStyle style)
 TextStyleValues styleValues(TextPresetStyle style)
 {
     using W = AnnotationFontWeight;
-    const QColor white = hex("FFFFFF");
-    const QColor black = hex("000000");
+    const QColor white = vocabularyHex("FFFFFF");
+    const QColor black = vocabularyHex("000000");
     switch (style) {
     case TextPresetStyle::darkCapsule:
         return { white, black, 0.68, W::bold };
     case TextPresetStyle::warningYellow:
-        return { hex("1F2328"), hex("FBC02D"), 0.92, W::heavy };
+        return { vocabularyHex("1F2328"), vocabularyHex("FBC02D"), 0.92, W::heavy };
     case TextPresetStyle::whiteCard:
-        return { hex("1F2328"), white, 0.95, W::medium };
+        return { vocabularyHex("1F2328"), white, 0.95, W::medium };
     case TextPresetStyle::prominentRed:
-        return { hex("D32F2F"), black, 0, W::heavy };
+        return { vocabularyHex("D32F2F"), black, 0, W::heavy };
     case TextPresetStyle::greenTag:
-        return { white, hex("2E7D32"), 0.85, W::bold };
+        return { white, vocabularyHex("2E7D32"), 0.85, W::bold };
     case TextPresetStyle::blueTag:
-        return { white, hex("1976D2"), 0.85, W::bold };
+        return { white, vocabularyHex("1976D2"), 0.85, W::bold };
     case TextPresetStyle::pureWhite:
         return { white, black, 0, W::heavy };
     case TextPresetStyle::purpleBadge:
         break;
     }
-    return { white, hex("7B1FA2"), 0.85, W::bold };
+    return { white, vocabularyHex("7B1FA2"), 0.85, W::bold };
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const EnumRow<DragCropHandle> kHandles[] = {
+const EnumRow<DragCropHandle> kCropHandles[] = {
     { DragCropHandle::none, "none", "" },
     { DragCropHandle::inside, "inside", "" },
     { DragCropHandle::topLeading, "topLeading", "" },
@@ -33,17 +33,17 @@ QPointF unitTranslation(QPointF translation, QSizeF displaySize)
 
 QList<DragCropHandle> allDragCropHandles()
 {
-    return EnumTable::values(kHandles);
+    return EnumTable::values(kCropHandles);
 }
 
 QString rawValue(DragCropHandle handle)
 {
-    return QString::fromLatin1(EnumTable::row(kHandles, handle).raw);
+    return QString::fromLatin1(EnumTable::row(kCropHandles, handle).raw);
 }
 
 std::optional<DragCropHandle> dragCropHandleFromRaw(const QString &raw)
 {
-    return EnumTable::fromRaw(kHandles, raw);
+    return EnumTable::fromRaw(kCropHandles, raw);
 }
 
 namespace CropGeometry {

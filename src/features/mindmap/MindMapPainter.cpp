@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPlaceholderTitle = QStringLiteral("分支主题");
+const QString kMindMapPainterPlaceholderTitle = QStringLiteral("分支主题");
 
 struct BubbleLook
 {
@@ -222,7 +222,7 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
     const QRectF inner = frame.adjusted(bubble.insetX, bubble.insetY, -bubble.insetX, -bubble.insetY);
     const bool notes = showsNotes(node);
     const double markWidth = notes ? kRowSpacing + kNotesMarkSize : 0;
-    const QString title = node.title.isEmpty() ? kPlaceholderTitle : node.title;
+    const QString title = node.title.isEmpty() ? kMindMapPainterPlaceholderTitle : node.title;
     const double available = std::max(0.0, inner.width() - markWidth);
     QString shown = title;
     double titleWidth = metrics.size(0, title).width();

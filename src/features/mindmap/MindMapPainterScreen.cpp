@@ -22,7 +22,7 @@ namespace {
 const QString kUntitled = QStringLiteral("未命名主题");
 
 constexpr double kRowPadding = 8; // inside a bubble, left and right
-constexpr double kRowSpacing = 4;
+constexpr double kScreenRowSpacing = 4;
 constexpr double kNotesSize = 10;
 constexpr double kRingOutset = 4;
 constexpr double kRingWidth = 2.2;
@@ -35,7 +35,7 @@ constexpr double kCollapseSide = 15;
 constexpr double kAddSide = 24;
 constexpr double kAddCircle = 18;
 constexpr double kBadgePlus = 8;
-constexpr double kBadgeSpacing = 2;
+constexpr double kScreenBadgeSpacing = 2;
 constexpr double kBadgePadX = 6;
 constexpr double kBadgePadY = 3;
 
@@ -136,7 +136,7 @@ Row rowOf(const MindMapLayoutNode &node)
 {
     const QRectF frame = node.frame;
     const bool notes = hasNotes(node);
-    const double notesWidth = notes ? kRowSpacing + kNotesSize : 0;
+    const double notesWidth = notes ? kScreenRowSpacing + kNotesSize : 0;
     const double available = std::max(0.0, frame.width() - 2 * kRowPadding - notesWidth);
     const FittedTitle &fitted = cachedFit(shownTitle(node), node.depth, available);
     const double width = fitted.width;
@@ -145,20 +145,21 @@ Row rowOf(const MindMapLayoutNode &node)
     row.text = fitted.text;
     row.title = QRectF(left, frame.top(), width, frame.height());
     if (notes)
-        row.notes = QRectF(left + width + kRowSpacing, frame.center().y() - kNotesSize / 2,
+        row.notes = QRectF(left + width + kScreenRowSpacing, frame.center().y() - kNotesSize / 2,
             kNotesSize, kNotesSize);
     return row;
 }
 
-QFont badgeFont()
+QFont screenBadgeFont()
 {
     return Fonts::font(9, QFont::Bold);
 }
 
 QSizeF badgeSize(int count)
 {
-    const QFontMetricsF metrics(badgeFont());
-    const double width = kBadgePlus + kBadgeSpacing + metrics.horizontalAdvance(QString::number(count));
+    const QFontMetricsF metrics(screenBadgeFont());
+    const double width
+        = kBadgePlus + kScreenBadgeSpacing + metrics.horizontalAdvance(QString::number(count));
     return QSizeF(width + 2 * kBadgePadX, std::max(kBadgePlus, metrics.height()) + 2 * kBadgePadY);
 }
 
@@ -359,8 +360,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
         const ActionCluster cluster = actionCluster(node, state);
         if (cluster.isExpandBadge) {
             const QRectF rect = cluster.collapseControl;
-            const double countLeft = rect.left() + kBadgePadX + kBadgePlus + kBadgeSpacing;
-            painter.setFont(badgeFont());
+            const double countLeft = rect.left() + kBadgePadX + kBadgePlus + kScreenBadgeSpacing;
+            painter.setFont(screenBadgeFont());
             painter.setPen(depth <= 0 ? QColor(Qt::white) : branch);
             painter.drawText(QRectF(countLeft, rect.top(), rect.right() - countLeft, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
@@ -399,10 +400,11 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
                 kBadgePlus, kBadgePlus);
             Symbols::paint(&painter, plus, QStringLiteral("plus"), content, QFont::Bold);
             if (text) {
-                painter.setFont(badgeFont());
+                painter.setFont(screenBadgeFont());
                 painter.setPen(content);
-                painter.drawText(QRectF(plus.right() + kBadgeSpacing, rect.top(),
-                                     rect.right() - plus.right() - kBadgeSpacing, rect.height()),
+                painter.drawText(
+                    QRectF(plus.right() + kScreenBadgeSpacing, rect.top(),
+                        rect.right() - plus.right() - kScreenBadgeSpacing, rect.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
             }
         } else {

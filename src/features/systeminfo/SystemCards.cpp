@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr double kSystemCardsGiB = 1024.0 * 1024.0 * 1024.0;
 const char kGreen[] = "2E7D32";
 
 QString printed(const char *format, double value)
@@ -15,7 +15,7 @@ QString printed(const char *format, double value)
 
 double gigabytes(quint64 bytes)
 {
-    return double(bytes) / kGiB;
+    return double(bytes) / kSystemCardsGiB;
 }
 
 SystemMetricCard cpuCard(const SystemCardsInput &input)

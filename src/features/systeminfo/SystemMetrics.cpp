@@ -8,10 +8,10 @@ namespace {
 
 constexpr double kKiB = 1024.0;
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
-constexpr double kTiB = kGiB * 1024.0;
+constexpr double kMetricsGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr double kTiB = kMetricsGiB * 1024.0;
 
-QString printed(const char *format, double value)
+QString metricsPrinted(const char *format, double value)
 {
     return QString::asprintf(format, value);
 }
@@ -106,8 +106,8 @@ QString ProcessItem::memoryText() const
 {
     const double megabytes = static_cast<double>(memoryBytes) / kMiB;
     if (megabytes >= 1024)
-        return printed("%.2f GB", megabytes / 1024);
-    return printed("%.1f MB", megabytes);
+        return metricsPrinted("%.2f GB", megabytes / 1024);
+    return metricsPrinted("%.1f MB", megabytes);
 }
 
 QString ListeningPortItem::id() const
@@ -150,39 +150,39 @@ QString productFamilyName(const QString &model)
 
 QString formatCapacity(quint64 bytes)
 {
-    const double gigabytes = static_cast<double>(bytes) / kGiB;
+    const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
     if (gigabytes >= 1000)
-        return printed("%.1f TB", gigabytes / 1024);
-    return printed("%.0f GB", gigabytes);
+        return metricsPrinted("%.1f TB", gigabytes / 1024);
+    return metricsPrinted("%.0f GB", gigabytes);
 }
 
 QString formatCapacityRounded(quint64 bytes)
 {
-    const double gigabytes = static_cast<double>(bytes) / kGiB;
+    const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
     if (gigabytes >= 1000)
-        return printed("%.0f TB", std::round(gigabytes / 1024));
-    return printed("%.0f GB", gigabytes);
+        return metricsPrinted("%.0f TB", std::round(gigabytes / 1024));
+    return metricsPrinted("%.0f GB", gigabytes);
 }
 
 std::pair<QString, QString> formatSpeedParts(double bytesPerSecond)
 {
-    if (bytesPerSecond >= kGiB)
-        return { printed("%.2f", bytesPerSecond / kGiB), QStringLiteral("GB/s") };
+    if (bytesPerSecond >= kMetricsGiB)
+        return { metricsPrinted("%.2f", bytesPerSecond / kMetricsGiB), QStringLiteral("GB/s") };
     if (bytesPerSecond >= kMiB)
-        return { printed("%.2f", bytesPerSecond / kMiB), QStringLiteral("MB/s") };
+        return { metricsPrinted("%.2f", bytesPerSecond / kMiB), QStringLiteral("MB/s") };
     if (bytesPerSecond >= kKiB)
-        return { printed("%.1f", bytesPerSecond / kKiB), QStringLiteral("KB/s") };
-    return { printed("%.0f", bytesPerSecond), QStringLiteral("B/s") };
+        return { metricsPrinted("%.1f", bytesPerSecond / kKiB), QStringLiteral("KB/s") };
+    return { metricsPrinted("%.0f", bytesPerSecond), QStringLiteral("B/s") };
 }
 
 QString formatByteCount(quint64 bytes)
 {
     const auto value = static_cast<double>(bytes);
     if (value >= kTiB)
-        return printed("%.2f TB", value / kTiB);
-    if (value >= kGiB)
-        return printed("%.1f GB", value / kGiB);
+        return metricsPrinted("%.2f TB", value / kTiB);
+    if (value >= kMetricsGiB)
+        return metricsPrinted("%.1f GB", value / kMetricsGiB);
     if (value < kMiB)
-        return printed("%.0f KB", value / kKiB);
-    return printed("%.0f MB", value / kMiB);
+        return metricsPrinted("%.0f KB", value / kKiB);
+    return metricsPrinted("%.0f MB", value / kMiB);
 }

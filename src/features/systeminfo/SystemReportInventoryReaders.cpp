@@ -24,7 +24,7 @@ constexpr double kHealthyShare = 0.8; // of the design capacity
 const QString kLoaderInfo = QStringLiteral("/sys/firmware/efi/efivars/LoaderInfo-4a67b082-0a4c-41cf-b6c7-440b29bb8c4f");
 const QString kSecureBoot = QStringLiteral("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
 
-QByteArray readAll(const QString &path)
+QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -34,7 +34,7 @@ QByteArray readAll(const QString &path)
 
 QString readText(const QString &path)
 {
-    return QString::fromUtf8(readAll(path)).trimmed();
+    return QString::fromUtf8(readWholeFile(path)).trimmed();
 }
 
 std::string utf8(const QString &text)
@@ -77,7 +77,7 @@ bool jsonFlag(const Json &object, const char *key)
 QString osReleaseValue(const QString &root, const QByteArray &key)
 {
     for (const QString &file : { QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release") }) {
-        for (const QByteArray &line : readAll(root + file).split('\n')) {
+        for (const QByteArray &line : readWholeFile(root + file).split('\n')) {
             if (!line.startsWith(key + '='))
                 continue;
             QString value = QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
@@ -99,7 +99,7 @@ QString kernelNameOf(const QString &root, const QString &device)
 // Swap that never reaches a disk in clear: zram, or a dm-crypt mapping.
 QString swapEncryption(const QString &root)
 {
-    const QList<QByteArray> lines = readAll(root + QStringLiteral("/proc/swaps")).split('\n');
+    const QList<QByteArray> lines = readWholeFile(root + QStringLiteral("/proc/swaps")).split('\n');
     int swaps = 0;
     bool allEncrypted = true;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -190,7 +190,7 @@ ProfilerObject hardware(const QString &root, const QString &chipType, const QStr
     if (const QString date = readText(dmi + QStringLiteral("bios_date")); !date.isEmpty())
         bios.append(QLatin1Char('(') + date + QLatin1Char(')'));
     putText(object, "boot_rom_version", bios.join(QLatin1Char(' ')));
-    putText(object, "os_loader_version", efiVariableText(readAll(root + kLoaderInfo)));
+    putText(object, "os_loader_version", efiVariableText(readWholeFile(root + kLoaderInfo)));
     putText(object, "serial_number", readText(dmi + QStringLiteral("product_serial")));
     putText(object, "platform_UUID", readText(dmi + QStringLiteral("product_uuid")));
     return object;
@@ -205,7 +205,7 @@ ProfilerObject software(const QString &root, const QString &kernelRelease, const
         object["kernel_version"] = utf8(QStringLiteral("Linux ") + kernelRelease);
     putText(object, "boot_volume", rootDevice);
     object["boot_mode"] = QFileInfo::exists(root + QStringLiteral("/sys/firmware/efi")) ? "UEFI" : "BIOS (Legacy)";
-    const QByteArray secureBoot = readAll(root + kSecureBoot);
+    const QByteArray secureBoot = readWholeFile(root + kSecureBoot);
     if (secureBoot.size() >= 5)
         object["system_integrity"] = secureBoot.at(4) == 1 ? "secure boot enabled" : "secure boot disabled";
     object["secure_vm"] = utf8(swapEncryption(root));
@@ -234,11 +234,13 @@ std::optional<ProfilerObject> displays(const QString &root, const QList<SystemRe
     for (const QString &entry : connectors) {
         const QString folder = drm + QLatin1Char('/') + entry + QLatin1Char('/');
         const QString connector = entry.mid(card.size() + 1);
-        const std::optional<EdidReader::Identity> edid = EdidReader::read(readAll(folder + QStringLiteral("edid")));
+        const std::optional<EdidReader::Identity> edid
+            = EdidReader::read(readWholeFile(folder + QStringLiteral("edid")));
         const QString edidName = edid ? edid->name : QString();
         Json output = Json::object();
         output["_name"] = utf8(edidName.isEmpty() ? connector : edidName);
-        QString mode = readAll(folder + QStringLiteral("modes")).split('\n').value(0).trimmed();
+        QString mode
+            = readWholeFile(folder + QStringLiteral("modes")).split('\n').value(0).trimmed();
         if (mode.isEmpty() && edid && edid->preferredWidth > 0)
             mode = QStringLiteral("%1x%2").arg(edid->preferredWidth).arg(edid->preferredHeight);
         putText(output, "_spdisplays_pixels", mode.replace(QLatin1Char('x'), QStringLiteral(" x ")));

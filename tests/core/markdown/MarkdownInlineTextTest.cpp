@@ -1,4 +1,5 @@
 #include "core/markdown/MarkdownInlineText.h"
+#include "support/TextPrinting.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -9,13 +10,6 @@
 #include <memory>
 #include <ostream>
 #include <random>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 void PrintTo(const MarkdownInlineText &value, std::ostream *out)
 {

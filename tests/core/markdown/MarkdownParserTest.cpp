@@ -1,4 +1,5 @@
 #include "core/markdown/MarkdownParser.h"
+#include "support/TextPrinting.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -13,13 +14,6 @@
 #include <ostream>
 
 using Block = MarkdownBlock;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 void PrintTo(const MarkdownBlock &block, std::ostream *out)
 {

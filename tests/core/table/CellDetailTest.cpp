@@ -1,16 +1,11 @@
 #include "core/table/CellDetail.h"
+#include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <sys/resource.h>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

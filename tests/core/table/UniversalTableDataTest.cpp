@@ -1,16 +1,11 @@
 #include "core/table/UniversalTableData.h"
 #include "core/table/UniversalCellDetailInfo.h"
 #include "core/table/UniversalTableModel.h"
+#include "support/TextPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -64,10 +64,10 @@ let greeting = "Hello, **world**"
 )");
 
 // The page behind the view: the content background with a margin.
-class Page final : public QWidget
+class MarkdownContentViewPage final : public QWidget
 {
 public:
-    explicit Page(const QString &markdown)
+    explicit MarkdownContentViewPage(const QString &markdown)
         : view(new MarkdownContentView(markdown))
     {
         auto *layout = new QVBoxLayout(this);
@@ -137,7 +137,7 @@ TEST(MarkdownContentViewTest, RendersEveryBlockKindInLightAndDark)
     for (const auto &[mode, name] : { std::pair { AppearanceMode::light, "light" },
              std::pair { AppearanceMode::dark, "dark" } }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
-        Page page(kSample);
+        MarkdownContentViewPage page(kSample);
         page.showAtWidth(560);
         TestSupport::saveScreenshot(&page, QStringLiteral("markdown-%1").arg(name));
 
@@ -173,7 +173,7 @@ TEST(MarkdownContentViewTest, RendersEveryBlockKindInLightAndDark)
 TEST(MarkdownContentViewTest, NarrowViewWrapsTextAndScrollsWideBlocksSideways)
 {
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
-    Page page(kSample);
+    MarkdownContentViewPage page(kSample);
     page.showAtWidth(320);
     TestSupport::saveScreenshot(&page, QStringLiteral("markdown-narrow"));
     MarkdownPainter &painter = page.view->painter();

@@ -37,10 +37,10 @@ PaintedButton *menuButton(QWidget *parent)
     return button;
 }
 
-class SamplePopover final : public Popover
+class PlacedPopover final : public Popover
 {
 public:
-    SamplePopover()
+    PlacedPopover()
     {
         setCardWidth(280);
         auto *layout = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ TEST(PopupPlacement, APopoverOfAWindowReachingPastTheScreenStaysOnTheScreen)
     button->setGeometry(450, 20, 60, 24);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    SamplePopover popover;
+    PlacedPopover popover;
     popover.showFor(button);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
     EXPECT_TRUE(area.contains(popover.geometry()))

@@ -1,4 +1,5 @@
 #include "core/ui/UniversalCellDetailSheet.h"
+#include "support/TextPrinting.h"
 
 #include "core/Theme.h"
 #include "core/ui/UniversalTableCapsule.h"
@@ -17,12 +18,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

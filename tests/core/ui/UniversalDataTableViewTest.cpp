@@ -1,4 +1,5 @@
 #include "core/ui/UniversalDataTableView.h"
+#include "support/TextPrinting.h"
 
 #include "core/Theme.h"
 #include "core/ui/UniversalCellDetailSheet.h"
@@ -18,12 +19,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

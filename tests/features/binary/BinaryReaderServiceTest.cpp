@@ -13,7 +13,7 @@ namespace {
 
 namespace Reader = BinaryReaderService;
 
-QByteArray bytes(std::initializer_list<int> values)
+QByteArray readerServiceBytes(std::initializer_list<int> values)
 {
     QByteArray out;
     for (int value : values)
@@ -55,16 +55,18 @@ TEST(BinarySignature, RowsAndTheirEdges)
         8);
     const Case cases[] = {
         { QByteArray(), nullptr },
-        { bytes({ 0x89 }), nullptr },
+        { readerServiceBytes({ 0x89 }), nullptr },
         { QByteArray("\x89PNG\r\n\x1A\n\0\0", 10), "PNG 图像", "89 50 4E 47 0D 0A 1A 0A" },
-        { bytes({ 0xFF, 0xD8, 0xFF, 0xE0 }), "JPEG 图像", "FF D8 FF" },
+        { readerServiceBytes({ 0xFF, 0xD8, 0xFF, 0xE0 }), "JPEG 图像", "FF D8 FF" },
         { QByteArray("%PDF-1.7"), "PDF 文档", "25 50 44 46" },
         { QByteArray("PK\x03\x04"), "ZIP 压缩归档 / Office 包", "50 4B 03 04" },
-        { bytes({ 0xCF, 0xFA, 0xED, 0xFE }), "Mach-O 64位 (ARM64/x86_64)", "CF FA ED FE" },
-        { bytes({ 0xFE, 0xED, 0xFA, 0xCF }), "Mach-O 64位 (大端)", "FE ED FA CF" },
-        { bytes({ 0xCE, 0xFA, 0xED, 0xFE }), "Mach-O 32位", "CE FA ED FE" },
-        { bytes({ 0xFE, 0xED, 0xFA, 0xCE }), "Mach-O 32位", "CE FA ED FE" },
-        { bytes({ 0xCA, 0xFE, 0xBA, 0xBE }), "Mach-O 通用二进制 / Java 字节码", "CA FE BA BE" },
+        { readerServiceBytes({ 0xCF, 0xFA, 0xED, 0xFE }), "Mach-O 64位 (ARM64/x86_64)",
+            "CF FA ED FE" },
+        { readerServiceBytes({ 0xFE, 0xED, 0xFA, 0xCF }), "Mach-O 64位 (大端)", "FE ED FA CF" },
+        { readerServiceBytes({ 0xCE, 0xFA, 0xED, 0xFE }), "Mach-O 32位", "CE FA ED FE" },
+        { readerServiceBytes({ 0xFE, 0xED, 0xFA, 0xCE }), "Mach-O 32位", "CE FA ED FE" },
+        { readerServiceBytes({ 0xCA, 0xFE, 0xBA, 0xBE }), "Mach-O 通用二进制 / Java 字节码",
+            "CA FE BA BE" },
         { QByteArray("\x7F"
                      "ELF\x02"),
             "ELF 二进制", "7F 45 4C 46" },
@@ -82,9 +84,10 @@ TEST(BinarySignature, RowsAndTheirEdges)
                      "ftyp",
               8),
             "MP4 / QuickTime 媒体", "ftyp" },
-        { bytes({ 0x37, 0x7A, 0xBC, 0xAF, 0x27, 0x1C }), "7-Zip 压缩包", "37 7A BC AF 27 1C" },
+        { readerServiceBytes({ 0x37, 0x7A, 0xBC, 0xAF, 0x27, 0x1C }), "7-Zip 压缩包",
+            "37 7A BC AF 27 1C" },
         { QByteArray("Rar!\x1A\x07\x00", 7), "RAR 压缩包", "52 61 72 21 1A 07" },
-        { bytes({ 0x1F, 0x8B }), "GZIP 压缩文件", "1F 8B" },
+        { readerServiceBytes({ 0x1F, 0x8B }), "GZIP 压缩文件", "1F 8B" },
         { QByteArray("BZh9"), "BZIP2 压缩文件", "42 5A 68" },
         { QByteArray("\0asm\x01\0\0\0", 8), "WebAssembly 二进制", "00 61 73 6D" },
         { QByteArray("ID3\x04"), "MP3 音频 (含 ID3 标签)", "49 44 33" },
@@ -238,7 +241,7 @@ TEST(BinaryHexDump, LinesOfAnyLength)
                            "|ABCDEFGHIJKLMNOP|\n"
                            "00000010  51")
                 + QString(47, u' ') + QStringLiteral(" |Q|\n") },
-        { bytes({ 0x00, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF }), (qint64(1) << 32) + 16,
+        { readerServiceBytes({ 0x00, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xFF }), (qint64(1) << 32) + 16,
             QStringLiteral("100000010  00 1F 20 7E 7F 80 FF") + QString(49 - 20, u' ')
                 + QStringLiteral(" |.. ~...|\n") },
     };
@@ -289,7 +292,7 @@ TEST(BinaryStrings, RunsOfPrintableBytes)
 
 TEST(BinaryInspector, ReadingsOfEachWidth)
 {
-    const QByteArray data = bytes({ 1, 2, 3, 4, 5, 6, 7, 8 });
+    const QByteArray data = readerServiceBytes({ 1, 2, 3, 4, 5, 6, 7, 8 });
     const auto first = Reader::inspectorValues(data, 0, 0);
     ASSERT_TRUE(first && first->width16 && first->width32 && first->width64);
     EXPECT_EQ(first->width16->uint16LE, 0x0201);
@@ -307,7 +310,7 @@ TEST(BinaryInspector, ReadingsOfEachWidth)
     EXPECT_FALSE(Reader::inspectorValues(data, 8, 0));
     EXPECT_FALSE(Reader::inspectorValues(data, -1, 0));
 
-    const auto ff = Reader::inspectorValues(bytes({ 0xFF, 0xFF }), 0, 4096);
+    const auto ff = Reader::inspectorValues(readerServiceBytes({ 0xFF, 0xFF }), 0, 4096);
     EXPECT_EQ(ff->byteHex, QStringLiteral("FF"));
     EXPECT_EQ(ff->byteDec, 255);
     EXPECT_EQ(ff->int8Val, -1);
@@ -328,22 +331,26 @@ TEST(BinaryInspector, ReadingsOfEachWidth)
              Character { 0x20, QStringLiteral(" "), "00100000" },
              Character { 0x7F, QStringLiteral("·"), "01111111" },
              Character { 0x05, QStringLiteral("·"), "00000101" } }) {
-        const auto values = Reader::inspectorValues(bytes({ test.byte }), 0, 0);
+        const auto values = Reader::inspectorValues(readerServiceBytes({ test.byte }), 0, 0);
         EXPECT_EQ(values->asciiChar, test.shown);
         EXPECT_EQ(values->byteBinary, test.binary);
     }
 
-    EXPECT_EQ(Reader::inspectorValues(bytes({ 0, 0, 0x80, 0x3F }), 0, 0)->width32->float32LE, 1.0f);
-    EXPECT_EQ(Reader::inspectorValues(bytes({ 0x3F, 0x80, 0, 0 }), 0, 0)->width32->float32BE, 1.0f);
-    EXPECT_TRUE(
-        std::isnan(Reader::inspectorValues(bytes({ 0, 0, 0xC0, 0x7F }), 0, 0)->width32->float32LE));
+    EXPECT_EQ(
+        Reader::inspectorValues(readerServiceBytes({ 0, 0, 0x80, 0x3F }), 0, 0)->width32->float32LE,
+        1.0f);
+    EXPECT_EQ(
+        Reader::inspectorValues(readerServiceBytes({ 0x3F, 0x80, 0, 0 }), 0, 0)->width32->float32BE,
+        1.0f);
+    EXPECT_TRUE(std::isnan(Reader::inspectorValues(readerServiceBytes({ 0, 0, 0xC0, 0x7F }), 0, 0)
+                               ->width32->float32LE));
     EXPECT_EQ(Reader::inspectorValues(QByteArray(20, 'x'), 10, 4096)->offset, 4106);
 }
 
 TEST(BinaryInspector, HexPairsAndPrintableBytes)
 {
-    EXPECT_EQ(
-        Reader::hexByteStrings(bytes({ 0x00, 0x4d, 0xFF })), QStringList({ "00", "4D", "FF" }));
+    EXPECT_EQ(Reader::hexByteStrings(readerServiceBytes({ 0x00, 0x4d, 0xFF })),
+        QStringList({ "00", "4D", "FF" }));
     EXPECT_TRUE(Reader::hexByteStrings(QByteArray()).isEmpty());
     EXPECT_EQ(Reader::printableBytes(QByteArray("Hi\0\x7F~ ", 6)), QByteArray("Hi..~ "));
 }

@@ -30,7 +30,7 @@ struct Toasts
     }
 };
 
-QString clipboardText()
+QString toolModelsClipboardText()
 {
     return QGuiApplication::clipboard()->text();
 }
@@ -88,7 +88,7 @@ TEST(DevToolsToolModels, HashCompareKeyMarksMatchingRows)
     Toasts toasts;
     model.onShowToast = toasts.recorder();
     model.copyHash(QStringLiteral("ABC"), QStringLiteral("MD5 (32位大写)"));
-    EXPECT_EQ(clipboardText(), QStringLiteral("ABC"));
+    EXPECT_EQ(toolModelsClipboardText(), QStringLiteral("ABC"));
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("已复制 MD5 (32位大写) 哈希值"));
 }
 
@@ -292,20 +292,23 @@ TEST(DevToolsToolModels, UrlParseAndQueryAsJson)
     ASSERT_EQ(result->queryParams.size(), 5);
     EXPECT_EQ(result->queryParams[2].value, QStringLiteral("Qt+Linux"));
     model.copyValue(result->queryParams[0]);
-    EXPECT_EQ(clipboardText(), QStringLiteral("1"));
+    EXPECT_EQ(toolModelsClipboardText(), QStringLiteral("1"));
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("已复制 参数 [page] 的值"));
     model.copyQueryJson();
-    EXPECT_EQ(clipboardText(), QStringLiteral("{\n  \"active\" : \"true\",\n  \"keyword\" : \"Qt+Linux\",\n  \"page\" : \"1\",\n"
-                                              "  \"size\" : \"20\",\n  \"token\" : \"qTm8ZwXp4L\"\n}"));
+    EXPECT_EQ(toolModelsClipboardText(),
+        QStringLiteral(
+            "{\n  \"active\" : \"true\",\n  \"keyword\" : \"Qt+Linux\",\n  \"page\" : \"1\",\n"
+            "  \"size\" : \"20\",\n  \"token\" : \"qTm8ZwXp4L\"\n}"));
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("已复制 Query JSON"));
 
     model.setInputUrlForParse(QStringLiteral("https://h/?a=1&a=2&p=/x"));
     model.copyQueryJson();
-    EXPECT_EQ(clipboardText(), QStringLiteral("{\n  \"a\" : \"2\",\n  \"p\" : \"\\/x\"\n}"));
+    EXPECT_EQ(
+        toolModelsClipboardText(), QStringLiteral("{\n  \"a\" : \"2\",\n  \"p\" : \"\\/x\"\n}"));
     model.setInputUrlForParse(QStringLiteral("https://h/path"));
     EXPECT_TRUE(model.parse()->queryParams.isEmpty());
     model.copyQueryJson();
-    EXPECT_EQ(clipboardText(), QStringLiteral("{}"));
+    EXPECT_EQ(toolModelsClipboardText(), QStringLiteral("{}"));
     model.setInputUrlForParse(QStringLiteral("file:///tmp/x"));
     EXPECT_TRUE(model.parse()->host.isEmpty());
     model.setInputUrlForParse(QStringLiteral("nas.local"));
@@ -337,12 +340,12 @@ TEST(DevToolsToolModels, UuidsAndPasswords)
     model.setUuidCount(20);
     ASSERT_EQ(model.generatedUUIDs().size(), 20);
     model.copyAllUUIDs();
-    EXPECT_EQ(clipboardText().split(QLatin1Char('\n')), model.generatedUUIDs());
+    EXPECT_EQ(toolModelsClipboardText().split(QLatin1Char('\n')), model.generatedUUIDs());
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("已复制 全部 20 个 UUID"));
     EXPECT_EQ(DevToolsText::uuids(1000, false, true).size(), 100);
     EXPECT_EQ(DevToolsText::uuids(0, false, true).size(), 1);
     model.copyUUID(model.generatedUUIDs()[3]);
-    EXPECT_EQ(clipboardText(), model.generatedUUIDs()[3]);
+    EXPECT_EQ(toolModelsClipboardText(), model.generatedUUIDs()[3]);
 
     // Classes, the empty pool and the strength table.
     model.setIncludeUpper(false);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QDateTime kBase = QDateTime::currentDateTime().addDays(-1);
+const QDateTime kDownloadsViewModelBase = QDateTime::currentDateTime().addDays(-1);
 
 // A view model over a temporary root, with the file manager and the trash recorded.
 class DownloadsViewModelTest : public ::testing::Test
@@ -70,7 +70,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.flush();
-        file.setFileTime(kBase.addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+        file.setFileTime(
+            kDownloadsViewModelBase.addSecs(-ageSeconds), QFileDevice::FileModificationTime);
         return path;
     }
     QString mkdir(const QString &name)

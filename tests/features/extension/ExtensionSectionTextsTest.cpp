@@ -19,7 +19,7 @@ BrowserExtensionStatus status(bool extracted, bool registered, bool detected)
 }
 
 const QTimeZone kZone(QByteArrayLiteral("Asia/Shanghai"));
-const Date kNow { 1'700'000'000 };
+const Date kSectionTextsNow { 1'700'000'000 };
 
 } // namespace
 
@@ -47,7 +47,7 @@ TEST(ExtensionSectionTexts, TheOverallStateNeedsAllThreeFlagsForGreen)
 
 TEST(ExtensionSectionTexts, CheckRowsPassedAndNot)
 {
-    const QList<CheckRow> none = checkRows(status(false, false, false), kNow, kZone);
+    const QList<CheckRow> none = checkRows(status(false, false, false), kSectionTextsNow, kZone);
     ASSERT_EQ(none.size(), 4);
     EXPECT_EQ(none[0].value, "未注册 (需要写入浏览器 NativeMessagingHosts 清单)");
     EXPECT_FALSE(none[0].passed);
@@ -60,7 +60,7 @@ TEST(ExtensionSectionTexts, CheckRowsPassedAndNot)
 
     BrowserExtensionStatus ready = status(true, true, true);
     ready.memosCount = 12;
-    const QList<CheckRow> all = checkRows(ready, kNow, kZone);
+    const QList<CheckRow> all = checkRows(ready, kSectionTextsNow, kZone);
     EXPECT_EQ(all[0].value, "已注册至: Google Chrome, Chromium");
     EXPECT_EQ(all[1].value, "已准备就绪 (~/Kelo/browser-extension)");
     EXPECT_EQ(all[2].value, "已成功连接通信");
@@ -71,7 +71,7 @@ TEST(ExtensionSectionTexts, CheckRowsPassedAndNot)
 
 TEST(ExtensionSectionTexts, TheBrowserRowSaysHowTheExtensionWasSeen)
 {
-    const std::optional<Date> tenMinutesAgo = kNow.addingSeconds(-600);
+    const std::optional<Date> tenMinutesAgo = kSectionTextsNow.addingSeconds(-600);
     const struct
     {
         bool detected, manual, expired;
@@ -99,7 +99,7 @@ TEST(ExtensionSectionTexts, TheBrowserRowSaysHowTheExtensionWasSeen)
         state.isManuallyConfirmed = each.manual;
         state.isHeartbeatExpired = each.expired;
         state.lastActiveDate = each.lastActive;
-        const BrowserLoaded row = browserLoaded(state, kNow, kZone);
+        const BrowserLoaded row = browserLoaded(state, kSectionTextsNow, kZone);
         EXPECT_EQ(row.detail, QString::fromUtf8(each.detail));
         EXPECT_EQ(row.tone, each.tone) << each.detail;
         EXPECT_EQ(row.button, each.button) << each.detail;
@@ -119,7 +119,9 @@ TEST(ExtensionSectionTexts, LastActiveAges)
         { 86400, "11-14 06:13" },
     };
     for (const auto &each : cases) {
-        EXPECT_EQ(formatLastActive(kNow.addingSeconds(-each.secondsAgo), kNow, kZone), QString::fromUtf8(each.text))
+        EXPECT_EQ(formatLastActive(
+                      kSectionTextsNow.addingSeconds(-each.secondsAgo), kSectionTextsNow, kZone),
+            QString::fromUtf8(each.text))
             << each.secondsAgo;
     }
 }

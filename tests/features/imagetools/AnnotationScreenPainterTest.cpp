@@ -9,7 +9,8 @@
 
 namespace {
 
-AnnotationElement element(EditorToolType tool, QPointF from, QPointF to, QColor colour = Qt::red)
+AnnotationElement paintedElement(
+    EditorToolType tool, QPointF from, QPointF to, QColor colour = Qt::red)
 {
     AnnotationElement e;
     e.tool = tool;
@@ -42,15 +43,16 @@ int paintedPixels(const QImage &image)
 
 TEST(AnnotationScreenPainter, ArrowsOfFourPointsOrLessAreNotDrawn)
 {
-    EXPECT_EQ(paintedPixels(drawn(element(EditorToolType::arrow, { 20, 20 }, { 24, 20 }))), 0);
-    const QImage five = drawn(element(EditorToolType::arrow, { 20, 20 }, { 25, 20 }));
+    EXPECT_EQ(
+        paintedPixels(drawn(paintedElement(EditorToolType::arrow, { 20, 20 }, { 24, 20 }))), 0);
+    const QImage five = drawn(paintedElement(EditorToolType::arrow, { 20, 20 }, { 25, 20 }));
     // The head (12 long) reaches well behind the shaft's start.
     EXPECT_GT(qAlpha(five.pixel(14, 21)), 0);
 }
 
 TEST(AnnotationScreenPainter, StepBadgesGrowWithTheirStroke)
 {
-    AnnotationElement badge = element(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 });
+    AnnotationElement badge = paintedElement(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 });
     QImage image = drawn(badge);
     EXPECT_EQ(image.pixelColor(50, 40), QColor(Qt::red)); // inside radius 11
     EXPECT_EQ(qAlpha(image.pixel(50, 37)), 0);
@@ -62,7 +64,8 @@ TEST(AnnotationScreenPainter, StepBadgesGrowWithTheirStroke)
 
 TEST(AnnotationScreenPainter, CensorBarsUnderHalfAPointOfRadiusHaveSquareCorners)
 {
-    AnnotationElement bar = element(EditorToolType::censorBar, { 10, 10 }, { 60, 40 }, Qt::black);
+    AnnotationElement bar
+        = paintedElement(EditorToolType::censorBar, { 10, 10 }, { 60, 40 }, Qt::black);
     bar.borderCornerRadius = 0.4;
     EXPECT_EQ(drawn(bar).pixelColor(10, 10), QColor(Qt::black));
     bar.borderCornerRadius = 8;
@@ -71,19 +74,20 @@ TEST(AnnotationScreenPainter, CensorBarsUnderHalfAPointOfRadiusHaveSquareCorners
 
 TEST(AnnotationScreenPainter, FilterAreasWithoutTheirCopyAreVeiled)
 {
-    const QImage mosaic = drawn(element(EditorToolType::mosaic, { 10, 10 }, { 60, 60 }));
+    const QImage mosaic = drawn(paintedElement(EditorToolType::mosaic, { 10, 10 }, { 60, 60 }));
     EXPECT_NEAR(qAlpha(mosaic.pixel(35, 35)), 0.55 * 255, 2);
-    const QImage blur = drawn(element(EditorToolType::blur, { 10, 10 }, { 60, 60 }));
+    const QImage blur = drawn(paintedElement(EditorToolType::blur, { 10, 10 }, { 60, 60 }));
     EXPECT_NEAR(qAlpha(blur.pixel(35, 35)), 0.65 * 255, 2);
     EXPECT_EQ(qRed(blur.pixel(35, 35)), qAlpha(blur.pixel(35, 35))); // white, premultiplied
-    const QImage withCopy = drawn(element(EditorToolType::blur, { 10, 10 }, { 60, 60 }), true);
+    const QImage withCopy
+        = drawn(paintedElement(EditorToolType::blur, { 10, 10 }, { 60, 60 }), true);
     EXPECT_EQ(qAlpha(withCopy.pixel(35, 35)), 0);
     EXPECT_GT(qAlpha(withCopy.pixel(12, 10)), 0); // the dashed outline stays
 }
 
 TEST(AnnotationScreenPainter, StrokesHaveAMinimumWidthOnScreen)
 {
-    AnnotationElement stroke = element(EditorToolType::pencil, {}, {});
+    AnnotationElement stroke = paintedElement(EditorToolType::pencil, {}, {});
     stroke.points = { QPointF(20, 100), QPointF(180, 100) };
     const QImage pencil = drawn(stroke, false, 0.5);
     // 1.5 points across, around y = 50: the coverage of one column adds up to 1.5 pixels.
@@ -100,8 +104,9 @@ TEST(AnnotationScreenPainter, StrokesHaveAMinimumWidthOnScreen)
 
 TEST(AnnotationScreenPainter, EmptyTextsDrawNothingAndEmptyBoxesTheirPlaceholder)
 {
-    EXPECT_EQ(paintedPixels(drawn(element(EditorToolType::text, { 10, 10 }, { 10, 10 }))), 0);
-    AnnotationElement box = element(EditorToolType::textBox, { 10, 10 }, { 90, 60 });
+    EXPECT_EQ(
+        paintedPixels(drawn(paintedElement(EditorToolType::text, { 10, 10 }, { 10, 10 }))), 0);
+    AnnotationElement box = paintedElement(EditorToolType::textBox, { 10, 10 }, { 90, 60 });
     box.textBackgroundOpacity = 0;
     const QImage empty = drawn(box);
     EXPECT_NEAR(qAlpha(empty.pixel(50, 35)), 0.12 * 255, 2);
@@ -109,10 +114,11 @@ TEST(AnnotationScreenPainter, EmptyTextsDrawNothingAndEmptyBoxesTheirPlaceholder
 
 TEST(AnnotationScreenPainter, TheMaskKeepsAreasOfItsKindOverOnePoint)
 {
-    const QList<AnnotationElement> list = { element(EditorToolType::mosaic, { 0, 0 }, { 20, 20 }),
-        element(EditorToolType::blur, { 40, 40 }, { 60, 60 }),
-        element(EditorToolType::mosaic, { 70, 70 }, { 71, 90 }) };
-    FilterMaskShape mask { list, element(EditorToolType::mosaic, { 50, 0 }, { 30, 10 }),
+    const QList<AnnotationElement> list
+        = { paintedElement(EditorToolType::mosaic, { 0, 0 }, { 20, 20 }),
+              paintedElement(EditorToolType::blur, { 40, 40 }, { 60, 60 }),
+              paintedElement(EditorToolType::mosaic, { 70, 70 }, { 71, 90 }) };
+    FilterMaskShape mask { list, paintedElement(EditorToolType::mosaic, { 50, 0 }, { 30, 10 }),
         EditorToolType::mosaic, 2, 2 };
     const QPainterPath path = mask.path();
     EXPECT_TRUE(path.contains(QPointF(30, 30)));
@@ -126,18 +132,18 @@ TEST(AnnotationScreenPainter, TheMaskKeepsAreasOfItsKindOverOnePoint)
 TEST(AnnotationScreenPainter, TheSelectionOverlayByKind)
 {
     const QSizeF size(100, 100);
-    AnnotationElement arrow = element(EditorToolType::arrow, { 10, 10 }, { 90, 50 });
+    AnnotationElement arrow = paintedElement(EditorToolType::arrow, { 10, 10 }, { 90, 50 });
     EXPECT_EQ(AnnotationScreenPainter::handlePoints(arrow, size, size),
         (QList<QPointF> { QPointF(10, 10), QPointF(90, 50) }));
     EXPECT_FALSE(AnnotationScreenPainter::hasOutline(EditorToolType::arrow));
     EXPECT_TRUE(AnnotationScreenPainter::handlePoints(
-        element(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 }), size, size)
+        paintedElement(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 }), size, size)
                     .isEmpty());
-    AnnotationElement pencil = element(EditorToolType::pencil, {}, {});
+    AnnotationElement pencil = paintedElement(EditorToolType::pencil, {}, {});
     pencil.points = { QPointF(10, 10), QPointF(40, 30) };
     EXPECT_EQ(AnnotationScreenPainter::handlePoints(pencil, size, size).size(), 4);
     EXPECT_EQ(AnnotationScreenPainter::handlePoints(
-                  element(EditorToolType::censorBar, { 10, 10 }, { 40, 30 }), size, size)
+                  paintedElement(EditorToolType::censorBar, { 10, 10 }, { 40, 30 }), size, size)
                   .size(),
         8);
 
@@ -146,7 +152,7 @@ TEST(AnnotationScreenPainter, TheSelectionOverlayByKind)
     image.fill(Qt::transparent);
     QPainter p(&image);
     AnnotationScreenPainter::drawSelectionOverlay(
-        p, element(EditorToolType::rectangle, { 20, 50 }, { 80, 50 }), size, size);
+        p, paintedElement(EditorToolType::rectangle, { 20, 50 }, { 80, 50 }), size, size);
     p.end();
     // Between the handles, the dashes lie about 4 points above and below the line, not on it.
     int top = -1;

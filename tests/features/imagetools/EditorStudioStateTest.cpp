@@ -14,7 +14,7 @@ namespace {
 
 namespace R = EditorReadouts;
 
-void expectRect(const QRectF &actual, const QRectF &expected, double tolerance = 1e-4)
+void expectStudioRect(const QRectF &actual, const QRectF &expected, double tolerance = 1e-4)
 {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance) << "x";
     EXPECT_NEAR(actual.y(), expected.y(), tolerance) << "y";
@@ -58,7 +58,8 @@ TEST_F(EditorStudio, ASecondDragStartsFromTheRectangleTheFirstLeft)
     state.handleCropMove(QPointF(40, 0), display);
     EXPECT_EQ(state.activeCropHandle(), DragCropHandle::inside);
     state.handleCropMove(QPointF(80, 0), display); // the total translation, from the same start
-    expectRect(state.unitCropRect(), QRectF(0.2, 0.1, 0.8, 0.8)); // stopped at the right border
+    expectStudioRect(
+        state.unitCropRect(), QRectF(0.2, 0.1, 0.8, 0.8)); // stopped at the right border
     state.endCropDrag();
     EXPECT_EQ(state.activeCropHandle(), DragCropHandle::none);
     const QRectF afterFirst = state.unitCropRect();
@@ -67,7 +68,7 @@ TEST_F(EditorStudio, ASecondDragStartsFromTheRectangleTheFirstLeft)
     EXPECT_EQ(state.activeCropHandle(), DragCropHandle::trailing);
     // The gesture's own handle decides even when another drag is still marked active.
     state.handleCropResize(QPointF(0, -20), DragCropHandle::top, display, QSizeF(400, 200));
-    expectRect(state.unitCropRect(), QRectF(afterFirst.x(), 0, afterFirst.width(), 0.9));
+    expectStudioRect(state.unitCropRect(), QRectF(afterFirst.x(), 0, afterFirst.width(), 0.9));
 }
 
 TEST_F(EditorStudio, ChoosingTheCensorBarTurnsOnlyTheDefaultRedBlack)
@@ -107,12 +108,12 @@ TEST_F(EditorStudio, CropModeAndToolsShareTheToolbar)
 
     vm.setCropRatio(CropAspectRatio::ratio1x1);
     state.toggleCropMode();
-    expectRect(state.unitCropRect(), QRectF(0.2875, 0.075, 0.425, 0.85));
+    expectStudioRect(state.unitCropRect(), QRectF(0.2875, 0.075, 0.425, 0.85));
     vm.setCropRect(QRectF(1, 2, 3, 4));
     state.selectTool(EditorToolType::pencil);
     EXPECT_FALSE(vm.isCropModeActive());
     EXPECT_TRUE(R::isToolSelected(vm, EditorToolType::pencil));
-    expectRect(state.unitCropRect(), QRectF(0.2875, 0.075, 0.425, 0.85));
+    expectStudioRect(state.unitCropRect(), QRectF(0.2875, 0.075, 0.425, 0.85));
     EXPECT_EQ(vm.cropRect(), QRectF(1, 2, 3, 4));
 }
 
@@ -126,7 +127,7 @@ TEST_F(EditorStudio, RatioChipsOnlyReplaceTheFrameWithAnImage)
     state.chooseCropRatio(CropAspectRatio::free);
     EXPECT_EQ(state.unitCropRect(), QRectF(0.3, 0.3, 0.2, 0.2));
     state.chooseCropRatio(CropAspectRatio::ratio16x9);
-    expectRect(state.unitCropRect(), QRectF(0.12222, 0.075, 0.75556, 0.85));
+    expectStudioRect(state.unitCropRect(), QRectF(0.12222, 0.075, 0.75556, 0.85));
     // The drawn frame follows over the animation and ends on the frame.
     ASSERT_TRUE(TestSupport::waitFor([&] { return state.shownUnitCropRect() == state.unitCropRect(); }));
 }

@@ -14,7 +14,7 @@ using namespace ImageToolsFixtures;
 
 namespace {
 
-const ImageProcessingService &service()
+const ImageProcessingService &imageRenderingService()
 {
     return ImageProcessingService::shared();
 }
@@ -26,7 +26,7 @@ QImage white(int w, int h)
     return image;
 }
 
-AnnotationElement element(EditorToolType tool, QPointF start, QPointF end)
+AnnotationElement renderedElement(EditorToolType tool, QPointF start, QPointF end)
 {
     AnnotationElement e;
     e.tool = tool;
@@ -41,7 +41,7 @@ QImage render(const QImage &image, const QList<AnnotationElement> &annotations,
     std::optional<QRectF> crop = std::nullopt, qreal angle = 0, bool flipH = false,
     bool flipV = false)
 {
-    return service()
+    return imageRenderingService()
         .renderEditedImage(image, crop, angle, flipH, flipV, annotations)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -49,22 +49,23 @@ QImage render(const QImage &image, const QList<AnnotationElement> &annotations,
 TEST(ImageRendering, ElementsThatDrawNothing)
 {
     const QImage base = white(100, 80);
-    AnnotationElement shortArrow = element(EditorToolType::arrow, { 10, 10 }, { 13, 14 });
-    AnnotationElement dot = element(EditorToolType::pencil, { 10, 10 }, { 10, 10 });
+    AnnotationElement shortArrow = renderedElement(EditorToolType::arrow, { 10, 10 }, { 13, 14 });
+    AnnotationElement dot = renderedElement(EditorToolType::pencil, { 10, 10 }, { 10, 10 });
     dot.points = { { 10, 10 } };
     AnnotationElement highlight = dot;
     highlight.tool = EditorToolType::highlighter;
-    AnnotationElement emptyText = element(EditorToolType::text, { 10, 10 }, { 10, 10 });
+    AnnotationElement emptyText = renderedElement(EditorToolType::text, { 10, 10 }, { 10, 10 });
     emptyText.textBackgroundOpacity = 1;
-    AnnotationElement emptyBox = element(EditorToolType::textBox, { 10, 10 }, { 80, 60 });
+    AnnotationElement emptyBox = renderedElement(EditorToolType::textBox, { 10, 10 }, { 80, 60 });
     emptyBox.textBackgroundOpacity = 1;
-    AnnotationElement thinMosaic = element(EditorToolType::mosaic, { 0, 0 }, { 2, 80 });
+    AnnotationElement thinMosaic = renderedElement(EditorToolType::mosaic, { 0, 0 }, { 2, 80 });
     const QList<AnnotationElement> cases { shortArrow, dot, highlight, emptyText, emptyBox,
-        thinMosaic, element(EditorToolType::select, { 0, 0 }, { 50, 50 }) };
+        thinMosaic, renderedElement(EditorToolType::select, { 0, 0 }, { 50, 50 }) };
     for (const AnnotationElement &e : cases)
         EXPECT_EQ(render(base, { e }), base) << rawValue(e.tool).toStdString();
 
-    const QImage arrow = render(base, { element(EditorToolType::arrow, { 10, 40 }, { 90, 40 }) });
+    const QImage arrow
+        = render(base, { renderedElement(EditorToolType::arrow, { 10, 40 }, { 90, 40 }) });
     EXPECT_EQ(arrow.pixelColor(50, 40).rgb(), colorFromHex(u"D32F2F"_qs).rgb());
     EXPECT_EQ(arrow.pixelColor(50, 60).rgb(), QColor(Qt::white).rgb());
 }
@@ -76,15 +77,15 @@ TEST(ImageRendering, RegionsLieBeneathAndShareTheFirstIntensity)
         for (int x = 0; x < 64; ++x)
             base.setPixel(x, y, qRgb(x * 4, y * 4, 128));
     }
-    AnnotationElement first = element(EditorToolType::mosaic, { 0, 0 }, { 32, 64 });
+    AnnotationElement first = renderedElement(EditorToolType::mosaic, { 0, 0 }, { 32, 64 });
     first.intensity = 10;
-    AnnotationElement second = element(EditorToolType::mosaic, { 32, 0 }, { 64, 64 });
+    AnnotationElement second = renderedElement(EditorToolType::mosaic, { 32, 0 }, { 64, 64 });
     second.intensity = 30;
     const QImage result = render(base, { first, second });
-    EXPECT_EQ(result, service().makeFilteredImage(base, 10, EditorToolType::mosaic));
+    EXPECT_EQ(result, imageRenderingService().makeFilteredImage(base, 10, EditorToolType::mosaic));
 
     // A sharp censor bar fills its corners; a rounded one leaves them.
-    AnnotationElement bar = element(EditorToolType::censorBar, { 10, 10 }, { 50, 30 });
+    AnnotationElement bar = renderedElement(EditorToolType::censorBar, { 10, 10 }, { 50, 30 });
     bar.strokeColor = Qt::black;
     EXPECT_EQ(render(base, { bar }).pixel(10, 10), qRgb(0, 0, 0));
     bar.borderCornerRadius = 8;
@@ -92,7 +93,7 @@ TEST(ImageRendering, RegionsLieBeneathAndShareTheFirstIntensity)
     EXPECT_EQ(render(base, { bar }).pixel(30, 20), qRgb(0, 0, 0));
 
     // An arrow listed before the bar still lies on top of it.
-    AnnotationElement arrow = element(EditorToolType::arrow, { 0, 20 }, { 60, 20 });
+    AnnotationElement arrow = renderedElement(EditorToolType::arrow, { 0, 20 }, { 60, 20 });
     arrow.strokeColor = QColor(0, 200, 0);
     bar.borderCornerRadius = 0;
     EXPECT_EQ(render(base, { arrow, bar }).pixel(30, 20), qRgb(0, 200, 0));
@@ -122,7 +123,8 @@ TEST(ImageRendering, TurnsClockwiseThenMirrorsLikeImageMagick)
         EXPECT_EQ(turned.size(), c.size) << c.angle;
         EXPECT_EQ(turned.pixelColor(c.red), QColor(Qt::red)) << c.angle << c.flipH;
     }
-    EXPECT_EQ(service().applyRotationAndFlip(base, 0, false, false).constBits(), base.constBits());
+    EXPECT_EQ(imageRenderingService().applyRotationAndFlip(base, 0, false, false).constBits(),
+        base.constBits());
 
     QTemporaryDir folder;
     const QString in = folder.filePath(u"in.png"_qs);
@@ -141,7 +143,7 @@ TEST(ImageRendering, TurnsClockwiseThenMirrorsLikeImageMagick)
 
 TEST(ImageRendering, CropKeepsAnnotationsWhereTheUserPutThem)
 {
-    AnnotationElement box = element(EditorToolType::rectangle, { 20, 20 }, { 30, 30 });
+    AnnotationElement box = renderedElement(EditorToolType::rectangle, { 20, 20 }, { 30, 30 });
     box.hasBorder = false;
     box.fillOpacity = 1;
     box.fillColor = Qt::black;
@@ -160,11 +162,11 @@ TEST(ImageRendering, ADoubleDensityImageDrawsInItsPixels)
 {
     QImage base = white(200, 160);
     base.setDevicePixelRatio(2); // 100 × 80 points
-    AnnotationElement line = element(EditorToolType::pencil, { 10, 40 }, { 10, 40 });
+    AnnotationElement line = renderedElement(EditorToolType::pencil, { 10, 40 }, { 10, 40 });
     line.points = { { 10, 40 }, { 90, 40 } };
     line.strokeColor = Qt::black;
     const QImage result
-        = service().renderEditedImage(base, std::nullopt, 0, false, false, { line });
+        = imageRenderingService().renderEditedImage(base, std::nullopt, 0, false, false, { line });
     EXPECT_EQ(result.size(), QSize(200, 160));
     EXPECT_EQ(result.devicePixelRatio(), 1.0);
     EXPECT_EQ(result.pixel(100, 78), qRgb(0, 0, 0));
@@ -174,7 +176,7 @@ TEST(ImageRendering, ADoubleDensityImageDrawsInItsPixels)
 
 TEST(ImageRendering, TextAndBadgesDrawOnTheirPlates)
 {
-    AnnotationElement label = element(EditorToolType::text, { 10, 10 }, { 10, 10 });
+    AnnotationElement label = renderedElement(EditorToolType::text, { 10, 10 }, { 10, 10 });
     label.text = u"标注 Note"_qs;
     label.textBackgroundColor = Qt::black;
     label.textBackgroundOpacity = 1;
@@ -184,14 +186,14 @@ TEST(ImageRendering, TextAndBadgesDrawOnTheirPlates)
     const QRectF box = label.boundingRect();
     EXPECT_EQ(drawn.pixel(int(box.right()) + 2, 12), qRgb(255, 255, 255));
 
-    AnnotationElement badge = element(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 });
+    AnnotationElement badge = renderedElement(EditorToolType::stepBadge, { 50, 50 }, { 50, 50 });
     badge.stepNumber = 7;
     const QImage withBadge = render(white(100, 100), { badge });
     EXPECT_EQ(withBadge.pixel(50 - 10, 50), colorFromHex(u"D32F2F"_qs).rgb());
     // Its shadow falls below it.
     EXPECT_LT(qRed(withBadge.pixel(50, 50 + 16)), qRed(withBadge.pixel(50, 50 - 16)));
 
-    AnnotationElement highlight = element(EditorToolType::highlighter, {}, {});
+    AnnotationElement highlight = renderedElement(EditorToolType::highlighter, {}, {});
     highlight.points = { { 10, 50 }, { 90, 50 } };
     highlight.strokeColor = QColor(255, 235, 0);
     const QImage marked = render(white(100, 100), { highlight });
@@ -207,7 +209,8 @@ TEST(ImageFilters, MosaicBlocksAreMeansAndBlurKeepsFlatAreas)
         for (int x = 0; x < 4; ++x)
             halves.setPixel(x, y, qRgb(255, 255, 255));
     }
-    const QImage mosaic = service().makeFilteredImage(halves, 3, EditorToolType::mosaic);
+    const QImage mosaic
+        = imageRenderingService().makeFilteredImage(halves, 3, EditorToolType::mosaic);
     EXPECT_EQ(mosaic.size(), halves.size());
     EXPECT_EQ(mosaic.pixel(0, 0), qRgb(128, 128, 128)); // blocks of 8: half white
     EXPECT_EQ(mosaic.pixel(7, 7), qRgb(128, 128, 128));
@@ -215,22 +218,26 @@ TEST(ImageFilters, MosaicBlocksAreMeansAndBlurKeepsFlatAreas)
 
     QImage flat(80, 80, QImage::Format_ARGB32_Premultiplied);
     flat.fill(QColor(30, 60, 90));
-    const QImage blurred = service().makeFilteredImage(flat, 2, EditorToolType::blur);
+    const QImage blurred = imageRenderingService().makeFilteredImage(flat, 2, EditorToolType::blur);
     EXPECT_EQ(blurred.pixel(40, 40), qRgb(30, 60, 90));
     EXPECT_LT(qAlpha(blurred.pixel(0, 0)), 255) << "outside pixels are transparent";
-    EXPECT_TRUE(service().makeFilteredImage(flat, 16, EditorToolType::arrow).isNull());
+    EXPECT_TRUE(
+        imageRenderingService().makeFilteredImage(flat, 16, EditorToolType::arrow).isNull());
 
     flat.setDevicePixelRatio(2);
-    EXPECT_EQ(service().makeFilterBaseImages(flat, EditorToolType::blur, 16).devicePixelRatio(), 2);
+    EXPECT_EQ(imageRenderingService()
+                  .makeFilterBaseImages(flat, EditorToolType::blur, 16)
+                  .devicePixelRatio(),
+        2);
 }
 
 TEST(ImageFilters, PastingReadsAnImageOrAnImageFile)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    EXPECT_TRUE(service().imageFromPasteboard().isNull());
+    EXPECT_TRUE(imageRenderingService().imageFromPasteboard().isNull());
     clipboard->setImage(picture(7, 5));
-    EXPECT_EQ(service().imageFromPasteboard().size(), QSize(7, 5));
+    EXPECT_EQ(imageRenderingService().imageFromPasteboard().size(), QSize(7, 5));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(u"copied.png"_qs);
@@ -239,7 +246,7 @@ TEST(ImageFilters, PastingReadsAnImageOrAnImageFile)
     mime->setUrls(
         { QUrl::fromLocalFile(folder.filePath(u"none.png"_qs)), QUrl::fromLocalFile(path) });
     clipboard->setMimeData(mime);
-    EXPECT_EQ(service().imageFromPasteboard().size(), QSize(9, 4));
+    EXPECT_EQ(imageRenderingService().imageFromPasteboard().size(), QSize(9, 4));
 }
 
 } // namespace

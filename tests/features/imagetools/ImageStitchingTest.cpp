@@ -12,7 +12,7 @@ using namespace ImageToolsFixtures;
 
 namespace {
 
-const ImageProcessingService &service()
+const ImageProcessingService &stitchingService()
 {
     return ImageProcessingService::shared();
 }
@@ -35,7 +35,7 @@ StitchOptions options(StitchLayoutDirection direction)
 TEST(ImageStitching, StripsAndGridsLayOutAsAsked)
 {
     const QList<StitchImageItem> pair { item(1000, 500), item(300, 300) };
-    const auto strip = service().stitch(pair, options(StitchLayoutDirection::vertical));
+    const auto strip = stitchingService().stitch(pair, options(StitchLayoutDirection::vertical));
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->image.size(), QSize(1040, 1556));
     EXPECT_EQ(strip->layoutInfo.canvasSize, QSizeF(1040, 1556));
@@ -43,27 +43,27 @@ TEST(ImageStitching, StripsAndGridsLayOutAsAsked)
     EXPECT_EQ(strip->layoutInfo.itemRects.value(pair[1].id), QRectF(20, 536, 1000, 1000));
 
     const QList<StitchImageItem> narrow { item(200, 100), item(200, 300) };
-    const auto column = service().stitch(narrow, options(StitchLayoutDirection::vertical));
+    const auto column = stitchingService().stitch(narrow, options(StitchLayoutDirection::vertical));
     EXPECT_EQ(column->layoutInfo.itemRects.value(narrow[1].id), QRectF(20, 336, 600, 900));
 
     const QList<StitchImageItem> low { item(100, 100), item(300, 100) };
-    const auto row = service().stitch(low, options(StitchLayoutDirection::horizontal));
+    const auto row = stitchingService().stitch(low, options(StitchLayoutDirection::horizontal));
     EXPECT_EQ(row->layoutInfo.itemRects.value(low[1].id), QRectF(536, 20, 1500, 500));
     EXPECT_EQ(row->image.size(), QSize(2056, 540));
 
     StitchOptions grid = options(StitchLayoutDirection::grid);
     const QList<StitchImageItem> three { item(400, 300), item(400, 300), item(400, 300) };
     grid.gridColumns = 0;
-    const auto oneColumn = service().stitch(three, grid);
+    const auto oneColumn = stitchingService().stitch(three, grid);
     EXPECT_EQ(
         oneColumn->layoutInfo.itemRects.value(three[2].id).topLeft(), QPointF(20, 20 + 2 * 316));
     grid.gridColumns = 5;
-    const auto oneRow = service().stitch(three, grid);
+    const auto oneRow = stitchingService().stitch(three, grid);
     EXPECT_EQ(oneRow->image.size(), QSize(2 * 20 + 2 * 16 + 3 * 400, 2 * 20 + 300));
 
     const QList<StitchImageItem> banners { item(4000, 100), item(4000, 100), item(4000, 100) };
     grid.gridColumns = 3;
-    const auto wide = service().stitch(banners, grid);
+    const auto wide = stitchingService().stitch(banners, grid);
     EXPECT_EQ(wide->layoutInfo.itemRects.value(banners[0].id).size(), QSizeF(4000, 800));
 }
 
@@ -71,12 +71,12 @@ TEST(ImageStitching, ImagesWithoutPixelsAreSkipped)
 {
     StitchImageItem empty;
     const QList<StitchImageItem> list { empty, item(600, 300) };
-    const auto result = service().stitch(list, options(StitchLayoutDirection::vertical));
+    const auto result = stitchingService().stitch(list, options(StitchLayoutDirection::vertical));
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->layoutInfo.itemRects.contains(empty.id));
     EXPECT_EQ(result->layoutInfo.itemRects.value(list[1].id), QRectF(20, 20, 600, 300));
-    EXPECT_FALSE(service().stitch({}, StitchOptions()));
-    EXPECT_FALSE(service().stitch({ empty }, StitchOptions()));
+    EXPECT_FALSE(stitchingService().stitch({}, StitchOptions()));
+    EXPECT_FALSE(stitchingService().stitch({ empty }, StitchOptions()));
 }
 
 TEST(ImageStitching, FitLetterboxesTheRoundedShadowedImage)
@@ -90,7 +90,7 @@ TEST(ImageStitching, FitLetterboxesTheRoundedShadowedImage)
     // Cells 600 × 480 (mean width 600, mean shape 1.25); the wide image fits a 600 × 300 band
     // at y 110.
     const QList<StitchImageItem> list { item(800, 400, Qt::blue), item(400, 800, Qt::blue) };
-    const auto result = service().stitch(list, o);
+    const auto result = stitchingService().stitch(list, o);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->layoutInfo.itemRects.value(list[0].id), QRectF(20, 20, 600, 480));
     const QImage &image = result->image;
@@ -103,7 +103,7 @@ TEST(ImageStitching, FitLetterboxesTheRoundedShadowedImage)
     o.fitMode = StitchFitMode::fill;
     o.isTransparentBackground = true;
     o.isShadowEnabled = false;
-    const auto filled = service().stitch(list, o);
+    const auto filled = stitchingService().stitch(list, o);
     EXPECT_EQ(filled->image.pixelColor(320, 60), QColor(Qt::blue));
     EXPECT_EQ(filled->image.pixelColor(5, 5).alpha(), 0);
 }
@@ -111,7 +111,7 @@ TEST(ImageStitching, FitLetterboxesTheRoundedShadowedImage)
 TEST(ImageStitching, AnOversizedCanvasIsScaledToFit)
 {
     const QList<StitchImageItem> tall { item(600, 20000), item(600, 20000) };
-    const auto result = service().stitch(tall, options(StitchLayoutDirection::vertical));
+    const auto result = stitchingService().stitch(tall, options(StitchLayoutDirection::vertical));
     ASSERT_TRUE(result);
     const qreal scale = 32767.0 / (2 * 20 + 40000 + 16);
     EXPECT_EQ(result->image.height(), 32767);
@@ -124,7 +124,7 @@ TEST(ImageStitching, AnOversizedCanvasIsScaledToFit)
 TEST(SmartCollage, PartitionsFollowTheCanvasShape)
 {
     const auto cells = [](QList<qreal> ratios, QRectF rect, qreal spacing) {
-        return service().smartCollageLayout(ratios, rect, spacing);
+        return stitchingService().smartCollageLayout(ratios, rect, spacing);
     };
     EXPECT_EQ(cells({ 1, 1 }, { 0, 0, 200, 100 }, 0),
         (QList<QRectF> { { 0, 0, 100, 100 }, { 100, 0, 100, 100 } }));
@@ -188,7 +188,7 @@ TEST(SmartCollage, StitchesTheCollageOnThePresetCanvas)
     o.padding = 0;
     o.spacing = 0;
     const QList<StitchImageItem> pair { item(100, 100), item(100, 100) };
-    const auto result = service().stitch(pair, o);
+    const auto result = stitchingService().stitch(pair, o);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->image.size(), QSize(2400, 1200));
     EXPECT_EQ(result->layoutInfo.itemRects.value(pair[1].id), QRectF(1200, 0, 1200, 1200));

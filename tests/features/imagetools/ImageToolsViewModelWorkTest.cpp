@@ -19,7 +19,7 @@ using namespace ImageToolsFixtures;
 
 namespace {
 
-struct Toast
+struct ImageToolsViewModelWorkToast
 {
     QString text;
     ToastKind kind;
@@ -63,7 +63,7 @@ protected:
     QStringList toastTexts() const
     {
         QStringList texts;
-        for (const Toast &toast : toasts)
+        for (const ImageToolsViewModelWorkToast &toast : toasts)
             texts.append(toast.text);
         return texts;
     }
@@ -79,7 +79,7 @@ protected:
     QTemporaryDir sources;
     QString downloads;
     ImageToolsViewModel vm;
-    QList<Toast> toasts;
+    QList<ImageToolsViewModelWorkToast> toasts;
     QStringList revealed;
     QStringList opened;
 };

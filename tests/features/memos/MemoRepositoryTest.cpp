@@ -20,7 +20,7 @@ protected:
     MemoRepository &repository = MemoRepository::shared();
 };
 
-QStringList contents(const QList<KeloMemo> &memos)
+QStringList memoRepositoryContents(const QList<KeloMemo> &memos)
 {
     QStringList list;
     for (const KeloMemo &memo : memos)
@@ -38,9 +38,10 @@ TEST_F(MemoRepositoryTest, ListsPinnedFirstThenNewestAndIgnoresBlankFilters)
 
     const QStringList expected { QStringLiteral("pinned old"), QStringLiteral("new"),
         QStringLiteral("old") };
-    EXPECT_EQ(contents(repository.fetchMemos()), expected);
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos()), expected);
     EXPECT_EQ(
-        contents(repository.fetchMemos(QStringLiteral(" \n "), QStringLiteral("\t"))), expected);
+        memoRepositoryContents(repository.fetchMemos(QStringLiteral(" \n "), QStringLiteral("\t"))),
+        expected);
 }
 
 TEST_F(MemoRepositoryTest, SearchFindsTheContentAsTypedTakenLiterally)
@@ -51,17 +52,17 @@ TEST_F(MemoRepositoryTest, SearchFindsTheContentAsTypedTakenLiterally)
     MemoTest::stored(QStringLiteral("a_b"), { QStringLiteral("work") });
     MemoTest::stored(QStringLiteral("C:\\temp"));
 
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("WORK"))).size(), 2);
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral(" work"))),
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral("WORK"))).size(), 2);
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral(" work"))),
         QStringList { QStringLiteral("Deep work 深度工作") })
         << "a leading space takes part in the match";
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("深度"))).size(), 1);
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral("深度"))).size(), 1);
     // Percent signs, underscores and backslashes match only themselves.
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("%"))),
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral("%"))),
         QStringList { QStringLiteral("100% done") });
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("_"))),
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral("_"))),
         QStringList { QStringLiteral("a_b") });
-    EXPECT_EQ(contents(repository.fetchMemos(QStringLiteral("\\"))),
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(QStringLiteral("\\"))),
         QStringList { QStringLiteral("C:\\temp") });
     EXPECT_TRUE(repository.fetchMemos(QStringLiteral("0%d")).isEmpty());
     EXPECT_TRUE(repository.fetchMemos(QStringLiteral("h_me")).isEmpty());
@@ -79,7 +80,8 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     MemoTest::stored(QStringLiteral("quoted"), { QStringLiteral("say \"hi\"") });
     MemoTest::stored(QStringLiteral("percent #50%"));
 
-    QStringList found = contents(repository.fetchMemos(std::nullopt, QStringLiteral("work")));
+    QStringList found
+        = memoRepositoryContents(repository.fetchMemos(std::nullopt, QStringLiteral("work")));
     found.sort();
     EXPECT_EQ(
         found, (QStringList { QStringLiteral("plain"), QStringLiteral("see #workshop notes") }));
@@ -87,9 +89,10 @@ TEST_F(MemoRepositoryTest, TagFilterFindsWholeListElementsAndHashtags)
     EXPECT_EQ(repository.fetchMemos(QStringLiteral("notes"), QStringLiteral("work")).size(), 1)
         << "search and tag combine";
     // Tags are taken literally too, also where the stored list escapes them.
-    EXPECT_EQ(contents(repository.fetchMemos(std::nullopt, QStringLiteral("say \"hi\""))),
+    EXPECT_EQ(
+        memoRepositoryContents(repository.fetchMemos(std::nullopt, QStringLiteral("say \"hi\""))),
         QStringList { QStringLiteral("quoted") });
-    EXPECT_EQ(contents(repository.fetchMemos(std::nullopt, QStringLiteral("50%"))),
+    EXPECT_EQ(memoRepositoryContents(repository.fetchMemos(std::nullopt, QStringLiteral("50%"))),
         QStringList { QStringLiteral("percent #50%") });
     EXPECT_TRUE(repository.fetchMemos(std::nullopt, QStringLiteral("%")).isEmpty());
     EXPECT_TRUE(repository.fetchMemos(std::nullopt, QStringLiteral("w_rk")).isEmpty());
@@ -218,7 +221,7 @@ TEST_F(MemoRepositoryTest, TagsAreListedTrimmedButRemovedOnlyByExactText)
     const QList<KeloMemo> memos = repository.fetchMemos();
     for (const KeloMemo &memo : memos)
         EXPECT_FALSE(memo.tags.contains(QStringLiteral("b")));
-    EXPECT_TRUE(contents(memos).contains(QStringLiteral("b #b")))
+    EXPECT_TRUE(memoRepositoryContents(memos).contains(QStringLiteral("b #b")))
         << "the hashtag in the text stays";
 }
 

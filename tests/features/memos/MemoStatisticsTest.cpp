@@ -10,7 +10,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2025, 3, 7), QTime(15, 30));
+const QDateTime kMemoStatisticsNow(QDate(2025, 3, 7), QTime(15, 30));
 
 KeloMemo memoOn(const QDate &day, const QString &content, int hour = 12)
 {
@@ -26,7 +26,7 @@ KeloMemo memoOn(const QDate &day, const QString &content, int hour = 12)
 
 TEST(MemoStatisticsTest, NoMemosStillGiveFullSeries)
 {
-    const MemoStatistics statistics = MemoStatistics::compute({}, 7, 90, kNow);
+    const MemoStatistics statistics = MemoStatistics::compute({}, 7, 90, kMemoStatisticsNow);
     EXPECT_EQ(statistics.totalMemos, 0);
     EXPECT_EQ(statistics.totalTags, 7);
     EXPECT_EQ(statistics.totalWords, 0);
@@ -42,18 +42,18 @@ TEST(MemoStatisticsTest, NoMemosStillGiveFullSeries)
         statistics.miniHeatmapDays.last().date, Date::fromDateTime(QDate(2025, 3, 7).startOfDay()));
     for (const DailyActivity &day : statistics.fullHeatmapDays)
         EXPECT_EQ(day.count, 0);
-    EXPECT_TRUE(MemoStatistics::compute({}, 0, 0, kNow).miniHeatmapDays.isEmpty());
+    EXPECT_TRUE(MemoStatistics::compute({}, 0, 0, kMemoStatisticsNow).miniHeatmapDays.isEmpty());
 }
 
 TEST(MemoStatisticsTest, TotalsAndMaximaAreTakenPerDayIndependently)
 {
-    const QDate today = kNow.date();
+    const QDate today = kMemoStatisticsNow.date();
     const QList<KeloMemo> memos {
         memoOn(today, QString(10, QLatin1Char('a'))),
         memoOn(today, QString(30, QLatin1Char('b')), 8),
         memoOn(today.addDays(-3), QString(50, QLatin1Char('c'))),
     };
-    const MemoStatistics statistics = MemoStatistics::compute(memos, 2, 90, kNow);
+    const MemoStatistics statistics = MemoStatistics::compute(memos, 2, 90, kMemoStatisticsNow);
     EXPECT_EQ(statistics.totalMemos, 3);
     EXPECT_EQ(statistics.totalWords, 90);
     EXPECT_EQ(statistics.totalDaysRecorded, 2);
@@ -67,14 +67,14 @@ TEST(MemoStatisticsTest, TotalsAndMaximaAreTakenPerDayIndependently)
 
 TEST(MemoStatisticsTest, SeriesEndTodayAndStartWhereTheyShould)
 {
-    const QDate today = kNow.date();
+    const QDate today = kMemoStatisticsNow.date();
     const QList<KeloMemo> memos {
         memoOn(today.addDays(-27), QStringLiteral("in trend")),
         memoOn(today.addDays(-28), QStringLiteral("before trend")),
         memoOn(today.addDays(-265), QStringLiteral("first of heatmap")),
         memoOn(today.addDays(2), QStringLiteral("future")),
     };
-    const MemoStatistics statistics = MemoStatistics::compute(memos, 0, 90, kNow);
+    const MemoStatistics statistics = MemoStatistics::compute(memos, 0, 90, kMemoStatisticsNow);
     EXPECT_EQ(statistics.last30DaysTrend.first().count, 1);
     int trendTotal = 0;
     for (const DailyActivity &day : statistics.last30DaysTrend)
@@ -89,8 +89,8 @@ TEST(MemoStatisticsTest, SeriesEndTodayAndStartWhereTheyShould)
 
 TEST(MemoStatisticsTest, CharactersAreWhatTheReaderSees)
 {
-    const MemoStatistics statistics
-        = MemoStatistics::compute({ memoOn(kNow.date(), QStringLiteral("🎉")) }, 0, 1, kNow);
+    const MemoStatistics statistics = MemoStatistics::compute(
+        { memoOn(kMemoStatisticsNow.date(), QStringLiteral("🎉")) }, 0, 1, kMemoStatisticsNow);
     EXPECT_EQ(statistics.totalWords, 1);
 }
 

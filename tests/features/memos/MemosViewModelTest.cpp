@@ -40,7 +40,7 @@ protected:
     QTemporaryDir files;
 };
 
-QStringList contents(const QList<KeloMemo> &memos)
+QStringList viewModelContents(const QList<KeloMemo> &memos)
 {
     QStringList list;
     for (const KeloMemo &memo : memos)
@@ -68,8 +68,8 @@ TEST_F(MemosViewModelTest, LoadsMemosTagsInTheirOrderAndCounts)
             QStringLiteral("a2") }));
     EXPECT_EQ(vm->memoTagCounts().value(QStringLiteral("b")), 2);
     EXPECT_EQ(vm->memoTagCounts().value(QStringLiteral("A1")), 1);
-    EXPECT_EQ(
-        contents(vm->allMemos()), (QStringList { QStringLiteral("two"), QStringLiteral("one") }));
+    EXPECT_EQ(viewModelContents(vm->allMemos()),
+        (QStringList { QStringLiteral("two"), QStringLiteral("one") }));
     vm->setMemoSearchText(QStringLiteral(" \n "));
     vm->loadMemos();
     EXPECT_EQ(vm->memos(), vm->allMemos()) << "a blank search shows every memo";
@@ -83,12 +83,12 @@ TEST_F(MemosViewModelTest, TagFilterAndSearchNarrowTheStream)
     vm->setMemoSubViewMode(MemoSubViewMode::gallery);
     vm->toggleTagFilter(QStringLiteral("读书"));
     EXPECT_EQ(vm->memoSubViewMode(), MemoSubViewMode::stream);
-    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("读书 笔记") });
+    EXPECT_EQ(viewModelContents(vm->memos()), QStringList { QStringLiteral("读书 笔记") });
     vm->toggleTagFilter(QStringLiteral("生活"));
-    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("散步") });
+    EXPECT_EQ(viewModelContents(vm->memos()), QStringList { QStringLiteral("散步") });
     vm->setMemoSearchText(QStringLiteral("  "));
     vm->loadMemos();
-    EXPECT_EQ(contents(vm->memos()), QStringList { QStringLiteral("散步") })
+    EXPECT_EQ(viewModelContents(vm->memos()), QStringList { QStringLiteral("散步") })
         << "blank search, tag alone";
     vm->toggleTagFilter(QStringLiteral("生活"));
     EXPECT_FALSE(vm->selectedMemoTag());
@@ -147,7 +147,7 @@ TEST_F(MemosViewModelTest, TheStreamFiltersAsAFilteredRead)
     for (const auto &[search, shown] : literal) {
         vm->setMemoSearchText(search);
         vm->applyMemoFilter();
-        EXPECT_EQ(contents(vm->memos()), shown) << search.toStdString();
+        EXPECT_EQ(viewModelContents(vm->memos()), shown) << search.toStdString();
     }
 }
 

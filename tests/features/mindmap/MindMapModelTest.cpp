@@ -13,7 +13,7 @@ using namespace MindMapTest;
 
 namespace {
 
-MindMapNode sampleTree()
+MindMapNode mindMapModelSampleTree()
 {
     // R(A(A1,A2),B,C(C1(C11)))
     return tree(QStringLiteral("R"),
@@ -31,12 +31,12 @@ TEST(MindMapTree, CountsEveryNodeCollapsedOrNot)
     MindMapNode collapsed = tree(QStringLiteral("X"), { tree(QStringLiteral("1")), tree(QStringLiteral("2")) });
     collapsed.isCollapsed = true;
     EXPECT_EQ(tree(QStringLiteral("R"), { collapsed }).nodeCount(), 4);
-    EXPECT_EQ(sampleTree().nodeCount(), 8);
+    EXPECT_EQ(mindMapModelSampleTree().nodeCount(), 8);
 }
 
 TEST(MindMapTree, FindsNodesParentsAndSiblings)
 {
-    const MindMapNode root = sampleTree();
+    const MindMapNode root = mindMapModelSampleTree();
     EXPECT_EQ(root.findNode(QStringLiteral("C11"))->title, QStringLiteral("C11"));
     EXPECT_EQ(root.findNode(QStringLiteral("R"))->nodeCount(), 8);
     EXPECT_FALSE(root.findNode(QStringLiteral("C1 ")));
@@ -57,7 +57,7 @@ TEST(MindMapTree, FindsNodesParentsAndSiblings)
 
 TEST(MindMapTree, ChangesKeepTheRootAndExpandTheParent)
 {
-    MindMapNode root = sampleTree();
+    MindMapNode root = mindMapModelSampleTree();
     const MindMapNode before = root;
     EXPECT_FALSE(root.insertSibling(tree(QStringLiteral("S")), QStringLiteral("R")));
     EXPECT_FALSE(root.removeNode(QStringLiteral("R")));

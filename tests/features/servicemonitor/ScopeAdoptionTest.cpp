@@ -23,7 +23,7 @@
 
 namespace {
 
-MonitoredService record(const QString &id)
+MonitoredService scopedRecord(const QString &id)
 {
     MonitoredService service;
     service.id = id;
@@ -115,8 +115,8 @@ TEST_F(ScopeAdoptionTest, TheFirstLoadTakesOverRunningScopesThatThenStopThroughT
     const int child = sleeper();
     const int unlisted = sleeper();
     const int leading = std::min(shell, child);
-    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(record(QStringLiteral("A"))));
-    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(record(QStringLiteral("B"))));
+    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(scopedRecord(QStringLiteral("A"))));
+    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(scopedRecord(QStringLiteral("B"))));
     manager->units = {
         { QStringLiteral("kelo-service-A-3.scope"), QStringLiteral("active"), { shell, child } },
         { QStringLiteral("kelo-service-B-1.scope"), QStringLiteral("failed"), {} },
@@ -171,7 +171,7 @@ TEST_F(ScopeAdoptionTest, TheFirstLoadTakesOverRunningScopesThatThenStopThroughT
 TEST_F(ScopeAdoptionTest, AStartDecidedWhileScopesAreLookedForTakesTheRunningScopeOver)
 {
     const int running = sleeper();
-    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(record(QStringLiteral("A"))));
+    ASSERT_TRUE(ServiceMonitorRepository::shared().insert(scopedRecord(QStringLiteral("A"))));
     manager->units = { { QStringLiteral("kelo-service-A-4.scope"), QStringLiteral("active"), { running } } };
 
     ServiceMonitorViewModel viewModel;

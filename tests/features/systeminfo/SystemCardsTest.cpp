@@ -11,7 +11,7 @@ void PrintTo(const MetricSubItem &item, std::ostream *out)
 
 namespace {
 
-constexpr quint64 kGiB = 1024ull * 1024 * 1024;
+constexpr quint64 kSystemCardsGiB = 1024ull * 1024 * 1024;
 
 enum Card { cpu, memory, gpu, disk, network, power };
 
@@ -95,9 +95,9 @@ TEST(SystemCards, MemoryCardTurnsHighJustAboveEightyPercent)
         quint64 total, used;
         const char *tag, *colour;
     } cases[] = {
-        { 100 * kGiB, 80 * kGiB, "正常", "2E7D32" },
-        { 100 * kGiB, 80 * kGiB + 1, "! 偏高", "warning" },
-        { 0, 5 * kGiB, "正常", "2E7D32" },
+        { 100 * kSystemCardsGiB, 80 * kSystemCardsGiB, "正常", "2E7D32" },
+        { 100 * kSystemCardsGiB, 80 * kSystemCardsGiB + 1, "! 偏高", "warning" },
+        { 0, 5 * kSystemCardsGiB, "正常", "2E7D32" },
     };
     for (const auto &c : cases) {
         SystemCardsInput input;
@@ -108,11 +108,11 @@ TEST(SystemCards, MemoryCardTurnsHighJustAboveEightyPercent)
         EXPECT_EQ(card.tagColor, QString::fromUtf8(c.colour)) << c.used;
     }
     SystemCardsInput input;
-    input.memory.totalBytes = 16 * kGiB;
-    input.memory.usedBytes = 12 * kGiB + kGiB / 2;
-    input.memory.appBytes = 6 * kGiB;
-    input.memory.wiredBytes = 2 * kGiB + kGiB / 5;
-    input.memory.compressedBytes = kGiB / 10;
+    input.memory.totalBytes = 16 * kSystemCardsGiB;
+    input.memory.usedBytes = 12 * kSystemCardsGiB + kSystemCardsGiB / 2;
+    input.memory.appBytes = 6 * kSystemCardsGiB;
+    input.memory.wiredBytes = 2 * kSystemCardsGiB + kSystemCardsGiB / 5;
+    input.memory.compressedBytes = kSystemCardsGiB / 10;
     const SystemMetricCard card = cardOf(input, memory);
     EXPECT_EQ(card.subtitle, QStringLiteral("In use of 16 GB"));
     EXPECT_EQ(card.mainValue, QStringLiteral("12.5"));
@@ -163,29 +163,30 @@ TEST(SystemCards, DiskCardSplitsTheFreeSpaceIntoValueAndUnit)
         quint64 free;
         const char *value, *unit;
     } cases[] = {
-        { 999 * kGiB, "999", "GB" },
-        { 1536 * kGiB, "1.5", "TB" },
-        { 1000 * kGiB, "1.0", "TB" },
+        { 999 * kSystemCardsGiB, "999", "GB" },
+        { 1536 * kSystemCardsGiB, "1.5", "TB" },
+        { 1000 * kSystemCardsGiB, "1.0", "TB" },
     };
     for (const auto &c : cases) {
         SystemCardsInput input;
-        input.disk.totalBytes = 2000 * kGiB;
+        input.disk.totalBytes = 2000 * kSystemCardsGiB;
         input.disk.freeBytes = c.free;
         const SystemMetricCard card = cardOf(input, disk);
-        EXPECT_EQ(card.mainValue, QString::fromUtf8(c.value)) << c.free / kGiB;
-        EXPECT_EQ(card.mainUnit, QString::fromUtf8(c.unit)) << c.free / kGiB;
+        EXPECT_EQ(card.mainValue, QString::fromUtf8(c.value)) << c.free / kSystemCardsGiB;
+        EXPECT_EQ(card.mainUnit, QString::fromUtf8(c.unit)) << c.free / kSystemCardsGiB;
     }
     const std::pair<quint64, const char *> capacities[]
-        = { { 1862 * kGiB, "Free of 2 TB" }, { 500 * kGiB, "Free of 500 GB" } };
+        = { { 1862 * kSystemCardsGiB, "Free of 2 TB" },
+              { 500 * kSystemCardsGiB, "Free of 500 GB" } };
     for (const auto &[total, subtitle] : capacities) {
         SystemCardsInput input;
         input.disk.totalBytes = total;
         EXPECT_EQ(cardOf(input, disk).subtitle, QString::fromUtf8(subtitle));
     }
     SystemCardsInput input;
-    input.disk.totalBytes = 1862 * kGiB;
-    input.disk.freeBytes = 931 * kGiB;
-    input.disk.usedBytes = 931 * kGiB;
+    input.disk.totalBytes = 1862 * kSystemCardsGiB;
+    input.disk.freeBytes = 931 * kSystemCardsGiB;
+    input.disk.usedBytes = 931 * kSystemCardsGiB;
     const SystemMetricCard card = cardOf(input, disk);
     EXPECT_EQ(card.subItems,
         (QList<MetricSubItem> {
@@ -208,7 +209,7 @@ TEST(SystemCards, NetworkCardSpeedsAndTotals)
     }
     SystemCardsInput input;
     input.network.uploadSpeedBytes = 2048;
-    input.network.totalReceivedBytes = kGiB;
+    input.network.totalReceivedBytes = kSystemCardsGiB;
     input.network.totalSentBytes = 500;
     const SystemMetricCard card = cardOf(input, network);
     EXPECT_EQ(card.subtitle, QStringLiteral("Downloading 实时下行"));

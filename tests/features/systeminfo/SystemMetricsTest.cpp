@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr quint64 kGiB = 1ULL << 30;
+constexpr quint64 kSystemMetricsGiB = 1ULL << 30;
 
 } // namespace
 
@@ -100,9 +100,9 @@ TEST(SystemMetrics, Formatters)
     }
 
     const std::tuple<quint64, const char *, const char *> capacities[] = {
-        { 999 * kGiB, "999 GB", "999 GB" },
-        { 1000 * kGiB, "1.0 TB", "1 TB" },
-        { 1600 * kGiB, "1.6 TB", "2 TB" },
+        { 999 * kSystemMetricsGiB, "999 GB", "999 GB" },
+        { 1000 * kSystemMetricsGiB, "1.0 TB", "1 TB" },
+        { 1600 * kSystemMetricsGiB, "1.6 TB", "2 TB" },
         { 0, "0 GB", "0 GB" },
     };
     for (const auto &[bytes, capacity, rounded] : capacities) {
@@ -127,7 +127,7 @@ TEST(SystemMetrics, Formatters)
         { 1'048'575, "1024 KB" },
         { 1'048'576, "1 MB" },
         { 1ULL << 40, "1.00 TB" },
-        { 3 * kGiB / 2, "1.5 GB" },
+        { 3 * kSystemMetricsGiB / 2, "1.5 GB" },
     };
     for (const auto &[bytes, text] : counts)
         EXPECT_EQ(formatByteCount(bytes), QLatin1String(text)) << bytes;

@@ -14,7 +14,7 @@ using namespace SystemReportLocalInfo;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeLocalInfoFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -111,35 +111,40 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
-    writeFile(root + QStringLiteral("/sys/class/dmi/id/product_name"), "MacBookPro18,3\n");
-    writeFile(root + QStringLiteral("/proc/cpuinfo"), "processor\t: 0\nmodel name\t: 12th Gen Intel(R) Core(TM) i7-1260P\n");
+    writeLocalInfoFile(root + QStringLiteral("/sys/class/dmi/id/product_name"), "MacBookPro18,3\n");
+    writeLocalInfoFile(root + QStringLiteral("/proc/cpuinfo"),
+        "processor\t: 0\nmodel name\t: 12th Gen Intel(R) Core(TM) i7-1260P\n");
     // Four logical CPUs: two hyper-threaded performance cores (0-1, 2-3) and two efficiency cores.
     const QString cpus = root + QStringLiteral("/sys/devices/system/cpu/");
-    writeFile(cpus + QStringLiteral("online"), "0-5\n");
+    writeLocalInfoFile(cpus + QStringLiteral("online"), "0-5\n");
     const int coreOf[] = { 0, 0, 4, 4, 8, 9 };
     for (int cpu = 0; cpu < 6; ++cpu) {
-        writeFile(cpus + QStringLiteral("cpu%1/topology/physical_package_id").arg(cpu), "0\n");
-        writeFile(cpus + QStringLiteral("cpu%1/topology/core_id").arg(cpu), QByteArray::number(coreOf[cpu]) + '\n');
+        writeLocalInfoFile(
+            cpus + QStringLiteral("cpu%1/topology/physical_package_id").arg(cpu), "0\n");
+        writeLocalInfoFile(cpus + QStringLiteral("cpu%1/topology/core_id").arg(cpu),
+            QByteArray::number(coreOf[cpu]) + '\n');
     }
-    writeFile(root + QStringLiteral("/sys/devices/cpu_core/cpus"), "0-3\n");
-    writeFile(root + QStringLiteral("/sys/devices/cpu_atom/cpus"), "4-5\n");
+    writeLocalInfoFile(root + QStringLiteral("/sys/devices/cpu_core/cpus"), "0-3\n");
+    writeLocalInfoFile(root + QStringLiteral("/sys/devices/cpu_atom/cpus"), "4-5\n");
     const auto cache = [&](int index, const char *level, const char *type, const char *size) {
         const QString folder = cpus + QStringLiteral("cpu0/cache/index%1/").arg(index);
-        writeFile(folder + QStringLiteral("level"), QByteArray(level) + '\n');
-        writeFile(folder + QStringLiteral("type"), QByteArray(type) + '\n');
-        writeFile(folder + QStringLiteral("size"), QByteArray(size) + '\n');
-        writeFile(folder + QStringLiteral("coherency_line_size"), "64\n");
+        writeLocalInfoFile(folder + QStringLiteral("level"), QByteArray(level) + '\n');
+        writeLocalInfoFile(folder + QStringLiteral("type"), QByteArray(type) + '\n');
+        writeLocalInfoFile(folder + QStringLiteral("size"), QByteArray(size) + '\n');
+        writeLocalInfoFile(folder + QStringLiteral("coherency_line_size"), "64\n");
     };
     cache(0, "1", "Data", "48K");
     cache(1, "1", "Instruction", "32K");
     cache(2, "2", "Unified", "1280K");
-    writeFile(root + QStringLiteral("/proc/meminfo"),
+    writeLocalInfoFile(root + QStringLiteral("/proc/meminfo"),
         "MemTotal:       16000000 kB\nMemFree:         2000000 kB\nMemAvailable:    9000000 kB\n"
-        "Unevictable:       1000 kB\nKernelStack:      19000 kB\nPageTables:       50000 kB\nSUnreclaim:       30000 kB\n"
+        "Unevictable:       1000 kB\nKernelStack:      19000 kB\nPageTables:       50000 "
+        "kB\nSUnreclaim:       30000 kB\n"
         "SwapTotal:       4000000 kB\nSwapFree:        3000000 kB\nZswap:             100 kB\n");
-    writeFile(root + QStringLiteral("/proc/uptime"), "90061.5 12345.0\n");
-    writeFile(root + QStringLiteral("/sys/firmware/acpi/platform_profile"), "low-power\n");
-    writeFile(root + QStringLiteral("/etc/os-release"), "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    writeLocalInfoFile(root + QStringLiteral("/proc/uptime"), "90061.5 12345.0\n");
+    writeLocalInfoFile(root + QStringLiteral("/sys/firmware/acpi/platform_profile"), "low-power\n");
+    writeLocalInfoFile(root + QStringLiteral("/etc/os-release"),
+        "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
 
     Sources sources;
     sources.root = root;

@@ -26,7 +26,7 @@ std::string fixture(const char *name)
     return file.readAll().toStdString();
 }
 
-WhiteboardCard card(const QString &id, double x, double y, double w, double h)
+WhiteboardCard jsonCard(const QString &id, double x, double y, double w, double h)
 {
     WhiteboardCard c;
     c.id = id;
@@ -47,7 +47,7 @@ WhiteboardDocument board()
     WhiteboardDocument d;
     d.id = QStringLiteral("proj_00000001");
     d.name = QStringLiteral("白板");
-    d.cards = { card(QStringLiteral("card_1"), 100, 40, 260, 180) };
+    d.cards = { jsonCard(QStringLiteral("card_1"), 100, 40, 260, 180) };
     d.createdAt = Date { 1700000000 };
     d.updatedAt = Date { 1700000001 };
     return d;
@@ -283,7 +283,7 @@ TEST(WhiteboardRecords, EqualityTakesEveryFieldWithCanonicalTexts)
 
 TEST(WhiteboardRecords, AnchorPointsAreTheMiddlesOfTheSides)
 {
-    const WhiteboardCard c = card(QStringLiteral("c"), 100, 40, 260, 180);
+    const WhiteboardCard c = jsonCard(QStringLiteral("c"), 100, 40, 260, 180);
     EXPECT_EQ(c.anchorPoint(WhiteboardAnchor::top), QPointF(230, 40));
     EXPECT_EQ(c.anchorPoint(WhiteboardAnchor::bottom), QPointF(230, 220));
     EXPECT_EQ(c.anchorPoint(WhiteboardAnchor::left), QPointF(100, 130));

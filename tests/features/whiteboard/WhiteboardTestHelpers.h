@@ -2,6 +2,7 @@
 
 #include "features/whiteboard/WhiteboardJson.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
+#include "support/TextPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A board store over a fresh temporary data folder, and the files in it.
 namespace WhiteboardTest {

@@ -12,9 +12,9 @@
 
 namespace {
 
-using M = BinaryHexTable::Metrics;
+using HexMetrics = BinaryHexTable::Metrics;
 
-constexpr int kBytesPerRow = 16;
+constexpr int kHexBytesPerRow = 16;
 
 QString printable(quint8 byte)
 {
@@ -41,14 +41,15 @@ void drawCentred(QPainter &painter, const QRectF &cell, const QStaticText &glyph
 
 qreal columnX(int column)
 {
-    return M::offsetBox + M::hexInset + column * (M::byteCell.width() + M::byteGap)
-        + (column >= 8 ? M::middleGap - M::byteGap : 0);
+    return HexMetrics::offsetBox + HexMetrics::hexInset
+        + column * (HexMetrics::byteCell.width() + HexMetrics::byteGap)
+        + (column >= 8 ? HexMetrics::middleGap - HexMetrics::byteGap : 0);
 }
 
 } // namespace
 
 BinaryHexTable::BinaryHexTable(BinaryPreviewModel &model, QWidget *parent)
-    : BinaryByteRowsView(model, kBytesPerRow, QStringLiteral("偏移量 (Offset)"), parent)
+    : BinaryByteRowsView(model, kHexBytesPerRow, QStringLiteral("偏移量 (Offset)"), parent)
 { }
 
 QColor BinaryHexTable::hexByteColor(quint8 byte, bool selected)
@@ -66,21 +67,23 @@ QColor BinaryHexTable::hexByteColor(quint8 byte, bool selected)
 
 QRectF BinaryHexTable::byteCellRect(int column, const QRectF &band)
 {
-    const qreal top = band.top() + (band.height() - M::byteCell.height()) / 2;
-    return QRectF(QPointF(columnX(column), top), M::byteCell);
+    const qreal top = band.top() + (band.height() - HexMetrics::byteCell.height()) / 2;
+    return QRectF(QPointF(columnX(column), top), HexMetrics::byteCell);
 }
 
 qreal BinaryHexTable::dividerX()
 {
-    return M::offsetBox + M::hexInset + M::hexBox + M::dividerInset;
+    return HexMetrics::offsetBox + HexMetrics::hexInset + HexMetrics::hexBox
+        + HexMetrics::dividerInset;
 }
 
 QRectF BinaryHexTable::charCellRect(int column, const QRectF &band)
 {
-    const qreal left = dividerX() + 1 + M::dividerInset + M::charInset;
-    const qreal top = band.top() + (band.height() - M::charCell.height()) / 2;
+    const qreal left = dividerX() + 1 + HexMetrics::dividerInset + HexMetrics::charInset;
+    const qreal top = band.top() + (band.height() - HexMetrics::charCell.height()) / 2;
     return QRectF(
-        QPointF(left + column * (M::charCell.width() + M::charSpacing), top), M::charCell);
+        QPointF(left + column * (HexMetrics::charCell.width() + HexMetrics::charSpacing), top),
+        HexMetrics::charCell);
 }
 
 int BinaryHexTable::indexAt(const QPoint &point) const
@@ -89,8 +92,8 @@ int BinaryHexTable::indexAt(const QPoint &point) const
     if (row < 0)
         return -1;
     const QRectF band(0, rowTop(row), viewport()->width(), kRowHeight);
-    const int rowStart = row * kBytesPerRow;
-    const int rowEnd = std::min<int>(rowStart + kBytesPerRow, int(m_model.pageData().size()));
+    const int rowStart = row * kHexBytesPerRow;
+    const int rowEnd = std::min<int>(rowStart + kHexBytesPerRow, int(m_model.pageData().size()));
     for (int column = 0; column < rowEnd - rowStart; ++column) {
         if (byteCellRect(column, band).contains(point)
             || charCellRect(column, band).contains(point))
@@ -126,9 +129,10 @@ void BinaryHexTable::beginPaint()
     if (!m_glyphsReady)
         prepareGlyphs();
     m_colors.accent = Theme::accent();
-    m_colors.fill = Painting::withOpacity(m_colors.accent, M::selectionOpacity);
+    m_colors.fill = Painting::withOpacity(m_colors.accent, HexMetrics::selectionOpacity);
     m_colors.match = Painting::withOpacity(
-        Theme::dynamicColor(QStringLiteral("FFD60A"), QStringLiteral("FFCC00")), M::matchOpacity);
+        Theme::dynamicColor(QStringLiteral("FFD60A"), QStringLiteral("FFCC00")),
+        HexMetrics::matchOpacity);
     m_colors.primary = Theme::textPrimary();
     m_colors.tertiary = Theme::textTertiary();
     m_colors.dimmed = hexByteColor(0x00, false);
@@ -142,15 +146,15 @@ void BinaryHexTable::paintHeader(QPainter &painter, const QRectF &band)
     paintOffsetTitle(painter, band);
     painter.setFont(headerFont());
     painter.setPen(Theme::textTertiary());
-    for (int column = 0; column < kBytesPerRow; ++column) {
+    for (int column = 0; column < kHexBytesPerRow; ++column) {
         painter.drawText(
             byteCellRect(column, band), Qt::AlignCenter, QString::asprintf("%02X", column));
     }
-    painter.fillRect(QRectF(dividerX(), band.center().y() - M::headerDividerHeight / 2, 1,
-                         M::headerDividerHeight),
+    painter.fillRect(QRectF(dividerX(), band.center().y() - HexMetrics::headerDividerHeight / 2, 1,
+                         HexMetrics::headerDividerHeight),
         Theme::border());
     const qreal left = charCellRect(0, band).left();
-    painter.drawText(QRectF(left, band.top(), M::charHeaderBox, band.height()),
+    painter.drawText(QRectF(left, band.top(), HexMetrics::charHeaderBox, band.height()),
         Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("已转译文本 (ASCII / Decoded)"));
 }
 
@@ -159,12 +163,12 @@ void BinaryHexTable::paintRow(QPainter &painter, int row, const QRectF &band)
     const QByteArray &data = m_model.pageData();
     const auto &selected = m_model.selectedRange();
     const auto &anchor = m_model.selectionAnchor();
-    const int rowStart = row * kBytesPerRow;
-    const int count = std::min<int>(rowStart + kBytesPerRow, int(data.size())) - rowStart;
+    const int rowStart = row * kHexBytesPerRow;
+    const int count = std::min<int>(rowStart + kHexBytesPerRow, int(data.size())) - rowStart;
     const auto isSelected = [&](int index) { return selected && selected->contains(index); };
 
-    painter.fillRect(
-        QRectF(dividerX(), band.center().y() - M::rowDividerHeight / 2, 1, M::rowDividerHeight),
+    painter.fillRect(QRectF(dividerX(), band.center().y() - HexMetrics::rowDividerHeight / 2, 1,
+                         HexMetrics::rowDividerHeight),
         m_colors.divider);
 
     // Fills first, then the texts font by font (a prepared text draws as prepared only in the
@@ -176,8 +180,10 @@ void BinaryHexTable::paintRow(QPainter &painter, int row, const QRectF &band)
         if (!chosen && !m_model.isSearchMatch(index))
             continue;
         const QColor fill = chosen ? m_colors.fill : m_colors.match;
-        Painting::paintRoundedRect(painter, byteCellRect(column, band), M::byteRadius, fill);
-        Painting::paintRoundedRect(painter, charCellRect(column, band), M::byteRadius, fill);
+        Painting::paintRoundedRect(
+            painter, byteCellRect(column, band), HexMetrics::byteRadius, fill);
+        Painting::paintRoundedRect(
+            painter, charCellRect(column, band), HexMetrics::byteRadius, fill);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -186,7 +192,7 @@ void BinaryHexTable::paintRow(QPainter &painter, int row, const QRectF &band)
     painter.setPen(m_colors.tertiary);
     const QString offset = BinaryReaderService::hexOffset(m_model.baseOffset() + rowStart);
     const qreal glyphTop = band.center().y() - m_offsetGlyphs[16].size().height() / 2;
-    qreal x = M::offsetInset;
+    qreal x = HexMetrics::offsetInset;
     for (QChar c : offset) {
         const char16_t u = c.unicode();
         painter.drawStaticText(
@@ -237,10 +243,10 @@ void BinaryHexTable::paintRow(QPainter &painter, int row, const QRectF &band)
     if (anchor && *anchor >= rowStart && *anchor < rowStart + count) {
         const int column = *anchor - rowStart;
         painter.setRenderHint(QPainter::Antialiasing, true);
-        Painting::paintRoundedRect(painter, byteCellRect(column, band), M::byteRadius, QColor(),
-            m_colors.accent, M::byteAnchorLine);
-        Painting::paintRoundedRect(painter, charCellRect(column, band), M::byteRadius, QColor(),
-            m_colors.accent, M::charAnchorLine);
+        Painting::paintRoundedRect(painter, byteCellRect(column, band), HexMetrics::byteRadius,
+            QColor(), m_colors.accent, HexMetrics::byteAnchorLine);
+        Painting::paintRoundedRect(painter, charCellRect(column, band), HexMetrics::byteRadius,
+            QColor(), m_colors.accent, HexMetrics::charAnchorLine);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
 }

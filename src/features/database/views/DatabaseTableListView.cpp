@@ -30,7 +30,7 @@
 
 namespace {
 
-bool fileExists(const QString &path)
+bool sourceFileExists(const QString &path)
 {
     return QFileInfo::exists(TildePath::expand(path));
 }
@@ -292,7 +292,7 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
                 look.titleFont = Painting::font(13, QFont::Medium);
                 look.titleColor = Theme::textSecondary();
                 const auto source = m_viewModel.selectedSource();
-                if (source && !fileExists(source->filePath))
+                if (source && !sourceFileExists(source->filePath))
                     look.subtitle = QStringLiteral("指定文件路径不存在:\n") + source->filePath;
                 else if (source && m_viewModel.tablesError())
                     look.subtitle = m_viewModel.tablesError()->message;
@@ -362,7 +362,7 @@ QString DatabaseTableListView::statusText() const
     const auto source = m_viewModel.selectedSource();
     if (!source)
         return {};
-    if (!fileExists(source->filePath))
+    if (!sourceFileExists(source->filePath))
         return QStringLiteral("文件不存在");
     if (m_viewModel.tablesError() && !m_viewModel.isDatabaseLoading())
         return QStringLiteral("无法读取");

@@ -24,9 +24,18 @@ using HashRow = DevToolsService::HashResultItem;
 
 namespace {
 
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
-QColor textTertiary() { return Theme::textTertiary(); }
+QColor hashTextPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor hashTextSecondary()
+{
+    return Theme::textSecondary();
+}
+QColor hashTextTertiary()
+{
+    return Theme::textTertiary();
+}
 
 // One result row: label block, value, the match badge and the copy chip.
 class HashRowView final : public QWidget
@@ -163,9 +172,11 @@ QWidget *HashToolView::buildTextMode()
     auto *inputCard = card(content, &cardColumn, 10);
     auto *header = new QHBoxLayout;
     header->setSpacing(4);
-    header->addWidget(label(QStringLiteral("输入源文本 (UTF-8)"), Painting::font(13, QFont::Bold), &textPrimary, inputCard));
+    header->addWidget(label(QStringLiteral("输入源文本 (UTF-8)"), Painting::font(13, QFont::Bold),
+        &hashTextPrimary, inputCard));
     header->addStretch(1);
-    header->addWidget(label(QStringLiteral("预设样例:"), Painting::font(11), &textTertiary, inputCard));
+    header->addWidget(
+        label(QStringLiteral("预设样例:"), Painting::font(11), &hashTextTertiary, inputCard));
     for (const QString &sample : HashToolModel::samples()) {
         ChipStyle style;
         style.text = sample;
@@ -193,7 +204,8 @@ QWidget *HashToolView::buildTextMode()
     auto *keyIcon = symbolButton(QStringLiteral("key.fill"), 10, keyRow, [] { return Theme::accent(); });
     keyIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     keyLayout->addWidget(keyIcon);
-    keyLayout->addWidget(label(QStringLiteral("HMAC 密钥 (可选):"), Painting::font(11, QFont::Medium), &textSecondary, keyRow));
+    keyLayout->addWidget(label(QStringLiteral("HMAC 密钥 (可选):"),
+        Painting::font(11, QFont::Medium), &hashTextSecondary, keyRow));
     QWidget *keyBox = nullptr;
     m_key = field(QStringLiteral("为空时不启用 HMAC 签名计算"), mono(11.5), keyRow, &keyBox, {}, QString(), { 0, 0, 0, 0 }, false);
     connect(m_key, &QLineEdit::textEdited, m_model, &HashToolModel::setHmacKey);
@@ -235,8 +247,13 @@ QWidget *HashToolView::buildFileMode()
     auto *icon = symbolButton(QStringLiteral("arrow.down.doc.fill"), 36, prompt);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     promptColumn->addWidget(icon, 0, Qt::AlignHCenter);
-    promptColumn->addWidget(label(QStringLiteral("拖拽任意本地文件至此，或点击下方按钮选择"), Painting::font(13, QFont::Medium), &textPrimary, prompt), 0, Qt::AlignHCenter);
-    promptColumn->addWidget(label(QStringLiteral("采用异步流式读取计算，即使数 GB 大文件也丝滑不卡顿"), Painting::font(11), &textSecondary, prompt), 0, Qt::AlignHCenter);
+    promptColumn->addWidget(label(QStringLiteral("拖拽任意本地文件至此，或点击下方按钮选择"),
+                                Painting::font(13, QFont::Medium), &hashTextPrimary, prompt),
+        0, Qt::AlignHCenter);
+    promptColumn->addWidget(
+        label(QStringLiteral("采用异步流式读取计算，即使数 GB 大文件也丝滑不卡顿"),
+            Painting::font(11), &hashTextSecondary, prompt),
+        0, Qt::AlignHCenter);
     auto *choose = filledButton(QStringLiteral("folder"), QStringLiteral("选择文件"), 12, { 14, 6, 14, 6 }, prompt);
     connect(choose, &PaintedButton::clicked, this, &HashToolView::chooseFile);
     promptColumn->addWidget(choose, 0, Qt::AlignHCenter);
@@ -251,11 +268,11 @@ QWidget *HashToolView::buildFileMode()
     fileLayout->addWidget(docIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    m_fileName = label(QString(), Painting::font(13.5, QFont::Bold), &textPrimary, fileRow);
+    m_fileName = label(QString(), Painting::font(13.5, QFont::Bold), &hashTextPrimary, fileRow);
     texts->addWidget(m_fileName);
     auto *facts = new QHBoxLayout;
     facts->setSpacing(10);
-    m_fileSize = label(QString(), mono(11), &textSecondary, fileRow);
+    m_fileSize = label(QString(), mono(11), &hashTextSecondary, fileRow);
     m_fileDuration = label(QString(), Painting::font(11), [] { return Theme::success(); }, fileRow);
     facts->addWidget(m_fileSize);
     facts->addWidget(m_fileDuration);
@@ -284,7 +301,9 @@ QWidget *HashToolView::buildFileMode()
     bar->setTextVisible(false);
     bar->setFixedSize(120, 6);
     progressColumn->addWidget(bar, 0, Qt::AlignHCenter);
-    progressColumn->addWidget(label(QStringLiteral("正在流式计算哈希散列..."), Painting::font(12), &textSecondary, m_progress), 0, Qt::AlignHCenter);
+    progressColumn->addWidget(label(QStringLiteral("正在流式计算哈希散列..."), Painting::font(12),
+                                  &hashTextSecondary, m_progress),
+        0, Qt::AlignHCenter);
     progressColumn->addStretch(1);
     column->addWidget(m_progress, 1);
 

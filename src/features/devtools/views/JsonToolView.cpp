@@ -21,8 +21,14 @@ using namespace DevToolsLook;
 
 namespace {
 
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
+QColor jsonToolViewTextPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor jsonToolViewTextSecondary()
+{
+    return Theme::textSecondary();
+}
 
 PaintedButton *toolButton(const QString &symbol, const QString &text, bool accent, QWidget *parent)
 {
@@ -57,7 +63,8 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     bar->setSpacing(12);
     auto *indentRow = new QHBoxLayout;
     indentRow->setSpacing(6);
-    indentRow->addWidget(label(QStringLiteral("缩进:"), Painting::font(12, QFont::Medium), &textSecondary, toolbar));
+    indentRow->addWidget(label(QStringLiteral("缩进:"), Painting::font(12, QFont::Medium),
+        &jsonToolViewTextSecondary, toolbar));
     m_indent = new QComboBox(toolbar);
     m_indent->addItem(QStringLiteral("2 空格"), 2);
     m_indent->addItem(QStringLiteral("4 空格"), 4);
@@ -90,7 +97,8 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     auto *leftCard = card(this, &left, 8);
     auto *leftHeader = new QHBoxLayout;
     leftHeader->setSpacing(6);
-    leftHeader->addWidget(label(QStringLiteral("原始 JSON 文本"), Painting::font(13, QFont::Bold), &textPrimary, leftCard));
+    leftHeader->addWidget(label(QStringLiteral("原始 JSON 文本"), Painting::font(13, QFont::Bold),
+        &jsonToolViewTextPrimary, leftCard));
     leftHeader->addStretch(1);
     auto *paste = pasteButton(leftCard);
     connect(paste, &PaintedButton::clicked, m_model, &JsonToolModel::pasteInput);
@@ -111,7 +119,8 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     auto *rightCard = card(this, &right, 8);
     auto *rightHeader = new QHBoxLayout;
     rightHeader->setSpacing(6);
-    rightHeader->addWidget(label(QStringLiteral("处理结果"), Painting::font(13, QFont::Bold), &textPrimary, rightCard));
+    rightHeader->addWidget(label(QStringLiteral("处理结果"), Painting::font(13, QFont::Bold),
+        &jsonToolViewTextPrimary, rightCard));
     rightHeader->addStretch(1);
     m_error = label(QString(), Painting::font(11, QFont::DemiBold), [] { return Theme::danger(); }, rightCard);
     m_error->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

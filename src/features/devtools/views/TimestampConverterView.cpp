@@ -25,9 +25,18 @@ using namespace DevToolsLook;
 namespace {
 
 QColor accent() { return Theme::accent(); }
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
-QColor textTertiary() { return Theme::textTertiary(); }
+QColor timestampTextPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor timestampTextSecondary()
+{
+    return Theme::textSecondary();
+}
+QColor timestampTextTertiary()
+{
+    return Theme::textTertiary();
+}
 
 // A header row: symbol and title.
 QHBoxLayout *cardHeader(const QString &symbol, const QString &title, qreal titleSize, QWidget *parent)
@@ -38,7 +47,8 @@ QHBoxLayout *cardHeader(const QString &symbol, const QString &title, qreal title
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->setFocusPolicy(Qt::NoFocus);
     row->addWidget(icon);
-    row->addWidget(label(title, Painting::font(titleSize, QFont::Bold), &textPrimary, parent));
+    row->addWidget(
+        label(title, Painting::font(titleSize, QFont::Bold), &timestampTextPrimary, parent));
     return row;
 }
 
@@ -83,13 +93,13 @@ public:
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setFocusPolicy(Qt::NoFocus);
         top->addWidget(icon);
-        top->addWidget(label(title, Painting::font(10.5), &textSecondary, this));
+        top->addWidget(label(title, Painting::font(10.5), &timestampTextSecondary, this));
         top->addStretch(1);
         *copy = symbolButton(QStringLiteral("doc.on.doc"), 10, this);
         (*copy)->setToolTip(QStringLiteral("复制此数值"));
         top->addWidget(*copy);
         column->addLayout(top);
-        *value = label(QString(), mono(13, QFont::Bold), &textPrimary, this);
+        *value = label(QString(), mono(13, QFont::Bold), &timestampTextPrimary, this);
         (*value)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(*value);
         Painting::repaintOnThemeChange(this);
@@ -195,10 +205,12 @@ QWidget *TimestampConverterView::buildClockCard()
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(dot(8, [] { return Theme::success(); }, card));
-    header->addWidget(label(QStringLiteral("当前系统时刻 (实时心跳)"), Painting::font(13, QFont::Bold), &textPrimary, card));
+    header->addWidget(label(QStringLiteral("当前系统时刻 (实时心跳)"),
+        Painting::font(13, QFont::Bold), &timestampTextPrimary, card));
     header->addStretch(1);
     const QString zone = TimestampToolModel::timeZoneId();
-    header->addWidget(badge([zone] { return zone; }, mono(11), &textTertiary, [] { return Theme::mutedSurface(); }, card));
+    header->addWidget(badge([zone] { return zone; }, mono(11), &timestampTextTertiary,
+        [] { return Theme::mutedSurface(); }, card));
     column->addLayout(header);
 
     struct TileSpec
@@ -285,7 +297,8 @@ QWidget *TimestampConverterView::buildTimestampCard()
     auto *question = symbolButton(QStringLiteral("questionmark.circle"), 26, m_failure);
     question->setAttribute(Qt::WA_TransparentForMouseEvents);
     failure->addWidget(question, 0, Qt::AlignHCenter);
-    failure->addWidget(label(QStringLiteral("请输入合法的时间戳（支持 10 位、13 位等格式）"), Painting::font(12), &textSecondary, m_failure),
+    failure->addWidget(label(QStringLiteral("请输入合法的时间戳（支持 10 位、13 位等格式）"),
+                           Painting::font(12), &timestampTextSecondary, m_failure),
         0, Qt::AlignHCenter);
     column->addWidget(m_failure);
     return card;

@@ -24,13 +24,22 @@ using namespace DevToolsLook;
 
 namespace {
 
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
-QColor textTertiary() { return Theme::textTertiary(); }
+QColor urlTextPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor urlTextSecondary()
+{
+    return Theme::textSecondary();
+}
+QColor urlTextTertiary()
+{
+    return Theme::textTertiary();
+}
 
 QLabel *title(const QString &text, QWidget *parent)
 {
-    return label(text, Painting::font(13, QFont::Bold), &textPrimary, parent);
+    return label(text, Painting::font(13, QFont::Bold), &urlTextPrimary, parent);
 }
 
 PaintedButton *swapButton(QWidget *parent)
@@ -61,8 +70,9 @@ QWidget *componentCard(const QString &name, const QString &value, QWidget *paren
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(2);
-    column->addWidget(label(name, Painting::font(10), &textTertiary, panel));
-    auto *valueLabel = label(value.isEmpty() ? QStringLiteral("-") : value, mono(12, QFont::DemiBold), &textPrimary, panel);
+    column->addWidget(label(name, Painting::font(10), &urlTextTertiary, panel));
+    auto *valueLabel = label(value.isEmpty() ? QStringLiteral("-") : value,
+        mono(12, QFont::DemiBold), &urlTextPrimary, panel);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(valueLabel);
     panel->setProperty("componentText", name + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value));
@@ -86,7 +96,8 @@ UrlToolView::UrlToolView(KeloState &state, QWidget *parent)
     QHBoxLayout *headerRow = modes.row;
     m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &UrlToolModel::setSubMode);
-    m_strict = checkBox(QStringLiteral("严格转义模式 (含 :/?&= 等字符)"), Painting::font(11.5), &textSecondary, header);
+    m_strict = checkBox(QStringLiteral("严格转义模式 (含 :/?&= 等字符)"), Painting::font(11.5),
+        &urlTextSecondary, header);
     connect(m_strict, &QCheckBox::toggled, m_model, &UrlToolModel::setEncodeAllSpecial);
     headerRow->addWidget(m_strict);
     layout->addWidget(header);
@@ -249,8 +260,9 @@ void UrlToolView::refreshParse()
     queryRow->setContentsMargins(0, 0, 0, 0);
     queryRow->setSpacing(4);
     queryRow->addWidget(title(QStringLiteral("Query 键值对参数"), queryHeader));
-    m_count = label(QStringLiteral("(") + QString::number(result->queryParams.size()) + QStringLiteral(" 项)"),
-        mono(11), &textTertiary, queryHeader);
+    m_count = label(
+        QStringLiteral("(") + QString::number(result->queryParams.size()) + QStringLiteral(" 项)"),
+        mono(11), &urlTextTertiary, queryHeader);
     queryRow->addWidget(m_count);
     queryRow->addStretch(1);
     auto *copyJson = copyChip(queryHeader, QStringLiteral("复制为 JSON 字典"));
@@ -259,7 +271,8 @@ void UrlToolView::refreshParse()
     m_parseWidgets.append(queryHeader);
 
     if (result->queryParams.isEmpty()) {
-        auto *none = label(QStringLiteral("此 URL 无 Query 参数"), Painting::font(12), &textTertiary, host);
+        auto *none = label(
+            QStringLiteral("此 URL 无 Query 参数"), Painting::font(12), &urlTextTertiary, host);
         none->setContentsMargins(0, 12, 0, 12);
         m_parseWidgets.append(none);
     }
@@ -272,7 +285,7 @@ void UrlToolView::refreshParse()
         key->setFixedWidth(140);
         key->setWordWrap(true);
         rowLayout->addWidget(key);
-        auto *value = label(item.value, mono(12), &textPrimary, row);
+        auto *value = label(item.value, mono(12), &urlTextPrimary, row);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rowLayout->addWidget(value, 1);
         ChipStyle style;

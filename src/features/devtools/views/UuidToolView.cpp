@@ -23,9 +23,18 @@ using namespace DevToolsLook;
 
 namespace {
 
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
-QColor textTertiary() { return Theme::textTertiary(); }
+QColor uuidTextPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor uuidTextSecondary()
+{
+    return Theme::textSecondary();
+}
+QColor uuidTextTertiary()
+{
+    return Theme::textTertiary();
+}
 
 QColor strengthColor(DevToolsText::StrengthLevel level)
 {
@@ -81,7 +90,8 @@ QWidget *UuidToolView::buildUuidPanel()
     row->setSpacing(16);
     auto *countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    countRow->addWidget(label(QStringLiteral("生成数量:"), Painting::font(12, QFont::Medium), &textSecondary, settingsCard));
+    countRow->addWidget(label(QStringLiteral("生成数量:"), Painting::font(12, QFont::Medium),
+        &uuidTextSecondary, settingsCard));
     m_count = new QComboBox(settingsCard);
     for (int count : { 1, 5, 10, 20 })
         m_count->addItem(QString::number(count) + QStringLiteral(" 个"), count);
@@ -90,8 +100,10 @@ QWidget *UuidToolView::buildUuidPanel()
     connect(m_count, &QComboBox::activated, this, [this](int index) { m_model->setUuidCount(m_count->itemData(index).toInt()); });
     countRow->addWidget(m_count);
     row->addLayout(countRow);
-    m_upper = checkBox(QStringLiteral("大写格式"), Painting::font(12), &textPrimary, settingsCard);
-    m_hyphens = checkBox(QStringLiteral("包含连字符 (-)"), Painting::font(12), &textPrimary, settingsCard);
+    m_upper
+        = checkBox(QStringLiteral("大写格式"), Painting::font(12), &uuidTextPrimary, settingsCard);
+    m_hyphens = checkBox(
+        QStringLiteral("包含连字符 (-)"), Painting::font(12), &uuidTextPrimary, settingsCard);
     connect(m_upper, &QCheckBox::toggled, m_model, &UuidToolModel::setUppercase);
     connect(m_hyphens, &QCheckBox::toggled, m_model, &UuidToolModel::setWithHyphens);
     row->addWidget(m_upper);
@@ -128,7 +140,8 @@ QWidget *UuidToolView::buildPasswordPanel()
     lengthRow->setSpacing(20);
     auto *sliderRow = new QHBoxLayout;
     sliderRow->setSpacing(8);
-    m_lengthLabel = label(QString(), Painting::font(12, QFont::DemiBold), &textPrimary, settingsCard);
+    m_lengthLabel
+        = label(QString(), Painting::font(12, QFont::DemiBold), &uuidTextPrimary, settingsCard);
     m_lengthLabel->setFixedWidth(90);
     sliderRow->addWidget(m_lengthLabel);
     m_length = new QSlider(Qt::Horizontal, settingsCard);
@@ -151,7 +164,7 @@ QWidget *UuidToolView::buildPasswordPanel()
     void (UuidToolModel::*setters[])(bool) = { &UuidToolModel::setIncludeUpper, &UuidToolModel::setIncludeLower,
         &UuidToolModel::setIncludeNumbers, &UuidToolModel::setIncludeSymbols };
     for (int i = 0; i < 4; ++i) {
-        auto *box = checkBox(names[i], Painting::font(12), &textPrimary, settingsCard);
+        auto *box = checkBox(names[i], Painting::font(12), &uuidTextPrimary, settingsCard);
         connect(box, &QCheckBox::toggled, m_model, setters[i]);
         m_classes.append(box);
         classes->addWidget(box);
@@ -165,7 +178,7 @@ QWidget *UuidToolView::buildPasswordPanel()
     auto *passwordBox = new RoundedPanel(8, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, {}, resultCard);
     auto *passwordLayout = new QVBoxLayout(passwordBox);
     passwordLayout->setContentsMargins(20, 20, 20, 20);
-    m_password = label(QString(), mono(20, QFont::Bold), &textPrimary, passwordBox);
+    m_password = label(QString(), mono(20, QFont::Bold), &uuidTextPrimary, passwordBox);
     m_password->setAlignment(Qt::AlignCenter);
     m_password->setWordWrap(true);
     m_password->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -173,8 +186,9 @@ QWidget *UuidToolView::buildPasswordPanel()
     result->addWidget(passwordBox);
     auto *strengthRow = new QHBoxLayout;
     strengthRow->setSpacing(6);
-    strengthRow->addWidget(label(QStringLiteral("安全等级:"), Painting::font(11), &textSecondary, resultCard));
-    m_strength = label(QString(), Painting::font(11.5, QFont::Bold), &textPrimary, resultCard);
+    strengthRow->addWidget(
+        label(QStringLiteral("安全等级:"), Painting::font(11), &uuidTextSecondary, resultCard));
+    m_strength = label(QString(), Painting::font(11.5, QFont::Bold), &uuidTextPrimary, resultCard);
     strengthRow->addWidget(m_strength);
     strengthRow->addStretch(1);
     auto *copy = filledButton(QStringLiteral("doc.on.doc"), QStringLiteral("复制密码"), 12, { 14, 6, 14, 6 }, resultCard,
@@ -216,10 +230,11 @@ void UuidToolView::refresh()
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(12, 8, 12, 8);
             rowLayout->setSpacing(12);
-            auto *number = label(QString::asprintf("%02d", i + 1), mono(11), &textTertiary, row);
+            auto *number
+                = label(QString::asprintf("%02d", i + 1), mono(11), &uuidTextTertiary, row);
             number->setFixedWidth(24);
             rowLayout->addWidget(number);
-            auto *text = label(uuid, mono(13, QFont::DemiBold), &textPrimary, row);
+            auto *text = label(uuid, mono(13, QFont::DemiBold), &uuidTextPrimary, row);
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             rowLayout->addWidget(text, 1);
             auto *copy = copyChip(row);

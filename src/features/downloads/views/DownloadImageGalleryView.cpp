@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kMaxIdleCards = 48;
+constexpr int kMaxIdleImageCards = 48;
 
 // A painted line of the tool strip (a divider or a symbol), taking no clicks.
 PaintedButton *stripPiece(QSize size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
@@ -135,7 +135,7 @@ void DownloadGalleryGrid::layoutCards()
     for (ImageGalleryCard *card : std::as_const(m_cards)) {
         card->hide();
         card->setHovered(false);
-        if (m_idle.size() < kMaxIdleCards)
+        if (m_idle.size() < kMaxIdleImageCards)
             m_idle.append(card);
         else
             card->deleteLater();

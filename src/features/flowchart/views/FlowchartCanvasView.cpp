@@ -29,7 +29,7 @@ constexpr int kBannerTop = 16;
 constexpr int kQuickToolbarMs = 150; // the toolbar's insertion and removal
 constexpr int kHoverMs = 150; // a node's hover look in and out
 constexpr int kDeselectMs = 150; // a cleared selection's ring and handles
-constexpr int kShadowRoom = 10; // the overlays' own room for their shadows
+constexpr int kCanvasShadowRoom = 10; // the overlays' own room for their shadows
 
 double hypotOf(QPointF p)
 {
@@ -334,8 +334,8 @@ void FlowchartCanvasView::layoutOverlays()
     // The hints give way to the zoom panel on a narrow canvas.
     m_hints->setVisible(m_hints->geometry().right() + 8 < m_zoomPanel->geometry().left());
     const QSize banner = m_banner->sizeHint();
-    m_banner->setGeometry((width() - banner.width()) / 2, kBannerTop - kShadowRoom, banner.width(),
-        banner.height());
+    m_banner->setGeometry((width() - banner.width()) / 2, kBannerTop - kCanvasShadowRoom,
+        banner.width(), banner.height());
     m_banner->raise();
 }
 

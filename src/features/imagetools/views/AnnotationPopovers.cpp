@@ -23,9 +23,9 @@ namespace {
 using Op = CanvasAction::Op;
 
 constexpr int kPadding = 12;
-constexpr int kSpacing = 10;
+constexpr int kPopoverSpacing = 10;
 
-QFont monoFont(qreal size, QFont::Weight weight)
+QFont popoverMonoFont(qreal size, QFont::Weight weight)
 {
     QFont font = Fonts::monospaced(int(std::round(size)), weight);
     font.setPixelSize(int(std::round(size)));
@@ -529,7 +529,7 @@ AnnotationPopover::AnnotationPopover(Kind kind, int cardWidth, QWidget *parent)
     setCardWidth(cardWidth);
     m_cardWidth = cardWidth;
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    m_column->setSpacing(kSpacing);
+    m_column->setSpacing(kPopoverSpacing);
     Painting::repaintOnThemeChange(this);
 }
 
@@ -734,7 +734,7 @@ QLabel *AnnotationPopover::label(
     qreal size, QFont::Weight weight, std::function<QColor()> colour, bool monospaced)
 {
     auto *label = new QLabel(this);
-    label->setFont(monospaced ? monoFont(size, weight) : Painting::font(size, weight));
+    label->setFont(monospaced ? popoverMonoFont(size, weight) : Painting::font(size, weight));
     Painting::followThemeColor(label, colour);
     m_labels.append({ label, colour });
     return label;

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr qreal kRadius = 8;
-constexpr int kPadding = 10;
-const Painting::Shadow kShadow { QColor(0, 0, 0, 46), 10, QPointF(0, 4) };
+constexpr qreal kPanelRadius = 8;
+constexpr int kPanelPadding = 10;
+const Painting::Shadow kPanelShadow { QColor(0, 0, 0, 46), 10, QPointF(0, 4) };
 constexpr int kBoxFieldHeight = 95;
 
 QMargins shadowRoom()
 {
-    const QMarginsF m = Painting::shadowMargins(kShadow);
+    const QMarginsF m = Painting::shadowMargins(kPanelShadow);
     return QMargins(int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())),
         int(std::ceil(m.bottom())));
 }
@@ -84,8 +84,8 @@ AnnotationTextEditorPanel::AnnotationTextEditorPanel(
     setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(this);
     const QMargins room = shadowRoom();
-    column->setContentsMargins(room.left() + kPadding, room.top() + kPadding,
-        room.right() + kPadding, room.bottom() + kPadding);
+    column->setContentsMargins(room.left() + kPanelPadding, room.top() + kPanelPadding,
+        room.right() + kPanelPadding, room.bottom() + kPanelPadding);
     column->setSpacing(8);
 
     auto *header = new QHBoxLayout;
@@ -295,5 +295,6 @@ void AnnotationTextEditorPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(shadowRoom()));
-    Painting::paintRoundedRect(p, card, kRadius, Theme::cardBackground(), Theme::border(), 1, kShadow);
+    Painting::paintRoundedRect(
+        p, card, kPanelRadius, Theme::cardBackground(), Theme::border(), 1, kPanelShadow);
 }

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr qreal kBarHeight = 4;
-constexpr qreal kSpinnerFrame = 14;
-constexpr qreal kSpinnerScale = 0.7;
+constexpr qreal kRunSpinnerFrame = 14;
+constexpr qreal kRunSpinnerScale = 0.7;
 
 QFont runFont()
 {
@@ -91,15 +91,15 @@ ImageBatchRunArea::ImageBatchRunArea(ImageToolsViewModel &viewModel, QWidget *pa
         [] {
             return QSize(100,
                 int(std::ceil(9
-                    + std::max(
-                        Painting::textSize(QStringLiteral("开"), runFont()).height(), kSpinnerFrame)
+                    + std::max(Painting::textSize(QStringLiteral("开"), runFont()).height(),
+                        kRunSpinnerFrame)
                     + 9)));
         },
         [state](QPainter &painter, const QRectF &rect, bool) {
             const ImageBatchStudio::RunButton button = state();
             Painting::paintRoundedRect(painter, rect, 7, ImageBatchLook::color(button.background));
             const qreal text = Painting::textSize(button.text, runFont()).width();
-            const qreal lead = button.busy ? kSpinnerFrame : 12;
+            const qreal lead = button.busy ? kRunSpinnerFrame : 12;
             const qreal left = rect.center().x() - (lead + 6 + text) / 2;
             if (!button.busy)
                 Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 6, 12, 12),
@@ -111,7 +111,7 @@ ImageBatchRunArea::ImageBatchRunArea(ImageToolsViewModel &viewModel, QWidget *pa
         },
         this);
     m_run->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_spinner = new ActivitySpinner(kSpinnerScale, m_run);
+    m_spinner = new ActivitySpinner(kRunSpinnerScale, m_run);
     m_spinner->setColor([] { return QColor(Qt::white); });
     m_run->installEventFilter(this);
     connect(m_run, &QAbstractButton::clicked, this, [this] { m_viewModel.startBatchProcessing(); });
@@ -155,8 +155,8 @@ void ImageBatchRunArea::placeSpinner()
 {
     const QSize size = m_spinner->sizeHint();
     const qreal text = Painting::textSize(QStringLiteral("正在执行中..."), runFont()).width();
-    const qreal left = m_run->width() / 2.0 - (kSpinnerFrame + 6 + text) / 2;
-    m_spinner->setGeometry(int(std::round(left + (kSpinnerFrame - size.width()) / 2)),
+    const qreal left = m_run->width() / 2.0 - (kRunSpinnerFrame + 6 + text) / 2;
+    m_spinner->setGeometry(int(std::round(left + (kRunSpinnerFrame - size.width()) / 2)),
         int(std::round((m_run->height() - size.height()) / 2.0)), size.width(), size.height());
 }
 

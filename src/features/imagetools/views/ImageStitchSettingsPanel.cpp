@@ -1,6 +1,7 @@
 #include "features/imagetools/views/ImageStitchSettingsPanel.h"
 
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/ImageEditorControls.h"
 #include "features/imagetools/views/ImageStitchImageList.h"
 #include "features/imagetools/views/ImageStitchLook.h"
 
@@ -28,34 +29,13 @@ namespace {
 
 using Slider = StitchStudioState::Slider;
 using CustomSide = StitchStudioState::CustomSide;
-
-QLabel *textLabel(
-    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    Painting::followThemeColor(label, std::move(color));
-    return label;
-}
+using ImageEditorControls::symbolLabel;
+using ImageEditorControls::textLabel;
 
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
     return textLabel(
         text, Painting::font(11.5, QFont::Bold), [] { return Theme::textPrimary(); }, parent);
-}
-
-QWidget *symbolLabel(
-    const QString &symbol, qreal size, std::function<QColor()> color, QWidget *parent)
-{
-    auto *view = new PaintedButton(
-        QSize(int(std::ceil(size)), int(std::ceil(size))),
-        [symbol, color](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, symbol, color());
-        },
-        parent);
-    view->setAttribute(Qt::WA_TransparentForMouseEvents);
-    view->setFocusPolicy(Qt::NoFocus);
-    return view;
 }
 
 QVBoxLayout *column(QWidget *widget, int spacing)
@@ -66,7 +46,7 @@ QVBoxLayout *column(QWidget *widget, int spacing)
     return layout;
 }
 
-QHBoxLayout *row(int spacing)
+QHBoxLayout *settingsRow(int spacing)
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -284,7 +264,7 @@ QWidget *ImageStitchSettingsPanel::buildGridSection()
 {
     auto *section = new QWidget;
     auto *layout = column(section, 10);
-    QHBoxLayout *title = row(0);
+    QHBoxLayout *title = settingsRow(0);
     title->addWidget(sectionTitle(QStringLiteral("网格列数"), section));
     title->addStretch(1);
     m_columnsValue = textLabel(
@@ -292,7 +272,7 @@ QWidget *ImageStitchSettingsPanel::buildGridSection()
     title->addWidget(m_columnsValue);
     layout->addLayout(title);
 
-    QHBoxLayout *buttons = row(6);
+    QHBoxLayout *buttons = settingsRow(6);
     for (int columns : { 2, 3, 4 }) {
         auto look = [this, columns] {
             return TileLook { m_state.viewModel().stitchOptions().gridColumns == columns, 5, 5, 0 };
@@ -330,7 +310,7 @@ QWidget *ImageStitchSettingsPanel::buildSmartSection()
 {
     auto *section = new QWidget;
     auto *layout = column(section, 12);
-    QHBoxLayout *title = row(5);
+    QHBoxLayout *title = settingsRow(5);
     title->addWidget(symbolLabel(
         QStringLiteral("wand.and.stars"), 11, [] { return Theme::accent(); }, section));
     title->addWidget(sectionTitle(QStringLiteral("目标画布分辨率"), section));
@@ -455,7 +435,7 @@ QWidget *ImageStitchSettingsPanel::buildSpacingSection()
     for (const StitchStudioState::SliderRow &setting : StitchStudioState::sliderRows()) {
         auto *holder = new QWidget(section);
         auto *holderLayout = column(holder, 4);
-        QHBoxLayout *top = row(0);
+        QHBoxLayout *top = settingsRow(0);
         top->addWidget(textLabel(
             QString::fromUtf8(setting.label), Painting::font(11),
             [] { return Theme::textSecondary(); }, holder));
@@ -546,7 +526,7 @@ QWidget *ImageStitchSettingsPanel::buildListSection(std::function<void()> openIm
 {
     auto *section = new QWidget;
     auto *layout = column(section, 8);
-    QHBoxLayout *header = row(0);
+    QHBoxLayout *header = settingsRow(0);
     m_listTitle = sectionTitle(QString(), section);
     header->addWidget(m_listTitle);
     header->addStretch(1);

@@ -78,7 +78,7 @@ void paintCardShadow(
         Painting::paintShadow(painter, band, kRadius, shadow);
 }
 
-QIcon menuIcon(const QString &symbol)
+QIcon cardMenuIcon(const QString &symbol)
 {
     return QIcon(Symbols::pixmap(symbol, 16, Theme::textSecondary(), QFont::Normal, 2.0));
 }
@@ -305,15 +305,15 @@ QMenu *MemoCardView::createContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制笔记内容"), this,
-        &MemoCardView::copyContentToClipboard);
-    menu->addAction(menuIcon(QStringLiteral("pencil")), QStringLiteral("编辑笔记"), this,
+    menu->addAction(cardMenuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制笔记内容"),
+        this, &MemoCardView::copyContentToClipboard);
+    menu->addAction(cardMenuIcon(QStringLiteral("pencil")), QStringLiteral("编辑笔记"), this,
         [this] { m_viewModel.editMemo(m_memo); });
     if (m_memo.isPinned)
-        menu->addAction(menuIcon(QStringLiteral("pin.slash")), QStringLiteral("取消置顶"), this,
+        menu->addAction(cardMenuIcon(QStringLiteral("pin.slash")), QStringLiteral("取消置顶"), this,
             [this] { m_viewModel.toggleMemoPin(m_memo); });
     else
-        menu->addAction(menuIcon(QStringLiteral("pin")), QStringLiteral("置顶笔记"), this,
+        menu->addAction(cardMenuIcon(QStringLiteral("pin")), QStringLiteral("置顶笔记"), this,
             [this] { m_viewModel.toggleMemoPin(m_memo); });
     menu->addSeparator();
     QAction *remove = menu->addAction(

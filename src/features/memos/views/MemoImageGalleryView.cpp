@@ -37,7 +37,7 @@ QColor systemPurple()
     return Theme::isDark() ? QColor(191, 90, 242) : QColor(175, 82, 222);
 }
 
-bool shiftHeld()
+bool galleryShiftHeld()
 {
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
 }
@@ -736,7 +736,7 @@ void MemoImageGalleryView::handleCardAction(
     using Action = MemoImageGalleryCard::Action;
     switch (action) {
     case Action::tap:
-        if (m_selection.handleTap(item.url, shiftHeld(), shownURLs())
+        if (m_selection.handleTap(item.url, galleryShiftHeld(), shownURLs())
             == GallerySelection::TapOutcome::openPreview) {
             m_viewModel.setPreviewingImageURL(item.url);
             m_viewModel.setImagePreviewModalOpen(true);

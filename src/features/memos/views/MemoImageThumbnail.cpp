@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 6;
+constexpr qreal kThumbnailRadius = 6;
 constexpr qreal kBorderWidth = 0.8;
 constexpr qreal kBadgeSymbol = 9;
 constexpr qreal kBadgePadding = 4;
@@ -119,7 +119,7 @@ void MemoImageThumbnail::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF frame = QRectF(rect());
     if (isOffline()) {
-        Painting::paintRoundedRect(painter, frame, kRadius, Theme::mutedSurface());
+        Painting::paintRoundedRect(painter, frame, kThumbnailRadius, Theme::mutedSurface());
         const QFont font = Painting::font(10);
         const qreal symbol = 16;
         const qreal textHeight = Painting::textSize(QStringLiteral("已离线"), font).height();
@@ -132,7 +132,7 @@ void MemoImageThumbnail::paintEvent(QPaintEvent *)
             Qt::AlignCenter, QStringLiteral("已离线"));
     } else {
         QPainterPath clip;
-        clip.addRoundedRect(frame, kRadius, kRadius);
+        clip.addRoundedRect(frame, kThumbnailRadius, kThumbnailRadius);
         if (!m_picture.isNull()) {
             painter.save();
             painter.setClipPath(clip);
@@ -142,7 +142,7 @@ void MemoImageThumbnail::paintEvent(QPaintEvent *)
             painter.fillPath(clip, Theme::mutedSurface());
         }
         Painting::paintRoundedRect(
-            painter, frame, kRadius, QColor(), Theme::border(), kBorderWidth);
+            painter, frame, kThumbnailRadius, QColor(), Theme::border(), kBorderWidth);
     }
     // The expand badge, part of the button.
     const qreal badge = kBadgeSymbol + 2 * kBadgePadding;

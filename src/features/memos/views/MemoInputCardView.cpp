@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 10;
+constexpr qreal kInputCardRadius = 10;
 constexpr int kEditorMinHeight = 88;
 constexpr int kEditorMaxHeight = 180;
 constexpr int kEditorPaddingH = 10;
@@ -74,7 +74,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         // The tint follows the card's rounded bottom corners.
         QPainterPath tint;
-        tint.addRoundedRect(QRectF(rect()).adjusted(0, -kRadius, 0, 0), kRadius, kRadius);
+        tint.addRoundedRect(QRectF(rect()).adjusted(0, -kInputCardRadius, 0, 0), kInputCardRadius,
+            kInputCardRadius);
         QPainterPath strip;
         strip.addRect(QRectF(rect()));
         painter.fillPath(
@@ -283,12 +284,12 @@ void MemoInputCardView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(MemoCardView::shadowMargins()));
     Painting::paintRoundedRect(
-        painter, card, kRadius, Theme::cardBackground(), QColor(), 0, cardShadow());
+        painter, card, kInputCardRadius, Theme::cardBackground(), QColor(), 0, cardShadow());
     if (m_editorFocused)
-        Painting::paintRoundedRect(
-            painter, card, kRadius, QColor(), Painting::withOpacity(Theme::accent(), 0.6), 1.5);
+        Painting::paintRoundedRect(painter, card, kInputCardRadius, QColor(),
+            Painting::withOpacity(Theme::accent(), 0.6), 1.5);
     else
-        Painting::paintRoundedRect(painter, card, kRadius, QColor(), Theme::border(), 1);
+        Painting::paintRoundedRect(painter, card, kInputCardRadius, QColor(), Theme::border(), 1);
 }
 
 void MemoInputCardView::commitDraft()

@@ -75,7 +75,7 @@ Painting::Capsule toolCapsule(const QString &symbol, qreal symbolSize, const QSt
     return capsule;
 }
 
-QFont badgeFont()
+QFont pdfSplitViewBadgeFont()
 {
     return Painting::font(11, QFont::DemiBold);
 }
@@ -167,7 +167,7 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             const auto &source = m_viewModel.splitSourceItem();
             const QString name = source ? source->fileName : QString();
             const QSizeF text = Painting::textSize(name, Painting::font(13, QFont::Bold));
-            const QSizeF badge = Painting::textSize(badgeText(), badgeFont());
+            const QSizeF badge = Painting::textSize(badgeText(), pdfSplitViewBadgeFont());
             return QSize(int(std::ceil(13 + 8 + std::min<qreal>(text.width(), 260) + 8 + 8 + 6 + 4
                              + badge.width() + 8)),
                 30);
@@ -176,7 +176,7 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             const auto &source = m_viewModel.splitSourceItem();
             if (!source)
                 return;
-            const QFont badge = badgeFont();
+            const QFont badge = pdfSplitViewBadgeFont();
             const QSizeF badgeText = Painting::textSize(this->badgeText(), badge);
             const qreal badgeWidth = 8 + 6 + 4 + badgeText.width() + 8;
             const qreal badgeHeight = badgeText.height() + 6;
@@ -208,7 +208,8 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     m_summary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Room for a few characters of the name beside the badge.
     static_cast<Painted *>(m_summary)->setMinimumHintWidth(int(13 + 8 + 40 + 8 + 8 + 6 + 4
-        + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), badgeFont()).width() + 8));
+        + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), pdfSplitViewBadgeFont()).width()
+        + 8));
     headerRow->addWidget(m_summary, 1);
 
     auto *sizeControl = new QWidget(header);

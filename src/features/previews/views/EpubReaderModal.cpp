@@ -64,7 +64,7 @@ Painting::Capsule chipLook(const QString &text, const QColor &color, const QColo
     return capsule;
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *readerDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -109,7 +109,7 @@ public:
         column->setSpacing(14);
         column->addWidget(PreviewPieces::label(QStringLiteral("阅读与排版偏好"),
             Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, this));
-        column->addWidget(divider(this));
+        column->addWidget(readerDivider(this));
 
         auto *sizeGroup = new QVBoxLayout;
         sizeGroup->setSpacing(6);
@@ -552,7 +552,7 @@ void EpubReaderModal::rebuildSidebar()
             texts->addStretch(1);
             line->addLayout(texts, 1);
             m_sidebarRows->addWidget(block);
-            m_sidebarRows->addWidget(divider(rows));
+            m_sidebarRows->addWidget(readerDivider(rows));
         }
     }
 
@@ -563,7 +563,7 @@ void EpubReaderModal::rebuildSidebar()
         Painting::font(11, QFont::Bold), [] { return Theme::textSecondary(); }, heading));
     headingRow->addStretch(1);
     m_sidebarRows->addWidget(heading);
-    m_sidebarRows->addWidget(divider(rows));
+    m_sidebarRows->addWidget(readerDivider(rows));
 
     auto *list = new QWidget(rows);
     auto *listColumn = new QVBoxLayout(list);

@@ -15,9 +15,9 @@
 namespace {
 
 const QColor kKeyColor(0x02, 0x88, 0xD1);
-const QColor kStringColor(0x2E, 0x7D, 0x32);
-const QColor kNumberColor(0xE6, 0x51, 0x00);
-const QColor kBooleanColor(0x7C, 0x3A, 0xED);
+const QColor kTreeStringColor(0x2E, 0x7D, 0x32);
+const QColor kTreeNumberColor(0xE6, 0x51, 0x00);
+const QColor kTreeBooleanColor(0x7C, 0x3A, 0xED);
 
 constexpr qreal kButtonSide = 13;
 constexpr qreal kButtonSpacing = 4;
@@ -252,13 +252,15 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
         break;
     case JsonNodeType::string:
         drawText(painter, x, rect, QLatin1Char('"') + node.displayValue + QLatin1Char('"'),
-            mono(11.5), kStringColor, right);
+            mono(11.5), kTreeStringColor, right);
         break;
     case JsonNodeType::number:
-        drawText(painter, x, rect, node.displayValue, mono(11.5, QFont::DemiBold), kNumberColor, right);
+        drawText(painter, x, rect, node.displayValue, mono(11.5, QFont::DemiBold), kTreeNumberColor,
+            right);
         break;
     case JsonNodeType::boolean:
-        drawText(painter, x, rect, node.displayValue, mono(11.5, QFont::Bold), kBooleanColor, right);
+        drawText(
+            painter, x, rect, node.displayValue, mono(11.5, QFont::Bold), kTreeBooleanColor, right);
         break;
     case JsonNodeType::null:
         drawText(painter, x, rect, QStringLiteral("null"), mono(11.5, QFont::Medium, true),

@@ -23,7 +23,7 @@
 namespace {
 
 const QColor kBlue(0x19, 0x76, 0xD2);
-constexpr int kSliderSteps = 1000; // per second
+constexpr int kVideoPreviewModalSliderSteps = 1000; // per second
 
 } // namespace
 
@@ -193,10 +193,11 @@ QWidget *VideoPreviewModal::makeBody()
     m_progress->setRange(0, 10);
     connect(m_progress, &QSlider::sliderMoved, this, [this](int position) {
         m_isDragging = true;
-        m_position->setText(AudioPreviewController::formatTime(double(position) / kSliderSteps));
+        m_position->setText(
+            AudioPreviewController::formatTime(double(position) / kVideoPreviewModalSliderSteps));
     });
     connect(m_progress, &QSlider::sliderReleased, this, [this] {
-        m_controller->seek(double(m_progress->sliderPosition()) / kSliderSteps);
+        m_controller->seek(double(m_progress->sliderPosition()) / kVideoPreviewModalSliderSteps);
         m_isDragging = false;
         refresh();
     });
@@ -265,10 +266,12 @@ QWidget *VideoPreviewModal::makeFooter()
 void VideoPreviewModal::refresh()
 {
     const double duration = m_controller->duration();
-    m_progress->setRange(0, int(std::lround(std::max(duration, 0.01) * kSliderSteps)));
+    m_progress->setRange(
+        0, int(std::lround(std::max(duration, 0.01) * kVideoPreviewModalSliderSteps)));
     if (!m_isDragging) {
         const QSignalBlocker blocker(m_progress);
-        m_progress->setValue(int(std::lround(m_controller->currentTime() * kSliderSteps)));
+        m_progress->setValue(
+            int(std::lround(m_controller->currentTime() * kVideoPreviewModalSliderSteps)));
         m_position->setText(AudioPreviewController::formatTime(m_controller->currentTime()));
     }
     m_duration->setText(AudioPreviewController::formatTime(duration));

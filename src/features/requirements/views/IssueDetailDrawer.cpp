@@ -111,7 +111,7 @@ RequirementsChip propertyChip(const QString &symbol, qreal symbolSize, const QCo
     return chip;
 }
 
-PaintedButton *chipButton(std::function<RequirementsChip()> chip, QWidget *parent)
+PaintedButton *drawerChipButton(std::function<RequirementsChip()> chip, QWidget *parent)
 {
     return new PaintedButton([chip] { return chip().size().toSize(); },
         [chip](QPainter &painter, const QRectF &rect, bool) { chip().paint(painter, rect); },
@@ -168,7 +168,7 @@ private:
     int m_width = 100;
 };
 
-QIcon menuIcon(const QMenu &menu, const QString &symbol)
+QIcon drawerMenuIcon(const QMenu &menu, const QString &symbol)
 {
     return QIcon(Symbols::pixmap(symbol, 16, menu.palette().color(QPalette::Text)));
 }
@@ -269,26 +269,27 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
         card->addWidget(line);
         return line;
     };
-    m_statusChip = chipButton(
-        [this] { return propertyChip(iconName(m_status), 11, color(m_status), ::title(m_status)); }, m_card);
+    m_statusChip = drawerChipButton(
+        [this] { return propertyChip(iconName(m_status), 11, color(m_status), ::title(m_status)); },
+        m_card);
     m_statusChip->setMenuBuilder([this](QMenu &menu) {
         for (IssueStatus status : allIssueStatuses()) {
-            connect(menu.addAction(menuIcon(menu, iconName(status)), ::title(status)),
+            connect(menu.addAction(drawerMenuIcon(menu, iconName(status)), ::title(status)),
                 &QAction::triggered, this, [this, status] { chooseStatus(status); });
         }
     });
-    m_priorityChip = chipButton(
+    m_priorityChip = drawerChipButton(
         [this] {
             return propertyChip(iconName(m_priority), 11, color(m_priority), ::title(m_priority));
         },
         m_card);
     m_priorityChip->setMenuBuilder([this](QMenu &menu) {
         for (IssuePriority priority : allIssuePriorities()) {
-            connect(menu.addAction(menuIcon(menu, iconName(priority)), ::title(priority)),
+            connect(menu.addAction(drawerMenuIcon(menu, iconName(priority)), ::title(priority)),
                 &QAction::triggered, this, [this, priority] { choosePriority(priority); });
         }
     });
-    m_categoryChip = chipButton(
+    m_categoryChip = drawerChipButton(
         [this] {
             const bool set = !m_categoryId.isEmpty();
             return propertyChip(categorySymbol(), 11, set ? Theme::accent() : Theme::textTertiary(),
@@ -305,7 +306,7 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
                 [this, id] { chooseCategory(id); });
         }
     });
-    m_subcategoryChip = chipButton(
+    m_subcategoryChip = drawerChipButton(
         [this] {
             const bool set = !m_subcategoryId.isEmpty();
             return propertyChip(subcategorySymbol(), 10,

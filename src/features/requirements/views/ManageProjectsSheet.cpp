@@ -22,7 +22,7 @@
 
 namespace {
 
-QColor blackAt(qreal opacity)
+QColor projectsBlackAt(qreal opacity)
 {
     return QColor(0, 0, 0, int(255 * opacity));
 }
@@ -165,15 +165,21 @@ void ManageProjectsSheet::rebuild()
         const bool canDown = index < count - 1;
         buttons.up = RequirementsForm::iconButton(
             { QStringLiteral("arrow.up"), 26, 11, 4, QFont::DemiBold,
-                [canUp] { return canUp ? Theme::textPrimary() : Painting::withOpacity(Theme::textTertiary(), 0.4); },
-                [] { return blackAt(0.04); } },
+                [canUp] {
+                    return canUp ? Theme::textPrimary()
+                                 : Painting::withOpacity(Theme::textTertiary(), 0.4);
+                },
+                [] { return projectsBlackAt(0.04); } },
             QStringLiteral("向上移动"), row);
         buttons.up->setEnabled(canUp);
         connect(buttons.up, &QAbstractButton::clicked, this, [this, index] { m_viewModel.moveProjectUp(index); });
         buttons.down = RequirementsForm::iconButton(
             { QStringLiteral("arrow.down"), 26, 11, 4, QFont::DemiBold,
-                [canDown] { return canDown ? Theme::textPrimary() : Painting::withOpacity(Theme::textTertiary(), 0.4); },
-                [] { return blackAt(0.04); } },
+                [canDown] {
+                    return canDown ? Theme::textPrimary()
+                                   : Painting::withOpacity(Theme::textTertiary(), 0.4);
+                },
+                [] { return projectsBlackAt(0.04); } },
             QStringLiteral("向下移动"), row);
         buttons.down->setEnabled(canDown);
         connect(buttons.down, &QAbstractButton::clicked, this, [this, index] { m_viewModel.moveProjectDown(index); });

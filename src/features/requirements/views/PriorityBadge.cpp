@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kSide = 20;
-constexpr qreal kRadius = 4;
+constexpr qreal kBadgeRadius = 4;
 constexpr qreal kFontSize = 11;
 constexpr qreal kFillOpacity = 0.12;
 constexpr qreal kBorderOpacity = 0.25;
@@ -58,8 +58,9 @@ void PriorityBadge::paintEvent(QPaintEvent *)
 void PriorityBadge::paintBadge(QPainter &painter, const QRectF &rect, IssuePriority priority)
 {
     const QColor tint = color(priority);
-    Painting::paintRoundedRect(painter, rect, kRadius, Painting::withOpacity(tint, kFillOpacity),
-                               Painting::withOpacity(tint, kBorderOpacity), kBorderWidth);
+    Painting::paintRoundedRect(painter, rect, kBadgeRadius,
+        Painting::withOpacity(tint, kFillOpacity), Painting::withOpacity(tint, kBorderOpacity),
+        kBorderWidth);
     painter.setFont(Painting::font(kFontSize, QFont::Bold));
     painter.setPen(tint);
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, title(priority));

@@ -11,21 +11,21 @@
 namespace {
 
 constexpr qreal kSymbolSide = 12;
-constexpr qreal kFontSize = 11;
+constexpr qreal kStatusBadgeFontSize = 11;
 constexpr qreal kSpacing = 5;
 constexpr qreal kPaddingH = 7;
 constexpr qreal kPaddingV = 3;
 constexpr qreal kRadius = 12;
-constexpr qreal kFillOpacity = 0.12;
-constexpr qreal kBorderOpacity = 0.2;
-constexpr qreal kBorderWidth = 0.8;
+constexpr qreal kStatusBadgeFillOpacity = 0.12;
+constexpr qreal kStatusBadgeBorderOpacity = 0.2;
+constexpr qreal kStatusBadgeBorderWidth = 0.8;
 constexpr int kMenuIconSide = 16;
 
 Painting::Capsule capsuleFor(IssueStatus status)
 {
     Painting::Capsule capsule;
     capsule.text = title(status);
-    capsule.font = Painting::font(kFontSize, QFont::Medium);
+    capsule.font = Painting::font(kStatusBadgeFontSize, QFont::Medium);
     capsule.padding = QMarginsF(kPaddingH, kPaddingV, kPaddingH, kPaddingV);
     capsule.symbol = iconName(status);
     capsule.symbolSize = kSymbolSide;
@@ -34,9 +34,9 @@ Painting::Capsule capsuleFor(IssueStatus status)
     capsule.radius = kRadius;
     const QColor tint = color(status);
     capsule.textColor = tint;
-    capsule.fill = Painting::withOpacity(tint, kFillOpacity);
-    capsule.border = Painting::withOpacity(tint, kBorderOpacity);
-    capsule.borderWidth = kBorderWidth;
+    capsule.fill = Painting::withOpacity(tint, kStatusBadgeFillOpacity);
+    capsule.border = Painting::withOpacity(tint, kStatusBadgeBorderOpacity);
+    capsule.borderWidth = kStatusBadgeBorderWidth;
     return capsule;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kNumberColumn = 36;
-constexpr int kPadding = 14;
+constexpr int kLogsPadding = 14;
 
 // The console: lines numbered in a 36-point column at its left.
 class LogConsole final : public QPlainTextEdit
@@ -39,7 +39,8 @@ public:
         setFrameShape(QFrame::NoFrame);
         setFont(Fonts::monospaced(12));
         setCursorWidth(0); // read-only: no caret, selection still works
-        setViewportMargins(kPadding + kNumberColumn + 8, kPadding, kPadding, kPadding);
+        setViewportMargins(
+            kLogsPadding + kNumberColumn + 8, kLogsPadding, kLogsPadding, kLogsPadding);
         connect(this, &QPlainTextEdit::updateRequest, m_numbers, [this] { m_numbers->update(); });
         applyColors();
         Painting::onThemeChange(this, [this] { applyColors(); });
@@ -49,7 +50,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QPlainTextEdit::resizeEvent(event);
-        m_numbers->setGeometry(0, 0, kPadding + kNumberColumn, height());
+        m_numbers->setGeometry(0, 0, kLogsPadding + kNumberColumn, height());
     }
 private:
     class Numbers final : public QWidget
@@ -71,10 +72,10 @@ private:
             const QPointF offset = m_console->contentOffset();
             while (block.isValid()) {
                 const QRectF box = m_console->blockBoundingGeometry(block).translated(offset);
-                const qreal top = box.top() + kPadding;
+                const qreal top = box.top() + kLogsPadding;
                 if (top > height())
                     break;
-                painter.drawText(QRectF(0, top, kPadding + kNumberColumn, box.height()),
+                painter.drawText(QRectF(0, top, kLogsPadding + kNumberColumn, box.height()),
                     Qt::AlignRight | Qt::AlignVCenter, QString::number(block.blockNumber() + 1));
                 block = block.next();
             }

@@ -10,8 +10,8 @@
 
 namespace {
 
-QLabel *themedLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *moduleThemedLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -90,15 +90,17 @@ LaboratoryModuleCard::LaboratoryModuleCard(const Laboratory::Card &card, QWidget
     heading->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(themedLabel(card.module.title, Painting::font(13, QFont::DemiBold),
-        [] { return Theme::textPrimary(); }, this));
-    m_statistics = themedLabel(
+    titleRow->addWidget(moduleThemedLabel(
+        card.module.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
+        this));
+    m_statistics = moduleThemedLabel(
         QString(), monospaced(11), [] { return Theme::textSecondary(); }, this);
     m_statistics->setObjectName(QStringLiteral("laboratoryStatistics"));
     titleRow->addWidget(m_statistics);
     titleRow->addStretch(1);
     heading->addLayout(titleRow);
-    QLabel *description = themedLabel(card.module.description, Painting::font(11),
+    QLabel *description = moduleThemedLabel(
+        card.module.description, Painting::font(11),
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.85); }, this);
     description->setMinimumWidth(0);
     description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -21,8 +21,8 @@ namespace {
 // The last size measured in this process: a section made anew shows it until its own walk ends.
 qint64 s_lastSize = 0;
 
-QLabel *themedLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *storageThemedLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -55,7 +55,7 @@ private:
     std::function<void(QPainter &, const QRectF &)> m_paint;
 };
 
-QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal)
+QFont storageConfigSectionMonospaced(qreal size, QFont::Weight weight = QFont::Normal)
 {
     QFont font = Painting::font(size, weight);
     font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
@@ -154,12 +154,13 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     m_bar->setFill(fill());
     storageCard->column()->addWidget(m_bar);
 
-    m_infoRow = new PaintedStrip(18,
+    m_infoRow = new PaintedStrip(
+        18,
         [this](QPainter &painter, const QRectF &rect) {
-            painter.setFont(monospaced(11));
+            painter.setFont(storageConfigSectionMonospaced(11));
             painter.setPen(Theme::textSecondary());
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("主根目录：~/Kelo/"));
-            painter.setFont(monospaced(11, QFont::Bold));
+            painter.setFont(storageConfigSectionMonospaced(11, QFont::Bold));
             painter.setPen(Theme::accent());
             painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
                 QStringLiteral("当前占用: ") + sizeText());
@@ -170,8 +171,9 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     layout->addWidget(storageCard);
 
     auto *statementsCard = new SettingsCard(look, this);
-    statementsCard->column()->addWidget(themedLabel(QStringLiteral("数据存储规范与安全承诺"),
-        Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, statementsCard));
+    statementsCard->column()->addWidget(storageThemedLabel(
+        QStringLiteral("数据存储规范与安全承诺"), Painting::font(13, QFont::Bold),
+        [] { return Theme::textPrimary(); }, statementsCard));
     const QList<StorageSummary::Statement> statements = StorageSummary::statements();
     for (qsizetype i = 0; i < statements.size(); ++i) {
         const StorageSummary::Statement &statement = statements[i];
@@ -192,10 +194,12 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
-        texts->addWidget(themedLabel(statement.title, Painting::font(12, QFont::DemiBold),
+        texts->addWidget(storageThemedLabel(
+            statement.title, Painting::font(12, QFont::DemiBold),
             [] { return Theme::textPrimary(); }, statementsCard));
-        QLabel *text = themedLabel(statement.text, Painting::font(11),
-            [] { return Theme::textSecondary(); }, statementsCard);
+        QLabel *text = storageThemedLabel(
+            statement.text, Painting::font(11), [] { return Theme::textSecondary(); },
+            statementsCard);
         text->setWordWrap(true);
         texts->addWidget(text);
         row->addLayout(texts, 1);

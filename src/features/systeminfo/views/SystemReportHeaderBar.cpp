@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Metrics
+struct HeaderBarMetrics
 {
     static constexpr int paddingH = 20;
     static constexpr int paddingV = 12;
@@ -55,16 +55,22 @@ public:
     {
         const QSizeF title = Painting::textSize(kTitle, titleFont());
         const QSizeF chip = Painting::capsuleSize(kChip, monoChip(), QMarginsF(6, 1.5, 6, 1.5));
-        const QSizeF machine = Painting::textSize(m_machineLine, Painting::font(Metrics::machineSize));
+        const QSizeF machine
+            = Painting::textSize(m_machineLine, Painting::font(HeaderBarMetrics::machineSize));
         const qreal textWidth = std::max(title.width() + 8 + chip.width(), std::min<qreal>(machine.width(), 360));
-        const qreal height = std::max(std::max(title.height(), chip.height()) + 2 + machine.height(), Metrics::badgeSide);
-        return QSize(int(std::ceil(Metrics::badgeSide + Metrics::spacing + textWidth)), int(std::ceil(height)));
+        const qreal height
+            = std::max(std::max(title.height(), chip.height()) + 2 + machine.height(),
+                HeaderBarMetrics::badgeSide);
+        return QSize(
+            int(std::ceil(HeaderBarMetrics::badgeSide + HeaderBarMetrics::spacing + textWidth)),
+            int(std::ceil(height)));
     }
     QSize minimumSizeHint() const override
     {
         const QSizeF title = Painting::textSize(kTitle, titleFont());
         const QSizeF chip = Painting::capsuleSize(kChip, monoChip(), QMarginsF(6, 1.5, 6, 1.5));
-        return QSize(int(std::ceil(Metrics::badgeSide + Metrics::spacing + title.width() + 8 + chip.width())),
+        return QSize(int(std::ceil(HeaderBarMetrics::badgeSide + HeaderBarMetrics::spacing
+                         + title.width() + 8 + chip.width())),
             sizeHint().height());
     }
 
@@ -74,17 +80,19 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor blue = SystemReportLook::blue();
-        const QRectF badge(0, (height() - Metrics::badgeSide) / 2, Metrics::badgeSide, Metrics::badgeSide);
-        Painting::paintRoundedRect(painter, badge, Metrics::badgeRadius, Painting::withOpacity(blue, 0.12));
-        const qreal s = Metrics::badgeSymbol;
+        const QRectF badge(0, (height() - HeaderBarMetrics::badgeSide) / 2,
+            HeaderBarMetrics::badgeSide, HeaderBarMetrics::badgeSide);
+        Painting::paintRoundedRect(
+            painter, badge, HeaderBarMetrics::badgeRadius, Painting::withOpacity(blue, 0.12));
+        const qreal s = HeaderBarMetrics::badgeSymbol;
         Painting::paintSymbol(painter, QRectF(badge.center() - QPointF(s / 2, s / 2), QSizeF(s, s)),
             QStringLiteral("list.bullet.rectangle.portrait.fill"), blue, QFont::DemiBold);
 
-        const qreal x = Metrics::badgeSide + Metrics::spacing;
+        const qreal x = HeaderBarMetrics::badgeSide + HeaderBarMetrics::spacing;
         const QFont title = titleFont();
         const QSizeF titleSize = Painting::textSize(kTitle, title);
         const QSizeF chipSize = Painting::capsuleSize(kChip, monoChip(), QMarginsF(6, 1.5, 6, 1.5));
-        const QFont machine = Painting::font(Metrics::machineSize);
+        const QFont machine = Painting::font(HeaderBarMetrics::machineSize);
         const QSizeF machineSize = Painting::textSize(m_machineLine, machine);
         const qreal lineHeight = std::max(titleSize.height(), chipSize.height());
         const qreal top = (height() - lineHeight - 2 - machineSize.height()) / 2;
@@ -108,8 +116,11 @@ protected:
     }
 
 private:
-    static QFont titleFont() { return Painting::font(Metrics::titleSize, QFont::Bold); }
-    static QFont monoChip() { return SystemReportLook::font(Metrics::chipSize, QFont::DemiBold, true); }
+    static QFont titleFont() { return Painting::font(HeaderBarMetrics::titleSize, QFont::Bold); }
+    static QFont monoChip()
+    {
+        return SystemReportLook::font(HeaderBarMetrics::chipSize, QFont::DemiBold, true);
+    }
 
     const QString kTitle = QStringLiteral("系统详细报告");
     const QString kChip = QStringLiteral("System Information");
@@ -127,7 +138,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, rect(), Metrics::controlRadius, Theme::cardBackground(), Theme::border(), 1);
+        Painting::paintRoundedRect(painter, rect(), HeaderBarMetrics::controlRadius,
+            Theme::cardBackground(), Theme::border(), 1);
         const qreal side = 12;
         Painting::paintSymbol(painter, QRectF(10, (height() - side) / 2, side, side), QStringLiteral("magnifyingglass"),
             Theme::textTertiary());
@@ -137,7 +149,8 @@ protected:
 void paintControlFrame(QPainter &painter, const QRectF &rect)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, rect, Metrics::controlRadius, Theme::cardBackground(), Theme::border(), 1);
+    Painting::paintRoundedRect(painter, rect, HeaderBarMetrics::controlRadius,
+        Theme::cardBackground(), Theme::border(), 1);
 }
 
 } // namespace
@@ -146,20 +159,21 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
     : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(Metrics::paddingH, Metrics::paddingV, Metrics::paddingH, Metrics::paddingV);
-    row->setSpacing(Metrics::spacing);
+    row->setContentsMargins(HeaderBarMetrics::paddingH, HeaderBarMetrics::paddingV,
+        HeaderBarMetrics::paddingH, HeaderBarMetrics::paddingV);
+    row->setSpacing(HeaderBarMetrics::spacing);
 
     m_titleBlock = new TitleBlock(this);
     row->addWidget(m_titleBlock, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     auto *frame = new SearchFrame(this);
-    frame->setFixedWidth(Metrics::searchWidth);
+    frame->setFixedWidth(HeaderBarMetrics::searchWidth);
     auto *field = new QHBoxLayout(frame);
     field->setContentsMargins(10 + 12 + 6, 6, 10, 6);
     field->setSpacing(6);
     m_search = new QLineEdit(frame);
-    TextFieldLook::plain(m_search, Painting::font(Metrics::fieldSize));
+    TextFieldLook::plain(m_search, Painting::font(HeaderBarMetrics::fieldSize));
     m_search->setPlaceholderText(QStringLiteral("搜索任何参数、UUID、IP、核心..."));
     field->addWidget(m_search, 1);
     m_clear = new PaintedButton(QSize(11, 11), [](QPainter &painter, const QRectF &rect, bool) {
@@ -184,7 +198,7 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
         capsule.symbolSize = 11;
         capsule.spacing = 5;
         capsule.padding = QMarginsF(10, 6, 10, 6);
-        capsule.radius = Metrics::controlRadius;
+        capsule.radius = HeaderBarMetrics::controlRadius;
         capsule.textColor = Theme::textPrimary();
         capsule.fill = Theme::cardBackground();
         capsule.border = Theme::border();
@@ -196,7 +210,8 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
     connect(m_copy, &QAbstractButton::clicked, this, &SystemReportHeaderBar::copyRequested);
 
-    m_resample = new PaintedButton(QSize(Metrics::resampleSide, Metrics::resampleSide),
+    m_resample = new PaintedButton(
+        QSize(HeaderBarMetrics::resampleSide, HeaderBarMetrics::resampleSide),
         [this](QPainter &painter, const QRectF &rect, bool) {
             paintControlFrame(painter, rect);
             const qreal side = 12;
@@ -218,7 +233,7 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
         capsule.text = QStringLiteral("完成");
         capsule.font = Painting::font(12, QFont::DemiBold);
         capsule.padding = QMarginsF(14, 6, 14, 6);
-        capsule.radius = Metrics::controlRadius;
+        capsule.radius = HeaderBarMetrics::controlRadius;
         capsule.textColor = Qt::white;
         capsule.fill = SystemReportLook::blue();
         return capsule;
@@ -247,13 +262,13 @@ void SystemReportHeaderBar::setLoading(bool loading)
         // One turn of 0.8 s, linear, ten times at most.
         m_turn->setStartValue(0.0);
         m_turn->setEndValue(360.0);
-        m_turn->setDuration(Metrics::turnMs);
+        m_turn->setDuration(HeaderBarMetrics::turnMs);
         m_turn->setEasingCurve(QEasingCurve::Linear);
-        m_turn->setLoopCount(Metrics::turns);
+        m_turn->setLoopCount(HeaderBarMetrics::turns);
     } else {
         m_turn->setStartValue(m_angle);
         m_turn->setEndValue(0.0);
-        m_turn->setDuration(Metrics::restMs);
+        m_turn->setDuration(HeaderBarMetrics::restMs);
         m_turn->setEasingCurve(QEasingCurve::InOutQuad);
         m_turn->setLoopCount(1);
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Metrics
+struct NavigationMetrics
 {
     static constexpr int width = 220;
     static constexpr int paddingH = 10;
@@ -31,7 +31,7 @@ SystemReportNavigation::SystemReportNavigation(QWidget *parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
-    setFixedWidth(Metrics::width);
+    setFixedWidth(NavigationMetrics::width);
     setFixedHeight(sizeHint().height());
     Painting::repaintOnThemeChange(this);
 }
@@ -39,7 +39,9 @@ SystemReportNavigation::SystemReportNavigation(QWidget *parent)
 QSize SystemReportNavigation::sizeHint() const
 {
     const int rows = int(allReportCategories().size());
-    return QSize(Metrics::width, 2 * Metrics::paddingV + rows * Metrics::rowHeight + (rows - 1) * Metrics::spacing);
+    return QSize(NavigationMetrics::width,
+        2 * NavigationMetrics::paddingV + rows * NavigationMetrics::rowHeight
+            + (rows - 1) * NavigationMetrics::spacing);
 }
 
 void SystemReportNavigation::setSelected(ReportCategory category)
@@ -58,8 +60,10 @@ void SystemReportNavigation::setSearch(const QString &searchText, const QList<in
 QRect SystemReportNavigation::rowRect(ReportCategory category) const
 {
     const int index = int(category);
-    return QRect(Metrics::paddingH, Metrics::paddingV + index * (Metrics::rowHeight + Metrics::spacing),
-        width() - 2 * Metrics::paddingH, Metrics::rowHeight);
+    return QRect(NavigationMetrics::paddingH,
+        NavigationMetrics::paddingV
+            + index * (NavigationMetrics::rowHeight + NavigationMetrics::spacing),
+        width() - 2 * NavigationMetrics::paddingH, NavigationMetrics::rowHeight);
 }
 
 std::optional<ReportCategory> SystemReportNavigation::categoryAt(const QPoint &point) const
@@ -108,19 +112,23 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
             = SystemReportSheetState::navigationRow(category, m_selected, m_hovered, m_searchText, count);
         const QRectF area = rowRect(category);
         if (row.isSelected)
-            Painting::paintRoundedRect(painter, area, Metrics::radius, Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, area, NavigationMetrics::radius, Theme::mutedSurface());
         else if (row.isHovered)
-            Painting::paintRoundedRect(painter, area, Metrics::radius, Theme::hoverBackground());
+            Painting::paintRoundedRect(
+                painter, area, NavigationMetrics::radius, Theme::hoverBackground());
 
         const QColor tint = color(category);
-        const QRectF tile(area.left() + Metrics::rowPaddingH, area.center().y() - Metrics::tileSide / 2, Metrics::tileSide,
-            Metrics::tileSide);
-        Painting::paintRoundedRect(painter, tile, Metrics::tileRadius, Painting::withOpacity(tint, row.iconOpacity));
-        const qreal icon = Metrics::iconSide;
+        const QRectF tile(area.left() + NavigationMetrics::rowPaddingH,
+            area.center().y() - NavigationMetrics::tileSide / 2, NavigationMetrics::tileSide,
+            NavigationMetrics::tileSide);
+        Painting::paintRoundedRect(painter, tile, NavigationMetrics::tileRadius,
+            Painting::withOpacity(tint, row.iconOpacity));
+        const qreal icon = NavigationMetrics::iconSide;
         Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
             iconName(category), tint, QFont::DemiBold);
 
-        qreal right = area.right() - Metrics::rowPaddingH;
+        qreal right = area.right() - NavigationMetrics::rowPaddingH;
         if (row.count) {
             Painting::Capsule capsule;
             capsule.text = QString::number(*row.count);
@@ -135,12 +143,14 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
         } else if (row.showsDot) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(tint);
-            painter.drawEllipse(QRectF(right - Metrics::dotSide, area.center().y() - Metrics::dotSide / 2, Metrics::dotSide,
-                Metrics::dotSide));
-            right -= Metrics::dotSide + 4;
+            painter.drawEllipse(QRectF(right - NavigationMetrics::dotSide,
+                area.center().y() - NavigationMetrics::dotSide / 2, NavigationMetrics::dotSide,
+                NavigationMetrics::dotSide));
+            right -= NavigationMetrics::dotSide + 4;
         }
-        const QFont font = Painting::font(Metrics::titleSize, row.isSelected ? QFont::Bold : QFont::Medium);
-        const qreal left = tile.right() + Metrics::gap;
+        const QFont font = Painting::font(
+            NavigationMetrics::titleSize, row.isSelected ? QFont::Bold : QFont::Medium);
+        const qreal left = tile.right() + NavigationMetrics::gap;
         painter.setFont(font);
         painter.setPen(row.isSelected || row.isHovered ? Theme::textPrimary() : Theme::textSecondary());
         painter.drawText(QRectF(left, area.top(), right - left, area.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Metrics
+struct NoticeMetrics
 {
     static constexpr qreal paddingH = 16;
     static constexpr qreal paddingV = 8;
@@ -49,10 +49,13 @@ SystemReportNotice::SystemReportNotice(QWidget *parent)
 
 QSize SystemReportNotice::sizeHint() const
 {
-    const QSizeF text = Painting::textSize(m_text, Painting::font(Metrics::textSize, QFont::Medium));
+    const QSizeF text
+        = Painting::textSize(m_text, Painting::font(NoticeMetrics::textSize, QFont::Medium));
     const QMarginsF margins = Painting::shadowMargins(shadow());
-    const qreal width = Metrics::paddingH * 2 + Metrics::symbol + Metrics::spacing + text.width();
-    const qreal height = Metrics::paddingV * 2 + std::max(text.height(), Metrics::symbol);
+    const qreal width = NoticeMetrics::paddingH * 2 + NoticeMetrics::symbol + NoticeMetrics::spacing
+        + text.width();
+    const qreal height
+        = NoticeMetrics::paddingV * 2 + std::max(text.height(), NoticeMetrics::symbol);
     return QSize(int(std::ceil(width + margins.left() + margins.right())),
         int(std::ceil(height + margins.top() + margins.bottom())));
 }
@@ -66,12 +69,12 @@ void SystemReportNotice::present(const std::optional<QString> &text)
         raise();
         m_slide->setStartValue(m_shown);
         m_slide->setEndValue(1.0);
-        m_slide->setDuration(Metrics::inMs);
+        m_slide->setDuration(NoticeMetrics::inMs);
         m_slide->setEasingCurve(QEasingCurve::OutBack);
     } else {
         m_slide->setStartValue(m_shown);
         m_slide->setEndValue(0.0);
-        m_slide->setDuration(Metrics::outMs);
+        m_slide->setDuration(NoticeMetrics::outMs);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
     }
     place();
@@ -84,7 +87,8 @@ void SystemReportNotice::place()
         return;
     const QSize size = sizeHint();
     const QMarginsF margins = Painting::shadowMargins(shadow());
-    const qreal rest = parentWidget()->height() - Metrics::bottom - (size.height() - margins.bottom());
+    const qreal rest
+        = parentWidget()->height() - NoticeMetrics::bottom - (size.height() - margins.bottom());
     const qreal hidden = parentWidget()->height();
     const qreal y = hidden + (rest - hidden) * m_shown;
     setGeometry(int((parentWidget()->width() - size.width()) / 2), int(std::round(y)), size.width(), size.height());
@@ -97,15 +101,18 @@ void SystemReportNotice::paintEvent(QPaintEvent *)
     painter.setOpacity(std::clamp<qreal>(m_shown, 0, 1));
     const QMarginsF margins = Painting::shadowMargins(shadow());
     const QRectF card = QRectF(rect()).marginsRemoved(margins);
-    Painting::paintRoundedRect(painter, card, Metrics::radius, Theme::cardBackground(), Theme::border(), 1, shadow());
-    const qreal x = card.left() + Metrics::paddingH;
-    const qreal s = Metrics::symbol;
+    Painting::paintRoundedRect(painter, card, NoticeMetrics::radius, Theme::cardBackground(),
+        Theme::border(), 1, shadow());
+    const qreal x = card.left() + NoticeMetrics::paddingH;
+    const qreal s = NoticeMetrics::symbol;
     Painting::paintSymbol(painter, QRectF(x, card.center().y() - s / 2, s, s), QStringLiteral("checkmark.circle.fill"),
         SystemReportLook::green());
-    const QFont font = Painting::font(Metrics::textSize, QFont::Medium);
+    const QFont font = Painting::font(NoticeMetrics::textSize, QFont::Medium);
     painter.setFont(font);
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(x + s + Metrics::spacing, card.top(), card.right() - Metrics::paddingH - x - s - Metrics::spacing + 1,
-                         card.height()),
+    painter.drawText(
+        QRectF(x + s + NoticeMetrics::spacing, card.top(),
+            card.right() - NoticeMetrics::paddingH - x - s - NoticeMetrics::spacing + 1,
+            card.height()),
         Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }

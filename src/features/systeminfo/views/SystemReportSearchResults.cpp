@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Metrics
+struct SearchResultsMetrics
 {
     static constexpr qreal headerSpacing = 8;
     static constexpr qreal searchIcon = 14;
@@ -37,14 +37,15 @@ struct Metrics
 
 QFont valueFont(const ReportItem &item)
 {
-    return SystemReportLook::font(Metrics::valueSize, QFont::DemiBold, item.isMonospaced);
+    return SystemReportLook::font(
+        SearchResultsMetrics::valueSize, QFont::DemiBold, item.isMonospaced);
 }
 
 Painting::Capsule categoryChip(ReportCategory category)
 {
     Painting::Capsule chip;
     chip.text = title(category);
-    chip.font = Painting::font(Metrics::categorySize, QFont::DemiBold);
+    chip.font = Painting::font(SearchResultsMetrics::categorySize, QFont::DemiBold);
     chip.padding = QMarginsF(6, 2, 6, 2);
     chip.radius = 4;
     chip.textColor = color(category);
@@ -56,7 +57,7 @@ Painting::Capsule countChip(qsizetype count)
 {
     Painting::Capsule chip;
     chip.text = SystemReportSheetState::matchCountText(count);
-    chip.font = SystemReportLook::font(Metrics::chipTextSize, QFont::Normal, true);
+    chip.font = SystemReportLook::font(SearchResultsMetrics::chipTextSize, QFont::Normal, true);
     chip.padding = QMarginsF(6, 2, 6, 2);
     chip.radius = 4;
     chip.textColor = Theme::textTertiary();
@@ -75,11 +76,13 @@ qreal rowHeight(const ReportItem &item)
 {
     qreal value = valueHeight(item);
     if (item.secondaryValue)
-        value += 2 + QFontMetricsF(Painting::font(Metrics::secondarySize)).height();
-    const qreal chip = Painting::capsuleSize(QStringLiteral("类"), Painting::font(Metrics::categorySize, QFont::DemiBold),
-        QMarginsF(6, 2, 6, 2)).height();
-    const qreal label = QFontMetricsF(Painting::font(Metrics::labelSize, QFont::Medium)).height();
-    return std::ceil(std::max({ value, chip, label }) + 2 * Metrics::rowPaddingV);
+        value += 2 + QFontMetricsF(Painting::font(SearchResultsMetrics::secondarySize)).height();
+    const qreal chip = Painting::capsuleSize(QStringLiteral("类"),
+        Painting::font(SearchResultsMetrics::categorySize, QFont::DemiBold), QMarginsF(6, 2, 6, 2))
+                           .height();
+    const qreal label
+        = QFontMetricsF(Painting::font(SearchResultsMetrics::labelSize, QFont::Medium)).height();
+    return std::ceil(std::max({ value, chip, label }) + 2 * SearchResultsMetrics::rowPaddingV);
 }
 
 } // namespace
@@ -109,20 +112,26 @@ void SystemReportSearchResults::setResults(const QString &searchText, const QLis
 
 qreal SystemReportSearchResults::headerHeight() const
 {
-    const qreal heading = Painting::textSize(m_searchText, Painting::font(Metrics::headingSize, QFont::Bold)).height();
-    return std::ceil(std::max({ heading, Metrics::searchIcon, Painting::capsuleSize(countChip(0)).height() }));
+    const qreal heading = Painting::textSize(
+        m_searchText, Painting::font(SearchResultsMetrics::headingSize, QFont::Bold))
+                              .height();
+    return std::ceil(std::max({ heading, SearchResultsMetrics::searchIcon,
+        Painting::capsuleSize(countChip(0)).height() }));
 }
 
 qreal SystemReportSearchResults::listTop() const
 {
-    return headerHeight() + Metrics::blockSpacing;
+    return headerHeight() + SearchResultsMetrics::blockSpacing;
 }
 
 int SystemReportSearchResults::heightForWidth(int) const
 {
     if (m_matches.isEmpty()) {
-        const qreal text = Painting::textSize(m_searchText, Painting::font(Metrics::noMatchTextSize)).height();
-        return int(std::ceil(listTop() + 2 * Metrics::noMatchPadding + Metrics::noMatchIcon + Metrics::noMatchSpacing + text));
+        const qreal text = Painting::textSize(
+            m_searchText, Painting::font(SearchResultsMetrics::noMatchTextSize))
+                               .height();
+        return int(std::ceil(listTop() + 2 * SearchResultsMetrics::noMatchPadding
+            + SearchResultsMetrics::noMatchIcon + SearchResultsMetrics::noMatchSpacing + text));
     }
     return int(std::ceil(m_rowTops.last()));
 }
@@ -138,8 +147,10 @@ QRect SystemReportSearchResults::copyRect(qsizetype index) const
         return {};
     const qreal top = m_rowTops.at(index);
     const qreal height = m_rowTops.at(index + 1) - top;
-    const qreal side = Metrics::copySymbol;
-    return QRectF(width() - Metrics::rowPaddingH - side, top + (height - side) / 2, side, side).toAlignedRect();
+    const qreal side = SearchResultsMetrics::copySymbol;
+    return QRectF(
+        width() - SearchResultsMetrics::rowPaddingH - side, top + (height - side) / 2, side, side)
+        .toAlignedRect();
 }
 
 std::optional<qsizetype> SystemReportSearchResults::copyAt(const QPoint &point) const
@@ -173,33 +184,37 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
     // The header line: symbol, quoted heading, count chip.
     const qreal header = headerHeight();
     qreal x = 0;
-    Painting::paintSymbol(painter, QRectF(x, (header - Metrics::searchIcon) / 2, Metrics::searchIcon, Metrics::searchIcon),
+    Painting::paintSymbol(painter,
+        QRectF(x, (header - SearchResultsMetrics::searchIcon) / 2, SearchResultsMetrics::searchIcon,
+            SearchResultsMetrics::searchIcon),
         QStringLiteral("magnifyingglass"), SystemReportLook::blue(), QFont::DemiBold);
-    x += Metrics::searchIcon + Metrics::headerSpacing;
+    x += SearchResultsMetrics::searchIcon + SearchResultsMetrics::headerSpacing;
     const QString heading = SystemReportSheetState::searchHeading(m_searchText);
-    const QFont headingFont = Painting::font(Metrics::headingSize, QFont::Bold);
+    const QFont headingFont = Painting::font(SearchResultsMetrics::headingSize, QFont::Bold);
     const Painting::Capsule chip = countChip(m_matches.size());
     const QSizeF chipSize = Painting::capsuleSize(chip);
-    const qreal headingRoom = std::max<qreal>(0, width() - x - Metrics::headerSpacing - chipSize.width());
+    const qreal headingRoom
+        = std::max<qreal>(0, width() - x - SearchResultsMetrics::headerSpacing - chipSize.width());
     const qreal headingWidth = std::min(Painting::textSize(heading, headingFont).width(), headingRoom);
     painter.setFont(headingFont);
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRectF(x, 0, headingWidth + 1, header), Qt::AlignLeft | Qt::AlignVCenter,
         Painting::elided(heading, headingFont, headingRoom));
-    x += headingWidth + Metrics::headerSpacing;
+    x += headingWidth + SearchResultsMetrics::headerSpacing;
     Painting::paintCapsule(painter, QRectF(QPointF(x, (header - chipSize.height()) / 2), chipSize), chip);
 
     const qreal top = listTop();
     if (m_matches.isEmpty()) {
-        const qreal iconTop = top + Metrics::noMatchPadding;
-        const qreal icon = Metrics::noMatchIcon;
+        const qreal iconTop = top + SearchResultsMetrics::noMatchPadding;
+        const qreal icon = SearchResultsMetrics::noMatchIcon;
         Painting::paintSymbol(painter, QRectF(width() / 2.0 - icon / 2, iconTop, icon, icon),
             QStringLiteral("doc.text.magnifyingglass"), Painting::withOpacity(Theme::textTertiary(), 0.5));
-        const QFont font = Painting::font(Metrics::noMatchTextSize);
+        const QFont font = Painting::font(SearchResultsMetrics::noMatchTextSize);
         const QString text = SystemReportSheetState::noMatchText(m_searchText);
         painter.setFont(font);
         painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(0, iconTop + icon + Metrics::noMatchSpacing, width(), Painting::textSize(text, font).height()),
+        painter.drawText(QRectF(0, iconTop + icon + SearchResultsMetrics::noMatchSpacing, width(),
+                             Painting::textSize(text, font).height()),
             Qt::AlignHCenter | Qt::AlignVCenter, Painting::elided(text, font, width()));
         return;
     }
@@ -207,37 +222,39 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
     // The list in the card frame; only the rows in the area to paint are drawn.
     const QRectF frame(0, top, width(), m_rowTops.last() - top);
     QPainterPath shape;
-    shape.addRoundedRect(frame, Metrics::radius, Metrics::radius);
+    shape.addRoundedRect(frame, SearchResultsMetrics::radius, SearchResultsMetrics::radius);
     painter.fillPath(shape, Theme::cardBackground());
     const QRectF dirty = event->rect();
     const auto first = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), dirty.top());
     const qsizetype start = std::max<qsizetype>(0, qsizetype(first - m_rowTops.begin()) - 1);
-    const QFont labelFont = Painting::font(Metrics::labelSize, QFont::Medium);
-    const QFont secondaryFont = Painting::font(Metrics::secondarySize);
+    const QFont labelFont = Painting::font(SearchResultsMetrics::labelSize, QFont::Medium);
+    const QFont secondaryFont = Painting::font(SearchResultsMetrics::secondarySize);
     for (qsizetype i = start; i < m_matches.size() && m_rowTops.at(i) <= dirty.bottom(); ++i) {
         const ReportSearchMatch &match = m_matches.at(i);
         const ReportItem &item = match.item;
         const qreal rowTop = m_rowTops.at(i);
         const qreal rowBottom = m_rowTops.at(i + 1);
-        const qreal contentTop = rowTop + Metrics::rowPaddingV;
+        const qreal contentTop = rowTop + SearchResultsMetrics::rowPaddingV;
         const qreal firstLine = QFontMetricsF(valueFont(item)).height();
-        qreal cx = Metrics::rowPaddingH;
+        qreal cx = SearchResultsMetrics::rowPaddingH;
 
         const Painting::Capsule category = categoryChip(match.category);
         const QSizeF categorySize = Painting::capsuleSize(category);
-        const qreal chipWidth = std::min(categorySize.width(), Metrics::categorySlot);
+        const qreal chipWidth = std::min(categorySize.width(), SearchResultsMetrics::categorySlot);
         Painting::paintCapsule(painter, QRectF(QPointF(cx, contentTop + (firstLine - categorySize.height()) / 2),
             QSizeF(chipWidth, categorySize.height())), category);
-        cx += Metrics::categorySlot + Metrics::spacing;
+        cx += SearchResultsMetrics::categorySlot + SearchResultsMetrics::spacing;
 
         painter.setFont(labelFont);
         painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(cx, contentTop, Metrics::labelSlot, firstLine), Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(item.label, labelFont, Metrics::labelSlot));
-        cx += Metrics::labelSlot + Metrics::spacing;
+        painter.drawText(QRectF(cx, contentTop, SearchResultsMetrics::labelSlot, firstLine),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            Painting::elided(item.label, labelFont, SearchResultsMetrics::labelSlot));
+        cx += SearchResultsMetrics::labelSlot + SearchResultsMetrics::spacing;
 
-        const qreal copyLeft = width() - Metrics::rowPaddingH - Metrics::copySymbol;
-        qreal room = std::max<qreal>(0, copyLeft - Metrics::spacing - cx);
+        const qreal copyLeft
+            = width() - SearchResultsMetrics::rowPaddingH - SearchResultsMetrics::copySymbol;
+        qreal room = std::max<qreal>(0, copyLeft - SearchResultsMetrics::spacing - cx);
         const QFont value = valueFont(item);
         const QStringList lines = item.value.split(QLatin1Char('\n'));
         qreal badgeRoom = 0;
@@ -272,10 +289,12 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
         }
         Painting::paintSymbol(painter, copyRect(i), QStringLiteral("doc.on.doc"), Theme::textTertiary());
         if (i < m_matches.size() - 1)
-            painter.fillRect(QRectF(Metrics::rowPaddingH, rowBottom - 1, width() - Metrics::rowPaddingH - 1, 1),
+            painter.fillRect(QRectF(SearchResultsMetrics::rowPaddingH, rowBottom - 1,
+                                 width() - SearchResultsMetrics::rowPaddingH - 1, 1),
                 Painting::withOpacity(Theme::border(), 0.5));
     }
     painter.setPen(QPen(Theme::border(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::radius, Metrics::radius);
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), SearchResultsMetrics::radius,
+        SearchResultsMetrics::radius);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Metrics
+struct SectionCardMetrics
 {
     static constexpr qreal radius = 10;
     static constexpr int headerPaddingH = 16;
@@ -36,19 +36,21 @@ struct Metrics
 
 QFont labelFont()
 {
-    return Painting::font(Metrics::labelSize, QFont::Medium);
+    return Painting::font(SectionCardMetrics::labelSize, QFont::Medium);
 }
 
 QFont secondaryFont()
 {
-    return Painting::font(Metrics::secondarySize);
+    return Painting::font(SectionCardMetrics::secondarySize);
 }
 
 int headerHeight()
 {
-    const qreal line = std::max(Painting::textSize(QStringLiteral("项"), Painting::font(Metrics::titleSize, QFont::Bold)).height(),
-        Metrics::headerIcon);
-    return int(std::ceil(line)) + 2 * Metrics::headerPaddingV;
+    const qreal line = std::max(Painting::textSize(QStringLiteral("项"),
+                                    Painting::font(SectionCardMetrics::titleSize, QFont::Bold))
+                                    .height(),
+        SectionCardMetrics::headerIcon);
+    return int(std::ceil(line)) + 2 * SectionCardMetrics::headerPaddingV;
 }
 
 } // namespace
@@ -59,21 +61,26 @@ SystemReportItemRow::SystemReportItemRow(const ReportItem &item, bool isLast, QW
     , m_isLast(isLast)
 {
     m_value = new QLabel(item.value, this);
-    m_value->setFont(SystemReportLook::font(Metrics::valueSize, QFont::DemiBold, item.isMonospaced));
+    m_value->setFont(
+        SystemReportLook::font(SectionCardMetrics::valueSize, QFont::DemiBold, item.isMonospaced));
     m_value->setTextFormat(Qt::PlainText);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_value->setCursor(Qt::IBeamCursor);
     Painting::followThemeColor(m_value, [] { return Theme::textPrimary(); });
 
-    m_copy = new PaintedButton(QSize(Metrics::copySide, Metrics::copySide), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, int(255 * 0.03)));
-        painter.drawEllipse(rect);
-        const qreal s = Metrics::copySymbol;
-        Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(s / 2, s / 2), QSizeF(s, s)), QStringLiteral("doc.on.doc"),
-            Painting::withOpacity(Theme::textTertiary(), 0.8));
-    }, this);
+    m_copy = new PaintedButton(
+        QSize(SectionCardMetrics::copySide, SectionCardMetrics::copySide),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, int(255 * 0.03)));
+            painter.drawEllipse(rect);
+            const qreal s = SectionCardMetrics::copySymbol;
+            Painting::paintSymbol(painter,
+                QRectF(rect.center() - QPointF(s / 2, s / 2), QSizeF(s, s)),
+                QStringLiteral("doc.on.doc"), Painting::withOpacity(Theme::textTertiary(), 0.8));
+        },
+        this);
     m_copy->setToolTip(QStringLiteral("复制 ") + item.label);
     m_copy->setCursor(Qt::PointingHandCursor);
     connect(m_copy, &QAbstractButton::clicked, this, [this] { emit copyRequested(m_item); });
@@ -81,8 +88,9 @@ SystemReportItemRow::SystemReportItemRow(const ReportItem &item, bool isLast, QW
     const qreal valueHeight = m_value->sizeHint().height();
     const qreal secondary = item.secondaryValue ? 2 + Painting::textSize(*item.secondaryValue, secondaryFont()).height() : 0;
     const qreal label = Painting::textSize(item.label, labelFont()).height();
-    const qreal content = std::max({ label, valueHeight + secondary, qreal(Metrics::copySide) });
-    setFixedHeight(int(std::ceil(content + 2 * Metrics::rowPaddingV)));
+    const qreal content
+        = std::max({ label, valueHeight + secondary, qreal(SectionCardMetrics::copySide) });
+    setFixedHeight(int(std::ceil(content + 2 * SectionCardMetrics::rowPaddingV)));
     Painting::repaintOnThemeChange(this);
 }
 
@@ -91,9 +99,14 @@ QRect SystemReportItemRow::tooltipRect() const
     if (!m_item.tooltip)
         return {};
     const qreal labelWidth = Painting::textSize(m_item.label, labelFont()).width();
-    const qreal x = Metrics::rowPaddingH + std::min<qreal>(labelWidth, Metrics::labelColumn - Metrics::tooltipIcon - 4) + 4;
-    const qreal top = m_value->y() + (QFontMetricsF(m_value->font()).height() - Metrics::tooltipIcon) / 2;
-    return QRectF(x, top, Metrics::tooltipIcon, Metrics::tooltipIcon).toAlignedRect();
+    const qreal x = SectionCardMetrics::rowPaddingH
+        + std::min<qreal>(
+            labelWidth, SectionCardMetrics::labelColumn - SectionCardMetrics::tooltipIcon - 4)
+        + 4;
+    const qreal top = m_value->y()
+        + (QFontMetricsF(m_value->font()).height() - SectionCardMetrics::tooltipIcon) / 2;
+    return QRectF(x, top, SectionCardMetrics::tooltipIcon, SectionCardMetrics::tooltipIcon)
+        .toAlignedRect();
 }
 
 bool SystemReportItemRow::event(QEvent *event)
@@ -111,14 +124,16 @@ bool SystemReportItemRow::event(QEvent *event)
 
 void SystemReportItemRow::resizeEvent(QResizeEvent *)
 {
-    const int valueX = Metrics::rowPaddingH + Metrics::labelColumn + Metrics::spacing;
-    const int copyX = width() - Metrics::rowPaddingH - Metrics::copySide;
-    const int top = int(std::round(Metrics::rowPaddingV));
-    m_copy->move(copyX, (height() - Metrics::copySide) / 2);
+    const int valueX = SectionCardMetrics::rowPaddingH + SectionCardMetrics::labelColumn
+        + SectionCardMetrics::spacing;
+    const int copyX = width() - SectionCardMetrics::rowPaddingH - SectionCardMetrics::copySide;
+    const int top = int(std::round(SectionCardMetrics::rowPaddingV));
+    m_copy->move(copyX, (height() - SectionCardMetrics::copySide) / 2);
     const qreal badge = m_item.badge
         ? Painting::capsuleSize(SystemReportLook::badge(*m_item.badge, m_item.badgeColor, 6)).width() + 8
         : 0;
-    const int room = std::max(0, copyX - Metrics::spacing - valueX - int(std::ceil(badge)));
+    const int room
+        = std::max(0, copyX - SectionCardMetrics::spacing - valueX - int(std::ceil(badge)));
     const QSize value = m_value->sizeHint();
     m_value->setGeometry(valueX, top, std::min(value.width(), room), value.height());
 }
@@ -133,11 +148,13 @@ void SystemReportItemRow::paintEvent(QPaintEvent *)
     const qreal firstLine = QFontMetricsF(m_value->font()).height();
     const QFont label = labelFont();
     const qreal labelWidth = std::min(Painting::textSize(m_item.label, label).width(),
-        Metrics::labelColumn - (m_item.tooltip ? Metrics::tooltipIcon + 4 : 0));
+        SectionCardMetrics::labelColumn
+            - (m_item.tooltip ? SectionCardMetrics::tooltipIcon + 4 : 0));
     painter.setFont(label);
     painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(Metrics::rowPaddingH, value.top(), labelWidth + 1, firstLine), Qt::AlignLeft | Qt::AlignVCenter,
-        Painting::elided(m_item.label, label, labelWidth + 1));
+    painter.drawText(
+        QRectF(SectionCardMetrics::rowPaddingH, value.top(), labelWidth + 1, firstLine),
+        Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_item.label, label, labelWidth + 1));
     if (m_item.tooltip)
         Painting::paintSymbol(painter, tooltipRect(), QStringLiteral("questionmark.circle"), Theme::textTertiary());
 
@@ -149,14 +166,15 @@ void SystemReportItemRow::paintEvent(QPaintEvent *)
     }
     if (m_item.secondaryValue) {
         const QFont font = secondaryFont();
-        const qreal room = m_copy->x() - Metrics::spacing - value.left();
+        const qreal room = m_copy->x() - SectionCardMetrics::spacing - value.left();
         painter.setFont(font);
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(value.left(), value.bottom() + 1 + 2, room, Painting::textSize(*m_item.secondaryValue, font).height()),
             Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(*m_item.secondaryValue, font, room));
     }
     if (!m_isLast)
-        painter.fillRect(QRectF(Metrics::rowPaddingH, height() - 1, width() - Metrics::rowPaddingH - 1, 1),
+        painter.fillRect(QRectF(SectionCardMetrics::rowPaddingH, height() - 1,
+                             width() - SectionCardMetrics::rowPaddingH - 1, 1),
             Painting::withOpacity(Theme::border(), 0.5));
 }
 
@@ -183,7 +201,7 @@ void SystemReportSectionCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = rect();
     QPainterPath shape;
-    shape.addRoundedRect(card, Metrics::radius, Metrics::radius);
+    shape.addRoundedRect(card, SectionCardMetrics::radius, SectionCardMetrics::radius);
     painter.fillPath(shape, Theme::cardBackground());
 
     const int header = headerHeight();
@@ -193,17 +211,18 @@ void SystemReportSectionCard::paintEvent(QPaintEvent *)
     painter.fillRect(QRectF(0, header, width(), 1), Theme::border());
     painter.restore();
 
-    qreal x = Metrics::headerPaddingH;
+    qreal x = SectionCardMetrics::headerPaddingH;
     if (m_section.icon) {
-        const qreal s = Metrics::headerIcon;
+        const qreal s = SectionCardMetrics::headerIcon;
         Painting::paintSymbol(painter, QRectF(x, (header - s) / 2, s, s), *m_section.icon, Theme::textSecondary(), QFont::DemiBold);
         x += s + 8;
     }
     const QString count = QString::number(m_section.items.size()) + QStringLiteral(" 项");
-    const QFont countFont = SystemReportLook::font(Metrics::countSize, QFont::Normal, true);
+    const QFont countFont
+        = SystemReportLook::font(SectionCardMetrics::countSize, QFont::Normal, true);
     const qreal countWidth = Painting::textSize(count, countFont).width();
-    const qreal countX = width() - Metrics::headerPaddingH - countWidth;
-    const QFont title = Painting::font(Metrics::titleSize, QFont::Bold);
+    const qreal countX = width() - SectionCardMetrics::headerPaddingH - countWidth;
+    const QFont title = Painting::font(SectionCardMetrics::titleSize, QFont::Bold);
     painter.setFont(title);
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRectF(x, 0, countX - 8 - x, header), Qt::AlignLeft | Qt::AlignVCenter,
@@ -215,5 +234,6 @@ void SystemReportSectionCard::paintEvent(QPaintEvent *)
     // The outline over everything.
     painter.setPen(QPen(Theme::border(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), Metrics::radius, Metrics::radius);
+    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), SectionCardMetrics::radius,
+        SectionCardMetrics::radius);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Metrics
+struct SheetMetrics
 {
     static constexpr int minimumWidth = 980;
     static constexpr int idealWidth = 1040;
@@ -46,7 +46,7 @@ public:
     {
         const qreal title = Painting::textSize(::title(category), titleFont()).height();
         const qreal subtitle = Painting::textSize(::subtitle(category), subtitleFont()).height();
-        setFixedHeight(int(std::ceil(std::max(title, Metrics::pageIcon) + 4 + subtitle + 6)));
+        setFixedHeight(int(std::ceil(std::max(title, SheetMetrics::pageIcon) + 4 + subtitle + 6)));
         Painting::repaintOnThemeChange(this);
     }
 
@@ -55,8 +55,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal line = std::max(Painting::textSize(::title(m_category), titleFont()).height(), Metrics::pageIcon);
-        const qreal s = Metrics::pageIcon;
+        const qreal line = std::max(
+            Painting::textSize(::title(m_category), titleFont()).height(), SheetMetrics::pageIcon);
+        const qreal s = SheetMetrics::pageIcon;
         Painting::paintSymbol(painter, QRectF(0, (line - s) / 2, s, s), iconName(m_category), color(m_category), QFont::Bold);
         painter.setFont(titleFont());
         painter.setPen(Theme::textPrimary());
@@ -68,8 +69,8 @@ protected:
     }
 
 private:
-    static QFont titleFont() { return Painting::font(Metrics::pageTitle, QFont::Bold); }
-    static QFont subtitleFont() { return Painting::font(Metrics::pageSubtitle); }
+    static QFont titleFont() { return Painting::font(SheetMetrics::pageTitle, QFont::Bold); }
+    static QFont subtitleFont() { return Painting::font(SheetMetrics::pageSubtitle); }
 
     ReportCategory m_category;
 };
@@ -101,8 +102,8 @@ SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, Repor
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("系统详细报告"));
-    setMinimumSize(Metrics::minimumWidth, Metrics::minimumHeight);
-    QSize size(Metrics::idealWidth, Metrics::idealHeight);
+    setMinimumSize(SheetMetrics::minimumWidth, SheetMetrics::minimumHeight);
+    QSize size(SheetMetrics::idealWidth, SheetMetrics::idealHeight);
     if (parent && parent->window())
         size = size.boundedTo(parent->window()->size()).expandedTo(minimumSize());
     resize(size);
@@ -131,13 +132,13 @@ SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, Repor
     auto *contentBack = new Backdrop([] { return Theme::panelBackground(); }, this);
     auto *content = new QWidget;
     auto *contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(Metrics::contentPadding, Metrics::contentPadding, Metrics::contentPadding,
-        Metrics::contentPadding);
+    contentColumn->setContentsMargins(SheetMetrics::contentPadding, SheetMetrics::contentPadding,
+        SheetMetrics::contentPadding, SheetMetrics::contentPadding);
     contentColumn->setSpacing(0);
     m_page = new QWidget(content);
     m_pageLayout = new QVBoxLayout(m_page);
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_pageLayout->setSpacing(Metrics::contentSpacing);
+    m_pageLayout->setSpacing(SheetMetrics::contentSpacing);
     contentColumn->addWidget(m_page);
     m_results = new SystemReportSearchResults(content);
     m_results->hide();

@@ -36,7 +36,7 @@ using TimeTrackerFormat::formatClockDuration;
 
 namespace {
 
-qreal lineHeight(const QFont &font)
+qreal timeTrackerMainViewLineHeight(const QFont &font)
 {
     return QFontMetricsF(font).height();
 }
@@ -76,14 +76,17 @@ protected:
         Painting::paintSymbol(painter, tile.adjusted(7, 7, -7, -7), QStringLiteral("stopwatch.fill"), Theme::accent());
         const QFont titleFont = Painting::font(15, QFont::Bold);
         const QFont lineFont = Painting::font(11);
-        const qreal top = (height() - lineHeight(titleFont) - 2 - lineHeight(lineFont)) / 2;
+        const qreal top = (height() - timeTrackerMainViewLineHeight(titleFont) - 2
+                              - timeTrackerMainViewLineHeight(lineFont))
+            / 2;
         painter.setFont(titleFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(38, top, width() - 38, lineHeight(titleFont)), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("工时记录"));
+        painter.drawText(QRectF(38, top, width() - 38, timeTrackerMainViewLineHeight(titleFont)),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("工时记录"));
         painter.setFont(lineFont);
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(38, top + lineHeight(titleFont) + 2, width() - 38, lineHeight(lineFont)),
+        painter.drawText(QRectF(38, top + timeTrackerMainViewLineHeight(titleFont) + 2,
+                             width() - 38, timeTrackerMainViewLineHeight(lineFont)),
             Qt::AlignLeft | Qt::AlignVCenter, m_line());
     }
 
@@ -101,8 +104,10 @@ public:
         , m_viewModel(viewModel)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(qCeil(12 * 2 + std::max(lineHeight(Painting::font(13, QFont::Bold)) + 3
-                + lineHeight(Painting::font(11)), lineHeight(Fonts::monospaced(17, QFont::Bold)))));
+        setFixedHeight(qCeil(12 * 2
+            + std::max(timeTrackerMainViewLineHeight(Painting::font(13, QFont::Bold)) + 3
+                    + timeTrackerMainViewLineHeight(Painting::font(11)),
+                timeTrackerMainViewLineHeight(Fonts::monospaced(17, QFont::Bold)))));
         setCursor(Qt::PointingHandCursor);
         const QFont stopFont = Painting::font(11.5, QFont::DemiBold);
         const QSizeF stopText = Painting::textSize(QStringLiteral("完成并结算"), stopFont);
@@ -168,20 +173,25 @@ protected:
         const QFont titleFont = Painting::font(13, QFont::Bold);
         const QFont metaFont = Painting::font(11);
         const QFont projectFont = Painting::font(11, QFont::DemiBold);
-        qreal y = mid - (lineHeight(titleFont) + 3 + lineHeight(metaFont)) / 2;
+        qreal y = mid
+            - (timeTrackerMainViewLineHeight(titleFont) + 3
+                  + timeTrackerMainViewLineHeight(metaFont))
+                / 2;
         painter.save();
         painter.setClipRect(QRectF(x, 0, std::max<qreal>(0, textRight - x), height()));
         const QString title = running->description.isEmpty() ? QStringLiteral("未命名专注事项") : running->description;
         const qreal titleWidth = std::min(Painting::textSize(title, titleFont).width(), textRight - x - (running->isBillable ? 17 : 0));
         painter.setFont(titleFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, y, titleWidth + 1, lineHeight(titleFont)), Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(title, titleFont, titleWidth + 1));
+        painter.drawText(QRectF(x, y, titleWidth + 1, timeTrackerMainViewLineHeight(titleFont)),
+            Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(title, titleFont, titleWidth + 1));
         if (running->isBillable) {
-            Painting::paintSymbol(painter, QRectF(x + titleWidth + 6, y + (lineHeight(titleFont) - 11) / 2, 11, 11),
+            Painting::paintSymbol(painter,
+                QRectF(x + titleWidth + 6, y + (timeTrackerMainViewLineHeight(titleFont) - 11) / 2,
+                    11, 11),
                 QStringLiteral("dollarsign.circle.fill"), Theme::success());
         }
-        y += lineHeight(titleFont) + 3;
+        y += timeTrackerMainViewLineHeight(titleFont) + 3;
         qreal mx = x;
         if (running->projectName) {
             const QColor colour = running->projectColorHex
@@ -189,26 +199,30 @@ protected:
                 : Theme::accent();
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
-            painter.drawEllipse(QRectF(mx, y + lineHeight(metaFont) / 2 - 3, 6, 6));
+            painter.drawEllipse(
+                QRectF(mx, y + timeTrackerMainViewLineHeight(metaFont) / 2 - 3, 6, 6));
             mx += 6 + 4;
             const qreal w = Painting::textSize(*running->projectName, projectFont).width();
             painter.setFont(projectFont);
             painter.setPen(colour);
-            painter.drawText(QRectF(mx, y, w + 1, lineHeight(metaFont)), Qt::AlignLeft | Qt::AlignVCenter, *running->projectName);
+            painter.drawText(QRectF(mx, y, w + 1, timeTrackerMainViewLineHeight(metaFont)),
+                Qt::AlignLeft | Qt::AlignVCenter, *running->projectName);
             mx += w + 8;
         } else {
             const QString none = QStringLiteral("无项目");
             const qreal w = Painting::textSize(none, metaFont).width();
             painter.setFont(metaFont);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(mx, y, w + 1, lineHeight(metaFont)), Qt::AlignLeft | Qt::AlignVCenter, none);
+            painter.drawText(QRectF(mx, y, w + 1, timeTrackerMainViewLineHeight(metaFont)),
+                Qt::AlignLeft | Qt::AlignVCenter, none);
             mx += w + 8;
         }
         const QString started = QStringLiteral("· 开始于 ")
             + QLocale().toString(Date { running->startTime }.toDateTime().time(), QLocale::ShortFormat);
         painter.setFont(metaFont);
         painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(mx, y, Painting::textSize(started, metaFont).width() + 1, lineHeight(metaFont)),
+        painter.drawText(QRectF(mx, y, Painting::textSize(started, metaFont).width() + 1,
+                             timeTrackerMainViewLineHeight(metaFont)),
             Qt::AlignLeft | Qt::AlignVCenter, started);
         painter.restore();
     }
@@ -231,7 +245,8 @@ public:
         auto *stack = new QVBoxLayout(this);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(8);
-        auto *header = new PaintedButton(QSize(0, qCeil(4 + lineHeight(Painting::font(12.5, QFont::Bold)))),
+        auto *header = new PaintedButton(
+            QSize(0, qCeil(4 + timeTrackerMainViewLineHeight(Painting::font(12.5, QFont::Bold)))),
             [this](QPainter &painter, const QRectF &rect, bool) {
                 const QFont titleFont = Painting::font(12.5, QFont::Bold);
                 const QRectF line = rect.adjusted(4, 4, -4, 0);
@@ -274,7 +289,7 @@ public:
 
     qreal estimatedHeight() const
     {
-        qreal height = 4 + lineHeight(Painting::font(12.5, QFont::Bold)) + 8;
+        qreal height = 4 + timeTrackerMainViewLineHeight(Painting::font(12.5, QFont::Bold)) + 8;
         for (TimeEntryRowView *row : m_rows)
             height += row->sizeHint().height() + 6;
         return height;
@@ -396,7 +411,7 @@ QWidget *TimeTrackerMainView::buildHeader()
     for (const TabInfo &tab : kTabs) {
         const QString title = QString::fromUtf8(tab.title);
         const QSize size(qCeil(12 + 11 + 6 + Painting::textSize(title, tabFont).width() + 12),
-            qCeil(lineHeight(tabFont) + 12));
+            qCeil(timeTrackerMainViewLineHeight(tabFont) + 12));
         const TimeTrackerViewMode mode = tab.mode;
         const QString symbol = QString::fromUtf8(tab.symbol);
         auto *button = new PaintedButton(size,

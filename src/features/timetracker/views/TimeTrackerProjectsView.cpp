@@ -24,7 +24,7 @@ using Painting::withOpacity;
 
 namespace {
 
-qreal lineHeight(const QFont &font)
+qreal projectsLineHeight(const QFont &font)
 {
     return QFontMetricsF(font).height();
 }
@@ -41,9 +41,11 @@ public:
     {
         setObjectName(project.id);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(qCeil(12 * 2 + std::max(lineHeight(Painting::font(13.5, QFont::DemiBold)) + 3
-                + lineHeight(Painting::font(11)),
-            lineHeight(Fonts::monospaced(14, QFont::Bold)) + 2 + lineHeight(Fonts::monospaced(10)))));
+        setFixedHeight(qCeil(12 * 2
+            + std::max(projectsLineHeight(Painting::font(13.5, QFont::DemiBold)) + 3
+                    + projectsLineHeight(Painting::font(11)),
+                projectsLineHeight(Fonts::monospaced(14, QFont::Bold)) + 2
+                    + projectsLineHeight(Fonts::monospaced(10)))));
         const QFont startFont = Painting::font(11, QFont::Medium);
         const QSizeF startText = Painting::textSize(QStringLiteral("计时"), startFont);
         m_start = new PaintedButton(QSize(qCeil(9 + 10 + 4 + startText.width() + 9), qCeil(startText.height() + 10)),
@@ -113,48 +115,54 @@ protected:
         const qreal totalsRight = m_start->x() - 14;
         const qreal totalsWidth = std::max(Painting::textSize(total, totalFont).width(),
             Painting::textSize(clock, clockFont).width());
-        const qreal totalsTop = mid - (lineHeight(totalFont) + 2 + lineHeight(clockFont)) / 2;
+        const qreal totalsTop
+            = mid - (projectsLineHeight(totalFont) + 2 + projectsLineHeight(clockFont)) / 2;
         painter.setFont(totalFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(totalsRight - totalsWidth, totalsTop, totalsWidth, lineHeight(totalFont)),
+        painter.drawText(QRectF(totalsRight - totalsWidth, totalsTop, totalsWidth,
+                             projectsLineHeight(totalFont)),
             Qt::AlignRight | Qt::AlignVCenter, total);
         painter.setFont(clockFont);
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(totalsRight - totalsWidth, totalsTop + lineHeight(totalFont) + 2, totalsWidth,
-                             lineHeight(clockFont)),
+        painter.drawText(
+            QRectF(totalsRight - totalsWidth, totalsTop + projectsLineHeight(totalFont) + 2,
+                totalsWidth, projectsLineHeight(clockFont)),
             Qt::AlignRight | Qt::AlignVCenter, clock);
 
         const qreal textRight = totalsRight - totalsWidth - 14;
         const QFont nameFont = Painting::font(13.5, QFont::DemiBold);
         const QFont clientFont = Painting::font(11.5);
         const QFont metaFont = Painting::font(11);
-        qreal y = mid - (lineHeight(nameFont) + 3 + lineHeight(metaFont)) / 2;
+        qreal y = mid - (projectsLineHeight(nameFont) + 3 + projectsLineHeight(metaFont)) / 2;
         painter.save();
         painter.setClipRect(QRectF(x, 0, std::max<qreal>(0, textRight - x), height()));
         const qreal nameWidth = Painting::textSize(m_project.name, nameFont).width();
         painter.setFont(nameFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, y, nameWidth + 1, lineHeight(nameFont)), Qt::AlignLeft | Qt::AlignVCenter,
-            m_project.name);
+        painter.drawText(QRectF(x, y, nameWidth + 1, projectsLineHeight(nameFont)),
+            Qt::AlignLeft | Qt::AlignVCenter, m_project.name);
         if (!m_project.client.isEmpty()) {
             const QString client = QStringLiteral("(") + m_project.client + QStringLiteral(")");
             painter.setFont(clientFont);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x + nameWidth + 6, y, Painting::textSize(client, clientFont).width() + 1,
-                                 lineHeight(nameFont)),
+            painter.drawText(
+                QRectF(x + nameWidth + 6, y, Painting::textSize(client, clientFont).width() + 1,
+                    projectsLineHeight(nameFont)),
                 Qt::AlignLeft | Qt::AlignVCenter, client);
         }
-        y += lineHeight(nameFont) + 3;
+        y += projectsLineHeight(nameFont) + 3;
         const QString count = QString::number(figures.entryCount) + QStringLiteral(" 条记录");
         const qreal countWidth = Painting::textSize(count, metaFont).width();
         painter.setFont(metaFont);
         painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(x, y, countWidth + 1, lineHeight(metaFont)), Qt::AlignLeft | Qt::AlignVCenter, count);
+        painter.drawText(QRectF(x, y, countWidth + 1, projectsLineHeight(metaFont)),
+            Qt::AlignLeft | Qt::AlignVCenter, count);
         if (figures.billable > 0) {
             const QString billable = QStringLiteral("· 计费 ") + TimeTrackerFormat::formatDurationText(figures.billable);
             painter.setPen(Theme::success());
-            painter.drawText(QRectF(x + countWidth + 8, y, Painting::textSize(billable, metaFont).width() + 1,
-                                 lineHeight(metaFont)),
+            painter.drawText(
+                QRectF(x + countWidth + 8, y, Painting::textSize(billable, metaFont).width() + 1,
+                    projectsLineHeight(metaFont)),
                 Qt::AlignLeft | Qt::AlignVCenter, billable);
         }
         painter.restore();

@@ -21,7 +21,7 @@ using TimeTrackerFormat::formatDurationText;
 
 namespace {
 
-qreal lineHeight(const QFont &font)
+qreal reportsLineHeight(const QFont &font)
 {
     return QFontMetricsF(font).height();
 }
@@ -44,8 +44,9 @@ public:
         : QWidget(parent)
         , m_view(view)
     {
-        setFixedHeight(qCeil(14 * 2 + lineHeight(Painting::font(11.5, QFont::DemiBold)) + 8
-            + lineHeight(Painting::font(18, QFont::Bold)) + 8 + lineHeight(Painting::font(10.5)))
+        setFixedHeight(qCeil(14 * 2 + reportsLineHeight(Painting::font(11.5, QFont::DemiBold)) + 8
+                           + reportsLineHeight(Painting::font(18, QFont::Bold)) + 8
+                           + reportsLineHeight(Painting::font(10.5)))
             + 4);
         Painting::repaintOnThemeChange(this);
     }
@@ -71,17 +72,19 @@ protected:
             const QStringList texts = m_view->cardTexts(i);
             const QRectF inner = card.adjusted(14, 14, -14, -14);
             qreal y = inner.top();
-            drawText(painter, QRectF(inner.left(), y, inner.width() - 18, lineHeight(titleFont)),
-                texts[0], titleFont, Theme::textSecondary());
+            drawText(painter,
+                QRectF(inner.left(), y, inner.width() - 18, reportsLineHeight(titleFont)), texts[0],
+                titleFont, Theme::textSecondary());
             Painting::paintSymbol(painter,
-                QRectF(inner.right() - 13, y + (lineHeight(titleFont) - 13) / 2, 13, 13), symbols[i],
-                colours[i]);
-            y += lineHeight(titleFont) + 8;
-            drawText(painter, QRectF(inner.left(), y, inner.width(), lineHeight(valueFont)), texts[1],
-                valueFont, Theme::textPrimary());
-            y += lineHeight(valueFont) + 8;
-            drawText(painter, QRectF(inner.left(), y, inner.width(), lineHeight(subtitleFont)),
-                texts[2], subtitleFont, Theme::textTertiary());
+                QRectF(inner.right() - 13, y + (reportsLineHeight(titleFont) - 13) / 2, 13, 13),
+                symbols[i], colours[i]);
+            y += reportsLineHeight(titleFont) + 8;
+            drawText(painter, QRectF(inner.left(), y, inner.width(), reportsLineHeight(valueFont)),
+                texts[1], valueFont, Theme::textPrimary());
+            y += reportsLineHeight(valueFont) + 8;
+            drawText(painter,
+                QRectF(inner.left(), y, inner.width(), reportsLineHeight(subtitleFont)), texts[2],
+                subtitleFont, Theme::textTertiary());
         }
     }
 
@@ -98,18 +101,20 @@ qreal paintSectionFrame(QPainter &painter, const QRectF &rect, const QString &ti
     const QFont titleFont = Painting::font(14, QFont::Bold);
     const QFont captionFont = Painting::font(11);
     const QRectF inner = rect.adjusted(18, 18, -18, -18);
-    drawText(painter, QRectF(inner.left(), inner.top(), inner.width() * 0.7, lineHeight(titleFont)),
-        title, titleFont, Theme::textPrimary());
     drawText(painter,
-        QRectF(inner.left(), inner.top() + lineHeight(titleFont) + 3, inner.width() * 0.7,
-            lineHeight(captionFont)),
+        QRectF(inner.left(), inner.top(), inner.width() * 0.7, reportsLineHeight(titleFont)), title,
+        titleFont, Theme::textPrimary());
+    drawText(painter,
+        QRectF(inner.left(), inner.top() + reportsLineHeight(titleFont) + 3, inner.width() * 0.7,
+            reportsLineHeight(captionFont)),
         caption, captionFont, Theme::textTertiary());
-    return inner.top() + lineHeight(titleFont) + 3 + lineHeight(captionFont) + 14;
+    return inner.top() + reportsLineHeight(titleFont) + 3 + reportsLineHeight(captionFont) + 14;
 }
 
 qreal sectionHeaderHeight()
 {
-    return 18 + lineHeight(Painting::font(14, QFont::Bold)) + 3 + lineHeight(Painting::font(11)) + 14;
+    return 18 + reportsLineHeight(Painting::font(14, QFont::Bold)) + 3
+        + reportsLineHeight(Painting::font(11)) + 14;
 }
 
 // The bars of the last seven days.
@@ -120,8 +125,9 @@ public:
         : QWidget(parent)
         , m_viewModel(viewModel)
     {
-        const qreal columns = 10 + lineHeight(valueFont()) + 6 + TimeTrackerChart::kBarAreaHeight + 6
-            + lineHeight(Painting::font(11, QFont::Bold));
+        const qreal columns = 10 + reportsLineHeight(valueFont()) + 6
+            + TimeTrackerChart::kBarAreaHeight + 6
+            + reportsLineHeight(Painting::font(11, QFont::Bold));
         setFixedHeight(qCeil(sectionHeaderHeight() + columns + 18));
         Painting::repaintOnThemeChange(this);
     }
@@ -167,9 +173,10 @@ protected:
             qreal y = top;
             const QString label = bar.duration > 0 ? TimeTrackerFormat::formatDurationShort(bar.duration)
                                                    : QStringLiteral("-");
-            drawText(painter, QRectF(left, y, columnWidth, lineHeight(valueFont())), label, valueFont(),
-                bar.isToday ? Theme::accent() : Theme::textTertiary(), Qt::AlignCenter);
-            y += lineHeight(valueFont()) + 6;
+            drawText(painter, QRectF(left, y, columnWidth, reportsLineHeight(valueFont())), label,
+                valueFont(), bar.isToday ? Theme::accent() : Theme::textTertiary(),
+                Qt::AlignCenter);
+            y += reportsLineHeight(valueFont()) + 6;
             const qreal height = TimeTrackerChart::barHeight(bar.duration, scale);
             const QRectF barRect(left, y + TimeTrackerChart::kBarAreaHeight - height, columnWidth, height);
             const QColor fill = bar.isToday ? Theme::accent()
@@ -180,9 +187,9 @@ protected:
                 shadow = { withOpacity(Theme::accent(), 0.3), 4, QPointF(0, 2) };
             Painting::paintRoundedRect(painter, barRect, std::min<qreal>(5, height / 2), fill, QColor(), 0, shadow);
             y += TimeTrackerChart::kBarAreaHeight + 6;
-            drawText(painter, QRectF(left, y, columnWidth, lineHeight(todayFont)), bar.dayString,
-                bar.isToday ? todayFont : dayFont, bar.isToday ? Theme::accent() : Theme::textSecondary(),
-                Qt::AlignCenter);
+            drawText(painter, QRectF(left, y, columnWidth, reportsLineHeight(todayFont)),
+                bar.dayString, bar.isToday ? todayFont : dayFont,
+                bar.isToday ? Theme::accent() : Theme::textSecondary(), Qt::AlignCenter);
         }
     }
 
@@ -207,7 +214,7 @@ public:
     {
         m_items = m_viewModel.projectDurationItems();
         const qreal body = m_items.isEmpty()
-            ? 30 + 28 + 8 + lineHeight(Painting::font(12)) + 30
+            ? 30 + 28 + 8 + reportsLineHeight(Painting::font(12)) + 30
             : 10 + 14 + m_items.size() * (rowHeight() + 8) - 8;
         setFixedHeight(qCeil(sectionHeaderHeight() + body + 18));
         update();
@@ -221,7 +228,8 @@ public:
 protected:
     static qreal rowHeight()
     {
-        return 8 * 2 + lineHeight(Painting::font(12.5, QFont::DemiBold)) + 2 + lineHeight(Painting::font(10.5));
+        return 8 * 2 + reportsLineHeight(Painting::font(12.5, QFont::DemiBold)) + 2
+            + reportsLineHeight(Painting::font(10.5));
     }
 
     bool event(QEvent *event) override
@@ -261,7 +269,9 @@ protected:
             const qreal y = top + 30;
             Painting::paintSymbol(painter, QRectF(inner.center().x() - 14, y, 28, 28),
                 QStringLiteral("chart.pie"), Theme::textTertiary());
-            drawText(painter, QRectF(inner.left(), y + 28 + 8, inner.width(), lineHeight(Painting::font(12))),
+            drawText(painter,
+                QRectF(
+                    inner.left(), y + 28 + 8, inner.width(), reportsLineHeight(Painting::font(12))),
                 QStringLiteral("暂无项目工时数据，开始计时即可生成统计"), Painting::font(12),
                 Theme::textSecondary(), Qt::AlignCenter);
             return;
@@ -310,11 +320,11 @@ protected:
                     std::min<qreal>(3, fill / 2), colour);
             const qreal textWidth = track.left() - 10 - x;
             qreal textY = row.top() + 8;
-            drawText(painter, QRectF(x, textY, textWidth, lineHeight(nameFont)), item.projectName, nameFont,
-                Theme::textPrimary());
-            textY += lineHeight(nameFont) + 2;
-            drawText(painter, QRectF(x, textY, textWidth, lineHeight(clientFont)), item.clientName,
-                clientFont, Theme::textTertiary());
+            drawText(painter, QRectF(x, textY, textWidth, reportsLineHeight(nameFont)),
+                item.projectName, nameFont, Theme::textPrimary());
+            textY += reportsLineHeight(nameFont) + 2;
+            drawText(painter, QRectF(x, textY, textWidth, reportsLineHeight(clientFont)),
+                item.clientName, clientFont, Theme::textTertiary());
             y += rowHeight() + 8;
         }
     }

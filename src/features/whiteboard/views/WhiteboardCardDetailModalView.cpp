@@ -71,8 +71,8 @@ void colour(QWidget *widget, std::function<QColor()> color)
     Painting::followThemeColor(widget, std::move(color), { QPalette::WindowText, QPalette::Text });
 }
 
-QLabel *textLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *whiteboardCardDetailModalViewTextLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -255,8 +255,8 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
         },
         m_header);
     m_badge->setEnabled(false);
-    m_heading = textLabel(QString(), Fonts::font(14, QFont::Bold), [] { return Theme::textPrimary(); },
-        m_header);
+    m_heading = whiteboardCardDetailModalViewTextLabel(
+        QString(), Fonts::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, m_header);
     const auto chip = [this] {
         Painting::Capsule capsule;
         capsule.text = sectionTitle();
@@ -314,8 +314,8 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setContentsMargins(0, 0, 0, 0);
     previewRow->setSpacing(8);
-    m_previewTitle = textLabel(QString(), Fonts::font(17, QFont::Bold),
-        [] { return Theme::textPrimary(); }, preview);
+    m_previewTitle = whiteboardCardDetailModalViewTextLabel(
+        QString(), Fonts::font(17, QFont::Bold), [] { return Theme::textPrimary(); }, preview);
     m_previewTitle->setTextInteractionFlags(Qt::NoTextInteraction);
     previewRow->addWidget(m_previewTitle, 1);
     m_colorChip = new PaintedButton(
@@ -358,7 +358,8 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
     editRow->addWidget(fieldBox, 1);
     auto *picker = new QHBoxLayout;
     picker->setSpacing(7);
-    picker->addWidget(textLabel(QStringLiteral("底色:"), Fonts::font(11, QFont::Medium),
+    picker->addWidget(whiteboardCardDetailModalViewTextLabel(
+        QStringLiteral("底色:"), Fonts::font(11, QFont::Medium),
         [] { return Theme::textTertiary(); }, edit));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::cardColors()) {
         const QString hex = preset.hex;
@@ -485,7 +486,8 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
     emptySymbol->setEnabled(false);
     empty->addStretch(1);
     empty->addWidget(emptySymbol, 0, Qt::AlignHCenter);
-    empty->addWidget(textLabel(QStringLiteral("此卡片暂无详细内容"), Fonts::font(13, QFont::DemiBold),
+    empty->addWidget(whiteboardCardDetailModalViewTextLabel(
+                         QStringLiteral("此卡片暂无详细内容"), Fonts::font(13, QFont::DemiBold),
                          [] { return Theme::textSecondary(); }, m_emptyState),
         0, Qt::AlignHCenter);
     m_startEditing = capsuleButton(
@@ -520,10 +522,12 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
         = new Fill([] { return Painting::withOpacity(Theme::contentBackground(), 0.35); }, edit);
     auto *headerRow = new QHBoxLayout(editorHeader);
     headerRow->setContentsMargins(16, 6, 16, 6);
-    headerRow->addWidget(textLabel(QStringLiteral("MARKDOWN 源码编辑"), Fonts::font(10, QFont::Bold),
+    headerRow->addWidget(whiteboardCardDetailModalViewTextLabel(
+        QStringLiteral("MARKDOWN 源码编辑"), Fonts::font(10, QFont::Bold),
         [] { return Theme::textTertiary(); }, editorHeader));
     headerRow->addStretch(1);
-    m_counter = textLabel(WhiteboardPanelRules::counterText(QString()), Fonts::font(10),
+    m_counter = whiteboardCardDetailModalViewTextLabel(
+        WhiteboardPanelRules::counterText(QString()), Fonts::font(10),
         [] { return Theme::textTertiary(); }, editorHeader);
     headerRow->addWidget(m_counter);
     editColumn->addWidget(editorHeader);

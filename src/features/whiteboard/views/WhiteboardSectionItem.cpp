@@ -19,10 +19,10 @@ constexpr qreal kBarPaddingX = 12;
 constexpr qreal kBarPaddingY = 6;
 constexpr qreal kBarSpacing = 8;
 constexpr qreal kIconSide = 14;
-constexpr qreal kButtonSide = 16;
+constexpr qreal kWhiteboardSectionItemButtonSide = 16;
 constexpr qreal kHandleSide = 28;
 
-QFont titleFont()
+QFont whiteboardSectionItemTitleFont()
 {
     return Painting::font(13, QFont::Bold);
 }
@@ -110,7 +110,7 @@ QSizeF WhiteboardSectionItem::displaySize() const
 
 QRectF WhiteboardSectionItem::titleBarRect() const
 {
-    const qreal line = QFontMetricsF(titleFont()).height();
+    const qreal line = QFontMetricsF(whiteboardSectionItemTitleFont()).height();
     return { kInset, kInset, displaySize().width() - 2 * kInset, line + 2 * kBarPaddingY };
 }
 
@@ -125,12 +125,13 @@ QRectF WhiteboardSectionItem::titleTextRect() const
     const qreal left = bar.left() + kBarPaddingX + kIconSide + kBarSpacing;
     qreal right = bar.right() - kBarPaddingX;
     if (showsControls())
-        right -= kButtonSide + kBarSpacing;
+        right -= kWhiteboardSectionItemButtonSide + kBarSpacing;
     if (m_memberCount >= 1)
         right -= Painting::capsuleSize(countText(), countFont(), QMarginsF(6, 2, 6, 2)).width()
             + kBarSpacing;
-    const qreal width = std::min(Painting::textSize(m_section.title, titleFont()).width(),
-        std::max<qreal>(0, right - left));
+    const qreal width
+        = std::min(Painting::textSize(m_section.title, whiteboardSectionItemTitleFont()).width(),
+            std::max<qreal>(0, right - left));
     return { left, bar.top(), std::max<qreal>(width, 40), bar.height() };
 }
 
@@ -139,8 +140,9 @@ QRectF WhiteboardSectionItem::dissolveButtonRect() const
     if (!showsControls())
         return {};
     const QRectF bar = titleBarRect();
-    return { bar.right() - kBarPaddingX - kButtonSide, bar.center().y() - kButtonSide / 2,
-        kButtonSide, kButtonSide };
+    return { bar.right() - kBarPaddingX - kWhiteboardSectionItemButtonSide,
+        bar.center().y() - kWhiteboardSectionItemButtonSide / 2, kWhiteboardSectionItemButtonSide,
+        kWhiteboardSectionItemButtonSide };
 }
 
 QRectF WhiteboardSectionItem::resizeHandleRect() const
@@ -210,10 +212,10 @@ void WhiteboardSectionItem::paint(QPainter *painter, const QStyleOptionGraphicsI
         m_selected ? blue : WhiteboardCanvasLook::secondaryLabelOn(kBarFill), QFont::DemiBold);
     const QRectF title = titleTextRect();
     if (!m_editingTitle) {
-        p.setFont(titleFont());
+        p.setFont(whiteboardSectionItemTitleFont());
         p.setPen(Painting::withOpacity(WhiteboardCanvasLook::labelOn(kBarFill), 0.88));
         p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            Painting::elided(m_section.title, titleFont(), title.width()));
+            Painting::elided(m_section.title, whiteboardSectionItemTitleFont(), title.width()));
     }
     if (m_memberCount >= 1) {
         Painting::Capsule capsule;

@@ -20,7 +20,7 @@
 
 namespace {
 
-BinaryPreviewModel::Reader memoryReader(QByteArray content)
+BinaryPreviewModel::Reader toolbarMemoryReader(QByteArray content)
 {
     return [content](const QString &, qint64 offset, qint64 length) {
         ChunkReadResult result;
@@ -38,7 +38,7 @@ protected:
     {
         model = std::make_unique<BinaryPreviewModel>(
             BinaryFile { QStringLiteral("x.bin"), QStringLiteral("x.bin"), QString() },
-            memoryReader(content));
+            toolbarMemoryReader(content));
         model->previewAppeared();
         settle();
     }
