@@ -1,10 +1,10 @@
-// Shared main() of every test executable. An executable holds the tests of one folder of tests/,
+// Shared main() of every test executable. An executable holds the tests of one area of tests/,
 // and each test file of it runs in a process of its own with a fresh temporary HOME, as if it were
 // an executable of its own: ~/Kelo, the shared database connection and the preferences start
 // empty, and nothing of the real user is touched.
 //
-//   kelo_tests_<folder> --kelo_file=MemoRepositoryTest   the tests of that file (a CTest entry)
-//   kelo_tests_<folder> [--gtest_filter=...]             runs itself once per test file, in turn
+//   kelo_tests_<area> --kelo_file=MemoRepositoryTest   the tests of that file (a CTest entry)
+//   kelo_tests_<area> [--gtest_filter=...]             runs itself once per test file, in turn
 #include "support/FileEnvironment.h"
 
 #include "core/Fonts.h"
