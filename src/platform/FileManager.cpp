@@ -100,10 +100,9 @@ namespace {
 constexpr qsizetype kSniffBytes = 16 * 1024;
 
 // The first bytes of a regular file, opened without blocking; nothing for anything else.
-QByteArray headOfRegularFile(const QString &path)
+QByteArray headOfRegularFile(const QByteArray &nativePath)
 {
-    const int descriptor
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return {};
     QByteArray bytes;
@@ -138,21 +137,43 @@ QString mimeTypeName(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return database.mimeTypeForName(QStringLiteral("inode/directory")).name();
-    return database.mimeTypeForFileNameAndData(info.fileName(), headOfRegularFile(path)).name();
+    return database
+        .mimeTypeForFileNameAndData(info.fileName(), headOfRegularFile(QFile::encodeName(path)))
+        .name();
 }
+
+namespace {
+
+bool mayStartNative(const QByteArray &nativePath)
+{
+    struct stat status {};
+    if (::stat(nativePath.constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return false;
+        if (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))
+            return true;
+    }
+    QMimeDatabase database;
+    const QString name = QString::fromUtf8(nativePath.mid(nativePath.lastIndexOf('/') + 1));
+    if (isProgramType(database.mimeTypeForFile(name, QMimeDatabase::MatchExtension)))
+        return true;
+    const QByteArray head = headOfRegularFile(nativePath);
+    return !head.isEmpty() && isProgramType(database.mimeTypeForData(head));
+}
+
+} // namespace
 
 bool mayStartProgram(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
+    return mayStartNative(QFile::encodeName(path));
+}
+
+bool openNativeWithDefaultApplication(const QByteArray &nativePath)
+{
+    if (mayStartNative(nativePath))
         return false;
-    if (info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther))
-        return true;
-    QMimeDatabase database;
-    if (isProgramType(database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension)))
-        return true;
-    const QByteArray head = headOfRegularFile(path);
-    return !head.isEmpty() && isProgramType(database.mimeTypeForData(head));
+    return QDesktopServices::openUrl(
+        QUrl::fromEncoded("file://" + nativePath.toPercentEncoding("/")));
 }
 
 OpenOutcome openWithDefaultApplication(const QString &path, std::function<void()> failed)

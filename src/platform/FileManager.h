@@ -53,4 +53,9 @@ enum class OpenOutcome {
 // revealed instead (failed then runs as for revealItem).
 OpenOutcome openWithDefaultApplication(const QString &path, std::function<void()> failed = {});
 
+// Opens the file at a path given by its bytes (a name that is no valid UTF-8) with its default
+// application, by a URL that keeps them; false when it may start a program (nothing is opened
+// then) or no application took it.
+bool openNativeWithDefaultApplication(const QByteArray &nativePath);
+
 } // namespace FileManager

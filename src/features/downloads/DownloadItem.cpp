@@ -1,5 +1,7 @@
 #include "features/downloads/DownloadItem.h"
 
+#include <QFile>
+
 #include "core/FileEntryText.h"
 #include "core/Theme.h"
 
@@ -335,6 +337,16 @@ bool matches(DownloadTimeFilter filter, const QDateTime &date, const QDateTime &
 }
 
 } // namespace DownloadEnums
+
+QByteArray DownloadItem::nativePath() const
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+bool DownloadItem::hasDecodableName() const
+{
+    return QFile::encodeName(path()) == nativePath();
+}
 
 bool DownloadItem::isSpreadsheetFile() const
 {

@@ -94,8 +94,8 @@ bool matches(DownloadTimeFilter filter, const QDateTime &date,
 // are: a rewritten file is a changed item. Hashed by id alone.
 struct DownloadItem
 {
-    QString id; // the cleaned absolute path, links unresolved
-    QUrl url;
+    QString id; // the cleaned absolute path, links unresolved (the URL for a name not in UTF-8)
+    QUrl url; // keeps the path's bytes, also where they are no valid UTF-8
     QString name;
     QString fileExtension; // as found, case kept, without the dot
     qint64 fileSize = 0; // 0 for folders
@@ -105,6 +105,11 @@ struct DownloadItem
     DownloadCategory category = DownloadCategory::others;
 
     QString path() const { return url.toLocalFile(); }
+    // The path's bytes, as the file system has them.
+    QByteArray nativePath() const;
+    // Whether path() names the file: false for a name that is no valid UTF-8, which only actions
+    // on nativePath() or the URL reach.
+    bool hasDecodableName() const;
     bool isSpreadsheetFile() const;
     bool isTextFile() const;
     DownloadPreviewKind previewKind() const;

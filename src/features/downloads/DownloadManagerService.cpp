@@ -6,7 +6,6 @@
 #include "platform/UserFolders.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -14,6 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace DownloadManagerService {
 
@@ -76,44 +79,56 @@ QList<DownloadItem> listFolder(const QString &folder, const QDateTime &listedAt)
         return {};
     const QStringList hiddenList = hiddenNames(root);
     const QSet<QString> hidden(hiddenList.begin(), hiddenList.end());
+    const QByteArray nativeRoot = QFile::encodeName(root);
+    // readdir rather than QDirIterator: Qt skips names that are no valid UTF-8.
+    DIR *listing = ::opendir(nativeRoot.constData());
+    if (!listing)
+        return {};
     QList<DownloadItem> items;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString name = info.fileName();
-        if (name.startsWith(QLatin1Char('.')) || hidden.contains(name))
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray nativeName(entry->d_name);
+        if (nativeName.startsWith('.'))
             continue;
+        const QString name = QString::fromUtf8(nativeName);
+        if (hidden.contains(name))
+            continue;
+        const QByteArray nativePath
+            = nativeRoot + (nativeRoot.endsWith('/') ? "" : "/") + nativeName;
         DownloadItem item;
         item.name = name;
-        item.id = QDir::cleanPath(root + QLatin1Char('/') + name);
-        item.url = QUrl::fromLocalFile(item.id);
+        if (name.toUtf8() == nativeName) {
+            item.id = QDir::cleanPath(root + QLatin1Char('/') + name);
+            item.url = QUrl::fromLocalFile(item.id);
+        } else {
+            // Shown with U+FFFD; its URL keeps the real bytes, and so does its id.
+            item.url = QUrl::fromEncoded("file://" + nativePath.toPercentEncoding("/"));
+            item.id = item.url.toString(QUrl::FullyEncoded);
+        }
         // One stat, of the link's target for a link: a link to a folder is a folder, a dangling
         // one a file of no size.
-        item.isDirectory = info.isDir();
-        item.fileSize = item.isDirectory || !info.exists() ? 0 : std::max<qint64>(info.size(), 0);
-        const QDateTime born = info.birthTime();
-        item.creationDate = born.isValid() ? born : listedAt;
-        const QDateTime modified = info.lastModified();
-        item.modificationDate = modified.isValid() ? modified : listedAt;
-        item.fileExtension = info.suffix();
+        struct statx status {};
+        const bool found = ::statx(AT_FDCWD, nativePath.constData(), 0,
+                               STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
+            == 0;
+        const auto date = [&listedAt](bool known, const struct statx_timestamp &stamp) {
+            return known ? QDateTime::fromMSecsSinceEpoch(
+                       qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000)
+                         : listedAt;
+        };
+        item.isDirectory = found && S_ISDIR(status.stx_mode);
+        item.fileSize = item.isDirectory || !found ? 0 : qint64(status.stx_size);
+        item.creationDate = date(found && (status.stx_mask & STATX_BTIME), status.stx_btime);
+        item.modificationDate = date(found && (status.stx_mask & STATX_MTIME), status.stx_mtime);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        item.fileExtension = dot < 0 ? QString() : name.mid(dot + 1);
         item.category = DownloadEnums::categoryForFile(item.fileExtension, item.isDirectory);
         items.append(std::move(item));
     }
+    ::closedir(listing);
     std::stable_sort(items.begin(), items.end(), [](const DownloadItem &a, const DownloadItem &b) {
         return a.modificationDate > b.modificationDate;
     });
     return items;
-}
-
-std::optional<QString> moveToTrash(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
-        return QStringLiteral("文件不存在");
-    if (file.moveToTrash())
-        return std::nullopt;
-    const QString reason = file.errorString();
-    return reason.isEmpty() ? QStringLiteral("未知错误") : reason;
 }
 
 void loadThumbnail(const QString &path, double maxPixelSize, QObject *context,

@@ -14,9 +14,9 @@
 class Preferences;
 
 // The file-system side of the downloads browser: which folder is its root, the listing of one
-// folder, thumbnails through the shared ImageLoader, and moving to the trash. The listing and the
-// trash are plain functions, safe on any thread (the view model runs the listing on a worker);
-// the root reads the preferences on the main thread. The folder's contents are not trusted: no
+// folder, thumbnails through the shared ImageLoader (trashing is platform/Trash). The listing is
+// a plain function, safe on any thread (the view model runs it on a worker); the root reads the
+// preferences on the main thread. The folder's contents are not trusted: no
 // entry is opened while listing (the .hidden file aside, read bounded), and links are listed as
 // the entries they are, not followed out of the folder.
 namespace DownloadManagerService {
@@ -39,16 +39,13 @@ QString currentDownloadsFolder(const Preferences &preferences);
 // The direct children of folder, newest first (stable: equal dates keep the listing order).
 // Skipped: names beginning with "." and names listed in the folder's .hidden file. A link to a
 // folder is a folder, a dangling link a 0-byte file. Dates that cannot be read are listedAt.
-// A folder that cannot be listed gives nothing.
+// A name that is no valid UTF-8 is listed too, shown with U+FFFD: its URL keeps its bytes (and
+// its id is that URL). A folder that cannot be listed gives nothing.
 QList<DownloadItem> listFolder(
     const QString &folder, const QDateTime &listedAt = QDateTime::currentDateTime());
 
 // The names a .hidden file lists (one a line).
 QStringList hiddenNames(const QString &folder);
-
-// Moves the file or folder at path to the user's trash (the freedesktop trash, restorable from
-// the file manager); the reason when it could not.
-std::optional<QString> moveToTrash(const QString &path);
 
 // The picture of path fitting maxPixelSize (its longer edge) at device pixel ratio 2: a 720-px
 // thumbnail shows at 360. callback runs on the main thread with the image (null when the file is

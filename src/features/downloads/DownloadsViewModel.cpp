@@ -4,6 +4,7 @@
 
 #include "core/FileEntryText.h"
 #include "platform/FileManager.h"
+#include "platform/Trash.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -39,7 +40,8 @@ DownloadsViewModel::Services DownloadsViewModel::Services::system()
     services.systemDownloadsFolder = &DownloadManagerService::systemDownloadsFolder;
     services.listFolder
         = [](const QString &folder) { return DownloadManagerService::listFolder(folder); };
-    services.moveToTrash = &DownloadManagerService::moveToTrash;
+    services.moveToTrash
+        = [](const QByteArray &nativePath) { return Trash::moveToTrash(nativePath); };
     services.reveal = [](const QString &path, std::function<void()> failed) {
         FileManager::revealItem(path, QFileInfo(path).absolutePath(), std::move(failed));
     };
@@ -48,6 +50,7 @@ DownloadsViewModel::Services DownloadsViewModel::Services::system()
         return FileManager::openWithDefaultApplication(path, std::move(failed))
             == FileManager::OpenOutcome::revealed;
     };
+    services.openNativeExternally = &FileManager::openNativeWithDefaultApplication;
     services.copyToClipboard
         = [](const QUrl &file) { FileManager::copyFileToClipboard(file.toLocalFile()); };
     return services;

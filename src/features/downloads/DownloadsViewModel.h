@@ -58,7 +58,8 @@ public:
         std::function<QString()> rootFolder;
         std::function<QString()> systemDownloadsFolder;
         std::function<QList<DownloadItem>(const QString &folder)> listFolder;
-        std::function<std::optional<QString>(const QString &path)> moveToTrash;
+        // Moves the entry at the path (its bytes) to the trash; the reason when it could not.
+        std::function<std::optional<QString>(const QByteArray &nativePath)> moveToTrash;
         // Shows path in the file manager; failed runs when it could not.
         std::function<void(const QString &path, std::function<void()> failed)> reveal;
         // Opens a folder in the file manager; false when it could not.
@@ -66,6 +67,9 @@ public:
         // Opens a file with its default application unless it may start a program; true when
         // it was revealed instead.
         std::function<bool(const QString &path, std::function<void()> failed)> openExternally;
+        // Opens a file whose name is no valid UTF-8 (by its bytes) with its default
+        // application; false when it may start a program or no application took it.
+        std::function<bool(const QByteArray &nativePath)> openNativeExternally;
         std::function<void(const QUrl &file)> copyToClipboard;
         static Services system();
     };

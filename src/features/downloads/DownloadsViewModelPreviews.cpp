@@ -38,7 +38,9 @@ void DownloadsViewModel::openItem(const DownloadItem &item)
         navigateToFolder(item.url);
         return;
     }
-    if (const DownloadPreviewKind kind = item.previewKind(); kind != DownloadPreviewKind::other) {
+    // The previews read by path; a name that is no valid UTF-8 has none, but its URL keeps it.
+    if (const DownloadPreviewKind kind = item.previewKind();
+        kind != DownloadPreviewKind::other && item.hasDecodableName()) {
         openPreview(item, kind);
         return;
     }
@@ -48,6 +50,11 @@ void DownloadsViewModel::openItem(const DownloadItem &item)
 void DownloadsViewModel::openWithDefaultApplication(const DownloadItem &item)
 {
     const QString name = item.name;
+    if (!item.hasDecodableName()) {
+        if (!m_services.openNativeExternally(item.nativePath()))
+            toast(QStringLiteral("打开文件失败: ") + name, ToastKind::warning);
+        return;
+    }
     const QPointer<DownloadsViewModel> self(this);
     const bool revealed = m_services.openExternally(item.path(), [self, name] {
         if (self)
@@ -144,7 +151,7 @@ void DownloadsViewModel::copyFileToPasteboard(const DownloadItem &item)
 
 void DownloadsViewModel::moveToTrash(const DownloadItem &item)
 {
-    const std::optional<QString> error = m_services.moveToTrash(item.path());
+    const std::optional<QString> error = m_services.moveToTrash(item.nativePath());
     if (error) {
         toast(QStringLiteral("移至回收站失败: ") + *error, ToastKind::warning);
         return;

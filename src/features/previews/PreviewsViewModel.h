@@ -138,7 +138,7 @@ public:
     // The images of the file's folder (png, jpg, jpeg, gif, webp, svg, heic, heif, bmp, tif,
     // tiff, ico, avif, jfif), in natural name order, listed once on a worker (the file alone until
     // then; readsInFlight counts the listing); copied with the file manager's clipboard formats
-    // and trashed with QFile::moveToTrash, each with its toast.
+    // and trashed with Trash::moveToTrash, each with its toast.
     ImageGallery folderGallery(const QString &path);
     // The gallery's list now (empty without a gallery).
     QList<PreviewFile> galleryImageFiles() const;

@@ -2,6 +2,7 @@
 
 #include "core/ViewModelProperty.h"
 #include "platform/FileManager.h"
+#include "platform/Trash.h"
 
 #include <QCollator>
 #include <QDir>
@@ -89,13 +90,8 @@ ImageGallery PreviewsViewModel::folderGallery(const QString &path)
         showToast(QStringLiteral("已复制文件，可在文件管理器中直接粘贴"));
     };
     gallery.moveToTrash = [this, images, trashed](const PreviewFile &file) {
-        QFile target(file.path);
-        if (!target.moveToTrash()) {
-            const QString reason = QFileInfo::exists(file.path) ? target.errorString()
-                                                                : QStringLiteral("文件不存在");
-            showToast(QStringLiteral("移至回收站失败: ")
-                    + (reason.isEmpty() ? QStringLiteral("未知错误") : reason),
-                ToastKind::warning);
+        if (const std::optional<QString> reason = Trash::moveToTrash(file.path)) {
+            showToast(QStringLiteral("移至回收站失败: ") + *reason, ToastKind::warning);
             return;
         }
         images->removeIf([&file](const PreviewFile &image) { return image.id == file.id; });

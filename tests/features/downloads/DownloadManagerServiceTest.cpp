@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +100,31 @@ TEST_F(DownloadManagerServiceTest, EqualDatesKeepTheDirectoryOrderAndAMissingFol
     EXPECT_EQ(names(DownloadManagerService::listFolder(folder.path())), order);
     EXPECT_TRUE(DownloadManagerService::listFolder(folder.filePath(QStringLiteral("none"))).isEmpty());
     EXPECT_TRUE(DownloadManagerService::listFolder(folder.filePath(QStringLiteral("p.txt"))).isEmpty());
+}
+
+TEST_F(DownloadManagerServiceTest, ANameOutsideUtf8IsListedWithItsBytesKept)
+{
+    const QByteArray native = QFile::encodeName(folder.path()) + "/r\xe9sum\xe9.pdf";
+    const int descriptor = ::creat(native.constData(), 0600);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor, "%PDF", 4), 4);
+    ::close(descriptor);
+    write(QStringLiteral("r\u00e9sum\u00e9.pdf"), "%PDF-1.4");
+
+    const QList<DownloadItem> items = DownloadManagerService::listFolder(folder.path());
+    ASSERT_EQ(items.size(), 2);
+    const auto odd = std::find_if(items.begin(), items.end(),
+        [](const DownloadItem &item) { return !item.hasDecodableName(); });
+    ASSERT_NE(odd, items.end());
+    EXPECT_EQ(odd->name, QStringLiteral("r\ufffdsum\ufffd.pdf"));
+    EXPECT_EQ(odd->nativePath(), native);
+    EXPECT_EQ(odd->fileSize, 4);
+    EXPECT_EQ(odd->category, DownloadCategory::documents);
+    EXPECT_EQ(odd->fileExtension, QStringLiteral("pdf"));
+    const auto plain = odd == items.begin() ? items.begin() + 1 : items.begin();
+    EXPECT_TRUE(plain->hasDecodableName());
+    EXPECT_NE(plain->id, odd->id);
+    EXPECT_EQ(plain->nativePath(), QFile::encodeName(plain->path()));
 }
 
 TEST_F(DownloadManagerServiceTest, RootFallsBackToTheSystemFolderForStaleEmptyAndFileEntries)
@@ -195,20 +224,4 @@ TEST_F(DownloadManagerServiceTest, TextReadsEncodingsLineEndsEmptyFilesAndNonFil
         EXPECT_EQ(result.charCount, 8);
     }
     EXPECT_EQ(unreadable.lines, QStringList { QStringLiteral("无法读取文件内容") });
-}
-
-TEST_F(DownloadManagerServiceTest, TrashMovesIntoTheFreedesktopTrashAndReportsAFailure)
-{
-    const QString path = write(QStringLiteral("old.txt"), "bye");
-    const QString trash = QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash");
-    QDir().mkpath(QFileInfo(trash).absolutePath());
-    EXPECT_EQ(DownloadManagerService::moveToTrash(path), std::nullopt);
-    EXPECT_FALSE(QFileInfo::exists(path));
-    if (QFileInfo(trash).isDir()) { // the file was on the volume of the test's HOME
-        EXPECT_TRUE(QFileInfo::exists(trash + "/files/old.txt"));
-        EXPECT_TRUE(QFileInfo::exists(trash + "/info/old.txt.trashinfo"));
-    }
-    const std::optional<QString> failure = DownloadManagerService::moveToTrash(path);
-    ASSERT_TRUE(failure);
-    EXPECT_FALSE(failure->isEmpty());
 }

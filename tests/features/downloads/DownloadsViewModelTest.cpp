@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -33,11 +36,13 @@ protected:
                 gate->acquire();
             return DownloadManagerService::listFolder(path);
         };
-        services.moveToTrash = [this](const QString &path) -> std::optional<QString> {
+        services.moveToTrash = [this](const QByteArray &nativePath) -> std::optional<QString> {
             if (trashFails)
                 return QStringLiteral("Permission denied");
+            trashedNative.append(nativePath);
+            const QString path = QFile::decodeName(nativePath);
             trashed.append(path);
-            QFile::remove(path);
+            ::unlink(nativePath.constData());
             return std::nullopt;
         };
         services.reveal = [this](const QString &path, std::function<void()>) {
@@ -50,6 +55,10 @@ protected:
         services.openExternally = [this](const QString &path, std::function<void()>) {
             opened.append(path);
             return false;
+        };
+        services.openNativeExternally = [this](const QByteArray &nativePath) {
+            openedNative.append(nativePath);
+            return true;
         };
         services.copyToClipboard = [](const QUrl &) { };
         viewModel = std::make_unique<DownloadsViewModel>(std::move(services));
@@ -116,6 +125,7 @@ protected:
     QHash<QString, std::shared_ptr<QSemaphore>> gates;
     bool trashFails = false;
     QStringList trashed, revealed, opened, toasts, previewed;
+    QList<QByteArray> trashedNative, openedNative;
     QList<ToastKind> kinds;
     std::unique_ptr<DownloadsViewModel> viewModel;
 };
@@ -457,6 +467,24 @@ TEST_F(DownloadsViewModelTest, TrashUpdatesTheSelectionOrOnlyToastsItsFailure)
     viewModel->moveToTrash(b);
     EXPECT_FALSE(viewModel->isSelectionMode());
     settle();
+}
+
+TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsOpenedAndTrashedByItsBytes)
+{
+    const QByteArray native = QFile::encodeName(root) + "/photo\xff.png";
+    const int descriptor = ::creat(native.constData(), 0600);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    load();
+    const DownloadItem odd = item(QStringLiteral("photo\ufffd.png"));
+    viewModel->openItem(odd);
+    EXPECT_EQ(openedNative, QList<QByteArray> { native });
+    EXPECT_TRUE(previewed.isEmpty()) << "the previews read by a path it has not";
+    viewModel->moveToTrash(odd);
+    EXPECT_EQ(trashedNative, QList<QByteArray> { native });
+    EXPECT_EQ(toasts.last(), QStringLiteral("已移至回收站: photo\ufffd.png"));
+    settle();
+    EXPECT_TRUE(viewModel->downloadFiles().isEmpty());
 }
 
 TEST_F(DownloadsViewModelTest, RevealOfAMissingEntryWarns)

@@ -88,7 +88,7 @@ FeatureModel downloadsOver(std::shared_ptr<Listings> listings)
             listings->opened.append(folder);
             return true;
         };
-        services.moveToTrash = [](const QString &) { return std::optional<QString>(); };
+        services.moveToTrash = [](const QByteArray &) { return std::optional<QString>(); };
         return std::make_unique<DownloadsViewModel>(services);
     };
     return model;
