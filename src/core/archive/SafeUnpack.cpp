@@ -3,11 +3,13 @@
 #include "platform/LibZip.h"
 #include "platform/Log.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -156,10 +158,37 @@ bool isInsideFolder(const QString &path, const QString &folder)
         && canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
-QString partialFolder(const QString &targetFolder)
+QString partialFolderPrefix(const QString &targetFolder)
 {
-    return QDir::cleanPath(QDir(targetFolder).absolutePath()) + QStringLiteral(".partial");
+    return QDir::cleanPath(QDir(targetFolder).absolutePath()) + QStringLiteral(".partial-");
 }
+
+namespace {
+
+// Unpacks a run stopped half-way left (a killed process); one still running is younger.
+constexpr qint64 kLeftoverAgeSeconds = 60 * 60;
+
+void removeLeftoverPartials(const QString &target)
+{
+    // Also "<target>.partial", the one folder that earlier versions used for every unpack.
+    const QFileInfo targetInfo(target);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-kLeftoverAgeSeconds);
+    for (const QFileInfo &folder :
+        QDir(targetInfo.absolutePath())
+            .entryInfoList({ targetInfo.fileName() + QStringLiteral(".partial*") },
+                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        if (folder.lastModified() < before)
+            QDir(folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
+bool isNonEmptyFolder(const QString &path)
+{
+    return QFileInfo(path).isDir()
+        && !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
 
 std::optional<Failure> unpack(const QString &archivePath, const QString &targetFolder,
     const Options &options, QStringList *skipped)
@@ -211,10 +240,16 @@ std::optional<Failure> unpack(const QString &archivePath, const QString &targetF
     }
 
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
-    const QString partial = partialFolder(target);
-    QDir(partial).removeRecursively();
-    if (!QDir().mkpath(partial))
-        return failure(1, QStringLiteral("无法创建文件夹 ") + partial);
+    removeLeftoverPartials(target);
+    // A folder of this unpack's own: two unpacks of one archive at once never write into the
+    // same files.
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent))
+        return failure(1, QStringLiteral("无法创建文件夹 ") + parent);
+    QByteArray pattern = QFile::encodeName(partialFolderPrefix(target)) + "XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return failure(1, QStringLiteral("无法创建文件夹 ") + QFile::decodeName(pattern));
+    const QString partial = QFile::decodeName(pattern);
     if (auto failed = writeEntries(archive.get(), entries, partial, options, skipped)) {
         QDir(partial).removeRecursively();
         return failed;
@@ -224,6 +259,9 @@ std::optional<Failure> unpack(const QString &archivePath, const QString &targetF
         QDir().rmdir(target);
     if (!QDir().rename(partial, target)) {
         QDir(partial).removeRecursively();
+        // Another unpack of the same archive finished first: its folder is as good as this one.
+        if (isNonEmptyFolder(target))
+            return std::nullopt;
         return failure(1, QStringLiteral("无法移动文件夹到 ") + target);
     }
     return std::nullopt;

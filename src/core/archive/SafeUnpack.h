@@ -10,10 +10,11 @@
 // component or a link either fails the archive or is skipped, as the caller asks. Each folder an
 // entry is written into is checked again by its canonical path, so nothing lands outside the
 // target. The entry count is bounded before the first write and the inflated bytes while they are
-// written (an archive's headers can lie). The archive is unpacked into "<target>.partial", which
-// is renamed to the target only when complete: a target that exists was written in full. An
-// interrupted unpack leaves at most the ".partial" folder, which the next unpack replaces.
-// Plain functions, safe on any thread (one unpack per target at a time).
+// written (an archive's headers can lie). Each unpack writes into a folder of its own,
+// "<target>.partial-XXXXXX", renamed to the target only when complete: a target that exists was
+// written in full. Two unpacks into one target at once (two processes opening one book) both
+// succeed with the folder of the one that finished first. An interrupted unpack leaves its
+// partial folder, which an unpack an hour later removes. Plain functions, safe on any thread.
 namespace SafeUnpack {
 
 struct Limits
@@ -51,7 +52,7 @@ bool isSafeEntryName(const QString &name);
 // True when path, resolved through links, lies strictly inside folder (also resolved).
 bool isInsideFolder(const QString &path, const QString &folder);
 
-// The folder an unpack into target writes before it is complete.
-QString partialFolder(const QString &targetFolder);
+// How the folders begin that unpacks into target write before they are complete.
+QString partialFolderPrefix(const QString &targetFolder);
 
 } // namespace SafeUnpack

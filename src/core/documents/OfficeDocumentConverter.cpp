@@ -133,8 +133,11 @@ void OfficeDocumentConverter::startNext()
         QDir().mkpath(documentsFolder());
         // Beside the cache, so the finished PDF moves in by rename.
         m_outputFolder = std::make_unique<QTemporaryDir>(documentsFolder() + QStringLiteral("/convert-XXXXXX"));
+        // A profile of its own: LibreOffice refuses a second conversion on a profile in use, and
+        // another process (kelo-probe) may convert at the same time.
         const QString profile
-            = QUrl::fromLocalFile(cacheRoot() + QStringLiteral("/office-profile")).toString(QUrl::FullyEncoded);
+            = QUrl::fromLocalFile(m_outputFolder->path() + QStringLiteral("/profile"))
+                  .toString(QUrl::FullyEncoded);
         m_process = new QProcess(this);
         m_process->setProgram(program);
         m_process->setArguments({ QStringLiteral("--headless"), QStringLiteral("--norestore"),

@@ -14,11 +14,12 @@ class QTemporaryDir;
 
 // Turns word-processing documents and presentations into PDF with LibreOffice run headless: the
 // program (soffice, else libreoffice, found on PATH) is started with an argument list, never a
-// shell, in a process group of its own, with a profile of its own under the cache folder; the
-// group is killed after the time limit or when the conversion is cancelled. One conversion runs at
-// a time (the profile is shared); the others wait. A finished PDF is kept in the cache folder,
-// named by the SHA-256 of the file's path, size and modification time, written by rename, so a
-// second preview of the same file shows at once and a changed file converts anew.
+// shell, in a process group of its own, with a profile of its own in the conversion's temporary
+// folder (so that conversions of other processes never share one); the group is killed after the
+// time limit or when the conversion is cancelled. One conversion runs at a time; the others wait. A
+// finished PDF is kept in the cache folder, named by the SHA-256 of the file's path, size and
+// modification time, written by rename, so a second preview of the same file shows at once and a
+// changed file converts anew.
 class OfficeDocumentConverter final : public QObject
 {
     Q_OBJECT
@@ -37,8 +38,8 @@ public:
     explicit OfficeDocumentConverter(QObject *parent = nullptr);
     ~OfficeDocumentConverter() override;
 
-    // The program's one converter (LibreOffice's profile is shared, so one conversion runs at a
-    // time), made on first use and gone with the application object. Main thread.
+    // The program's one converter (one conversion runs at a time), made on first use and gone
+    // with the application object. Main thread.
     static OfficeDocumentConverter &shared();
 
     // The program to run: soffice, else libreoffice; empty when neither is on PATH.

@@ -3,6 +3,7 @@
 #include "features/whiteboard/WhiteboardJson.h"
 
 #include "core/DatabaseManager.h"
+#include "platform/FileLock.h"
 #include "platform/FileManager.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
@@ -21,6 +22,8 @@ const QString kBaseFolder = QStringLiteral("base");
 const QString kIndexFile = QStringLiteral("projects.json");
 const QString kBoardFile = QStringLiteral("project.json");
 const QString kAssetsFolder = QStringLiteral("assets");
+// Held by every read and write of the file beside it, across processes.
+const QString kLockSuffix = QStringLiteral(".lock");
 constexpr int kIdAttempts = 16;
 
 QByteArray bytesOf(const std::string &text)
@@ -88,6 +91,7 @@ QString WhiteboardStorageService::indexPath() const
 void WhiteboardStorageService::ensureStorage()
 {
     const QString index = indexPath();
+    const FileLock lock(index + kLockSuffix);
     if (!QFileInfo::exists(index) && !QFileInfo(index).isSymLink())
         saveManifest(WhiteboardManifest());
 }
@@ -113,6 +117,7 @@ bool WhiteboardStorageService::writeAtomically(
 WhiteboardManifest WhiteboardStorageService::loadManifest()
 {
     const QString path = indexPath();
+    const FileLock lock(path + kLockSuffix);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         m_indexWritesRefused = false;
@@ -168,6 +173,7 @@ bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
     copy.updatedAt = Date::now();
     QString error;
     const std::optional<std::string> json = WhiteboardJson::encode(copy, &error);
+    const FileLock lock(indexPath() + kLockSuffix);
     if (!json || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
         Log::failure(logTag(), QStringLiteral("写入 projects.json 失败: ") + error);
         m_foldersStamp.reset();
@@ -312,6 +318,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
             *failure = why;
         return std::nullopt;
     };
+    const FileLock lock(path + kLockSuffix);
     if (!QFileInfo::exists(path))
         return failWith(LoadFailure::missing);
     QFile file(path);
@@ -388,12 +395,19 @@ bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
     std::optional<std::string> json;
     if (folder)
         json = WhiteboardJson::encode(copy, &error);
-    if (!json
-        || !writeAtomically(*folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
+    bool written = false;
+    if (json) {
+        const QString file = *folder + QLatin1Char('/') + kBoardFile;
+        const FileLock lock(file + kLockSuffix);
+        written = writeAtomically(file, bytesOf(*json), &error);
+    }
+    if (!written) {
         Log::failure(logTag(),
             QStringLiteral("保存工程 ") + document.id + QStringLiteral(" 失败: ") + error);
         return false;
     }
+    // The entry is changed in the index as it is now, which another process may have written.
+    const FileLock lock(indexPath() + kLockSuffix);
     WhiteboardManifest manifest = loadManifest();
     for (WhiteboardProjectMeta &entry : manifest.projects) {
         if (entry.id != document.id)
@@ -473,6 +487,8 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     entry.cardCount = 1;
     entry.createdAt = now;
     entry.updatedAt = now;
+    // Re-read under the lock: a board another process made meanwhile stays in the index.
+    const FileLock lock(indexPath() + kLockSuffix);
     manifest = loadManifest();
     manifest.projects.prepend(entry);
     if (!saveManifest(manifest))
@@ -493,6 +509,7 @@ bool WhiteboardStorageService::removeBoardFolder(const WhiteboardProjectMeta &en
 
 bool WhiteboardStorageService::deleteProject(const QString &id)
 {
+    const FileLock lock(indexPath() + kLockSuffix);
     WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;
@@ -510,6 +527,7 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return false;
+    const FileLock lock(indexPath() + kLockSuffix);
     WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;
@@ -526,7 +544,10 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
     if (!found)
         return false;
     // The board file carries the name too: a board whose file does not read, or names another
-    // board, keeps its name and its entry.
+    // board, keeps its name and its entry. Its file is read and written under its lock.
+    std::optional<FileLock> boardLock;
+    if (const std::optional<QString> folder = projectFolder(id))
+        boardLock.emplace(*folder + QLatin1Char('/') + kBoardFile + kLockSuffix);
     LoadFailure failure = LoadFailure::none;
     std::optional<WhiteboardDocument> document = loadProject(id, &failure);
     if (!document || failure != LoadFailure::none)
@@ -644,6 +665,7 @@ bool WhiteboardStorageService::revealBase()
 
 bool WhiteboardStorageService::resetAll()
 {
+    const FileLock lock(indexPath() + kLockSuffix);
     const WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;

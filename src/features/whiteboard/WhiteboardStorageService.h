@@ -14,7 +14,9 @@
 // assets/ for the board's files. Every operation reads what it needs from disk, except that the
 // board folders of the index are remembered while the index file keeps its modification time
 // and size (a write here or anywhere else refreshes them). Every write goes through QSaveFile,
-// so a reader never sees half a file.
+// so a reader never sees half a file. Another process (kelo-probe) may use the store at the same
+// time: reads and writes of the index and of a board hold a lock on a file beside them
+// (projects.json.lock, project.json.lock), and a change to the index re-reads it under the lock.
 //
 // Names read from files stay inside base: a board's folder (its folderName, or its id where the
 // index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no

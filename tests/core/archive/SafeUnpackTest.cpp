@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 class SafeUnpackTest : public ::testing::Test
@@ -22,6 +28,12 @@ protected:
     }
 
     QString target() const { return folder.filePath("out"); }
+    QStringList partialFolders() const
+    {
+        return QDir(folder.path())
+            .entryList({ QStringLiteral("out.partial*") },
+                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QTemporaryDir folder;
 };
@@ -47,7 +59,7 @@ TEST_F(SafeUnpackTest, RefusesOrSkipsUnsafeEntriesAsAsked)
     EXPECT_TRUE(QFileInfo(target() + "/ok/a.txt").isFile());
     EXPECT_FALSE(QFileInfo(target() + "/ok/link").exists());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("up.txt")));
-    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+    EXPECT_EQ(partialFolders(), QStringList());
 }
 
 TEST_F(SafeUnpackTest, BoundsTheEntriesAndTheInflatedBytes)
@@ -67,17 +79,37 @@ TEST_F(SafeUnpackTest, BoundsTheEntriesAndTheInflatedBytes)
         target(), options);
     ASSERT_TRUE(bomb);
     EXPECT_FALSE(QFileInfo::exists(target())) << "a refused archive leaves no folder";
-    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+    EXPECT_EQ(partialFolders(), QStringList());
 }
 
-TEST_F(SafeUnpackTest, ReplacesAnEmptyTargetAndALeftoverPartialFolder)
+TEST_F(SafeUnpackTest, ReplacesAnEmptyTargetAndRemovesAnOldLeftoverPartialFolder)
 {
     ASSERT_TRUE(QDir().mkpath(target()));
-    ASSERT_TRUE(QDir().mkpath(SafeUnpack::partialFolder(target()) + "/stale"));
+    const QString leftover = SafeUnpack::partialFolderPrefix(target()) + "kill9X";
+    ASSERT_TRUE(QDir().mkpath(leftover + "/stale"));
+    const timespec hoursAgo[2] = { { ::time(nullptr) - 7200, 0 }, { ::time(nullptr) - 7200, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), hoursAgo, 0), 0);
     EXPECT_FALSE(SafeUnpack::unpack(archive({ { "bin/run", "#!/bin/sh\n", 0755 } }), target()));
     EXPECT_TRUE(QFileInfo(target() + "/bin/run").isExecutable());
     EXPECT_FALSE(QFileInfo::exists(target() + "/stale"));
-    EXPECT_FALSE(QFileInfo::exists(SafeUnpack::partialFolder(target())));
+    EXPECT_EQ(partialFolders(), QStringList());
+}
+
+TEST_F(SafeUnpackTest, TwoUnpacksIntoOneTargetAtOnceBothGiveTheWholeArchive)
+{
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back(
+            { "OEBPS/page" + QByteArray::number(i) + ".xhtml", QByteArray(200, 'x') });
+    const QString path = archive(entries);
+    std::optional<SafeUnpack::Failure> first, second;
+    std::thread other([&] { second = SafeUnpack::unpack(path, target()); });
+    first = SafeUnpack::unpack(path, target());
+    other.join();
+    EXPECT_FALSE(first) << first->message.toStdString();
+    EXPECT_FALSE(second) << second->message.toStdString();
+    EXPECT_EQ(QDir(target() + "/OEBPS").entryList(QDir::Files).size(), 3000);
+    EXPECT_EQ(partialFolders(), QStringList());
 }
 
 TEST_F(SafeUnpackTest, TellsWhetherAPathLiesInsideAFolder)

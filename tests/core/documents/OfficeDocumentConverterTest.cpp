@@ -124,7 +124,9 @@ TEST_F(OfficeDocumentConverterTest, ConvertsOnceThenAnswersFromTheCacheUntilTheF
     EXPECT_EQ(args.mid(0, 4),
         (QStringList { "--headless", "--norestore", "--nolockcheck", "--nologo" }));
     EXPECT_TRUE(args.at(4).startsWith(QStringLiteral("-env:UserInstallation=file:///")));
-    EXPECT_TRUE(args.at(4).endsWith(QStringLiteral("/.cache/Kelo/office-profile")));
+    // A profile of this conversion's own, gone with its temporary folder.
+    EXPECT_TRUE(args.at(4).contains(QStringLiteral("/.cache/Kelo/documents/convert-")));
+    EXPECT_TRUE(args.at(4).endsWith(QStringLiteral("/profile")));
     EXPECT_EQ(args.last(), path);
     // Nothing is left beside the cached PDF.
     EXPECT_EQ(QDir(QFileInfo(result.pdfPath).absolutePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);

@@ -94,7 +94,7 @@ void pruneCache(const QString &cacheFolder, const QString &keep)
         { QStringLiteral("epub_*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
     folders.erase(std::remove_if(folders.begin(), folders.end(),
                       [](const QFileInfo &info) {
-                          return info.fileName().endsWith(QLatin1String(".partial"));
+                          return info.fileName().contains(QLatin1String(".partial"));
                       }),
         folders.end());
     int kept = 0;
@@ -188,7 +188,8 @@ std::variant<QString, Error> unpackEpub(const QString &epubPath, const QString &
         markOpened(folder);
         return folder;
     }
-    QDir(folder).removeRecursively();
+    // An empty folder gives way to the unpack; a complete one another process just moved into
+    // place was taken above, or is taken by the unpack.
     SafeUnpack::Options options;
     options.unsafeEntries = SafeUnpack::UnsafeEntries::skip;
     options.logComponent = QStringLiteral("EPUB");

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <sys/time.h>
 
 namespace {
@@ -561,16 +566,19 @@ TEST_F(EpubParserServiceTest, ReplacesAnInterruptedUnpack)
 {
     const QString path = writeBook(sampleBookEntries());
     const QString target = QDir(cache()).filePath(Parser::unpackFolderName(path));
-    // What a killed unpack leaves: a partial folder, never the target itself.
-    ASSERT_TRUE(QDir().mkpath(target + ".partial/OEBPS"));
-    QFile leftover(target + ".partial/OEBPS/content.opf");
+    // What a killed unpack leaves: its own partial folder, never the target itself.
+    const QString partial = target + ".partial-kill9X";
+    ASSERT_TRUE(QDir().mkpath(partial + "/OEBPS"));
+    QFile leftover(partial + "/OEBPS/content.opf");
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.write("<package>half");
     leftover.close();
+    const timespec hoursAgo[2] = { { ::time(nullptr) - 7200, 0 }, { ::time(nullptr) - 7200, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(partial).constData(), hoursAgo, 0), 0);
     const EpubBookModel book = parse(path);
     EXPECT_EQ(book.baseDirectoryPath, target);
     EXPECT_EQ(book.title, "山海经");
-    EXPECT_FALSE(QFileInfo::exists(target + ".partial"));
+    EXPECT_FALSE(QFileInfo::exists(partial));
 }
 
 TEST_F(EpubParserServiceTest, KeepsTheMostRecentlyOpenedBooks)

@@ -1,0 +1,74 @@
+#include "platform/FileLock.h"
+
+#include "platform/Log.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+struct Held
+{
+    int descriptor = -1;
+    int depth = 0;
+};
+
+// The locks this thread holds, by lock file.
+QHash<QByteArray, Held> &heldHere()
+{
+    thread_local QHash<QByteArray, Held> held;
+    return held;
+}
+
+} // namespace
+
+FileLock::FileLock(const QString &lockFile)
+    : m_path(QFile::encodeName(lockFile))
+{
+    QHash<QByteArray, Held> &held = heldHere();
+    if (const auto found = held.find(m_path); found != held.end()) {
+        ++found->depth;
+        m_held = true;
+        return;
+    }
+    const int descriptor
+        = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        Log::warning(QStringLiteral("FileLock"),
+            QStringLiteral("无法打开锁文件 %1: %2")
+                .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    int result;
+    do {
+        result = ::flock(descriptor, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        Log::warning(QStringLiteral("FileLock"),
+            QStringLiteral("无法锁定 %1: %2")
+                .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno))));
+        ::close(descriptor);
+        return;
+    }
+    held.insert(m_path, Held { descriptor, 1 });
+    m_held = true;
+}
+
+FileLock::~FileLock()
+{
+    if (!m_held)
+        return;
+    QHash<QByteArray, Held> &held = heldHere();
+    const auto found = held.find(m_path);
+    if (found == held.end() || --found->depth > 0)
+        return;
+    ::close(found->descriptor); // releases the lock
+    held.erase(found);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// An advisory lock (flock) on a lock file, held for the object's life, for files that several
+// processes read and write: each holder re-reads what it changes while it holds the lock. Waits
+// for another holder. Re-entrant on one thread (an operation that calls another of the same
+// file holds it once); two threads, like two processes, take turns. No lock (a lock file that
+// cannot be made) is logged and not waited for: the work goes on unlocked.
+class FileLock final
+{
+public:
+    explicit FileLock(const QString &lockFile);
+    ~FileLock();
+
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool isHeld() const { return m_held; }
+
+private:
+    QByteArray m_path;
+    bool m_held = false;
+};

@@ -1,0 +1,39 @@
+// kelo-probe's boards beside another process: boards made at the same time by several processes
+// all stay in the index.
+#include "support/ProbeProcess.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WhiteboardProbe, BoardsMadeByProcessesAtOnceAllStayInTheIndex)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(TestSupport::runProbe(home.path(), { "whiteboard", "list" }).exitCode, 0);
+    constexpr int kWriters = 8;
+    std::vector<std::unique_ptr<QProcess>> probes;
+    for (int i = 0; i < kWriters; ++i) {
+        probes.push_back(TestSupport::startProbe(
+            home.path(), { "whiteboard", "create", "--name", QStringLiteral("board %1").arg(i) }));
+    }
+    for (auto &probe : probes) {
+        const TestSupport::ProbeOutput run = TestSupport::finishProbe(*probe);
+        ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    }
+    const TestSupport::ProbeOutput listed
+        = TestSupport::runProbe(home.path(), { "whiteboard", "list" });
+    const nlohmann::json json = nlohmann::json::parse(listed.out.toStdString(), nullptr, false);
+    ASSERT_EQ(json["count"], kWriters) << listed.out.toStdString();
+    QSet<QString> names;
+    for (const nlohmann::json &entry : json["projects"])
+        names.insert(QString::fromStdString(entry["name"].get<std::string>()));
+    EXPECT_EQ(names.size(), kWriters);
+}
+
+} // namespace
