@@ -115,8 +115,14 @@ Outcome writeHostManifests(const QString &dataFolder, const QList<SupportedBrows
         if (!QDir().mkpath(folder))
             return ExtensionError { kFileOperationFailed,
                 QStringLiteral("无法创建文件夹 ") + folder };
-        QSaveFile file(QDir(folder).filePath(
-            QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName)));
+        const QString path = QDir(folder).filePath(
+            QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName));
+        // QSaveFile writes through a link into its target: a link put in the manifest's place
+        // is replaced by a file of ours, whatever it points at.
+        if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+            return ExtensionError { kFileOperationFailed,
+                QStringLiteral("无法替换符号链接 ") + path };
+        QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(manifest) != manifest.size()
             || !file.commit())
             return ExtensionError { static_cast<int>(file.error()),

@@ -52,6 +52,7 @@ const char kSelectLists[] = "SELECT images_json, tags_json FROM memos WHERE id =
 const char kTogglePinned[]
     = "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 ELSE 1 END WHERE id = ?;";
 const char kSelectImages[] = "SELECT images_json FROM memos WHERE id = ?;";
+const char kSelectAllImages[] = "SELECT images_json FROM memos;";
 const char kDeleteMemo[] = "DELETE FROM memos WHERE id = ?;";
 const char kImageNamed[] = "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
                            "THEN memos.images_json ELSE '[]' END) AS image "
@@ -761,6 +762,25 @@ bool MemoRepository::seedDemoMemos() const
 
 bool MemoRepository::deleteAll() const
 {
-    return m_databaseManager.withDatabase(
-        [this](sqlite3 *) { return m_databaseManager.execute(QStringLiteral("DELETE FROM memos;")); });
+    // The images the deleted memos named, read in the same turn of the queue as the delete.
+    QStringList images;
+    const bool deleted = m_databaseManager.withDatabase([&](sqlite3 *db) {
+        {
+            SqlStatement statement(db, kSelectAllImages);
+            if (!kSql.prepared(statement, "读取笔记失败"))
+                return false;
+            while (statement.step())
+                images += decodedColumn(statement, 0).value_or(QStringList());
+        }
+        return m_databaseManager.execute(QStringLiteral("DELETE FROM memos;"));
+    });
+    if (!deleted)
+        return false;
+    images.removeDuplicates();
+    for (const QString &name : std::as_const(images)) {
+        // A memo stored since (by another program) may name it again; anything else stays.
+        if (attachmentPath(name) && !isImageNamedByAnyMemo(name))
+            deleteAttachment(name);
+    }
+    return true;
 }

@@ -91,7 +91,8 @@ public:
     // Three demonstration memos (an idea, pinned; a plan with a checklist; a tip) under fresh ids;
     // true when all three were stored.
     bool seedDemoMemos() const;
-    // Deletes every memo row; the files in the attachments folder stay.
+    // Deletes every memo row and the files of the attachments folder that they named (other
+    // files there stay).
     bool deleteAll() const;
 
     QString attachmentsDirectory() const;

@@ -262,6 +262,32 @@ TEST(ExtensionDeployment, RegistersBrowsersPresentByFolderOrProgram)
                     .startsWith(QStringLiteral("无法创建文件夹 ")));
 }
 
+TEST(ExtensionDeployment, ALinkInPlaceOfTheManifestIsReplacedNotWrittenThrough)
+{
+    const QString root = caseFolder(QStringLiteral("link"));
+    const QString data = root + QStringLiteral("/Kelo");
+    const QString config = root + QStringLiteral("/config");
+    const QList<SupportedBrowser> browsers = browsersIn(config);
+    const QString hosts
+        = config + QStringLiteral("/BraveSoftware/Brave-Browser/NativeMessagingHosts");
+    ASSERT_TRUE(QDir().mkpath(hosts));
+    const QString victim = root + QStringLiteral("/bashrc");
+    QFile original(victim);
+    ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+    original.write("export PATH=/usr/bin\n");
+    original.close();
+    const QString manifest = hosts + QStringLiteral("/com.qzj.kelo.json");
+    ASSERT_TRUE(QFile::link(victim, manifest));
+
+    const QString package = root + QStringLiteral("/package.zip");
+    ASSERT_TRUE(writeZip(package, packageEntries()));
+    EXPECT_EQ(
+        ExtensionDeployment::deploy(data, package, browsers), ExtensionDeployment::Outcome(1));
+    EXPECT_EQ(readAll(victim), QByteArray("export PATH=/usr/bin\n"));
+    EXPECT_FALSE(QFileInfo(manifest).isSymLink());
+    EXPECT_TRUE(readAll(manifest).contains("\"com.qzj.kelo\""));
+}
+
 TEST(ExtensionDeployment, ArchiveNamesMustStayInside)
 {
     struct Case

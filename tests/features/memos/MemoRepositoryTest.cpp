@@ -302,6 +302,27 @@ TEST_F(MemoRepositoryTest, DeletingAMemoRemovesOnlyImagesNoOtherMemoNames)
     EXPECT_EQ(repository.fetchMemos().size(), 1);
 }
 
+TEST_F(MemoRepositoryTest, DeletingEveryMemoRemovesTheImagesTheyNamedAndNothingElse)
+{
+    MemoTest::attachment(QStringLiteral("a.png"));
+    MemoTest::attachment(QStringLiteral("b.png"));
+    MemoTest::attachment(QStringLiteral("saved-by-the-extension.png"));
+    MemoTest::stored(
+        QStringLiteral("one"), {}, { QStringLiteral("a.png"), QStringLiteral("b.png") });
+    MemoTest::stored(
+        QStringLiteral("two"), {}, { QStringLiteral("b.png"), QStringLiteral("../x.png") });
+    const QString outside = MemoTest::writeImage(
+        DatabaseManager::shared().baseDirectory() + QStringLiteral("/x.png"));
+
+    EXPECT_TRUE(repository.deleteAll());
+    EXPECT_TRUE(repository.fetchMemos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/a.png")));
+    EXPECT_FALSE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/b.png")));
+    EXPECT_TRUE(
+        QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/saved-by-the-extension.png")));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
 TEST_F(MemoRepositoryTest, DeletingNeverTouchesFilesOutsideTheAttachmentsFolder)
 {
     const QString base = DatabaseManager::shared().baseDirectory();
