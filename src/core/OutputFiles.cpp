@@ -1,5 +1,6 @@
 #include "core/OutputFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,22 @@ QString reserveFile(const QString &folder, const QString &name)
             return QString();
     }
     return QString();
+}
+
+QString partialFileTemplate(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral(".kelo-XXXXXX.part"));
+}
+
+void removeLeftoverPartialFiles(const QString &folder)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral(".kelo-*.part") },
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        if (file.isFile() && file.lastModified() < before)
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 QString timestampText(const QDateTime &when)

@@ -17,6 +17,13 @@ QString freeFileName(const QString &folder, const QString &name);
 // path of the created file, empty when the folder cannot be written to.
 QString reserveFile(const QString &folder, const QString &name);
 
+// The template (for QTemporaryFile) of the file a tool writes an output into before the output
+// takes its name: a hidden ".kelo-XXXXXX.part" in the output's folder.
+QString partialFileTemplate(const QString &folder);
+// Removes what writers stopped half-way (a killed process) left in folder: those partial files
+// older than a minute, so that one being written now stays.
+void removeLeftoverPartialFiles(const QString &folder);
+
 // The time stamp of output names, "yyyyMMdd_HHmmss" in local time with Latin digits.
 QString timestampText(const QDateTime &when = QDateTime::currentDateTime());
 

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace PdfProcessingService {
 
 namespace {
@@ -68,7 +70,7 @@ NewFile writeNewFile(
         return result;
     QString temporary;
     {
-        QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".kelo-XXXXXX.part")));
+        QTemporaryFile file(OutputFiles::partialFileTemplate(folder));
         file.setAutoRemove(false);
         if (!file.open())
             return result;
@@ -85,6 +87,11 @@ NewFile writeNewFile(
         QFile::remove(temporary);
         return result;
     }
+    // The output gets the permissions of a file made anew (0666 less the umask), as the reserved
+    // name was, not the temporary file's 0600.
+    struct stat reserved {};
+    if (::stat(encodedPath(target).constData(), &reserved) == 0)
+        ::chmod(encodedPath(temporary).constData(), reserved.st_mode & 07777);
     if (std::rename(encodedPath(temporary).constData(), encodedPath(target).constData()) != 0) {
         QFile::remove(temporary);
         QFile::remove(target);

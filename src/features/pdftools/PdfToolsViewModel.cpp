@@ -7,10 +7,12 @@
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
 #include "platform/UserFolders.h"
+#include "platform/WorkerPool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QThreadPool>
 
 #include <mutex>
 
@@ -94,6 +96,9 @@ PdfToolsViewModel::PdfToolsViewModel(QObject *parent)
     , m_post(std::make_shared<PdfToolsDetail::MainThreadPost>(this))
 {
     onReveal = [](const QString &path) { FileManager::showWrittenItem(path); };
+    // What a tool killed while it wrote (a merge stopped with -9) left in the output folder.
+    WorkerPool::shared()->start(
+        [] { OutputFiles::removeLeftoverPartialFiles(UserFolders::downloadsFolder()); });
 }
 
 PdfToolsViewModel::~PdfToolsViewModel()

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Service = PdfProcessingService;
 
 namespace {
@@ -117,6 +119,14 @@ TEST_F(PdfProcessingServiceTest, NothingIsReplacedAndAFolderThatIsAFileFails)
     ASSERT_TRUE(sentinel.open(QIODevice::ReadOnly));
     EXPECT_EQ(sentinel.readAll(), QByteArray("sentinel"));
     EXPECT_EQ(written(), QStringList({ "m.pdf", "m_1.pdf", "m_2.pdf" }));
+    // Outputs are made as any new file is (0666 less the umask), not private as a temporary.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    for (const QString &file : first.files + second.files) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << file.toStdString();
+    }
 
     const QString aFile = in(QStringLiteral("Downloads"));
     QFile(aFile).open(QIODevice::WriteOnly);
