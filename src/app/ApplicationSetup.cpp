@@ -4,9 +4,11 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/images/ImageLoader.h"
 #include "core/ui/HoverReset.h"
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
+#include "platform/Log.h"
 #include "platform/QtTranslations.h"
 #include "platform/Symbols.h"
 #include "platform/WorkerPool.h"
@@ -14,6 +16,10 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace ApplicationSetup {
 
@@ -75,6 +81,24 @@ void prepare()
     prepareBeforeFonts();
     prepareFonts();
     prepareIcon();
+}
+
+void boundTheWaitForWorkersAtQuit()
+{
+    // Post routines run when the application object goes, the last added first: the worker pool
+    // is made before this one is added, so that its own unbounded wait comes after it.
+    WorkerPool::shared();
+    qAddPostRoutine([] {
+        constexpr int kWaitMs = 5000;
+        const bool pool = WorkerPool::shared()->waitForDone(kWaitMs)
+            && QThreadPool::globalInstance()->waitForDone(kWaitMs);
+        const bool images = ImageLoader::shared().waitForDone(pool ? kWaitMs : 0);
+        if (pool && images)
+            return;
+        Log::warning(QStringLiteral("退出时仍有后台任务未结束，不再等待"));
+        std::fflush(nullptr);
+        ::_exit(0);
+    });
 }
 
 } // namespace ApplicationSetup

@@ -21,4 +21,9 @@ void prepareIcon();
 // for what the settled first screen added. Call after the first frame.
 void keepDrawnIcons();
 
+// Quitting waits for the workers still running only so long: one stuck in a read that never
+// ends (a slow network share) would hold the program for ever. Past the bound, after the window
+// and the state are gone, the process ends without waiting further.
+void boundTheWaitForWorkersAtQuit();
+
 } // namespace ApplicationSetup

@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
         StartupTrace::mark("font database read (thread)");
     });
     ApplicationSetup::prepareBeforeFonts();
+    ApplicationSetup::boundTheWaitForWorkersAtQuit();
     StartupTrace::mark("set up");
 
     openDatabase.join();

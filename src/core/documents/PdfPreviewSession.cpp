@@ -1,6 +1,7 @@
 #include "core/documents/PdfPreviewSession.h"
 
 #include "core/pdf/PdfPages.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 
@@ -26,6 +27,11 @@ Opened openDocument(const QString &path, const QString &password = QString())
     }
     if (!info.isReadable()) {
         opened.error = QStringLiteral("没有读取权限");
+        return opened;
+    }
+    if (const QString reason = RegularFile::check(path);
+        reason == RegularFile::notRegularFileText()) {
+        opened.error = reason;
         return opened;
     }
     const PdfPages::Document document(path, password);

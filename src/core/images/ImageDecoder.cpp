@@ -1,6 +1,7 @@
 #include "core/images/ImageDecoder.h"
 
 #include "platform/LibHeif.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -130,15 +131,16 @@ namespace ImageDecoder {
 
 bool isHeif(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return looksLikeHeif(file.read(64));
+    const RegularFile::Opened opened = RegularFile::open(path);
+    return opened.file && looksLikeHeif(opened.file->read(64));
 }
 
 QSize readSize(const QString &path)
 {
-    QImageReader reader(path);
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file)
+        return {};
+    QImageReader reader(opened.file.get());
     reader.setAutoTransform(true);
     if (reader.canRead()) {
         QSize size = reader.size();
@@ -155,7 +157,10 @@ QSize readSize(const QString &path)
 
 QImage decode(const QString &path, const QSize &maxPixelSize)
 {
-    QImageReader reader(path);
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file)
+        return {};
+    QImageReader reader(opened.file.get());
     reader.setAutoTransform(true);
     if (reader.canRead()) {
         const QSize size = reader.size();

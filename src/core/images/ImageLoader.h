@@ -62,6 +62,8 @@ public:
     void setCacheLimit(qint64 bytes);
     // Decodes and header reads still running.
     int pendingCount() const;
+    // Waits up to msecs for the decodes running now; false when one still runs then.
+    bool waitForDone(int msecs) { return m_pool.waitForDone(msecs); }
 
 signals:
     // A picture of path was decoded (views that paint from cached() repaint on it).

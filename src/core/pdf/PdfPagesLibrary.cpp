@@ -2,6 +2,10 @@
 // PdfPages makes.
 #include "core/pdf/PdfModule.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
 #include <QtPdf/QPdfDocument>
 
 #include "core/pdf/Qpdf.h"
@@ -47,7 +51,9 @@ Opened *open(const QString &path, const QString &password)
     const QString given = password.isEmpty() ? PdfModule::Passwords::of(path) : password;
     if (!given.isEmpty())
         opened->document.setPassword(given);
-    opened->document.load(path);
+    // QtPdf opens the path itself, at once: what is not a regular file is not handed to it.
+    if (RegularFile::check(path).isEmpty())
+        opened->document.load(path);
     return opened;
 }
 
@@ -85,10 +91,15 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 {
     QList<PdfPages::PageGeometry> pages;
     try {
+        const RegularFile::Opened file = RegularFile::open(path);
+        std::FILE *stream = file.file ? RegularFile::stream(*file.file) : nullptr;
+        if (!stream)
+            return {};
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
-        pdf.processFile(path.toLocal8Bit().constData(), password.isEmpty() ? nullptr : password.constData());
+        pdf.processFile(QFile::encodeName(path).constData(), stream, true,
+                        password.isEmpty() ? nullptr : password.constData());
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPages::PageGeometry geometry;
             QPDFObjectHandle box = page.getCropBox();

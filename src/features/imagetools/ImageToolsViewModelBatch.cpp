@@ -3,6 +3,7 @@
 
 #include "core/OutputFiles.h"
 #include "core/ViewModelProperty.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -16,7 +17,10 @@ namespace {
 
 QImage readImage(const QUrl &url)
 {
-    QImageReader reader(url.toLocalFile());
+    const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
+    if (!file.file)
+        return QImage();
+    QImageReader reader(file.file.get());
     reader.setAutoTransform(true);
     return reader.read();
 }

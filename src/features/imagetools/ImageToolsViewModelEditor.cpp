@@ -4,6 +4,7 @@
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/ViewModelProperty.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QClipboard>
@@ -130,11 +131,17 @@ void ImageToolsViewModel::loadImage(const QUrl &url, Completion done)
     m_work.run(
         this,
         [url] {
-            QImageReader reader(url.toLocalFile());
+            const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
+            if (!file.file)
+                return std::pair(QImage(), file.error);
+            QImageReader reader(file.file.get());
             reader.setAutoTransform(true);
-            return reader.read();
+            return std::pair(reader.read(), QString());
         },
-        [this, url, request, done](const QImage &image) {
+        [this, url, request, done](const std::pair<QImage, QString> &loaded) {
+            const auto &[image, error] = loaded;
+            if (error == RegularFile::notRegularFileText())
+                toast(QStringLiteral("无法打开图片: ") + error, ToastKind::warning);
             takeLoadedEditorImage(request, image, url);
             if (done)
                 done();

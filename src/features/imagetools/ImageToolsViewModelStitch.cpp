@@ -4,6 +4,7 @@
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/ViewModelProperty.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QClipboard>
@@ -31,7 +32,10 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
         [urls] {
             QList<StitchImageItem> made;
             for (const QUrl &url : urls) {
-                QImageReader reader(url.toLocalFile());
+                const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
+                if (!file.file)
+                    continue;
+                QImageReader reader(file.file.get());
                 reader.setAutoTransform(true);
                 const QImage image = reader.read();
                 if (image.isNull())

@@ -5,6 +5,7 @@
 #include "core/images/ImageDecoder.h"
 #include "core/pdf/PdfModule.h"
 #include "core/pdf/PdfPages.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -122,12 +123,16 @@ bool writeQpdf(QPDF &pdf, const QString &path, const std::optional<QString> &pas
 // A source document for qpdf; null when it cannot be read.
 std::unique_ptr<QPDF> openQpdf(const QString &path)
 {
+    const RegularFile::Opened file = RegularFile::open(path);
+    std::FILE *stream = file.file ? RegularFile::stream(*file.file) : nullptr;
+    if (!stream)
+        return nullptr;
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
         const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
-        pdf->processFile(
-            encodedPath(path).constData(), password.isEmpty() ? nullptr : password.constData());
+        pdf->processFile(encodedPath(path).constData(), stream, true,
+                         password.isEmpty() ? nullptr : password.constData());
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
         return nullptr;

@@ -6,6 +6,7 @@
 #include "features/pdftools/PdfPageRanges.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 #include "platform/WorkerPool.h"
 
@@ -48,6 +49,15 @@ private:
 } // namespace PdfToolsDetail
 
 namespace {
+
+// The warning for a PDF whose pages could not be read: a FIFO or device named like one says so.
+QString unreadablePdfText(const QUrl &url)
+{
+    const QString reason = RegularFile::check(url.toLocalFile());
+    return reason == RegularFile::notRegularFileText()
+        ? QStringLiteral("无法读取此 PDF: ") + reason
+        : QStringLiteral("无法读取此 PDF 的页面信息");
+}
 
 bool hasPdfExtension(const QUrl &url)
 {
@@ -369,7 +379,7 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
                 return;
             }
             if (info.pageCount < 1) {
-                showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
+                showToast(unreadablePdfText(url), ToastKind::warning);
                 return;
             }
             if (target == SingleSource::pdfToImage)
@@ -441,7 +451,7 @@ void PdfToolsViewModel::applyLoadedSplitSource(const QUrl &url,
         return;
     }
     if (info.pageCount < 1) {
-        showToast(QStringLiteral("无法读取此 PDF 的页面信息"), ToastKind::warning);
+        showToast(unreadablePdfText(url), ToastKind::warning);
         return;
     }
     m_splitSourceItem = fileItem(url, info);

@@ -1,6 +1,7 @@
 #include "features/previews/ImagePreviewSession.h"
 
 #include "core/images/ImageLoader.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +24,11 @@ void ImagePreviewSession::open(const QString &path)
             return;
         m_isLoading = false;
         m_image = image;
-        if (image.isNull())
-            m_errorMessage = QStringLiteral("无法读取此图片");
+        if (image.isNull()) {
+            m_errorMessage = RegularFile::check(m_path) == RegularFile::notRegularFileText()
+                ? RegularFile::notRegularFileText()
+                : QStringLiteral("无法读取此图片");
+        }
         emit changed();
     });
 }

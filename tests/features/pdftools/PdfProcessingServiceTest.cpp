@@ -88,7 +88,11 @@ TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRota
         { { 1, 90 } });
     const QString b = PdfFixtures::makePdf(folder.path(), QStringLiteral("b.pdf"), 3);
     const QString broken = PdfFixtures::brokenPdf(folder.path());
-    const PdfToolOutcome merged = Service::mergePdfs({ a, broken, b }, out(), QStringLiteral("m.pdf"));
+    // A FIFO named like a PDF is passed over, never waited on.
+    const QString pipe = in(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const PdfToolOutcome merged
+        = Service::mergePdfs({ a, broken, pipe, b }, out(), QStringLiteral("m.pdf"));
     ASSERT_TRUE(merged.ok()) << merged.error->description.toStdString();
     ASSERT_EQ(merged.files, QStringList { QDir(out()).filePath(QStringLiteral("m.pdf")) });
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(merged.files.first());
