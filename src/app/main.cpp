@@ -12,13 +12,67 @@
 #include "core/FileEntryText.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
-#include "platform/Symbols.h"
+#include "platform/SingleInstance.h"
 #include "platform/StartupThreads.h"
 #include "platform/StartupTrace.h"
+#include "platform/Symbols.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// What a start asks of the window: "--preview KIND FILE" (the file made absolute, so that the
+// window of an earlier start finds it), or nothing but the window itself.
+QStringList requestOf(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--preview"));
+    if (at < 0 || at + 2 >= arguments.size())
+        return {};
+    return { arguments.at(at + 1), QFileInfo(arguments.at(at + 2)).absoluteFilePath() };
+}
+
+QByteArray encodedRequest(const QStringList &request)
+{
+    QList<QByteArray> parts;
+    for (const QString &part : request)
+        parts.append(QFile::encodeName(part));
+    return parts.join('\0');
+}
+
+QStringList decodedRequest(const QByteArray &message)
+{
+    QStringList request;
+    if (message.isEmpty())
+        return request;
+    for (const QByteArray &part : message.split('\0'))
+        request.append(QFile::decodeName(part));
+    return request;
+}
+
+// kelo --preview KIND FILE: opens that preview of the file over the window; binary opens the
+// binary inspector over the downloads section.
+void openRequest(KeloState &state, const QStringList &request)
+{
+    if (request.size() != 2)
+        return;
+    const QString path = request.at(1);
+    if (const auto kind = PreviewKinds::fromName(request.at(0))) {
+        state.openPreview(*kind, path);
+    } else if (request.at(0) == u"binary") {
+        const QFileInfo file(path);
+        state.setSelectedNav(NavSection::downloads);
+        state.openBinaryPreview({ file.absoluteFilePath(), file.fileName(),
+            FileEntryText::sizeText(file.size(), false) });
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +87,24 @@ int main(int argc, char *argv[])
         scratchHome = ScreenshotMode::isolateHome();
         if (!scratchHome)
             return 1;
+    }
+
+    // One window per account: a later start hands its request to the running one and ends before
+    // it opens the database or the display.
+    std::unique_ptr<SingleInstance> instance;
+    if (!screenshotFolder) {
+        instance = std::make_unique<SingleInstance>(QDir::homePath());
+        if (!instance->isPrimary() && instance->problem().isEmpty()) {
+            QStringList arguments;
+            for (int i = 0; i < argc; ++i)
+                arguments.append(QFile::decodeName(argv[i]));
+            if (instance->handOver(encodedRequest(requestOf(arguments))))
+                return 0;
+            std::fprintf(stderr, "❌ Kelo 已在运行，但没有应答\n");
+            return 1;
+        }
+        if (!instance->problem().isEmpty())
+            std::fprintf(stderr, "⚠️ %s\n", qPrintable(instance->problem()));
     }
 
     // fontconfig's configuration is read from the start, on a thread of its own, while the
@@ -100,21 +172,21 @@ int main(int argc, char *argv[])
         ApplicationSetup::keepDrawnIcons();
         StartupTrace::mark("after first frame");
     });
-    // kelo --preview KIND FILE: opens that preview of the file over the window; binary opens
-    // the binary inspector over the downloads section.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--preview"));
-        at >= 0 && at + 2 < arguments.size()) {
-        const QString path = arguments.at(at + 2);
-        if (const auto kind = PreviewKinds::fromName(arguments.at(at + 1))) {
-            state.openPreview(*kind, path);
-        } else if (arguments.at(at + 1) == u"binary") {
-            const QFileInfo file(path);
-            state.setSelectedNav(NavSection::downloads);
-            state.openBinaryPreview({ file.absoluteFilePath(), file.fileName(),
-                FileEntryText::sizeText(file.size(), false) });
-        }
-    }
+    openRequest(state, requestOf(QCoreApplication::arguments()));
+    QObject::connect(instance.get(), &SingleInstance::messageReceived, &window,
+        [&state, &window](const QByteArray &message) {
+            const QStringList request = decodedRequest(message);
+            openRequest(state, request);
+            if (window.isMinimized())
+                window.showNormal();
+            window.show();
+            window.raise();
+            window.activateWindow();
+            StartupTrace::say(request.isEmpty()
+                    ? "request: front"
+                    : qPrintable(QStringLiteral("request: preview ") + request.join(u' ')));
+        });
+    instance->acceptRequests();
     window.show();
     StartupTrace::mark("shown");
     return app.exec();

@@ -12,7 +12,7 @@
 
 namespace {
 
-void say(const char *line)
+void write(const char *line)
 {
     std::fputs(line, stdout);
     std::fputc('\n', stdout);
@@ -52,7 +52,7 @@ protected:
         if (event->type() != kFramePainted)
             return;
         StartupTrace::mark("first-paint said");
-        say("first-paint");
+        write("first-paint");
     }
 
 private:
@@ -67,7 +67,7 @@ private:
         m_input.append(buffer, count);
         if (m_input.find("close\n") != std::string::npos) {
             input->setEnabled(false);
-            say("closing");
+            write("closing");
             m_close();
         }
     }
@@ -85,6 +85,12 @@ namespace StartupTrace {
 bool isEnabled()
 {
     return qEnvironmentVariableIntValue("KELO_STARTUP_TRACE") == 1;
+}
+
+void say(const char *line)
+{
+    if (isEnabled())
+        write(line);
 }
 
 void mark(const char *what)

@@ -11,6 +11,8 @@ class QObject;
 namespace StartupTrace {
 
 bool isEnabled();
+// With the trace on, writes line to standard output (what a driver waits for).
+void say(const char *line);
 // Watches window (a top-level widget) for its first paint; close closes it.
 void watch(QObject *window, std::function<void()> close);
 // With KELO_STARTUP_MARKS=1, writes "mark <milliseconds of CLOCK_MONOTONIC> <what> (cpu <ms>)" to

@@ -1,0 +1,195 @@
+#include "platform/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A request is a few arguments; anything longer is no request of ours.
+constexpr qsizetype kLongestMessage = 64 * 1024;
+
+bool fillAddress(sockaddr_un &address, const QByteArray &path)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+} // namespace
+
+QString SingleInstance::runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
+        return runtime;
+    // Qt makes a private folder in the temporary folder when the session has none.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent)
+    : QObject(parent)
+{
+    const QByteArray name = "kelo-"
+        + QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray folder = QFile::encodeName(runtimeFolder());
+    m_socketPath = folder + '/' + name + ".socket";
+    const QByteArray lockPath = folder + '/' + name + ".lock";
+    m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lock < 0) {
+        m_problem
+            = QStringLiteral("无法打开 %1: %2")
+                  .arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        // Held: another start of this account runs.
+        ::close(m_lock);
+        m_lock = -1;
+        return;
+    }
+    // Ours: a socket still there is a crashed run's.
+    ::unlink(m_socketPath.constData());
+    sockaddr_un address {};
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0 || !fillAddress(address, m_socketPath)
+        || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(listener, 16) != 0) {
+        m_problem = QStringLiteral("无法监听 %1: %2")
+                        .arg(QFile::decodeName(m_socketPath),
+                            QString::fromLocal8Bit(std::strerror(errno)));
+        if (listener >= 0)
+            ::close(listener);
+        return;
+    }
+    m_listener = listener;
+}
+
+SingleInstance::~SingleInstance()
+{
+    stopAccepting();
+    if (m_listener >= 0) {
+        ::unlink(m_socketPath.constData());
+        ::close(m_listener);
+    }
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
+{
+    sockaddr_un address {};
+    if (!fillAddress(address, m_socketPath))
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connection < 0)
+            return false;
+        if (::connect(connection, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            qsizetype sent = 0;
+            while (sent < message.size()) {
+                const ssize_t count = ::send(connection, message.constData() + sent,
+                    size_t(message.size() - sent), MSG_NOSIGNAL);
+                if (count < 0 && errno == EINTR)
+                    continue;
+                if (count <= 0)
+                    break;
+                sent += count;
+            }
+            ::close(connection);
+            return sent == message.size();
+        }
+        ::close(connection);
+        // The running start may not listen yet: it holds the lock from its first moment.
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+void SingleInstance::acceptRequests()
+{
+    if (m_listener < 0 || m_acceptor)
+        return;
+    m_acceptor = new QSocketNotifier(m_listener, QSocketNotifier::Read);
+    connect(m_acceptor, &QSocketNotifier::activated, this, [this] { acceptOne(); });
+    // The notifiers go with the event loop; the lock stays to the process's end, so no second
+    // window starts while this one still saves.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAccepting(); });
+    // Starts that came while this one was starting wait in the backlog.
+    acceptOne();
+}
+
+void SingleInstance::stopAccepting()
+{
+    for (auto &[descriptor, client] : m_clients) {
+        delete client.notifier;
+        ::close(descriptor);
+    }
+    m_clients.clear();
+    delete m_acceptor;
+    m_acceptor = nullptr;
+}
+
+void SingleInstance::acceptOne()
+{
+    for (;;) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0)
+            return;
+        auto *notifier = new QSocketNotifier(client, QSocketNotifier::Read);
+        m_clients[client].notifier = notifier;
+        connect(notifier, &QSocketNotifier::activated, this, [this, client] { readFrom(client); });
+        readFrom(client);
+    }
+}
+
+void SingleInstance::readFrom(int client)
+{
+    const auto found = m_clients.find(client);
+    if (found == m_clients.end())
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(client, buffer, sizeof buffer);
+        if (count > 0) {
+            found->second.bytes.append(buffer, qsizetype(count));
+            if (found->second.bytes.size() <= kLongestMessage)
+                continue;
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return; // more to come
+        }
+        // The end of the request (or too long, or a failure).
+        const QByteArray message = found->second.bytes;
+        const bool whole = count == 0 && message.size() <= kLongestMessage;
+        // Off before the descriptor closes: the loop must not watch a closed descriptor.
+        found->second.notifier->setEnabled(false);
+        found->second.notifier->deleteLater();
+        m_clients.erase(found);
+        ::close(client);
+        if (whole)
+            emit messageReceived(message);
+        return;
+    }
+}
