@@ -3,9 +3,15 @@
 #include "app/OutsideClickFilter.h"
 #include "app/RootView.h"
 
+#include "state/KeloState.h"
+
+#include "features/imagetools/ImageToolsViewModel.h"
+
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/Painting.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +38,7 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
 
 MainWindow::MainWindow(KeloState &state, QWidget *parent)
     : QMainWindow(parent)
+    , m_state(state)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Kelo"));
@@ -42,6 +49,32 @@ MainWindow::MainWindow(KeloState &state, QWidget *parent)
     resize(defaultWidth, defaultHeight);
     OutsideClickFilter::install();
     Painting::repaintOnThemeChange(this);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();
+    const QStringList unsaved
+        = m_quitConfirmed || !imageTools ? QStringList() : imageTools->unsavedWork();
+    if (unsaved.isEmpty()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_quitQuestion)
+        return;
+    m_quitQuestion = new ConfirmationSheet({ QStringLiteral("确定退出 Kelo？"),
+                                               QStringLiteral("图片工具中的") + unsaved.join(u'、')
+                                                   + QStringLiteral("尚未保存，退出后将丢失。"),
+                                               QStringLiteral("退出") },
+        this);
+    connect(m_quitQuestion, &ConfirmationSheet::confirmed, this, [this] {
+        m_quitConfirmed = true;
+        // After the sheet has gone: it closes itself once this returns.
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    });
+    m_quitQuestion->open();
 }
 
 Qt::Edges MainWindow::resizeEdges(const QSize &size, const QPointF &point, bool maximized)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+class ConfirmationSheet;
 class KeloState;
 class RootView;
 
@@ -24,6 +26,8 @@ public:
     static Qt::Edges resizeEdges(const QSize &size, const QPointF &point, bool maximized);
 
 protected:
+    // Closing quits: with unsaved work in the image tools, only once the user has confirmed.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -31,7 +35,10 @@ protected:
 private:
     void updateResizeCursor(Qt::Edges edges);
 
+    KeloState &m_state;
     RootView *m_rootView = nullptr;
+    QPointer<ConfirmationSheet> m_quitQuestion;
+    bool m_quitConfirmed = false;
     Qt::Edges m_cursorEdges;
     bool m_windowFilterInstalled = false;
 };

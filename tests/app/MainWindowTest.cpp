@@ -12,7 +12,10 @@
 #include "app/TopBarView.h"
 #include "app/WindowButtons.h"
 
+#include "features/imagetools/ImageToolsViewModel.h"
+
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/ThemePickerPopover.h"
 #include "core/ui/ToastView.h"
 #include "platform/Preferences.h"
@@ -21,6 +24,8 @@
 #include "support/Waiting.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +54,35 @@ protected:
 };
 
 } // namespace
+
+TEST_F(MainWindowTest, ClosingWithUnsavedImageWorkAsksFirstAndCancelIsTheDefault)
+{
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QImage pasted(8, 8, QImage::Format_RGB32);
+    pasted.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(pasted);
+    windowState.viewModel<ImageToolsViewModel>().pasteEditorImageFromClipboard();
+
+    EXPECT_FALSE(window.close());
+    QPointer<ConfirmationSheet> question = window.findChild<ConfirmationSheet *>();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->message().contains(QStringLiteral("编辑中的图片")))
+        << question->message().toStdString();
+    EXPECT_FALSE(window.close()) << "a second click asks no second question";
+    EXPECT_EQ(window.findChildren<ConfirmationSheet *>().size(), 1);
+    QTest::keyClick(question, Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !question; }));
+    EXPECT_TRUE(window.isVisible());
+
+    EXPECT_FALSE(window.close());
+    question = window.findChild<ConfirmationSheet *>();
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !window.isVisible(); }));
+}
 
 TEST_F(MainWindowTest, OpensAtTheDefaultSizeAndCannotShrinkBelowTheMinimum)
 {

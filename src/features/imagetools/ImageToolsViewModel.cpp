@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using ViewModelProperty::announce;
 using ViewModelProperty::set;
 
@@ -65,6 +67,40 @@ void ImageToolsViewModel::reveal(const QString &path)
 bool ImageToolsViewModel::hasWorkInFlight() const
 {
     return m_work.isBusy() || m_isProcessingBatch || m_isGeneratingStitchPreview;
+}
+
+ImageToolsViewModel::EditorMark ImageToolsViewModel::editorMark() const
+{
+    return { m_currentEditorImage.cacheKey(), m_cropRect, m_rotationAngle, m_isFlippedH,
+        m_isFlippedV, m_annotations };
+}
+
+ImageToolsViewModel::StitchMark ImageToolsViewModel::stitchMark() const
+{
+    QList<QUuid> items;
+    for (const StitchImageItem &item : m_stitchItems)
+        items.append(item.id);
+    return { items, m_stitchOptions };
+}
+
+QStringList ImageToolsViewModel::unsavedWork() const
+{
+    QStringList work;
+    // An image that is only here (pasted, stitched) counts as an edit of its own.
+    const bool edited = !m_annotations.isEmpty() || m_cropRect || m_rotationAngle != 0
+        || m_isFlippedH || m_isFlippedV || !m_currentImageURL;
+    if (!m_currentEditorImage.isNull() && edited && m_savedEditor != editorMark())
+        work.append(QStringLiteral("编辑中的图片"));
+    const bool queued
+        = std::any_of(m_batchItems.cbegin(), m_batchItems.cend(), [](const ImageBatchItem &item) {
+              return item.status.kind == BatchItemStatus::Kind::pending
+                  || item.status.kind == BatchItemStatus::Kind::processing;
+          });
+    if (queued)
+        work.append(QStringLiteral("批量处理队列"));
+    if (!m_stitchItems.isEmpty() && m_savedStitch != stitchMark())
+        work.append(QStringLiteral("拼图列表"));
+    return work;
 }
 
 void ImageToolsViewModel::settleWork()

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -134,6 +135,10 @@ public:
     std::optional<AnnotationElement> selectedAnnotation() const;
     // Work started and not yet applied (loads, the batch run, the preview, copies, saves).
     bool hasWorkInFlight() const;
+    // What quitting now would lose: an edited image (its edits, or a picture that is in no file)
+    // not saved since its last change, images of the batch queue not yet written, a stitch list
+    // not saved since its last change. Empty when nothing.
+    QStringList unsavedWork() const;
 
     // The plain writes of the style fields, without touching the selected element.
     void assignSelectedColor(const QColor &color);
@@ -236,6 +241,26 @@ private:
     };
     static WrittenFile writeToDownloads(const QImage &image, const QString &name);
 
+    // What a save wrote, to tell later whether the editor or the stitch list changed since.
+    struct EditorMark
+    {
+        qint64 imageKey = 0;
+        std::optional<QRectF> cropRect;
+        double rotationAngle = 0;
+        bool flipH = false;
+        bool flipV = false;
+        QList<AnnotationElement> annotations;
+        bool operator==(const EditorMark &) const = default;
+    };
+    struct StitchMark
+    {
+        QList<QUuid> items;
+        StitchOptions options;
+        bool operator==(const StitchMark &) const = default;
+    };
+    EditorMark editorMark() const;
+    StitchMark stitchMark() const;
+
     void toast(const QString &message, ToastKind kind = ToastKind::success) const;
     void reveal(const QString &path);
     void settleWork();
@@ -299,6 +324,8 @@ private:
     qreal m_currentDisplayScale = 1.0;
 
     QList<StitchImageItem> m_stitchItems;
+    std::optional<EditorMark> m_savedEditor;
+    std::optional<StitchMark> m_savedStitch;
     StitchOptions m_stitchOptions;
     QImage m_stitchedPreviewImage;
     std::optional<StitchLayoutInfo> m_stitchLayoutInfo;

@@ -200,6 +200,7 @@ void ImageToolsViewModel::saveEditedImage()
         : QStringLiteral("Kelo_编辑图片");
     const QString name
         = base + QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png");
+    const EditorMark mark = editorMark();
     m_work.run(
         this,
         [input, name] {
@@ -215,7 +216,7 @@ void ImageToolsViewModel::saveEditedImage()
             saved.encoded = written.encoded;
             return saved;
         },
-        [this](const Saved &saved) {
+        [this, mark](const Saved &saved) {
             if (!saved.rendered)
                 toast(QStringLiteral("无可导出的图片内容"), ToastKind::warning);
             else if (!saved.encoded)
@@ -223,6 +224,7 @@ void ImageToolsViewModel::saveEditedImage()
             else if (!saved.error.isEmpty())
                 toast(QStringLiteral("保存失败：") + saved.error, ToastKind::warning);
             else {
+                m_savedEditor = mark;
                 toast(QStringLiteral("✨ 图片已成功保存至「下载」文件夹"));
                 reveal(saved.path);
             }

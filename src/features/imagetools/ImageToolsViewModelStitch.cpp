@@ -227,14 +227,16 @@ void ImageToolsViewModel::saveStitchImage()
         }
         const QString name
             = QStringLiteral("Kelo_拼图_") + OutputFiles::timestampText() + QStringLiteral(".png");
+        const StitchMark mark = stitchMark();
         m_work.run(
             this, [image, name] { return writeToDownloads(image, name); },
-            [this](const WrittenFile &written) {
+            [this, mark](const WrittenFile &written) {
                 if (!written.encoded)
                     toast(QStringLiteral("生成拼图数据失败"), ToastKind::warning);
                 else if (!written.error.isEmpty())
                     toast(QStringLiteral("保存失败：") + written.error, ToastKind::warning);
                 else {
+                    m_savedStitch = mark;
                     toast(QStringLiteral("✨ 拼图已成功保存至「下载」文件夹"));
                     reveal(written.path);
                 }

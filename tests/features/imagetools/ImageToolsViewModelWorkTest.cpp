@@ -579,6 +579,38 @@ TEST_F(ImageToolsViewModelWork, PastingCopyingAndSavingTheEditedImage)
     EXPECT_EQ(QImage(revealed.first()).size(), QSize(9, 16));
 }
 
+TEST_F(ImageToolsViewModelWork, UnsavedWorkIsWhatQuittingWouldLose)
+{
+    EXPECT_TRUE(vm.unsavedWork().isEmpty());
+
+    // A file loaded as it is loses nothing; a turn does, until it is saved.
+    vm.loadImage(source(u"photo.png"_qs));
+    settle();
+    EXPECT_TRUE(vm.unsavedWork().isEmpty());
+    vm.setRotationAngle(90);
+    EXPECT_EQ(vm.unsavedWork(), QStringList { u"编辑中的图片"_qs });
+    vm.saveEditedImage();
+    settle();
+    EXPECT_TRUE(vm.unsavedWork().isEmpty());
+    vm.setIsFlippedH(true);
+    EXPECT_EQ(vm.unsavedWork(), QStringList { u"编辑中的图片"_qs });
+    vm.setIsFlippedH(false);
+    EXPECT_TRUE(vm.unsavedWork().isEmpty()) << "back to what was saved";
+
+    // Queued images until they are written; a stitch list until it is saved.
+    vm.addBatchFiles({ source(u"a.png"_qs) });
+    vm.addStitchImages({ source(u"b.png"_qs), source(u"c.png"_qs) });
+    settle();
+    EXPECT_EQ(vm.unsavedWork(), (QStringList { u"批量处理队列"_qs, u"拼图列表"_qs }));
+    vm.startBatchProcessing();
+    settle();
+    vm.saveStitchImage();
+    settle();
+    EXPECT_TRUE(vm.unsavedWork().isEmpty()) << toastTexts().join(u'|').toStdString();
+    vm.removeStitchItem(vm.stitchItems().first().id);
+    EXPECT_EQ(vm.unsavedWork(), QStringList { u"拼图列表"_qs });
+}
+
 TEST_F(ImageToolsViewModelWork, ASavedNameDropsOnlyTheLastExtension)
 {
     vm.loadImage(source(u"screenshot.final.png"_qs));
