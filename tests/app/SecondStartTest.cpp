@@ -1,8 +1,8 @@
 // A second start of the program for the same account opens no second window over the same data:
 // it hands its request to the running window and ends with 0.
 #include "support/Paths.h"
+#include "support/ProbeProcess.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,19 +12,7 @@
 
 namespace {
 
-bool waitForLine(QProcess &process, const QByteArray &line)
-{
-    const QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired()) {
-        while (process.canReadLine()) {
-            if (process.readLine().trimmed() == line)
-                return true;
-        }
-        if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-    }
-    return false;
-}
+using TestSupport::waitForLine;
 
 TEST(SecondStart, HandsItsPreviewToTheRunningWindowAndEnds)
 {

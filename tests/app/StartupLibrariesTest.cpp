@@ -2,8 +2,8 @@
 // workbooks' XML, digests, HEIF images, PDF documents, media, the web engine of the EPUB reader's
 // chapters) are opened when first used, never at every start.
 #include "support/Paths.h"
+#include "support/ProbeProcess.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -11,19 +11,7 @@
 
 namespace {
 
-bool waitForLine(QProcess &process, const QByteArray &line)
-{
-    const QDeadlineTimer deadline(120000);
-    while (!deadline.hasExpired()) {
-        while (process.canReadLine()) {
-            if (process.readLine().trimmed() == line)
-                return true;
-        }
-        if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
-    }
-    return false;
-}
+using TestSupport::waitForLine;
 
 TEST(StartupLibraries, TheFirstFrameMapsNoLibraryThatOnlySomeFeaturesUse)
 {

@@ -2,8 +2,11 @@
 
 #include "support/Paths.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <algorithm>
 
 namespace TestSupport {
 
@@ -28,6 +31,20 @@ ProbeOutput finishProbe(QProcess &probe)
 ProbeOutput runProbe(const QString &home, const QStringList &args)
 {
     return finishProbe(*startProbe(home, args));
+}
+
+bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            if (process.readLine().trimmed() == line)
+                return true;
+        }
+        if (!process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    return false;
 }
 
 } // namespace TestSupport

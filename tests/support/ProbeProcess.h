@@ -26,4 +26,8 @@ ProbeOutput runProbe(const QString &home, const QStringList &args);
 std::unique_ptr<QProcess> startProbe(const QString &home, const QStringList &args);
 ProbeOutput finishProbe(QProcess &probe);
 
+// Reads the process's standard output until a line (trimmed) is line; false when the process
+// ended or timeoutMs ran out first.
+bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs = 120000);
+
 } // namespace TestSupport
