@@ -12,13 +12,13 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
 #include "core/ByteCountText.h"
+#include "core/images/ImageDecoder.h"
 
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QTimer>
 
 #include <functional>
@@ -702,8 +702,7 @@ const std::map<std::string, Step> &steps()
                 const QList<QUrl> urls = filesOf(step);
                 if (urls.size() != 1)
                     return missing("path");
-                QImageReader reader(urls.first().toLocalFile());
-                const QImage image = reader.read();
+                const QImage image = ImageDecoder::decode(urls.first().toLocalFile());
                 if (image.isNull())
                     return QStringLiteral("无法读取图片: ") + urls.first().toLocalFile();
                 QGuiApplication::clipboard()->setImage(image);

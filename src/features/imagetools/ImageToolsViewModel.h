@@ -269,6 +269,18 @@ private:
     void finishBatchRun(const QList<QUuid> &ids, const QUrl &folder, bool single);
     int batchIndex(const QUuid &id) const;
     void setBatchStatus(const QUuid &id, const BatchItemStatus &status);
+    // A file as the editor and the stitch list take it: whole, a drawing (SVG) drawn at 2048 px.
+    static QImage readForEditing(const QUrl &url);
+    // Stitch: images read for the list, and the names of the files that could not be read.
+    struct StitchImports
+    {
+        QList<StitchImageItem> made;
+        QStringList unreadable;
+    };
+    static StitchImports readStitchImages(const QList<QUrl> &urls);
+    // Appends what arrived and says so (added: "...%1..." with the count); the files that could
+    // not be read are named in a warning. Whether anything was added.
+    bool takeStitchImports(const StitchImports &imports, const QString &added);
     // Stitch: the image to export, from the preview when it shows the current list and options.
     bool previewIsCurrent() const;
     void withStitchExport(std::function<void(const QImage &)> use);

@@ -3,27 +3,15 @@
 
 #include "core/OutputFiles.h"
 #include "core/ViewModelProperty.h"
-#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <filesystem>
 #include <system_error>
 
 namespace {
-
-QImage readImage(const QUrl &url)
-{
-    const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
-    if (!file.file)
-        return QImage();
-    QImageReader reader(file.file.get());
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 bool samePath(const QUrl &a, const QUrl &b)
 {
@@ -235,7 +223,7 @@ void ImageToolsViewModel::sendBatchItemToEditor(const QUuid &id)
     const QUrl url = m_batchItems.at(index).fileURL;
     const quint64 request = ++m_loadRequest;
     m_work.run(
-        this, [url] { return readImage(url); },
+        this, [url] { return readForEditing(url); },
         [this, url, request](const QImage &image) {
             if (takeLoadedEditorImage(request, image, url))
                 setSelectedTab(ImageToolTab::editor);
@@ -245,33 +233,20 @@ void ImageToolsViewModel::sendBatchItemToEditor(const QUuid &id)
 
 void ImageToolsViewModel::sendBatchToStitch()
 {
-    QList<ImageBatchItem> items = m_batchItems;
+    QList<QUrl> urls;
+    for (const ImageBatchItem &item : std::as_const(m_batchItems))
+        urls.append(item.fileURL);
     m_work.run(
-        this,
-        [items] {
-            QList<StitchImageItem> made;
-            for (const ImageBatchItem &item : items) {
-                const QImage image = readImage(item.fileURL);
-                if (image.isNull())
-                    continue;
-                StitchImageItem stitchItem;
-                stitchItem.fileURL = item.fileURL;
-                stitchItem.image = image;
-                stitchItem.originalDimensions = item.originalDimensions;
-                stitchItem.originalName = item.originalName;
-                made.append(stitchItem);
-            }
-            return made;
-        },
-        [this](const QList<StitchImageItem> &made) {
-            if (made.isEmpty()) {
-                toast(QStringLiteral("批量列表中无有效图片"), ToastKind::warning);
-            } else {
-                setStitchItems(m_stitchItems + made);
+        this, [urls] { return readStitchImages(urls); },
+        [this](const StitchImports &imports) {
+            if (imports.made.isEmpty())
+                toast(QStringLiteral("批量列表中无有效图片")
+                        + (imports.unreadable.isEmpty() ? QString()
+                                                        : QStringLiteral("：无法读取 ")
+                                    + imports.unreadable.join(QStringLiteral("、"))),
+                    ToastKind::warning);
+            else if (takeStitchImports(imports, QStringLiteral("已将 %1 张图片导入拼图")))
                 setSelectedTab(ImageToolTab::stitch);
-                regenerateStitchPreview();
-                toast(QStringLiteral("已将 %1 张图片导入拼图").arg(made.size()));
-            }
             settleWork();
         });
 }

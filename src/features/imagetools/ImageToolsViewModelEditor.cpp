@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 
 namespace {
 
@@ -77,8 +76,19 @@ bool ImageToolsViewModel::takeLoadedEditorImage(
 {
     // Loads finish in any order: one asked for later that has shown its image wins over this one,
     // and one that fails does not undo this one.
-    if (image.isNull() || request <= m_shownRequest)
+    if (request <= m_shownRequest)
         return false;
+    if (image.isNull()) {
+        // Only the latest load speaks: an earlier one that failed was replaced anyway.
+        if (request == m_loadRequest) {
+            const QString path = url.toLocalFile();
+            QString text = QStringLiteral("无法读取此图片：") + QFileInfo(path).fileName();
+            if (RegularFile::check(path) == RegularFile::notRegularFileText())
+                text += QStringLiteral("（%1）").arg(RegularFile::notRegularFileText());
+            toast(text, ToastKind::warning);
+        }
+        return false;
+    }
     m_shownRequest = request;
     showEditorImage(image, url);
     return true;
@@ -129,19 +139,8 @@ void ImageToolsViewModel::loadImage(const QUrl &url, Completion done)
 {
     const quint64 request = ++m_loadRequest;
     m_work.run(
-        this,
-        [url] {
-            const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
-            if (!file.file)
-                return std::pair(QImage(), file.error);
-            QImageReader reader(file.file.get());
-            reader.setAutoTransform(true);
-            return std::pair(reader.read(), QString());
-        },
-        [this, url, request, done](const std::pair<QImage, QString> &loaded) {
-            const auto &[image, error] = loaded;
-            if (error == RegularFile::notRegularFileText())
-                toast(QStringLiteral("无法打开图片: ") + error, ToastKind::warning);
+        this, [url] { return readForEditing(url); },
+        [this, url, request, done](const QImage &image) {
             takeLoadedEditorImage(request, image, url);
             if (done)
                 done();

@@ -4,14 +4,14 @@
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/ViewModelProperty.h"
-#include "platform/RegularFile.h"
+#include "core/images/ImageDecoder.h"
 #include "platform/UserFolders.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QMimeDatabase>
 
 namespace {
 
@@ -28,37 +28,59 @@ QList<QUuid> idsOf(const QList<StitchImageItem> &items)
 void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion done)
 {
     m_work.run(
-        this,
-        [urls] {
-            QList<StitchImageItem> made;
-            for (const QUrl &url : urls) {
-                const RegularFile::Opened file = RegularFile::open(url.toLocalFile());
-                if (!file.file)
-                    continue;
-                QImageReader reader(file.file.get());
-                reader.setAutoTransform(true);
-                const QImage image = reader.read();
-                if (image.isNull())
-                    continue;
-                StitchImageItem item;
-                item.fileURL = url;
-                item.image = image;
-                item.originalDimensions = image.deviceIndependentSize();
-                item.originalName = QFileInfo(url.toLocalFile()).fileName();
-                made.append(item);
-            }
-            return made;
-        },
-        [this, done](const QList<StitchImageItem> &made) {
-            if (!made.isEmpty()) {
-                setStitchItems(m_stitchItems + made);
-                regenerateStitchPreview();
-                toast(QStringLiteral("已添加 %1 张图片至拼图").arg(made.size()));
-            }
+        this, [urls] { return readStitchImages(urls); },
+        [this, done](const StitchImports &imports) {
+            takeStitchImports(imports, QStringLiteral("已添加 %1 张图片至拼图"));
             if (done)
                 done();
             settleWork();
         });
+}
+
+QImage ImageToolsViewModel::readForEditing(const QUrl &url)
+{
+    // A drawing has no pixels of its own: drawn large enough to stay sharp on the stage.
+    return ImageDecoder::decodeWhole(url.toLocalFile(), QSize(2048, 2048));
+}
+
+ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const QList<QUrl> &urls)
+{
+    StitchImports imports;
+    for (const QUrl &url : urls) {
+        const QString name = QFileInfo(url.toLocalFile()).fileName();
+        const QImage image = readForEditing(url);
+        if (image.isNull()) {
+            // Files that are no pictures at all (a text, a folder) are passed over quietly.
+            if (QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name().startsWith(u"image/"))
+                imports.unreadable.append(name);
+            continue;
+        }
+        StitchImageItem item;
+        item.fileURL = url;
+        item.image = image;
+        item.originalDimensions = image.deviceIndependentSize();
+        item.originalName = name;
+        imports.made.append(item);
+    }
+    return imports;
+}
+
+bool ImageToolsViewModel::takeStitchImports(const StitchImports &imports, const QString &added)
+{
+    const QString unreadable = imports.unreadable.join(QStringLiteral("、"));
+    if (imports.made.isEmpty()) {
+        if (!imports.unreadable.isEmpty())
+            toast(QStringLiteral("无法读取图片，未加入拼图：") + unreadable, ToastKind::warning);
+        return false;
+    }
+    setStitchItems(m_stitchItems + imports.made);
+    regenerateStitchPreview();
+    const QString text = added.arg(imports.made.size());
+    if (imports.unreadable.isEmpty())
+        toast(text);
+    else
+        toast(text + QStringLiteral("；无法读取：") + unreadable, ToastKind::warning);
+    return true;
 }
 
 void ImageToolsViewModel::regenerateStitchPreview()

@@ -10,17 +10,76 @@ ImagePreviewSession::ImagePreviewSession(QObject *parent)
     : QObject(parent)
 { }
 
+namespace {
+
+// Decode boxes grow in steps, so a window resized by a few pixels decodes nothing new.
+constexpr int kBoxStep = 256;
+
+int roundedUp(double side)
+{
+    return int(std::ceil(side / kBoxStep)) * kBoxStep;
+}
+
+} // namespace
+
 void ImagePreviewSession::open(const QString &path)
 {
     const quint64 generation = ++m_generation;
     m_path = path;
     m_image = QImage();
+    m_fileSize = QSize();
     m_errorMessage.clear();
     m_zoom = 1.0;
     m_isLoading = true;
     emit changed();
-    ImageLoader::shared().request(path, QSize(), this, [this, generation](const QImage &image) {
+    ImageLoader::shared().requestImageSize(path, this, [this, generation](const QSize &size) {
         if (generation != m_generation)
+            return;
+        m_fileSize = size;
+        if (!m_isLoading)
+            emit changed();
+    });
+    request(decodeBox());
+}
+
+void ImagePreviewSession::setViewPixelSize(const QSize &size)
+{
+    if (size == m_viewPixels)
+        return;
+    m_viewPixels = size;
+    sharpen();
+}
+
+QSize ImagePreviewSession::decodeBox() const
+{
+    if (m_viewPixels.isEmpty())
+        return {};
+    const double zoom = std::max(m_zoom, 1.0);
+    return QSize(roundedUp(m_viewPixels.width() * zoom), roundedUp(m_viewPixels.height() * zoom));
+}
+
+void ImagePreviewSession::sharpen()
+{
+    if (m_path.isEmpty() || m_isLoading || m_image.isNull() || m_requestedBox.isEmpty())
+        return;
+    const QSize box = decodeBox();
+    const bool larger = box.isEmpty() || box.width() > m_requestedBox.width()
+        || box.height() > m_requestedBox.height();
+    // A copy already at the file's full size has nothing more to show.
+    const bool whole = m_fileSize.isValid() && m_image.size() == m_fileSize;
+    if (larger && !whole)
+        request(box);
+}
+
+void ImagePreviewSession::request(const QSize &box)
+{
+    const quint64 generation = m_generation;
+    m_requestedBox = box;
+    ImageLoader::shared().request(m_path, box, this, [this, generation, box](const QImage &image) {
+        if (generation != m_generation || box != m_requestedBox)
+            return;
+        // A larger copy that fails leaves the smaller one on screen.
+        if (image.isNull() && !m_image.isNull())
             return;
         m_isLoading = false;
         m_image = image;
@@ -28,6 +87,8 @@ void ImagePreviewSession::open(const QString &path)
             m_errorMessage = RegularFile::check(m_path) == RegularFile::notRegularFileText()
                 ? RegularFile::notRegularFileText()
                 : QStringLiteral("无法读取此图片");
+        } else {
+            sharpen(); // the view may have grown meanwhile
         }
         emit changed();
     });
@@ -37,7 +98,8 @@ QString ImagePreviewSession::resolutionText() const
 {
     if (m_image.isNull())
         return {};
-    return QStringLiteral("%1 × %2").arg(m_image.width()).arg(m_image.height());
+    const QSize size = m_fileSize.isValid() ? m_fileSize : m_image.size();
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
 }
 
 void ImagePreviewSession::setZoom(double zoom)
@@ -47,6 +109,7 @@ void ImagePreviewSession::setZoom(double zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
+    sharpen();
     emit changed();
 }
 
@@ -67,5 +130,5 @@ void ImagePreviewSession::resetZoom()
 
 void ImagePreviewSession::toggleZoom()
 {
-    setZoom(m_zoom == 1.0 ? 2.0 : 1.0);
+    setZoom(m_zoom > 1.0 ? 1.0 : 2.0);
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
+#include <QtEndian>
 
 #include <libheif/heif.h>
 
@@ -59,6 +60,18 @@ bool writeHeic(const QString &path, QSize size, QColor color)
     return written;
 }
 
+// The CRC of a PNG chunk.
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        c ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
 } // namespace
 
 TEST(ImageLoaderTest, DecodesScaledDownToFitAndReadsSizesFromHeaders)
@@ -95,14 +108,95 @@ TEST(ImageLoaderTest, DecodesHeicThroughLibheif)
     const QColor centre = image.pixelColor(16, 8);
     EXPECT_NEAR(centre.red(), 200, 16);
     EXPECT_NEAR(centre.green(), 40, 16);
+}
 
+TEST(ImageLoaderTest, BigPhotosDecodeAtTheSizeAskedAndWholeForOutput)
+{
+    QTemporaryDir folder;
+    // A 48-megapixel phone photo: more pixels than QImageReader's 128 MB allow.
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1);
-    const QString big = folder.filePath(QStringLiteral("big.heic"));
-    ASSERT_TRUE(writeHeic(big, QSize(1024, 512), Qt::blue));
-    EXPECT_TRUE(ImageDecoder::decode(big).isNull()) << "the allocation limit applies to HEIF too";
+    QImageReader::setAllocationLimit(128);
+    const QString photo = writePicture(
+        folder.filePath(QStringLiteral("photo.jpg")), QSize(8064, 6048), Qt::darkCyan, "JPG");
+    EXPECT_EQ(ImageDecoder::readSize(photo), QSize(8064, 6048));
+    EXPECT_EQ(ImageDecoder::decode(photo, QSize(200, 200)).size(), QSize(200, 150));
+    const QImage whole = ImageDecoder::decode(photo);
+    EXPECT_EQ(whole.size(), QSize(8064, 6048));
+    EXPECT_EQ(QImageReader::allocationLimit(), 128) << "the limit is put back";
+    // What Kelo writes itself: a long strip.
+    const QString strip
+        = writePicture(folder.filePath(QStringLiteral("strip.png")), QSize(1190, 40000), Qt::white);
+    EXPECT_EQ(ImageDecoder::decode(strip).size(), QSize(1190, 40000));
+
+    ImageLoader loader;
+    QObject context;
+    QImage thumbnail;
+    loader.request(
+        photo, QSize(300, 300), &context, [&](const QImage &image) { thumbnail = image; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !thumbnail.isNull(); }));
+    EXPECT_EQ(thumbnail.size(), QSize(300, 225));
     QImageReader::setAllocationLimit(limit);
-    EXPECT_FALSE(ImageDecoder::decode(big).isNull());
+}
+
+TEST(ImageLoaderTest, DrawingsAreDrawnAtTheSizeAsked)
+{
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("icon.svg"));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8" viewBox="0 0 16 8">)"
+        R"(<rect x="0" y="0" width="8" height="8" fill="#ff0000"/></svg>)");
+    file.close();
+    EXPECT_TRUE(ImageDecoder::isDrawing(svg));
+    EXPECT_EQ(ImageDecoder::decode(svg).size(), QSize(16, 8));
+    const QImage drawn = ImageDecoder::decode(svg, QSize(400, 400));
+    ASSERT_EQ(drawn.size(), QSize(400, 200));
+    // Drawn, not scaled up: the square's edge is sharp.
+    EXPECT_EQ(drawn.pixelColor(198, 100), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(201, 100).alpha(), 0);
+    EXPECT_EQ(ImageDecoder::decodeWhole(svg, QSize(64, 64)).size(), QSize(64, 32));
+}
+
+TEST(ImageLoaderTest, PicturesDeclaringMoreThanTheBoundAreRefused)
+{
+    QTemporaryDir folder;
+    // A PNG whose header declares 60000 × 60000 pixels (14 GB decoded) over a few bytes of data.
+    const QString bomb = folder.filePath(QStringLiteral("bomb.png"));
+    writePicture(bomb, QSize(1, 1));
+    QFile png(bomb);
+    ASSERT_TRUE(png.open(QIODevice::ReadWrite));
+    QByteArray bytes = png.readAll();
+    ASSERT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
+    qToBigEndian<quint32>(60000, bytes.data() + 16);
+    qToBigEndian<quint32>(60000, bytes.data() + 20);
+    qToBigEndian<quint32>(crc32(bytes.mid(12, 17)), bytes.data() + 29);
+    png.seek(0);
+    png.write(bytes);
+    png.close();
+    EXPECT_EQ(ImageDecoder::readSize(bomb), QSize(60000, 60000));
+    EXPECT_TRUE(ImageDecoder::decode(bomb).isNull());
+    EXPECT_TRUE(ImageDecoder::decode(bomb, QSize(100, 100)).isNull());
+
+    // A HEIF whose image declares 20000 × 20000 (400 megapixels).
+    const QString heic = folder.filePath(QStringLiteral("bomb.heic"));
+    ASSERT_TRUE(writeHeic(heic, QSize(64, 32), Qt::blue));
+    QFile file(heic);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray heif = file.readAll();
+    // Every image spatial extent: the coded one and the one shown.
+    qsizetype ispe = heif.indexOf("ispe");
+    ASSERT_GT(ispe, 0);
+    for (; ispe > 0; ispe = heif.indexOf("ispe", ispe + 1)) {
+        qToBigEndian<quint32>(20000, heif.data() + ispe + 8);
+        qToBigEndian<quint32>(20000, heif.data() + ispe + 12);
+    }
+    file.seek(0);
+    file.write(heif);
+    file.close();
+    EXPECT_EQ(ImageDecoder::readSize(heic), QSize(20000, 20000));
+    EXPECT_TRUE(ImageDecoder::decode(heic).isNull());
+    EXPECT_TRUE(ImageDecoder::decode(heic, QSize(100, 100)).isNull());
 }
 
 TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)

@@ -64,6 +64,15 @@ inline QByteArray orientedJpeg(const QImage &image, int orientation)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+// A 48-megapixel phone photo (8064 × 6048 JPEG): more pixels than QImageReader's 128 MB allow.
+inline bool bigPhoto(const QString &path)
+{
+    QImage image(8064, 6048, QImage::Format_RGB32);
+    image.fill(QColor(90, 140, 60));
+    image.setPixelColor(0, 0, Qt::red);
+    return image.save(path, "JPG", 80);
+}
+
 inline QByteArray head(const QString &path, int bytes = 16)
 {
     QFile file(path);

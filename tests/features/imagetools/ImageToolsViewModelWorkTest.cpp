@@ -2,6 +2,7 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
 #include "ImageToolsFixtures.h"
+#include "features/imagetools/HeifEncoder.h"
 #include "platform/UserFolders.h"
 #include "support/Waiting.h"
 
@@ -284,8 +285,51 @@ TEST_F(ImageToolsViewModelWork, BatchHandOffsToTheEditorAndTheStitchList)
     toasts.clear();
     vm.sendBatchToStitch();
     settle();
-    EXPECT_EQ(toastTexts(), QStringList { u"批量列表中无有效图片"_qs });
+    EXPECT_EQ(toastTexts(), QStringList { u"批量列表中无有效图片：无法读取 a.png、b.png"_qs });
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::batch);
+}
+
+TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnreadableOnesAreNamed)
+{
+    const std::optional<QByteArray> heic = HeifEncoder::encode(picture(64, 48), 90);
+    ASSERT_TRUE(heic);
+    QFile heicFile(sources.filePath(u"phone.heic"_qs));
+    ASSERT_TRUE(heicFile.open(QIODevice::WriteOnly));
+    heicFile.write(*heic);
+    heicFile.close();
+    const QUrl heicUrl = QUrl::fromLocalFile(heicFile.fileName());
+    const QString big = sources.filePath(u"big.jpg"_qs);
+    ASSERT_TRUE(bigPhoto(big));
+
+    vm.loadImage(heicUrl);
+    settle();
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(64, 48));
+    vm.loadImage(QUrl::fromLocalFile(big));
+    settle();
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(8064, 6048));
+    toasts.clear();
+    vm.loadImage(textFile(u"notes.png"_qs));
+    settle();
+    EXPECT_EQ(toastTexts(), QStringList { u"无法读取此图片：notes.png"_qs });
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(8064, 6048)) << "the shown image stays";
+    vm.setCurrentEditorImage(QImage());
+
+    vm.addStitchImages({ QUrl::fromLocalFile(big) });
+    settle();
+    ASSERT_EQ(vm.stitchItems().size(), 1);
+    EXPECT_EQ(vm.stitchItems().first().originalDimensions, QSizeF(8064, 6048));
+    vm.setStitchItems({});
+    vm.regenerateStitchPreview();
+    settle();
+
+    toasts.clear();
+    vm.addStitchImages({ source(u"a.png"_qs), heicUrl, textFile(u"b.png"_qs) });
+    settle();
+    EXPECT_EQ(stitchNames(), (QList<QString> { u"a.png"_qs, u"phone.heic"_qs }));
+    EXPECT_EQ(toastTexts(), QStringList { u"已添加 2 张图片至拼图；无法读取：b.png"_qs });
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    EXPECT_FALSE(vm.stitchedPreviewImage().isNull());
 }
 
 // Stitch list.
@@ -474,7 +518,9 @@ TEST_F(ImageToolsViewModelWork, LoadingResetsTheEditingStateButKeepsToolAndStyle
 
     vm.loadImage(textFile(u"x.txt"_qs));
     settle();
-    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes
+    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes but the warning
+    ASSERT_EQ(toastTexts(), QStringList { u"无法读取此图片：x.txt"_qs });
+    toasts.clear();
 
     vm.loadImage(source(u"b.png"_qs, picture(20, 10)));
     settle();

@@ -88,6 +88,29 @@ TEST(ImagePreviewSessionTest, ShowsTheDecodedSizeAndAnUnreadableFileGivesTheErro
     }
 }
 
+TEST(ImagePreviewSessionTest, ABigPhotoDecodesAtTheViewsSizeAndSharperWhenZoomedIn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    QImage photo(8064, 6048, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    photo = QImage();
+    ImagePreviewSession session;
+    session.setViewPixelSize(QSize(1000, 700));
+    session.open(path);
+    waitLoaded(session);
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+    EXPECT_EQ(session.resolutionText(), QStringLiteral("8064 × 6048"));
+    // Fitted into the view's box, rounded up to whole steps of 256 pixels.
+    EXPECT_EQ(session.image().size(), QSize(1024, 768));
+
+    session.toggleZoom();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return session.image().width() > 1024; }));
+    EXPECT_EQ(session.image().size(), QSize(2048, 1536));
+    EXPECT_FALSE(session.isLoading()) << "the smaller copy stays while the larger one decodes";
+}
+
 TEST(ImagePreviewSessionTest, SteppingFastShowsOnlyTheLastImage)
 {
     QTemporaryDir folder;
@@ -124,8 +147,10 @@ TEST(ImagePreviewSessionTest, ZoomStepsWithinItsBoundsAndDoubleClickToggles)
         { &ImagePreviewSession::zoomIn, 20, 4.0 }, // stops at the top
         { &ImagePreviewSession::zoomOut, 1, 3.75 },
         { &ImagePreviewSession::zoomOut, 30, 0.5 }, // stops at the bottom
-        { &ImagePreviewSession::toggleZoom, 1, 1.0 }, // any zoom but 1 goes back to 1
+        { &ImagePreviewSession::toggleZoom, 1, 2.0 }, // below 100 % a double click enlarges
+        { &ImagePreviewSession::toggleZoom, 1, 1.0 }, // above it, back to 100 %
         { &ImagePreviewSession::toggleZoom, 1, 2.0 },
+        { &ImagePreviewSession::zoomIn, 1, 2.25 },
         { &ImagePreviewSession::toggleZoom, 1, 1.0 },
         { &ImagePreviewSession::zoomOut, 1, 0.75 },
         { &ImagePreviewSession::resetZoom, 1, 1.0 },

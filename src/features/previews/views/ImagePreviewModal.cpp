@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -153,6 +154,16 @@ protected:
     {
         if (pictureRect().contains(event->position()))
             m_session.toggleZoom();
+    }
+
+    void resizeEvent(QResizeEvent *) override { m_session.setViewPixelSize(viewPixels()); }
+
+public:
+    // The device pixels the picture is fitted into; before the first layout, the window's.
+    QSize viewPixels() const
+    {
+        const QSize points = size().isEmpty() ? window()->size() : size();
+        return (QSizeF(points) * devicePixelRatioF()).toSize();
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
@@ -487,8 +498,10 @@ void ImagePreviewModal::followItem()
         return;
     }
     m_item = item;
-    if (item)
+    if (item) {
+        m_session->setViewPixelSize(m_picture->viewPixels());
         m_session->open(item->path);
+    }
     refresh();
 }
 
