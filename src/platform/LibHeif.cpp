@@ -30,6 +30,12 @@ const Functions *functions()
             resolve(f.setLossyQuality, "heif_encoder_set_lossy_quality");
             resolve(f.encodeImage, "heif_context_encode_image");
             resolve(f.write, "heif_context_write");
+            resolve(f.metadataBlockCount, "heif_image_handle_get_number_of_metadata_blocks");
+            resolve(f.metadataBlockIds, "heif_image_handle_get_list_of_metadata_block_IDs");
+            resolve(f.metadataSize, "heif_image_handle_get_metadata_size");
+            resolve(f.metadata, "heif_image_handle_get_metadata");
+            resolve(f.addExifMetadata, "heif_context_add_exif_metadata");
+            resolve(f.setRawColorProfile, "heif_image_set_raw_color_profile");
         });
     return loaded ? &*loaded : nullptr;
 }

@@ -30,6 +30,13 @@ struct Functions
     decltype(&::heif_encoder_set_lossy_quality) setLossyQuality;
     decltype(&::heif_context_encode_image) encodeImage;
     decltype(&::heif_context_write) write;
+    // Metadata blocks (the EXIF of a photo) and colour profiles.
+    decltype(&::heif_image_handle_get_number_of_metadata_blocks) metadataBlockCount;
+    decltype(&::heif_image_handle_get_list_of_metadata_block_IDs) metadataBlockIds;
+    decltype(&::heif_image_handle_get_metadata_size) metadataSize;
+    decltype(&::heif_image_handle_get_metadata) metadata;
+    decltype(&::heif_context_add_exif_metadata) addExifMetadata;
+    decltype(&::heif_image_set_raw_color_profile) setRawColorProfile;
 };
 
 // The functions, or null when the library or one of them cannot be loaded (then no file reads or

@@ -217,11 +217,12 @@ TEST(ImageToolsStudioProbe, NumberFieldsTakeOnlyNumbers)
             QStringLiteral("1e3"), QStringLiteral(""), QStringLiteral("-5"), QStringLiteral("inf"),
             QStringLiteral("1e19"), QStringLiteral(" 7") });
     ASSERT_TRUE(out.is_array());
-    const std::vector<double> values { 1200, 1000, 1000, -5, -5, -5, -5 };
+    // A width below one pixel ("-5") is refused like the texts that are no numbers.
+    const std::vector<double> values { 1200, 1000, 1000, 1000, 1000, 1000, 1000 };
     ASSERT_EQ(out.size(), values.size());
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(out[i]["value"].get<double>(), values[i]) << i;
-    EXPECT_EQ(out[3]["shown"], "-5");
+    EXPECT_EQ(out[3]["shown"], "1000");
     studioProbe(
         home, { QStringLiteral("batch-field"), QStringLiteral("depth"), QStringLiteral("1") }, 1);
 }

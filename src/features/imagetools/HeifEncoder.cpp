@@ -2,6 +2,8 @@
 
 #include "platform/LibHeif.h"
 
+#include <QColorSpace>
+
 #include <cstring>
 
 namespace HeifEncoder {
@@ -15,7 +17,7 @@ heif_error appendBytes(heif_context *, const void *data, size_t size, void *user
 
 } // namespace
 
-std::optional<QByteArray> encode(const QImage &source, int quality)
+std::optional<QByteArray> encode(const QImage &source, int quality, const QByteArray &exif)
 {
     const LibHeif::Functions *library = LibHeif::functions();
     if (!library || source.isNull())
@@ -41,10 +43,17 @@ std::optional<QByteArray> encode(const QImage &source, int quality)
         int stride = 0;
         uint8_t *plane = heif.plane(image, heif_channel_interleaved, &stride);
         const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
+        const QByteArray icc
+            = source.colorSpace().isValid() ? source.colorSpace().iccProfile() : QByteArray();
+        if (!icc.isEmpty())
+            heif.setRawColorProfile(image, "prof", icc.constData(), size_t(icc.size()));
         if (plane) {
             for (int y = 0; y < height; ++y)
                 std::memcpy(plane + qsizetype(y) * stride, pixels.constScanLine(y), rowBytes);
-            if (ok(heif.encodeImage(context, image, encoder, nullptr, &handle))) {
+            if (ok(heif.encodeImage(context, image, encoder, nullptr, &handle))
+                && (exif.isEmpty()
+                    || ok(heif.addExifMetadata(
+                        context, handle, exif.constData(), int(exif.size()))))) {
                 QByteArray bytes;
                 heif_writer writer {};
                 writer.writer_api_version = 1;

@@ -266,6 +266,9 @@ bool writeNumberField(BatchProcessOptions &options, NumberField field, const QSt
     const std::optional<double> value = numberFieldValue(text);
     if (!value)
         return false;
+    // A fixed side must come to a whole pixel at least.
+    if (field != NumberField::maxBoundLength && std::trunc(*value) < 1)
+        return false;
     switch (field) {
     case NumberField::maxBoundLength:
         options.maxBoundLength = *value;

@@ -76,7 +76,8 @@ QList<int> boundPresets();
 // The three number fields. A field shows its value truncated toward zero; a text is stored when
 // the whole of it (no blanks around) reads as a finite decimal number ("12", "-5", "1e3",
 // "0.5") that a 64-bit integer can hold; anything else ("abc", " 12", "inf", "nan", "1e19") is
-// refused and the value stays. No range is enforced.
+// refused and the value stays. A fixed width or height below one whole pixel ("0", "-5", "0.5")
+// is refused too; the longest edge takes any value (the conversion raises it to 32).
 enum class NumberField { maxBoundLength, fixedWidth, fixedHeight };
 QList<NumberField> allNumberFields();
 QString rawValue(NumberField field);

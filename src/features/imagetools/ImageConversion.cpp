@@ -5,6 +5,7 @@
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
 #include "features/imagetools/HeifEncoder.h"
+#include "features/imagetools/ImageMetadata.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -78,7 +79,8 @@ Output resolveOutput(const ImageBatchItem &item)
 }
 
 // The name of an output inside the run's folder: the rename text's path separators become
-// "_", so "../x" or "a/b" never reach another folder.
+// "_", so "../x" or "a/b" never reach another folder, and leading dots are dropped, so no output
+// is a hidden file.
 QString outputName(
     const QString &base, const QString &extension, const BatchProcessOptions &options, int index)
 {
@@ -86,20 +88,31 @@ QString outputName(
     o.renameText.replace(QLatin1Char('/'), QLatin1Char('_'));
     o.renameText.remove(QChar(0));
     const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString name;
     switch (o.renameRule) {
     case BatchRenameRule::keep:
-        return base + dotted;
+        name = base + dotted;
+        break;
     case BatchRenameRule::addPrefix:
-        return o.renameText + base + dotted;
+        name = o.renameText + base + dotted;
+        break;
     case BatchRenameRule::addSuffix:
-        return base + o.renameText + dotted;
-    case BatchRenameRule::sequential:
+        name = base + o.renameText + dotted;
+        break;
+    case BatchRenameRule::sequential: {
+        const QString word = o.renameText.isEmpty() ? QStringLiteral("image") : o.renameText;
+        name = word + QLatin1Char('_')
+            + QStringLiteral("%1").arg(qint64(o.sequenceStart) + index, 3, 10, QLatin1Char('0'))
+            + dotted;
         break;
     }
-    const QString word = o.renameText.isEmpty() ? QStringLiteral("image") : o.renameText;
-    return word + QLatin1Char('_')
-        + QStringLiteral("%1").arg(qint64(o.sequenceStart) + index, 3, 10, QLatin1Char('0'))
-        + dotted;
+    }
+    qsizetype dots = 0;
+    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
+        ++dots;
+    name.remove(0, dots);
+    // Nothing but dots: the extension alone would be lost too.
+    return name.isEmpty() || name == extension ? QStringLiteral("image") + dotted : name;
 }
 
 std::optional<QByteArray> writeWithQt(const QImage &image, const char *format, int quality)
@@ -143,9 +156,9 @@ std::optional<QByteArray> writePdf(const QImage &image)
     return bytes;
 }
 
-std::optional<QByteArray> encode(const QImage &image, TargetImageFormat format, double quality)
+std::optional<QByteArray> encodePixels(
+    const QImage &image, TargetImageFormat format, int lossy, const QByteArray &exif)
 {
-    const int lossy = int(std::round(std::clamp(quality, 0.0, 1.0) * 100));
     switch (format) {
     case TargetImageFormat::keep:
     case TargetImageFormat::png:
@@ -157,11 +170,23 @@ std::optional<QByteArray> encode(const QImage &image, TargetImageFormat format, 
     case TargetImageFormat::tiff:
         return writeWithQt(image, "tiff", -1);
     case TargetImageFormat::heic:
-        return HeifEncoder::encode(image, lossy);
+        return HeifEncoder::encode(image, lossy, exif);
     case TargetImageFormat::pdf:
         break;
     }
     return writePdf(image);
+}
+
+// The image encoded with the EXIF block (empty: none); its colour profile goes with its colour
+// space.
+std::optional<QByteArray> encode(
+    const QImage &image, TargetImageFormat format, double quality, const QByteArray &exif)
+{
+    const int lossy = int(std::round(std::clamp(quality, 0.0, 1.0) * 100));
+    std::optional<QByteArray> bytes = encodePixels(image, format, lossy, exif);
+    if (bytes)
+        *bytes = ImageMetadata::withExif(*bytes, format, exif);
+    return bytes;
 }
 
 QString canonicalTarget(const QString &folder, const QString &name)
@@ -234,7 +259,16 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
 {
     BatchOutcome outcome;
     const QString source = item.fileURL.toLocalFile();
-    QImage image = ImageDecoder::decode(source);
+    // A drawing is drawn at the output's size; pixels are decoded whole and resized.
+    QImage image;
+    if (ImageDecoder::isDrawing(source)) {
+        const QSize declared = ImageDecoder::readSize(source);
+        const QSizeF drawn = targetPixelSize(declared.width(), declared.height(), options);
+        if (fitsOutputBounds(drawn))
+            image = ImageDecoder::decode(source, QSize(int(drawn.width()), int(drawn.height())));
+    } else {
+        image = ImageDecoder::decode(source);
+    }
     if (image.isNull()) {
         outcome.error = serviceError(404, QStringLiteral("无法解析源图像"));
         return outcome;
@@ -263,7 +297,13 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
         name = base + QStringLiteral("_optimized")
             + (output.extension.isEmpty() ? QString() : QLatin1Char('.') + output.extension);
 
-    const auto bytes = encode(withoutMetadata(image), output.format, options.compressionQuality);
+    // Kept metadata: the source's EXIF (with its GPS) set upright, as the pixels are, and its
+    // colour profile; stripped, the pixels alone in sRGB.
+    const QByteArray exif = options.stripExifMetadata
+        ? QByteArray()
+        : ImageMetadata::uprightExif(ImageMetadata::readExif(source));
+    const auto bytes = encode(options.stripExifMetadata ? withoutMetadata(image) : image,
+        output.format, options.compressionQuality, exif);
     if (!bytes) {
         outcome.error = encodeFailure();
         return outcome;

@@ -300,6 +300,7 @@ private:
     QList<ImageBatchItem> m_batchItems;
     BatchProcessOptions m_batchOptions;
     bool m_isProcessingBatch = false;
+    bool m_createdBatchFolder = false; // by the run in progress
     double m_batchOverallProgress = 0;
     std::optional<QUrl> m_lastExportFolderURL;
 

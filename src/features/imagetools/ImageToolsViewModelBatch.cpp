@@ -115,10 +115,14 @@ void ImageToolsViewModel::startBatchProcessing()
     else
         folder
             = QDir(downloads).filePath(QStringLiteral("批量图片_") + OutputFiles::timestampText());
+    m_createdBatchFolder = !QFileInfo(folder).exists();
     if (const auto reason = createFolder(folder)) {
         toast(QStringLiteral("无法创建输出文件夹：") + *reason, ToastKind::warning);
         return;
     }
+    // Every queued image is converted with the options on the panel now.
+    for (ImageBatchItem &item : m_batchItems)
+        item.targetFormat = m_batchOptions.targetFormat;
     setIsProcessingBatch(true);
     setBatchOverallProgress(0);
     const QUrl folderURL = QUrl::fromLocalFile(folder);
@@ -187,6 +191,10 @@ void ImageToolsViewModel::finishBatchRun(const QList<QUuid> &ids, const QUrl &fo
     const QString folderName = QDir::cleanPath(path) == QDir::cleanPath(downloads)
         ? QStringLiteral("下载")
         : QFileInfo(QDir::cleanPath(path)).fileName();
+    // A folder this run made and left empty goes again (rmdir keeps a folder with anything in it).
+    if (succeeded == 0 && m_createdBatchFolder)
+        QDir().rmdir(path);
+    m_createdBatchFolder = false;
     if (!errors.isEmpty() && succeeded == 0) {
         toast(QStringLiteral("图片处理失败：") + errors.first(), ToastKind::warning);
     } else if (!errors.isEmpty()) {

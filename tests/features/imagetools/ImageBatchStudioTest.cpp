@@ -63,10 +63,36 @@ TEST(ImageBatchNumberField, StoresFiniteNumbersAndRefusesTheRest)
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(numberFieldValue(text), c.value) << c.text;
         BatchProcessOptions options;
-        for (NumberField field : allNumberFields()) {
+        const double before = fieldValue(options, NumberField::maxBoundLength);
+        EXPECT_EQ(writeNumberField(options, NumberField::maxBoundLength, text), c.value.has_value())
+            << c.text;
+        EXPECT_EQ(fieldValue(options, NumberField::maxBoundLength), c.value.value_or(before))
+            << c.text;
+    }
+}
+
+TEST(ImageBatchNumberField, AFixedSizeBelowOnePixelIsRefused)
+{
+    const struct
+    {
+        const char *text;
+        bool stored;
+    } cases[] = {
+        { "1", true },
+        { "800.7", true },
+        { "0", false },
+        { "0.9", false },
+        { "-5", false },
+        { "-0", false },
+        { "abc", false },
+    };
+    for (const NumberField field : { NumberField::fixedWidth, NumberField::fixedHeight }) {
+        for (const auto &c : cases) {
+            BatchProcessOptions options;
             const double before = fieldValue(options, field);
-            EXPECT_EQ(writeNumberField(options, field, text), c.value.has_value()) << c.text;
-            EXPECT_EQ(fieldValue(options, field), c.value.value_or(before)) << c.text;
+            EXPECT_EQ(writeNumberField(options, field, QString::fromUtf8(c.text)), c.stored)
+                << c.text;
+            EXPECT_EQ(fieldValue(options, field) != before, c.stored) << c.text;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "ImageToolsFixtures.h"
 #include "core/images/ImageDecoder.h"
+#include "features/imagetools/ImageMetadata.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +12,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#include <libexif/exif-data.h>
+#include <libexif/exif-utils.h>
 
 #include <gtest/gtest.h>
 
@@ -143,10 +150,14 @@ TEST_F(ImageConversion, RenameTextsWithPathSeparatorsStayInTheRunsFolder)
         const char *text;
         const char *name;
     } cases[] = {
-        { BatchRenameRule::addPrefix, "../x", ".._xphoto.png" },
+        { BatchRenameRule::addPrefix, "../x", "_xphoto.png" },
         { BatchRenameRule::addSuffix, "a/b", "photoa_b.png" },
-        { BatchRenameRule::sequential, "../../up", ".._.._up_001.png" },
+        { BatchRenameRule::sequential, "../../up", "_.._up_001.png" },
         { BatchRenameRule::addPrefix, "/", "_photo.png" },
+        // No output is a hidden file.
+        { BatchRenameRule::addPrefix, "../escape", "_escapephoto.png" },
+        { BatchRenameRule::addPrefix, ".", "photo.png" },
+        { BatchRenameRule::sequential, "...", "_001.png" },
     };
     for (const auto &c : cases) {
         BatchProcessOptions options;
@@ -256,6 +267,141 @@ TEST_F(ImageConversion, LossyQualityAndNoMetadataOfTheSource)
     EXPECT_NE(written.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     const QColor expected = wide.convertedToColorSpace(QColorSpace::SRgb).pixelColor(4, 4);
     EXPECT_EQ(written.pixelColor(4, 4).rgb(), expected.rgb());
+}
+
+// A camera's EXIF block: orientation 6 (stored turned a quarter), its maker and a GPS latitude.
+QByteArray cameraExif()
+{
+    ExifData *data = exif_data_new();
+    exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
+    const auto add = [data](ExifIfd ifd, ExifTag tag, ExifFormat format, const QByteArray &bytes) {
+        ExifEntry *entry = exif_entry_new();
+        entry->tag = tag;
+        entry->format = format;
+        entry->components = format == EXIF_FORMAT_ASCII ? bytes.size() : 1;
+        entry->size = unsigned(bytes.size());
+        entry->data = static_cast<unsigned char *>(malloc(size_t(bytes.size())));
+        memcpy(entry->data, bytes.constData(), size_t(bytes.size()));
+        exif_content_add_entry(data->ifd[ifd], entry);
+        exif_entry_unref(entry);
+    };
+    QByteArray orientation(2, '\0');
+    exif_set_short(reinterpret_cast<unsigned char *>(orientation.data()), EXIF_BYTE_ORDER_INTEL, 6);
+    add(EXIF_IFD_0, EXIF_TAG_ORIENTATION, EXIF_FORMAT_SHORT, orientation);
+    add(EXIF_IFD_0, EXIF_TAG_MAKE, EXIF_FORMAT_ASCII, QByteArray("KeloCam", 8));
+    add(EXIF_IFD_GPS, ExifTag(EXIF_TAG_GPS_LATITUDE_REF), EXIF_FORMAT_ASCII, QByteArray("N", 2));
+    unsigned char *saved = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(data, &saved, &size);
+    exif_data_unref(data);
+    const QByteArray block(reinterpret_cast<const char *>(saved), int(size));
+    free(saved);
+    return block; // "Exif\0\0" and the TIFF block
+}
+
+// What libexif reads of a block: orientation, maker and GPS latitude reference.
+struct ReadExif
+{
+    int orientation = 0;
+    QString make;
+    QString latitudeRef;
+};
+
+std::optional<ReadExif> readExif(const QByteArray &block)
+{
+    const QByteArray framed = block.startsWith("Exif") ? block : QByteArray("Exif\0\0", 6) + block;
+    ExifData *data = exif_data_new_from_data(
+        reinterpret_cast<const unsigned char *>(framed.constData()), unsigned(framed.size()));
+    if (!data)
+        return std::nullopt;
+    ReadExif read;
+    const auto text = [](ExifEntry *entry) {
+        char value[64] = {};
+        return entry ? QString::fromUtf8(exif_entry_get_value(entry, value, sizeof value))
+                     : QString();
+    };
+    if (ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
+        read.orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+    read.make = text(exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_MAKE));
+    read.latitudeRef
+        = text(exif_content_get_entry(data->ifd[EXIF_IFD_GPS], ExifTag(EXIF_TAG_GPS_LATITUDE_REF)));
+    exif_data_unref(data);
+    if (read.make.isEmpty() && read.orientation == 0)
+        return std::nullopt;
+    return read;
+}
+
+TEST_F(ImageConversion, MetadataIsStrippedOrKeptAsTheOptionSays)
+{
+    // A wide-gamut photo stored 40 × 20, shown 20 × 40, with its camera's EXIF block.
+    QImage stored = picture(40, 20);
+    stored.setColorSpace(QColorSpace::DisplayP3);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "jpeg", 95));
+    const QByteArray exif = cameraExif();
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((exif.size() + 2) >> 8))
+        .append(char((exif.size() + 2) & 0xFF))
+        .append(exif);
+    QFile file(sources.filePath(u"camera.jpg"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.left(2) + segment + jpeg.mid(2));
+    file.close();
+    const QString path = file.fileName();
+    ASSERT_TRUE(readExif(ImageMetadata::readExif(path)));
+    ASSERT_EQ(readExif(ImageMetadata::readExif(path))->orientation, 6);
+
+    BatchProcessOptions keep;
+    keep.stripExifMetadata = false;
+    const TargetImageFormat formats[] = { TargetImageFormat::jpeg, TargetImageFormat::png,
+        TargetImageFormat::webp, TargetImageFormat::heic, TargetImageFormat::tiff };
+    for (const TargetImageFormat format : formats) {
+        const std::string name = rawValue(format).toStdString();
+        const auto kept = convert(item(path, format), keep);
+        const auto stripped = convert(item(path, format));
+        ASSERT_TRUE(kept.ok() && stripped.ok()) << name;
+        const QString keptPath = kept.outputURL.toLocalFile();
+        const QString strippedPath = stripped.outputURL.toLocalFile();
+        EXPECT_EQ(ImageDecoder::readSize(keptPath), QSize(20, 40)) << name;
+        EXPECT_TRUE(ImageMetadata::readExif(strippedPath).isEmpty()) << name;
+        if (format != TargetImageFormat::heic) {
+            EXPECT_EQ(QImage(keptPath).colorSpace(), QColorSpace(QColorSpace::DisplayP3)) << name;
+            EXPECT_NE(QImage(strippedPath).colorSpace(), QColorSpace(QColorSpace::DisplayP3))
+                << name;
+        }
+        if (format == TargetImageFormat::tiff)
+            continue; // TIFF keeps the colour profile only
+        const std::optional<ReadExif> read = readExif(ImageMetadata::readExif(keptPath));
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(read->make, u"KeloCam"_qs) << name;
+        EXPECT_EQ(read->latitudeRef, u"N"_qs) << name;
+        EXPECT_EQ(read->orientation, 1) << name << ": the pixels are already upright";
+    }
+    // The JPEG's block is where libexif looks for it in a file.
+    const auto kept = convert(item(path, TargetImageFormat::jpeg), keep);
+    ExifData *data = exif_data_new_from_file(QFile::encodeName(kept.outputURL.toLocalFile()));
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(exif_content_get_entry(data->ifd[EXIF_IFD_GPS], ExifTag(EXIF_TAG_GPS_LATITUDE_REF)),
+        nullptr);
+    exif_data_unref(data);
+}
+
+TEST_F(ImageConversion, A48MegapixelPhotoConverts)
+{
+    const QString path = sources.filePath(u"big.jpg"_qs);
+    ASSERT_TRUE(bigPhoto(path));
+    const auto loaded = service().loadBatchItem(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->pixelSize, QSizeF(8064, 6048));
+    EXPECT_EQ(loaded->thumbnail.size(), QSize(200, 150));
+    BatchProcessOptions options;
+    options.resizeMode = ResizeMode::fitBounds;
+    options.maxBoundLength = 1920;
+    const auto outcome = convert(item(path, TargetImageFormat::jpeg), options);
+    ASSERT_TRUE(outcome.ok()) << outcome.error->description.toStdString();
+    EXPECT_EQ(ImageDecoder::readSize(outcome.outputURL.toLocalFile()), QSize(1920, 1440));
 }
 
 TEST_F(ImageConversion, HeicSourcesConvertBack)

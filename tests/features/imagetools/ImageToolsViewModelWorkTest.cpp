@@ -103,16 +103,50 @@ TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
     EXPECT_EQ(toasts.size(), 1);
 }
 
-TEST_F(ImageToolsViewModelWork, AQueuedItemKeepsItsTargetFormat)
+TEST_F(ImageToolsViewModelWork, OptionsChosenAfterAddingApplyToEveryQueuedImage)
 {
-    BatchProcessOptions options;
-    options.targetFormat = TargetImageFormat::jpeg;
-    vm.setBatchOptions(options);
-    vm.addBatchFiles({ source(u"a.png"_qs) });
+    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs) });
     settle();
+    BatchProcessOptions options = vm.batchOptions();
     options.targetFormat = TargetImageFormat::webp;
+    options.resizeMode = ResizeMode::fixed;
+    options.fixedWidth = 12;
+    options.fixedHeight = 8;
     vm.setBatchOptions(options);
-    EXPECT_EQ(vm.batchItems().first().targetFormat, TargetImageFormat::jpeg);
+    for (const ImageBatchItem &item : vm.batchItems())
+        EXPECT_EQ(item.targetFormat, TargetImageFormat::webp) << "the badge follows";
+    vm.startBatchProcessing();
+    settle();
+    for (const ImageBatchItem &item : vm.batchItems()) {
+        ASSERT_EQ(item.status.kind, BatchItemStatus::Kind::success);
+        const QString out = item.status.outputURL.toLocalFile();
+        EXPECT_TRUE(out.endsWith(u".webp"_qs)) << out.toStdString();
+        EXPECT_EQ(head(out).mid(8, 4), QByteArray("WEBP"));
+        EXPECT_EQ(QImage(out).size(), QSize(12, 8));
+    }
+}
+
+TEST_F(ImageToolsViewModelWork, ARunInWhichEveryImageFailsLeavesNoEmptyFolder)
+{
+    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs) });
+    settle();
+    for (const ImageBatchItem &item : vm.batchItems())
+        QFile::remove(item.fileURL.toLocalFile());
+    vm.startBatchProcessing();
+    settle();
+    ASSERT_TRUE(vm.lastExportFolderURL());
+    EXPECT_FALSE(QFileInfo::exists(vm.lastExportFolderURL()->toLocalFile()));
+    EXPECT_TRUE(QFileInfo(downloads).isDir()) << "only the run's own folder goes";
+
+    // A chosen folder that was there before the run stays, empty or not.
+    const QString chosen = QDir(sources.path()).filePath(u"chosen"_qs);
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    BatchProcessOptions options = vm.batchOptions();
+    options.customOutputDirectory = QUrl::fromLocalFile(chosen);
+    vm.setBatchOptions(options);
+    vm.startBatchProcessing();
+    settle();
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
 }
 
 TEST_F(ImageToolsViewModelWork, StartingAnEmptyQueueWarns)

@@ -398,8 +398,11 @@ TEST_F(ImageBatchStudioPage, NumberFieldsStoreWhatReadsAsANumber)
     EXPECT_EQ(panel()->numberField(NumberField::fixedWidth)->text(), u"abc"_qs);
     panel()->numberField(NumberField::fixedHeight)->setFocus();
     EXPECT_EQ(panel()->numberField(NumberField::fixedWidth)->text(), u"640"_qs);
+    // A side below one pixel is refused.
     type(NumberField::fixedHeight, u"-5"_qs);
-    EXPECT_EQ(vm().batchOptions().fixedHeight, -5);
+    EXPECT_EQ(vm().batchOptions().fixedHeight, 800);
+    type(NumberField::fixedHeight, u"0"_qs);
+    EXPECT_EQ(vm().batchOptions().fixedHeight, 800);
     type(NumberField::fixedHeight, u"1e19"_qs);
     // "1e19" is refused; "1e1" was a number on the way.
     EXPECT_EQ(vm().batchOptions().fixedHeight, 10);
