@@ -100,9 +100,9 @@ TEST(ImageEditorProbe, AScriptShowsTheStudioAndSavesWhatTheStageShows)
     EXPECT_TRUE(first["deleteShown"].get<bool>());
 
     const nlohmann::json &last = shows[1];
-    // The frame over the left half of the turned stage: the middle of the picture.
-    expectRect(last["appliedCrop"], { 250, 250, 500, 250 });
-    EXPECT_EQ(last["size"], "250 × 500 px");
+    // The frame over the left half of the picture standing: its lower half, turned.
+    expectRect(last["appliedCrop"], { 0, 250, 1000, 250 });
+    EXPECT_EQ(last["size"], "250 × 1000 px");
     EXPECT_EQ(last["rotation"], 0);
     EXPECT_EQ(last["cropMode"], false);
     EXPECT_EQ(last["annotations"].size(), 0u);
@@ -118,7 +118,7 @@ TEST(ImageEditorProbe, AScriptShowsTheStudioAndSavesWhatTheStageShows)
     identify.start(QStringLiteral("identify"),
         { QStringLiteral("-format"), QStringLiteral("%m %wx%h"), saved });
     identify.waitForFinished(60000);
-    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()), QStringLiteral("PNG 250x500"));
+    EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()), QStringLiteral("PNG 250x1000"));
     bool toasted = false;
     for (const auto &toast : last["toasts"])
         toasted = toasted || toast["text"] == "裁切已成功应用";

@@ -167,18 +167,30 @@ std::optional<QRectF> ratioFitRect(CropAspectRatio aspect, QSizeF imageSize)
     return QRectF((1 - w) / 2, (1 - h) / 2, w, h);
 }
 
+QSizeF shownSize(QSizeF imageSize, double angle)
+{
+    // A quarter turn either way (90, 270, -90...) swaps the sides.
+    const bool swaps = std::fmod(std::abs(std::fmod(angle, 180.0)), 180.0) == 90;
+    return swaps ? imageSize.transposed() : imageSize;
+}
+
 QRectF cropRectInPoints(
     const QRectF &unit, QSizeF imageSize, double angle, bool flipH, bool flipV)
 {
     const qreal W = imageSize.width(), H = imageSize.height();
-    QRectF frame(W * unit.x(), H * unit.y(), W * unit.width(), H * unit.height());
+    const QSizeF onStage = shownSize(imageSize, angle);
+    QRectF frame(onStage.width() * unit.x(), onStage.height() * unit.y(),
+        onStage.width() * unit.width(), onStage.height() * unit.height());
     if (std::fmod(angle, 360.0) != 0 || flipH || flipV) {
         // What the stage shows at a point of the image (about its centre): the turn, then the
-        // mirror. The frame's corners go back through both.
+        // mirror. The frame's corners go back through both, from the centre of the shown
+        // picture to the centre of the image.
         const QTransform shown = QTransform().scale(flipH ? -1 : 1, flipV ? -1 : 1).rotate(angle);
-        const QPointF centre(W / 2, H / 2);
-        const QPolygonF corners = shown.inverted().map(QPolygonF(frame.translated(-centre)));
-        frame = corners.boundingRect().translated(centre).intersected(QRectF(0, 0, W, H));
+        const QPointF stageCentre(onStage.width() / 2, onStage.height() / 2);
+        const QPolygonF corners = shown.inverted().map(QPolygonF(frame.translated(-stageCentre)));
+        frame = corners.boundingRect()
+                    .translated(QPointF(W / 2, H / 2))
+                    .intersected(QRectF(0, 0, W, H));
         if (frame.isEmpty())
             frame = QRectF(frame.topLeft(), QSizeF(0, 0));
     }

@@ -11,7 +11,8 @@
 #include <optional>
 
 // The geometry of the editor's crop frame and stage, without widgets. The frame is kept in unit
-// coordinates of the displayed, unturned image (0...1 on both axes, origin top left, y down);
+// coordinates of the image as the stage shows it, turned (0...1 on both axes, origin top left,
+// y down);
 // it becomes image points only when a crop is applied.
 
 // The part of the crop frame a drag holds: nothing, the inside (a move), a corner or an edge.
@@ -52,10 +53,15 @@ QRectF resizedRect(DragCropHandle handle, std::optional<double> ratio, QPointF t
 // none for free or an empty image (the frame then stays as it is).
 std::optional<QRectF> ratioFitRect(CropAspectRatio ratio, QSizeF imageSize);
 
-// The crop in image points that a unit frame stands for while the stage shows the image turned
-// by angle degrees (clockwise) and then mirrored: the frame's corners taken back through the
-// mirror and the turn about the image's centre, their bounds clipped to the image, then the
-// origin kept at 0 or more, the size kept inside the image and at least kMinimumCropSide.
+// The size the stage shows an image of imageSize turned by angle degrees: its sides swapped by a
+// quarter turn.
+QSizeF shownSize(QSizeF imageSize, double angle);
+
+// The crop in image points that a unit frame over the shown picture stands for while the stage
+// shows the image turned by angle degrees (clockwise) and then mirrored: the frame's corners
+// taken back through the mirror and the turn about the picture's centre, their bounds clipped to
+// the image, then the origin kept at 0 or more, the size kept inside the image and at least
+// kMinimumCropSide. Applied, the turned crop is what the frame showed.
 QRectF cropRectInPoints(const QRectF &unit, QSizeF imageSize, double angle = 0,
     bool flipH = false, bool flipV = false);
 

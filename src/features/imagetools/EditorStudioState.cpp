@@ -142,8 +142,7 @@ void EditorStudioState::toggleCropMode()
     const bool on = !m_viewModel.isCropModeActive();
     m_viewModel.setIsCropModeActive(on);
     if (on && !m_viewModel.currentEditorImage().isNull())
-        applyCropRatio(
-            m_viewModel.cropRatio(), m_viewModel.currentEditorImage().deviceIndependentSize());
+        applyCropRatio(m_viewModel.cropRatio(), shownImageSize());
 }
 
 void EditorStudioState::applyCropRatio(CropAspectRatio ratio, QSizeF imageSize)
@@ -162,7 +161,13 @@ void EditorStudioState::chooseCropRatio(CropAspectRatio ratio)
 {
     m_viewModel.setCropRatio(ratio);
     if (!m_viewModel.currentEditorImage().isNull())
-        applyCropRatio(ratio, m_viewModel.currentEditorImage().deviceIndependentSize());
+        applyCropRatio(ratio, shownImageSize());
+}
+
+QSizeF EditorStudioState::shownImageSize() const
+{
+    return CropGeometry::shownSize(
+        m_viewModel.currentEditorImage().deviceIndependentSize(), m_viewModel.rotationAngle());
 }
 
 void EditorStudioState::turnLeft()

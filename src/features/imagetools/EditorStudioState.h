@@ -59,6 +59,9 @@ public:
     void applyCropRatio(CropAspectRatio ratio, QSizeF imageSize);
     void choosePaletteColor(const QColor &color);
 
+    // The image's size in points as the stage shows it, turned.
+    QSizeF shownImageSize() const;
+
     // The crop panel.
     void chooseCropRatio(CropAspectRatio ratio);
     void turnLeft();

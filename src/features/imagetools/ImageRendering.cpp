@@ -266,6 +266,31 @@ void drawRegions(QPainter &p, const QImage &pixels, const QList<AnnotationElemen
     }
 }
 
+// The painted canvas with every pixel no annotation touched taken from the source as it was:
+// premultiplying a translucent pixel and back would move it by a level (133 to 132). Drawn
+// pixels come out of the premultiplied canvas; the result is straight ARGB32.
+QImage keepingUntouchedPixels(const QImage &painted, const QImage &before, const QImage &source)
+{
+    // Opaque pixels premultiply without loss.
+    if (!source.hasAlphaChannel())
+        return painted;
+    QImage result = painted.convertToFormat(QImage::Format_ARGB32);
+    const QImage original = source.convertToFormat(QImage::Format_ARGB32);
+    if (result.isNull() || original.size() != result.size())
+        return painted;
+    for (int y = 0; y < result.height(); ++y) {
+        const auto *drawn = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
+        const auto *unchanged = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *kept = reinterpret_cast<const QRgb *>(original.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            if (drawn[x] == unchanged[x])
+                out[x] = kept[x];
+        }
+    }
+    return result;
+}
+
 // The crop in pixels of the whole bitmap; null when the cut gives nothing.
 QRect cropPixels(const QRectF &crop, QSize pixels, qreal kx, qreal ky)
 {
@@ -305,6 +330,7 @@ QImage ImageProcessingService::renderEditedImage(const QImage &image,
         for (const AnnotationElement &e : annotations)
             drawAnnotation(painter, e, mapping);
     }
+    canvas = keepingUntouchedPixels(canvas, pixels, image);
     if (cropRect && cropRect->width() > 1 && cropRect->height() > 1) {
         const QRect cut = cropPixels(*cropRect, pixelSize, mapping.sx, mapping.sy);
         if (!cut.isEmpty())

@@ -174,21 +174,31 @@ TEST_F(EditorStudio, ApplyingFlattensTheEditsIntoTheNewImage)
     EXPECT_EQ(toasts.last(), QStringLiteral("裁切已成功应用"));
 }
 
-TEST_F(EditorStudio, ApplyingAfterATurnBakesItAndCancellingKeepsIt)
+TEST_F(EditorStudio, ApplyingAfterATurnCutsWhatTheFrameShows)
 {
-    open(100, 60);
+    // 100 × 60, its top rows red and the rest a gradient, so every row can be told apart.
+    QImage image(100, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            image.setPixel(x, y, qRgb(x * 2, y * 4, 90));
+    vm.setCurrentEditorImage(image);
     state.turnRight();
     state.cancelCrop();
     EXPECT_EQ(vm.rotationAngle(), 90);
     EXPECT_FALSE(vm.cropRect());
+    EXPECT_EQ(state.shownImageSize(), QSizeF(60, 100)) << "the stage shows it standing";
+
+    // The frame over the right half of the picture as shown: its upper 30 rows, turned.
     bool finished = false;
-    state.setUnitCropRect(QRectF(0, 0, 1, 1));
+    state.setUnitCropRect(QRectF(0.5, 0, 0.5, 1));
     state.applyCrop([&](bool) { finished = true; });
     ASSERT_TRUE(TestSupport::waitFor([&] { return finished; }));
+    EXPECT_EQ(state.lastAppliedCrop(), QRectF(0, 0, 100, 30));
     EXPECT_EQ(vm.rotationAngle(), 0);
-    // The turned picture stands 100 high in the 60-high stage: the frame over the whole stage
-    // holds its middle 60 × 60.
-    EXPECT_EQ(vm.currentEditorImage().size(), QSize(60, 60));
+    const QImage cut = vm.currentEditorImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(cut.size(), QSize(30, 100));
+    const QImage shown = image.transformed(QTransform().rotate(90));
+    EXPECT_EQ(cut, shown.copy(30, 0, 30, 100).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(EditorStudio, ApplyingWithoutAnImageDoesNothing)

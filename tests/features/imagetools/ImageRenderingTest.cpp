@@ -158,6 +158,36 @@ TEST(ImageRendering, CropKeepsAnnotationsWhereTheUserPutThem)
     EXPECT_EQ(turned.pixel(40 - 1 - 15, 15), qRgb(0, 0, 0));
 }
 
+TEST(ImageRendering, PixelsOutsideEveryAnnotationStayByteIdentical)
+{
+    // Translucent pixels: premultiplied and back they would move by a level.
+    QImage base(100, 60, QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y) {
+        for (int x = 0; x < base.width(); ++x)
+            base.setPixel(x, y, qRgba(133, (x * 7) % 256, (y * 11) % 256, 40 + (x + y) % 200));
+    }
+    const QRect box(10, 10, 20, 15);
+    AnnotationElement rectangle
+        = element(EditorToolType::rectangle, box.topLeft(), box.bottomRight());
+    rectangle.fillOpacity = 1;
+    rectangle.fillColor = Qt::blue;
+    const QImage out = service()
+                           .renderEditedImage(base, std::nullopt, 0, false, false, { rectangle })
+                           .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(out.size(), base.size());
+    const QRect reach = box.adjusted(-4, -4, 4, 4); // the stroke and its antialiasing
+    int changedInside = 0;
+    for (int y = 0; y < base.height(); ++y) {
+        for (int x = 0; x < base.width(); ++x) {
+            if (reach.contains(x, y))
+                changedInside += out.pixel(x, y) != base.pixel(x, y);
+            else
+                ASSERT_EQ(out.pixel(x, y), base.pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changedInside, 200);
+}
+
 TEST(ImageRendering, ADoubleDensityImageDrawsInItsPixels)
 {
     QImage base = white(200, 160);

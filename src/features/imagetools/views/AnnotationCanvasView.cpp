@@ -3,6 +3,7 @@
 #include "features/imagetools/AnnotationCanvasController.h"
 #include "features/imagetools/AnnotationScreenPainter.h"
 #include "features/imagetools/AnnotationToolbarModel.h"
+#include "features/imagetools/CropGeometry.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 #include "features/imagetools/views/AnnotationFloatingToolbar.h"
 #include "features/imagetools/views/AnnotationPopovers.h"
@@ -55,8 +56,31 @@ QSizeF AnnotationCanvasView::imageSize() const
 void AnnotationCanvasView::setDisplayedSize(QSizeF size)
 {
     m_controller->setDisplayedSize(size);
-    setFixedSize(std::max(0, int(std::round(size.width()))),
-        std::max(0, int(std::round(size.height()))));
+    updateTurn();
+}
+
+void AnnotationCanvasView::setTurn(qreal angle, bool flipH, bool flipV)
+{
+    if (angle == m_angle && flipH == m_flipH && flipV == m_flipV)
+        return;
+    m_angle = angle;
+    m_flipH = flipH;
+    m_flipV = flipV;
+    updateTurn();
+    update();
+}
+
+void AnnotationCanvasView::updateTurn()
+{
+    const QSizeF size = m_controller->displayedSize();
+    const QSizeF turned = CropGeometry::shownSize(size, m_angle);
+    m_shown = QTransform()
+                  .translate(turned.width() / 2, turned.height() / 2)
+                  .scale(m_flipH ? -1 : 1, m_flipV ? -1 : 1)
+                  .rotate(m_angle)
+                  .translate(-size.width() / 2, -size.height() / 2);
+    setFixedSize(std::max(0, int(std::round(turned.width()))),
+        std::max(0, int(std::round(turned.height()))));
     placeOverlays();
 }
 
@@ -77,7 +101,7 @@ void AnnotationCanvasView::placeOverlays()
     if (toolbarCentre && m_viewModel) {
         m_toolbar->setItems(AnnotationToolbarModel::items(
             *m_viewModel->selectedAnnotation(), m_controller->displayScale()));
-        m_toolbar->centreOn(*toolbarCentre, m_controller->displayedSize().width());
+        m_toolbar->centreOn(m_shown.map(*toolbarCentre), width());
         m_toolbar->show();
         m_toolbar->raise();
     } else {
@@ -86,7 +110,7 @@ void AnnotationCanvasView::placeOverlays()
     placePopovers(toolbarCentre.has_value());
     m_editorPanel->sync();
     if (m_controller->isEditingText()) {
-        m_editorPanel->centreOn(m_controller->editorPanelCenter());
+        m_editorPanel->centreOn(m_shown.map(m_controller->editorPanelCenter()));
         m_editorPanel->show();
         m_editorPanel->raise();
     } else if (m_editorPanel->isVisible()) {
@@ -208,6 +232,7 @@ void AnnotationCanvasView::paintEvent(QPaintEvent *)
     picture.mosaicBaseImage = vm.mosaicBaseImage();
     picture.blurBaseImage = vm.blurBaseImage();
     QPainter painter(this);
+    painter.setTransform(m_shown);
     AnnotationScreenPainter::paint(painter, picture);
 }
 
@@ -240,7 +265,7 @@ void AnnotationCanvasView::mousePressEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    press(event->position());
+    press(unturned(event->position()));
 }
 
 void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -249,7 +274,7 @@ void AnnotationCanvasView::mouseDoubleClickEvent(QMouseEvent *event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    press(event->position());
+    press(unturned(event->position()));
 }
 
 void AnnotationCanvasView::mouseMoveEvent(QMouseEvent *event)
@@ -261,7 +286,7 @@ void AnnotationCanvasView::mouseMoveEvent(QMouseEvent *event)
         loseGesture();
         return;
     }
-    m_controller->handleDragChanged(event->position(), *m_pressPosition);
+    m_controller->handleDragChanged(unturned(event->position()), *m_pressPosition);
 }
 
 void AnnotationCanvasView::mouseReleaseEvent(QMouseEvent *event)
@@ -269,7 +294,7 @@ void AnnotationCanvasView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_pressPosition)
         return;
     m_pressPosition.reset();
-    m_controller->handleDragEnded(event->position());
+    m_controller->handleDragEnded(unturned(event->position()));
 }
 
 void AnnotationCanvasView::loseGesture()

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
+#include <QTransform>
 #include <QWidget>
 
 class AnnotationCanvasController;
@@ -31,9 +32,14 @@ public:
     // Size of the edited image in image units (annotation coordinates).
     void setImageSize(QSizeF size);
     QSizeF imageSize() const;
-    // Size at which the studio shows the image: the canvas takes exactly this size.
+    // Size at which the studio shows the image, before its turn.
     void setDisplayedSize(QSizeF size);
     QSizeF displayedSize() const;
+    // How the studio shows the image: turned by angle degrees clockwise about its centre, then
+    // mirrored. The canvas takes the turned size and draws and hears its annotations turned.
+    void setTurn(qreal angle, bool flipH, bool flipV);
+    // From the unturned picture's points to the canvas's own.
+    const QTransform &shown() const { return m_shown; }
 
     AnnotationCanvasController &controller() const { return *m_controller; }
     AnnotationFloatingToolbar *toolbar() const { return m_toolbar; }
@@ -55,6 +61,8 @@ protected:
 
 private:
     void press(QPointF position);
+    void updateTurn();
+    QPointF unturned(QPointF position) const { return m_shown.inverted().map(position); }
     void loseGesture();
     void refresh();
     void placeOverlays();
@@ -66,7 +74,12 @@ private:
     AnnotationFloatingToolbar *m_toolbar = nullptr;
     AnnotationTextEditorPanel *m_editorPanel = nullptr;
     QPointer<AnnotationPopover> m_popovers[4];
+    // The press in the unturned picture's points.
     std::optional<QPointF> m_pressPosition;
+    QTransform m_shown;
+    qreal m_angle = 0;
+    bool m_flipH = false;
+    bool m_flipV = false;
     bool m_appeared = false;
     CoalescedWork m_refresh;
 };

@@ -351,8 +351,7 @@ void CropHandleArea::mouseMoveEvent(QMouseEvent *event)
     if (m_pressed == DragCropHandle::inside)
         m_state.handleCropMove(translation, m_displaySize);
     else
-        m_state.handleCropResize(translation, m_pressed, m_displaySize,
-            m_state.viewModel().currentEditorImage().deviceIndependentSize());
+        m_state.handleCropResize(translation, m_pressed, m_displaySize, m_state.shownImageSize());
 }
 
 void CropHandleArea::mouseReleaseEvent(QMouseEvent *)

@@ -102,8 +102,11 @@ protected:
                                      .translate(target.center().x(), target.center().y())
                                      .scale(vm.isFlippedH() ? -1 : 1, vm.isFlippedV() ? -1 : 1)
                                      .rotate(vm.rotationAngle());
+        // The displayed rectangle holds the turned picture: the unturned one has its sides
+        // swapped by a quarter turn.
+        const QSizeF unturned = unturnedSize();
         const QRectF local(
-            -target.width() / 2, -target.height() / 2, target.width(), target.height());
+            -unturned.width() / 2, -unturned.height() / 2, unturned.width(), unturned.height());
         // The shadow only around the picture: beneath it, it would be covered anyway.
         const QRectF turned = shown.mapRect(local);
         const Painting::Shadow shadow { QColor(0, 0, 0, 31), 8, QPointF(0, 3) };
@@ -134,6 +137,13 @@ protected:
     }
 
 private:
+    // The displayed size before the turn.
+    QSizeF unturnedSize() const
+    {
+        const QSizeF shown(m_displayedRect.size());
+        return CropGeometry::shownSize(shown, m_state.viewModel().rotationAngle());
+    }
+
     // The key of the wanted copy: the image and the displayed size in device pixels.
     struct Key
     {
@@ -148,9 +158,10 @@ private:
         if (image.isNull() || m_displayedRect.isEmpty())
             return;
         const qreal ratio = devicePixelRatioF();
+        const QSizeF unturned = unturnedSize();
         const Key key { image.cacheKey(),
-            QSize(int(std::ceil(m_displayedRect.width() * ratio)),
-                int(std::ceil(m_displayedRect.height() * ratio))) };
+            QSize(int(std::ceil(unturned.width() * ratio)),
+                int(std::ceil(unturned.height() * ratio))) };
         if (key == m_scaledKey || key == m_pendingKey)
             return;
         const auto scale = [image, size = key.size, ratio] {
@@ -251,7 +262,9 @@ CropGeometry::StageLayout ImageEditorStage::stageLayout() const
 {
     const ImageToolsViewModel &vm = m_state.viewModel();
     return CropGeometry::stageLayout(QSizeF(viewport()->size()),
-        vm.currentEditorImage().deviceIndependentSize(), vm.zoomScale());
+        CropGeometry::shownSize(
+            vm.currentEditorImage().deviceIndependentSize(), vm.rotationAngle()),
+        vm.zoomScale());
 }
 
 QRect ImageEditorStage::displayedRect() const
@@ -286,8 +299,12 @@ void ImageEditorStage::relayout()
     const QSizeF imageSize = m_state.viewModel().currentEditorImage().deviceIndependentSize();
     if (m_canvas->imageSize() != imageSize)
         m_canvas->setImageSize(imageSize);
-    if (m_canvas->displayedSize() != QSizeF(displayed.size()))
-        m_canvas->setDisplayedSize(QSizeF(displayed.size()));
+    // The canvas lies on the picture as shown and draws its annotations turned with it.
+    const ImageToolsViewModel &vm = m_state.viewModel();
+    m_canvas->setTurn(vm.rotationAngle(), vm.isFlippedH(), vm.isFlippedV());
+    const QSizeF unturned = CropGeometry::shownSize(QSizeF(displayed.size()), vm.rotationAngle());
+    if (m_canvas->displayedSize() != unturned)
+        m_canvas->setDisplayedSize(unturned);
     if (m_canvas->pos() != displayed.topLeft())
         m_canvas->move(displayed.topLeft());
     const bool crop = m_state.viewModel().isCropModeActive() && !displayed.isEmpty();

@@ -4,6 +4,7 @@
 #include "features/imagetools/EditorStudioState.h"
 #include "features/imagetools/ImageToolsFeature.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/AnnotationCanvasView.h"
 #include "features/imagetools/views/CropOverlay.h"
 #include "features/imagetools/views/ImageEditorPopovers.h"
 #include "features/imagetools/views/ImageEditorStage.h"
@@ -226,11 +227,20 @@ TEST_F(EditorStudioPage, TheOverlayTakesOnlyPressesOnItsFrameAndHandles)
     EXPECT_EQ(page.state().activeCropHandle(), DragCropHandle::none);
     EXPECT_NEAR(page.state().unitCropRect().x(), 0.15, 0.01);
 
-    // Turning the image leaves the overlay on the unturned rectangle.
+    // Turned, the picture stands: the overlay and the annotations' canvas lie on it as shown.
     page.state().turnRight();
     TestSupport::settle();
-    EXPECT_EQ(stage->displayedRect(), shown);
+    const QRect standing = stage->displayedRect();
+    EXPECT_NEAR(standing.height(), 2 * standing.width(), 1);
+    EXPECT_EQ(stage->canvas()->geometry(), standing);
     EXPECT_TRUE(handles->isVisible());
+    // The image's top-left corner is shown at the top right, its top-right at the bottom right.
+    const QTransform &turned = stage->canvas()->shown();
+    const QSizeF unturned = stage->canvas()->displayedSize();
+    EXPECT_EQ(unturned, QSizeF(standing.height(), standing.width()));
+    EXPECT_EQ(turned.map(QPointF(0, 0)), QPointF(standing.width(), 0));
+    EXPECT_EQ(turned.map(QPointF(unturned.width(), 0)),
+        QPointF(standing.width(), standing.height()));
     page.state().cancelCrop();
     TestSupport::settle();
     EXPECT_FALSE(handles->isVisible());
