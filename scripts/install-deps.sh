@@ -31,6 +31,8 @@ packages=(
     libcurl4-openssl-dev libicu-dev libssl-dev
     # PDF editing; the qpdf tool is the PDF tools' benchmark peer and checks their files
     libqpdf-dev qpdf
+    # images into PDF without re-encoding: the peer of the images-to-PDF benchmark
+    python3-img2pdf
     # tests and benchmarks; time zones for the calendar's day rules
     tzdata googletest libgtest-dev libgmock-dev libbenchmark-dev
     # the browser extension's end-to-end test: a headless Chromium loads it and talks to kelo_host

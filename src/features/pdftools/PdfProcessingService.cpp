@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -477,6 +478,152 @@ QRectF fittedImageRect(const QSizeF &pixelSize, const QSizeF &pageSize)
         (pageSize.height() - 72 - factor * h) / 2 + 36, factor * w, factor * h);
 }
 
+namespace {
+
+// A JPEG that a PDF page can hold as it is (a DCT stream): 8-bit grey or RGB, turned by its
+// orientation at most (a mirrored one is decoded instead).
+struct EmbeddableJpeg
+{
+    QByteArray bytes;
+    QSize stored; // pixels as stored
+    int components = 3;
+    int quarterTurns = 0; // clockwise, to show it upright
+};
+
+std::optional<EmbeddableJpeg> embeddableJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    EmbeddableJpeg jpeg;
+    jpeg.bytes = file.readAll();
+    const QByteArray &b = jpeg.bytes;
+    if (!b.startsWith("\xFF\xD8"))
+        return std::nullopt;
+    qsizetype at = 2;
+    bool found = false;
+    while (at + 4 <= b.size() && uchar(b.at(at)) == 0xFF) {
+        const uchar marker = uchar(b.at(at + 1));
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const int length = (uchar(b.at(at + 2)) << 8) | uchar(b.at(at + 3));
+        if (length < 2 || at + 2 + length > b.size())
+            return std::nullopt;
+        // An Adobe segment marks CMYK and YCCK files, whose inks a viewer may invert.
+        if (marker == 0xEE)
+            return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
+            && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || uchar(b.at(at + 4)) != 8)
+                return std::nullopt; // 12-bit samples have no PDF form
+            jpeg.stored = QSize((uchar(b.at(at + 7)) << 8) | uchar(b.at(at + 8)),
+                (uchar(b.at(at + 5)) << 8) | uchar(b.at(at + 6)));
+            jpeg.components = uchar(b.at(at + 9));
+            // Lossless and arithmetic-coded frames are beyond what viewers read.
+            if (marker == 0xC3 || marker >= 0xC9)
+                return std::nullopt;
+            found = true;
+            break;
+        }
+        at += 2 + length;
+    }
+    if (!found || jpeg.stored.isEmpty() || (jpeg.components != 1 && jpeg.components != 3))
+        return std::nullopt;
+    QBuffer buffer(&jpeg.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    switch (int(reader.transformation())) {
+    case QImageIOHandler::TransformationNone:
+        jpeg.quarterTurns = 0;
+        break;
+    case QImageIOHandler::TransformationRotate90:
+        jpeg.quarterTurns = 1;
+        break;
+    case QImageIOHandler::TransformationRotate180:
+        jpeg.quarterTurns = 2;
+        break;
+    case QImageIOHandler::TransformationRotate270:
+        jpeg.quarterTurns = 3;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return jpeg;
+}
+
+QPDFObjectHandle imageStream(
+    QPDF &pdf, const QSize &size, const char *colorSpace, std::string data, const char *filter)
+{
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceStreamData(std::move(data),
+        filter ? QPDFObjectHandle::newName(filter) : QPDFObjectHandle::newNull(),
+        QPDFObjectHandle::newNull());
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(size.width()));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(size.height()));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    return stream;
+}
+
+// Decoded pixels as an RGB image (qpdf compresses it) with its alpha as a soft mask.
+QPDFObjectHandle pixelImage(QPDF &pdf, const QImage &decoded)
+{
+    const bool alpha = decoded.hasAlphaChannel();
+    const QImage rgb = decoded.convertToFormat(QImage::Format_RGB888);
+    std::string samples;
+    samples.reserve(size_t(rgb.width()) * size_t(rgb.height()) * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        samples.append(
+            reinterpret_cast<const char *>(rgb.constScanLine(y)), size_t(rgb.width()) * 3);
+    QPDFObjectHandle image
+        = imageStream(pdf, rgb.size(), "/DeviceRGB", std::move(samples), nullptr);
+    if (alpha) {
+        const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
+        std::string mask;
+        mask.reserve(size_t(argb.width()) * size_t(argb.height()));
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                mask.push_back(char(qAlpha(line[x])));
+        }
+        image.getDict().replaceKey(
+            "/SMask", imageStream(pdf, argb.size(), "/DeviceGray", std::move(mask), nullptr));
+    }
+    return image;
+}
+
+// The content that draws the image (stored upright after quarterTurns clockwise) into the
+// rectangle, in PDF coordinates from the lower-left corner.
+std::string drawingContent(const QRectF &r, int quarterTurns)
+{
+    const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    double m[6] = { w, 0, 0, h, x, y };
+    switch (quarterTurns) {
+    case 1:
+        m[0] = 0, m[1] = -h, m[2] = w, m[3] = 0, m[4] = x, m[5] = y + h;
+        break;
+    case 2:
+        m[0] = -w, m[1] = 0, m[2] = 0, m[3] = -h, m[4] = x + w, m[5] = y + h;
+        break;
+    case 3:
+        m[0] = 0, m[1] = h, m[2] = -w, m[3] = 0, m[4] = x + w, m[5] = y;
+        break;
+    default:
+        break;
+    }
+    return QString::asprintf(
+        "q %.4f %.4f %.4f %.4f %.4f %.4f cm /Im0 Do Q\n", m[0], m[1], m[2], m[3], m[4], m[5])
+        .toStdString();
+}
+
+} // namespace
+
 PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption pageSize,
     const QString &folder, const QString &fileName)
 {
@@ -484,51 +631,67 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
         return failure(-15, QStringLiteral("图片输入列表为空"));
     int pages = 0;
     const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
-        std::unique_ptr<QPdfWriter> writer;
-        QPainter painter;
-        for (const QString &imagePath : images) {
-            const QImage image = ImageDecoder::decode(imagePath);
-            if (image.isNull())
-                continue;
-            QSizeF page;
-            switch (pageSize) {
-            case PdfPageSizeOption::fitImage:
-                page = QSizeF(image.size());
-                break;
-            case PdfPageSizeOption::a4Portrait:
-                page = QSizeF(595.28, 841.89);
-                break;
-            case PdfPageSizeOption::a4Landscape:
-                page = QSizeF(841.89, 595.28);
-                break;
+        std::unique_ptr<QPDF> pdf = emptyQpdf();
+        QPDFPageDocumentHelper document(*pdf);
+        try {
+            for (const QString &imagePath : images) {
+                // A JPEG goes in as its own bytes; anything else is decoded and stored losslessly.
+                QPDFObjectHandle image;
+                QSize upright;
+                int quarterTurns = 0;
+                if (const std::optional<EmbeddableJpeg> jpeg = embeddableJpeg(imagePath)) {
+                    image = imageStream(*pdf, jpeg->stored,
+                        jpeg->components == 1 ? "/DeviceGray" : "/DeviceRGB",
+                        jpeg->bytes.toStdString(), "/DCTDecode");
+                    quarterTurns = jpeg->quarterTurns;
+                    upright = quarterTurns % 2 ? jpeg->stored.transposed() : jpeg->stored;
+                } else {
+                    const QImage decoded = ImageDecoder::decode(imagePath);
+                    if (decoded.isNull())
+                        continue;
+                    image = pixelImage(*pdf, decoded);
+                    upright = decoded.size();
+                }
+                QSizeF page;
+                switch (pageSize) {
+                case PdfPageSizeOption::fitImage:
+                    page = QSizeF(upright);
+                    break;
+                case PdfPageSizeOption::a4Portrait:
+                    page = QSizeF(595, 842); // A4 in whole points
+                    break;
+                case PdfPageSizeOption::a4Landscape:
+                    page = QSizeF(842, 595);
+                    break;
+                }
+                const QRectF target = pageSize == PdfPageSizeOption::fitImage
+                    ? QRectF(QPointF(), page)
+                    : fittedImageRect(QSizeF(upright), page);
+                QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+                xobjects.replaceKey("/Im0", image); // streams are indirect objects already
+                QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+                resources.replaceKey("/XObject", xobjects);
+                QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
+                pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+                pageObject.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newFromRectangle(
+                        QPDFObjectHandle::Rectangle(0, 0, page.width(), page.height())));
+                pageObject.replaceKey("/Resources", resources);
+                pageObject.replaceKey("/Contents",
+                    QPDFObjectHandle::newStream(pdf.get(), drawingContent(target, quarterTurns)));
+                document.addPage(QPDFPageObjectHelper(pdf->makeIndirectObject(pageObject)), false);
+                ++pages;
             }
-            const QPageSize size(page, QPageSize::Point, QString(), QPageSize::ExactMatch);
-            if (!writer) {
-                writer = std::make_unique<QPdfWriter>(path);
-                writer->setCreator(QStringLiteral("Kelo"));
-                writer->setResolution(72);
-                writer->setPageMargins(QMarginsF());
-                writer->setPageSize(size);
-                if (!painter.begin(writer.get()))
-                    return false;
-            } else {
-                writer->setPageSize(size);
-                if (!writer->newPage())
-                    return false;
-            }
-            QRectF target(QPointF(), page);
-            if (pageSize != PdfPageSizeOption::fitImage) {
-                const QRectF fitted = fittedImageRect(QSizeF(image.size()), page);
-                // From the lower-left corner to the painter's upper-left one.
-                target = QRectF(fitted.x(), page.height() - fitted.y() - fitted.height(),
-                    fitted.width(), fitted.height());
-            }
-            painter.drawImage(target, image);
-            ++pages;
+        } catch (const std::exception &) {
+            pages = 0;
+            return false;
         }
         if (pages == 0)
             return false;
-        return painter.end();
+        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+        info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kelo"));
+        pdf->getTrailer().replaceKey("/Info", pdf->makeIndirectObject(info));
+        return writeQpdf(*pdf, path);
     });
     if (pages == 0)
         return failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));

@@ -3,9 +3,12 @@
 #include "PdfFixtures.h"
 #include "core/pdf/PdfPages.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtPdf/QPdfDocument>
 
@@ -309,6 +312,69 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
                   .error->code,
         -16);
     EXPECT_EQ(written(), QStringList({ "a.pdf", "f.pdf" }));
+}
+
+TEST_F(PdfProcessingServiceTest, JpegsGoInByteForByteAndOtherImagesAreDecoded)
+{
+    // A photo stored 40 × 20 (left half red, right half blue) and shown turned a quarter clockwise.
+    QImage stored(40, 20, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            stored.setPixelColor(x, y, Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "jpeg", 90));
+    const QByteArray exif
+        = QByteArray("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06", 26)
+        + QByteArray(6, '\0');
+    const QByteArray turned = jpeg.left(2) + QByteArray("\xFF\xE1", 2) + char(0)
+        + char(exif.size() + 2) + exif + jpeg.mid(2);
+    const QString photo = in(QStringLiteral("turned.jpg"));
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(turned);
+    file.close();
+    const QString grey = PdfFixtures::makeImage(
+        folder.path(), QStringLiteral("g.jpg"), QSize(64, 48), Qt::gray, "JPEG");
+    QImage clear(30, 30, QImage::Format_ARGB32);
+    clear.fill(QColor(0, 200, 0, 128));
+    const QString png = in(QStringLiteral("clear.png"));
+    ASSERT_TRUE(clear.save(png));
+
+    const PdfToolOutcome made = Service::createPdfFromImages(
+        { photo, grey, png }, PdfPageSizeOption::fitImage, out(), QStringLiteral("p.pdf"));
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made.pageCount, 3);
+    const QString pdf = made.files.first();
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].cropBox, QSizeF(20, 40)) << "the page is the photo as shown";
+    EXPECT_EQ(pages[2].cropBox, QSizeF(30, 30));
+
+    // pdfimages -j writes each DCT stream as it is stored: the sources' own bytes.
+    const QString extracted = in(QStringLiteral("img"));
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), { QStringLiteral("-j"), pdf, extracted });
+    ASSERT_TRUE(pdfimages.waitForFinished(60000));
+    ASSERT_EQ(pdfimages.exitCode(), 0);
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytesOf(extracted + QStringLiteral("-000.jpg")), turned);
+    EXPECT_EQ(bytesOf(extracted + QStringLiteral("-001.jpg")), bytesOf(grey));
+    EXPECT_FALSE(QFileInfo::exists(extracted + QStringLiteral("-002.jpg")))
+        << "a PNG is stored losslessly, not as a JPEG";
+
+    const QImage upright = Service::renderPageImage(pdf, 0, 1.0);
+    ASSERT_EQ(upright.size(), QSize(20, 40));
+    EXPECT_GT(upright.pixelColor(10, 5).red(), 200);
+    EXPECT_GT(upright.pixelColor(10, 35).blue(), 200);
+    const QImage translucent = Service::renderPageImage(pdf, 2, 1.0);
+    EXPECT_NEAR(translucent.pixelColor(15, 15).red(), 127, 12) << "alpha over the white page";
+    EXPECT_NEAR(translucent.pixelColor(15, 15).green(), 227, 12);
 }
 
 TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
