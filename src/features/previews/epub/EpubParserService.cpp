@@ -2,6 +2,7 @@
 
 #include "core/archive/SafeUnpack.h"
 #include "core/text/TextEncodingDetector.h"
+#include "core/text/XmlStream.h"
 #include "platform/Log.h"
 
 #include <QCollator>
@@ -14,7 +15,6 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -25,27 +25,6 @@
 namespace EpubParserService {
 
 namespace {
-
-const QString kPrefix = QStringLiteral("(?:[a-zA-Z0-9_-]+:)?");
-
-QRegularExpression pattern(const QString &text, bool dotAll)
-{
-    QRegularExpression::PatternOptions options = QRegularExpression::CaseInsensitiveOption;
-    if (dotAll)
-        options |= QRegularExpression::DotMatchesEverythingOption;
-    return QRegularExpression(text, options);
-}
-
-// Group 1 of the first match, nothing when there is none or the group is empty.
-std::optional<QString> firstGroup(const QRegularExpression &expression, const QString &text)
-{
-    if (!expression.isValid())
-        return std::nullopt;
-    const QRegularExpressionMatch match = expression.match(text);
-    if (!match.hasMatch() || match.captured(1).isEmpty())
-        return std::nullopt;
-    return match.captured(1);
-}
 
 Error unpackFailure()
 {
@@ -113,45 +92,89 @@ QMutex &unpackMutex()
     return mutex;
 }
 
-// The content and end tags of one nesting level: the spans (content start, content end) of the
-// elements opened at depth 0.
-struct Span
+Error cancelled()
 {
-    qsizetype start;
-    qsizetype end;
-};
+    return { QString::fromLatin1(kErrorDomain), kCancelledCode, QStringLiteral("已取消") };
+}
 
-QList<Span> topLevelSpans(const QString &markup, const QRegularExpression &open,
-    const QRegularExpression &close, bool firstOnly)
+// A stream over a document of the book: its text was decoded already, and books are read on
+// past the errors a reader of the book would forgive.
+XmlStream bookStream(const QString &text)
 {
-    QList<Span> spans;
-    int depth = 0;
-    qsizetype contentStart = 0;
-    qsizetype position = 0;
-    for (;;) {
-        const QRegularExpressionMatch opening = open.match(markup, position);
-        const QRegularExpressionMatch closing = close.match(markup, position);
-        const bool hasOpen = opening.hasMatch();
-        const bool hasClose = closing.hasMatch();
-        if (!hasOpen && !hasClose)
-            break;
-        if (hasOpen && (!hasClose || opening.capturedStart() < closing.capturedStart())) {
-            if (depth == 0)
-                contentStart = opening.capturedEnd();
-            ++depth;
-            position = opening.capturedEnd();
-        } else {
-            if (depth > 0 && --depth == 0) {
-                spans.append({ contentStart, closing.capturedStart() });
-                if (firstOnly)
-                    return spans;
-            }
-            position = closing.capturedEnd();
+    return XmlStream(text.toUtf8(), { .recover = true, .utf8 = true });
+}
+
+// All text inside the current element; the stream stands on its end after.
+QString elementText(XmlStream &stream)
+{
+    QString text;
+    if (stream.isEmptyElement())
+        return text;
+    for (int depth = 1; depth > 0 && stream.read();) {
+        if (stream.isStart())
+            depth += stream.isEmptyElement() ? 0 : 1;
+        else if (stream.isEnd())
+            --depth;
+        else if (stream.isText())
+            text += stream.text();
+    }
+    return text;
+}
+
+// An attribute of the current element, empty when absent.
+QString attributeText(const XmlStream &stream, QByteArrayView name)
+{
+    return stream.attribute(name).value_or(QString());
+}
+
+// Tracks the nesting of the elements read, to find where one of them ends.
+class Nesting
+{
+public:
+    // Call for every node read; the depth is then that of the node's content.
+    void step(const XmlStream &stream)
+    {
+        if (m_pendingEmpty)
+            --m_depth;
+        m_pendingEmpty = false;
+        if (stream.isStart()) {
+            ++m_depth;
+            m_pendingEmpty = stream.isEmptyElement();
+        } else if (stream.isEnd()) {
+            --m_depth;
         }
     }
-    if (depth > 0) // an element left open runs to the end of the markup
-        spans.append({ contentStart, markup.size() });
-    return spans;
+    int depth() const { return m_depth; }
+    // The current element's text, read to its end.
+    QString elementText(XmlStream &stream)
+    {
+        const bool isEmpty = stream.isEmptyElement();
+        QString text = EpubParserService::elementText(stream);
+        if (!isEmpty)
+            --m_depth;
+        return text;
+    }
+
+private:
+    int m_depth = 0;
+    bool m_pendingEmpty = false;
+};
+
+// The markup inside the first <tag ...>…</tag> of the text, found in one pass.
+std::optional<QString> firstElementMarkup(const QString &text, QLatin1StringView tag)
+{
+    const QString open = QLatin1Char('<') + tag;
+    const QString close = QStringLiteral("</") + tag + QLatin1Char('>');
+    const qsizetype start = text.indexOf(open, 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype contentStart = text.indexOf(QLatin1Char('>'), start + open.size());
+    if (contentStart < 0)
+        return std::nullopt;
+    const qsizetype end = text.indexOf(close, contentStart + 1, Qt::CaseInsensitive);
+    if (end < 0)
+        return std::nullopt;
+    return text.mid(contentStart + 1, end - contentStart - 1);
 }
 
 } // namespace
@@ -223,9 +246,6 @@ bool detectDrm(const QString &root)
 
 std::variant<QString, Error> locatePackageDocument(const QString &root)
 {
-    const QRegularExpression rootfile = pattern(
-        QStringLiteral("<") + kPrefix + QStringLiteral(R"(rootfile[^>]+full-path=["']([^"']+)["'])"),
-        false);
     for (const char *container :
         { "META-INF/container.xml", "meta-inf/container.xml", "META-INF/Container.xml" }) {
         const QString path = QDir(root).filePath(QString::fromLatin1(container));
@@ -234,14 +254,18 @@ std::variant<QString, Error> locatePackageDocument(const QString &root)
         const auto text = readTextFile(path);
         if (!text)
             continue;
-        const auto fullPath = firstGroup(rootfile, *text);
-        if (!fullPath)
+        QString fullPath;
+        XmlStream stream = bookStream(*text);
+        while (fullPath.isEmpty() && stream.read()) {
+            if (stream.isStart() && stream.nameIs("rootfile"))
+                fullPath = attributeText(stream, "full-path");
+        }
+        if (fullPath.isEmpty())
             continue;
-        const QString candidate = QDir::cleanPath(QDir(root).filePath(*fullPath));
+        const QString candidate = QDir::cleanPath(QDir(root).filePath(fullPath));
         if (bookFileExists(candidate, root))
             return candidate;
     }
-
     QStringList packages;
     QDirIterator walk(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -293,9 +317,24 @@ std::optional<QString> readTextFile(const QString &path)
 
 QString cleanMarkupText(const QString &text)
 {
-    thread_local const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    QString cleaned = text;
-    cleaned.remove(tag);
+    // Tags out in one pass: from a "<" to the next ">", none past the last ">".
+    QString cleaned;
+    cleaned.reserve(text.size());
+    qsizetype position = 0;
+    while (position < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), position);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open + 1);
+        if (close < 0) {
+            cleaned += QStringView(text).sliced(position);
+            break;
+        }
+        if (close == open + 1) { // "<>" is no tag
+            cleaned += QStringView(text).sliced(position, close + 1 - position);
+        } else {
+            cleaned += QStringView(text).sliced(position, open - position);
+        }
+        position = close + 1;
+    }
     cleaned.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     cleaned.replace(QLatin1String("&amp;"), QLatin1String("&"));
     cleaned.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -305,93 +344,88 @@ QString cleanMarkupText(const QString &text)
     return cleaned.trimmed();
 }
 
-namespace {
-
-QRegularExpression attributePattern(const QString &name)
+Package parsePackage(const QString &packageText, const QString &opfFolder, const QString &root,
+    std::stop_token stop)
 {
-    return pattern(QStringLiteral("\\b") + QRegularExpression::escape(name)
-            + QStringLiteral(R"(\s*=\s*["']([^"']+)["'])"),
-        true);
-}
-
-} // namespace
-
-std::optional<QString> extractAttributeValue(const QString &name, const QString &attributes)
-{
-    return firstGroup(attributePattern(name), attributes);
-}
-
-QString packageVersion(const QString &packageText)
-{
-    return firstGroup(pattern(QStringLiteral("<") + kPrefix
-                              + QStringLiteral(R"(package[^>]*\s+version=["']([^"']+)["'])"),
-                          true),
-        packageText)
-        .value_or(QStringLiteral("2.0"));
-}
-
-RawMetadata parseMetadata(const QString &packageText)
-{
-    const auto element = [&](const QString &name) {
-        const QRegularExpression expression = pattern(QStringLiteral("<") + kPrefix + name
-                + QStringLiteral("[^>]*>(.*?)<\\/") + kPrefix + name + QStringLiteral(">"),
-            true);
-        return cleanMarkupText(firstGroup(expression, packageText).value_or(QString()));
-    };
-    RawMetadata metadata;
-    metadata.title = element(QStringLiteral("title"));
-    metadata.author = element(QStringLiteral("creator"));
-    metadata.publisher = element(QStringLiteral("publisher"));
-    metadata.language = element(QStringLiteral("language"));
-    metadata.description = cleanMarkupText(element(QStringLiteral("description")));
-    const QRegularExpression nameFirst = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(
-                R"(meta\s+[^>]*name=["']cover["'][^>]*content=["']([^"']+)["'][^>]*\/?>)"),
-        false);
-    const QRegularExpression contentFirst = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(
-                R"(meta\s+[^>]*content=["']([^"']+)["'][^>]*name=["']cover["'][^>]*\/?>)"),
-        false);
-    metadata.coverItemId = firstGroup(nameFirst, packageText)
-                               .value_or(firstGroup(contentFirst, packageText).value_or(QString()));
-    return metadata;
-}
-
-Manifest parseManifest(const QString &packageText, const QString &opfFolder, const QString &root)
-{
-    Manifest manifest;
+    Package package;
+    RawMetadata &metadata = package.metadata;
     QHash<QString, qsizetype> positions;
-    const QRegularExpression item
-        = pattern(QStringLiteral("<") + kPrefix + QStringLiteral(R"(item\s+([^>]+?)\/?>)"), true);
-    // Compiled once for the whole manifest.
-    const QRegularExpression idPattern = attributePattern(QStringLiteral("id"));
-    const QRegularExpression hrefPattern = attributePattern(QStringLiteral("href"));
-    const QRegularExpression mediaTypePattern = attributePattern(QStringLiteral("media-type"));
-    const QRegularExpression propertiesPattern = attributePattern(QStringLiteral("properties"));
-    auto matches = item.globalMatch(packageText);
-    while (matches.hasNext()) {
-        const QString attributes = matches.next().captured(1);
-        const auto id = firstGroup(idPattern, attributes);
-        const auto href = firstGroup(hrefPattern, attributes);
-        if (!id || !href)
+    QString version;
+    // The first of each of these elements names the book, later ones are alternatives.
+    struct TextField
+    {
+        const char *element;
+        QString *target;
+        bool read = false;
+    };
+    TextField texts[] = { { "title", &metadata.title }, { "creator", &metadata.author },
+        { "publisher", &metadata.publisher }, { "language", &metadata.language },
+        { "description", &metadata.description } };
+    bool spineSeen = false;
+    int spineDepth = -1; // the depth of the first spine's content while inside it
+    Nesting nesting;
+    XmlStream stream = bookStream(packageText);
+    while (!stop.stop_requested() && stream.read()) {
+        nesting.step(stream);
+        if (stream.isEnd() && spineDepth >= 0 && nesting.depth() < spineDepth)
+            spineDepth = -1;
+        if (!stream.isStart())
             continue;
-        ManifestItem entry;
-        entry.id = *id;
-        entry.href = percentDecoded(*href);
-        entry.mediaType = firstGroup(mediaTypePattern, attributes).value_or(QString()).toLower();
-        entry.properties = firstGroup(propertiesPattern, attributes).value_or(QString()).toLower();
-        entry.filePath = QDir::cleanPath(QDir(opfFolder).filePath(entry.href));
-        if (!isInsideRoot(entry.filePath, root))
-            continue; // a path out of the book counts as missing
-        const auto known = positions.constFind(entry.id);
-        if (known != positions.constEnd()) {
-            manifest[*known] = entry;
+        const auto is = [&](QByteArrayView other) { return stream.nameIs(other); };
+        if (is("item")) {
+            const QString id = attributeText(stream, "id");
+            const QString href = attributeText(stream, "href");
+            if (id.isEmpty() || href.isEmpty())
+                continue;
+            ManifestItem entry;
+            entry.id = id;
+            entry.href = percentDecoded(href);
+            entry.mediaType = attributeText(stream, "media-type").toLower();
+            entry.properties = attributeText(stream, "properties").toLower();
+            entry.filePath = QDir::cleanPath(QDir(opfFolder).filePath(entry.href));
+            if (!isInsideRoot(entry.filePath, root))
+                continue; // a path out of the book counts as missing
+            const auto known = positions.constFind(entry.id);
+            if (known != positions.constEnd()) {
+                package.manifest[*known] = entry;
+            } else {
+                positions.insert(entry.id, package.manifest.size());
+                package.manifest.append(entry);
+            }
+        } else if (is("itemref")) {
+            if (spineDepth >= 0) {
+                if (const QString idref = attributeText(stream, "idref"); !idref.isEmpty())
+                    package.spine.append(idref);
+            }
+        } else if (is("spine")) {
+            if (spineSeen)
+                continue;
+            spineSeen = true;
+            package.spineToc = attributeText(stream, "toc");
+            if (!stream.isEmptyElement())
+                spineDepth = nesting.depth();
+        } else if (is("package")) {
+            if (version.isEmpty())
+                version = attributeText(stream, "version");
+        } else if (is("meta")) {
+            if (metadata.coverItemId.isEmpty()
+                && attributeText(stream, "name").compare(QLatin1String("cover"), Qt::CaseInsensitive)
+                    == 0)
+                metadata.coverItemId = attributeText(stream, "content");
         } else {
-            positions.insert(entry.id, manifest.size());
-            manifest.append(entry);
+            for (TextField &text : texts) {
+                if (!text.read && is(text.element)) {
+                    text.read = true;
+                    *text.target = cleanMarkupText(nesting.elementText(stream));
+                    break;
+                }
+            }
         }
     }
-    return manifest;
+    // An escaped description ("&lt;p&gt;") shows its text without the markup.
+    metadata.description = cleanMarkupText(metadata.description);
+    package.version = version.isEmpty() ? QStringLiteral("2.0") : version;
+    return package;
 }
 
 const ManifestItem *findItem(const Manifest &manifest, const QString &id)
@@ -423,104 +457,238 @@ ResolvedHref resolveHref(const QString &href, const QString &baseFolder, const Q
     return resolved;
 }
 
-QList<EpubTocItem> parseNavList(
-    const QString &markup, const QString &baseFolder, int level, const QString &root)
-{
-    thread_local const QRegularExpression itemOpen(
-        QStringLiteral("<li[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    thread_local const QRegularExpression itemClose(
-        QStringLiteral("<\\/li>"), QRegularExpression::CaseInsensitiveOption);
-    thread_local const QRegularExpression listOpen(
-        QStringLiteral("<(?:ol|ul)[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    thread_local const QRegularExpression listClose(
-        QStringLiteral("<\\/(?:ol|ul)>"), QRegularExpression::CaseInsensitiveOption);
-    thread_local const QRegularExpression link(
-        QStringLiteral(R"(<a\s+[^>]*href=["']([^"']+)["'][^>]*>(.*?)<\/a>)"),
-        QRegularExpression::CaseInsensitiveOption
-            | QRegularExpression::DotMatchesEverythingOption);
 
+namespace {
+
+// The contents of a navigation document as read, before they become a tree: the entries in
+// document order, each with the entry it stands under.
+struct NavEntry
+{
+    EpubTocItem item;
+    int parent = -1;
+    int index = 0; // among the entries of its list, counting dropped ones
+    int childCount = 0;
+    enum class List { none, open, closed } list = List::none; // its first list: its children
+    bool hasLink = false;
+    bool isDropped = false; // no link of its own or below it
+};
+
+QList<EpubTocItem> navTree(std::vector<NavEntry> &entries, int parent,
+    const std::vector<QList<int>> &children, const QString &baseFolder, const QString &root)
+{
     QList<EpubTocItem> items;
-    const QList<Span> entries = topLevelSpans(markup, itemOpen, itemClose, false);
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const QString content = markup.mid(entries[index].start, entries[index].end - entries[index].start);
-        const QRegularExpressionMatch match = link.match(content);
-        if (!match.hasMatch())
+    const QList<int> &list = parent < 0 ? children.back() : children[size_t(parent)];
+    for (const int position : list) {
+        NavEntry &entry = entries[size_t(position)];
+        if (entry.isDropped)
             continue;
-        EpubTocItem item;
-        item.href = match.captured(1);
-        item.title = cleanMarkupText(match.captured(2));
+        EpubTocItem item = std::move(entry.item);
         if (item.title.isEmpty())
             item.title = QStringLiteral("未命名章节");
         const ResolvedHref resolved = resolveHref(item.href, baseFolder, root);
         item.targetFilePath = resolved.filePath;
         item.anchor = resolved.anchor;
-        const QList<Span> nested = topLevelSpans(content, listOpen, listClose, true);
-        if (!nested.isEmpty())
-            item.children = parseNavList(
-                content.mid(nested[0].start, nested[0].end - nested[0].start), baseFolder,
-                level + 1, root);
-        item.level = level;
-        item.id = QStringLiteral("nav3_%1_%2_").arg(level).arg(index) + item.href;
-        items.append(item);
+        item.id = QStringLiteral("nav3_%1_%2_").arg(item.level).arg(entry.index) + item.href;
+        item.children = navTree(entries, position, children, baseFolder, root);
+        items.append(std::move(item));
     }
     return items;
 }
 
-QList<EpubTocItem> parseNcxNavPoints(
-    const QString &markup, const QString &baseFolder, const QString &root)
+bool isTocNav(const XmlStream &stream)
 {
-    const QRegularExpression point = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(R"(navPoint\s+([^>]+)>(.*?)(?:<\/)") + kPrefix
-            + QStringLiteral(R"(navPoint>|(?=<)") + kPrefix + QStringLiteral(R"(navPoint|$)))"),
-        true);
-    const QRegularExpression label = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(R"(text[^>]*>(.*?)<\/)") + kPrefix + QStringLiteral("text>"),
-        true);
-    const QRegularExpression content = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(R"(content\s+[^>]*src=["']([^"']+)["'][^>]*\/?>)"),
-        false);
+    const auto isToc = [](const QString &value) {
+        return value.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+            .contains(QLatin1String("toc"), Qt::CaseInsensitive);
+    };
+    return stream.nameIs("nav")
+        && (isToc(attributeText(stream, "type")) || isToc(attributeText(stream, "id")));
+}
 
-    QList<EpubTocItem> items;
-    int index = 0;
-    auto matches = point.globalMatch(markup);
-    while (matches.hasNext()) {
-        const QString body = matches.next().captured(2);
-        EpubTocItem item;
-        item.title = cleanMarkupText(firstGroup(label, body).value_or(QString()));
-        if (item.title.isEmpty())
-            item.title = QStringLiteral("第 %1 节").arg(index + 1);
-        item.href = firstGroup(content, body).value_or(QString());
-        if (!item.href.isEmpty()) {
-            const ResolvedHref resolved = resolveHref(item.href, baseFolder, root);
-            item.targetFilePath = resolved.filePath;
-            item.anchor = resolved.anchor;
+} // namespace
+
+QList<EpubTocItem> parseNavDocument(
+    const QString &text, const QString &baseFolder, const QString &root, std::stop_token stop)
+{
+    // Each entry (li) takes the first link inside it, also one of an entry below it; the entries
+    // of its first list are its children; an entry without a link is dropped but uses up its
+    // number. Entries deeper than kMaxTocDepth join the deepest level.
+    std::vector<NavEntry> entries;
+    int topCount = 0;
+    enum class Kind { other, entry, childList };
+    struct Open
+    {
+        Kind kind;
+        int entry; // the entry it opens or whose children it holds, -1 for one not read
+    };
+    std::vector<Open> open; // the elements open inside the navigation
+    std::vector<int> openEntries; // of the entries among them, innermost last
+    bool inNav = false;
+    XmlStream stream = bookStream(text);
+    while (!stop.stop_requested() && stream.read()) {
+        if (!inNav) {
+            inNav = stream.isStart() && !stream.isEmptyElement() && isTocNav(stream);
+            continue;
         }
-        item.id = QStringLiteral("ncx_0_%1_").arg(index) + item.href;
-        items.append(item);
-        ++index;
+        if (stream.isEnd()) {
+            if (open.empty())
+                break; // the navigation's end
+            const Open closed = open.back();
+            open.pop_back();
+            if (closed.kind == Kind::entry) {
+                openEntries.pop_back();
+                if (closed.entry >= 0 && !entries[size_t(closed.entry)].hasLink)
+                    entries[size_t(closed.entry)].isDropped = true;
+            } else if (closed.kind == Kind::childList) {
+                entries[size_t(closed.entry)].list = NavEntry::List::closed;
+            }
+            continue;
+        }
+        if (!stream.isStart())
+            continue;
+        const bool isEmpty = stream.isEmptyElement();
+        Open element { Kind::other, -1 };
+        const int inner = openEntries.empty() ? -1 : openEntries.back();
+        if (stream.nameIs("li")) {
+            element.kind = Kind::entry;
+            // Under the innermost entry when inside its first list; at the top level when in
+            // no entry; not read otherwise.
+            int parent = -1;
+            bool isRead = openEntries.empty();
+            if (inner >= 0 && entries[size_t(inner)].list == NavEntry::List::open) {
+                parent = inner;
+                isRead = true;
+                if (entries[size_t(inner)].item.level + 1 >= kMaxTocDepth)
+                    parent = entries[size_t(inner)].parent;
+            }
+            if (isRead && entries.size() < size_t(kMaxTocEntries)) {
+                NavEntry entry;
+                entry.parent = parent;
+                entry.index = parent < 0 ? topCount++ : entries[size_t(parent)].childCount++;
+                entry.item.level = parent < 0 ? 0 : entries[size_t(parent)].item.level + 1;
+                entry.isDropped = isEmpty;
+                element.entry = int(entries.size());
+                entries.push_back(std::move(entry));
+            }
+        } else if ((stream.nameIs("ol") || stream.nameIs("ul")) && inner >= 0
+            && entries[size_t(inner)].list == NavEntry::List::none && !isEmpty) {
+            element = { Kind::childList, inner };
+            entries[size_t(inner)].list = NavEntry::List::open;
+        } else if (stream.nameIs("a")) {
+            const QString href = attributeText(stream, "href");
+            if (!href.isEmpty() && !openEntries.empty()) {
+                const QString title = cleanMarkupText(elementText(stream));
+                // The entries still without a link are the innermost ones.
+                for (auto it = openEntries.rbegin(); it != openEntries.rend(); ++it) {
+                    if (*it < 0)
+                        continue;
+                    NavEntry &entry = entries[size_t(*it)];
+                    if (entry.hasLink)
+                        break;
+                    entry.hasLink = true;
+                    entry.item.href = href;
+                    entry.item.title = title;
+                }
+                continue; // the link's end was read with its text
+            }
+        }
+        if (isEmpty)
+            continue;
+        open.push_back(element);
+        if (element.kind == Kind::entry)
+            openEntries.push_back(element.entry);
     }
+    // The entries left open at the document's end keep what they found.
+    for (const int entry : openEntries) {
+        if (entry >= 0 && !entries[size_t(entry)].hasLink)
+            entries[size_t(entry)].isDropped = true;
+    }
+    std::vector<QList<int>> children(entries.size() + 1); // the last: the top level
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int parent = entries[i].parent;
+        (parent < 0 ? children.back() : children[size_t(parent)]).append(int(i));
+    }
+    return navTree(entries, -1, children, baseFolder, root);
+}
+
+QList<EpubTocItem> parseNcx(
+    const QString &text, const QString &baseFolder, const QString &root, std::stop_token stop)
+{
+    // A flat list: each navigation point runs up to the next one's start or its own end.
+    QList<EpubTocItem> items;
+    EpubTocItem current;
+    bool isOpen = false; // a point is being read into current
+    bool hasTitle = false;
+    const auto finish = [&] {
+        if (!isOpen)
+            return;
+        isOpen = false;
+        if (current.title.isEmpty())
+            current.title = QStringLiteral("第 %1 节").arg(items.size() + 1);
+        if (!current.href.isEmpty()) {
+            const ResolvedHref resolved = resolveHref(current.href, baseFolder, root);
+            current.targetFilePath = resolved.filePath;
+            current.anchor = resolved.anchor;
+        }
+        current.id = QStringLiteral("ncx_0_%1_").arg(items.size()) + current.href;
+        if (items.size() < kMaxTocEntries)
+            items.append(current);
+        current = EpubTocItem();
+    };
+    bool inMap = false;
+    Nesting nesting;
+    int mapDepth = 0;
+    XmlStream stream = bookStream(text);
+    while (!stop.stop_requested() && stream.read()) {
+        nesting.step(stream);
+        if (!inMap) {
+            inMap = stream.isStart() && !stream.isEmptyElement() && stream.nameIs("navMap");
+            mapDepth = nesting.depth();
+            continue;
+        }
+        if (stream.isEnd()) {
+            if (nesting.depth() < mapDepth)
+                break;
+            if (stream.nameIs("navPoint"))
+                finish();
+            continue;
+        }
+        if (!stream.isStart())
+            continue;
+        if (stream.nameIs("navPoint")) {
+            finish();
+            // A point without attributes is no entry; its content belongs to none.
+            if (stream.hasAttributes()) {
+                isOpen = true;
+                hasTitle = false;
+            }
+            if (stream.isEmptyElement())
+                finish();
+        } else if (isOpen && stream.nameIs("text") && !hasTitle) {
+            hasTitle = true;
+            current.title = cleanMarkupText(nesting.elementText(stream));
+        } else if (isOpen && stream.nameIs("content") && current.href.isEmpty()) {
+            current.href = attributeText(stream, "src");
+        }
+    }
+    finish();
     return items;
 }
 
 QList<EpubTocItem> parseTableOfContents(
-    const QString &packageText, const Manifest &manifest, const QString &root)
+    const Package &package, const QString &root, std::stop_token stop)
 {
+    const Manifest &manifest = package.manifest;
     // The EPUB 3 navigation document: the first item with the nav property, only that one.
     for (const ManifestItem &item : manifest) {
         if (!item.properties.contains(QLatin1String("nav")))
             continue;
         if (bookFileExists(item.filePath, root)) {
             if (const auto text = readTextFile(item.filePath)) {
-                const QRegularExpression nav = pattern(
-                    QStringLiteral(
-                        R"(<nav\s+[^>]*(?:epub:type=["']toc["']|id=["']toc["'])[^>]*>(.*?)<\/nav>)"),
-                    true);
-                if (const auto inner = firstGroup(nav, *text)) {
-                    QList<EpubTocItem> items
-                        = parseNavList(*inner, QFileInfo(item.filePath).absolutePath(), 0, root);
-                    if (!items.isEmpty())
-                        return items;
-                }
+                QList<EpubTocItem> items = parseNavDocument(
+                    *text, QFileInfo(item.filePath).absolutePath(), root, stop);
+                if (!items.isEmpty())
+                    return items;
             }
         }
         break;
@@ -528,11 +696,8 @@ QList<EpubTocItem> parseTableOfContents(
 
     // The EPUB 2 NCX file: named by the spine, else listed in the manifest, else found on disk.
     std::optional<QString> ncx;
-    const QRegularExpression spineToc = pattern(
-        QStringLiteral("<") + kPrefix + QStringLiteral(R"(spine[^>]+toc=["']([^"']+)["'])"),
-        false);
-    if (const auto id = firstGroup(spineToc, packageText)) {
-        if (const ManifestItem *item = findItem(manifest, *id))
+    if (!package.spineToc.isEmpty()) {
+        if (const ManifestItem *item = findItem(manifest, package.spineToc))
             ncx = item->filePath;
     }
     if (!ncx || !bookFileExists(*ncx, root)) {
@@ -561,47 +726,29 @@ QList<EpubTocItem> parseTableOfContents(
     }
     if (!ncx || !bookFileExists(*ncx, root))
         return {};
+    if (stop.stop_requested())
+        return {};
     const auto text = readTextFile(*ncx);
     if (!text)
         return {};
-    const QRegularExpression navMap = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral("navMap[^>]*>(.*?)<\\/") + kPrefix + QStringLiteral("navMap>"),
-        true);
-    const auto inner = firstGroup(navMap, *text);
-    if (!inner)
-        return {};
-    return parseNcxNavPoints(*inner, QFileInfo(*ncx).absolutePath(), root);
+    return parseNcx(*text, QFileInfo(*ncx).absolutePath(), root, stop);
 }
 
-QList<EpubChapter> parseSpine(
-    const QString &packageText, const Manifest &manifest, const QString &root)
+QList<EpubChapter> parseSpine(const Package &package, const QString &root, std::stop_token stop)
 {
-    const QRegularExpression spine = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral("spine[^>]*>(.*?)<\\/") + kPrefix + QStringLiteral("spine>"),
-        true);
-    const auto inner = firstGroup(spine, packageText);
-    if (!inner)
-        return {};
-    const QRegularExpression itemref = pattern(QStringLiteral("<") + kPrefix
-            + QStringLiteral(R"(itemref\s+[^>]*idref=["']([^"']+)["'][^>]*\/?>)"),
-        false);
-    QStringList references;
-    auto matches = itemref.globalMatch(*inner);
-    while (matches.hasNext())
-        references.append(matches.next().captured(1));
-
+    const QStringList &references = package.spine;
     QHash<QString, const ManifestItem *> byId;
-    for (const ManifestItem &item : manifest)
+    for (const ManifestItem &item : package.manifest)
         byId.insert(item.id, &item);
     QList<EpubChapter> chapters;
-    for (const QString &idref : std::as_const(references)) {
+    for (const QString &idref : references) {
         const ManifestItem *item = byId.value(idref);
         if (!item)
             continue;
         const int n = static_cast<int>(chapters.size());
         const QString defaultTitle = QStringLiteral("第 %1 章").arg(n + 1);
         chapters.append({ idref,
-            references.size() <= kMaxTitledSpineReferences
+            references.size() <= kMaxTitledSpineReferences && !stop.stop_requested()
                 ? extractChapterTitle(item->filePath, defaultTitle, root)
                 : defaultTitle,
             item->href, item->filePath, n });
@@ -648,15 +795,14 @@ QString extractChapterTitle(const QString &path, const QString &defaultTitle, co
     const QString text
         = TextEncodingDetector::decodeAllowingCutTail(head, TextEncoding::utf8())
               .value_or(QString::fromLatin1(head));
-    for (const char *heading : { R"(<h1[^>]*>(.*?)<\/h1>)", R"(<h2[^>]*>(.*?)<\/h2>)" }) {
+    for (const char *heading : { "h1", "h2" }) {
         const QString title = cleanMarkupText(
-            firstGroup(pattern(QString::fromLatin1(heading), true), text).value_or(QString()));
+            firstElementMarkup(text, QLatin1StringView(heading)).value_or(QString()));
         if (!title.isEmpty())
             return title;
     }
-    const QString title = cleanMarkupText(
-        firstGroup(pattern(QStringLiteral(R"(<title[^>]*>(.*?)<\/title>)"), true), text)
-            .value_or(QString()));
+    const QString title
+        = cleanMarkupText(firstElementMarkup(text, QLatin1StringView("title")).value_or(QString()));
     if (!title.isEmpty() && !title.toLower().contains(QLatin1String("untitled")))
         return title;
     return defaultTitle;
@@ -746,7 +892,7 @@ std::optional<QString> resolveCoverImage(const RawMetadata &metadata, const Mani
     return std::nullopt;
 }
 
-Result parseEpub(const QString &epubPath, const QString &cacheFolder)
+Result parseEpub(const QString &epubPath, const QString &cacheFolder, std::stop_token stop)
 {
     const QFileInfo file(epubPath);
     if (!file.isFile())
@@ -756,6 +902,8 @@ Result parseEpub(const QString &epubPath, const QString &cacheFolder)
         file.absoluteFilePath(), cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder);
     if (const Error *error = std::get_if<Error>(&unpacked))
         return *error;
+    if (stop.stop_requested())
+        return cancelled();
     const QString root = std::get<QString>(unpacked);
     const bool isProtected = detectDrm(root);
     const auto located = locatePackageDocument(root);
@@ -769,17 +917,19 @@ Result parseEpub(const QString &epubPath, const QString &cacheFolder)
             QStringLiteral("无法读取文件: ") + QFileInfo(opfPath).fileName() };
 
     EpubBookModel book;
-    book.version = packageVersion(*packageText);
-    const RawMetadata metadata = parseMetadata(*packageText);
-    const Manifest manifest = parseManifest(*packageText, opfFolder, root);
-    QList<EpubChapter> chapters = parseSpine(*packageText, manifest, root);
-    if (chapters.isEmpty())
-        chapters = fallbackChapters(manifest, root);
-    QList<EpubTocItem> toc = parseTableOfContents(*packageText, manifest, root);
+    const Package package = parsePackage(*packageText, opfFolder, root, stop);
+    QList<EpubChapter> chapters = parseSpine(package, root, stop);
+    if (chapters.isEmpty() && !stop.stop_requested())
+        chapters = fallbackChapters(package.manifest, root);
+    QList<EpubTocItem> toc = parseTableOfContents(package, root, stop);
+    if (stop.stop_requested())
+        return cancelled();
     if (toc.isEmpty())
         toc = synthesizeToc(chapters);
+    book.version = package.version;
     book.chapters = mergeChapterTitles(chapters, toc);
-    book.coverImagePath = resolveCoverImage(metadata, manifest, opfFolder, root);
+    const RawMetadata &metadata = package.metadata;
+    book.coverImagePath = resolveCoverImage(metadata, package.manifest, opfFolder, root);
     book.id = file.absoluteFilePath();
     book.title = metadata.title.isEmpty() ? file.completeBaseName() : metadata.title;
     book.author = metadata.author;

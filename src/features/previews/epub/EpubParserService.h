@@ -5,24 +5,31 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <stop_token>
 #include <variant>
 
 // Turns an EPUB file into an EpubBookModel: unpacks it safely into a cache folder (or reuses the
 // folder of an earlier opening of the same unchanged file), finds the package document through
-// the container, reads metadata, manifest, reading order, table of contents, titles and cover
-// with regular expressions over the decoded text (never an XML parser). Paths that leave the
-// unpack folder count as missing. Plain functions of their arguments and the files on disk: the
-// reader runs parseEpub on a worker thread.
+// the container, reads metadata, manifest, reading order, table of contents, titles and cover.
+// The package, the navigation document and the NCX are each read in one forward pass of an XML
+// stream that reads on past broken markup; the contents keep at most kMaxTocDepth levels and
+// kMaxTocEntries entries. Paths that leave the unpack folder count as missing. Plain functions of
+// their arguments and the files on disk: the reader runs parseEpub on a worker thread and stops
+// it through the stop token when it closes.
 namespace EpubParserService {
 
 inline constexpr char kErrorDomain[] = "EpubParserError";
+inline constexpr int kCancelledCode = -999;
+inline constexpr int kMaxTocDepth = 64; // deeper entries join the deepest level
+inline constexpr int kMaxTocEntries = 20000;
 
 struct Error
 {
     QString domain = QString::fromLatin1(kErrorDomain);
-    int code = 0; // 404 missing file, -3 unpack failure, -5 no package document
+    int code = 0; // 404 missing file, -3 unpack failure, -5 no package document, kCancelledCode
     QString message;
 };
 
@@ -30,7 +37,9 @@ using Result = std::variant<EpubBookModel, Error>;
 
 // The whole parse. cacheFolder: where unpack folders go, empty for the user's
 // (~/.cache/Kelo/epub).
-Result parseEpub(const QString &epubPath, const QString &cacheFolder = {});
+// A stop requested ends the work early with an error of kCancelledCode.
+Result parseEpub(
+    const QString &epubPath, const QString &cacheFolder = {}, std::stop_token stop = {});
 
 // The folder of unpack folders (created when missing).
 QString defaultCacheFolder();
@@ -72,10 +81,17 @@ std::variant<QString, Error> locatePackageDocument(const QString &root);
 inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 std::optional<QString> readTextFile(const QString &path);
 QString cleanMarkupText(const QString &text);
-std::optional<QString> extractAttributeValue(const QString &name, const QString &attributes);
-QString packageVersion(const QString &packageText);
-RawMetadata parseMetadata(const QString &packageText);
-Manifest parseManifest(const QString &packageText, const QString &opfFolder, const QString &root);
+
+struct Package
+{
+    QString version; // "2.0" when the package names none
+    RawMetadata metadata;
+    Manifest manifest;
+    QStringList spine; // the reading order's item ids
+    QString spineToc; // the id of the NCX item the spine names
+};
+Package parsePackage(const QString &packageText, const QString &opfFolder, const QString &root,
+    std::stop_token stop = {});
 const ManifestItem *findItem(const Manifest &manifest, const QString &id);
 
 struct ResolvedHref
@@ -87,16 +103,18 @@ struct ResolvedHref
 ResolvedHref resolveHref(const QString &href, const QString &baseFolder, const QString &root);
 
 QList<EpubTocItem> parseTableOfContents(
-    const QString &packageText, const Manifest &manifest, const QString &root);
-QList<EpubTocItem> parseNavList(
-    const QString &markup, const QString &baseFolder, int level, const QString &root);
-QList<EpubTocItem> parseNcxNavPoints(
-    const QString &markup, const QString &baseFolder, const QString &root);
+    const Package &package, const QString &root, std::stop_token stop = {});
+// The entries of the first navigation of the document that is a table of contents.
+QList<EpubTocItem> parseNavDocument(const QString &text, const QString &baseFolder,
+    const QString &root, std::stop_token stop = {});
+// The navigation points of the NCX document's map, as one flat list.
+QList<EpubTocItem> parseNcx(const QString &text, const QString &baseFolder, const QString &root,
+    std::stop_token stop = {});
 
 // Titles are read from the documents only up to this many references.
 inline constexpr int kMaxTitledSpineReferences = 30;
 QList<EpubChapter> parseSpine(
-    const QString &packageText, const Manifest &manifest, const QString &root);
+    const Package &package, const QString &root, std::stop_token stop = {});
 QList<EpubChapter> fallbackChapters(const Manifest &manifest, const QString &root);
 QString extractChapterTitle(const QString &path, const QString &defaultTitle, const QString &root);
 QList<EpubTocItem> synthesizeToc(const QList<EpubChapter> &chapters);

@@ -10,7 +10,14 @@ EpubReaderSession::EpubReaderSession(
     , m_hooks(std::move(hooks))
 {
     if (!m_hooks.parse)
-        m_hooks.parse = [](const QString &path) { return EpubParserService::parseEpub(path); };
+        m_hooks.parse = [](const QString &path, std::stop_token stop) {
+            return EpubParserService::parseEpub(path, {}, std::move(stop));
+        };
+}
+
+EpubReaderSession::~EpubReaderSession()
+{
+    m_loadStop.request_stop();
 }
 
 void EpubReaderSession::loadBook()
@@ -23,9 +30,14 @@ void EpubReaderSession::loadBook()
     m_currentChapterIndex = 0;
     m_currentAnchor.reset();
     const quint64 generation = ++m_generation;
+    m_loadStop.request_stop();
+    m_loadStop = std::stop_source();
     emit changed();
     m_loads.run(
-        this, [parse = m_hooks.parse, path = m_item->path] { return parse(path); },
+        this,
+        [parse = m_hooks.parse, path = m_item->path, stop = m_loadStop.get_token()] {
+            return parse(path, stop);
+        },
         [this, generation](const EpubParserService::Result &result) {
             if (generation != m_generation)
                 return; // a later loading has taken over

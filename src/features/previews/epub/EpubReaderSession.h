@@ -12,9 +12,11 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // The state of one opening of the EPUB reader and its rules without widgets: loading the book on
-// a worker (and again on retry; a result applies only to the loading that started it), the
+// a worker (and again on retry; a result applies only to the loading that started it, and an
+// earlier loading is asked to stop, as is the one running when the session goes), the
 // chapter shown, the table-of-contents clicks and the chapter steps, the sidebar and the reading
 // settings. Made when the reader opens and discarded with it, so every opening starts at the
 // defaults (sepia, 17, system font, sidebar shown, first chapter). Main thread; emits changed()
@@ -28,7 +30,9 @@ public:
     static constexpr double maximumFontSize = 30;
     static constexpr double defaultFontSize = 17;
 
-    using Parser = std::function<EpubParserService::Result(const QString &path)>;
+    // Parses on a worker; the token asks it to stop once the loading is no longer wanted.
+    using Parser
+        = std::function<EpubParserService::Result(const QString &path, std::stop_token stop)>;
 
     struct Hooks
     {
@@ -38,6 +42,7 @@ public:
     };
 
     EpubReaderSession(std::optional<PreviewFile> item, Hooks hooks, QObject *parent = nullptr);
+    ~EpubReaderSession() override; // stops a parse still running
 
     const std::optional<PreviewFile> &item() const { return m_item; }
 
@@ -113,5 +118,6 @@ private:
     bool m_isSettingsPopoverOpen = false;
     std::optional<QString> m_hoveredTocId;
     quint64 m_generation = 0;
+    std::stop_source m_loadStop; // of the latest loading
     BackgroundWork m_loads;
 };

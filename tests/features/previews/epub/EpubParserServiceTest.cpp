@@ -1,9 +1,11 @@
 #include "features/previews/epub/EpubParserService.h"
+#include "features/previews/epub/EpubReaderSession.h"
 #include "features/previews/epub/EpubReaderTheme.h"
 
 #include "features/previews/epub/EpubBooks.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -218,15 +220,18 @@ TEST_F(EpubParserServiceTest, DefaultsForAMissingTitleAndVersion)
 
 TEST_F(EpubParserServiceTest, ReadsManifestItemsAsWritten)
 {
-    const QString opf = "/book/OEBPS";
-    const Parser::Manifest manifest = Parser::parseManifest(
+    const auto manifestOf = [](const QString &items) {
+        return Parser::parsePackage("<package><manifest>" + items + "</manifest></package>",
+            "/book/OEBPS", "/book")
+            .manifest;
+    };
+    const Parser::Manifest manifest = manifestOf(
         "<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>"
         "<item href=\"first.xhtml\" id=\"hrefFirst\" properties=\"NAV\"/>"
         "<item id=\"nohref\" media-type=\"text/css\"/>"
         "<opf:item id=\"encoded\" href=\"Text/Chapter%201.xhtml\"/>"
         "<item id=\"escape\" href=\"../../etc/passwd\"/>"
-        "<item id=\"single\" href=\"later.xhtml\"/>",
-        opf, "/book");
+        "<item id=\"single\" href=\"later.xhtml\"/>");
     ASSERT_EQ(manifest.size(), 3);
     EXPECT_EQ(manifest[0].id, "single");
     EXPECT_EQ(manifest[0].href, "later.xhtml") << "a later item with the same id wins";
@@ -235,8 +240,8 @@ TEST_F(EpubParserServiceTest, ReadsManifestItemsAsWritten)
     EXPECT_EQ(manifest[2].filePath, "/book/OEBPS/Text/Chapter 1.xhtml");
     EXPECT_EQ(Parser::findItem(manifest, "escape"), nullptr) << "a path out of the book is missing";
 
-    const Parser::Manifest quoted = Parser::parseManifest(
-        "<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>", opf, "/book");
+    const Parser::Manifest quoted
+        = manifestOf("<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>");
     ASSERT_EQ(quoted.size(), 1);
     EXPECT_EQ(quoted[0].mediaType, "application/xhtml+xml");
     EXPECT_EQ(quoted[0].filePath, "/book/OEBPS/text/ch1.xhtml");
@@ -270,17 +275,22 @@ TEST(EpubParserService, CleansMarkupText)
     EXPECT_EQ(Parser::cleanMarkupText("  <span>Chapter&nbsp;1</span>\n"), "Chapter 1");
     EXPECT_EQ(Parser::cleanMarkupText("&amp;lt;b&amp;gt; &quot;x&quot; &#39;y&#39;"),
         "<b> \"x\" 'y'");
-    EXPECT_EQ(Parser::parseMetadata("<dc:description>&amp;lt;p&amp;gt;Text&amp;lt;/p&amp;gt;"
-                                    "</dc:description>")
-                  .description,
+    EXPECT_EQ(Parser::parsePackage("<dc:description>&amp;lt;p&amp;gt;Text&amp;lt;/p&amp;gt;"
+                                   "</dc:description>",
+                  "/b", "/b")
+                  .metadata.description,
         "Text")
         << "a doubly escaped description is cleaned twice";
 }
 
 TEST(EpubParserService, ReadsCoverMetaInEitherOrder)
 {
-    EXPECT_EQ(Parser::parseMetadata("<meta name=\"cover\" content=\"img1\"/>").coverItemId, "img1");
-    EXPECT_EQ(Parser::parseMetadata("<meta content='img2' name='cover' />").coverItemId, "img2");
+    const auto cover = [](const QString &meta) {
+        return Parser::parsePackage("<metadata>" + meta + "</metadata>", "/b", "/b")
+            .metadata.coverItemId;
+    };
+    EXPECT_EQ(cover("<meta name=\"cover\" content=\"img1\"/>"), "img1");
+    EXPECT_EQ(cover("<meta content='img2' name='cover' />"), "img2");
 }
 
 TEST_F(EpubParserServiceTest, ReadsNestedAndFlatContents)
@@ -290,20 +300,19 @@ TEST_F(EpubParserServiceTest, ReadsNestedAndFlatContents)
                            "<li><a href=\"b.xhtml\"><img src=\"i.png\"/></a></li></ol></li>"
                            "<li>no link</li>"
                            "<li><a href=\"c.xhtml\">C</a></li></ol></nav>";
-    const QList<EpubTocItem> navItems = Parser::parseNavList(
-        QString::fromUtf8(nav).section("<nav id=\"toc\">", 1).section("</nav>", 0, 0), "/b", 0, "/b");
+    const QList<EpubTocItem> navItems = Parser::parseNavDocument(nav, "/b", "/b");
     ASSERT_EQ(navItems.size(), 2);
     EXPECT_EQ(navItems[0].title, "A") << "an entry without its own link takes its list's first";
     EXPECT_EQ(ids(navItems[0].children), QStringList({ "nav3_1_0_a.xhtml#x", "nav3_1_1_b.xhtml" }));
     EXPECT_EQ(navItems[0].children[1].title, "未命名章节");
     EXPECT_EQ(navItems[1].id, "nav3_0_2_c.xhtml") << "a dropped entry uses up its index";
 
-    const QList<EpubTocItem> ncx = Parser::parseNcxNavPoints(
-        "<navPoint id=\"p1\"><navLabel><text>One</text></navLabel><content src=\"a.xhtml\"/>"
+    const QList<EpubTocItem> ncx = Parser::parseNcx(
+        "<ncx><navMap><navPoint id=\"p1\"><navLabel><text>One</text></navLabel><content src=\"a.xhtml\"/>"
         "<navPoint id=\"p1.1\"><navLabel><text>One.One</text></navLabel>"
         "<content src=\"a.xhtml#s\"/></navPoint></navPoint>"
         "<navPoint><navLabel><text>Skipped</text></navLabel></navPoint>"
-        "<ncx:navPoint id=\"p3\"><content src=\"c.xhtml\"/></ncx:navPoint>",
+        "<ncx:navPoint id=\"p3\"><content src=\"c.xhtml\"/></ncx:navPoint></navMap></ncx>",
         "/b", "/b");
     ASSERT_EQ(ncx.size(), 3);
     EXPECT_EQ(ids(ncx), QStringList({ "ncx_0_0_a.xhtml", "ncx_0_1_a.xhtml#s", "ncx_0_2_c.xhtml" }));
@@ -533,6 +542,72 @@ TEST_F(EpubParserServiceTest, HostileArchivesStayInsideTheirFolder)
     ASSERT_EQ(book.chapters.size(), 2) << "a manifest path out of the book is missing";
     EXPECT_EQ(book.chapters[0].id, "a");
     EXPECT_EQ(book.chapters[1].title, "第 2 章");
+}
+
+TEST_F(EpubParserServiceTest, HostileBooksOpenAtOnce)
+{
+    // Contents nested 2,000 deep, and a package of 80,000 spines never closed: each book opens,
+    // read in one pass. The clock only guards against a return of the old slowness.
+    QByteArray deep = "<nav epub:type=\"toc\"><ol>";
+    for (int i = 0; i < 2000; ++i)
+        deep += "<li><a href=\"a.xhtml#s" + QByteArray::number(i) + "\">" + QByteArray::number(i)
+            + "</a><ol>";
+    const QByteArray unclosed = QByteArray("<spine>").repeated(80000);
+    struct Case
+    {
+        const char *name;
+        std::vector<ZipEntry> entries;
+    };
+    const std::vector<Case> cases {
+        { "deep contents",
+            bookEntries(packageXml("<dc:title>T</dc:title>",
+                            items({ "a" }) + "<item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>",
+                            spine({ "a" })),
+                { { "OEBPS/a.xhtml", "x" }, { "OEBPS/nav.xhtml", chapterXhtml(deep) } }) },
+        { "unclosed spines",
+            bookEntries(packageXml("<dc:title>T</dc:title>", items({ "a" }), unclosed),
+                { { "OEBPS/a.xhtml", "x" } }) },
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const EpubBookModel book = parseBook(c.entries);
+        EXPECT_LT(clock.elapsed(), 30000) << c.name;
+        EXPECT_EQ(book.title, "T") << c.name;
+        ASSERT_EQ(book.chapters.size(), 1) << c.name;
+        ASSERT_FALSE(book.tocItems.isEmpty()) << c.name;
+    }
+}
+
+TEST(EpubParserService, FlattensContentsPastTheDeepestLevel)
+{
+    // 100 levels, within what the XML reader takes: the entries below the deepest level kept
+    // join it, in order, none lost.
+    QByteArray nav = "<nav epub:type=\"toc\"><ol>";
+    for (int i = 0; i < 100; ++i)
+        nav += "<li><a href=\"a.xhtml#s" + QByteArray::number(i) + "\">" + QByteArray::number(i)
+            + "</a><ol>";
+    nav += QByteArray("</ol></li>").repeated(100) + "</ol></nav>";
+    const QList<EpubTocItem> items = Parser::parseNavDocument(chapterXhtml(nav), "/b", "/b");
+    QList<EpubTocItem> flat = EpubReaderSession::flattenTocItems(items);
+    ASSERT_EQ(flat.size(), 100);
+    int deepest = 0;
+    for (int i = 0; i < flat.size(); ++i) {
+        EXPECT_EQ(flat[i].title, QString::number(i));
+        deepest = std::max(deepest, flat[i].level);
+    }
+    EXPECT_EQ(deepest, Parser::kMaxTocDepth - 1);
+    EXPECT_EQ(flat.last().level, Parser::kMaxTocDepth - 1);
+    EXPECT_TRUE(flat.last().children.isEmpty());
+}
+
+TEST_F(EpubParserServiceTest, StopsWhenAsked)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    const Parser::Result result = Parser::parseEpub(writeBook(sampleBookEntries()), cache(), stop.get_token());
+    ASSERT_TRUE(std::holds_alternative<Parser::Error>(result));
+    EXPECT_EQ(std::get<Parser::Error>(result).code, Parser::kCancelledCode);
 }
 
 TEST_F(EpubParserServiceTest, ReusesTheUnpackedBookUntilTheFileChanges)

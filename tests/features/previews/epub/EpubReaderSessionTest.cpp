@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QSemaphore>
+
+#include <atomic>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ protected:
 
     std::unique_ptr<EpubReaderSession> loaded(EpubBookModel book = threeChapters())
     {
-        auto session = open([book](const QString &) { return EpubParserService::Result(book); });
+        auto session = open([book](const QString &, std::stop_token) { return EpubParserService::Result(book); });
         EXPECT_TRUE(waitFor([&] { return !session->isLoading(); }));
         return session;
     }
@@ -90,7 +92,7 @@ TEST_F(EpubReaderSessionTest, ShowsTheErrorAndRetriesWithOnlyTheLatestResultAppl
     // The first parse is held until the retry has finished: its late result must not apply.
     QSemaphore release;
     int calls = 0;
-    auto session = open([&](const QString &) -> EpubParserService::Result {
+    auto session = open([&](const QString &, std::stop_token) -> EpubParserService::Result {
         if (++calls == 1) {
             release.acquire();
             return EpubParserService::Error { "EpubParserError", -3, "stale" };
@@ -109,6 +111,24 @@ TEST_F(EpubReaderSessionTest, ShowsTheErrorAndRetriesWithOnlyTheLatestResultAppl
     EXPECT_EQ(session->errorMessage(), QString("解压 EPUB 失败，未生成有效文件内容"));
     EXPECT_FALSE(session->isLoading());
     EXPECT_FALSE(session->book());
+}
+
+TEST_F(EpubReaderSessionTest, ClosingTheReaderStopsItsParse)
+{
+    // The parse waits for its stop, which only the session's end asks for.
+    std::atomic_bool started = false;
+    std::atomic_bool stopped = false;
+    auto session = open([&](const QString &, std::stop_token stop) -> EpubParserService::Result {
+        QSemaphore wake;
+        std::stop_callback callback(stop, [&] { wake.release(); });
+        started = true;
+        wake.acquire();
+        stopped = stop.stop_requested();
+        return EpubParserService::Error { "EpubParserError", EpubParserService::kCancelledCode, "" };
+    });
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    session.reset();
+    EXPECT_TRUE(waitFor([&] { return stopped.load(); }));
 }
 
 TEST_F(EpubReaderSessionTest, WarnsOfProtectionAfterEachLoad)
