@@ -8,6 +8,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/ucsdet.h>
 
 #include <sys/xattr.h>
 
@@ -366,6 +367,46 @@ std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
         return attempt(TextEncodingOption::utf16be(), "UTF-16 BE");
     if (oddZeros >= 7 && evenZeros == 0)
         return attempt(TextEncodingOption::utf16le(), "UTF-16 LE");
+    return std::nullopt;
+}
+
+std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes)
+{
+    struct Candidate
+    {
+        const TextEncodingOption *option;
+        const char *name; // ICU's and ours
+        int32_t confidence = 0;
+    };
+    Candidate candidates[] = {
+        { &TextEncodingOption::gb18030(), "GB18030" },
+        { &TextEncodingOption::big5(), "Big5" },
+        { &TextEncodingOption::shiftJis(), "Shift_JIS" },
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(
+        ucsdet_open(&status), &ucsdet_close);
+    if (U_SUCCESS(status)) {
+        const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
+        ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
+        int32_t count = 0;
+        const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+        for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+            const char *name = ucsdet_getName(matches[i], &status);
+            const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+            for (Candidate &candidate : candidates) {
+                if (U_SUCCESS(status) && name && qstrcmp(name, candidate.name) == 0)
+                    candidate.confidence = std::max(candidate.confidence, confidence);
+            }
+        }
+    }
+    std::stable_sort(std::begin(candidates), std::end(candidates),
+        [](const Candidate &a, const Candidate &b) { return a.confidence > b.confidence; });
+    for (const Candidate &candidate : candidates) {
+        if (auto text = decodeAllowingCutTail(bytes, candidate.option->encoding))
+            return result(std::move(*text), candidate.option->encoding,
+                QString::fromLatin1(candidate.name).replace(QLatin1Char('_'), QLatin1Char('-')));
+    }
     return std::nullopt;
 }
 

@@ -84,6 +84,12 @@ std::optional<TextEncoding> encodingForCharsetName(const QString &name);
 // UTF-16 without a mark, told by the zero bytes among the first 64.
 std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
 
+// Of GB18030, Big5 and Shift-JIS, the one ICU's charset detector is most confident of among those
+// that decode the bytes strictly (GB18030 first among equals, then Big5); nothing when none does.
+// The detector looks at the first kConfidenceSampleBytes.
+inline constexpr qsizetype kConfidenceSampleBytes = 256 * 1024;
+std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes);
+
 // The script name of an encoding of the option table ("简体中文", "Unicode", "西欧"); the IANA
 // name of any other ("UTF-32BE", "KOI8-R").
 QString displayName(const TextEncoding &encoding);

@@ -5,6 +5,7 @@
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
 #include "platform/BoundedCommand.h"
+#include "core/text/XmlStream.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
 #include "platform/WorkerPool.h"
@@ -149,33 +150,6 @@ QString takeXml(xmlChar *text)
     return out;
 }
 
-// Names are compared as the document's bytes, without making a text of each.
-QByteArrayView localName(xmlTextReaderPtr reader)
-{
-    return QByteArrayView(reinterpret_cast<const char *>(xml().constLocalName(reader)));
-}
-
-struct FreeReader
-{
-    void operator()(xmlTextReaderPtr reader) const { xml().freeTextReader(reader); }
-};
-using Reader = std::unique_ptr<xmlTextReader, FreeReader>;
-
-Reader readerFor(const QByteArray &bytes)
-{
-    // No network, no entity substitution, no DTD loading: the member is only read.
-    return Reader(xml().readerForMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-}
-
-QString lastXmlError(const QString &fallback)
-{
-    const xmlError *error = xml().lastError();
-    if (error && error->message)
-        return QString::fromUtf8(error->message).trimmed();
-    return fallback;
-}
-
 // All text inside a node, joined.
 void appendAllText(xmlNodePtr node, QString &out)
 {
@@ -223,30 +197,19 @@ void appendTextOfElementsEndingIn(xmlNodePtr node, QByteArrayView suffix, QStrin
     }
 }
 
-// Walks every element of a document in order; visit gets the reader at each element's start
-// and returns true when it consumed the element's subtree (expanded it).
+// Walks every element of a document in order; visit gets the stream at each element's start
+// and end, and returns true when it consumed the element's subtree (expanded it).
 template<typename Visit> std::optional<QString> walk(const QByteArray &bytes, Visit &&visit)
 {
-    xml().resetLastError();
-    Reader reader = readerFor(bytes);
-    if (!reader)
+    XmlStream stream(bytes, {});
+    if (!stream.isOpen())
         return QStringLiteral("无法读取 XML");
-    int status = xml().read(reader.get());
-    while (status == 1) {
-        const int type = xml().nodeType(reader.get());
-        const bool consumed = (type == XML_READER_TYPE_ELEMENT
-                                  || type == XML_READER_TYPE_END_ELEMENT)
-            && visit(reader.get());
-        status = consumed ? xml().next(reader.get()) : xml().read(reader.get());
+    bool more = stream.read();
+    while (more) {
+        const bool consumed = (stream.isStart() || stream.isEnd()) && visit(stream);
+        more = consumed ? stream.skip() : stream.read();
     }
-    if (status < 0)
-        return lastXmlError(QStringLiteral("XML 格式错误"));
-    return std::nullopt;
-}
-
-bool isEndElement(xmlTextReaderPtr reader)
-{
-    return xml().nodeType(reader) == XML_READER_TYPE_END_ELEMENT;
+    return stream.error();
 }
 
 // ---- Office Open XML workbooks through libzip ----
@@ -314,6 +277,9 @@ std::optional<QString> memberOfTarget(const QString &target)
     return parts.join(QLatin1Char('/'));
 }
 
+// The last column of a sheet is XFD: a reference of more letters is no reference.
+constexpr qsizetype kMaxColumnLetters = 3;
+
 int columnNumber(const QString &letters)
 {
     int number = 0;
@@ -322,6 +288,15 @@ int columnNumber(const QString &letters)
         number = number * 26 + position;
     }
     return number;
+}
+
+// "A" for 1, "Z" for 26, "AA" for 27.
+QByteArray columnLetters(int number)
+{
+    QByteArray letters;
+    for (; number > 0; number = (number - 1) / 26)
+        letters.prepend(char('A' + (number - 1) % 26));
+    return letters;
 }
 
 // The column letters of a cell reference ("AB12" -> "AB").
@@ -383,10 +358,10 @@ std::optional<UniversalTableData> sheetTable(const QString &name, const SheetRow
 
 std::optional<QString> readSharedStrings(const QByteArray &bytes, QStringList &strings)
 {
-    return walk(bytes, [&](xmlTextReaderPtr reader) {
-        if (isEndElement(reader) || !localName(reader).endsWith("si"))
+    return walk(bytes, [&](XmlStream &stream) {
+        if (stream.isEnd() || !stream.name().endsWith("si"))
             return false;
-        xmlNodePtr node = xml().expand(reader);
+        xmlNodePtr node = stream.expand();
         if (!node)
             return false;
         QString text;
@@ -427,6 +402,7 @@ std::optional<QString> readWorksheet(
     bool rowHasCell = false;
     QStringList row;
     QHash<QByteArray, qsizetype> columnOf; // letters -> position among the cells
+    int previousColumn = 0; // of the row's last cell
     auto finishRow = [&] {
         if (rowHasCell)
             sheet.rows.append(std::move(row));
@@ -434,9 +410,9 @@ std::optional<QString> readWorksheet(
         inRow = false;
         rowHasCell = false;
     };
-    auto problem = walk(bytes, [&](xmlTextReaderPtr reader) {
-        const QByteArrayView name = localName(reader);
-        if (isEndElement(reader)) {
+    auto problem = walk(bytes, [&](XmlStream &stream) {
+        const QByteArrayView name = stream.name();
+        if (stream.isEnd()) {
             if (inRow && name.endsWith("row"))
                 finishRow();
             return false;
@@ -444,18 +420,23 @@ std::optional<QString> readWorksheet(
         if (name.endsWith("row")) {
             if (inRow)
                 finishRow();
-            inRow = !xml().isEmptyElement(reader);
+            previousColumn = 0;
+            inRow = !stream.isEmptyElement();
             row.reserve(sheet.columnLetters.size());
             return false;
         }
         if (!inRow || !name.endsWith("c"))
             return false;
-        xmlNodePtr cell = xml().expand(reader);
+        xmlNodePtr cell = stream.expand();
         if (!cell)
             return false;
+        // A cell without its optional reference follows the one before it.
         xmlChar *reference = xml().getProp(cell, BAD_CAST "r");
-        const QByteArray letters = cellLetters(reference);
+        QByteArray letters = cellLetters(reference);
         xml().free(reference);
+        if (letters.isEmpty() || letters.size() > kMaxColumnLetters)
+            letters = columnLetters(previousColumn + 1);
+        previousColumn = columnNumber(QString::fromLatin1(letters));
         auto column = columnOf.constFind(letters);
         if (column == columnOf.cend()) {
             column = columnOf.insert(letters, sheet.columnLetters.size());
@@ -515,11 +496,11 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         const auto bytes = member(QStringLiteral("xl/_rels/workbook.xml.rels"));
         if (!bytes)
             return failure;
-        auto problem = walk(*bytes, [&](xmlTextReaderPtr reader) {
-            if (isEndElement(reader) || !localName(reader).endsWith("Relationship"))
+        auto problem = walk(*bytes, [&](XmlStream &stream) {
+            if (stream.isEnd() || !stream.name().endsWith("Relationship"))
                 return false;
-            const QString id = takeXml(xml().getAttribute(reader, BAD_CAST "Id"));
-            const QString target = takeXml(xml().getAttribute(reader, BAD_CAST "Target"));
+            const QString id = stream.attribute("Id").value_or(QString());
+            const QString target = stream.attribute("Target").value_or(QString());
             if (const auto resolved = memberOfTarget(target))
                 targets.insert(id, *resolved);
             return false;
@@ -533,22 +514,15 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         const auto bytes = member(QStringLiteral("xl/workbook.xml"));
         if (!bytes)
             return failure;
-        auto problem = walk(*bytes, [&](xmlTextReaderPtr reader) {
-            if (isEndElement(reader) || !localName(reader).endsWith("sheet"))
+        auto problem = walk(*bytes, [&](XmlStream &stream) {
+            if (stream.isEnd() || !stream.name().endsWith("sheet"))
                 return false;
-            xmlChar *name = xml().getAttribute(reader, BAD_CAST "name");
+            const auto name = stream.attribute("name");
             if (!name)
                 return false;
-            SheetEntry entry { fromXml(name), int(sheets.size()) + 1, {} };
-            xml().free(name);
             // The relationship id, whatever prefix its namespace has.
-            if (xml().moveToFirstAttribute(reader) == 1) {
-                do {
-                    if (localName(reader) == QByteArrayView("id"))
-                        entry.relationshipId = fromXml(xml().constValue(reader));
-                } while (xml().moveToNextAttribute(reader) == 1);
-                xml().moveToElement(reader);
-            }
+            SheetEntry entry { *name, int(sheets.size()) + 1,
+                stream.attribute("id").value_or(QString()) };
             sheets.append(entry);
             return false;
         });
@@ -607,9 +581,9 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readSpreadsheetMl(const
         rows.clear();
         inSheet = false;
     };
-    auto problem = walk(bytes, [&](xmlTextReaderPtr reader) {
-        const QByteArrayView name = localName(reader);
-        if (isEndElement(reader)) {
+    auto problem = walk(bytes, [&](XmlStream &stream) {
+        const QByteArrayView name = stream.name();
+        if (stream.isEnd()) {
             if (inRow && name.endsWith("Row")) {
                 rows.append(row);
                 inRow = false;
@@ -619,30 +593,26 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readSpreadsheetMl(const
             return false;
         }
         if (name.endsWith("Worksheet")) {
-            xmlChar *spreadsheetName = xml().getAttributeNs(reader, BAD_CAST "Name",
-                BAD_CAST "urn:schemas-microsoft-com:office:spreadsheet");
-            xmlChar *plainName = xml().getAttribute(reader, BAD_CAST "Name");
-            sheetName = fromXml(spreadsheetName);
+            // ss:Name, or a Name without a namespace.
+            sheetName = stream.attribute("Name").value_or(QString());
             if (sheetName.isEmpty())
-                sheetName = plainName ? fromXml(plainName) : QStringLiteral("工作表");
-            xml().free(spreadsheetName);
-            xml().free(plainName);
+                sheetName = QStringLiteral("工作表");
             rows.clear();
             inSheet = true;
-            if (xml().isEmptyElement(reader))
+            if (stream.isEmptyElement())
                 finishSheet();
             return false;
         }
         if (inSheet && name.endsWith("Row")) {
             row.clear();
-            if (xml().isEmptyElement(reader))
+            if (stream.isEmptyElement())
                 rows.append(row);
             else
                 inRow = true;
             return false;
         }
         if (inRow && name.endsWith("Cell")) {
-            if (xmlNodePtr cell = xml().expand(reader)) {
+            if (xmlNodePtr cell = stream.expand()) {
                 row.append(allText(cell).trimmed());
                 return true;
             }
@@ -961,17 +931,32 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
     return records;
 }
 
+// A table's text: by its byte order mark, as UTF-8, as UTF-16 when its zero bytes say so, in the
+// East Asian encoding the detector is surest of, else in Windows-1252 or Latin-1.
+std::optional<QString> decodeDelimitedText(const QByteArray &bytes)
+{
+    namespace Detector = TextEncodingDetector;
+    if (const auto marked = Detector::detectBOM(bytes))
+        return Detector::decode(marked->rest, Detector::encodingOf(marked->mark));
+    if (auto text = Detector::decode(bytes, TextEncoding::utf8()))
+        return text;
+    if (auto found = Detector::detectUTF16WithoutBOM(bytes))
+        return std::move(found->text);
+    if (auto found = Detector::detectEastAsianByConfidence(bytes))
+        return std::move(found->text);
+    for (const char *name : { "windows-1252", "ISO-8859-1" }) {
+        if (auto text = Detector::decode(bytes, TextEncoding::fromName(name)))
+            return text;
+    }
+    return std::nullopt;
+}
+
 SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar> delimiter)
 {
     QByteArray bytes;
     if (auto failure = readBytes(path, bytes))
         return *failure;
-    std::optional<QString> text;
-    for (const char *name : { "UTF-8", "GB18030", "UTF-16", "ISO-8859-1" }) {
-        text = TextEncodingDetector::decode(bytes, TextEncoding::fromName(name));
-        if (text)
-            break;
-    }
+    std::optional<QString> text = decodeDelimitedText(bytes);
     bytes = QByteArray();
     if (!text || text->isEmpty())
         return failed(-2, QStringLiteral("无法以支持的文本编码解析该表格文件"));

@@ -1,5 +1,6 @@
 #include "features/previews/SpreadsheetReaderService.h"
 
+#include "features/extension/ZipBuilder.h"
 #include "support/Paths.h"
 
 #include <QFile>
@@ -179,6 +180,39 @@ TEST_F(SpreadsheetReaderServiceTest, TextThatIsNotUtf8IsDecodedAsGb18030)
     EXPECT_EQ(table.cell(0, QStringLiteral("城市")).value_or(QString()), QStringLiteral("北京"));
 }
 
+TEST_F(SpreadsheetReaderServiceTest, TextIsTakenAsUtf16OnlyByItsMarkOrZeroBytes)
+{
+    // Windows-1252 of an even length (it used to read as UTF-16), and the same one byte shorter.
+    const QByteArray latin = QByteArray("Name,Ort\nJos\xe9,Caf\xe9\nRen\xe9,Cr\xe8me \x80");
+    for (const QByteArray &bytes : { latin, latin + "\n" }) {
+        const UniversalTableData table = onlyTable(file(QStringLiteral("latin.csv"), bytes));
+        EXPECT_EQ(table.columns, QStringList({ "Name", "Ort" })) << bytes.size();
+        ASSERT_EQ(table.rows.size(), 2) << bytes.size();
+        EXPECT_EQ(table.cell(0, QStringLiteral("Name")).value_or(QString()), QStringLiteral("José"));
+        EXPECT_EQ(table.cell(1, QStringLiteral("Ort")).value_or(QString()), QStringLiteral("Crème €"));
+    }
+    // UTF-16 without a mark, known by its zero bytes.
+    const QString text = QStringLiteral("名称,城市,备注\n张三,北京,a\n李四,上海,b\n");
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const UniversalTableData wide = onlyTable(file(QStringLiteral("wide.csv"), utf16));
+    EXPECT_EQ(wide.columns, QStringList({ "名称", "城市", "备注" }));
+    EXPECT_EQ(wide.rows.size(), 2);
+}
+
+TEST_F(SpreadsheetReaderServiceTest, ShiftJisTextIsNotTakenForGb18030)
+{
+    // "名前,読み方,都市\n山田太郎,やまだたろう,東京\n鈴木花子,すずきはなこ,大阪\n佐藤一郎,さとういちろう,
+    // 京都\n" by iconv to Shift_JIS: valid GB18030 bytes too, which read as "柤慜,撉傒曽...".
+    const QByteArray sjis = QByteArray::fromHex(
+        "96bc914f2c93c782dd95fb2c93738e730a8e52936391be98592c82e282dc82be82bd82eb82a42c938c8b9e0a"
+        "97e996d889d48e712c82b782b882ab82cd82c882b12c91e58de30a8db293a188ea98592c82b382c682a482a2"
+        "82bf82eb82a42c8b9e93730a");
+    const UniversalTableData table = onlyTable(file(QStringLiteral("sjis.csv"), sjis));
+    EXPECT_EQ(table.columns, QStringList({ "名前", "読み方", "都市" }));
+    ASSERT_EQ(table.rows.size(), 3);
+    EXPECT_EQ(table.cell(1, QStringLiteral("読み方")).value_or(QString()), QStringLiteral("すずきはなこ"));
+}
+
 TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirCodes)
 {
     const QString missing = folder.filePath(QStringLiteral("gone.csv"));
@@ -295,6 +329,25 @@ TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibre
     EXPECT_EQ(result.tables.at(0).columns, columns);
     EXPECT_EQ(result.tables.at(0).rows,
         QList<UniversalTableRow>({ row(columns, { "apple", "12" }), row(columns, { "banana", "3" }) }));
+}
+
+TEST_F(SpreadsheetReaderServiceTest, CellsWithoutReferencesFollowThePreviousCell)
+{
+    const auto cell = [](const QByteArray &reference, const QByteArray &text) {
+        return "<c" + reference + " t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const QByteArray sheet = "<worksheet><sheetData>"
+                             "<row>" + cell("", "a") + cell("", "b") + cell("", "c") + "</row>"
+                             "<row>" + cell("", "1") + cell("", "2") + cell("", "3") + "</row>"
+                             "<row>" + cell(" r=\"B3\"", "x") + cell("", "y") + "</row>"
+                             "</sheetData></worksheet>";
+    const QString path = folder.filePath(QStringLiteral("plain.xlsx"));
+    ASSERT_TRUE(writeZip(path, { { "xl/worksheets/sheet1.xml", sheet } }));
+    const UniversalTableData table = onlyTable(path);
+    const QStringList columns { "a", "b", "c" };
+    EXPECT_EQ(table.columns, columns);
+    EXPECT_EQ(table.rows, QList<UniversalTableRow>({ row(columns, { "1", "2", "3" }),
+                              row(columns, { "", "x", "y" }) }));
 }
 
 TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
