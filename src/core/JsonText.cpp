@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <vector>
 
 namespace JsonText {
@@ -94,6 +96,10 @@ public:
             return true;
         }
         case Json::value_t::binary:
+            if (!isRawNumber(value))
+                return false;
+            m_out += rawNumberText(value);
+            return true;
         case Json::value_t::discarded:
             return false;
         }
@@ -150,6 +156,204 @@ private:
     std::string m_out;
 };
 
+// A decimal number's value as sign, significant digits and the power of ten of the first of them:
+// two texts of the same number read the same.
+struct Decimal
+{
+    bool negative = false;
+    std::string digits; // no leading or trailing zeros; empty for zero
+    long long exponent = 0;
+
+    bool operator==(const Decimal &) const = default;
+};
+
+Decimal decimalOf(std::string_view text)
+{
+    Decimal decimal;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        decimal.negative = text[i++] == '-';
+    long long pointShift = 0; // digits before the point
+    bool seenPoint = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (decimal.digits.empty() && text[i] == '0') {
+            if (seenPoint)
+                --pointShift;
+            continue;
+        }
+        decimal.digits += text[i];
+        if (!seenPoint)
+            ++pointShift;
+    }
+    long long exponent = 0;
+    if (i < text.size()) {
+        const std::string_view digits = text.substr(i + 1);
+        const char *first = digits.data() + (!digits.empty() && digits[0] == '+' ? 1 : 0);
+        if (std::from_chars(first, digits.data() + digits.size(), exponent).ec != std::errc())
+            exponent = digits.starts_with('-') ? -(1LL << 40) : (1LL << 40); // far out of range
+    }
+    while (!decimal.digits.empty() && decimal.digits.back() == '0')
+        decimal.digits.pop_back();
+    if (decimal.digits.empty())
+        return { decimal.negative, {}, 0 };
+    decimal.exponent = exponent + pointShift;
+    return decimal;
+}
+
+// Whether the double read from a number's text is that number: the shortest text of the double
+// has the same value.
+bool fitsDouble(std::string_view text, double value)
+{
+    if (text.find_first_of(".eE") == std::string_view::npos)
+        return false; // an integer the reader could not hold in 64 bits
+    if (!std::isfinite(value))
+        return false;
+    // Up to 15 significant digits without an exponent: a double holds every such decimal.
+    if (text.size() <= 16 && text.find_first_of("eE") == std::string_view::npos)
+        return true;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Decimal read = decimalOf(text);
+    Decimal shortest = decimalOf(std::string_view(buffer, size_t(written.ptr - buffer)));
+    read.negative = read.negative && !read.digits.empty(); // -0 is 0
+    shortest.negative = shortest.negative && !shortest.digits.empty();
+    return read == shortest;
+}
+
+// The reader's own document builder, with the numbers that do not fit kept as their text.
+// overflowing: the texts of numbers the reader cannot take at all (past a double's range),
+// replaced by 0 in what it reads, by their position among the document's numbers.
+template<typename Json> class NumberKeepingBuilder
+{
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    using number_integer_t = typename Json::number_integer_t;
+    using number_unsigned_t = typename Json::number_unsigned_t;
+    using number_float_t = typename Json::number_float_t;
+    using string_t = typename Json::string_t;
+    using binary_t = typename Json::binary_t;
+
+    NumberKeepingBuilder(Json &result, const std::map<size_t, std::string> &overflowing)
+        : m_base(result)
+        , m_overflowing(overflowing)
+    {
+    }
+
+    bool null() { return m_base.null(); }
+    bool boolean(bool value) { return m_base.boolean(value); }
+    bool number_integer(number_integer_t value)
+    {
+        return keptText() || m_base.number_integer(value);
+    }
+    bool number_unsigned(number_unsigned_t value)
+    {
+        return keptText() || m_base.number_unsigned(value);
+    }
+    bool number_float(number_float_t value, const string_t &text)
+    {
+        if (keptText())
+            return true;
+        if (fitsDouble(text, value))
+            return m_base.number_float(value, text);
+        return raw(text);
+    }
+    bool string(string_t &value) { return m_base.string(value); }
+    bool binary(binary_t &value) { return m_base.binary(value); }
+    bool start_object(std::size_t size) { return m_base.start_object(size); }
+    bool key(string_t &value) { return m_base.key(value); }
+    bool end_object() { return m_base.end_object(); }
+    bool start_array(std::size_t size) { return m_base.start_array(size); }
+    bool end_array() { return m_base.end_array(); }
+    template<class Exception>
+    bool parse_error(std::size_t position, const std::string &token, const Exception &exception)
+    {
+        return m_base.parse_error(position, token, exception);
+    }
+
+private:
+    // A number of the overflowing ones, kept; false for any other.
+    bool keptText()
+    {
+        const auto found = m_overflowing.find(m_numbers++);
+        return found != m_overflowing.end() && raw(found->second);
+    }
+
+    bool raw(const std::string &text)
+    {
+        binary_t bytes(typename binary_t::container_type(text.begin(), text.end()),
+            rawNumberSubtype);
+        return m_base.binary(bytes);
+    }
+
+    Base m_base;
+    const std::map<size_t, std::string> &m_overflowing;
+    size_t m_numbers = 0;
+};
+
+// The text with every number past a double's range replaced by 0, their texts kept by their
+// position among the numbers, counted as the reader meets them (outside string literals).
+std::string withOverflowsReplaced(std::string_view text, std::map<size_t, std::string> &overflowing)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t numbers = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '"')
+                end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i + 1;
+            while (end < text.size() && std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos)
+                ++end;
+            const std::string_view number = text.substr(i, end - i);
+            double value = 0;
+            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+            if (parsed.ec == std::errc::result_out_of_range && parsed.ptr == number.data() + number.size()) {
+                overflowing.emplace(numbers, std::string(number));
+                out += '0';
+            } else {
+                out.append(number);
+            }
+            ++numbers;
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+template<typename Json> Json readKeepingNumbers(std::string_view text)
+{
+    Json result;
+    std::map<size_t, std::string> overflowing;
+    try {
+        NumberKeepingBuilder<Json> builder(result, overflowing);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        return result;
+    } catch (const nlohmann::json::out_of_range &exception) {
+        if (exception.id != 406) // a number past a double's range
+            throw;
+    }
+    const std::string replaced = withOverflowsReplaced(text, overflowing);
+    result = Json();
+    NumberKeepingBuilder<Json> builder(result, overflowing);
+    Json::sax_parse(replaced.begin(), replaced.end(), &builder);
+    return result;
+}
+
 template<typename Json> std::optional<std::string> written(const Json &value, bool pretty)
 {
     Writer<Json> writer(pretty);
@@ -179,8 +383,7 @@ Parsed parse(const QString &input)
         return { std::nullopt, jsonError(-1, QStringLiteral("编码为 UTF-8 失败")) };
     const QByteArray bytes = text.toUtf8();
     try {
-        return { nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size()),
-            std::nullopt };
+        return { read(std::string_view(bytes.constData(), size_t(bytes.size()))), std::nullopt };
     } catch (const nlohmann::json::exception &exception) {
         return { std::nullopt,
             Error { QStringLiteral("JsonReaderError"), -exception.id, readerMessage(exception) } };
@@ -188,6 +391,16 @@ Parsed parse(const QString &input)
 }
 
 } // namespace
+
+nlohmann::json read(std::string_view text)
+{
+    return readKeepingNumbers<nlohmann::json>(text);
+}
+
+nlohmann::ordered_json readOrdered(std::string_view text)
+{
+    return readKeepingNumbers<nlohmann::ordered_json>(text);
+}
 
 std::optional<std::string> write(const nlohmann::json &value, bool pretty)
 {

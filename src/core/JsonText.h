@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // JSON written the one way the program writes it for people to read: keys of every object in
 // code-point order (their UTF-8 bytes), "key" : value with two blanks a level when pretty,
@@ -14,6 +16,26 @@
 namespace JsonText {
 
 inline constexpr int maxDepth = 1000;
+
+// A number that neither a 64-bit integer nor a double holds exactly (an integer past 64 bits,
+// 1e400, more digits than a double keeps) is read as its text: a binary value of this subtype
+// holding the number as written, written back the same.
+inline constexpr std::uint8_t rawNumberSubtype = 'N';
+template<typename Json> bool isRawNumber(const Json &value)
+{
+    return value.is_binary() && value.get_binary().has_subtype()
+        && value.get_binary().subtype() == rawNumberSubtype;
+}
+template<typename Json> std::string rawNumberText(const Json &value)
+{
+    const auto &bytes = value.get_binary();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// One JSON value read as nlohmann's parse reads it (throwing its exceptions), numbers that do not
+// fit kept as their text.
+nlohmann::json read(std::string_view text);
+nlohmann::ordered_json readOrdered(std::string_view text);
 
 struct Error
 {

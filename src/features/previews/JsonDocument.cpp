@@ -134,7 +134,7 @@ int nestingDepth(const QByteArray &text, int limit)
 std::optional<OrderedJson> read(const QByteArray &text, QString *error)
 {
     try {
-        return OrderedJson::parse(text.constData(), text.constData() + text.size());
+        return JsonText::readOrdered(std::string_view(text.constData(), size_t(text.size())));
     } catch (const nlohmann::json::exception &exception) {
         if (error)
             *error = JsonText::readerMessage(exception);
@@ -145,6 +145,8 @@ std::optional<OrderedJson> read(const QByteArray &text, QString *error)
 // A number as the reader writes it (integers directly, reals through its own writer).
 QString numberText(const OrderedJson &value)
 {
+    if (JsonText::isRawNumber(value))
+        return QString::fromStdString(JsonText::rawNumberText(value));
     if (value.is_number_integer() && !value.is_number_unsigned())
         return QString::number(value.get<OrderedJson::number_integer_t>());
     if (value.is_number_unsigned())
@@ -162,7 +164,7 @@ JsonNodeType typeOf(const OrderedJson &value)
         return JsonNodeType::string;
     if (value.is_boolean())
         return JsonNodeType::boolean;
-    if (value.is_number())
+    if (value.is_number() || JsonText::isRawNumber(value))
         return JsonNodeType::number;
     if (value.is_null())
         return JsonNodeType::null;
@@ -277,7 +279,7 @@ QString cellText(const OrderedJson &value)
         return QString::fromStdString(value.get_ref<const std::string &>());
     if (value.is_boolean())
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.is_number())
+    if (value.is_number() || JsonText::isRawNumber(value))
         return numberText(value);
     if (value.is_object())
         return QStringLiteral("[Object]");

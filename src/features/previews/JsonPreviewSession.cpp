@@ -59,6 +59,17 @@ JsonPreviewSession::~JsonPreviewSession()
     }
 }
 
+bool JsonPreviewSession::isTooLarge() const
+{
+    return m_previews.isJsonPreviewTooLarge();
+}
+
+QString JsonPreviewSession::tooLargeMessage()
+{
+    return QStringLiteral("文件超过 %1 MB，仅能以文本预览")
+        .arg(PreviewsViewModel::jsonPreviewLimitBytes / 1'000'000);
+}
+
 bool JsonPreviewSession::isLoading() const
 {
     return m_previews.isJsonPreviewLoading() || m_loads.isBusy();
@@ -69,6 +80,11 @@ void JsonPreviewSession::previewsChanged()
 {
     if (!m_loadStarted && m_previews.previewingJsonItem() && !m_previews.isJsonPreviewLoading()) {
         m_loadStarted = true;
+        if (isTooLarge()) {
+            m_isParsing = false;
+            emit changed();
+            return;
+        }
         const QString &text = m_previews.previewingJsonContent();
         startLoad(text, text.isEmpty());
     }

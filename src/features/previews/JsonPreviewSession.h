@@ -64,6 +64,9 @@ public:
     const QString &formattedCodeText() const { return m_formattedCodeText; }
     const std::optional<QString> &parseErrorMessage() const { return m_parseErrorMessage; }
     bool isParsing() const { return m_isParsing; }
+    // The file is past what the preview reads: "文件超过 25 MB，仅能以文本预览", nothing parsed.
+    bool isTooLarge() const;
+    static QString tooLargeMessage();
     // Changes with every rebuild of the rows that found a document.
     quint64 treeRefreshId() const { return m_treeRefreshId; }
     // The previews' read of the file, or this session's own, is under way.

@@ -165,18 +165,23 @@ void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
     m_previewingJsonItem = file;
     m_previewingJsonContent.clear();
     m_jsonErrorMessage.reset();
+    m_isJsonPreviewTooLarge = false;
     m_isJsonPreviewLoading = true;
     m_isJsonPreviewModalOpen = true;
     ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
     m_reads.run(
         this,
         [path = file.path] {
-            return loadTextPreview(path, jsonPreviewLimitBytes).content;
+            TextPreviewResult read = loadTextPreview(path, jsonPreviewLimitBytes);
+            if (read.isTruncated)
+                read.content.clear(); // the beginning of a document is no document
+            return std::pair(read.content, read.isTruncated);
         },
-        [this, generation](const QString &content) {
+        [this, generation](const std::pair<QString, bool> &read) {
             if (generation != m_jsonGeneration || !m_isJsonPreviewModalOpen)
                 return;
-            m_previewingJsonContent = content;
+            m_previewingJsonContent = read.first;
+            m_isJsonPreviewTooLarge = read.second;
             m_isJsonPreviewLoading = false;
             ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
         });
@@ -189,8 +194,18 @@ void PreviewsViewModel::closeJsonPreview()
     m_previewingJsonItem.reset();
     m_previewingJsonContent.clear();
     m_jsonErrorMessage.reset();
+    m_isJsonPreviewTooLarge = false;
     m_isJsonPreviewLoading = false;
     ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+}
+
+void PreviewsViewModel::openJsonAsText()
+{
+    if (!m_previewingJsonItem)
+        return;
+    const PreviewFile file = *m_previewingJsonItem;
+    closeJsonPreview();
+    openTextPreview(file);
 }
 
 // ---- spreadsheet ----

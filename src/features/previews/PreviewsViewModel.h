@@ -85,8 +85,13 @@ public:
     const QString &previewingJsonContent() const { return m_previewingJsonContent; }
     bool isJsonPreviewLoading() const { return m_isJsonPreviewLoading; }
     const std::optional<QString> &jsonErrorMessage() const { return m_jsonErrorMessage; }
+    // The file is longer than jsonPreviewLimitBytes: nothing of it is kept, the text preview
+    // shows it.
+    bool isJsonPreviewTooLarge() const { return m_isJsonPreviewTooLarge; }
     void openJsonPreview(const PreviewFile &file);
     void closeJsonPreview();
+    // Closes the JSON preview and shows its file in the text preview.
+    void openJsonAsText();
 
     // Spreadsheet preview.
     bool isSpreadsheetPreviewModalOpen() const { return m_isSpreadsheetPreviewModalOpen; }
@@ -196,6 +201,7 @@ private:
     std::optional<PreviewFile> m_previewingJsonItem;
     QString m_previewingJsonContent;
     bool m_isJsonPreviewLoading = false;
+    bool m_isJsonPreviewTooLarge = false;
     std::optional<QString> m_jsonErrorMessage;
     quint64 m_jsonGeneration = 0;
 

@@ -4,6 +4,8 @@
 
 #include "core/table/UniversalTableSearchIndex.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +279,32 @@ TEST(JsonDocumentTest, LoadingReportsEmptyAndBrokenFilesAndKeepsARepairedSourceU
         }
         EXPECT_EQ(result.formattedCodeText, QString::fromUtf8(each.code)) << each.text;
     }
+}
+
+TEST(JsonDocumentTest, NumbersNoDoubleOrIntegerHoldsKeepTheirText)
+{
+    const QString text = R"({"big": 123456789012345678901234567890, "huge": 1e400, "tiny": -1E-400,
+        "pi": 3.14159265358979323846264, "plain": 0.1, "int": -9223372036854775808,
+        "rows": [{"n": 18446744073709551616}, {"n": 2}], "s": "1e400"})";
+    const Model::LoadResult loaded = Model::load(text, "n.json", "1 KB", 2);
+    ASSERT_TRUE(loaded.document) << loaded.parseErrorMessage.value_or(QString()).toStdString();
+    QMap<QString, QString> values;
+    for (const auto &child : loaded.document->root->children) {
+        if (child->type == JsonNodeType::number)
+            values.insert(*child->key, child->displayValue);
+    }
+    EXPECT_EQ(values,
+        (QMap<QString, QString> { { "big", "123456789012345678901234567890" }, { "huge", "1e400" },
+            { "tiny", "-1E-400" }, { "pi", "3.14159265358979323846264" }, { "plain", "0.1" },
+            { "int", "-9223372036854775808" } }));
+    EXPECT_EQ(loaded.statistics.numberCount, 8);
+    EXPECT_EQ(loaded.statistics.stringCount, 1);
+    for (const char *written : { "\"huge\" : 1e400", "\"big\" : 123456789012345678901234567890",
+             "\"n\" : 18446744073709551616", "\"s\" : \"1e400\"" })
+        EXPECT_TRUE(loaded.formattedCodeText.contains(QLatin1String(written))) << written;
+    ASSERT_EQ(loaded.tables.size(), 1);
+    EXPECT_EQ(loaded.tables[0].cell(0, QStringLiteral("n")).value_or(QString()),
+        QStringLiteral("18446744073709551616"));
 }
 
 TEST(JsonDocumentTest, DurationsAreShownWithOneDecimal)

@@ -79,7 +79,7 @@ TEST_F(JsonPreviewSessionTest, OpeningParsesOnceTheReadIsInWithTwoLevelsOpen)
     EXPECT_EQ(session->footerPath(), QStringLiteral("$"));
 }
 
-TEST_F(JsonPreviewSessionTest, BrokenEmptyAndOversizedFilesShowTheirMessage)
+TEST_F(JsonPreviewSessionTest, BrokenAndEmptyFilesShowTheirMessage)
 {
     struct Case
     {
@@ -89,8 +89,6 @@ TEST_F(JsonPreviewSessionTest, BrokenEmptyAndOversizedFilesShowTheirMessage)
     const QList<Case> cases {
         { "   ", "JSON 文件内容为空" },
         { "{\"a\": tru}", "语法错误: " },
-        // Only the first 25,000,000 bytes are read: the document ends inside a string.
-        { "[\"" + QByteArray(25'000'000, 'x') + "\"]", "语法错误: " },
     };
     int n = 0;
     for (const Case &each : cases) {
@@ -105,6 +103,27 @@ TEST_F(JsonPreviewSessionTest, BrokenEmptyAndOversizedFilesShowTheirMessage)
         EXPECT_FALSE(session->parseErrorMessage().has_value());
         previews.closeJsonPreview();
     }
+}
+
+TEST_F(JsonPreviewSessionTest, AFilePastWhatThePreviewReadsIsShownAsText)
+{
+    // A valid document of 26 MB: no syntax error at its 25,000,001st byte, but the way to the
+    // text preview.
+    const PreviewFile big = file(QStringLiteral("big.json"), "[\"" + QByteArray(26'000'000, 'x') + "\"]");
+    const auto session = opened(big);
+    EXPECT_TRUE(session->isTooLarge());
+    EXPECT_EQ(JsonPreviewSession::tooLargeMessage(), QStringLiteral("文件超过 25 MB，仅能以文本预览"));
+    EXPECT_FALSE(session->parseErrorMessage().has_value());
+    EXPECT_EQ(session->rootNode(), nullptr);
+    EXPECT_TRUE(previews.previewingJsonContent().isEmpty()) << "the beginning is not kept";
+    previews.openJsonAsText();
+    EXPECT_FALSE(previews.isJsonPreviewModalOpen());
+    EXPECT_TRUE(previews.isTextPreviewModalOpen());
+    EXPECT_EQ(previews.previewingTextItem()->path, big.path);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
+
+    const auto small = opened(file(QStringLiteral("small.json"), "[1]"));
+    EXPECT_FALSE(small->isTooLarge());
 }
 
 TEST_F(JsonPreviewSessionTest, ALoadAfterTheCloseOrForAnotherSessionPublishesNothing)

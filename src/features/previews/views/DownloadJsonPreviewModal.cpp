@@ -574,6 +574,32 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     error->addStretch(1);
     m_bodyStack->addWidget(m_error);
 
+    m_tooLarge = new QWidget(body);
+    auto *tooLarge = new QVBoxLayout(m_tooLarge);
+    tooLarge->setSpacing(14);
+    tooLarge->addStretch(1);
+    tooLarge->addWidget(PreviewPieces::symbol(QStringLiteral("doc.text.magnifyingglass"), 40,
+                            [] { return Theme::textTertiary(); }, m_tooLarge),
+        0, Qt::AlignHCenter);
+    tooLarge->addWidget(PreviewPieces::label(JsonPreviewSession::tooLargeMessage(),
+                            Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, m_tooLarge),
+        0, Qt::AlignHCenter);
+    auto *tooLargeButtons = new QHBoxLayout;
+    tooLargeButtons->setSpacing(10);
+    tooLargeButtons->addStretch(1);
+    auto *asText = PaintedButton::forCapsule(
+        [] {
+            return plainChip(QString(), QStringLiteral("以文本预览"), Theme::accent(), Theme::accentSoft(), 6,
+                QMarginsF(12, 6, 12, 6));
+        },
+        m_tooLarge);
+    connect(asText, &PaintedButton::clicked, this, [this] { m_previews.openJsonAsText(); });
+    tooLargeButtons->addWidget(asText);
+    tooLargeButtons->addStretch(1);
+    tooLarge->addLayout(tooLargeButtons);
+    tooLarge->addStretch(1);
+    m_bodyStack->addWidget(m_tooLarge);
+
     m_tree = new JsonTreeListView(*m_session, body);
     m_bodyStack->addWidget(m_tree);
 
@@ -618,20 +644,25 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     tableEmpty->addWidget(PreviewPieces::symbol(QStringLiteral("tablecells.badge.ellipsis"), 40,
                               [] { return Theme::textTertiary(); }, m_tableEmpty),
         0, Qt::AlignHCenter);
-    tableEmpty->addWidget(PreviewPieces::label(QStringLiteral("未检测到可转换为表格的对象数组"),
-                              Painting::font(14, QFont::DemiBold), [] { return Theme::textPrimary(); }, m_tableEmpty),
+    tableEmpty->addWidget(PreviewPieces::label(QStringLiteral("当前 JSON 中未发现对象数组结构"),
+                              Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, m_tableEmpty),
         0, Qt::AlignHCenter);
     QLabel *hint = PreviewPieces::label(
-        QStringLiteral("表格视图适用于由对象组成的数组（如 [{\"id\": 1}, {\"id\": 2}]），当前文档中没有这样的结构。"),
-        Painting::font(12), [] { return Theme::textSecondary(); }, m_tableEmpty);
+        QStringLiteral("表格视图适用于根节点为数组（如 [ {...}, {...} ]）或包含列表属性（如 data/items: [...]）的 JSON "
+                       "数据。建议使用「树状大纲」或「源码格式化」浏览。"),
+        Painting::font(11.5), [] { return Theme::textSecondary(); }, m_tableEmpty);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setMaximumWidth(420);
     tableEmpty->addWidget(hint, 0, Qt::AlignHCenter);
     auto *backToTree = PaintedButton::forCapsule(
         [] {
-            return plainChip(QStringLiteral("list.bullet.indent"), QStringLiteral("返回树状大纲"),
-                Theme::accent(), Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
+            Painting::Capsule capsule = PreviewPieces::chip(QStringLiteral("list.bullet.indent"),
+                QStringLiteral("返回树状视图"), 11.5, Painting::font(11.5, QFont::Medium), Theme::accent(),
+                Theme::accentSoft(), 5);
+            capsule.padding = QMarginsF(10, 5, 10, 5);
+            capsule.spacing = 4;
+            return capsule;
         },
         m_tableEmpty);
     connect(backToTree, &PaintedButton::clicked, this, [this, backToTree] {
@@ -991,6 +1022,8 @@ void DownloadJsonPreviewModal::refresh()
     // Content.
     if (m_previews.isJsonPreviewLoading() || session.isParsing()) {
         m_bodyStack->setCurrentWidget(m_loading);
+    } else if (session.isTooLarge()) {
+        m_bodyStack->setCurrentWidget(m_tooLarge);
     } else if (session.viewMode() == JsonPreviewViewMode::code) {
         if (m_viewerText != session.formattedCodeText()) {
             m_viewerText = session.formattedCodeText();

@@ -50,6 +50,8 @@ public:
     PreviewPieces::PathLabel *footerPath() const { return m_footerPath; }
     QWidget *loadingView() const { return m_loading; }
     QWidget *errorView() const { return m_error; }
+    QWidget *tooLargeView() const { return m_tooLarge; }
+    QWidget *tableEmptyView() const { return m_tableEmpty; }
     QWidget *statisticsView() const { return m_stats; }
     UniversalDataTableView *table() const { return m_table; }
 
@@ -98,6 +100,7 @@ private:
     QWidget *m_error = nullptr;
     QLabel *m_errorMessage = nullptr;
     QWidget *m_errorOpen = nullptr;
+    QWidget *m_tooLarge = nullptr;
     JsonTreeListView *m_tree = nullptr;
     QWidget *m_treeEmpty = nullptr;
     QLabel *m_treeEmptyMessage = nullptr;
