@@ -82,11 +82,11 @@ TEST_F(BinaryProbe, DrivesThePreviewStepByStep)
     EXPECT_EQ(states[0]["selectedRange"], nlohmann::json::array({ 0, 0 }));
     EXPECT_EQ(states[1]["matchCount"], 0);
     EXPECT_EQ(states[2]["currentPage"], 2);
-    EXPECT_EQ(states[2]["matches"], nlohmann::json::array({ 10, 11 }));
+    EXPECT_EQ(states[2]["matches"], nlohmann::json::array({ 10 }));
     EXPECT_EQ(states[2]["offsetRange"], "0x00001000 - 0x00001387");
     EXPECT_EQ(states[2]["pager"]["next"], false);
-    EXPECT_EQ(states[3]["counter"], "2/2");
-    EXPECT_EQ(states[3]["selectedRange"], nlohmann::json::array({ 11, 11 }));
+    EXPECT_EQ(states[3]["counter"], "1/1");
+    EXPECT_EQ(states[3]["selectedRange"], nlohmann::json::array({ 10, 10 }));
     EXPECT_EQ(states[4]["gotoOpen"], true);
     EXPECT_EQ(states[4]["gotoInput"], "5000");
     EXPECT_EQ(states[5]["currentPage"], 1);

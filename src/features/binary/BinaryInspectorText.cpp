@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace BinaryInspectorText {
 
@@ -17,6 +18,15 @@ namespace {
 template<typename Signed, typename Unsigned> QString signedAndUnsigned(Signed s, Unsigned u)
 {
     return QStringLiteral("%1 (无符号: %2)").arg(qint64(s)).arg(quint64(u));
+}
+
+// A real number in fixed notation as the C library's printf writes it (a tie rounds to the even
+// digit: -4737.90625 is "-4737.9062"), infinities as "inf" and "-inf".
+QString fixed(double value, int decimals)
+{
+    char buffer[400]; // the largest double has 309 integer digits
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return QString::fromLatin1(buffer, std::clamp(length, 0, int(sizeof buffer) - 1));
 }
 
 QList<Card> valueCards(const BinaryInspectorValues &v)
@@ -43,11 +53,11 @@ QList<Card> valueCards(const BinaryInspectorValues &v)
         cards.append({ QStringLiteral("32-bit Int (BE)"), QString::number(v.width32->int32BE) });
         if (!std::isnan(v.width32->float32LE))
             cards.append({ QStringLiteral("Float32"),
-                QString::asprintf("%.4f", double(v.width32->float32LE)) });
+                fixed(double(v.width32->float32LE), 4) });
     }
     if (v.width64 && !std::isnan(v.width64->float64LE))
         cards.append(
-            { QStringLiteral("Float64"), QString::asprintf("%.6f", v.width64->float64LE) });
+            { QStringLiteral("Float64"), fixed(v.width64->float64LE, 6) });
     return cards;
 }
 

@@ -77,16 +77,6 @@ BinaryPreviewModel::BinaryPreviewModel(
 
 BinaryPreviewModel::~BinaryPreviewModel() = default;
 
-qint64 BinaryPreviewModel::searchMatchCount() const
-{
-    return qint64(m_matchStarts.size()) * m_needleLength;
-}
-
-int BinaryPreviewModel::searchMatchAt(qint64 position) const
-{
-    return m_matchStarts[size_t(position / m_needleLength)] + int(position % m_needleLength);
-}
-
 bool BinaryPreviewModel::isSearchMatch(int index) const
 {
     return index >= 0 && index < m_matchBits.size() && m_matchBits.testBit(index);
@@ -146,6 +136,11 @@ void BinaryPreviewModel::copyToPasteboard(const QString &text, const QString &to
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
+    showToast(toast);
+}
+
+void BinaryPreviewModel::showToast(const QString &toast)
+{
     m_copyToastMessage = toast;
     emit changed();
     const QPointer<BinaryPreviewModel> self(this);
@@ -192,11 +187,22 @@ void BinaryPreviewModel::fetchCurrentPage()
 
 void BinaryPreviewModel::loadPage(const ChunkReadResult &result)
 {
+    const bool changedSize = m_sizeSeen >= 0 && !result.errorMessage && result.totalSize != m_sizeSeen;
+    if (!result.errorMessage)
+        m_sizeSeen = result.totalSize;
     m_totalFileSize = result.totalSize;
     m_pageData = result.data;
     m_errorMessage = result.errorMessage;
     m_isLoading = false;
     recomputeTotalPages();
+    if (changedSize)
+        showToast(QStringLiteral("文件已变化"));
+    if (m_currentPage > m_totalPages) {
+        // The file shrank past this page: its last page now.
+        m_currentPage = m_totalPages;
+        fetchCurrentPage();
+        return;
+    }
     m_pageInputText = QString::number(m_currentPage);
 
     // A selection that fits the new page stays at the same indices.
@@ -326,6 +332,7 @@ void BinaryPreviewModel::jumpToOffset(qint64 offset)
     const int index = int(offset % length);
     m_viewMode = BinaryViewMode::hex;
     selectOne(index);
+    reveal(index);
     if (page == m_currentPage) {
         emit changed();
         return;
@@ -401,8 +408,10 @@ void BinaryPreviewModel::performSearch()
         setMatches({}, 0);
     }
     m_matchCursor = 0;
-    if (!m_matchStarts.empty())
+    if (!m_matchStarts.empty()) {
         selectOne(m_matchStarts.front());
+        reveal(m_matchStarts.front());
+    }
     emit changed();
 }
 
@@ -434,7 +443,14 @@ void BinaryPreviewModel::stepSearchMatch(int delta)
         return;
     m_matchCursor = ((m_matchCursor + delta) % count + count) % count;
     selectOne(searchMatchAt(m_matchCursor));
+    reveal(searchMatchAt(m_matchCursor));
     emit changed();
+}
+
+void BinaryPreviewModel::reveal(int index)
+{
+    m_revealIndex = index;
+    ++m_revealSerial;
 }
 
 void BinaryPreviewModel::clearSearch()

@@ -197,8 +197,11 @@ ChunkReadResult readChunk(const QString &path, qint64 offset, qint64 length)
     struct stat status
     {
     };
-    if (path.isEmpty() || ::stat(nativePath.constData(), &status) != 0)
-        return chunkFailure(QStringLiteral("无法获取文件属性"), 0);
+    if (path.isEmpty() || ::stat(nativePath.constData(), &status) != 0) {
+        return chunkFailure(errno == ENOENT && !path.isEmpty() ? QStringLiteral("文件已不存在")
+                                                               : QStringLiteral("无法获取文件属性"),
+            0);
+    }
     const qint64 size = qint64(status.st_size);
     // An empty file is no error; FIFOs and devices report no size and are never opened.
     if (size < 1)

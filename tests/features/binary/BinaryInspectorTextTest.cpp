@@ -103,6 +103,9 @@ TEST(BinaryInspectorText, IntegerAndFloatCardsReadTheirFormats)
     const Inspection infinity
         = inspect(bytes({ 0x00, 0x00, 0x80, 0x7F }), BinaryByteRange { 0, 0 }, 0);
     EXPECT_EQ(value(infinity, "Float32"), QStringLiteral("inf"));
+    // A tie rounds as printf's %.4f does: to the even digit.
+    const Inspection tie = inspect(bytes({ 0x40, 0x0F, 0x94, 0xC5 }), BinaryByteRange { 0, 0 }, 0);
+    EXPECT_EQ(value(tie, "Float32"), QStringLiteral("-4737.9062"));
 }
 
 TEST(BinaryInspectorText, RangePreviewsCutAtTwelveAndTwentyFourBytes)

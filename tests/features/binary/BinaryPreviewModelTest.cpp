@@ -2,9 +2,11 @@
 
 #include "support/Waiting.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,43 @@ TEST(BinaryPreviewLoading, EmptyFilesFailuresAndNoFile)
     EXPECT_EQ(changed.count(), 0);
 }
 
+TEST(BinaryPreviewLoading, AFileThatChangesOrGoesWhileShownSaysSo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grow.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(filled(10000));
+    file.close();
+    BinaryPreviewModel model(BinaryFile { path, QStringLiteral("grow.bin"), QStringLiteral("10 KB") });
+    QStringList toasts;
+    model.setToastScheduler([](int, std::function<void()>) { });
+    QObject::connect(&model, &BinaryPreviewModel::changed, &model, [&] {
+        if (model.copyToastMessage() && !toasts.contains(*model.copyToastMessage()))
+            toasts.append(*model.copyToastMessage());
+    });
+    model.previewAppeared();
+    ASSERT_TRUE(settled(model));
+    model.goToLastPage();
+    ASSERT_TRUE(settled(model));
+    EXPECT_EQ(model.currentPage(), 3);
+
+    ASSERT_TRUE(QFile::resize(path, 100));
+    model.fetchCurrentPage();
+    ASSERT_TRUE(settled(model));
+    EXPECT_EQ(model.currentPage(), 1) << "the page is clamped to what the file has now";
+    EXPECT_EQ(model.totalPages(), 1);
+    EXPECT_EQ(model.pageInputText(), QStringLiteral("1"));
+    EXPECT_EQ(model.pageData().size(), 100);
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("文件已变化") });
+    EXPECT_FALSE(model.errorMessage());
+
+    ASSERT_TRUE(QFile::remove(path));
+    model.fetchCurrentPage();
+    ASSERT_TRUE(settled(model));
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("文件已不存在"));
+}
+
 TEST(BinaryPreviewLoading, ASelectionStaysWhileItFitsTheNewPage)
 {
     struct Case
@@ -278,25 +317,26 @@ TEST(BinaryPreviewLoading, TheKindIsFoundOnceAndStringsFollowThePage)
     EXPECT_EQ(model->extractedStrings()[0].text, QStringLiteral("first one"));
 }
 
-TEST(BinaryPreviewSearch, MatchedBytesOfHexAndText)
+TEST(BinaryPreviewSearch, MatchesOfHexAndText)
 {
     struct Case
     {
         QByteArray page;
         bool hex;
         QString keyword;
-        std::vector<int> indices;
+        std::vector<int> starts;
+        int length = 0;
     };
     const Case cases[] = {
-        { QByteArray("MZ\0\0", 4), true, QStringLiteral("4d 5a"), { 0, 1 } },
-        { QByteArray("MZ\0\0", 4), true, QStringLiteral(" 4D5A "), { 0, 1 } },
-        { QByteArray("\x0A\xBC\x0A\xBC", 4), true, QStringLiteral("ABC"), { 0, 1, 2, 3 } },
+        { QByteArray("MZ\0\0", 4), true, QStringLiteral("4d 5a"), { 0 }, 2 },
+        { QByteArray("MZ\0\0", 4), true, QStringLiteral(" 4D5A "), { 0 }, 2 },
+        { QByteArray("\x0A\xBC\x0A\xBC", 4), true, QStringLiteral("ABC"), { 0, 2 }, 2 },
         { QByteArray("\x4D\t\x5A", 3), true, QStringLiteral("4D\t5A"), {} },
         { QByteArray("0x4D", 4), true, QStringLiteral("0x4D"), {} },
-        { QByteArray("AAA"), true, QStringLiteral("4141"), { 0, 1, 1, 2 } },
-        { QByteArray("MZ Mz mZ"), false, QStringLiteral("mz"), { 0, 1, 3, 4, 6, 7 } },
-        { QByteArray("caf\xC3\xA9 CAF\xC3\x89"), false, QStringLiteral("café"), { 0, 1, 2, 3, 4 } },
-        { QByteArray(" abc "), false, QStringLiteral("  abc\n"), { 1, 2, 3 } },
+        { QByteArray("AAA"), true, QStringLiteral("4141"), { 0, 1 }, 2 },
+        { QByteArray("MZ Mz mZ"), false, QStringLiteral("mz"), { 0, 3, 6 }, 2 },
+        { QByteArray("caf\xC3\xA9 CAF\xC3\x89"), false, QStringLiteral("café"), { 0 }, 5 },
+        { QByteArray(" abc "), false, QStringLiteral("  abc\n"), { 1 }, 3 },
         { QByteArray("ab"), false, QStringLiteral("abc"), {} },
         { QByteArray("ab"), false, QStringLiteral("   "), {} },
     };
@@ -307,30 +347,52 @@ TEST(BinaryPreviewSearch, MatchedBytesOfHexAndText)
             model->toggleSearchMode();
         model->setSearchKeyword(test.keyword);
         model->performSearch();
-        EXPECT_EQ(matches(*model), test.indices);
+        EXPECT_EQ(matches(*model), test.starts);
         EXPECT_EQ(model->currentSearchMatchCursor(), 0);
-        const int first = test.indices.empty() ? 0 : test.indices.front();
+        const int first = test.starts.empty() ? 0 : test.starts.front();
         EXPECT_EQ(model->selectedRange(), range(first, first));
-        for (int index : test.indices)
-            EXPECT_TRUE(model->isSearchMatch(index));
+        for (int start : test.starts) {
+            for (int i = start; i < start + test.length; ++i)
+                EXPECT_TRUE(model->isSearchMatch(i)) << i;
+        }
     }
+}
+
+TEST(BinaryPreviewSearch, CountsAndStepsMatchesNotBytes)
+{
+    // "gnu" 8 times in a page: 1/8, and each step goes to the next match.
+    QByteArray page(4096, '\0');
+    for (int i = 0; i < 8; ++i)
+        page.replace(100 + i * 400, 3, "gnu");
+    const auto model = opened(FakeDisk(page));
+    model->setSearchKeyword(QStringLiteral("gnu"));
+    model->performSearch();
+    EXPECT_EQ(model->searchMatchCount(), 8);
+    EXPECT_EQ(model->searchCounterText(), QStringLiteral("1/8"));
+    const quint64 found = model->revealSerial();
+    EXPECT_EQ(model->revealIndex(), 100);
+    model->stepSearchMatch(+1);
+    EXPECT_EQ(model->selectedRange(), range(500, 500));
+    EXPECT_EQ(model->searchCounterText(), QStringLiteral("2/8"));
+    EXPECT_EQ(model->revealIndex(), 500);
+    EXPECT_GT(model->revealSerial(), found);
 }
 
 TEST(BinaryPreviewSearch, SteppingWrapsAndClearingKeepsTheSelection)
 {
-    const auto model = opened(FakeDisk(QByteArray("MZ\0\0\0\0\0", 7)));
+    const auto model = opened(FakeDisk(QByteArray("MZ\0MZ\0\0", 7)));
     model->toggleSearchMode();
     model->setSearchKeyword(QStringLiteral("4d 5a"));
     model->performSearch();
     EXPECT_EQ(model->searchCounterText(), QStringLiteral("1/2"));
     model->stepSearchMatch(+1);
-    EXPECT_EQ(model->selectedRange(), range(1, 1));
+    EXPECT_EQ(model->selectedRange(), range(3, 3));
     EXPECT_EQ(model->searchCounterText(), QStringLiteral("2/2"));
     model->stepSearchMatch(+1);
     EXPECT_EQ(model->selectedRange(), range(0, 0));
     model->stepSearchMatch(-1);
-    EXPECT_EQ(model->selectedRange(), range(1, 1));
-    EXPECT_EQ(model->selectionAnchor(), 1);
+    EXPECT_EQ(model->selectedRange(), range(3, 3));
+    EXPECT_EQ(model->selectionAnchor(), 3);
 
     // Nothing found: the selection stays.
     model->selectByte(5, false);
@@ -359,14 +421,13 @@ TEST(BinaryPreviewSearch, ALongNeedleOverRepeatedBytesKeepsItsStarts)
     ASSERT_TRUE(settled(*model));
     model->setSearchKeyword(QString(8192, u'a'));
     model->performSearch();
-    // 8193 matches of 8192 bytes each: 67 million entries, kept as 8193 starts.
+    // 8193 matches of 8192 bytes each, overlapping, kept as 8193 starts.
     EXPECT_EQ(model->searchMatchStarts().size(), 8193u);
-    EXPECT_EQ(model->searchMatchCount(), qint64(8193) * 8192);
-    EXPECT_EQ(model->searchMatchAt(8192), 1);
-    EXPECT_EQ(model->searchMatchAt(model->searchMatchCount() - 1), 16383);
+    EXPECT_EQ(model->searchMatchCount(), 8193);
+    EXPECT_EQ(model->searchMatchAt(8192), 8192);
     model->stepSearchMatch(-1);
-    EXPECT_EQ(model->selectedRange(), range(16383, 16383));
-    EXPECT_EQ(model->searchCounterText(), QStringLiteral("67117056/67117056"));
+    EXPECT_EQ(model->selectedRange(), range(8192, 8192));
+    EXPECT_EQ(model->searchCounterText(), QStringLiteral("8193/8193"));
     EXPECT_TRUE(model->isSearchMatch(16383));
 }
 
@@ -381,7 +442,7 @@ TEST(BinaryPreviewSearch, ANewPageIsSearchedWhenItArrives)
     EXPECT_EQ(model->searchMatchCount(), 0);
     model->goToNextPage();
     ASSERT_TRUE(settled(*model));
-    EXPECT_EQ(matches(*model), (std::vector<int> { 10, 11 }));
+    EXPECT_EQ(matches(*model), (std::vector<int> { 10 }));
     EXPECT_EQ(model->selectedRange(), range(10, 10));
 }
 

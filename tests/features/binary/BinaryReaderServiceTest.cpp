@@ -168,7 +168,7 @@ TEST_F(BinaryReaderServiceTest, FailuresAndFilesWithoutBytes)
 
     const ChunkReadResult missing
         = Reader::readChunk(folder.filePath(QStringLiteral("gone.bin")), 0, 4096);
-    EXPECT_EQ(missing.errorMessage, QStringLiteral("无法获取文件属性"));
+    EXPECT_EQ(missing.errorMessage, QStringLiteral("文件已不存在"));
     EXPECT_EQ(missing.totalSize, 0);
     EXPECT_TRUE(missing.data.isEmpty());
 

@@ -122,6 +122,29 @@ TEST_F(BinaryPreviewViewTest, HexCellsSelectAndShiftExtendFromTheAnchor)
     EXPECT_FALSE(view->inspector()->cardsRow()->isVisible());
 }
 
+TEST_F(BinaryPreviewViewTest, AFoundByteIsScrolledIntoSight)
+{
+    QByteArray page(4096, 'x');
+    page.replace(4000, 3, "gnu");
+    open(page);
+    BinaryHexTable *table = view->hexTable();
+    const auto inSight = [&](int index) {
+        const QRectF row = band(table, index / 16);
+        return row.top() >= 0 && row.bottom() <= table->viewport()->height();
+    };
+    ASSERT_FALSE(inSight(4000));
+    model().setSearchKeyword(QStringLiteral("gnu"));
+    model().performSearch();
+    settle();
+    EXPECT_TRUE(inSight(4000));
+
+    model().setGotoOffsetInput(QStringLiteral("0x10"));
+    model().performGoto();
+    settle();
+    EXPECT_TRUE(inSight(16));
+    EXPECT_FALSE(inSight(4000));
+}
+
 TEST_F(BinaryPreviewViewTest, BitCellsSelectTheSameWayAndCharactersDoNot)
 {
     open(QByteArray(64, 'x'));

@@ -62,7 +62,7 @@ QByteArray fileWithMzOnPage2()
 
 TEST_F(BinaryToolbarPieces, SearchRowSearchesOnReturnAndStepsThroughMatches)
 {
-    open(QByteArray("MZ\0\0\0", 5));
+    open(QByteArray("MZ\0MZ", 5));
     BinarySearchRow row(*model);
     row.show();
     EXPECT_EQ(row.field()->placeholderText(), QStringLiteral("搜索文本 (ASCII)..."));
@@ -83,7 +83,7 @@ TEST_F(BinaryToolbarPieces, SearchRowSearchesOnReturnAndStepsThroughMatches)
     EXPECT_TRUE(row.counter()->isVisible());
     EXPECT_EQ(row.counter()->text(), QStringLiteral("1/2"));
     row.nextButton()->click();
-    EXPECT_EQ(model->selectedRange(), (BinaryByteRange { 1, 1 }));
+    EXPECT_EQ(model->selectedRange(), (BinaryByteRange { 3, 3 }));
     row.previousButton()->click();
     EXPECT_EQ(row.counter()->text(), QStringLiteral("1/2"));
 
