@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -663,7 +664,9 @@ private:
     QStringView m_s;
     BacktickRuns m_backticks;
     CloseFinder m_titleEnds[3];
-    std::vector<Node> m_nodes;
+    // Grown in blocks, never moved: one vector of them for a long text would be copied into
+    // fresh pages at every growth, which made 400 KB of delimiters fifty times slower than 100 KB.
+    std::deque<Node> m_nodes;
     QString m_pending;
     std::vector<Bracket> m_brackets;
     std::vector<int> m_delimiters; // every delimiter not yet turned into text, in order
