@@ -2,6 +2,7 @@
 // each with an identity, without a crash; the texts of the blocks come from the input.
 #include "core/markdown/MarkdownParser.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstddef>
