@@ -19,18 +19,14 @@ constexpr Unit kUnits[] = { { "KB", 0 }, { "MB", 1 }, { "GB", 2 }, { "TB", 2 }, 
 
 QString byteCountText(qint64 bytes, ByteUnit largest)
 {
-    return byteCountText(bytes, ByteCountStyle { largest, true, true });
+    return byteCountText(bytes, ByteCountStyle { largest, true });
 }
 
 QString byteCountText(qint64 bytes, const ByteCountStyle &style)
 {
     const ByteUnit largest = style.largest;
-    if (bytes <= 0 && style.zeroAsWord)
-        return QStringLiteral("零 KB");
     if (bytes < 1000)
         return QString::number(qMax<qint64>(bytes, 0)) + QStringLiteral(" 字节");
-    if (bytes < 1000)
-        return QString::number(bytes) + QStringLiteral(" 字节");
     const qsizetype last = largest == ByteUnit::gigabyte ? 2 : qsizetype(std::size(kUnits)) - 1;
     double value = double(bytes);
     for (qsizetype i = 0; i <= last; ++i) {

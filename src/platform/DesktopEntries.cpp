@@ -1,5 +1,7 @@
 #include "platform/DesktopEntries.h"
 
+#include "platform/BoundedCommand.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -277,6 +279,21 @@ QString applicationName(const QString &desktopId, const QStringList &folders)
         return {};
     const std::optional<DesktopEntry> entry = DesktopEntry::read(*path);
     return entry ? entry->chineseString(QStringLiteral("Name")) : QString();
+}
+
+std::optional<QString> defaultApplication(const QString &mimeType)
+{
+    // xdg-mime is a shell script that asks the desktop's own tools; it normally answers at once.
+    constexpr int kTimeoutMs = 3000;
+    const BoundedCommand::Result result = BoundedCommand::run(
+        { QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), mimeType } },
+        kTimeoutMs);
+    if (!result.finished() || result.exitCode != 0)
+        return std::nullopt;
+    const QString id = QString::fromUtf8(result.output).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!id.endsWith(QLatin1String(".desktop")) || id.contains(QLatin1Char('/')))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace DesktopEntries

@@ -72,4 +72,10 @@ std::optional<QString> find(const QString &desktopId,
 QString applicationName(const QString &desktopId,
     const QStringList &folders = applicationFolders());
 
+// The desktop-file id of the application the desktop opens a MIME type with
+// ("org.gnome.Nautilus.desktop" for "inode/directory"), as `xdg-mime query default` answers it;
+// none when xdg-mime is missing, fails, takes too long or names nothing. Runs a program: not on
+// a thread that must stay responsive for long.
+std::optional<QString> defaultApplication(const QString &mimeType);
+
 } // namespace DesktopEntries

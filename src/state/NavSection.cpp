@@ -47,7 +47,7 @@ constexpr std::array<SectionInfo, 21> kSections { {
     { NavSection::systemInfo, "systemInfo", "设备参数", "gauge.with.dots.needle.bottom.50percent",
         "硬件资源关键参数、活跃进程与监听端口" },
     { NavSection::allApps, "allApps", "全部应用", "square.grid.3x3.fill",
-        "Launchpad 极速启动与常用分组" },
+        "应用启动器与常用分组" },
     { NavSection::apis, "apis", "接口文档", "bolt.horizontal.circle.fill",
         "API 联调与调试 (规划中)" },
     { NavSection::deploy, "deploy", "构建发布", "paperplane.fill", "环境与版本流水线 (规划中)" },

@@ -9,8 +9,8 @@ TEST(ByteCountText, WritesSizesInDecimalUnits)
         qint64 bytes;
         const char *text;
     } cases[] = {
-        { 0, "零 KB" },
-        { -5, "零 KB" },
+        { 0, "0 字节" },
+        { -5, "0 字节" },
         { 1, "1 字节" },
         { 842, "842 字节" },
         { 999, "999 字节" },
@@ -50,9 +50,9 @@ TEST(ByteCountText, StopsAtTheLargestUnitAsked)
             << c.bytes;
 }
 
-TEST(ByteCountText, PlainStyleWritesNothingInBytesAndGroupsNoThousands)
+TEST(ByteCountText, PlainStyleGroupsNoThousands)
 {
-    const ByteCountStyle plain { ByteUnit::gigabyte, false, false };
+    const ByteCountStyle plain { ByteUnit::gigabyte, false };
     const struct
     {
         qint64 bytes;
@@ -66,6 +66,4 @@ TEST(ByteCountText, PlainStyleWritesNothingInBytesAndGroupsNoThousands)
     };
     for (const auto &c : cases)
         EXPECT_EQ(byteCountText(c.bytes, plain), QString::fromUtf8(c.text)) << c.bytes;
-    // The default style is unchanged.
-    EXPECT_EQ(byteCountText(0), QStringLiteral("零 KB"));
 }

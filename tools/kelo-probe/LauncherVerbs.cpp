@@ -183,8 +183,10 @@ int shortcuts(const QStringList &args)
         return 0;
     }
     if (sub == u"seed" && args.size() == 1) {
-        repository.seedDefaultShortcuts(AppLauncherService::scanFolders(
-            AppLauncherService::applicationFolders(), AppLauncherService::currentDesktops()));
+        repository.seedDefaultShortcuts(
+            AppLauncherService::scanFolders(
+                AppLauncherService::applicationFolders(), AppLauncherService::currentDesktops()),
+            DesktopEntries::defaultApplication(QStringLiteral("inode/directory")));
         Probe::print(shortcutList());
         return 0;
     }

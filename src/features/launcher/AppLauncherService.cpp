@@ -393,3 +393,16 @@ QString AppLauncherService::presetEntryPath(const QList<InstalledApp> &apps, int
     return ids.isEmpty() ? QString()
                          : QStringLiteral("/usr/share/applications/") + ids.first() + desktopSuffix;
 }
+
+QString AppLauncherService::fileManagerEntryPath(
+    const QList<InstalledApp> &apps, const std::optional<QString> &defaultFileManagerId)
+{
+    constexpr int fileManagerRow = 0;
+    if (defaultFileManagerId) {
+        for (const InstalledApp &app : apps) {
+            if (app.id == *defaultFileManagerId)
+                return app.path;
+        }
+    }
+    return presetEntryPath(apps, fileManagerRow);
+}

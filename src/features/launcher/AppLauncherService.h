@@ -81,6 +81,10 @@ public:
     // The entry's file of the first installed id of a preset row, among the scanned apps; else
     // that row's first id under /usr/share/applications.
     static QString presetEntryPath(const QList<InstalledApp> &apps, int row);
+    // The entry's file of the desktop's own file manager (its desktop-file id, as the desktop
+    // opens folders with it) among the scanned apps; else the first installed preset file manager.
+    static QString fileManagerEntryPath(
+        const QList<InstalledApp> &apps, const std::optional<QString> &defaultFileManagerId);
 
 private:
     Preferences &m_preferences;

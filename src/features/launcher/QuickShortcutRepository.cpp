@@ -87,9 +87,9 @@ bool QuickShortcutRepository::removeAll() const
     });
 }
 
-bool QuickShortcutRepository::seedDefaultShortcuts(const QList<InstalledApp> &installedApps) const
+bool QuickShortcutRepository::seedDefaultShortcuts(const QList<InstalledApp> &installedApps,
+    const std::optional<QString> &defaultFileManagerId) const
 {
-    constexpr int fileManagerRow = 0;
     constexpr int terminalRow = 3;
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QList<QuickShortcut> defaults {
@@ -97,7 +97,7 @@ bool QuickShortcutRepository::seedDefaultShortcuts(const QList<InstalledApp> &in
             AppLauncherService::presetEntryPath(installedApps, terminalRow), 1,
             QStringLiteral("terminal.fill"), now },
         { Uuid::upperCase(), QStringLiteral("文件管理器 Files"), ShortcutType::application,
-            AppLauncherService::presetEntryPath(installedApps, fileManagerRow), 2,
+            AppLauncherService::fileManagerEntryPath(installedApps, defaultFileManagerId), 2,
             QStringLiteral("folder.fill"), now },
         { Uuid::upperCase(), QStringLiteral("用户家目录"), ShortcutType::directory,
             QDir::homePath(), 3, QStringLiteral("house.fill"), now },

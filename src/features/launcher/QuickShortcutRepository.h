@@ -23,9 +23,11 @@ public:
     // Every row: "DELETE FROM quick_shortcuts;".
     bool removeAll() const;
     // Adds the four default shortcuts (terminal, file manager, home, ~/Kelo) every time; the
-    // applications are the entries of the first installed preset terminal and file manager. True
-    // when all four were stored.
-    bool seedDefaultShortcuts(const QList<InstalledApp> &installedApps) const;
+    // terminal is the entry of the first installed preset terminal, the file manager the
+    // desktop's own (its desktop-file id) when installed, else the first installed preset one.
+    // True when all four were stored.
+    bool seedDefaultShortcuts(const QList<InstalledApp> &installedApps,
+        const std::optional<QString> &defaultFileManagerId = std::nullopt) const;
 
     // Opens the target: a desktop entry is launched (never through a shell), a folder shown in
     // the file manager, any other file opened with its default application without starting a

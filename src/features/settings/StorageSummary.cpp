@@ -8,7 +8,7 @@ namespace StorageSummary {
 
 QString sizeText(qint64 bytes)
 {
-    return byteCountText(bytes, ByteCountStyle { ByteUnit::gigabyte, false, false });
+    return byteCountText(bytes, ByteCountStyle { ByteUnit::gigabyte, false });
 }
 
 double fill(qint64 bytes)
@@ -29,8 +29,10 @@ QList<Statement> statements()
                            "通过 Git 同步或系统备份工具随时备份。") },
         { QStringLiteral("trash.circle"), QStringLiteral("#FF9500"),
             QStringLiteral("干净卸载与无残留"),
-            QStringLiteral("如果不再需要 Kelo，只需卸载应用程序并删除 ~/Kelo 目录即可彻底清除所有数据，"
-                           "不留下冗余隐藏系统注册项。") },
+            QStringLiteral("如果不再需要 Kelo，卸载应用程序并删除 ~/Kelo 目录即可清除全部文档与数据。"
+                           "此外只有三处：偏好设置 ~/.config/Kelo、可随时删除的缓存 ~/.cache/Kelo，"
+                           "以及连接过浏览器扩展时各浏览器配置目录下 NativeMessagingHosts 中的 "
+                           "com.qzj.kelo.json 清单，一并删除即无残留。") },
     };
 }
 

@@ -89,6 +89,36 @@ TEST_F(QuickShortcutRepositoryTest, SeedingTwiceAddsEightRows)
     EXPECT_EQ(stored[6].type, ShortcutType::directory);
 }
 
+TEST_F(QuickShortcutRepositoryTest, SeededFileManagerIsTheDesktopsOwn)
+{
+    const auto app = [](const QString &id) {
+        InstalledApp installed;
+        installed.id = id + QStringLiteral(".desktop");
+        installed.bundleIdentifier = id;
+        installed.path = QStringLiteral("/apps/") + installed.id;
+        return installed;
+    };
+    const QList<InstalledApp> apps { app("org.gnome.Nautilus"), app("pcmanfm"), app("thunar") };
+    const struct
+    {
+        std::optional<QString> desktopDefault;
+        const char *path;
+    } cases[] = {
+        { QStringLiteral("pcmanfm.desktop"), "/apps/pcmanfm.desktop" },
+        // Not installed, or no answer: the first installed preset file manager.
+        { QStringLiteral("nemo.desktop"), "/apps/org.gnome.Nautilus.desktop" },
+        { std::nullopt, "/apps/org.gnome.Nautilus.desktop" },
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(repository.removeAll());
+        ASSERT_TRUE(repository.seedDefaultShortcuts(apps, c.desktopDefault));
+        const QList<QuickShortcut> stored = repository.fetchAll();
+        ASSERT_EQ(stored.size(), 4);
+        EXPECT_EQ(stored[1].targetPath, QString::fromUtf8(c.path))
+            << c.desktopDefault.value_or(QStringLiteral("none")).toStdString();
+    }
+}
+
 TEST_F(QuickShortcutRepositoryTest, DeletesAndReportsFailedWrites)
 {
     const QuickShortcut kept = shortcut("kept", 1, 1);

@@ -64,7 +64,7 @@ AppsToolbarView::AppsToolbarView(KeloState &state, QWidget *parent)
             painter.setPen(Theme::textTertiary());
             painter.drawText(QRectF(rect.left(), rect.top() + 20, rect.width(), 14),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("Launchpad 极速启动 · 右键可上下移至常用"));
+                QStringLiteral("应用启动器 · 右键可上下移至常用"));
         },
         this);
     row->addWidget(title);
