@@ -18,7 +18,8 @@ struct StorageVolumeReportItem
     QString mountPoint {};
     QString fileSystem {};
     quint64 totalBytes = 0;
-    quint64 freeBytes = 0;
+    quint64 freeBytes = 0; // what an ordinary user may still fill (df's Available)
+    quint64 usedBytes = 0; // taken by files (df's Used): blocks reserved for root are neither
     bool isWritable = false;
     bool isInternal = false;
     QString volumeUUID {};

@@ -96,7 +96,6 @@ ReportSection section(const char *id, QString title, const char *icon, QList<Rep
 
 QList<ReportSection> hardwareSections(const DetailedSystemReport &r)
 {
-    const bool locked = r.activationLockStatus.contains(QLatin1String("enabled"));
     return {
         section("hw_overview", QStringLiteral("基本硬件规格"), "desktopcomputer",
             {
@@ -127,16 +126,8 @@ QList<ReportSection> hardwareSections(const DetailedSystemReport &r)
                     orUnavailable(r.platformUUID))
                     .mono()
                     .copy(r.platformUUID),
-                Row(QStringLiteral("h_udid"), QStringLiteral("预配置 UDID"),
-                    orElse(r.provisioningUDID, QStringLiteral("未提供")))
-                    .mono()
-                    .copy(r.provisioningUDID),
-                locked ? Row(QStringLiteral("h_lock"), QStringLiteral("激活锁状态"),
-                             QStringLiteral("已启用"))
-                             .badge(QStringLiteral("安全保护"), "2E7D32")
-                       : Row(QStringLiteral("h_lock"), QStringLiteral("激活锁状态"),
-                             QStringLiteral("未开启"))
-                             .badge(QStringLiteral("未开启"), "9E9E9E"),
+                // A provisioning UDID and an activation lock belong to another system's
+                // hardware: a PC has neither, so no row claims a state of them.
             }),
         section("hw_firmware", QStringLiteral("固件与引导环境"), "lock.shield",
             {
@@ -215,7 +206,7 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
 
 ReportSection volumeSection(const StorageVolumeReportItem &v, qsizetype i)
 {
-    const quint64 used = v.freeBytes > v.totalBytes ? 0 : v.totalBytes - v.freeBytes;
+    const quint64 used = v.usedBytes;
     const double freeShare = v.totalBytes == 0 ? 0 : double(v.freeBytes) / double(v.totalBytes) * 100;
     const bool roomy = v.totalBytes != 0 && freeShare > 15;
 
@@ -329,8 +320,9 @@ QList<ReportSection> graphicsSections(const DetailedSystemReport &r)
     QList<ReportSection> sections {
         section("gpu_core", QStringLiteral("GPU 芯片与图形引擎"), "cube.fill",
             {
+                // Never the processor's name: without a graphics device the row says so.
                 Row(QStringLiteral("g_model"), QStringLiteral("图形处理器 (GPU)"),
-                    orElse(r.gpuModel, r.chipType)),
+                    orUnavailable(r.gpuModel)),
                 Row(QStringLiteral("g_cores"), QStringLiteral("GPU 核心数量"),
                     r.gpuCores.isEmpty() ? kUnavailable : r.gpuCores + QStringLiteral(" 核"))
                     .mono(),
@@ -354,12 +346,16 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
     QList<ReportItem> status {
         Row(QStringLiteral("p_source"), QStringLiteral("当前供电来源"), r.powerSource)
             .badge(r.hasBattery ? QStringLiteral("电池") : QStringLiteral("桌面交流电源"), "F57C00"),
-        r.isCharging ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
-                           QString::number(r.batteryPercentage) + QLatin1Char('%'))
-                           .badge(QStringLiteral("充电中"), "2E7D32")
-                     : Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
-                           QString::number(r.batteryPercentage) + QLatin1Char('%'))
-                           .badge(QStringLiteral("正常"), "1976D2"),
+        // Without a battery there is no charge to give: the machine runs on AC power.
+        !r.hasBattery ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+                            QStringLiteral("无电池"))
+            : r.isCharging
+            ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+                  QString::number(r.batteryPercentage) + QLatin1Char('%'))
+                  .badge(QStringLiteral("充电中"), "2E7D32")
+            : Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+                  QString::number(r.batteryPercentage) + QLatin1Char('%'))
+                  .badge(QStringLiteral("正常"), "1976D2"),
     };
     if (!r.hasBattery) {
         status.append(Row(QStringLiteral("p_nobat"), QStringLiteral("内置电池"),
@@ -423,7 +419,6 @@ ReportSection interfaceSection(const NetworkInterfaceReportItem &n, qsizetype i)
     if (!n.ipv4Addresses.isEmpty())
         ipv4.copy(n.ipv4Addresses.first());
     QList<ReportItem> rows {
-        Row(indexed("n_bsd_", i), QStringLiteral("BSD 接口标识"), n.bsdInterface).mono(),
         Row(indexed("n_mac_", i), QStringLiteral("硬件物理 MAC 地址"), orUnavailable(n.macAddress))
             .mono()
             .copy(n.macAddress),

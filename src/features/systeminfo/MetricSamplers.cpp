@@ -287,15 +287,17 @@ std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published, const 
     return memoryMetrics(*fields, published);
 }
 
-DiskMetrics diskFromCapacity(quint64 size, quint64 available, const DiskMetrics &published)
+DiskMetrics diskFromBlocks(const FileSystemBlocks &blocks, const DiskMetrics &published)
 {
+    const quint64 freeBlocks = std::min(blocks.freeBlocks, blocks.blocks);
+    const quint64 availableBlocks = std::min(blocks.availableBlocks, freeBlocks);
     DiskMetrics metrics;
-    metrics.totalBytes = size;
-    metrics.freeBytes = available;
-    metrics.usedBytes = size > available ? size - available : 0;
-    const double percent = size > 0
-        ? static_cast<double>(metrics.usedBytes) / static_cast<double>(size) * 100
-        : 0.0;
+    metrics.totalBytes = blocks.blocks * blocks.fragmentSize;
+    metrics.freeBytes = availableBlocks * blocks.fragmentSize;
+    metrics.usedBytes = (blocks.blocks - freeBlocks) * blocks.fragmentSize;
+    const quint64 usable = metrics.usedBytes + metrics.freeBytes;
+    const double percent
+        = usable > 0 ? static_cast<double>(metrics.usedBytes) / static_cast<double>(usable) * 100 : 0.0;
     metrics.history = appendedHistory(published.history, percent);
     return metrics;
 }
@@ -305,8 +307,9 @@ std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published, const QStrin
     struct statvfs info {};
     if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
-    const quint64 unit = info.f_frsize ? info.f_frsize : info.f_bsize;
-    return diskFromCapacity(quint64(info.f_blocks) * unit, quint64(info.f_bavail) * unit, published);
+    return diskFromBlocks({ quint64(info.f_blocks), quint64(info.f_bfree), quint64(info.f_bavail),
+                              quint64(info.f_frsize ? info.f_frsize : info.f_bsize) },
+        published);
 }
 
 std::optional<NetworkCounters> readNetworkCounters(const QString &sysClassNet)

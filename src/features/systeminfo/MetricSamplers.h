@@ -84,8 +84,20 @@ std::optional<MemoryMetrics> memoryFromMeminfo(const QByteArray &meminfo,
 std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published,
     const QString &procRoot = QStringLiteral("/proc"));
 
-// The file system's size and the space an ordinary user may still fill (df's Available).
-DiskMetrics diskFromCapacity(quint64 size, quint64 available, const DiskMetrics &published);
+// A file system's figures as statvfs gives them: blocks of fragmentSize bytes in all, free ones
+// (reserved blocks included) and the ones an ordinary user may still fill.
+struct FileSystemBlocks
+{
+    quint64 blocks = 0;
+    quint64 freeBlocks = 0;
+    quint64 availableBlocks = 0;
+    quint64 fragmentSize = 0;
+};
+
+// The disk record as df writes its figures: the size, used = all blocks less the free ones (the
+// blocks reserved for root count as neither used nor available), free = what a user may still
+// fill, and the used share of what a user can have (used + available).
+DiskMetrics diskFromBlocks(const FileSystemBlocks &blocks, const DiskMetrics &published);
 // statvfs of path; none when it fails.
 std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published,
     const QString &path = QStringLiteral("/"));

@@ -179,6 +179,9 @@ void mergeStorage(DetailedSystemReport &r, const QList<Json> &storage)
         v.fileSystem = textOr(s, "file_system", QStringLiteral("APFS"));
         v.totalBytes = byteCount(s, "size_in_bytes").value_or(0);
         v.freeBytes = byteCount(s, "free_space_in_bytes").value_or(0);
+        // Without the used figure, all that is not free counts as used.
+        v.usedBytes = byteCount(s, "used_space_in_bytes")
+                          .value_or(v.totalBytes > v.freeBytes ? v.totalBytes - v.freeBytes : 0);
         v.isWritable = equals(s, "writable", "yes");
         v.volumeUUID = textOr(s, "volume_uuid");
         // What the drive does not say stays empty: the rows show it as unavailable.

@@ -295,6 +295,7 @@ QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, con
         object["file_system"] = utf8(v.fileSystem);
         object["size_in_bytes"] = v.totalBytes;
         object["free_space_in_bytes"] = v.freeBytes;
+        object["used_space_in_bytes"] = v.usedBytes;
         object["writable"] = v.isWritable ? "yes" : "no";
         Json drive = Json::object();
         const auto volume = devices.constFind(v.bsdName);

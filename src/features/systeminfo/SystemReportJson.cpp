@@ -16,6 +16,7 @@ template<typename Visit> void fields(StorageVolumeReportItem &v, Visit &&visit)
     visit("fileSystem", v.fileSystem);
     visit("totalBytes", v.totalBytes);
     visit("freeBytes", v.freeBytes);
+    visit("usedBytes", v.usedBytes);
     visit("isWritable", v.isWritable);
     visit("isInternal", v.isInternal);
     visit("volumeUUID", v.volumeUUID);
@@ -268,8 +269,21 @@ Json write(const DetailedSystemReport &report)
 DetailedSystemReport read(const Json &json)
 {
     DetailedSystemReport report;
-    if (json.is_object())
-        fields(report, Reader { json });
+    if (!json.is_object())
+        return report;
+    fields(report, Reader { json });
+    // A volume written without its used figure counts all that is not free as used, as the
+    // system profiler's volumes do.
+    if (const auto volumes = json.find("storageVolumes"); volumes != json.end() && volumes->is_array()) {
+        qsizetype index = 0;
+        for (const Json &object : *volumes) {
+            if (!object.is_object())
+                continue;
+            StorageVolumeReportItem &v = report.storageVolumes[index++];
+            if (!object.contains("usedBytes"))
+                v.usedBytes = v.totalBytes > v.freeBytes ? v.totalBytes - v.freeBytes : 0;
+        }
+    }
     return report;
 }
 

@@ -6,7 +6,8 @@
 
 // The detailed report, its sections and search matches as JSON with the records' field names,
 // for the probe and tests. Reading takes any subset of the keys: the others keep the report's
-// initial values; a key of the wrong type is skipped.
+// initial values (a volume without its used figure counts all that is not free as used); a key
+// of the wrong type is skipped.
 namespace SystemReportJson {
 
 nlohmann::ordered_json write(const DetailedSystemReport &report);

@@ -140,8 +140,9 @@ std::optional<QString> queryPowerProfile()
 
 QString cacheSizeText(quint64 bytes)
 {
+    // The kernel lists no such cache: nothing to show rather than a size of nothing.
     if (bytes == 0)
-        return QStringLiteral("0 B");
+        return {};
     if (bytes < 1024)
         return QString::number(bytes) + QStringLiteral(" 字节");
     if (bytes < 1048576)
@@ -238,6 +239,7 @@ QList<StorageVolumeReportItem> reportVolumes(const QList<MountedVolume> &mounted
         v.fileSystem = m.fileSystem;
         v.totalBytes = m.totalBytes;
         v.freeBytes = m.availableBytes;
+        v.usedBytes = m.usedBytes;
         v.isWritable = !m.isReadOnly;
         v.isInternal = isBlock;
         volumes.append(v);
@@ -260,6 +262,8 @@ QList<MountedVolume> mountedVolumes()
         volume.label = storage.name();
         volume.totalBytes = quint64(std::max<qint64>(0, storage.bytesTotal()));
         volume.availableBytes = quint64(std::max<qint64>(0, storage.bytesAvailable()));
+        const quint64 freeBytes = quint64(std::max<qint64>(0, storage.bytesFree()));
+        volume.usedBytes = volume.totalBytes > freeBytes ? volume.totalBytes - freeBytes : 0;
         volume.isReadOnly = storage.isReadOnly();
         volumes.append(volume);
     }

@@ -38,6 +38,7 @@ struct MountedVolume
     QString label;
     quint64 totalBytes = 0;
     quint64 availableBytes = 0; // what an ordinary user may still fill (df's Available)
+    quint64 usedBytes = 0; // df's Used: the size less every free block, reserved ones included
     bool isReadOnly = false;
 
     bool operator==(const MountedVolume &) const = default;
@@ -59,7 +60,7 @@ Sources liveSources();
 // Fills the report's local fields; displays and volumes only when the report has none.
 void collect(DetailedSystemReport &report, const Sources &sources);
 
-// "0 B", "1000 字节", "64 KB" or "4 MB" of a cache size.
+// "1000 字节", "64 KB" or "4 MB" of a cache size; empty for none (0).
 QString cacheSizeText(quint64 bytes);
 // "2 天 3 小时 15 分", "3 小时 5 分" or "42 分钟".
 QString uptimeText(double seconds);

@@ -21,11 +21,12 @@ QColor hex(const char *code)
     return QColor(QLatin1Char('#') + QLatin1String(code));
 }
 
-StorageVolumeReportItem volume(quint64 total, quint64 free)
+// Used is all that is not free unless said otherwise (a reserve for root is neither).
+StorageVolumeReportItem volume(quint64 total, quint64 free, std::optional<quint64> used = {})
 {
     return { .name = QStringLiteral("Root"), .bsdName = QStringLiteral("nvme0n1p2"),
         .mountPoint = QStringLiteral("/"), .fileSystem = QStringLiteral("ext4"), .totalBytes = total,
-        .freeBytes = free };
+        .freeBytes = free, .usedBytes = used.value_or(total > free ? total - free : 0) };
 }
 
 } // namespace
@@ -46,6 +47,7 @@ TEST(DetailedSystemReportSections, UnreadFactsShowUnavailableWithoutBadges)
         { ReportCategory::cpu, "c_line" },
         { ReportCategory::cpu, "c_thermal" },
         { ReportCategory::cpu, "c_page" },
+        { ReportCategory::graphicsDisplays, "g_model" },
         { ReportCategory::graphicsDisplays, "g_cores" },
         { ReportCategory::graphicsDisplays, "g_metal" },
         { ReportCategory::graphicsDisplays, "g_feature" },
@@ -92,14 +94,8 @@ TEST(DetailedSystemReportSections, HardwareRows)
     EXPECT_FALSE(item(sections, QStringLiteral("h_chip"))->badge) << "a processor is no SoC by default";
     EXPECT_EQ(item(sections, QStringLiteral("h_name"))->tooltip, QStringLiteral("官方产品型号名称"));
     EXPECT_FALSE(item(sections, QStringLiteral("h_name"))->badge) << "no badge names another machine";
-    const ReportItem lock = *item(sections, QStringLiteral("h_lock"));
-    EXPECT_EQ(lock.value, QStringLiteral("已启用"));
-    EXPECT_EQ(lock.badge, QStringLiteral("安全保护"));
-
-    report.activationLockStatus = QStringLiteral("Enabled"); // the test is case-sensitive
-    const ReportItem off = *item(report, ReportCategory::hardware, "h_lock");
-    EXPECT_EQ(off.value, QStringLiteral("未开启"));
-    EXPECT_EQ(off.badgeColor, hex("9E9E9E"));
+    // Facts of another system's hardware are no rows, whatever the record holds.
+    EXPECT_EQ(itemIds(sections.at(1)), QStringList({ "h_serial", "h_uuid" }));
 }
 
 TEST(DetailedSystemReportSections, CpuRowsAndTheL3Row)
@@ -158,6 +154,8 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
         { volume(10000, 1501), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "充裕" },
         { volume(1024 * kGiB, 256 * kGiB), "总 1.00 TB · 可用 256.0 GB · 已用 768.0 GB", "25.0% 空闲",
             "充裕" },
+        { volume(200 * kGiB, 163 * kGiB, 27 * kGiB), "总 200.0 GB · 可用 163.0 GB · 已用 27.0 GB",
+            "81.5% 空闲", "充裕" },
     };
     for (const Case &c : cases) {
         DetailedSystemReport report;
@@ -214,6 +212,9 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
 TEST(DetailedSystemReportSections, GraphicsAndDisplayTitles)
 {
     DetailedSystemReport report;
+    // A PC without a graphics device: the processor is no GPU.
+    report.chipType = QStringLiteral("AMD EPYC 7B13");
+    EXPECT_EQ(item(report, ReportCategory::graphicsDisplays, "g_model")->value, kUnavailable);
     report.gpuModel = QStringLiteral("Intel UHD 620");
     report.metalSupport = QStringLiteral("spdisplays_i915");
     EXPECT_EQ(sectionIds(report.sections(ReportCategory::graphicsDisplays)), QStringList({ "gpu_core" }));
@@ -285,6 +286,10 @@ TEST(DetailedSystemReportSections, BatteryRows)
     DetailedSystemReport report;
     EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_nobat")->value, QStringLiteral("未配备电池 (台式机)"));
     EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_source")->badge, QStringLiteral("桌面交流电源"));
+    // No battery: no charge level, whatever the record's default percentage.
+    const ReportItem level = *item(report, ReportCategory::powerBattery, "p_level");
+    EXPECT_EQ(level.value, QStringLiteral("无电池"));
+    EXPECT_FALSE(level.badge);
     report.hasBattery = true;
     report.isCharging = true;
     report.batteryCondition = QStringLiteral("需维护");
@@ -324,7 +329,7 @@ TEST(DetailedSystemReportSections, NetworkSectionsPerInterface)
     EXPECT_EQ(sections.at(0).title, QStringLiteral("Wi-Fi (wlan0)"));
     EXPECT_EQ(sections.at(0).icon, QStringLiteral("wifi"));
     EXPECT_EQ(sections.at(1).icon, QStringLiteral("network"));
-    EXPECT_EQ(itemIds(sections.at(0)), QStringList({ "n_bsd_0", "n_mac_0", "n_ipv4_0", "n_mask_0",
+    EXPECT_EQ(itemIds(sections.at(0)), QStringList({ "n_mac_0", "n_ipv4_0", "n_mask_0",
                                            "n_router_0", "n_dns_0", "n_ipv6_0", "n_wifi_rssi_0" }));
     const ReportItem ipv4 = *item(sections, QStringLiteral("n_ipv4_0"));
     EXPECT_EQ(ipv4.value, QStringLiteral("192.168.1.5, 10.0.0.2"));

@@ -147,20 +147,29 @@ TEST(MetricSamplers, MemoryCountsAvailableMemoryAsFree)
     EXPECT_FALSE(memoryFromMeminfo("MemFree: 10 kB\n", {}));
 }
 
-TEST(MetricSamplers, DiskUsesTheSpaceAUserMayFill)
+TEST(MetricSamplers, DiskFiguresAreDfs)
 {
-    const std::tuple<quint64, quint64, quint64, double> cases[] = {
-        { 1000, 250, 750, 75.0 },
-        { 1000, 1000, 0, 0.0 },
-        { 1000, 2000, 0, 0.0 }, // more available than size
-        { 0, 0, 0, 0.0 },
+    const struct
+    {
+        FileSystemBlocks blocks;
+        quint64 total, used, free;
+        double percent;
+    } cases[] = {
+        // 5 % reserved: used is what is taken, not the reserve; the share is of what a user has.
+        { { 1000, 300, 250, 4096 }, 4'096'000, 2'867'200, 1'024'000, 700.0 / 950.0 * 100 },
+        { { 1000, 1000, 1000, 4096 }, 4'096'000, 0, 4'096'000, 0.0 },
+        // Only the reserve left: everything a user may have is used.
+        { { 1000, 50, 0, 1024 }, 1'024'000, 972'800, 0, 100.0 },
+        // Nonsense counts from a broken file system stay within the size.
+        { { 1000, 2000, 3000, 1 }, 1000, 0, 1000, 0.0 },
+        { { 0, 0, 0, 4096 }, 0, 0, 0, 0.0 },
     };
-    for (const auto &[size, available, used, percent] : cases) {
-        const DiskMetrics disk = diskFromCapacity(size, available, {});
-        EXPECT_EQ(disk.totalBytes, size);
-        EXPECT_EQ(disk.freeBytes, available);
-        EXPECT_EQ(disk.usedBytes, used) << size << " " << available;
-        EXPECT_DOUBLE_EQ(disk.history.last(), percent);
+    for (const auto &c : cases) {
+        const DiskMetrics disk = diskFromBlocks(c.blocks, {});
+        EXPECT_EQ(disk.totalBytes, c.total);
+        EXPECT_EQ(disk.usedBytes, c.used) << c.blocks.freeBlocks;
+        EXPECT_EQ(disk.freeBytes, c.free) << c.blocks.availableBlocks;
+        EXPECT_DOUBLE_EQ(disk.history.last(), c.percent);
         EXPECT_EQ(disk.readSpeedBytes, 0);
     }
     const std::optional<DiskMetrics> root = sampleDisk({});

@@ -31,6 +31,7 @@ MountedVolume mounted(const char *device, const char *mountPoint, const char *fi
     volume.fileSystem = QString::fromLatin1(fileSystem);
     volume.totalBytes = total;
     volume.availableBytes = total / 2;
+    volume.usedBytes = total / 4; // a quarter reserved
     return volume;
 }
 
@@ -38,7 +39,7 @@ MountedVolume mounted(const char *device, const char *mountPoint, const char *fi
 
 TEST(SystemReportLocalInfo, Texts)
 {
-    const std::pair<quint64, const char *> caches[] = { { 0, "0 B" }, { 1000, "1000 字节" }, { 65536, "64 KB" },
+    const std::pair<quint64, const char *> caches[] = { { 0, "" }, { 1000, "1000 字节" }, { 65536, "64 KB" },
         { 1048575, "1023 KB" }, { 4194304, "4 MB" } };
     for (const auto &[bytes, text] : caches)
         EXPECT_EQ(cacheSizeText(bytes), QString::fromUtf8(text)) << bytes;
@@ -82,6 +83,7 @@ TEST(SystemReportLocalInfo, VolumesBlockAndNetworkFirstMountNoEmptyNoSnaps)
     EXPECT_EQ(volumes.at(0).name, QStringLiteral("/"));
     EXPECT_EQ(volumes.at(0).bsdName, QStringLiteral("nvme0n1p2"));
     EXPECT_EQ(volumes.at(0).freeBytes, 250ULL << 30);
+    EXPECT_EQ(volumes.at(0).usedBytes, 125ULL << 30);
     EXPECT_TRUE(volumes.at(0).isWritable);
     EXPECT_EQ(volumes.at(1).name, QStringLiteral("nas"));
     EXPECT_FALSE(volumes.at(1).isInternal);
@@ -166,7 +168,7 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     EXPECT_EQ(report.l1DataCache, QStringLiteral("48 KB"));
     EXPECT_EQ(report.l1InstructionCache, QStringLiteral("32 KB"));
     EXPECT_EQ(report.l2CacheSize, QStringLiteral("1 MB"));
-    EXPECT_EQ(report.l3CacheSize, QStringLiteral("0 B"));
+    EXPECT_TRUE(report.l3CacheSize.isEmpty()) << "the fixture lists no L3 cache";
     EXPECT_EQ(report.cacheLineSize, QStringLiteral("64 字节"));
     EXPECT_EQ(report.thermalState, QStringLiteral("轻度温热 (Fair)"));
     EXPECT_TRUE(report.isLowPowerMode);
