@@ -13,6 +13,12 @@ namespace FileManager {
 // Opens folder in the file manager; false when the desktop could not open it.
 bool openFolder(const QString &folder);
 
+// Opens folder as the desktop opens folders (xdg-open, run as a process of its own rather than
+// handed off unseen) and watches the answer: false at once when the folder cannot be entered or
+// no opener starts; else true, and failed runs later on this thread when the opener reports that
+// it could not open the folder. A caller that may be gone by then guards what failed touches.
+bool openFolderWatched(const QString &folder, std::function<void()> failed);
+
 // Shows path selected in the file manager (the freedesktop FileManager1 service); without that
 // service, or when it has not answered within 3 s, opens fallbackFolder instead. Returns at once;
 // failed, when given, runs on this thread once neither could be opened (at once without a session

@@ -1,5 +1,7 @@
 #include "features/launcher/ApplicationsViewModel.h"
 
+#include "core/text/PinyinKeys.h"
+
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
@@ -45,7 +47,18 @@ void ApplicationsViewModel::loadApps()
         return;
     m_isScanningApps = true;
     emit changed();
-    m_scans.run(this, m_scan, [this](QList<InstalledApp> apps) {
+    const auto scanWithSearchKeys = [scan = m_scan] {
+        QList<InstalledApp> apps = scan();
+        QStringList names;
+        names.reserve(apps.size());
+        for (const InstalledApp &app : std::as_const(apps))
+            names.append(app.name);
+        const QList<PinyinKeys> keys = Pinyin::keys(names);
+        for (qsizetype i = 0; i < apps.size(); ++i)
+            apps[i].pinyin = keys.at(i);
+        return apps;
+    };
+    m_scans.run(this, scanWithSearchKeys, [this](QList<InstalledApp> apps) {
         m_service.applyFavorites(apps);
         m_installedApps = std::move(apps);
         m_isScanningApps = false;
@@ -99,7 +112,8 @@ QList<InstalledApp> ApplicationsViewModel::filtered(const QList<InstalledApp> &a
     for (const InstalledApp &app : apps) {
         if (app.name.contains(query, Qt::CaseInsensitive)
             || (app.bundleIdentifier && app.bundleIdentifier->contains(query, Qt::CaseInsensitive))
-            || QFileInfo(app.path).fileName().contains(query, Qt::CaseInsensitive))
+            || QFileInfo(app.path).fileName().contains(query, Qt::CaseInsensitive)
+            || Pinyin::matches(app.pinyin, query))
             passing.append(app);
     }
     return passing;

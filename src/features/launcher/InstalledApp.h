@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/PinyinKeys.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,6 +16,7 @@ struct InstalledApp
     QString path; // the entry file
     bool isSystemApp = false; // under /usr/share/
     QString iconName; // the entry's Icon: a theme name or an absolute file
+    PinyinKeys pinyin; // of the name, for the search; made once per scan
     bool isFavorite = false;
     int sortOrder = 0; // the place among the favourites, else notFavoriteOrder
 

@@ -115,7 +115,8 @@ QString QuickShortcutRepository::expandedTarget(const QuickShortcut &shortcut)
     return TildePath::expand(shortcut.targetPath);
 }
 
-LaunchResult QuickShortcutRepository::openTarget(const QuickShortcut &shortcut)
+LaunchResult QuickShortcutRepository::openTarget(
+    const QuickShortcut &shortcut, std::function<void()> failedLater)
 {
     const QString path = expandedTarget(shortcut);
     const QFileInfo info(path);
@@ -128,7 +129,7 @@ LaunchResult QuickShortcutRepository::openTarget(const QuickShortcut &shortcut)
                            : LaunchResult { false, failed };
     }
     if (info.isDir()) {
-        if (!FileManager::openFolder(path))
+        if (!FileManager::openFolderWatched(path, std::move(failedLater)))
             return { false, failed };
         return { true,
             shortcut.type == ShortcutType::application

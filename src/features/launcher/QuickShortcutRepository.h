@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class DatabaseManager;
 
 // The one store of the quick_shortcuts table. Every statement runs inside
@@ -31,8 +33,10 @@ public:
 
     // Opens the target: a desktop entry is launched (never through a shell), a folder shown in
     // the file manager, any other file opened with its default application without starting a
-    // program.
-    static LaunchResult openTarget(const QuickShortcut &shortcut);
+    // program. A folder that cannot be entered fails at once; when the desktop reports later that
+    // it could not open the folder, failedLater runs (on this thread).
+    static LaunchResult openTarget(
+        const QuickShortcut &shortcut, std::function<void()> failedLater = {});
     // The target with a leading "~" expanded.
     static QString expandedTarget(const QuickShortcut &shortcut);
 

@@ -5,6 +5,7 @@
 #include "platform/Uuid.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 QuickShortcutsViewModel::QuickShortcutsViewModel()
     : QuickShortcutsViewModel(QuickShortcutRepository::shared())
@@ -106,7 +107,12 @@ bool QuickShortcutsViewModel::deleteShortcut(const QString &id)
 
 LaunchResult QuickShortcutsViewModel::openShortcut(const QuickShortcut &shortcut)
 {
-    const LaunchResult result = QuickShortcutRepository::openTarget(shortcut);
+    // The desktop may only find out later that it cannot show a folder: say so then.
+    const auto failedLater = [self = QPointer<QuickShortcutsViewModel>(this), name = shortcut.name] {
+        if (self)
+            self->toast(QStringLiteral("打开失败: ") + name, ToastKind::warning);
+    };
+    const LaunchResult result = QuickShortcutRepository::openTarget(shortcut, failedLater);
     if (!result.ok)
         toast(result.message, ToastKind::warning);
     return result;

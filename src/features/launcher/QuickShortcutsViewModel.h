@@ -41,7 +41,8 @@ public:
     bool addShortcut(const QString &name, ShortcutType type, const QString &targetPath,
         const std::optional<QString> &customIcon = std::nullopt);
     bool deleteShortcut(const QString &id);
-    // Opens the target; a failure is toasted as a warning, a success shows nothing.
+    // Opens the target; a failure is toasted as a warning (also one the desktop reports later
+    // for a folder), a success shows nothing.
     LaunchResult openShortcut(const QuickShortcut &shortcut);
 
     // The Icon value of the desktop entry at the expanded target path: nothing while it has not

@@ -38,7 +38,7 @@ protected:
     AppLauncherService service { preferences };
     QList<InstalledApp> installed { app("org.gnome.Terminal", "终端"), app("gimp", "GIMP 2"),
         app("firefox", "Firefox"), app("app10", "App 10"), app("app9", "app 9"),
-        app("org.gnome.Calculator", "计算器") };
+        app("org.gnome.Calculator", "计算器"), app("test4", "测试应用四") };
     std::atomic<int> scans = 0;
     std::atomic<bool> scannedOffTheMainThread = true;
     ApplicationsViewModel viewModel { service, [this] {
@@ -83,6 +83,10 @@ TEST_F(ApplicationsViewModelTest, SearchFiltersByNameIdentifierAndFileName)
         { "gimp 2", {}, { "gimp" } },
         { "org.gnome", { "org.gnome.Terminal" }, { "org.gnome.Calculator" } },
         { " 计算 ", {}, { "org.gnome.Calculator" } },
+        // Pinyin, in full or by initials, of names the scan spelled out.
+        { "ceshi", {}, { "test4" } },
+        { "jisuan", {}, { "org.gnome.Calculator" } },
+        { "zd", { "org.gnome.Terminal" }, {} },
         { "DESKTOP", { "firefox", "org.gnome.Terminal" }, idsOf(viewModel.otherApps()) },
         { "nothing", {}, {} },
     };

@@ -7,6 +7,8 @@
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +139,42 @@ TEST_F(QuickShortcutsViewModelTest, OpeningAMissingTargetWarnsWithTheExpandedPat
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.first().message, "目标路径不存在: " + QDir::homePath() + "/没有这个目录");
     EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+}
+
+TEST_F(QuickShortcutsViewModelTest, AFolderTheDesktopCannotOpenWarnsWhenItSaysSo)
+{
+    // A stand-in for the desktop's opener, first on the PATH: it answers with the exit code
+    // written in the folder's name, as xdg-open does (0 opened, 4 the action failed).
+    QTemporaryDir tools;
+    QFile opener(tools.path() + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\ncase \"$1\" in *fails*) exit 4;; esac\nexit 0\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+
+    QTemporaryDir targets;
+    ASSERT_TRUE(QDir(targets.path()).mkpath("opens"));
+    ASSERT_TRUE(QDir(targets.path()).mkpath("fails"));
+    ASSERT_TRUE(viewModel.addShortcut("能打开", ShortcutType::directory, targets.path() + "/opens"));
+    ASSERT_TRUE(viewModel.addShortcut("打不开", ShortcutType::directory, targets.path() + "/fails"));
+    toasts.clear();
+
+    EXPECT_TRUE(viewModel.openShortcut(viewModel.shortcuts().at(1)).ok);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.first().message, "打开失败: 打不开");
+    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+
+    // One that opens says nothing.
+    toasts.clear();
+    EXPECT_TRUE(viewModel.openShortcut(viewModel.shortcuts().at(0)).ok);
+    EXPECT_TRUE(viewModel.openShortcut(viewModel.shortcuts().at(1)).ok);
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !toasts.isEmpty(); }));
+    TestSupport::settle();
+    for (const Toast &toast : std::as_const(toasts))
+        EXPECT_EQ(toast.message, "打开失败: 打不开");
+    qputenv("PATH", path);
 }
 
 TEST_F(QuickShortcutsViewModelTest, ReadsTheIconsOfApplicationEntriesOffTheMainThread)

@@ -143,6 +143,7 @@ AddShortcutSheet::AddShortcutSheet(KeloState &state, QWidget *parent)
         QStringLiteral("取消"), QStringLiteral("确认添加"), true, false, {}, [this] { confirm(); });
     setFooter(m_buttons);
     connect(m_path, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(m_name, &QLineEdit::textChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -183,7 +184,8 @@ void AddShortcutSheet::refresh()
     m_path->setPlaceholderText(m_type == ShortcutType::application
             ? QStringLiteral("如 /usr/share/applications/firefox-esr.desktop")
             : QStringLiteral("如 ~/Projects/my-project"));
-    m_buttons->setConfirmDisabled(m_path->text().trimmed().isEmpty());
+    // A shortcut needs a target and a name: typed, or the target's last part ("/" has none).
+    m_buttons->setConfirmDisabled(!canConfirm());
     m_folderSegment->update();
     m_applicationSegment->update();
 }
@@ -219,9 +221,15 @@ QFileDialog *AddShortcutSheet::openChooser()
     return dialog;
 }
 
+bool AddShortcutSheet::canConfirm() const
+{
+    return !m_path->text().trimmed().isEmpty()
+        && !displayName(m_name->text(), m_path->text()).trimmed().isEmpty();
+}
+
 void AddShortcutSheet::confirm()
 {
-    if (m_path->text().trimmed().isEmpty())
+    if (!canConfirm())
         return;
     if (m_viewModel.addShortcut(
             displayName(m_name->text(), m_path->text()), m_type, m_path->text(), std::nullopt))

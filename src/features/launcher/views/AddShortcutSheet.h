@@ -13,7 +13,8 @@ class StandardModalFooter;
 // The sheet that adds a quick shortcut: the kind (a folder, or a desktop application), the target
 // path (typed, or chosen in a file dialog, which also fills an empty name) and an optional name.
 // Confirming hands them to the shortcuts view model; the sheet closes once the shortcut is stored
-// and keeps what was typed when it is refused. Every opening starts empty on the folder kind.
+// and keeps what was typed when it is refused. It cannot be confirmed without a target, or while
+// the name would be empty. Every opening starts empty on the folder kind.
 class AddShortcutSheet final : public SheetModalTemplate
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
 
 private:
     void refresh();
+    // A target is typed and the name stored would not be empty.
+    bool canConfirm() const;
 
     QuickShortcutsViewModel &m_viewModel;
     ShortcutType m_type = ShortcutType::directory;

@@ -173,6 +173,24 @@ TEST_F(AddShortcutSheetTest, AFailedAddKeepsTheSheetAndWhatWasTyped)
     EXPECT_EQ(viewModel().shortcuts().first().name, "项目");
 }
 
+TEST_F(AddShortcutSheetTest, ANameThatWouldBeEmptyIsRefused)
+{
+    // The root folder has no last part to name it by: a name must be typed.
+    QTest::keyClicks(sheet->pathField(), "/");
+    EXPECT_FALSE(confirmButton()->isEnabled());
+    QTest::keyClicks(sheet->nameField(), "   ");
+    EXPECT_FALSE(confirmButton()->isEnabled());
+    QTest::keyClick(sheet->pathField(), Qt::Key_Return);
+    EXPECT_TRUE(viewModel().shortcuts().isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->nameField()->insert("根目录");
+    EXPECT_TRUE(confirmButton()->isEnabled());
+    QTest::mouseClick(confirmButton(), Qt::LeftButton);
+    ASSERT_EQ(viewModel().shortcuts().size(), 1);
+    EXPECT_EQ(viewModel().shortcuts().first().name, "根目录");
+}
+
 TEST_F(AddShortcutSheetTest, CancelAddsNothing)
 {
     QTest::keyClicks(sheet->pathField(), "/tmp");
