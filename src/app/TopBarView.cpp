@@ -13,6 +13,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePickerPopover.h"
+#include "platform/WindowControls.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kTitleSpacing = 8;
+// Between the window's edge, or a group of window buttons, and the title or the actions.
+constexpr int kEdgeSpacing = 16;
 constexpr int kTopBarIconSize = 22;
 constexpr qreal kIconRadius = 5;
 
@@ -79,12 +82,8 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
     m_dragHandle = new WindowDragHandle(this);
     m_dragHandle->lower();
 
-    m_windowButtons = new WindowButtons(this);
-    connect(m_windowButtons, &WindowButtons::closeRequested, this, [this] { window()->close(); });
-    connect(m_windowButtons, &WindowButtons::minimizeRequested, this,
-        [this] { window()->showMinimized(); });
-    connect(m_windowButtons, &WindowButtons::zoomRequested, this,
-        [this] { WindowDragHandle::toggleZoom(window()); });
+    m_leadingButtons = makeWindowButtons(Qt::LeftEdge);
+    m_trailingButtons = makeWindowButtons(Qt::RightEdge);
 
     auto *title = new TopBarTitle(this);
 
@@ -97,9 +96,10 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
         [this] { setThemePickerPresented(!isThemePickerPresented()); });
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 16, 0);
-    row->setSpacing(12);
-    row->addWidget(m_windowButtons, 0, Qt::AlignVCenter);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_leadingButtons, 0, Qt::AlignVCenter);
+    row->addSpacing(kEdgeSpacing);
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
     auto *actions = new QHBoxLayout;
@@ -108,11 +108,35 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
     actions->addWidget(m_timerChip, 0, Qt::AlignVCenter);
     actions->addWidget(m_themeButton, 0, Qt::AlignVCenter);
     row->addLayout(actions);
+    row->addSpacing(kEdgeSpacing);
+    row->addWidget(m_trailingButtons, 0, Qt::AlignVCenter);
+
+    placeWindowButtons();
+    connect(&WindowControls::shared(), &WindowControls::changed, this,
+        &TopBarView::placeWindowButtons);
 
     Painting::repaintOnThemeChange(this);
     // Several changes in one turn of the event loop redraw once.
     connect(&m_state, &KeloState::changed, this, [this] { m_refresh.request(); });
     refresh();
+}
+
+WindowButtons *TopBarView::makeWindowButtons(Qt::Edge edge)
+{
+    auto *buttons = new WindowButtons(edge, this);
+    connect(buttons, &WindowButtons::closeRequested, this, [this] { window()->close(); });
+    connect(buttons, &WindowButtons::minimizeRequested, this,
+        [this] { window()->showMinimized(); });
+    connect(buttons, &WindowButtons::zoomRequested, this,
+        [this] { WindowDragHandle::toggleZoom(window()); });
+    return buttons;
+}
+
+void TopBarView::placeWindowButtons()
+{
+    const WindowControlPlacement &placement = WindowControls::shared().placement();
+    m_leadingButtons->setControls(placement.leading);
+    m_trailingButtons->setControls(placement.trailing);
 }
 
 bool TopBarView::isThemePickerPresented() const

@@ -11,9 +11,10 @@ class TimerChip;
 class WindowButtons;
 class WindowDragHandle;
 
-// The 48-point bar across the top of the window: the window buttons, the application's icon and
-// name, the running-timer chip and the palette and appearance picker. Wherever no control covers
-// it, the bar moves the window and zooms it on a double click.
+// The 48-point bar across the top of the window: the application's icon and name, the
+// running-timer chip and the palette and appearance picker, with the window buttons at the ends
+// where the desktop places them. Wherever no control covers it, the bar moves the window and
+// zooms it on a double click.
 class TopBarView final : public QWidget
 {
     Q_OBJECT
@@ -28,7 +29,9 @@ public:
 
     ThemeButton *themeButton() const { return m_themeButton; }
     TimerChip *timerChip() const { return m_timerChip; }
-    WindowButtons *windowButtons() const { return m_windowButtons; }
+    // The window buttons before the title and after the actions; either may be hidden.
+    WindowButtons *leadingButtons() const { return m_leadingButtons; }
+    WindowButtons *trailingButtons() const { return m_trailingButtons; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,10 +40,13 @@ protected:
 private:
     void refresh();
     void openTimeTracker();
+    void placeWindowButtons();
+    WindowButtons *makeWindowButtons(Qt::Edge edge);
 
     KeloState &m_state;
     WindowDragHandle *m_dragHandle = nullptr;
-    WindowButtons *m_windowButtons = nullptr;
+    WindowButtons *m_leadingButtons = nullptr;
+    WindowButtons *m_trailingButtons = nullptr;
     TimerChip *m_timerChip = nullptr;
     ThemeButton *m_themeButton = nullptr;
     QPointer<QWidget> m_themePicker;

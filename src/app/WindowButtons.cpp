@@ -7,105 +7,146 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
-constexpr qreal kDiameter = 12;
-constexpr qreal kLeading = 14;
+constexpr qreal kButton = 24; // the round plate
+constexpr qreal kSymbol = 12;
 constexpr qreal kButtonSpacing = 8;
-constexpr int kWidth = 72;
+constexpr qreal kMargin = 12; // between the window's edge and the outermost plate
 constexpr int kHeight = 48;
+
+QString toolTipOf(WindowControl control)
+{
+    switch (control) {
+    case WindowControl::minimize:
+        return QStringLiteral("最小化");
+    case WindowControl::maximize:
+        return QStringLiteral("最大化");
+    case WindowControl::close:
+        return QStringLiteral("关闭");
+    }
+    return {};
+}
 
 } // namespace
 
-WindowButtons::WindowButtons(QWidget *parent)
+WindowButtons::WindowButtons(Qt::Edge edge, QWidget *parent)
     : QWidget(parent)
+    , m_edge(edge)
 {
     setMouseTracking(true);
-    setFixedSize(kWidth, kHeight);
-    setToolTip(QString());
+    setFixedSize(0, kHeight);
+    hide();
     Painting::repaintOnThemeChange(this);
+}
+
+void WindowButtons::setControls(const QList<WindowControl> &controls)
+{
+    if (controls == m_controls)
+        return;
+    m_controls = controls;
+    m_hovered.reset();
+    m_pressed.reset();
+    setFixedWidth(sizeHint().width());
+    setVisible(!m_controls.isEmpty());
+    update();
 }
 
 QSize WindowButtons::sizeHint() const
 {
-    return { kWidth, kHeight };
+    const qsizetype count = m_controls.size();
+    const qreal width = count == 0 ? 0 : kMargin + count * kButton + (count - 1) * kButtonSpacing;
+    return { int(width), kHeight };
 }
 
-QRectF WindowButtons::buttonRect(Button button) const
+qreal WindowButtons::leadingMargin() const
 {
-    int index = 0;
-    switch (button) {
-    case Button::none:
+    return m_edge == Qt::LeftEdge ? kMargin : 0;
+}
+
+QRectF WindowButtons::controlRect(WindowControl control) const
+{
+    const qsizetype index = m_controls.indexOf(control);
+    if (index < 0)
         return {};
-    case Button::close:
-        index = 0;
-        break;
-    case Button::minimize:
-        index = 1;
-        break;
-    case Button::zoom:
-        index = 2;
-        break;
-    }
-    const qreal x = kLeading + index * (kDiameter + kButtonSpacing);
-    return { x, (height() - kDiameter) / 2.0, kDiameter, kDiameter };
+    return { leadingMargin() + index * (kButton + kButtonSpacing), (height() - kButton) / 2.0, kButton,
+        kButton };
 }
 
-WindowButtons::Button WindowButtons::buttonAt(const QPointF &point) const
+std::optional<WindowControl> WindowButtons::controlAt(const QPointF &point) const
 {
-    for (Button button : { Button::close, Button::minimize, Button::zoom }) {
-        // A little slack around each circle makes them easier to hit.
-        if (buttonRect(button).adjusted(-3, -3, 3, 3).contains(point))
-            return button;
+    for (WindowControl control : m_controls) {
+        // Half the gap on each side belongs to the button: no dead space between plates.
+        if (controlRect(control).adjusted(-kButtonSpacing / 2, -4, kButtonSpacing / 2, 4).contains(point))
+            return control;
     }
-    return Button::none;
+    return std::nullopt;
+}
+
+QString WindowButtons::symbolName(WindowControl control) const
+{
+    switch (control) {
+    case WindowControl::minimize:
+        return QStringLiteral("minus");
+    case WindowControl::maximize:
+        return window()->isMaximized() ? QStringLiteral("square.on.square")
+                                       : QStringLiteral("square");
+    case WindowControl::close:
+        return QStringLiteral("xmark");
+    }
+    return {};
+}
+
+bool WindowButtons::eventFilter(QObject *watched, QEvent *event)
+{
+    // The restore symbol follows the window's state; the dimmed icons its activation.
+    if (watched == window()
+        && (event->type() == QEvent::WindowStateChange
+            || event->type() == QEvent::ActivationChange))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool WindowButtons::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show && window() != this)
+        window()->installEventFilter(this);
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const std::optional<WindowControl> control = controlAt(help->pos());
+        setToolTip(control ? toolTipOf(*control) : QString());
+    }
+    return QWidget::event(event);
 }
 
 void WindowButtons::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const struct
-    {
-        Button button;
-        QColor fill;
-    } buttons[] = { { Button::close, Theme::danger() }, { Button::minimize, Theme::warning() },
-        { Button::zoom, Theme::success() } };
-    const bool active = window()->isActiveWindow() || m_hovered;
-    for (const auto &entry : buttons) {
-        const QRectF rect = buttonRect(entry.button);
-        QColor fill = active ? entry.fill : Theme::chromeRaised();
-        if (m_pressed == entry.button)
-            fill = fill.darker(125);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawEllipse(rect);
-        if (!m_hovered)
-            continue;
-        // The glyph: a cross, a bar or a plus in a dark tone of the button's own colour.
-        QPen pen(Painting::withOpacity(QColor(Qt::black), 0.55), 1.3);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        const QPointF c = rect.center();
-        const qreal r = 3.0;
-        switch (entry.button) {
-        case Button::close:
-            painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-            painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-            break;
-        case Button::minimize:
-            painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
-            break;
-        case Button::zoom:
-            painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
-            painter.drawLine(c + QPointF(0, -r - 0.5), c + QPointF(0, r + 0.5));
-            break;
-        case Button::none:
-            break;
+    const bool active = window()->isActiveWindow();
+    for (WindowControl control : std::as_const(m_controls)) {
+        const QRectF plate = controlRect(control);
+        const bool hovered = m_hovered == control;
+        if (m_pressed == control && hovered) {
+            Painting::paintRoundedRect(painter, plate, kButton / 2, Theme::chromeRaised(),
+                Theme::chromeRaised(), 1);
+        } else if (hovered) {
+            Painting::paintRoundedRect(painter, plate.adjusted(0.5, 0.5, -0.5, -0.5),
+                kButton / 2, Theme::chromeControl(), Theme::chromeRaised(), 1);
         }
+        const QRectF symbol(plate.center() - QPointF(kSymbol / 2, kSymbol / 2), QSizeF(kSymbol, kSymbol));
+        Painting::paintSymbol(painter, symbol, symbolName(control),
+            active || hovered ? Theme::chromeText() : Theme::chromeSecondaryText(), QFont::Bold);
     }
+}
+
+void WindowButtons::setHovered(std::optional<WindowControl> control)
+{
+    if (control == m_hovered)
+        return;
+    m_hovered = control;
+    update();
 }
 
 void WindowButtons::mousePressEvent(QMouseEvent *event)
@@ -114,17 +155,17 @@ void WindowButtons::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    m_pressed = buttonAt(event->position());
     event->accept();
+    m_pressed = controlAt(event->position());
     update();
     // Between and around the buttons the bar still moves the window.
-    if (m_pressed == Button::none)
+    if (!m_pressed)
         m_movePressPosition = event->position();
 }
 
 void WindowButtons::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && buttonAt(event->position()) == Button::none)
+    if (event->button() == Qt::LeftButton && !controlAt(event->position()))
         emit zoomRequested();
     else
         mousePressEvent(event);
@@ -132,24 +173,21 @@ void WindowButtons::mouseDoubleClickEvent(QMouseEvent *event)
 
 void WindowButtons::mouseReleaseEvent(QMouseEvent *event)
 {
-    const Button pressed = m_pressed;
-    m_pressed = Button::none;
+    const std::optional<WindowControl> pressed = m_pressed;
+    m_pressed.reset();
     m_movePressPosition.reset();
     update();
-    if (event->button() != Qt::LeftButton || pressed == Button::none
-        || buttonAt(event->position()) != pressed)
+    if (event->button() != Qt::LeftButton || !pressed || controlAt(event->position()) != pressed)
         return;
-    switch (pressed) {
-    case Button::close:
+    switch (*pressed) {
+    case WindowControl::close:
         emit closeRequested();
         break;
-    case Button::minimize:
+    case WindowControl::minimize:
         emit minimizeRequested();
         break;
-    case Button::zoom:
+    case WindowControl::maximize:
         emit zoomRequested();
-        break;
-    case Button::none:
         break;
     }
 }
@@ -161,24 +199,12 @@ void WindowButtons::mouseMoveEvent(QMouseEvent *event)
         m_movePressPosition.reset();
         return;
     }
-    const bool inside = buttonAt(event->position()) != Button::none
-        || QRectF(buttonRect(Button::close).topLeft(), buttonRect(Button::zoom).bottomRight())
-               .adjusted(-3, -3, 3, 3)
-               .contains(event->position());
-    if (inside != m_hovered) {
-        m_hovered = inside;
-        update();
-    }
-}
-
-void WindowButtons::enterEvent(QEnterEvent *)
-{
-    update();
+    setHovered(controlAt(event->position()));
 }
 
 void WindowButtons::leaveEvent(QEvent *)
 {
-    m_hovered = false;
-    m_pressed = Button::none;
+    m_pressed.reset();
+    setHovered(std::nullopt);
     update();
 }

@@ -30,7 +30,7 @@ bool WindowDragHandle::moveWindowIfDragged(
 
 void WindowDragHandle::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || event->position().x() < reservedLeadingWidth) {
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
@@ -51,7 +51,7 @@ void WindowDragHandle::mouseReleaseEvent(QMouseEvent *)
 
 void WindowDragHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || event->position().x() < reservedLeadingWidth) {
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }

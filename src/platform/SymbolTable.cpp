@@ -336,6 +336,7 @@ constexpr Entry kEntries[] = {
     {"square.grid.3x3.fill", "grid-nine"},
     {"square.grid.3x3.fill.square", "grid-nine"},
     {"square.on.circle", "shapes"},
+    {"square.on.square", "copy"},
     {"square.split.2x2.fill", "grid-four"},
     {"square.stack.3d.down.right.fill", "stack-simple"},
     {"square.stack.3d.up", "stack"},

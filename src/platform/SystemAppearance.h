@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "platform/PortalSetting.h"
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
+#include <QObject>
 
 // The desktop's light/dark preference, read from the freedesktop settings portal
 // (org.freedesktop.appearance color-scheme: 1 = prefer dark). Qt 6.4 has no API for it.
@@ -28,13 +27,9 @@ signals:
 
 private:
     SystemAppearance();
-    void followPortal();
-    void readColorScheme(bool useReadOne);
     void setPrefersDark(bool dark);
 
-private slots:
-    void portalSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
-
-private:
+    PortalSetting m_colorScheme { QStringLiteral("org.freedesktop.appearance"),
+        QStringLiteral("color-scheme") };
     bool m_prefersDark = false;
 };

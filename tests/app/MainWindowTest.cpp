@@ -11,6 +11,7 @@
 #include "app/TimerChip.h"
 #include "app/TopBarView.h"
 #include "app/WindowButtons.h"
+#include "platform/WindowControls.h"
 
 #include "features/imagetools/ImageToolsViewModel.h"
 
@@ -108,9 +109,14 @@ TEST_F(MainWindowTest, LayoutHasTheBarAboveTheSidebarAndThePage)
     EXPECT_EQ(root->sidebar()->geometry(), QRect(0, 48, 220, 732));
     EXPECT_EQ(root->currentPage()->mapTo(root, QPoint(0, 0)), QPoint(220, 48));
     EXPECT_EQ(root->currentPage()->size(), QSize(980, 732));
-    // The action group sits 16 points from the right edge.
-    EXPECT_EQ(root->topBar()->themeButton()->geometry().right(), 1200 - 16 - 1);
-    EXPECT_EQ(root->topBar()->windowButtons()->geometry(), QRect(0, 0, 72, 48));
+    // Without a desktop that says otherwise, minimise, maximise and close stand at the right end
+    // (three 24-point plates 8 apart, 12 from the edge), 16 points after the action group.
+    TopBarView *bar = root->topBar();
+    EXPECT_FALSE(bar->leadingButtons()->isVisible());
+    EXPECT_EQ(bar->trailingButtons()->controls(),
+        QList<WindowControl>({ WindowControl::minimize, WindowControl::maximize, WindowControl::close }));
+    EXPECT_EQ(bar->trailingButtons()->geometry(), QRect(1200 - 100, 0, 100, 48));
+    EXPECT_EQ(bar->themeButton()->geometry().right(), 1200 - 100 - 16 - 1);
     EXPECT_FALSE(root->topBar()->timerChip()->isVisible());
 }
 
@@ -334,7 +340,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheBarZoomsAndUnzooms)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TopBarView *bar = window.rootView()->topBar();
     // On the title text too: it lets the clicks through to the drag handle.
-    for (const QPoint point : { QPoint(600, 24), QPoint(120, 24) }) {
+    for (const QPoint point : { QPoint(600, 24), QPoint(40, 24) }) {
         QWidget *target = bar->childAt(point);
         ASSERT_NE(target, nullptr);
         QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(bar, point));
@@ -375,4 +381,71 @@ TEST_F(MainWindowTest, WindowPictures)
         EXPECT_EQ(image.pixelColor(219, 700).rgb(), Theme::border().rgb());
         EXPECT_EQ(image.pixelColor(1100, 700).rgb(), Theme::panelBackground().rgb());
     }
+}
+
+TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseAndCloseWithThemeHover)
+{
+    KeloState windowState(FeatureList::models());
+    MainWindow window(windowState);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TopBarView *bar = window.rootView()->topBar();
+    WindowButtons *buttons = bar->trailingButtons();
+    const auto centre = [&](WindowControl control) {
+        return buttons->controlRect(control).center().toPoint();
+    };
+
+    for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
+        ThemeManager::shared().setAppearanceMode(mode);
+        TestSupport::settle();
+        // At rest the plates are the bar; under the pointer the theme's control colour.
+        const QPoint close = centre(WindowControl::close);
+        // On the plate, beside the cross.
+        const QPoint corner = buttons->mapTo(bar, close + QPoint(-9, -2));
+        EXPECT_EQ(bar->grab().toImage().pixelColor(corner).rgb(), Theme::chromeBackground().rgb());
+        QTest::mouseMove(buttons, close);
+        EXPECT_EQ(buttons->hoveredControl(), WindowControl::close);
+        EXPECT_EQ(bar->grab().toImage().pixelColor(corner).rgb(), Theme::chromeControl().rgb());
+        TestSupport::saveScreenshot(bar,
+            mode == AppearanceMode::light ? QStringLiteral("top-bar-light")
+                                          : QStringLiteral("top-bar-dark"));
+        QTest::mouseMove(buttons, QPoint(2, 2));
+        EXPECT_FALSE(buttons->hoveredControl());
+    }
+
+    EXPECT_EQ(buttons->symbolName(WindowControl::maximize), QStringLiteral("square"));
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, centre(WindowControl::maximize));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return window.isMaximized(); }));
+    EXPECT_EQ(buttons->symbolName(WindowControl::maximize), QStringLiteral("square.on.square"));
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, centre(WindowControl::maximize));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !window.isMaximized(); }));
+
+    // A press that leaves the button before its release does nothing.
+    QTest::mousePress(buttons, Qt::LeftButton, {}, centre(WindowControl::close));
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, centre(WindowControl::minimize));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, centre(WindowControl::minimize));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return window.isMinimized(); }));
+    window.showNormal();
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, centre(WindowControl::close));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !window.isVisible(); }));
+}
+
+TEST_F(MainWindowTest, WindowButtonsAtTheLeftComeBeforeTheTitle)
+{
+    // The desktop's "close,minimize:" as the bar would place it.
+    const WindowControlPlacement placement = WindowControls::parse(QStringLiteral("close,minimize:"));
+    WindowButtons buttons(Qt::LeftEdge);
+    buttons.setControls(placement.leading);
+    EXPECT_EQ(buttons.sizeHint(), QSize(12 + 24 + 8 + 24, 48));
+    EXPECT_EQ(buttons.controlRect(WindowControl::close), QRectF(12, 12, 24, 24));
+    EXPECT_EQ(buttons.controlRect(WindowControl::minimize), QRectF(44, 12, 24, 24));
+    EXPECT_TRUE(buttons.controlRect(WindowControl::maximize).isEmpty());
+    EXPECT_EQ(buttons.controlAt(QPointF(40, 24)), WindowControl::close) << "half the gap is the button's";
+    EXPECT_EQ(buttons.controlAt(QPointF(41, 24)), WindowControl::minimize);
+    EXPECT_FALSE(buttons.controlAt(QPointF(4, 24)));
+    buttons.setControls({});
+    EXPECT_TRUE(buttons.isHidden());
 }

@@ -1,4 +1,5 @@
 #include "platform/SystemAppearance.h"
+#include "platform/WindowControls.h"
 
 #include "support/Waiting.h"
 
@@ -34,6 +35,8 @@ public slots:
     {
         if (nameSpace == u"org.freedesktop.appearance" && key == u"color-scheme")
             return QDBusVariant(QVariant::fromValue(colorScheme));
+        if (nameSpace == u"org.gnome.desktop.wm.preferences" && key == u"button-layout")
+            return QDBusVariant(QVariant(u"close:"_qs));
         return QDBusVariant(QVariant());
     }
 };
@@ -89,8 +92,18 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
         ASSERT_TRUE(portalBus.registerService(u"org.freedesktop.portal.Desktop"_qs));
 
         SystemAppearance &appearance = SystemAppearance::shared();
+        WindowControls &controls = WindowControls::shared();
         EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
         EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
+        // The window buttons follow the desktop's layout, read from the same portal.
+        const WindowControlPlacement closeAtLeft { { WindowControl::close }, {} };
+        EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == closeAtLeft; }));
+        QDBusMessage layout = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
+        layout << u"org.gnome.desktop.wm.preferences"_qs << u"button-layout"_qs
+               << QVariant::fromValue(QDBusVariant(QVariant(u"appmenu:maximize,close"_qs)));
+        ASSERT_TRUE(portalBus.send(layout));
+        const WindowControlPlacement twoAtRight { {}, { WindowControl::maximize, WindowControl::close } };
+        EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == twoAtRight; }));
 
         QSignalSpy changed(&appearance, &SystemAppearance::changed);
         QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
