@@ -94,6 +94,20 @@ QPixmap themePixmap(const QString &name, int size, qreal devicePixelRatio)
     return pixmap;
 }
 
+// Whether a picture shows nothing at all: every pixel fully transparent.
+bool isBlank(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool hasThemeIcon(const QString &name)
 {
     const QString previous = QIcon::themeName();
@@ -145,8 +159,9 @@ EntryIcon desktopEntryIcon(const QString &iconName, int size, qreal devicePixelR
     case EntryIconSource::fallback:
         break;
     }
-    if (icon.pixmap.isNull()) {
-        // An unreadable file or a theme entry without a usable image counts as no icon.
+    if (icon.pixmap.isNull() || isBlank(icon.pixmap)) {
+        // An unreadable file, or a theme entry without a usable image (a drawing the SVG
+        // renderer cannot show comes out fully transparent), counts as no icon.
         if (icon.source != EntryIconSource::fallback) {
             icon.source = EntryIconSource::fallback;
             icon.file.clear();
@@ -155,7 +170,7 @@ EntryIcon desktopEntryIcon(const QString &iconName, int size, qreal devicePixelR
             = themePixmap(QStringLiteral("application-x-executable"), size, devicePixelRatio);
     }
     if (icon.pixmap.isNull())
-        icon.pixmap = Symbols::pixmap(QStringLiteral("app.dashed"), size, QColor(0x8e, 0x8e, 0x93),
+        icon.pixmap = Symbols::pixmap(QStringLiteral("macwindow"), size, QColor(0x8e, 0x8e, 0x93),
             QFont::Normal, devicePixelRatio);
     // A picture of another size (a small file, a theme without that size) is scaled to fit.
     const QSize device = side * devicePixelRatio;

@@ -17,7 +17,8 @@ QString themeName();
 
 // Where the icon of a desktop entry comes from: its Icon value as a file, the name in the chosen
 // icon theme (and hicolor), the name under /usr/share/pixmaps, or the fallback (the theme's
-// generic program icon, else a bundled symbol).
+// generic program icon, else a bundled window symbol). A picture that cannot be read, or draws
+// nothing, counts as none.
 enum class EntryIconSource { file, theme, pixmaps, fallback };
 
 struct EntryIcon

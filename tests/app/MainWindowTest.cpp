@@ -152,7 +152,7 @@ void noteMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 
 } // namespace
 
-TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurve)
+TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurveOrFontSize)
 {
     KeloState windowState(FeatureList::models());
     RootView root(windowState);
@@ -165,8 +165,9 @@ TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurve)
         TestSupport::settle();
     }
     qInstallMessageHandler(previous);
-    EXPECT_FALSE(g_messages.join(QLatin1Char('\n')).contains(QStringLiteral("QEasingCurve")))
-        << g_messages.join(QLatin1Char('\n')).toStdString();
+    const QString messages = g_messages.join(QLatin1Char('\n'));
+    EXPECT_FALSE(messages.contains(QStringLiteral("QEasingCurve"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("QFont::setPixelSize"))) << messages.toStdString();
 }
 
 TEST_F(MainWindowTest, EachSectionLeadsToTheOneFeatureThatMakesItsPage)

@@ -73,6 +73,33 @@ TEST(LauncherProbe, IconsComeFromTheirFileTheThemeOrTheFallback)
     EXPECT_EQ(runLauncher(home.path(), { "apps", "icon", png }).json["source"], "file");
 }
 
+TEST(LauncherProbe, AnIconThatDrawsNothingGivesTheGenericApplicationIcon)
+{
+    // A theme entry whose picture is empty, as a drawing the SVG renderer cannot show comes out.
+    QTemporaryDir home;
+    const QString apps = home.path() + "/.icons/hicolor/48x48/apps";
+    ASSERT_TRUE(QDir().mkpath(apps));
+    QImage blank(48, 48, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    ASSERT_TRUE(blank.save(apps + "/kelo-blank-terminal.png"));
+
+    const QString generic = home.path() + "/generic.png";
+    const QString shown = home.path() + "/shown.png";
+    const ProbeRun expected = run(home.path(),
+        { "apps", "icon", "application-x-executable", "--size", "48", "--out", generic });
+    const ProbeRun result = run(home.path(),
+        { "apps", "icon", writeEntry(home.path(), "term.desktop", "kelo-blank-terminal"), "--size",
+            "48", "--out", shown });
+    EXPECT_EQ(result.json["source"], "fallback");
+    EXPECT_EQ(result.json["file"], "");
+    const QImage picture(shown);
+    ASSERT_EQ(picture.size(), QSize(48, 48));
+    if (expected.json["source"] == "theme") {
+        EXPECT_EQ(picture, QImage(generic)) << "the theme's generic application icon";
+    }
+    EXPECT_NE(picture.convertToFormat(QImage::Format_ARGB32), blank) << "not an empty picture";
+}
+
 TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
 {
     QTemporaryDir home;
