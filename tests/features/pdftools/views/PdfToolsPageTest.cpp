@@ -124,6 +124,46 @@ protected:
     QStringList toasts;
 };
 
+// The tools' file dialogs open first in Downloads, then in the folder a file was last picked
+// from, also in the next run; a folder gone since sends them back to Downloads.
+TEST_F(PdfToolsPage, FileDialogsOpenInTheFolderLastPickedFrom)
+{
+    const auto openedIn = [](QFileDialog *panel) {
+        const QString folder = panel ? panel->directory().absolutePath() : QString();
+        if (panel)
+            panel->reject();
+        return folder;
+    };
+    const QString downloads = QDir(UserFolders::downloadsFolder()).absolutePath();
+    QDir().mkpath(downloads);
+    QTemporaryDir picked;
+    {
+        PdfMergeView merge(vm(), state);
+        merge.show();
+        merge.addButton()->click();
+        QFileDialog *panel = merge.openPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->directory().absolutePath(), downloads);
+        emit panel->filesSelected({ PdfFixtures::makePdf(picked.path(), QStringLiteral("a.pdf"), 1) });
+        openedIn(panel);
+        ASSERT_TRUE(idle());
+    }
+    {
+        KeloState restarted { { PdfToolsFeature::model() } };
+        PdfToImageView tool(restarted.viewModel<PdfToolsViewModel>(), restarted);
+        tool.show();
+        tool.fileButton()->click();
+        EXPECT_EQ(openedIn(tool.openPanel()), QDir(picked.path()).absolutePath());
+    }
+    const QString gone = picked.path();
+    picked.remove();
+    PdfMergeView merge(vm(), state);
+    merge.show();
+    merge.addButton()->click();
+    EXPECT_EQ(openedIn(merge.openPanel()), downloads);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
 // A protected PDF handed to a tool brings up the password sheet over the page: "密码错误" after a
 // wrong password, the file loaded after the right one.
 TEST_F(PdfToolsPage, AProtectedPdfIsOpenedThroughThePasswordSheet)
