@@ -35,8 +35,10 @@ void ImagePreviewSession::open(const QString &path)
     ImageLoader::shared().requestImageSize(path, this, [this, generation](const QSize &size) {
         if (generation != m_generation)
             return;
+        // Shown already through the decoded copy when that is the file's own size.
+        const QString shown = resolutionText();
         m_fileSize = size;
-        if (!m_isLoading)
+        if (!m_isLoading && resolutionText() != shown)
             emit changed();
     });
     request(decodeBox());
