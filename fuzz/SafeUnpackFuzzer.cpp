@@ -62,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         options.unsafeEntries = mode;
         options.limits.maxBytes = 1 << 20;
         const auto failed = SafeUnpack::unpack(archive, target, options);
-        for (const QString &path : everything(sandbox))
+        // Nothing outside the target, no partial folder left beside it.
+        const QString partial = SafeUnpack::partialFolderPrefix(target);
+        for (const QString &path : everything(sandbox)) {
             require(path == target || path.startsWith(target + QLatin1Char('/')));
-        require(!QFileInfo::exists(SafeUnpack::partialFolder(target)));
+            require(!path.startsWith(partial));
+        }
         if (failed)
             require(!QFileInfo::exists(target));
     }

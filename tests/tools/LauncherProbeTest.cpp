@@ -85,9 +85,9 @@ TEST(LauncherProbe, AnIconThatDrawsNothingGivesTheGenericApplicationIcon)
 
     const QString generic = home.path() + "/generic.png";
     const QString shown = home.path() + "/shown.png";
-    const ProbeRun expected = run(home.path(),
+    const ProbeRun expected = runLauncher(home.path(),
         { "apps", "icon", "application-x-executable", "--size", "48", "--out", generic });
-    const ProbeRun result = run(home.path(),
+    const ProbeRun result = runLauncher(home.path(),
         { "apps", "icon", writeEntry(home.path(), "term.desktop", "kelo-blank-terminal"), "--size",
             "48", "--out", shown });
     EXPECT_EQ(result.json["source"], "fallback");
