@@ -14,13 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray page = bytes(data, std::min<size_t>(size, 16384));
     (void)BinaryReaderService::detectSignature(page);
     const qint64 base = 0x7ffffff000;
-    for (const ExtractedStringItem &item : BinaryReaderService::extractStrings(
-             page, base, BinaryPreviewModel::kStringsMinLength, BinaryPreviewModel::kStringsMaxCount)) {
+    for (const ExtractedStringItem &item : BinaryReaderService::extractStrings(page, base,
+             BinaryPreviewModel::kStringsMinLength, BinaryPreviewModel::kStringsMaxCount)) {
         require(item.offset >= base && item.offset < base + page.size());
     }
     for (int index = 0; index < std::min<int>(int(page.size()), 64); ++index) {
         (void)BinaryReaderService::inspectorValues(page, index, base);
-        (void)BinaryInspectorText::inspect(page, BinaryByteRange { index, int(page.size()) - 1 }, base);
+        (void)BinaryInspectorText::inspect(
+            page, BinaryByteRange { index, int(page.size()) - 1 }, base);
         (void)BinaryInspectorText::inspect(page, BinaryByteRange { index, index }, base);
     }
     (void)BinaryReaderService::hexDump(page, base, BinaryPreviewModel::kDumpBytesPerLine);

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<DesktopEntry> entry = DesktopEntry::parse(bytes(data, size));
     if (!entry)
         return 0;
-    for (const char *key : { "Name", "Exec", "Icon", "Categories", "NoDisplay", "Hidden",
-             "TryExec", "Type", "StartupWMClass", "Name[zh_CN]" }) {
+    for (const char *key : { "Name", "Exec", "Icon", "Categories", "NoDisplay", "Hidden", "TryExec",
+             "Type", "StartupWMClass", "Name[zh_CN]" }) {
         const QString name = QString::fromLatin1(key);
         const QString value = entry->string(name);
         require(entry->contains(name) || value.isEmpty());

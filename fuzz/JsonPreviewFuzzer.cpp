@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         JsonViewerNode &root = *loaded.document->root;
         JsonDocumentModel::setExpandedRecursively(root, true);
         std::vector<JsonFlattenedRow> rows;
-        JsonDocumentModel::flattenTree(root, JsonDocumentModel::searchQuery(QStringLiteral("a")), rows);
+        JsonDocumentModel::flattenTree(
+            root, JsonDocumentModel::searchQuery(QStringLiteral("a")), rows);
         require(qint64(rows.size()) == loaded.statistics.totalNodes);
     }
     const JsonText::Outcome pretty = JsonText::format(text, 2);

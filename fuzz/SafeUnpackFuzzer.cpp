@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir(sandbox).removeRecursively();
     QDir().mkpath(sandbox);
     const QString target = sandbox + QStringLiteral("/out");
-    for (const auto mode : { SafeUnpack::UnsafeEntries::failArchive, SafeUnpack::UnsafeEntries::skip }) {
+    for (const auto mode :
+        { SafeUnpack::UnsafeEntries::failArchive, SafeUnpack::UnsafeEntries::skip }) {
         QDir(target).removeRecursively();
         SafeUnpack::Options options;
         options.unsafeEntries = mode;

@@ -112,8 +112,8 @@ TopBarView::TopBarView(KeloState &state, QWidget *parent)
     row->addWidget(m_trailingButtons, 0, Qt::AlignVCenter);
 
     placeWindowButtons();
-    connect(&WindowControls::shared(), &WindowControls::changed, this,
-        &TopBarView::placeWindowButtons);
+    connect(
+        &WindowControls::shared(), &WindowControls::changed, this, &TopBarView::placeWindowButtons);
 
     Painting::repaintOnThemeChange(this);
     // Several changes in one turn of the event loop redraw once.
@@ -125,8 +125,8 @@ WindowButtons *TopBarView::makeWindowButtons(Qt::Edge edge)
 {
     auto *buttons = new WindowButtons(edge, this);
     connect(buttons, &WindowButtons::closeRequested, this, [this] { window()->close(); });
-    connect(buttons, &WindowButtons::minimizeRequested, this,
-        [this] { window()->showMinimized(); });
+    connect(
+        buttons, &WindowButtons::minimizeRequested, this, [this] { window()->showMinimized(); });
     connect(buttons, &WindowButtons::zoomRequested, this,
         [this] { WindowDragHandle::toggleZoom(window()); });
     return buttons;

@@ -70,15 +70,17 @@ QRectF WindowButtons::controlRect(WindowControl control) const
     const qsizetype index = m_controls.indexOf(control);
     if (index < 0)
         return {};
-    return { leadingMargin() + index * (kButton + kButtonSpacing), (height() - kButton) / 2.0, kButton,
-        kButton };
+    return { leadingMargin() + index * (kButton + kButtonSpacing), (height() - kButton) / 2.0,
+        kButton, kButton };
 }
 
 std::optional<WindowControl> WindowButtons::controlAt(const QPointF &point) const
 {
     for (WindowControl control : m_controls) {
         // Half the gap on each side belongs to the button: no dead space between plates.
-        if (controlRect(control).adjusted(-kButtonSpacing / 2, -4, kButtonSpacing / 2, 4).contains(point))
+        if (controlRect(control)
+                .adjusted(-kButtonSpacing / 2, -4, kButtonSpacing / 2, 4)
+                .contains(point))
             return control;
     }
     return std::nullopt;
@@ -129,13 +131,14 @@ void WindowButtons::paintEvent(QPaintEvent *)
         const QRectF plate = controlRect(control);
         const bool hovered = m_hovered == control;
         if (m_pressed == control && hovered) {
-            Painting::paintRoundedRect(painter, plate, kButton / 2, Theme::chromeRaised(),
-                Theme::chromeRaised(), 1);
+            Painting::paintRoundedRect(
+                painter, plate, kButton / 2, Theme::chromeRaised(), Theme::chromeRaised(), 1);
         } else if (hovered) {
-            Painting::paintRoundedRect(painter, plate.adjusted(0.5, 0.5, -0.5, -0.5),
-                kButton / 2, Theme::chromeControl(), Theme::chromeRaised(), 1);
+            Painting::paintRoundedRect(painter, plate.adjusted(0.5, 0.5, -0.5, -0.5), kButton / 2,
+                Theme::chromeControl(), Theme::chromeRaised(), 1);
         }
-        const QRectF symbol(plate.center() - QPointF(kSymbol / 2, kSymbol / 2), QSizeF(kSymbol, kSymbol));
+        const QRectF symbol(
+            plate.center() - QPointF(kSymbol / 2, kSymbol / 2), QSizeF(kSymbol, kSymbol));
         Painting::paintSymbol(painter, symbol, symbolName(control),
             active || hovered ? Theme::chromeText() : Theme::chromeSecondaryText(), QFont::Bold);
     }

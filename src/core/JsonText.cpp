@@ -240,8 +240,7 @@ public:
     NumberKeepingBuilder(Json &result, const std::map<size_t, std::string> &overflowing)
         : m_base(result)
         , m_overflowing(overflowing)
-    {
-    }
+    { }
 
     bool null() { return m_base.null(); }
     bool boolean(bool value) { return m_base.boolean(value); }
@@ -284,8 +283,8 @@ private:
 
     bool raw(const std::string &text)
     {
-        binary_t bytes(typename binary_t::container_type(text.begin(), text.end()),
-            rawNumberSubtype);
+        binary_t bytes(
+            typename binary_t::container_type(text.begin(), text.end()), rawNumberSubtype);
         return m_base.binary(bytes);
     }
 
@@ -314,12 +313,15 @@ std::string withOverflowsReplaced(std::string_view text, std::map<size_t, std::s
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
             size_t end = i + 1;
-            while (end < text.size() && std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos)
+            while (end < text.size()
+                && std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos)
                 ++end;
             const std::string_view number = text.substr(i, end - i);
             double value = 0;
-            const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
-            if (parsed.ec == std::errc::result_out_of_range && parsed.ptr == number.data() + number.size()) {
+            const auto parsed
+                = std::from_chars(number.data(), number.data() + number.size(), value);
+            if (parsed.ec == std::errc::result_out_of_range
+                && parsed.ptr == number.data() + number.size()) {
                 overflowing.emplace(numbers, std::string(number));
                 out += '0';
             } else {

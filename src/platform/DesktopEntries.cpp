@@ -286,7 +286,8 @@ std::optional<QString> defaultApplication(const QString &mimeType)
     // xdg-mime is a shell script that asks the desktop's own tools; it normally answers at once.
     constexpr int kTimeoutMs = 3000;
     const BoundedCommand::Result result = BoundedCommand::run(
-        { QStringLiteral("xdg-mime"), { QStringLiteral("query"), QStringLiteral("default"), mimeType } },
+        { QStringLiteral("xdg-mime"),
+            { QStringLiteral("query"), QStringLiteral("default"), mimeType } },
         kTimeoutMs);
     if (!result.finished() || result.exitCode != 0)
         return std::nullopt;

@@ -1,14 +1,14 @@
 #include "platform/FileManager.h"
 
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -178,7 +178,9 @@ namespace {
 
 bool mayStartNative(const QByteArray &nativePath)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(nativePath.constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
             return false;

@@ -71,8 +71,8 @@ void PortalSetting::follow()
 
 void PortalSetting::read(bool useReadOne)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, kPath, kInterface, useReadOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+        useReadOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
     call << m_nameSpace << m_key;
     const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, kReadTimeoutMs);
     auto *watcher = new QDBusPendingCallWatcher(pending, this);

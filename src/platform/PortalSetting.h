@@ -33,7 +33,8 @@ private:
     void setValue(const QVariant &value);
 
 private slots:
-    void portalSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    void portalSettingChanged(
+        const QString &nameSpace, const QString &key, const QDBusVariant &value);
 
 private:
     QString m_nameSpace;

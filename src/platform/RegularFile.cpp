@@ -27,7 +27,9 @@ Opened open(const QString &path)
             : QString::fromLocal8Bit(std::strerror(errno));
         return opened;
     }
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         opened.error = notRegularFileText();

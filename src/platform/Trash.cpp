@@ -43,7 +43,9 @@ std::optional<QString> makeFolders(const QByteArray &path)
         if (part.isEmpty())
             continue;
         sofar += '/' + part;
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::stat(sofar.constData(), &status) == 0) {
             if (!S_ISDIR(status.st_mode))
                 return QStringLiteral("%1 不是文件夹").arg(QFile::decodeName(sofar));
@@ -64,7 +66,9 @@ QByteArray topOfFileSystem(const QByteArray &folder, dev_t device)
     while (top.size() > 1) {
         const qsizetype slash = top.lastIndexOf('/');
         const QByteArray parent = slash <= 0 ? QByteArray("/") : top.left(slash);
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::stat(parent.constData(), &status) != 0 || status.st_dev != device)
             break;
         top = parent;
@@ -115,7 +119,9 @@ std::optional<QString> reserveName(const QByteArray &trash, const QByteArray &ba
             candidate
                 = dot > 0 ? baseName.left(dot) + suffix + baseName.mid(dot) : baseName + suffix;
         }
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::lstat((trash + "/files/" + candidate).constData(), &status) == 0)
             continue;
         const QByteArray infoPath = trash + "/info/" + candidate + ".trashinfo";
@@ -160,8 +166,12 @@ std::optional<QString> moveInto(
         return systemReason(error);
     }
     // The entry must be the one that was at path, now in the trash, and path free.
-    struct stat moved {};
-    struct stat left {};
+    struct stat moved
+    {
+    };
+    struct stat left
+    {
+    };
     if (::lstat(target.constData(), &moved) != 0 || moved.st_ino != entry.st_ino
         || moved.st_dev != entry.st_dev || ::lstat(path.constData(), &left) == 0) {
         return QStringLiteral("文件未到达回收站");
@@ -189,7 +199,9 @@ std::optional<QString> moveToTrash(const QByteArray &nativePath)
     if (nativePath.isEmpty())
         return QStringLiteral("文件不存在");
     const QByteArray path = cleaned(absoluteNative(nativePath));
-    struct stat entry {};
+    struct stat entry
+    {
+    };
     if (::lstat(path.constData(), &entry) != 0)
         return systemReason(errno);
     if (path == "/")
@@ -199,7 +211,9 @@ std::optional<QString> moveToTrash(const QByteArray &nativePath)
     const QByteArray folder = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
     // The home trash's device: of the trash when it is there, else of the nearest folder above.
     QByteArray probe = homeTrash;
-    struct stat trashStatus {};
+    struct stat trashStatus
+    {
+    };
     while (::stat(probe.constData(), &trashStatus) != 0 && probe.size() > 1)
         probe = probe.left(std::max<qsizetype>(probe.lastIndexOf('/'), 1));
     if (trashStatus.st_dev == entry.st_dev)
@@ -209,7 +223,9 @@ std::optional<QString> moveToTrash(const QByteArray &nativePath)
     const QByteArray top = topOfFileSystem(folder, entry.st_dev);
     const QByteArray topTrash
         = (top == "/" ? QByteArray() : top) + "/.Trash-" + QByteArray::number(::getuid());
-    struct stat topStatus {};
+    struct stat topStatus
+    {
+    };
     if (::lstat(topTrash.constData(), &topStatus) == 0 && !S_ISDIR(topStatus.st_mode))
         return QStringLiteral("%1 不是文件夹").arg(QFile::decodeName(topTrash));
     if (::lstat(topTrash.constData(), &topStatus) != 0 && ::mkdir(topTrash.constData(), 0700) != 0)

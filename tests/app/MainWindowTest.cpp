@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/ApplicationSetup.h"
 #include "app/FeatureList.h"
-#include "state/KeloState.h"
 #include "app/LeftSidebarView.h"
 #include "app/OutsideClickFilter.h"
 #include "app/PlaceholderPage.h"
@@ -12,6 +11,7 @@
 #include "app/TopBarView.h"
 #include "app/WindowButtons.h"
 #include "platform/WindowControls.h"
+#include "state/KeloState.h"
 
 #include "features/imagetools/ImageToolsViewModel.h"
 
@@ -114,7 +114,8 @@ TEST_F(MainWindowTest, LayoutHasTheBarAboveTheSidebarAndThePage)
     TopBarView *bar = root->topBar();
     EXPECT_FALSE(bar->leadingButtons()->isVisible());
     EXPECT_EQ(bar->trailingButtons()->controls(),
-        QList<WindowControl>({ WindowControl::minimize, WindowControl::maximize, WindowControl::close }));
+        QList<WindowControl>(
+            { WindowControl::minimize, WindowControl::maximize, WindowControl::close }));
     EXPECT_EQ(bar->trailingButtons()->geometry(), QRect(1200 - 100, 0, 100, 48));
     EXPECT_EQ(bar->themeButton()->geometry().right(), 1200 - 100 - 16 - 1);
     EXPECT_FALSE(root->topBar()->timerChip()->isVisible());
@@ -167,7 +168,8 @@ TEST_F(MainWindowTest, EveryPageIsBuiltWithoutAnInvalidAnimationCurveOrFontSize)
     qInstallMessageHandler(previous);
     const QString messages = g_messages.join(QLatin1Char('\n'));
     EXPECT_FALSE(messages.contains(QStringLiteral("QEasingCurve"))) << messages.toStdString();
-    EXPECT_FALSE(messages.contains(QStringLiteral("QFont::setPixelSize"))) << messages.toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("QFont::setPixelSize")))
+        << messages.toStdString();
 }
 
 TEST_F(MainWindowTest, EachSectionLeadsToTheOneFeatureThatMakesItsPage)
@@ -392,9 +394,8 @@ TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseAndCloseWithThemeHover)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TopBarView *bar = window.rootView()->topBar();
     WindowButtons *buttons = bar->trailingButtons();
-    const auto centre = [&](WindowControl control) {
-        return buttons->controlRect(control).center().toPoint();
-    };
+    const auto centre
+        = [&](WindowControl control) { return buttons->controlRect(control).center().toPoint(); };
 
     for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         ThemeManager::shared().setAppearanceMode(mode);
@@ -437,14 +438,16 @@ TEST_F(MainWindowTest, WindowButtonsMinimiseMaximiseAndCloseWithThemeHover)
 TEST_F(MainWindowTest, WindowButtonsAtTheLeftComeBeforeTheTitle)
 {
     // The desktop's "close,minimize:" as the bar would place it.
-    const WindowControlPlacement placement = WindowControls::parse(QStringLiteral("close,minimize:"));
+    const WindowControlPlacement placement
+        = WindowControls::parse(QStringLiteral("close,minimize:"));
     WindowButtons buttons(Qt::LeftEdge);
     buttons.setControls(placement.leading);
     EXPECT_EQ(buttons.sizeHint(), QSize(12 + 24 + 8 + 24, 48));
     EXPECT_EQ(buttons.controlRect(WindowControl::close), QRectF(12, 12, 24, 24));
     EXPECT_EQ(buttons.controlRect(WindowControl::minimize), QRectF(44, 12, 24, 24));
     EXPECT_TRUE(buttons.controlRect(WindowControl::maximize).isEmpty());
-    EXPECT_EQ(buttons.controlAt(QPointF(40, 24)), WindowControl::close) << "half the gap is the button's";
+    EXPECT_EQ(buttons.controlAt(QPointF(40, 24)), WindowControl::close)
+        << "half the gap is the button's";
     EXPECT_EQ(buttons.controlAt(QPointF(41, 24)), WindowControl::minimize);
     EXPECT_FALSE(buttons.controlAt(QPointF(4, 24)));
     buttons.setControls({});

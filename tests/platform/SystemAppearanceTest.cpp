@@ -102,7 +102,8 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
         layout << u"org.gnome.desktop.wm.preferences"_qs << u"button-layout"_qs
                << QVariant::fromValue(QDBusVariant(QVariant(u"appmenu:maximize,close"_qs)));
         ASSERT_TRUE(portalBus.send(layout));
-        const WindowControlPlacement twoAtRight { {}, { WindowControl::maximize, WindowControl::close } };
+        const WindowControlPlacement twoAtRight { {},
+            { WindowControl::maximize, WindowControl::close } };
         EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == twoAtRight; }));
 
         QSignalSpy changed(&appearance, &SystemAppearance::changed);

@@ -62,7 +62,9 @@ TEST_F(TrashTest, AFreshAccountGetsItsTrashMadeAndTheFileArrivesThere)
         record.startsWith("[Trash Info]\nPath=" + QFile::encodeName(path) + "\nDeletionDate="))
         << record.toStdString();
     for (const QString &folder : { QStringLiteral("/files"), QStringLiteral("/info") }) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(trash() + folder).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0700u);
     }
@@ -100,7 +102,9 @@ TEST_F(TrashTest, AMissingFileFailsAndANameOutsideUtf8IsTrashedByItsBytes)
     ASSERT_GE(descriptor, 0);
     ::close(descriptor);
     EXPECT_EQ(Trash::moveToTrash(path), std::nullopt);
-    struct stat status {};
+    struct stat status
+    {
+    };
     EXPECT_NE(::lstat(path.constData(), &status), 0);
     const QByteArray trashed = QFile::encodeName(trash()) + "/files/caf\xe9.txt";
     EXPECT_EQ(::lstat(trashed.constData(), &status), 0);

@@ -26,7 +26,8 @@ TEST(WindowControls, PlacesTheButtonsAsTheDesktopsLayoutSays)
         { "close:maximize", { { closing }, { maximize } } },
         { " icon , close : spacer,minimize ", { { closing }, { minimize } } },
         { "close,close:close,maximize", { { closing }, { maximize } } }, // each button once
-        { "minimize,close", { { minimize, closing }, {} } }, // no colon: all at the left, as GTK reads it
+        { "minimize,close",
+            { { minimize, closing }, {} } }, // no colon: all at the left, as GTK reads it
         { "appmenu:", { {}, {} } }, // the desktop shows none
         { "", { {}, {} } },
     };

@@ -99,7 +99,7 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
         pdf.setSuppressWarnings(true);
         const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
         pdf.processFile(QFile::encodeName(path).constData(), stream, true,
-                        password.isEmpty() ? nullptr : password.constData());
+            password.isEmpty() ? nullptr : password.constData());
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPages::PageGeometry geometry;
             QPDFObjectHandle box = page.getCropBox();

@@ -68,7 +68,8 @@ QList<PinyinKeys> keys(const QStringList &names)
             if (U_FAILURE(status) || !transliterator)
                 return result;
         }
-        icu::UnicodeString text(reinterpret_cast<const UChar *>(name.utf16()), int32_t(name.size()));
+        icu::UnicodeString text(
+            reinterpret_cast<const UChar *>(name.utf16()), int32_t(name.size()));
         transliterator->transliterate(text);
         result[i] = keysOfSpelling(
             QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length()));

@@ -43,8 +43,8 @@ XmlStream::XmlStream(QByteArray bytes, Options options)
     if (options.utf8)
         flags |= XML_PARSE_IGNORE_ENC;
     xml()->resetLastError();
-    m_reader = xml()->readerForMemory(m_bytes.constData(), int(m_bytes.size()), nullptr,
-        options.utf8 ? "UTF-8" : nullptr, flags);
+    m_reader = xml()->readerForMemory(
+        m_bytes.constData(), int(m_bytes.size()), nullptr, options.utf8 ? "UTF-8" : nullptr, flags);
 }
 
 XmlStream::~XmlStream()

@@ -52,12 +52,10 @@ QList<Card> valueCards(const BinaryInspectorValues &v)
             signedAndUnsigned(v.width32->int32LE, v.width32->uint32LE) });
         cards.append({ QStringLiteral("32-bit Int (BE)"), QString::number(v.width32->int32BE) });
         if (!std::isnan(v.width32->float32LE))
-            cards.append({ QStringLiteral("Float32"),
-                fixed(double(v.width32->float32LE), 4) });
+            cards.append({ QStringLiteral("Float32"), fixed(double(v.width32->float32LE), 4) });
     }
     if (v.width64 && !std::isnan(v.width64->float64LE))
-        cards.append(
-            { QStringLiteral("Float64"), fixed(v.width64->float64LE, 6) });
+        cards.append({ QStringLiteral("Float64"), fixed(v.width64->float64LE, 6) });
     return cards;
 }
 

@@ -187,7 +187,8 @@ void BinaryPreviewModel::fetchCurrentPage()
 
 void BinaryPreviewModel::loadPage(const ChunkReadResult &result)
 {
-    const bool changedSize = m_sizeSeen >= 0 && !result.errorMessage && result.totalSize != m_sizeSeen;
+    const bool changedSize
+        = m_sizeSeen >= 0 && !result.errorMessage && result.totalSize != m_sizeSeen;
     if (!result.errorMessage)
         m_sizeSeen = result.totalSize;
     m_totalFileSize = result.totalSize;

@@ -106,7 +106,9 @@ QList<DownloadItem> listFolder(const QString &folder, const QDateTime &listedAt)
         }
         // One stat, of the link's target for a link: a link to a folder is a folder, a dangling
         // one a file of no size.
-        struct statx status {};
+        struct statx status
+        {
+        };
         const bool found = ::statx(AT_FDCWD, nativePath.constData(), 0,
                                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
             == 0;

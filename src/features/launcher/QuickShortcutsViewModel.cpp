@@ -108,10 +108,11 @@ bool QuickShortcutsViewModel::deleteShortcut(const QString &id)
 LaunchResult QuickShortcutsViewModel::openShortcut(const QuickShortcut &shortcut)
 {
     // The desktop may only find out later that it cannot show a folder: say so then.
-    const auto failedLater = [self = QPointer<QuickShortcutsViewModel>(this), name = shortcut.name] {
-        if (self)
-            self->toast(QStringLiteral("打开失败: ") + name, ToastKind::warning);
-    };
+    const auto failedLater
+        = [self = QPointer<QuickShortcutsViewModel>(this), name = shortcut.name] {
+              if (self)
+                  self->toast(QStringLiteral("打开失败: ") + name, ToastKind::warning);
+          };
     const LaunchResult result = QuickShortcutRepository::openTarget(shortcut, failedLater);
     if (!result.ok)
         toast(result.message, ToastKind::warning);

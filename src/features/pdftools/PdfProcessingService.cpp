@@ -91,7 +91,9 @@ NewFile writeNewFile(
     }
     // The output gets the permissions of a file made anew (0666 less the umask), as the reserved
     // name was, not the temporary file's 0600.
-    struct stat reserved {};
+    struct stat reserved
+    {
+    };
     if (::stat(encodedPath(target).constData(), &reserved) == 0)
         ::chmod(encodedPath(temporary).constData(), reserved.st_mode & 07777);
     if (std::rename(encodedPath(temporary).constData(), encodedPath(target).constData()) != 0) {
@@ -133,7 +135,7 @@ std::unique_ptr<QPDF> openQpdf(const QString &path)
     try {
         const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
         pdf->processFile(encodedPath(path).constData(), stream, true,
-                         password.isEmpty() ? nullptr : password.constData());
+            password.isEmpty() ? nullptr : password.constData());
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
         return nullptr;

@@ -108,7 +108,8 @@ QList<ReportSection> hardwareSections(const DetailedSystemReport &r)
                 Row(QStringLiteral("h_model_num"), QStringLiteral("部件编号 / 机型代码"),
                     orElse(r.modelNumber, QStringLiteral("未指定")))
                     .mono(),
-                Row(QStringLiteral("h_chip"), QStringLiteral("芯片 / SoC"), orUnavailable(r.chipType)),
+                Row(QStringLiteral("h_chip"), QStringLiteral("芯片 / SoC"),
+                    orUnavailable(r.chipType)),
                 Row(QStringLiteral("h_proc"), QStringLiteral("核心规格"),
                     orElse(r.processorDescription,
                         QString::number(r.totalCoreCount) + QStringLiteral(" 核"))),
@@ -326,9 +327,9 @@ QList<ReportSection> graphicsSections(const DetailedSystemReport &r)
                 Row(QStringLiteral("g_cores"), QStringLiteral("GPU 核心数量"),
                     r.gpuCores.isEmpty() ? kUnavailable : r.gpuCores + QStringLiteral(" 核"))
                     .mono(),
-                Row(QStringLiteral("g_metal"), QStringLiteral("图形驱动"), orUnavailable(driver.toUpper())),
-                Row(QStringLiteral("g_feature"), QStringLiteral("硬件图形特性"),
-                    kUnavailable),
+                Row(QStringLiteral("g_metal"), QStringLiteral("图形驱动"),
+                    orUnavailable(driver.toUpper())),
+                Row(QStringLiteral("g_feature"), QStringLiteral("硬件图形特性"), kUnavailable),
             }),
     };
     for (qsizetype i = 0; i < r.displays.size(); ++i)
@@ -345,17 +346,17 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
 {
     QList<ReportItem> status {
         Row(QStringLiteral("p_source"), QStringLiteral("当前供电来源"), r.powerSource)
-            .badge(r.hasBattery ? QStringLiteral("电池") : QStringLiteral("桌面交流电源"), "F57C00"),
+            .badge(
+                r.hasBattery ? QStringLiteral("电池") : QStringLiteral("桌面交流电源"), "F57C00"),
         // Without a battery there is no charge to give: the machine runs on AC power.
-        !r.hasBattery ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
-                            QStringLiteral("无电池"))
-            : r.isCharging
-            ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+        !r.hasBattery ? Row(
+            QStringLiteral("p_level"), QStringLiteral("当前电量百分比"), QStringLiteral("无电池"))
+            : r.isCharging ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
                   QString::number(r.batteryPercentage) + QLatin1Char('%'))
-                  .badge(QStringLiteral("充电中"), "2E7D32")
-            : Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
-                  QString::number(r.batteryPercentage) + QLatin1Char('%'))
-                  .badge(QStringLiteral("正常"), "1976D2"),
+                                 .badge(QStringLiteral("充电中"), "2E7D32")
+                           : Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+                               QString::number(r.batteryPercentage) + QLatin1Char('%'))
+                                 .badge(QStringLiteral("正常"), "1976D2"),
     };
     if (!r.hasBattery) {
         status.append(Row(QStringLiteral("p_nobat"), QStringLiteral("内置电池"),

@@ -296,8 +296,9 @@ DiskMetrics diskFromBlocks(const FileSystemBlocks &blocks, const DiskMetrics &pu
     metrics.freeBytes = availableBlocks * blocks.fragmentSize;
     metrics.usedBytes = (blocks.blocks - freeBlocks) * blocks.fragmentSize;
     const quint64 usable = metrics.usedBytes + metrics.freeBytes;
-    const double percent
-        = usable > 0 ? static_cast<double>(metrics.usedBytes) / static_cast<double>(usable) * 100 : 0.0;
+    const double percent = usable > 0
+        ? static_cast<double>(metrics.usedBytes) / static_cast<double>(usable) * 100
+        : 0.0;
     metrics.history = appendedHistory(published.history, percent);
     return metrics;
 }

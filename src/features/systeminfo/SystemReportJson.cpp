@@ -274,7 +274,8 @@ DetailedSystemReport read(const Json &json)
     fields(report, Reader { json });
     // A volume written without its used figure counts all that is not free as used, as the
     // system profiler's volumes do.
-    if (const auto volumes = json.find("storageVolumes"); volumes != json.end() && volumes->is_array()) {
+    if (const auto volumes = json.find("storageVolumes");
+        volumes != json.end() && volumes->is_array()) {
         qsizetype index = 0;
         for (const Json &object : *volumes) {
             if (!object.is_object())

@@ -193,9 +193,10 @@ TEST(BinaryPreviewLoading, AFileThatChangesOrGoesWhileShownSaysSo)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(filled(10000));
     file.close();
-    BinaryPreviewModel model(BinaryFile { path, QStringLiteral("grow.bin"), QStringLiteral("10 KB") });
+    BinaryPreviewModel model(
+        BinaryFile { path, QStringLiteral("grow.bin"), QStringLiteral("10 KB") });
     QStringList toasts;
-    model.setToastScheduler([](int, std::function<void()>) { });
+    model.setToastScheduler([](int, std::function<void()>) {});
     QObject::connect(&model, &BinaryPreviewModel::changed, &model, [&] {
         if (model.copyToastMessage() && !toasts.contains(*model.copyToastMessage()))
             toasts.append(*model.copyToastMessage());

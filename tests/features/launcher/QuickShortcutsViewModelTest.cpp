@@ -157,8 +157,10 @@ TEST_F(QuickShortcutsViewModelTest, AFolderTheDesktopCannotOpenWarnsWhenItSaysSo
     QTemporaryDir targets;
     ASSERT_TRUE(QDir(targets.path()).mkpath("opens"));
     ASSERT_TRUE(QDir(targets.path()).mkpath("fails"));
-    ASSERT_TRUE(viewModel.addShortcut("能打开", ShortcutType::directory, targets.path() + "/opens"));
-    ASSERT_TRUE(viewModel.addShortcut("打不开", ShortcutType::directory, targets.path() + "/fails"));
+    ASSERT_TRUE(
+        viewModel.addShortcut("能打开", ShortcutType::directory, targets.path() + "/opens"));
+    ASSERT_TRUE(
+        viewModel.addShortcut("打不开", ShortcutType::directory, targets.path() + "/fails"));
     toasts.clear();
 
     EXPECT_TRUE(viewModel.openShortcut(viewModel.shortcuts().at(1)).ok);

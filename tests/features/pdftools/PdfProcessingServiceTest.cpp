@@ -130,7 +130,9 @@ TEST_F(PdfProcessingServiceTest, NothingIsReplacedAndAFolderThatIsAFileFails)
     const mode_t mask = ::umask(022);
     ::umask(mask);
     for (const QString &file : first.files + second.files) {
-        struct stat status {};
+        struct stat status
+        {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << file.toStdString();
     }

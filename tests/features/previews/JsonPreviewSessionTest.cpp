@@ -109,10 +109,12 @@ TEST_F(JsonPreviewSessionTest, AFilePastWhatThePreviewReadsIsShownAsText)
 {
     // A valid document of 26 MB: no syntax error at its 25,000,001st byte, but the way to the
     // text preview.
-    const PreviewFile big = file(QStringLiteral("big.json"), "[\"" + QByteArray(26'000'000, 'x') + "\"]");
+    const PreviewFile big
+        = file(QStringLiteral("big.json"), "[\"" + QByteArray(26'000'000, 'x') + "\"]");
     const auto session = opened(big);
     EXPECT_TRUE(session->isTooLarge());
-    EXPECT_EQ(JsonPreviewSession::tooLargeMessage(), QStringLiteral("文件超过 25 MB，仅能以文本预览"));
+    EXPECT_EQ(
+        JsonPreviewSession::tooLargeMessage(), QStringLiteral("文件超过 25 MB，仅能以文本预览"));
     EXPECT_FALSE(session->parseErrorMessage().has_value());
     EXPECT_EQ(session->rootNode(), nullptr);
     EXPECT_TRUE(previews.previewingJsonContent().isEmpty()) << "the beginning is not kept";

@@ -188,8 +188,10 @@ TEST_F(SpreadsheetReaderServiceTest, TextIsTakenAsUtf16OnlyByItsMarkOrZeroBytes)
         const UniversalTableData table = onlyTable(file(QStringLiteral("latin.csv"), bytes));
         EXPECT_EQ(table.columns, QStringList({ "Name", "Ort" })) << bytes.size();
         ASSERT_EQ(table.rows.size(), 2) << bytes.size();
-        EXPECT_EQ(table.cell(0, QStringLiteral("Name")).value_or(QString()), QStringLiteral("José"));
-        EXPECT_EQ(table.cell(1, QStringLiteral("Ort")).value_or(QString()), QStringLiteral("Crème €"));
+        EXPECT_EQ(
+            table.cell(0, QStringLiteral("Name")).value_or(QString()), QStringLiteral("José"));
+        EXPECT_EQ(
+            table.cell(1, QStringLiteral("Ort")).value_or(QString()), QStringLiteral("Crème €"));
     }
     // UTF-16 without a mark, known by its zero bytes.
     const QString text = QStringLiteral("名称,城市,备注\n张三,北京,a\n李四,上海,b\n");
@@ -210,7 +212,8 @@ TEST_F(SpreadsheetReaderServiceTest, ShiftJisTextIsNotTakenForGb18030)
     const UniversalTableData table = onlyTable(file(QStringLiteral("sjis.csv"), sjis));
     EXPECT_EQ(table.columns, QStringList({ "名前", "読み方", "都市" }));
     ASSERT_EQ(table.rows.size(), 3);
-    EXPECT_EQ(table.cell(1, QStringLiteral("読み方")).value_or(QString()), QStringLiteral("すずきはなこ"));
+    EXPECT_EQ(table.cell(1, QStringLiteral("読み方")).value_or(QString()),
+        QStringLiteral("すずきはなこ"));
 }
 
 TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirCodes)
@@ -337,17 +340,24 @@ TEST_F(SpreadsheetReaderServiceTest, CellsWithoutReferencesFollowThePreviousCell
         return "<c" + reference + " t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
     };
     const QByteArray sheet = "<worksheet><sheetData>"
-                             "<row>" + cell("", "a") + cell("", "b") + cell("", "c") + "</row>"
-                             "<row>" + cell("", "1") + cell("", "2") + cell("", "3") + "</row>"
-                             "<row>" + cell(" r=\"B3\"", "x") + cell("", "y") + "</row>"
-                             "</sheetData></worksheet>";
+                             "<row>"
+        + cell("", "a") + cell("", "b") + cell("", "c")
+        + "</row>"
+          "<row>"
+        + cell("", "1") + cell("", "2") + cell("", "3")
+        + "</row>"
+          "<row>"
+        + cell(" r=\"B3\"", "x") + cell("", "y")
+        + "</row>"
+          "</sheetData></worksheet>";
     const QString path = folder.filePath(QStringLiteral("plain.xlsx"));
     ASSERT_TRUE(writeZip(path, { { "xl/worksheets/sheet1.xml", sheet } }));
     const UniversalTableData table = onlyTable(path);
     const QStringList columns { "a", "b", "c" };
     EXPECT_EQ(table.columns, columns);
-    EXPECT_EQ(table.rows, QList<UniversalTableRow>({ row(columns, { "1", "2", "3" }),
-                              row(columns, { "", "x", "y" }) }));
+    EXPECT_EQ(table.rows,
+        QList<UniversalTableRow>(
+            { row(columns, { "1", "2", "3" }), row(columns, { "", "x", "y" }) }));
 }
 
 TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)

@@ -151,7 +151,10 @@ TEST(QuickFileSourceSizeTest, SizeTexts)
         qint64 bytes;
         const char *text;
     } cases[] = {
-        { 0, "0 字节" }, { 512, "512 字节" }, { 1500, "2 KB" }, { 209'715'291, "209.7 MB" },
+        { 0, "0 字节" },
+        { 512, "512 字节" },
+        { 1500, "2 KB" },
+        { 209'715'291, "209.7 MB" },
         { 5LL << 30, "5.37 GB" },
     };
     for (const auto &c : cases)

@@ -24,9 +24,13 @@ QColor hex(const char *code)
 // Used is all that is not free unless said otherwise (a reserve for root is neither).
 StorageVolumeReportItem volume(quint64 total, quint64 free, std::optional<quint64> used = {})
 {
-    return { .name = QStringLiteral("Root"), .bsdName = QStringLiteral("nvme0n1p2"),
-        .mountPoint = QStringLiteral("/"), .fileSystem = QStringLiteral("ext4"), .totalBytes = total,
-        .freeBytes = free, .usedBytes = used.value_or(total > free ? total - free : 0) };
+    return { .name = QStringLiteral("Root"),
+        .bsdName = QStringLiteral("nvme0n1p2"),
+        .mountPoint = QStringLiteral("/"),
+        .fileSystem = QStringLiteral("ext4"),
+        .totalBytes = total,
+        .freeBytes = free,
+        .usedBytes = used.value_or(total > free ? total - free : 0) };
 }
 
 } // namespace
@@ -149,11 +153,12 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
     };
     const Case cases[] = {
         { volume(0, 0), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "0.0% 空闲", "紧张" },
-        { volume(10 * kGiB, 20 * kGiB), "总 10.0 GB · 可用 20.0 GB · 已用 0.0 GB", "200.0% 空闲", "充裕" },
+        { volume(10 * kGiB, 20 * kGiB), "总 10.0 GB · 可用 20.0 GB · 已用 0.0 GB", "200.0% 空闲",
+            "充裕" },
         { volume(10000, 1500), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "紧张" },
         { volume(10000, 1501), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "充裕" },
-        { volume(1024 * kGiB, 256 * kGiB), "总 1.00 TB · 可用 256.0 GB · 已用 768.0 GB", "25.0% 空闲",
-            "充裕" },
+        { volume(1024 * kGiB, 256 * kGiB), "总 1.00 TB · 可用 256.0 GB · 已用 768.0 GB",
+            "25.0% 空闲", "充裕" },
         { volume(200 * kGiB, 163 * kGiB, 27 * kGiB), "总 200.0 GB · 可用 163.0 GB · 已用 27.0 GB",
             "81.5% 空闲", "充裕" },
     };
@@ -329,8 +334,9 @@ TEST(DetailedSystemReportSections, NetworkSectionsPerInterface)
     EXPECT_EQ(sections.at(0).title, QStringLiteral("Wi-Fi (wlan0)"));
     EXPECT_EQ(sections.at(0).icon, QStringLiteral("wifi"));
     EXPECT_EQ(sections.at(1).icon, QStringLiteral("network"));
-    EXPECT_EQ(itemIds(sections.at(0)), QStringList({ "n_mac_0", "n_ipv4_0", "n_mask_0",
-                                           "n_router_0", "n_dns_0", "n_ipv6_0", "n_wifi_rssi_0" }));
+    EXPECT_EQ(itemIds(sections.at(0)),
+        QStringList({ "n_mac_0", "n_ipv4_0", "n_mask_0", "n_router_0", "n_dns_0", "n_ipv6_0",
+            "n_wifi_rssi_0" }));
     const ReportItem ipv4 = *item(sections, QStringLiteral("n_ipv4_0"));
     EXPECT_EQ(ipv4.value, QStringLiteral("192.168.1.5, 10.0.0.2"));
     EXPECT_EQ(ipv4.copyableText, QStringLiteral("192.168.1.5"));

@@ -39,8 +39,8 @@ MountedVolume mounted(const char *device, const char *mountPoint, const char *fi
 
 TEST(SystemReportLocalInfo, Texts)
 {
-    const std::pair<quint64, const char *> caches[] = { { 0, "" }, { 1000, "1000 字节" }, { 65536, "64 KB" },
-        { 1048575, "1023 KB" }, { 4194304, "4 MB" } };
+    const std::pair<quint64, const char *> caches[] = { { 0, "" }, { 1000, "1000 字节" },
+        { 65536, "64 KB" }, { 1048575, "1023 KB" }, { 4194304, "4 MB" } };
     for (const auto &[bytes, text] : caches)
         EXPECT_EQ(cacheSizeText(bytes), QString::fromUtf8(text)) << bytes;
 

@@ -344,8 +344,8 @@ QString cleanMarkupText(const QString &text)
     return cleaned.trimmed();
 }
 
-Package parsePackage(const QString &packageText, const QString &opfFolder, const QString &root,
-    std::stop_token stop)
+Package parsePackage(
+    const QString &packageText, const QString &opfFolder, const QString &root, std::stop_token stop)
 {
     Package package;
     RawMetadata &metadata = package.metadata;
@@ -409,7 +409,8 @@ Package parsePackage(const QString &packageText, const QString &opfFolder, const
                 version = attributeText(stream, "version");
         } else if (is("meta")) {
             if (metadata.coverItemId.isEmpty()
-                && attributeText(stream, "name").compare(QLatin1String("cover"), Qt::CaseInsensitive)
+                && attributeText(stream, "name")
+                        .compare(QLatin1String("cover"), Qt::CaseInsensitive)
                     == 0)
                 metadata.coverItemId = attributeText(stream, "content");
         } else {
@@ -456,7 +457,6 @@ ResolvedHref resolveHref(const QString &href, const QString &baseFolder, const Q
     }
     return resolved;
 }
-
 
 namespace {
 
@@ -685,8 +685,8 @@ QList<EpubTocItem> parseTableOfContents(
             continue;
         if (bookFileExists(item.filePath, root)) {
             if (const auto text = readTextFile(item.filePath)) {
-                QList<EpubTocItem> items = parseNavDocument(
-                    *text, QFileInfo(item.filePath).absolutePath(), root, stop);
+                QList<EpubTocItem> items
+                    = parseNavDocument(*text, QFileInfo(item.filePath).absolutePath(), root, stop);
                 if (!items.isEmpty())
                     return items;
             }

@@ -105,11 +105,11 @@ ResolvedHref resolveHref(const QString &href, const QString &baseFolder, const Q
 QList<EpubTocItem> parseTableOfContents(
     const Package &package, const QString &root, std::stop_token stop = {});
 // The entries of the first navigation of the document that is a table of contents.
-QList<EpubTocItem> parseNavDocument(const QString &text, const QString &baseFolder,
-    const QString &root, std::stop_token stop = {});
+QList<EpubTocItem> parseNavDocument(
+    const QString &text, const QString &baseFolder, const QString &root, std::stop_token stop = {});
 // The navigation points of the NCX document's map, as one flat list.
-QList<EpubTocItem> parseNcx(const QString &text, const QString &baseFolder, const QString &root,
-    std::stop_token stop = {});
+QList<EpubTocItem> parseNcx(
+    const QString &text, const QString &baseFolder, const QString &root, std::stop_token stop = {});
 
 // Titles are read from the documents only up to this many references.
 inline constexpr int kMaxTitledSpineReferences = 30;

@@ -578,19 +578,21 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     auto *tooLarge = new QVBoxLayout(m_tooLarge);
     tooLarge->setSpacing(14);
     tooLarge->addStretch(1);
-    tooLarge->addWidget(PreviewPieces::symbol(QStringLiteral("doc.text.magnifyingglass"), 40,
+    tooLarge->addWidget(PreviewPieces::symbol(
+                            QStringLiteral("doc.text.magnifyingglass"), 40,
                             [] { return Theme::textTertiary(); }, m_tooLarge),
         0, Qt::AlignHCenter);
-    tooLarge->addWidget(PreviewPieces::label(JsonPreviewSession::tooLargeMessage(),
-                            Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, m_tooLarge),
+    tooLarge->addWidget(PreviewPieces::label(
+                            JsonPreviewSession::tooLargeMessage(), Painting::font(14, QFont::Bold),
+                            [] { return Theme::textPrimary(); }, m_tooLarge),
         0, Qt::AlignHCenter);
     auto *tooLargeButtons = new QHBoxLayout;
     tooLargeButtons->setSpacing(10);
     tooLargeButtons->addStretch(1);
     auto *asText = PaintedButton::forCapsule(
         [] {
-            return plainChip(QString(), QStringLiteral("以文本预览"), Theme::accent(), Theme::accentSoft(), 6,
-                QMarginsF(12, 6, 12, 6));
+            return plainChip(QString(), QStringLiteral("以文本预览"), Theme::accent(),
+                Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
         },
         m_tooLarge);
     connect(asText, &PaintedButton::clicked, this, [this] { m_previews.openJsonAsText(); });
@@ -644,11 +646,14 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     tableEmpty->addWidget(PreviewPieces::symbol(QStringLiteral("tablecells.badge.ellipsis"), 40,
                               [] { return Theme::textTertiary(); }, m_tableEmpty),
         0, Qt::AlignHCenter);
-    tableEmpty->addWidget(PreviewPieces::label(QStringLiteral("当前 JSON 中未发现对象数组结构"),
-                              Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, m_tableEmpty),
+    tableEmpty->addWidget(
+        PreviewPieces::label(
+            QStringLiteral("当前 JSON 中未发现对象数组结构"), Painting::font(13, QFont::Bold),
+            [] { return Theme::textPrimary(); }, m_tableEmpty),
         0, Qt::AlignHCenter);
     QLabel *hint = PreviewPieces::label(
-        QStringLiteral("表格视图适用于根节点为数组（如 [ {...}, {...} ]）或包含列表属性（如 data/items: [...]）的 JSON "
+        QStringLiteral("表格视图适用于根节点为数组（如 [ {...}, {...} ]）或包含列表属性（如 "
+                       "data/items: [...]）的 JSON "
                        "数据。建议使用「树状大纲」或「源码格式化」浏览。"),
         Painting::font(11.5), [] { return Theme::textSecondary(); }, m_tableEmpty);
     hint->setWordWrap(true);
@@ -658,8 +663,8 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     auto *backToTree = PaintedButton::forCapsule(
         [] {
             Painting::Capsule capsule = PreviewPieces::chip(QStringLiteral("list.bullet.indent"),
-                QStringLiteral("返回树状视图"), 11.5, Painting::font(11.5, QFont::Medium), Theme::accent(),
-                Theme::accentSoft(), 5);
+                QStringLiteral("返回树状视图"), 11.5, Painting::font(11.5, QFont::Medium),
+                Theme::accent(), Theme::accentSoft(), 5);
             capsule.padding = QMarginsF(10, 5, 10, 5);
             capsule.spacing = 4;
             return capsule;

@@ -239,8 +239,8 @@ TEST_F(EditorStudioPage, TheOverlayTakesOnlyPressesOnItsFrameAndHandles)
     const QSizeF unturned = stage->canvas()->displayedSize();
     EXPECT_EQ(unturned, QSizeF(standing.height(), standing.width()));
     EXPECT_EQ(turned.map(QPointF(0, 0)), QPointF(standing.width(), 0));
-    EXPECT_EQ(turned.map(QPointF(unturned.width(), 0)),
-        QPointF(standing.width(), standing.height()));
+    EXPECT_EQ(
+        turned.map(QPointF(unturned.width(), 0)), QPointF(standing.width(), standing.height()));
     page.state().cancelCrop();
     TestSupport::settle();
     EXPECT_FALSE(handles->isVisible());

@@ -144,7 +144,8 @@ TEST_F(PdfToolsPage, FileDialogsOpenInTheFolderLastPickedFrom)
         QFileDialog *panel = merge.openPanel();
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->directory().absolutePath(), downloads);
-        emit panel->filesSelected({ PdfFixtures::makePdf(picked.path(), QStringLiteral("a.pdf"), 1) });
+        emit panel->filesSelected(
+            { PdfFixtures::makePdf(picked.path(), QStringLiteral("a.pdf"), 1) });
         openedIn(panel);
         ASSERT_TRUE(idle());
     }

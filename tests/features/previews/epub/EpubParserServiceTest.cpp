@@ -221,17 +221,17 @@ TEST_F(EpubParserServiceTest, DefaultsForAMissingTitleAndVersion)
 TEST_F(EpubParserServiceTest, ReadsManifestItemsAsWritten)
 {
     const auto manifestOf = [](const QString &items) {
-        return Parser::parsePackage("<package><manifest>" + items + "</manifest></package>",
-            "/book/OEBPS", "/book")
+        return Parser::parsePackage(
+            "<package><manifest>" + items + "</manifest></package>", "/book/OEBPS", "/book")
             .manifest;
     };
-    const Parser::Manifest manifest = manifestOf(
-        "<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>"
-        "<item href=\"first.xhtml\" id=\"hrefFirst\" properties=\"NAV\"/>"
-        "<item id=\"nohref\" media-type=\"text/css\"/>"
-        "<opf:item id=\"encoded\" href=\"Text/Chapter%201.xhtml\"/>"
-        "<item id=\"escape\" href=\"../../etc/passwd\"/>"
-        "<item id=\"single\" href=\"later.xhtml\"/>");
+    const Parser::Manifest manifest
+        = manifestOf("<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>"
+                     "<item href=\"first.xhtml\" id=\"hrefFirst\" properties=\"NAV\"/>"
+                     "<item id=\"nohref\" media-type=\"text/css\"/>"
+                     "<opf:item id=\"encoded\" href=\"Text/Chapter%201.xhtml\"/>"
+                     "<item id=\"escape\" href=\"../../etc/passwd\"/>"
+                     "<item id=\"single\" href=\"later.xhtml\"/>");
     ASSERT_EQ(manifest.size(), 3);
     EXPECT_EQ(manifest[0].id, "single");
     EXPECT_EQ(manifest[0].href, "later.xhtml") << "a later item with the same id wins";
@@ -240,8 +240,8 @@ TEST_F(EpubParserServiceTest, ReadsManifestItemsAsWritten)
     EXPECT_EQ(manifest[2].filePath, "/book/OEBPS/Text/Chapter 1.xhtml");
     EXPECT_EQ(Parser::findItem(manifest, "escape"), nullptr) << "a path out of the book is missing";
 
-    const Parser::Manifest quoted
-        = manifestOf("<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>");
+    const Parser::Manifest quoted = manifestOf(
+        "<item id='single' href='text/ch1.xhtml' media-type='Application/XHTML+XML'/>");
     ASSERT_EQ(quoted.size(), 1);
     EXPECT_EQ(quoted[0].mediaType, "application/xhtml+xml");
     EXPECT_EQ(quoted[0].filePath, "/book/OEBPS/text/ch1.xhtml");
@@ -308,7 +308,8 @@ TEST_F(EpubParserServiceTest, ReadsNestedAndFlatContents)
     EXPECT_EQ(navItems[1].id, "nav3_0_2_c.xhtml") << "a dropped entry uses up its index";
 
     const QList<EpubTocItem> ncx = Parser::parseNcx(
-        "<ncx><navMap><navPoint id=\"p1\"><navLabel><text>One</text></navLabel><content src=\"a.xhtml\"/>"
+        "<ncx><navMap><navPoint id=\"p1\"><navLabel><text>One</text></navLabel><content "
+        "src=\"a.xhtml\"/>"
         "<navPoint id=\"p1.1\"><navLabel><text>One.One</text></navLabel>"
         "<content src=\"a.xhtml#s\"/></navPoint></navPoint>"
         "<navPoint><navLabel><text>Skipped</text></navLabel></navPoint>"
@@ -560,9 +561,10 @@ TEST_F(EpubParserServiceTest, HostileBooksOpenAtOnce)
     };
     const std::vector<Case> cases {
         { "deep contents",
-            bookEntries(packageXml("<dc:title>T</dc:title>",
-                            items({ "a" }) + "<item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>",
-                            spine({ "a" })),
+            bookEntries(
+                packageXml("<dc:title>T</dc:title>",
+                    items({ "a" }) + "<item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>",
+                    spine({ "a" })),
                 { { "OEBPS/a.xhtml", "x" }, { "OEBPS/nav.xhtml", chapterXhtml(deep) } }) },
         { "unclosed spines",
             bookEntries(packageXml("<dc:title>T</dc:title>", items({ "a" }), unclosed),
@@ -605,7 +607,8 @@ TEST_F(EpubParserServiceTest, StopsWhenAsked)
 {
     std::stop_source stop;
     stop.request_stop();
-    const Parser::Result result = Parser::parseEpub(writeBook(sampleBookEntries()), cache(), stop.get_token());
+    const Parser::Result result
+        = Parser::parseEpub(writeBook(sampleBookEntries()), cache(), stop.get_token());
     ASSERT_TRUE(std::holds_alternative<Parser::Error>(result));
     EXPECT_EQ(std::get<Parser::Error>(result).code, Parser::kCancelledCode);
 }

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QSemaphore>
 
-#include <atomic>
 #include <QTemporaryDir>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ protected:
 
     std::unique_ptr<EpubReaderSession> loaded(EpubBookModel book = threeChapters())
     {
-        auto session = open([book](const QString &, std::stop_token) { return EpubParserService::Result(book); });
+        auto session = open(
+            [book](const QString &, std::stop_token) { return EpubParserService::Result(book); });
         EXPECT_TRUE(waitFor([&] { return !session->isLoading(); }));
         return session;
     }
@@ -124,7 +125,8 @@ TEST_F(EpubReaderSessionTest, ClosingTheReaderStopsItsParse)
         started = true;
         wake.acquire();
         stopped = stop.stop_requested();
-        return EpubParserService::Error { "EpubParserError", EpubParserService::kCancelledCode, "" };
+        return EpubParserService::Error { "EpubParserError", EpubParserService::kCancelledCode,
+            "" };
     });
     ASSERT_TRUE(waitFor([&] { return started.load(); }));
     session.reset();
