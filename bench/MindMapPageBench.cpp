@@ -3,7 +3,11 @@
 // laid out and painted with the first map open. The list paints only the rows in view and the
 // open map is the same in both, so 10,000 maps may cost the main thread at most 1.5x what 10 do;
 // the ratio is printed under the table. The page is opened with each size once first, untimed,
-// so both find fonts and symbols loaded, and then with the two sizes in turn.
+// so both find fonts and symbols loaded, and then with the two sizes in turn. The allocator keeps
+// what is freed (no returning of memory to the system, no buffers of their own mapping): else
+// whether the canvas's large buffers of one opening come from freed memory or from pages the
+// system must first clear depends on what the opening before freed, not on the number of maps,
+// and decides the figures of either size by a factor of up to six.
 // Run: build/bench/MindMapPageBench
 #include "ScratchHome.h"
 #include "StoredDiagrams.h"
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -119,5 +124,7 @@ void printRatio()
 
 int main(int argc, char **argv)
 {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     return runBenchmarksInScratchHome<QApplication>(argc, argv, NothingToDo {}, printRatio);
 }

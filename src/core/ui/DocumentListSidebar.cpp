@@ -167,9 +167,11 @@ QString DocumentListSidebar::countText() const
 
 void DocumentListSidebar::refresh()
 {
-    m_search->setText(searchText());
+    m_shownSearch = searchText();
+    m_search->setText(m_shownSearch);
     const QList<Entry> shown = shownEntries();
     m_list->setEntries(shown);
+    showOpenDocument();
     // The rename field follows its row: a row listed again (after a search hid it) shows what
     // was typed in it.
     if (!m_renamingId) {
@@ -188,6 +190,17 @@ void DocumentListSidebar::refresh()
     if (m_count)
         m_count->refresh();
     update();
+}
+
+void DocumentListSidebar::refreshIfSearchChanged()
+{
+    if (searchText() != m_shownSearch)
+        requestRefresh();
+}
+
+void DocumentListSidebar::showOpenDocument()
+{
+    m_list->setSelectedId(openDocumentId());
 }
 
 void DocumentListSidebar::startRename(const QString &id)

@@ -3,17 +3,41 @@
 #include "core/ui/DocumentListWidgets.h"
 #include "platform/CoalescedWork.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class EmptyStateView;
 class PaintedButton;
 class QLineEdit;
 class QMenu;
 class QVBoxLayout;
+
+// The texts of a count with its unit ("21 节点"), each number's made once: thousands of
+// documents share a few counts.
+class DocumentCountTexts final
+{
+public:
+    explicit DocumentCountTexts(QString unit)
+        : m_unit(std::move(unit))
+    { }
+
+    const QString &operator()(qsizetype count)
+    {
+        auto text = m_texts.constFind(count);
+        if (text == m_texts.cend())
+            text = m_texts.insert(count, QString::number(count) + m_unit);
+        return *text;
+    }
+
+private:
+    QString m_unit;
+    QHash<qsizetype, QString> m_texts;
+};
 
 // The list of documents at the left of a diagram page (mind maps, whiteboard boards), 230 wide:
 // a header with the title, the number of documents and "新建", the search box, then one painted
@@ -26,8 +50,10 @@ class QVBoxLayout;
 // frame and its tabs name the list, so the header holds a small caption and "新建" alone.
 //
 // A page's list says what it shows through the virtual functions below, connects the search box
-// and "新建" itself, and calls requestRefresh() whenever its view model changes (and refresh() once
-// at the end of its constructor: the count and the empty state show what refresh() last read).
+// and "新建" itself, calls requestRefresh() whenever its list of documents or the search changes
+// (and refresh() once at the end of its constructor: the count and the empty state show what
+// refresh() last read), and showOpenDocument() when another document opens: edits of the open
+// document list nothing again, however many documents there are.
 class DocumentListSidebar : public QWidget
 {
     Q_OBJECT
@@ -79,6 +105,11 @@ public:
     void refresh();
     // refresh() on the next turn of the event loop, once for any number of requests in this one.
     void requestRefresh() { m_pendingRefresh.request(); }
+    // Highlights the open document's row (refresh() does it too).
+    void showOpenDocument();
+    // requestRefresh() when the search text is no longer the one the list shows (for a signal
+    // that also reports changes of other panel state).
+    void refreshIfSearchChanged();
 
 protected:
     DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement = Placement::pageSide);
@@ -87,6 +118,8 @@ protected:
     virtual int documentCount() const = 0;
     // The documents to show, in order, and the search text the box shows.
     virtual QList<Entry> shownEntries() const = 0;
+    // The open document's id; empty while none is open.
+    virtual QString openDocumentId() const = 0;
     virtual QString searchText() const = 0;
     virtual void openDocument(const QString &id) = 0;
     virtual void renameDocument(const QString &id, const QString &name) = 0;
@@ -109,6 +142,7 @@ private:
     QWidget *m_emptySpace = nullptr; // below the empty state, in the list's place
     std::optional<QString> m_renamingId;
     QString m_renamingText;
+    QString m_shownSearch;
     int m_shownCount = 0;
     QString m_emptyText;
 };

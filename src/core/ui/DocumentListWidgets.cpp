@@ -127,10 +127,11 @@ QRectF titleRect(const QRectF &row, const DocumentListView::Look &look)
         std::max<qreal>(0, row.width() - left - kRowPadX), titleLineHeight());
 }
 
-void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look &look, bool renaming)
+void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look &look,
+    bool selected, bool renaming)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    if (look.isSelected)
+    if (selected)
         Painting::paintRoundedRect(painter, row, 6, Theme::mutedSurface(),
             Painting::withOpacity(Theme::accent(), 0.35), 1);
 
@@ -145,11 +146,11 @@ void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look
     } else {
         const QRectF tile(row.left() + kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
         Painting::paintRoundedRect(painter, tile, 4,
-            look.isSelected ? Painting::withOpacity(Theme::accent(), 0.15)
+            selected ? Painting::withOpacity(Theme::accent(), 0.15)
                             : Painting::withOpacity(QColor(Qt::black), 0.04));
         // The symbol at type size 10: about 12 points.
         Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6, 6), QSizeF(12, 12)),
-            look.tileSymbol, look.isSelected ? Theme::accent() : Theme::textSecondary(),
+            look.tileSymbol, selected ? Theme::accent() : Theme::textSecondary(),
             QFont::DemiBold);
     }
 
@@ -158,9 +159,9 @@ void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look
         painter.setBrush(Theme::cardBackground());
         painter.drawRoundedRect(title, 4, 4);
     } else {
-        const QFont font = titleFont(look.isSelected);
+        const QFont font = titleFont(selected);
         painter.setFont(font);
-        painter.setPen(look.isSelected ? Theme::accent() : Theme::textPrimary());
+        painter.setPen(selected ? Theme::accent() : Theme::textPrimary());
         painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
             Painting::elided(look.title, font, title.width()));
     }
@@ -201,9 +202,10 @@ public:
     {
         if (index.row() >= model().rowCount())
             return;
-        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const auto *view = qobject_cast<const DocumentListView *>(option.widget);
+        const DocumentListView::Entry &entry = model().item(index.row());
         painter->save();
-        paintRow(*painter, rowRect(option), model().item(index.row()).look,
+        paintRow(*painter, rowRect(option), entry.look, view && entry.id == view->selectedId(),
             view && view->isPersistentEditorOpen(index));
         painter->restore();
     }
@@ -281,6 +283,15 @@ DocumentListView::DocumentListView(const QString &renamePlaceholder, QWidget *pa
 void DocumentListView::setEntries(const QList<Entry> &entries)
 {
     m_model->setItems(entries);
+}
+
+void DocumentListView::setSelectedId(const QString &id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    // The rows in view repaint (where a row lies is not asked: that would lay out every row).
+    viewport()->update();
 }
 
 const QList<DocumentListView::Entry> &DocumentListView::entries() const

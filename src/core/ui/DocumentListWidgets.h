@@ -46,7 +46,8 @@ private:
 };
 
 // The rows of a document list: one painted row per entry (a coloured dot or a symbol tile, the
-// title or its inline rename field, a meta line of count • time), highlighted while selected.
+// title or its inline rename field, a meta line of count • time), the open document's row
+// highlighted.
 // Only the rows in view are laid out and painted, so the list costs the same to show for ten
 // documents or ten thousand. Rows are kept by the entry's id: a new list of entries moves,
 // inserts and removes rows, and the rename field open on a row stays with it. A left click on a
@@ -64,7 +65,6 @@ public:
         // Shown as how long ago it was ("3分钟前") when painted, so it never goes stale; none
         // shown (nor its bullet) when absent.
         std::optional<Date> updatedAt;
-        bool isSelected = false;
         // A 22-point tile with this symbol in place of the dot (accent while selected).
         QString tileSymbol;
         // Further counts after the first, each after a bullet ("4 连线").
@@ -96,6 +96,10 @@ public:
     const Entry *entry(const QString &id) const;
     // Where the row of a shown entry lies in the viewport; empty when none is shown.
     QRect rowRect(const QString &id) const;
+    // The row highlighted as the open document (none: empty). Apart from the entries, so opening
+    // another document, or each edit of the open one, repaints rows without listing them again.
+    void setSelectedId(const QString &id);
+    const QString &selectedId() const { return m_selectedId; }
 
     // The inline rename on a shown row: the field replaces the title, holding text, and takes
     // the focus with its text selected (a field open on another row closes). Nothing when the
@@ -119,4 +123,5 @@ protected:
 private:
     Model *m_model = nullptr;
     QPersistentModelIndex m_renaming;
+    QString m_selectedId;
 };

@@ -61,11 +61,11 @@ protected:
             entry.name = document.name;
             entry.look.title = document.name;
             entry.look.count = QStringLiteral("1 节点");
-            entry.look.isSelected = document.id == openId;
             entries.append(entry);
         }
         return entries;
     }
+    QString openDocumentId() const override { return openId; }
     QString searchText() const override { return search; }
     void openDocument(const QString &id) override { opened.append(id); }
     void renameDocument(const QString &id, const QString &name) override
@@ -119,7 +119,7 @@ TEST(DocumentListSidebar, ShowsTheDocumentsInOrderKeepingRowsByIdAndTheEmptyStat
     list.refresh();
     EXPECT_EQ(rowTitles(list), (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta") }));
     ASSERT_TRUE(list.row(QStringLiteral("b")));
-    EXPECT_TRUE(list.row(QStringLiteral("b"))->look.isSelected);
+    EXPECT_EQ(list.listView()->selectedId(), QStringLiteral("b"));
     EXPECT_EQ(list.row(QStringLiteral("a")), nullptr);
     EXPECT_LT(list.listView()->rowRect(QStringLiteral("c")).top(),
         list.listView()->rowRect(QStringLiteral("b")).top());

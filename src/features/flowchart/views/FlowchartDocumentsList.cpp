@@ -24,7 +24,9 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
     searchField()->setClearable(false);
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    connect(&m_viewModel, &FlowchartViewModel::changed, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
+    connect(&m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
 
@@ -54,29 +56,34 @@ QString FlowchartDocumentsList::searchText() const
 
 QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
 {
-    const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
     const QList<FlowchartDocument> shown
         = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
     entries.reserve(shown.size());
     QHash<QString, QColor> dots; // by theme id: thousands of charts share a few themes
+    DocumentCountTexts nodes(QStringLiteral(" 节点"));
+    DocumentCountTexts edges(QStringLiteral(" 连线"));
     for (const FlowchartDocument &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend()) {
             dot = dots.insert(document.themeId,
                 colorFromHex(FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId))));
         }
-        Entry entry;
+        Entry &entry = entries.emplace_back();
         entry.id = document.id;
         entry.name = document.title;
         entry.look.title = document.title;
         entry.look.dot = *dot;
-        entry.look.count = QString::number(document.nodes.size()) + QStringLiteral(" 节点");
-        entry.look.moreCounts = { QString::number(document.edges.size()) + QStringLiteral(" 连线") };
-        entry.look.isSelected = open && open->id == document.id;
-        entries.append(entry);
+        entry.look.count = nodes(document.nodes.size());
+        entry.look.moreCounts = { edges(document.edges.size()) };
     }
     return entries;
+}
+
+QString FlowchartDocumentsList::openDocumentId() const
+{
+    const std::optional<FlowchartDocument> &open = m_viewModel.selectedDocument();
+    return open ? open->id : QString();
 }
 
 void FlowchartDocumentsList::openDocument(const QString &id)

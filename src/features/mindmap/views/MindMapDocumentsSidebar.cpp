@@ -25,7 +25,9 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
         [this] { m_viewModel.createDocument(QStringLiteral("新建思维导图")); });
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &MindMapViewModel::documentsChanged, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &MindMapViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
+    connect(&m_viewModel, &MindMapViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
 
@@ -55,27 +57,31 @@ QString MindMapDocumentsSidebar::searchText() const
 
 QList<DocumentListSidebar::Entry> MindMapDocumentsSidebar::shownEntries() const
 {
-    const std::optional<MindMapDocument> &open = m_viewModel.selectedDocument();
     const QList<MindMapDocument> shown
         = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
     entries.reserve(shown.size());
     QHash<QString, QColor> dots; // by theme id: thousands of maps share a few themes
+    DocumentCountTexts nodes(QStringLiteral(" 节点"));
     for (const MindMapDocument &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend())
             dot = dots.insert(document.themeId, colorFromHex(MindMapTheme::rootColorHex(document.theme())));
-        Entry entry;
+        Entry &entry = entries.emplace_back();
         entry.id = document.id;
         entry.name = document.title;
         entry.look.title = document.title;
         entry.look.dot = *dot;
-        entry.look.count = QString::number(document.nodeCount) + QStringLiteral(" 节点");
+        entry.look.count = nodes(document.nodeCount);
         entry.look.updatedAt = document.updatedAt;
-        entry.look.isSelected = open && open->id == document.id;
-        entries.append(entry);
     }
     return entries;
+}
+
+QString MindMapDocumentsSidebar::openDocumentId() const
+{
+    const std::optional<MindMapDocument> &open = m_viewModel.selectedDocument();
+    return open ? open->id : QString();
 }
 
 bool MindMapDocumentsSidebar::selectDocument(const QString &id)

@@ -64,7 +64,9 @@ WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewMo
     footerRow->addStretch(1);
     column()->addWidget(m_footer);
 
-    connect(&m_viewModel, &WhiteboardViewModel::changed, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &WhiteboardViewModel::projectsChanged, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &WhiteboardViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
+    connect(&m_viewModel, &WhiteboardViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
 
@@ -87,23 +89,30 @@ QString WhiteboardProjectsSidebar::searchText() const
 
 QList<DocumentListSidebar::Entry> WhiteboardProjectsSidebar::shownEntries() const
 {
-    const std::optional<WhiteboardDocument> &open = m_viewModel.currentDocument();
+    const QList<WhiteboardProjectMeta> shown = WhiteboardPanelRules::filteredProjects(
+        m_viewModel.projects(), m_viewModel.projectSearchText());
     QList<Entry> entries;
-    for (const WhiteboardProjectMeta &project : WhiteboardPanelRules::filteredProjects(
-             m_viewModel.projects(), m_viewModel.projectSearchText())) {
-        Entry entry;
+    entries.reserve(shown.size());
+    DocumentCountTexts cards(QStringLiteral(" 卡片"));
+    DocumentCountTexts connectors(QStringLiteral(" 连线"));
+    for (const WhiteboardProjectMeta &project : shown) {
+        Entry &entry = entries.emplace_back();
         entry.id = project.id;
         entry.name = project.name;
         entry.look.title = project.name;
         entry.look.tileSymbol = QStringLiteral("rectangle.3.group");
-        entry.look.count = QString::number(project.cardCount) + QStringLiteral(" 卡片");
+        entry.look.count = cards(project.cardCount);
         if (project.connectorCount >= 1)
-            entry.look.moreCounts = { QString::number(project.connectorCount) + QStringLiteral(" 连线") };
+            entry.look.moreCounts = { connectors(project.connectorCount) };
         entry.look.updatedAt = project.updatedAt;
-        entry.look.isSelected = open && open->id == project.id;
-        entries.append(entry);
     }
     return entries;
+}
+
+QString WhiteboardProjectsSidebar::openDocumentId() const
+{
+    const std::optional<WhiteboardDocument> &open = m_viewModel.currentDocument();
+    return open ? open->id : QString();
 }
 
 void WhiteboardProjectsSidebar::openDocument(const QString &id)

@@ -29,6 +29,7 @@ public:
 protected:
     int documentCount() const override;
     QList<Entry> shownEntries() const override;
+    QString openDocumentId() const override;
     QString searchText() const override;
     void openDocument(const QString &id) override;
     void renameDocument(const QString &id, const QString &name) override;

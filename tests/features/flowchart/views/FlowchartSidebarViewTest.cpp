@@ -117,12 +117,11 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     const DocumentListSidebar::Entry *row = list->row(openId);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(DocumentListView::metaText(row->look), QStringLiteral("2 节点 • 1 连线"));
-    EXPECT_TRUE(row->look.isSelected);
+    EXPECT_EQ(list->listView()->selectedId(), openId);
     const DocumentListSidebar::Entry *otherRow = list->row(other.id);
     ASSERT_NE(otherRow, nullptr);
     EXPECT_EQ(DocumentListView::metaText(otherRow->look), QStringLiteral("0 节点 • 0 连线"));
     EXPECT_EQ(otherRow->look.dot, colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
-    EXPECT_FALSE(otherRow->look.isSelected);
 
     // A rename keeps its typed text while a search hides the row, and shows again with it.
     sidebar->startRename(*vm->repository().fetch(other.id));
@@ -146,6 +145,10 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     QTest::keyClick(sidebar->renameField(), Qt::Key_Return);
     EXPECT_EQ(vm->repository().fetch(other.id)->title, QStringLiteral("New"));
     EXPECT_EQ(vm->selectedDocument()->id, openId);
+
+    // Opening the other chart moves the highlight to its row.
+    ASSERT_TRUE(vm->selectDocument(*vm->repository().fetch(other.id)));
+    EXPECT_EQ(list->listView()->selectedId(), other.id);
 }
 
 TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesApartNearTheMiddleOfTheView)
