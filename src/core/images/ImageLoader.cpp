@@ -2,6 +2,8 @@
 
 #include "core/images/ImageDecoder.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRunnable>
@@ -9,12 +11,6 @@
 #include <QTimer>
 
 #include <atomic>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 #include <memory>
 
 namespace {
@@ -23,14 +19,10 @@ constexpr qint64 kDefaultCacheBytes = 192LL * 1024 * 1024;
 
 // Decoding is background work: its threads run at a lower priority than the interface's (and
 // the painting helpers Qt starts from it), so that a burst of decodes does not slow down the
-// frame that asked for them. Once per thread.
+// frame that asked for them.
 void yieldToTheInterface()
 {
-#ifdef Q_OS_LINUX
-    static thread_local const bool lowered
-        = setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 10) == 0;
-    Q_UNUSED(lowered);
-#endif
+    ThreadPriority::lowerCurrentThread();
 }
 
 int costOf(const QImage &image)
