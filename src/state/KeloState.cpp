@@ -4,8 +4,6 @@
 
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/imagetools/ImageToolsViewModel.h"
-#include "features/memos/MemoRepository.h"
-#include "features/memos/MemoStatistics.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/pdftools/PdfToolsViewModel.h"
 #include "features/previews/PreviewsViewModel.h"
@@ -14,7 +12,6 @@
 #include "core/Theme.h"
 #include "platform/Preferences.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -356,24 +353,6 @@ void KeloState::reloadOnActivation()
         if (feature.viewModel && feature.model.reloadOnActivation)
             feature.model.reloadOnActivation(*feature.viewModel);
     }
-}
-
-MemoStatistics KeloState::memoStatistics() const
-{
-    return viewModel<MemosViewModel>().statistics().current();
-}
-
-void KeloState::openMemoAttachmentsFolder()
-{
-    MemosViewModel &memos = viewModel<MemosViewModel>();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(memos.memoRepo().attachmentsDirectory()));
-    memos.showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
-}
-
-void KeloState::rememberDownloadsScrollOffset(const QString &folder, double offset)
-{
-    if (auto *downloads = findViewModel<DownloadsViewModel>())
-        downloads->rememberScrollOffset(folder, offset);
 }
 
 void KeloState::closeImagePreviews()

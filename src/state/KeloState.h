@@ -7,7 +7,6 @@
 
 #include "features/binary/BinaryRecords.h"
 #include "features/downloads/DownloadItem.h"
-#include "features/memos/MemoStatisticsModel.h"
 #include "features/pdftools/PdfToolRecords.h"
 #include "features/previews/PreviewKind.h"
 
@@ -38,8 +37,6 @@ class KeloState final : public QObject
 
 public:
     static constexpr int toastDurationMs = 2400;
-    // The days of the memo statistics' small heatmap.
-    static constexpr int memoMiniHeatmapDays = MemoStatisticsModel::kMiniHeatmapLength;
 
     // What the constructor reads of the stored data: everything, or the memos alone (the first
     // page; they are read off the main thread) with the rest left to loadRemainingData(), which
@@ -76,13 +73,6 @@ public:
     // How long the toast still shows, in ms; -1 when it hides by itself no more.
     int toastRemainingMs() const { return m_toastWorkItem.remainingMs(); }
 
-    // Statistics over every memo, with the small heatmap of memoMiniHeatmapDays: the latest
-    // count, or counted now when the memos changed since (pages show the count made off the main
-    // thread, MemosViewModel::statistics()).
-    MemoStatistics memoStatistics() const;
-    // Shows the attachments folder in the file manager.
-    void openMemoAttachmentsFolder();
-
     // Shows the to-do in the to-dos page's detail drawer.
     void openTodoDetail(const TodoItem &todo);
 
@@ -106,10 +96,6 @@ public:
         std::function<void(QObject &viewModel, std::function<void(bool ready)> done)> beforeClear;
     };
     QList<LaboratoryPart> laboratoryParts() const;
-
-    // The scroll offset of a downloads folder, as the list reports it; ignored while that list
-    // loads.
-    void rememberDownloadsScrollOffset(const QString &folder, double offset);
 
     // The sections the features add to the settings page, handed over by the application from its
     // feature list, so the settings page shows them without knowing the features' views.

@@ -3,9 +3,6 @@
 #include "state/DemoData.h"
 #include "state/KeloState.h"
 
-#include "features/memos/MemoStatistics.h"
-#include "features/memos/MemosFeature.h"
-#include "features/memos/MemosViewModel.h"
 #include "features/todos/TodosViewModel.h"
 
 #include <QSignalSpy>
@@ -112,14 +109,6 @@ TEST(KeloStateFeatures, AFeaturesToastsAndChangesReachTheStateAtOnce)
     viewModel.onShowToast(QStringLiteral("已保存"));
     EXPECT_TRUE(state.isToastVisible());
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已保存"));
-}
-
-TEST(KeloStateFeatures, MemoStatisticsUseTheSmallHeatmapOfTheState)
-{
-    KeloState state({ MemosFeature::model() });
-    const MemoStatistics statistics = state.memoStatistics();
-    EXPECT_EQ(statistics.miniHeatmapDays.size(), KeloState::memoMiniHeatmapDays);
-    EXPECT_EQ(statistics.totalMemos, state.viewModel<MemosViewModel>().allMemos().size());
 }
 
 TEST(DemoData, EverySeederRunsAndAFailureIsReported)

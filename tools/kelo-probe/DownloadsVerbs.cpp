@@ -591,7 +591,7 @@ int walk(const QStringList &steps)
             const double offset = value.toDouble(&ok);
             if (!ok)
                 return Probe::fail(QStringLiteral("no offset: ") + value);
-            state.rememberDownloadsScrollOffset(vm.shownFolder(), offset);
+            vm.rememberScrollOffset(vm.shownFolder(), offset);
         } else if (verb == QLatin1String("open")) {
             const auto item = needItem(value);
             if (!item)

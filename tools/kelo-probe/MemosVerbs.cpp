@@ -7,6 +7,7 @@
 
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoStatistics.h"
+#include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
 
@@ -176,7 +177,7 @@ int tags()
 int stats()
 {
     Session session;
-    const MemoStatistics statistics = session.state.memoStatistics();
+    const MemoStatistics statistics = session.viewModel.statistics().current();
     Probe::print({ { "totalMemos", statistics.totalMemos }, { "totalTags", statistics.totalTags },
         { "totalWords", statistics.totalWords },
         { "totalDaysRecorded", statistics.totalDaysRecorded },

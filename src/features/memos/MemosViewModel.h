@@ -179,6 +179,8 @@ public:
     // Shows the image selected in the file manager; when neither it nor its folder could be
     // opened, the warning toast "在文件管理器中显示失败".
     void revealImageInFileManager(const QString &fileName);
+    // Opens the attachments folder in the file manager.
+    void openAttachmentsFolder();
 
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
 

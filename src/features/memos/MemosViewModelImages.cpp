@@ -208,6 +208,12 @@ void MemosViewModel::openImageInEditor(const QString &fileName)
         onOpenImageInEditor(QUrl::fromLocalFile(*path));
 }
 
+void MemosViewModel::openAttachmentsFolder()
+{
+    FileManager::openFolder(m_repository.attachmentsDirectory());
+    showToast(QStringLiteral("已在文件管理器中打开 Kelo 集中附件存储目录"));
+}
+
 void MemosViewModel::revealImageInFileManager(const QString &fileName)
 {
     const auto path = imagePath(fileName);

@@ -1,5 +1,6 @@
 #include "features/memos/MemosViewModel.h"
 
+#include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemoTestHelpers.h"
 
 #include "platform/Preferences.h"
@@ -590,4 +591,15 @@ TEST_F(MemosViewModelTest, RevealingAnImageNothingCouldShowEndsInAWarning)
     vm->revealImageInFileManager(vm->allMemos().first().images.value(0));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList { QStringLiteral("在文件管理器中显示失败") });
+}
+
+TEST_F(MemosViewModelTest, StatisticsCountEveryMemoWithTheSmallHeatmap)
+{
+    MemoTest::stored(QStringLiteral("one"));
+    MemoTest::stored(QStringLiteral("two"));
+    vm->loadMemos();
+    ASSERT_EQ(vm->allMemos().size(), 2);
+    const MemoStatistics statistics = vm->statistics().current();
+    EXPECT_EQ(statistics.miniHeatmapDays.size(), MemoStatisticsModel::kMiniHeatmapLength);
+    EXPECT_EQ(statistics.totalMemos, 2);
 }

@@ -332,8 +332,8 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
 
     m_tracker = new DownloadScrollTracker(
         m_rows,
-        [statePointer = &m_state](const QString &folder, double offset) {
-            statePointer->rememberDownloadsScrollOffset(folder, offset);
+        [viewModel = &m_viewModel](const QString &folder, double offset) {
+            viewModel->rememberScrollOffset(folder, offset);
         },
         this);
     connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadListView::refresh);

@@ -832,7 +832,7 @@ void MemoImageGalleryView::resetGalleryFilters()
 
 void MemoImageGalleryView::openAttachmentsFolder()
 {
-    m_state.openMemoAttachmentsFolder();
+    m_viewModel.openAttachmentsFolder();
 }
 
 bool MemoImageGalleryView::eventFilter(QObject *watched, QEvent *event)
