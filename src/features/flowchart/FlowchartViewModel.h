@@ -204,6 +204,17 @@ public:
     void copyImageToPasteboard();
     // The open document as pretty-printed JSON; "{}" without one.
     QString exportJSONString() const;
+    // The JSON file of the open document, taken when asked for (what is written is the chart as
+    // it was then, whatever is open when the file is chosen), with the file name offered for it.
+    // Nothing without an open document.
+    struct JsonExport
+    {
+        QString text;
+        QString suggestedFileName;
+    };
+    std::optional<JsonExport> prepareJSONFileExport() const;
+    // Writes the export to path atomically and toasts the outcome; true when written.
+    bool exportJSONFile(const JsonExport &exported, const QString &path);
     // A Markdown description of the nodes and connections; empty without an open document.
     QString markdownDescription() const;
 

@@ -4,6 +4,8 @@
 #include "core/diagrams/DiagramPictureExport.h"
 #include "features/flowchart/FlowchartPainter.h"
 
+#include <QFileInfo>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -55,6 +57,25 @@ QString FlowchartViewModel::exportJSONString() const
     } catch (const std::exception &) {
         return QStringLiteral("{}");
     }
+}
+
+std::optional<FlowchartViewModel::JsonExport> FlowchartViewModel::prepareJSONFileExport() const
+{
+    if (!selectedDocument())
+        return std::nullopt;
+    return JsonExport { exportJSONString(),
+        DiagramExportService::suggestedFileName(selectedDocument()->title, QStringLiteral(".json")) };
+}
+
+bool FlowchartViewModel::exportJSONFile(const JsonExport &exported, const QString &path)
+{
+    QString error;
+    if (!DiagramExportService::writeFile(exported.text.toUtf8(), path, &error)) {
+        showToast(QStringLiteral("导出 JSON 文件失败: ") + error, ToastKind::warning);
+        return false;
+    }
+    showToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
+    return true;
 }
 
 QString FlowchartViewModel::markdownDescription() const

@@ -7,6 +7,7 @@
 #include "core/UndoHistory.h"
 #include "features/mindmap/MindMapDocument.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QSizeF>
@@ -152,6 +153,19 @@ public:
     void copyImageToClipboard();
     QString markdownOutline() const;
     QString documentJSON() const;
+    // A text file of the open map: its Markdown outline or its JSON, taken when asked for (what
+    // is written is the map as it was then, whatever is open when the file is chosen), with the
+    // file name offered for it. Nothing without an open map.
+    enum class TextExportKind { markdown, json };
+    struct TextExport
+    {
+        TextExportKind kind = TextExportKind::markdown;
+        QByteArray bytes;
+        QString suggestedFileName;
+    };
+    std::optional<TextExport> prepareTextFileExport(TextExportKind kind) const;
+    // Writes the export to path atomically and toasts the outcome; true when written.
+    bool exportTextFile(const TextExport &exported, const QString &path);
 
 signals:
     void changed();

@@ -1,6 +1,7 @@
 // The mind-map picture: its size and connector curves, the collapsed badge, the export and copy
 // of the view model (rendered on a worker, applied only while current), the pixel cap, and the
-// two samples' pictures saved under build/screenshots/ for a person to look at.
+// two samples' pictures saved under build/screenshots/ for a person to look at; the outline and
+// JSON files the view model writes.
 #include "features/mindmap/MindMapPainter.h"
 #include "core/Theme.h"
 #include "features/mindmap/MindMapRepository.h"
@@ -186,4 +187,48 @@ TEST_F(MindMapPictureTest, APictureTooLargeToExportSaysSo)
     EXPECT_EQ(toasts.last(), QStringLiteral("导出图片失败: 图片过大"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_FALSE(asked);
+}
+
+TEST_F(MindMapPictureTest, TextFilesHoldTheMapAsItWasWhenAskedFor)
+{
+    const MindMapDocument first = document(QStringLiteral("一/二"), 100,
+        tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }));
+    ASSERT_TRUE(MindMapRepository::shared().upsert(first));
+    auto viewModel = open();
+    ASSERT_TRUE(viewModel->selectDocument(first));
+    const QString outline = viewModel->markdownOutline();
+    const QString json = viewModel->documentJSON();
+    const auto markdown = viewModel->prepareTextFileExport(MindMapViewModel::TextExportKind::markdown);
+    const auto jsonFile = viewModel->prepareTextFileExport(MindMapViewModel::TextExportKind::json);
+    ASSERT_TRUE(markdown && jsonFile);
+    EXPECT_EQ(markdown->suggestedFileName, QStringLiteral("一_二.md"));
+    EXPECT_EQ(jsonFile->suggestedFileName, QStringLiteral("一_二.json"));
+
+    // Another map opened while the dialog is up: the files still hold the first.
+    viewModel->createDocument(QStringLiteral("另一个"));
+    QTemporaryDir folder;
+    struct Case
+    {
+        const MindMapViewModel::TextExport &exported;
+        QString name;
+        QString text;
+        QString toast;
+    };
+    for (const Case &c : { Case { *markdown, QStringLiteral("a.md"), outline,
+                               QStringLiteral("已导出 Markdown 大纲至: a.md") },
+             Case { *jsonFile, QStringLiteral("a.json"), json,
+                 QStringLiteral("已导出 JSON 文件至: a.json") } }) {
+        EXPECT_TRUE(viewModel->exportTextFile(c.exported, folder.filePath(c.name)));
+        QFile file(folder.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), c.text);
+        EXPECT_EQ(toasts.last(), c.toast);
+        EXPECT_EQ(kinds.last(), ToastKind::success);
+    }
+
+    // A folder that refuses the file says why.
+    EXPECT_FALSE(viewModel->exportTextFile(*markdown, folder.filePath(QStringLiteral("missing/a.md"))));
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出文件失败: "))) << toasts.last().toStdString();
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing/a.md"))));
 }

@@ -6,7 +6,6 @@
 
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
-#include "core/diagrams/DiagramExportService.h"
 #include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
@@ -14,12 +13,10 @@
 #include "platform/Symbols.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -305,31 +302,11 @@ void FlowchartToolbarView::copyOutlineToPasteboard()
 
 void FlowchartToolbarView::exportJSONWithPanel()
 {
-    if (!m_viewModel.selectedDocument() || !m_requestPath)
-        return;
     // The file holds the chart as it was at the click, named after the same chart.
-    const QString json = m_viewModel.exportJSONString();
-    QString name = DiagramExportService::suggestedFileName(m_viewModel.selectedDocument()->title);
-    name.chop(4); // ".png"
-    name += QStringLiteral(".json");
-    m_requestPath(name, QStringLiteral("JSON (*.json)"),
-        [this, json](const QString &path) { writeJSON(json, path); });
-}
-
-void FlowchartToolbarView::writeJSON(const QString &json, const QString &path)
-{
-    QSaveFile file(path);
-    QString error;
-    if (!file.open(QIODevice::WriteOnly))
-        error = file.errorString();
-    else if (file.write(json.toUtf8()) < 0)
-        error = file.errorString();
-    else if (!file.commit())
-        error = file.errorString();
-    if (!m_viewModel.onShowToast)
+    const std::optional<FlowchartViewModel::JsonExport> exported = m_viewModel.prepareJSONFileExport();
+    if (!exported || !m_requestPath)
         return;
-    if (error.isEmpty())
-        m_viewModel.onShowToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
-    else
-        m_viewModel.onShowToast(QStringLiteral("导出 JSON 文件失败: ") + error, ToastKind::warning);
+    m_requestPath(exported->suggestedFileName, QStringLiteral("JSON (*.json)"),
+        [viewModel = &m_viewModel, exported = *exported](
+            const QString &path) { viewModel->exportJSONFile(exported, path); });
 }

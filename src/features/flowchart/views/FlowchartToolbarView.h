@@ -18,8 +18,8 @@ class QVariantAnimation;
 // inspector pill.
 //
 // The export menu saves a PNG (through the view model), copies the picture or the Markdown
-// description, and writes the chart's JSON to a file: the text is taken at the click, written
-// atomically, and a failed write is said.
+// description, and has the view model write the chart's JSON, taken at the click, to the file the
+// save dialog gives.
 class FlowchartToolbarView final : public DiagramToolbarStrip
 {
     Q_OBJECT
@@ -41,8 +41,6 @@ public:
     // The export menu's own two entries.
     void copyOutlineToPasteboard();
     void exportJSONWithPanel();
-    // Writes the JSON text to path atomically and says how it went.
-    void writeJSON(const QString &json, const QString &path);
     // How far the two panel toggles show their "on" colours (0...1): they ease in and out over
     // 0.2 s when their panel opens or closes; the snap pill changes at once.
     double sidebarToggleAmount() const { return m_sidebarAmount; }

@@ -6,14 +6,12 @@
 #include "core/Fonts.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
-#include "core/diagrams/DiagramExportService.h"
 #include "core/ui/DiagramToolbar.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 
@@ -156,25 +154,13 @@ void MindMapToolbarView::exportJSONFile()
 
 void MindMapToolbarView::exportTextFile(bool json)
 {
-    if (!m_viewModel.selectedDocument() || !m_savePath)
-        return;
     // The text of the map open at the click, whatever is open when the dialog closes.
-    const QByteArray bytes
-        = (json ? m_viewModel.documentJSON() : m_viewModel.markdownOutline()).toUtf8();
-    const QString name = DiagramExportService::suggestedFileName(
-        m_viewModel.selectedDocument()->title, json ? QStringLiteral(".json") : QStringLiteral(".md"));
+    const std::optional<MindMapViewModel::TextExport> exported = m_viewModel.prepareTextFileExport(
+        json ? MindMapViewModel::TextExportKind::json : MindMapViewModel::TextExportKind::markdown);
+    if (!exported || !m_savePath)
+        return;
     const QString filter = json ? QStringLiteral("JSON (*.json)") : QStringLiteral("Markdown (*.md *.txt)");
-    m_savePath(name, filter, [viewModel = &m_viewModel, bytes, json](const QString &path) {
-        QString error;
-        const bool written = DiagramExportService::writeFile(bytes, path, &error);
-        if (!viewModel->onShowToast)
-            return;
-        if (written)
-            viewModel->onShowToast((json ? QStringLiteral("已导出 JSON 文件至: ")
-                                         : QStringLiteral("已导出 Markdown 大纲至: "))
-                    + QFileInfo(path).fileName(),
-                ToastKind::success);
-        else
-            viewModel->onShowToast(QStringLiteral("导出文件失败: ") + error, ToastKind::warning);
-    });
+    m_savePath(exported->suggestedFileName, filter,
+        [viewModel = &m_viewModel, exported = *exported](
+            const QString &path) { viewModel->exportTextFile(exported, path); });
 }

@@ -14,8 +14,8 @@ class SaveStatusView;
 // renames it in place, Return commits; opening another map closes the field untouched), undo and redo, the save status, "保存", the theme menu,
 // "导入", the export menu and the panel toggle. Its only state is the title's rename.
 //
-// The Markdown and JSON files take their text when the menu item is chosen, are written whole
-// (QSaveFile) and a failed write says so instead of reporting success.
+// The Markdown and JSON files take their text when the menu item is chosen; the view model
+// writes them once the save dialog gave a path.
 class MindMapToolbarView final : public DiagramDocumentToolbar
 {
     Q_OBJECT
