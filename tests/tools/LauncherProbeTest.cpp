@@ -1,6 +1,6 @@
 // kelo-probe's launcher verbs as a person runs them from a shell over a fresh home: where an
-// entry's icon comes from (and its picture written out), and shortcuts added through the view
-// model with its toasts.
+// entry's icon comes from (and its picture written out), an application started as the launcher
+// starts it, and shortcuts added and deleted through the view model with its toasts.
 #include "support/ProbeProcess.h"
 
 #include <QDir>
@@ -123,4 +123,42 @@ TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
                   { "shortcuts", "add", "--name", "x", "--type", "app", "--path", "/x" })
                   .exitCode,
         0);
+}
+
+TEST(LauncherProbe, ShortcutsDeleteReportsWithTheToast)
+{
+    QTemporaryDir home;
+    const ProbeRun added = runLauncher(home.path(),
+        { "shortcuts", "add", "--name", "项目", "--type", "directory", "--path", "~/Projects" });
+    ASSERT_EQ(added.json["shortcuts"].size(), 1u);
+    const QString id = QString::fromStdString(added.json["shortcuts"][0]["id"].get<std::string>());
+
+    const ProbeRun deleted = runLauncher(home.path(), { "shortcuts", "delete", id });
+    EXPECT_EQ(deleted.exitCode, 0);
+    EXPECT_EQ(deleted.json["ok"], true);
+    EXPECT_EQ(deleted.json["toast"], "已删除快捷方式");
+    EXPECT_TRUE(deleted.json["shortcuts"].empty());
+}
+
+TEST(LauncherProbe, LaunchStartsAnInstalledApplicationUnderItsName)
+{
+    // The probe scans the data folder this test's process was given, as the window does.
+    QTemporaryDir home;
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString entry = folder + QStringLiteral("/kelo-probe-launch.desktop");
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=启动测试\nExec=true\n");
+    file.close();
+
+    const ProbeRun launched = runLauncher(home.path(), { "apps", "launch", entry });
+    EXPECT_EQ(launched.exitCode, 0);
+    EXPECT_EQ(launched.json["ok"], true);
+    EXPECT_EQ(launched.json["message"], "已启动应用: 启动测试");
+    EXPECT_TRUE(launched.json["toast"].is_null()) << "a start that works shows no toast";
+
+    const ProbeRun unknown = runLauncher(home.path(), { "apps", "launch", home.path() + "/none.desktop" });
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_TRUE(unknown.json.contains("error"));
 }

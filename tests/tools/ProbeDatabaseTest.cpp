@@ -149,7 +149,7 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(page.json["pageEndRow"], 150);
     EXPECT_EQ(page.json["firstRowNumber"], 101);
     EXPECT_EQ(page.json["rowCount"], 50);
-    EXPECT_TRUE(page.json["toast"].is_null());
+    EXPECT_EQ(text(page.json["toast"]), QStringLiteral("已切换为每页 50 条"));
     // Past the end it is clamped to the last page.
     const ProbeDatabaseProbeRun past = probe(
         { QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
@@ -157,6 +157,36 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(past.json["currentPage"], 3);
     EXPECT_EQ(past.json["pageStartRow"], 201);
     EXPECT_EQ(past.json["rowCount"], 50);
+    EXPECT_EQ(text(past.json["toast"]), QStringLiteral("已切换为每页 100 条"));
+    // Without options: the first page of the browser's 50, and nothing said.
+    const ProbeDatabaseProbeRun first = probe({ QStringLiteral("page"), file(), QStringLiteral("big") });
+    EXPECT_EQ(first.json["pageSize"], 50);
+    EXPECT_EQ(first.json["currentPage"], 1);
+    EXPECT_EQ(first.json["rowCount"], 50);
+    EXPECT_TRUE(first.json["toast"].is_null());
+    // Every row of a small table.
+    const ProbeDatabaseProbeRun all = probe({ QStringLiteral("page"), file(), QStringLiteral("big"),
+        QStringLiteral("--page-size"), QStringLiteral("-1") });
+    EXPECT_EQ(all.json["isShowingAllRows"], true);
+    EXPECT_EQ(all.json["rowCount"], 250);
+    EXPECT_EQ(text(all.json["toast"]), QStringLiteral("已加载全部 250 条数据"));
+}
+
+TEST_F(ProbeDatabaseTest, EveryRowOfAHugeTableIsRefusedForPagesOfFifty)
+{
+    const QString huge = folder->filePath(QStringLiteral("huge.db"));
+    ASSERT_TRUE(DatabaseTest::sqlite3Tool(huge,
+        QStringLiteral("CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM n;\n")));
+    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("page"), huge, QStringLiteral("huge"),
+        QStringLiteral("--page-size"), QStringLiteral("-1") });
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.json["totalRowCount"], 500001);
+    EXPECT_EQ(run.json["pageSize"], 50);
+    EXPECT_EQ(run.json["currentPage"], 1);
+    EXPECT_EQ(run.json["rowCount"], 50);
+    EXPECT_EQ(run.json["isShowingAllRows"], false);
+    EXPECT_EQ(text(run.json["toast"]), QStringLiteral("数据量过大 (共 500001 行)，请分页浏览"));
 }
 
 TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
@@ -229,6 +259,10 @@ TEST_F(ProbeDatabaseTest, TheFileIsLeftAsItWas)
     EXPECT_EQ(probe({ QStringLiteral("tables"), file() }).exitCode, 0);
     EXPECT_EQ(probe({ QStringLiteral("count"), file(), QStringLiteral("people") }).exitCode, 0);
     EXPECT_EQ(probe({ QStringLiteral("rows"), file(), QStringLiteral("people") }).exitCode, 0);
+    EXPECT_EQ(probe({ QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
+                  QStringLiteral("-1") })
+                  .exitCode,
+        0);
     EXPECT_EQ(DatabaseTest::fileHash(file()), hashBefore);
     EXPECT_EQ(DatabaseTest::entries(folder->path()).filter(QStringLiteral("probe.db")),
         QStringList { QStringLiteral("probe.db") })

@@ -1,6 +1,7 @@
 // Verbs of the database browser: reading any SQLite file as the browser reads it (the reader's
-// own functions, the ones the view model runs on its worker), the paging of a table, and the
-// registered sources, changed through the window's state with the database feature.
+// own functions, the ones the view model runs on its worker), a page of a table as the browser's
+// view model shows it, and the registered sources, changed through the window's state with the
+// database feature.
 #include "ProbeSession.h"
 
 #include "features/database/DatabaseColumnWidths.h"
@@ -11,6 +12,11 @@
 #include "features/database/SQLiteReaderService.h"
 
 #include "core/table/CellDetail.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <limits>
 
 namespace DatabaseVerbs {
 
@@ -118,41 +124,47 @@ int rows(const QString &file, const QString &table, const QStringList &args)
     return 0;
 }
 
-// The page a view model would show: counted, clamped, read, with its toast.
+// The page the browser shows for the file's table: the view model browses the file, selects the
+// table, takes the page size and goes to the page, as the window asks it to; what it then shows
+// is printed with its last toast.
 int page(const QString &file, const QString &table, const QStringList &args)
 {
     bool bad = false;
-    const qint64 pageSize = integerOption(args, QStringLiteral("page-size"), &bad)
-                                .value_or(DatabasePaging::defaultPageSize);
-    const qint64 requested = integerOption(args, QStringLiteral("page"), &bad).value_or(1);
-    if (bad || pageSize > std::numeric_limits<int>::max() || pageSize < std::numeric_limits<int>::min())
+    const std::optional<qint64> pageSize = integerOption(args, QStringLiteral("page-size"), &bad);
+    const std::optional<qint64> requested = integerOption(args, QStringLiteral("page"), &bad);
+    if (bad
+        || (pageSize
+            && (*pageSize > std::numeric_limits<int>::max()
+                || *pageSize < std::numeric_limits<int>::min())))
         return Probe::fail(QStringLiteral("--page-size and --page take whole numbers"));
-    DatabaseViewModel::ReadRequest request;
-    request.path = file;
-    request.readTable = true;
-    request.readRows = true;
-    request.preferredTable = table;
-    request.pageSize = int(pageSize);
-    request.page = requested;
-    const DatabaseViewModel::ReadResult result = DatabaseViewModel::performRead(request, nullptr);
-    Json toast = nullptr;
-    DatabasePaging paging { int(pageSize), 1, result.rowCount, 0 };
-    if (result.tableError) {
-        paging = { result.pageSize, result.page, result.rowCount, 0 };
-    } else if (result.refusedRowCount) {
-        toast = utf8(DatabaseViewModel::loadAllRefusedText(*result.refusedRowCount));
-    } else {
-        paging = { result.pageSize, result.page, result.rowCount, result.rows->rowCount() };
-        if (!paging.isPaged())
-            toast = utf8(QStringLiteral("已加载全部 %1 条数据").arg(result.rowCount));
+    if (const auto failure = Probe::failOnDatabaseProblem())
+        return *failure;
+    ProbeSession session({ DatabaseFeature::model() });
+    auto &viewModel = session.viewModel<DatabaseViewModel>();
+    const auto settle = [&viewModel] {
+        while (viewModel.isReading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    settle();
+    viewModel.showUnregisteredFile(file);
+    settle();
+    viewModel.selectTable(table);
+    settle();
+    if (pageSize) {
+        viewModel.setPageSize(int(*pageSize));
+        settle();
     }
-    Probe::print(Json { { "totalRowCount", paging.totalRowCount }, { "pageSize", paging.pageSize },
-        { "currentPage", paging.currentPage }, { "totalPages", paging.totalPages() },
-        { "pageStartRow", paging.pageStartRow() }, { "pageEndRow", paging.pageEndRow() },
-        { "isShowingAllRows", paging.isShowingAllRows() },
-        { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount },
-        { "toast", toast }, { "error", errorJson(result.tableError) } });
-    return 0;
+    if (requested) {
+        viewModel.goToPage(*requested);
+        settle();
+    }
+    const DatabasePaging paging = viewModel.paging();
+    return session.printChange({ { "totalRowCount", paging.totalRowCount },
+        { "pageSize", paging.pageSize }, { "currentPage", paging.currentPage },
+        { "totalPages", paging.totalPages() }, { "pageStartRow", paging.pageStartRow() },
+        { "pageEndRow", paging.pageEndRow() }, { "isShowingAllRows", paging.isShowingAllRows() },
+        { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount } },
+        { { "error", errorJson(viewModel.selectedTableError()) } });
 }
 
 // The cell the detail sheet shows for row N (from 1) of the table, in its formatted mode.

@@ -1,6 +1,6 @@
 // Verbs of the launcher: the installed applications (scan, search, favourites), the command a
-// desktop entry starts, launching, an entry's icon, and the quick shortcuts (listed, seeded,
-// added through their view model, deleted, opened).
+// desktop entry starts, launching, an entry's icon, and the quick shortcuts (listed, seeded;
+// added, deleted and opened through their view model, with its toasts).
 #include "Probe.h"
 #include "ProbeSession.h"
 
@@ -106,11 +106,18 @@ int exec(const QStringList &args)
     return 0;
 }
 
+// Starts an installed application (by its entry file or id) as a click in the launcher does.
 int launch(const QString &entry)
 {
-    const LaunchResult result = AppLauncherService::launchApp(entry, entry.section(u'/', -1));
-    Probe::print({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
-    return result.ok ? 0 : 1;
+    ScannedSession scanned;
+    for (const InstalledApp &app : scanned.viewModel.installedApps()) {
+        if (app.path != entry && app.id != entry)
+            continue;
+        const LaunchResult result = scanned.viewModel.launch(app);
+        scanned.session.printChange({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+        return result.ok ? 0 : 1;
+    }
+    return Probe::fail(QStringLiteral("no installed application ") + entry);
 }
 
 // The icon of a desktop entry (its Icon value) or of an icon value given directly (a theme name
@@ -205,16 +212,19 @@ int shortcuts(const QStringList &args)
         return ok ? 0 : 1;
     }
     if (sub == u"delete" && args.size() == 2) {
-        const bool ok = repository.remove(args.at(1));
-        Probe::print({ { "ok", ok }, { "shortcuts", shortcutList() } });
+        ProbeSession session({ LauncherFeature::shortcutsModel() });
+        const bool ok = session.viewModel<QuickShortcutsViewModel>().deleteShortcut(args.at(1));
+        session.printChange({ { "ok", ok }, { "shortcuts", shortcutList() } });
         return ok ? 0 : 1;
     }
     if (sub == u"open" && args.size() == 2) {
-        for (const QuickShortcut &shortcut : repository.fetchAll()) {
+        ProbeSession session({ LauncherFeature::shortcutsModel() });
+        auto &viewModel = session.viewModel<QuickShortcutsViewModel>();
+        for (const QuickShortcut &shortcut : viewModel.shortcuts()) {
             if (shortcut.id != args.at(1))
                 continue;
-            const LaunchResult result = QuickShortcutRepository::openTarget(shortcut);
-            Probe::print({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+            const LaunchResult result = viewModel.openShortcut(shortcut);
+            session.printChange({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
             return result.ok ? 0 : 1;
         }
         return Probe::fail(QStringLiteral("no shortcut ") + args.at(1));

@@ -8,6 +8,8 @@
 #include "platform/Date.h"
 #include "platform/Uuid.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString rawValue(DatabaseViewMode mode)
@@ -165,6 +167,18 @@ void DatabaseViewModel::loadTables(const DatabaseSource &source)
     request.pageSize = m_pageSize;
     request.page = 1;
     start(request);
+}
+
+void DatabaseViewModel::showUnregisteredFile(const QString &path)
+{
+    DatabaseSource source;
+    source.id = Uuid::upperCase();
+    source.name = QFileInfo(path).fileName();
+    source.filePath = path;
+    m_databaseSources = { source };
+    m_selectedSourceId = source.id;
+    ViewModelProperty::announce(this, &DatabaseViewModel::sourcesChanged);
+    loadTables(source);
 }
 
 void DatabaseViewModel::selectTable(const QString &name)
@@ -434,7 +448,7 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
 
     if (result.refusedRowCount)
         showToast(loadAllRefusedText(*result.refusedRowCount), ToastKind::warning);
-    else if (request.toastPageSize && result.rowsRead)
+    else if (request.toastPageSize && result.rowsRead && !result.tableError)
         showToast(m_pageSize >= 1 ? QStringLiteral("已切换为每页 %1 条").arg(m_pageSize)
                                   : QStringLiteral("已加载全部 %1 条数据").arg(m_totalRowCount));
     if (request.toastRefreshed && request.preferredTable)

@@ -107,6 +107,9 @@ public:
     void loadDatabaseSources();
     void selectSource(const QString &id);
     void loadTables(const DatabaseSource &source);
+    // Browses a file that is not registered, as the one source shown and selected; nothing is
+    // stored (kelo-probe reads a file through the browser this way).
+    void showUnregisteredFile(const QString &path);
     void selectTable(const QString &name);
     // Reads the table list and the selected table again (back to page 1), then toasts.
     void refreshCurrentTable();
@@ -138,7 +141,7 @@ signals:
     void readingChanged(); // isReading()
 
 public:
-    // One read of the worker, and what it found; public for the probe and the tests.
+    // One read of the worker, and what it found; public for the tests and the benchmarks.
     struct ReadRequest
     {
         QString path;

@@ -359,12 +359,13 @@ TEST_F(DatabaseViewModelTest, ADamagedTableShowsItsErrorAndNoRows)
     EXPECT_TRUE(viewModel.selectedTableRows().isEmpty());
     ASSERT_TRUE(viewModel.tablesError()) << "the list's count failed too";
 
-    // Every row asked for: the same error, still no rows.
+    // Every row asked for: the same error, still no rows, and no word of rows loaded.
     viewModel.setPageSize(-1);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(viewModel.selectedTableError());
     EXPECT_EQ(viewModel.selectedTableError()->kind, DatabaseReadError::Kind::corrupt);
     EXPECT_TRUE(viewModel.selectedTableRows().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty()) << lastToast().toStdString();
 
     // A readable table clears it.
     addStored(QStringLiteral("A"), fileA(), 2);
