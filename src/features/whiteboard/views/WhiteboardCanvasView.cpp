@@ -1,5 +1,6 @@
 #include "features/whiteboard/views/WhiteboardCanvasView.h"
 
+#include "features/whiteboard/WhiteboardCanvasController.h"
 #include "features/whiteboard/WhiteboardCanvasInput.h"
 #include "features/whiteboard/WhiteboardPresets.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
@@ -15,7 +16,6 @@
 #include "core/ui/Painting.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -32,22 +32,6 @@
 #include <cmath>
 
 namespace {
-
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-QSizeF asSize(QPointF v)
-{
-    return { v.x(), v.y() };
-}
-
-bool isAdditive(Qt::KeyboardModifiers modifiers)
-{
-    // Shift or Command (Ctrl here) adds to the selection.
-    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
-}
 
 bool sameCard(const WhiteboardCard &a, const WhiteboardCard &b)
 {
@@ -91,46 +75,53 @@ QPixmap dotPattern()
 
 } // namespace
 
-// What a press started, until its release.
-struct WhiteboardCanvasView::Gesture
+// What lies under a point of the viewport, with the anchor handle's item for the hover.
+struct WhiteboardCanvasView::Hit : WhiteboardCanvasHit
 {
-    enum class Kind { none, background, card, cardResize, anchor, cardScroll, section,
-        sectionResize, connector };
-    Kind kind = Kind::none;
-    QString id;
-    WhiteboardAnchor anchor = WhiteboardAnchor::top;
-    WhiteboardCardItem::Hit cardHit;
-    WhiteboardSectionItem::Part sectionPart = WhiteboardSectionItem::Part::none;
-    WhiteboardConnectorItem::Part connectorPart = WhiteboardConnectorItem::Part::none;
-    QPointF pressView;
-    QPointF pressWorld;
-    Qt::KeyboardModifiers modifiers;
-    bool middle = false; // a middle-button drag pans
-    bool started = false; // past the threshold of its kind
-    bool panning = false;
-    qreal startOffset = 0;
-};
-
-// What lies under a point of the viewport, front to back.
-struct WhiteboardCanvasView::Hit
-{
-    enum class Kind { background, card, resizeHandle, anchorHandle, section, connector };
-    Kind kind = Kind::background;
-    QString id;
-    WhiteboardAnchor anchor = WhiteboardAnchor::top;
     WhiteboardAnchorHandleItem *anchorItem = nullptr;
-    WhiteboardCardItem::Hit cardHit;
-    WhiteboardSectionItem::Part sectionPart = WhiteboardSectionItem::Part::none;
-    WhiteboardConnectorItem::Part connectorPart = WhiteboardConnectorItem::Part::none;
 };
 
 WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidget *parent)
     : QGraphicsView(parent)
     , m_viewModel(viewModel)
     , m_sync([this] { sync(); })
-    , m_gesture(std::make_unique<Gesture>())
-    , m_clock([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })
 {
+    WhiteboardCanvasController::Canvas canvas;
+    canvas.cardContentOffset = [this](const QString &cardId) {
+        const WhiteboardCardItem *item = m_cards.value(cardId);
+        return item ? item->contentOffset() : 0.0;
+    };
+    canvas.dragCardScroll = [this](const QString &cardId, qreal startOffset, qreal dy) {
+        dragCardScroll(cardId, startOffset, dy);
+    };
+    canvas.previewCardResize = [this](const QString &cardId, QSizeF delta) {
+        if (WhiteboardCardItem *item = m_cards.value(cardId))
+            item->setResizeDelta(delta);
+    };
+    canvas.previewSectionResize = [this](const QString &sectionId, QSizeF delta) {
+        if (WhiteboardSectionItem *item = m_sections.value(sectionId))
+            item->setResizeDelta(delta);
+    };
+    canvas.anchorPoint = [this](const QString &cardId,
+                             WhiteboardAnchor anchor) -> std::optional<QPointF> {
+        const WhiteboardCardItem *item = m_cards.value(cardId);
+        if (!item)
+            return std::nullopt;
+        return item->pos() + item->localAnchorPoint(anchor);
+    };
+    canvas.isEditingSectionTitle = [this](const QString &sectionId) {
+        return m_editTarget == EditTarget::sectionTitle && m_editId == sectionId;
+    };
+    canvas.panPreviewChanged = [this] { applyTransform(); };
+    canvas.editSectionTitle = [this](const QString &sectionId) { beginSectionTitleEdit(sectionId); };
+    canvas.editConnectorLabel
+        = [this](const QString &connectorId) { beginConnectorLabelEdit(connectorId); };
+    canvas.pickImage = [this](const QString &cardId) { pickImage(cardId); };
+    canvas.connectingEnded = [this] { viewport()->setCursor(Qt::ArrowCursor); };
+    // The one animated selection change: the bar slides out over 0.15 s.
+    canvas.selectionClearing = [this] { m_animateSelection = true; };
+    m_controller = std::make_unique<WhiteboardCanvasController>(m_viewModel, std::move(canvas));
+
     m_scene = new QGraphicsScene(this);
     // Items move on every drag step: no spatial index to keep up to date.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -235,10 +226,15 @@ QLineEdit *WhiteboardCanvasView::inlineEditor() const
     return m_editTarget == EditTarget::none ? nullptr : m_editor;
 }
 
+QSizeF WhiteboardCanvasView::panPreview() const
+{
+    return m_controller->panPreview();
+}
+
 QPointF WhiteboardCanvasView::viewPoint(QPointF world) const
 {
     const double z = m_viewModel.zoom();
-    const QSizeF pan = m_viewModel.panOffset() + m_dragCurrent;
+    const QSizeF pan = m_viewModel.panOffset() + panPreview();
     return { world.x() * z + pan.width(), world.y() * z + pan.height() };
 }
 
@@ -249,7 +245,7 @@ bool WhiteboardCanvasView::isSpacePressed() const
 
 void WhiteboardCanvasView::setClock(std::function<double()> clock)
 {
-    m_clock = std::move(clock);
+    m_controller->setClock(std::move(clock));
 }
 
 void WhiteboardCanvasView::syncNow()
@@ -371,7 +367,7 @@ void WhiteboardCanvasView::syncDocument()
             m_hoveredAnchor = nullptr;
         if (m_hoveredCard == it.key())
             m_hoveredCard.clear();
-        m_lastClickTime.remove(it.key());
+        m_controller->forgetCard(it.key());
         delete it.value();
         it = m_cards.erase(it);
     }
@@ -605,7 +601,7 @@ void WhiteboardCanvasView::syncConnecting()
 void WhiteboardCanvasView::applyTransform()
 {
     double z = m_viewModel.zoom();
-    QSizeF pan = m_viewModel.panOffset() + m_dragCurrent;
+    QSizeF pan = m_viewModel.panOffset() + panPreview();
     if (m_resetAnimation->state() == QAbstractAnimation::Running) {
         const double t = m_resetAnimation->currentValue().toDouble();
         z = m_animationZoom + (1.0 - m_animationZoom) * t;
@@ -807,28 +803,12 @@ void WhiteboardCanvasView::closeEditor()
 
 void WhiteboardCanvasView::toggleConnectorStyle(const QString &connectorId)
 {
-    const auto &document = m_viewModel.currentDocument();
-    if (!document)
-        return;
-    for (const WhiteboardConnector &connector : document->connectors) {
-        if (connector.id == connectorId) {
-            m_viewModel.setConnectorStyle(connectorId, WhiteboardPresets::nextStyle(connector.style));
-            return;
-        }
-    }
+    m_controller->toggleConnectorStyle(connectorId);
 }
 
 void WhiteboardCanvasView::toggleConnectorArrow(const QString &connectorId)
 {
-    const auto &document = m_viewModel.currentDocument();
-    if (!document)
-        return;
-    for (const WhiteboardConnector &connector : document->connectors) {
-        if (connector.id == connectorId) {
-            m_viewModel.setConnectorArrow(connectorId, WhiteboardPresets::nextArrow(connector.arrow));
-            return;
-        }
-    }
+    m_controller->toggleConnectorArrow(connectorId);
 }
 
 // MARK: Menus
@@ -853,7 +833,7 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
     QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")), QStringLiteral("修改卡片颜色"));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::cardColors()) {
         QAction *action = colors->addAction(preset.name, this,
-            [this, cardId, hex = preset.hex] { applyCardColor(cardId, hex); });
+            [this, cardId, hex = preset.hex] { m_controller->applyCardColor(cardId, hex); });
         action->setCheckable(true);
         action->setChecked(WhiteboardPresets::isSameColor(card->colorHex, preset.hex));
     }
@@ -967,58 +947,6 @@ void WhiteboardCanvasView::openContextMenu(const Hit &hit, const QPoint &globalP
 }
 
 // MARK: Cards
-
-void WhiteboardCanvasView::applyCardColor(const QString &cardId, const QString &hex)
-{
-    // On a card of a selection of two or more, the whole selection takes the colour.
-    const QSet<QString> &selected = m_viewModel.selectedCardIds();
-    if (selected.contains(cardId) && selected.size() >= 2)
-        m_viewModel.setColorOfSelectedCards(hex);
-    else
-        m_viewModel.setCardColor(cardId, hex);
-}
-
-void WhiteboardCanvasView::clickCard(const QString &cardId, Qt::KeyboardModifiers modifiers)
-{
-    m_viewModel.resetCardDrag();
-    if (isAdditive(modifiers)) {
-        m_viewModel.selectCard(cardId, true);
-    } else {
-        m_viewModel.selectCard(cardId, false);
-        m_viewModel.bringCardToFront(cardId);
-    }
-    // Two clicks within 0.35 s on the same card open its detail.
-    const double now = m_clock();
-    const auto last = m_lastClickTime.constFind(cardId);
-    if (last != m_lastClickTime.cend() && now - *last < kCardDoubleClickSeconds)
-        m_viewModel.openCardDetail(cardId);
-    m_lastClickTime.insert(cardId, now);
-}
-
-void WhiteboardCanvasView::runCardButton(const QString &cardId, const WhiteboardCardItem::Hit &hit)
-{
-    using Part = WhiteboardCardItem::Part;
-    switch (hit.part) {
-    case Part::expandButton:
-        m_viewModel.toggleCardExpanded(cardId);
-        break;
-    case Part::editButton:
-        m_viewModel.openCardDetail(cardId);
-        break;
-    case Part::imageButton:
-        pickImage(cardId);
-        break;
-    case Part::deleteButton:
-        m_viewModel.requestDeleteCard(cardId);
-        break;
-    case Part::colorDot:
-        if (hit.index >= 0 && hit.index < WhiteboardPresets::cardColors().size())
-            applyCardColor(cardId, WhiteboardPresets::cardColors().at(hit.index).hex);
-        break;
-    default:
-        break;
-    }
-}
 
 void WhiteboardCanvasView::pickImage(const QString &cardId)
 {
@@ -1183,71 +1111,11 @@ void WhiteboardCanvasView::pressAt(QMouseEvent *event, bool doubleClick)
     const QPointF pos = event->position();
     const Hit hit = hitAt(pos);
     if (event->button() == Qt::RightButton) {
-        *m_gesture = Gesture();
+        m_controller->cancel();
         openContextMenu(hit, event->globalPosition().toPoint());
         return;
     }
-    Gesture g;
-    g.pressView = pos;
-    g.pressWorld = m_viewModel.canvasPoint(pos);
-    g.modifiers = event->modifiers();
-    g.id = hit.id;
-    if (event->button() == Qt::MiddleButton) {
-        g.kind = Gesture::Kind::background;
-        g.middle = true;
-        *m_gesture = g;
-        return;
-    }
-    if (event->button() != Qt::LeftButton) {
-        *m_gesture = Gesture();
-        return;
-    }
-    switch (hit.kind) {
-    case Hit::Kind::background:
-        if (doubleClick && m_viewModel.currentDocument()) {
-            m_viewModel.addCard(m_viewModel.canvasPoint(pos));
-            *m_gesture = Gesture();
-            return;
-        }
-        g.kind = Gesture::Kind::background;
-        break;
-    case Hit::Kind::card:
-        g.kind = hit.cardHit.part == WhiteboardCardItem::Part::scrollIndicator
-            ? Gesture::Kind::cardScroll
-            : Gesture::Kind::card;
-        g.cardHit = hit.cardHit;
-        if (WhiteboardCardItem *item = m_cards.value(hit.id))
-            g.startOffset = item->contentOffset();
-        break;
-    case Hit::Kind::resizeHandle:
-        g.kind = Gesture::Kind::cardResize;
-        break;
-    case Hit::Kind::anchorHandle:
-        g.kind = Gesture::Kind::anchor;
-        g.anchor = hit.anchor;
-        break;
-    case Hit::Kind::section:
-        g.sectionPart = hit.sectionPart;
-        if (doubleClick && hit.sectionPart == WhiteboardSectionItem::Part::title) {
-            beginSectionTitleEdit(hit.id);
-            *m_gesture = Gesture();
-            return;
-        }
-        g.kind = hit.sectionPart == WhiteboardSectionItem::Part::resizeHandle
-            ? Gesture::Kind::sectionResize
-            : Gesture::Kind::section;
-        break;
-    case Hit::Kind::connector:
-        if (doubleClick && hit.connectorPart == WhiteboardConnectorItem::Part::bubble) {
-            beginConnectorLabelEdit(hit.id);
-            *m_gesture = Gesture();
-            return;
-        }
-        g.kind = Gesture::Kind::connector;
-        g.connectorPart = hit.connectorPart;
-        break;
-    }
-    *m_gesture = g;
+    m_controller->press(hit, pos, event->button(), event->modifiers(), doubleClick);
 }
 
 void WhiteboardCanvasView::mouseMoveEvent(QMouseEvent *event)
@@ -1255,229 +1123,30 @@ void WhiteboardCanvasView::mouseMoveEvent(QMouseEvent *event)
     const QPointF pos = event->position();
     if (!m_hoveringCanvas)
         m_hoveringCanvas = true;
-    Gesture &g = *m_gesture;
-    if (g.kind == Gesture::Kind::none || !(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
-        if (g.kind == Gesture::Kind::none)
-            updateHover(pos);
+    if (!m_controller->hasGesture()) {
+        updateHover(pos);
         return;
     }
-    const QPointF world = m_viewModel.canvasPoint(pos);
-    const QPointF t = world - g.pressWorld; // world points
-    switch (g.kind) {
-    case Gesture::Kind::background:
-        moveBackground(pos, event->modifiers());
-        break;
-    case Gesture::Kind::card: {
-        if (g.cardHit.part != WhiteboardCardItem::Part::body || length(t) <= kClickDistance)
-            break;
-        if (!m_viewModel.selectedCardIds().contains(g.id)) {
-            m_viewModel.selectCard(g.id, isAdditive(event->modifiers()));
-            m_viewModel.bringCardToFront(g.id);
-        }
-        g.started = true;
-        m_viewModel.beginCardDrag(g.id, asSize(t));
-        break;
-    }
-    case Gesture::Kind::cardScroll: {
-        WhiteboardCardItem *item = m_cards.value(g.id);
-        if (!item)
-            break;
-        const QRectF content = item->contentRect();
-        const qreal range = item->contentScrollRange();
-        const qreal track = content.height() - item->scrollIndicatorRect().height();
-        if (track > 0)
-            item->setContentOffset(g.startOffset + t.y() * range / track);
-        break;
-    }
-    case Gesture::Kind::cardResize: {
-        if (!g.started && length(t) < kHandleDistance)
-            break;
-        g.started = true;
-        if (WhiteboardCardItem *item = m_cards.value(g.id))
-            item->setResizeDelta(asSize(t));
-        break;
-    }
-    case Gesture::Kind::anchor: {
-        if (!g.started && length(t) < kHandleDistance)
-            break;
-        g.started = true;
-        if (!m_viewModel.isConnecting()) {
-            if (WhiteboardCardItem *item = m_cards.value(g.id))
-                m_viewModel.beginConnecting(
-                    g.id, g.anchor, item->pos() + item->localAnchorPoint(g.anchor));
-        }
-        m_viewModel.updateConnecting(world);
-        break;
-    }
-    case Gesture::Kind::section: {
-        if ((m_editTarget == EditTarget::sectionTitle && m_editId == g.id)
-            || g.sectionPart == WhiteboardSectionItem::Part::dissolveButton)
-            break;
-        if (m_viewModel.selectedSectionId() != g.id)
-            m_viewModel.selectOnlySection(g.id);
-        g.started = true;
-        m_viewModel.beginSectionDrag(g.id, asSize(t));
-        break;
-    }
-    case Gesture::Kind::sectionResize: {
-        if (!g.started && length(t) < kHandleDistance)
-            break;
-        g.started = true;
-        if (WhiteboardSectionItem *item = m_sections.value(g.id))
-            item->setResizeDelta(asSize(t));
-        break;
-    }
-    case Gesture::Kind::connector:
-    case Gesture::Kind::none:
-        break;
-    }
+    m_controller->drag(pos, event->buttons(), event->modifiers());
 }
 
-void WhiteboardCanvasView::moveBackground(const QPointF &pos, Qt::KeyboardModifiers modifiers)
+void WhiteboardCanvasView::dragCardScroll(const QString &cardId, qreal startOffset, qreal dy)
 {
-    Gesture &g = *m_gesture;
-    // A card, section or connector drag owns the pointer.
-    if (m_viewModel.isConnecting() || m_viewModel.draggingCardId() || m_viewModel.draggingSectionId())
+    WhiteboardCardItem *item = m_cards.value(cardId);
+    if (!item)
         return;
-    const QPointF t = pos - g.pressView; // canvas points
-    if (length(t) <= kClickDistance)
-        return;
-    if (!g.middle && !(modifiers & Qt::AltModifier)) {
-        const bool additive = isAdditive(modifiers);
-        if (!m_dragCurrent.isNull()) {
-            m_dragCurrent = QSizeF(0, 0); // a pan preview turned into a marquee is dropped
-            applyTransform();
-        }
-        if (!m_marqueeDragging) {
-            m_marqueeDragging = true;
-            m_viewModel.beginMarquee(additive);
-        }
-        m_viewModel.updateMarquee(g.pressWorld, m_viewModel.canvasPoint(pos), additive);
-        g.panning = false;
-        return;
-    }
-    if (m_marqueeDragging) {
-        m_marqueeDragging = false;
-        m_viewModel.endMarquee();
-    }
-    g.panning = true;
-    m_dragCurrent = asSize(t);
-    applyTransform();
-}
-
-void WhiteboardCanvasView::releaseBackground(const QPointF &pos)
-{
-    Gesture &g = *m_gesture;
-    if (m_viewModel.isConnecting() || m_viewModel.draggingCardId() || m_viewModel.draggingSectionId())
-        return;
-    const QPointF t = pos - g.pressView;
-    const bool marquee = std::exchange(m_marqueeDragging, false);
-    if (marquee) {
-        // A started marquee always ends with the release; the selection stays as it left it.
-        m_viewModel.endMarquee();
-    } else if (length(t) >= kReleaseDragDistance && g.panning) {
-        m_viewModel.pan(asSize(t));
-    } else if (length(t) < kReleaseDragDistance) {
-        // The one animated selection change: the bar slides out over 0.15 s.
-        m_animateSelection = true;
-        m_viewModel.clearSelection();
-    }
-    m_dragCurrent = QSizeF(0, 0);
-    applyTransform();
+    const QRectF content = item->contentRect();
+    const qreal range = item->contentScrollRange();
+    const qreal track = content.height() - item->scrollIndicatorRect().height();
+    if (track > 0)
+        item->setContentOffset(startOffset + dy * range / track);
 }
 
 void WhiteboardCanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    const Gesture g = std::exchange(*m_gesture, Gesture());
     const QPointF pos = event->position();
-    const QPointF world = m_viewModel.canvasPoint(pos);
-    const QPointF t = world - g.pressWorld;
-    switch (g.kind) {
-    case Gesture::Kind::background: {
-        const Gesture saved = g;
-        *m_gesture = saved; // releaseBackground reads the press
-        releaseBackground(pos);
-        *m_gesture = Gesture();
-        break;
-    }
-    case Gesture::Kind::card:
-        if (g.cardHit.part != WhiteboardCardItem::Part::body) {
-            if (length(t) <= kClickDistance)
-                runCardButton(g.id, g.cardHit);
-            break;
-        }
-        if (length(t) > kClickDistance)
-            m_viewModel.endCardDrag(g.id, asSize(t));
-        else
-            clickCard(g.id, event->modifiers());
-        break;
-    case Gesture::Kind::cardScroll:
-        break;
-    case Gesture::Kind::cardResize:
-        if (g.started) {
-            if (WhiteboardCardItem *item = m_cards.value(g.id))
-                item->setResizeDelta(QSizeF(0, 0));
-            m_viewModel.resizeCard(g.id, asSize(t));
-        } else {
-            clickCard(g.id, event->modifiers());
-        }
-        break;
-    case Gesture::Kind::anchor:
-        if (g.started) {
-            m_viewModel.endConnecting();
-            viewport()->setCursor(Qt::ArrowCursor);
-        } else {
-            clickCard(g.id, event->modifiers());
-        }
-        break;
-    case Gesture::Kind::section:
-        if (g.sectionPart == WhiteboardSectionItem::Part::dissolveButton) {
-            if (length(t) <= kClickDistance)
-                m_viewModel.requestDissolveSection(g.id);
-            break;
-        }
-        if (m_editTarget == EditTarget::sectionTitle && m_editId == g.id)
-            break;
-        if (length(t) > kClickDistance) {
-            m_viewModel.endSectionDrag(g.id, asSize(t));
-        } else {
-            // A click: nothing moves, the section alone is selected.
-            m_viewModel.endSectionDrag(g.id, QSizeF(0, 0));
-            m_viewModel.selectOnlySection(g.id);
-        }
-        break;
-    case Gesture::Kind::sectionResize:
-        if (g.started) {
-            if (WhiteboardSectionItem *item = m_sections.value(g.id))
-                item->setResizeDelta(QSizeF(0, 0));
-            m_viewModel.resizeSection(g.id, t.x(), t.y());
-        } else {
-            m_viewModel.selectOnlySection(g.id);
-        }
-        break;
-    case Gesture::Kind::connector: {
-        if (length(pos - g.pressView) >= kReleaseDragDistance)
-            break;
-        switch (g.connectorPart) {
-        case WhiteboardConnectorItem::Part::styleButton:
-            toggleConnectorStyle(g.id);
-            break;
-        case WhiteboardConnectorItem::Part::arrowButton:
-            toggleConnectorArrow(g.id);
-            break;
-        case WhiteboardConnectorItem::Part::deleteButton:
-            m_viewModel.deleteConnector(g.id);
-            break;
-        default:
-            m_viewModel.selectConnector(g.id);
-            break;
-        }
-        break;
-    }
-    case Gesture::Kind::none:
-        break;
-    }
+    m_controller->release(pos, event->modifiers());
     updateHover(pos);
 }
 
@@ -1619,17 +1288,7 @@ void WhiteboardCanvasView::hideEvent(QHideEvent *event)
     QGraphicsView::hideEvent(event);
     setSpacePressed(false);
     // A gesture the release will not end (the page left mid-drag) leaves nothing behind.
-    if (m_gesture->kind != Gesture::Kind::none) {
-        *m_gesture = Gesture();
-        if (m_viewModel.isConnecting())
-            m_viewModel.cancelConnecting();
-        if (m_viewModel.draggingCardId() || !m_viewModel.draggingCardIds().isEmpty())
-            m_viewModel.resetCardDrag();
-        if (const auto section = m_viewModel.draggingSectionId())
-            m_viewModel.endSectionDrag(*section, QSizeF(0, 0));
-        if (std::exchange(m_marqueeDragging, false))
-            m_viewModel.endMarquee();
-        m_dragCurrent = QSizeF(0, 0);
+    if (m_controller->abandon()) {
         for (WhiteboardCardItem *item : std::as_const(m_cards))
             item->setResizeDelta(QSizeF(0, 0));
         for (WhiteboardSectionItem *item : std::as_const(m_sections))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/whiteboard/WhiteboardCanvasHit.h"
 #include "features/whiteboard/WhiteboardRecords.h"
 #include "features/whiteboard/views/WhiteboardCardItem.h"
 #include "features/whiteboard/views/WhiteboardConnectorItem.h"
@@ -13,12 +14,14 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 class QMenu;
 class QTimer;
 class QVariantAnimation;
+class WhiteboardCanvasController;
 class WhiteboardEmptyPrompt;
 class WhiteboardHandOverlay;
 class WhiteboardHintStrip;
@@ -38,18 +41,16 @@ class WhiteboardZoomPanel;
 // Input: clicks, drags and double clicks on the empty canvas (clear, marquee, Alt or middle-drag
 // pan, new card), on cards (select, move, resize, connect from a side, buttons, colours), on
 // sections (select, move, resize, rename, dissolve), on connectors (select, label, style,
-// arrows, delete), context menus; the wheel, trackpad and pinch pan and zoom; while the canvas
-// shows, Space (the hand tool), Delete and Backspace, Ctrl+S, Ctrl+Z and Ctrl+Shift+Z act when
-// no text field has the focus and the card detail is closed.
+// arrows, delete): the view hit-tests its items and forwards the pointer to its
+// WhiteboardCanvasController, which runs the gestures, and draws what they ask for. Context
+// menus; the wheel, trackpad and pinch pan and zoom; while the canvas shows, Space (the hand
+// tool), Delete and Backspace, Ctrl+S, Ctrl+Z and Ctrl+Shift+Z act when no text field has the
+// focus and the card detail is closed.
 class WhiteboardCanvasView final : public QGraphicsView
 {
     Q_OBJECT
 
 public:
-    static constexpr qreal kClickDistance = 3; // a move up to this is no drag
-    static constexpr qreal kReleaseDragDistance = 4; // a release this far ends a drag
-    static constexpr qreal kHandleDistance = 10; // resize and anchor handles start after this
-    static constexpr double kCardDoubleClickSeconds = 0.35;
     static constexpr int kGridSpacing = 24;
 
     explicit WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidget *parent = nullptr);
@@ -75,7 +76,7 @@ public:
 
     // Where a world point is drawn in the viewport, a running pan preview included.
     QPointF viewPoint(QPointF world) const;
-    QSizeF panPreview() const { return m_dragCurrent; }
+    QSizeF panPreview() const;
     bool isHoveringCanvas() const { return m_hoveringCanvas; }
     bool isSpacePressed() const;
     // The clock of card double clicks, in seconds (tests give their own).
@@ -125,7 +126,6 @@ private:
         DragDirty = 1 << 2,
         ConnectingDirty = 1 << 3,
     };
-    struct Gesture;
     struct Hit;
 
     void request(unsigned dirty);
@@ -155,11 +155,7 @@ private:
     void updateHover(QPointF viewPos);
     void clearHover();
     void pressAt(QMouseEvent *event, bool doubleClick);
-    void moveBackground(const QPointF &pos, Qt::KeyboardModifiers modifiers);
-    void releaseBackground(const QPointF &pos);
-    void clickCard(const QString &cardId, Qt::KeyboardModifiers modifiers);
-    void runCardButton(const QString &cardId, const WhiteboardCardItem::Hit &hit);
-    void applyCardColor(const QString &cardId, const QString &hex);
+    void dragCardScroll(const QString &cardId, qreal startOffset, qreal dy);
     void openContextMenu(const Hit &hit, const QPoint &globalPos);
 
     // The wheel over an expanded card's content scrolls it while it can move.
@@ -192,16 +188,12 @@ private:
     EditTarget m_editTarget = EditTarget::none;
     QString m_editId;
 
-    std::unique_ptr<Gesture> m_gesture;
-    QSizeF m_dragCurrent { 0, 0 };
-    bool m_marqueeDragging = false;
+    std::unique_ptr<WhiteboardCanvasController> m_controller;
     bool m_hoveringCanvas = false;
     QString m_hoveredCard;
     QString m_hoveredSection;
     QString m_hoveredConnector;
     WhiteboardAnchorHandleItem *m_hoveredAnchor = nullptr;
-    QHash<QString, double> m_lastClickTime;
-    std::function<double()> m_clock;
     bool m_animateSelection = false;
     QString m_cursorKeptFor; // the connector whose pointing hand stays while it is selected
 

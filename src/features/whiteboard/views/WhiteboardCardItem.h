@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/whiteboard/WhiteboardCanvasHit.h"
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include <QGraphicsItem>
@@ -100,13 +101,8 @@ public:
     static constexpr qreal kPadding = 12;
     static constexpr qreal kRadius = 12;
 
-    enum class Part { none, body, expandButton, editButton, imageButton, deleteButton, colorDot,
-        scrollIndicator };
-    struct Hit
-    {
-        Part part = Part::none;
-        int index = -1; // the colour dot
-    };
+    using Part = WhiteboardCardPart;
+    using Hit = WhiteboardCardHit;
 
     explicit WhiteboardCardItem(const WhiteboardCard &card);
     ~WhiteboardCardItem() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/whiteboard/WhiteboardCanvasHit.h"
 #include "features/whiteboard/WhiteboardConnectorGeometry.h"
 #include "features/whiteboard/WhiteboardRecords.h"
 
@@ -17,7 +18,7 @@ public:
     static constexpr qreal kZValue = 0.01;
     static constexpr qreal kSelectedZValue = 0.02;
 
-    enum class Part { none, band, bubble, styleButton, arrowButton, deleteButton };
+    using Part = WhiteboardConnectorPart;
 
     explicit WhiteboardConnectorItem(const WhiteboardConnector &connector);
     int type() const override { return Type; }

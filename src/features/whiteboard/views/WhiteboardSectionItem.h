@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/whiteboard/WhiteboardCanvasHit.h"
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include <QGraphicsItem>
@@ -16,7 +17,7 @@ public:
     static constexpr qreal kMinHeight = 140;
     static constexpr qreal kZValue = 0.05;
 
-    enum class Part { none, body, title, dissolveButton, resizeHandle };
+    using Part = WhiteboardSectionPart;
 
     explicit WhiteboardSectionItem(const WhiteboardSection &section);
     int type() const override { return Type; }
