@@ -158,7 +158,8 @@ TEST(LauncherProbe, LaunchStartsAnInstalledApplicationUnderItsName)
     EXPECT_EQ(launched.json["message"], "已启动应用: 启动测试");
     EXPECT_TRUE(launched.json["toast"].is_null()) << "a start that works shows no toast";
 
-    const ProbeRun unknown = runLauncher(home.path(), { "apps", "launch", home.path() + "/none.desktop" });
+    const ProbeRun unknown
+        = runLauncher(home.path(), { "apps", "launch", home.path() + "/none.desktop" });
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_TRUE(unknown.json.contains("error"));
 }

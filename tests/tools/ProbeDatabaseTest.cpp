@@ -159,7 +159,8 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(past.json["rowCount"], 50);
     EXPECT_EQ(text(past.json["toast"]), QStringLiteral("已切换为每页 100 条"));
     // Without options: the first page of the browser's 50, and nothing said.
-    const ProbeDatabaseProbeRun first = probe({ QStringLiteral("page"), file(), QStringLiteral("big") });
+    const ProbeDatabaseProbeRun first
+        = probe({ QStringLiteral("page"), file(), QStringLiteral("big") });
     EXPECT_EQ(first.json["pageSize"], 50);
     EXPECT_EQ(first.json["currentPage"], 1);
     EXPECT_EQ(first.json["rowCount"], 50);
@@ -176,8 +177,9 @@ TEST_F(ProbeDatabaseTest, EveryRowOfAHugeTableIsRefusedForPagesOfFifty)
 {
     const QString huge = folder->filePath(QStringLiteral("huge.db"));
     ASSERT_TRUE(DatabaseTest::sqlite3Tool(huge,
-        QStringLiteral("CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                       "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM n;\n")));
+        QStringLiteral(
+            "CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM n;\n")));
     const ProbeDatabaseProbeRun run = probe({ QStringLiteral("page"), huge, QStringLiteral("huge"),
         QStringLiteral("--page-size"), QStringLiteral("-1") });
     ASSERT_EQ(run.exitCode, 0);
@@ -259,8 +261,8 @@ TEST_F(ProbeDatabaseTest, TheFileIsLeftAsItWas)
     EXPECT_EQ(probe({ QStringLiteral("tables"), file() }).exitCode, 0);
     EXPECT_EQ(probe({ QStringLiteral("count"), file(), QStringLiteral("people") }).exitCode, 0);
     EXPECT_EQ(probe({ QStringLiteral("rows"), file(), QStringLiteral("people") }).exitCode, 0);
-    EXPECT_EQ(probe({ QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
-                  QStringLiteral("-1") })
+    EXPECT_EQ(probe({ QStringLiteral("page"), file(), QStringLiteral("big"),
+                        QStringLiteral("--page-size"), QStringLiteral("-1") })
                   .exitCode,
         0);
     EXPECT_EQ(DatabaseTest::fileHash(file()), hashBefore);

@@ -159,11 +159,12 @@ int page(const QString &file, const QString &table, const QStringList &args)
         settle();
     }
     const DatabasePaging paging = viewModel.paging();
-    return session.printChange({ { "totalRowCount", paging.totalRowCount },
-        { "pageSize", paging.pageSize }, { "currentPage", paging.currentPage },
-        { "totalPages", paging.totalPages() }, { "pageStartRow", paging.pageStartRow() },
-        { "pageEndRow", paging.pageEndRow() }, { "isShowingAllRows", paging.isShowingAllRows() },
-        { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount } },
+    return session.printChange(
+        { { "totalRowCount", paging.totalRowCount }, { "pageSize", paging.pageSize },
+            { "currentPage", paging.currentPage }, { "totalPages", paging.totalPages() },
+            { "pageStartRow", paging.pageStartRow() }, { "pageEndRow", paging.pageEndRow() },
+            { "isShowingAllRows", paging.isShowingAllRows() },
+            { "firstRowNumber", paging.rowNumber(0) }, { "rowCount", paging.loadedRowCount } },
         { { "error", errorJson(viewModel.selectedTableError()) } });
 }
 

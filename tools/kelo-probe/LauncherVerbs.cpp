@@ -114,7 +114,8 @@ int launch(const QString &entry)
         if (app.path != entry && app.id != entry)
             continue;
         const LaunchResult result = scanned.viewModel.launch(app);
-        scanned.session.printChange({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+        scanned.session.printChange(
+            { { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
         return result.ok ? 0 : 1;
     }
     return Probe::fail(QStringLiteral("no installed application ") + entry);
@@ -224,7 +225,8 @@ int shortcuts(const QStringList &args)
             if (shortcut.id != args.at(1))
                 continue;
             const LaunchResult result = viewModel.openShortcut(shortcut);
-            session.printChange({ { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
+            session.printChange(
+                { { "ok", result.ok }, { "message", Probe::utf8(result.message) } });
             return result.ok ? 0 : 1;
         }
         return Probe::fail(QStringLiteral("no shortcut ") + args.at(1));

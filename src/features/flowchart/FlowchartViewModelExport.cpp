@@ -64,7 +64,8 @@ std::optional<FlowchartViewModel::JsonExport> FlowchartViewModel::prepareJSONFil
     if (!selectedDocument())
         return std::nullopt;
     return JsonExport { exportJSONString(),
-        DiagramExportService::suggestedFileName(selectedDocument()->title, QStringLiteral(".json")) };
+        DiagramExportService::suggestedFileName(
+            selectedDocument()->title, QStringLiteral(".json")) };
 }
 
 bool FlowchartViewModel::exportJSONFile(const JsonExport &exported, const QString &path)

@@ -43,8 +43,8 @@ std::optional<MindMapViewModel::TextExport> MindMapViewModel::prepareTextFileExp
         return std::nullopt;
     const bool json = kind == TextExportKind::json;
     return TextExport { kind, (json ? documentJSON() : markdownOutline()).toUtf8(),
-        DiagramExportService::suggestedFileName(selectedDocument()->title,
-            json ? QStringLiteral(".json") : QStringLiteral(".md")) };
+        DiagramExportService::suggestedFileName(
+            selectedDocument()->title, json ? QStringLiteral(".json") : QStringLiteral(".md")) };
 }
 
 bool MindMapViewModel::exportTextFile(const TextExport &exported, const QString &path)

@@ -415,7 +415,8 @@ void WhiteboardCanvasController::toggleConnectorStyle(const QString &connectorId
         return;
     for (const WhiteboardConnector &connector : document->connectors) {
         if (connector.id == connectorId) {
-            m_viewModel.setConnectorStyle(connectorId, WhiteboardPresets::nextStyle(connector.style));
+            m_viewModel.setConnectorStyle(
+                connectorId, WhiteboardPresets::nextStyle(connector.style));
             return;
         }
     }
@@ -428,7 +429,8 @@ void WhiteboardCanvasController::toggleConnectorArrow(const QString &connectorId
         return;
     for (const WhiteboardConnector &connector : document->connectors) {
         if (connector.id == connectorId) {
-            m_viewModel.setConnectorArrow(connectorId, WhiteboardPresets::nextArrow(connector.arrow));
+            m_viewModel.setConnectorArrow(
+                connectorId, WhiteboardPresets::nextArrow(connector.arrow));
             return;
         }
     }

@@ -94,8 +94,17 @@ private:
     // What a press started, until its release.
     struct Gesture
     {
-        enum class Kind { none, background, card, cardResize, anchor, cardScroll, section,
-            sectionResize, connector };
+        enum class Kind {
+            none,
+            background,
+            card,
+            cardResize,
+            anchor,
+            cardScroll,
+            section,
+            sectionResize,
+            connector
+        };
         Kind kind = Kind::none;
         QString id;
         WhiteboardAnchor anchor = WhiteboardAnchor::top;

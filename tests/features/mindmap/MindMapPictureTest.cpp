@@ -191,14 +191,15 @@ TEST_F(MindMapPictureTest, APictureTooLargeToExportSaysSo)
 
 TEST_F(MindMapPictureTest, TextFilesHoldTheMapAsItWasWhenAskedFor)
 {
-    const MindMapDocument first = document(QStringLiteral("一/二"), 100,
-        tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }));
+    const MindMapDocument first = document(
+        QStringLiteral("一/二"), 100, tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }));
     ASSERT_TRUE(MindMapRepository::shared().upsert(first));
     auto viewModel = open();
     ASSERT_TRUE(viewModel->selectDocument(first));
     const QString outline = viewModel->markdownOutline();
     const QString json = viewModel->documentJSON();
-    const auto markdown = viewModel->prepareTextFileExport(MindMapViewModel::TextExportKind::markdown);
+    const auto markdown
+        = viewModel->prepareTextFileExport(MindMapViewModel::TextExportKind::markdown);
     const auto jsonFile = viewModel->prepareTextFileExport(MindMapViewModel::TextExportKind::json);
     ASSERT_TRUE(markdown && jsonFile);
     EXPECT_EQ(markdown->suggestedFileName, QStringLiteral("一_二.md"));
@@ -227,8 +228,10 @@ TEST_F(MindMapPictureTest, TextFilesHoldTheMapAsItWasWhenAskedFor)
     }
 
     // A folder that refuses the file says why.
-    EXPECT_FALSE(viewModel->exportTextFile(*markdown, folder.filePath(QStringLiteral("missing/a.md"))));
-    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出文件失败: "))) << toasts.last().toStdString();
+    EXPECT_FALSE(
+        viewModel->exportTextFile(*markdown, folder.filePath(QStringLiteral("missing/a.md"))));
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出文件失败: ")))
+        << toasts.last().toStdString();
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing/a.md"))));
 }

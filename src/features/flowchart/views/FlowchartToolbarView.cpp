@@ -303,7 +303,8 @@ void FlowchartToolbarView::copyOutlineToPasteboard()
 void FlowchartToolbarView::exportJSONWithPanel()
 {
     // The file holds the chart as it was at the click, named after the same chart.
-    const std::optional<FlowchartViewModel::JsonExport> exported = m_viewModel.prepareJSONFileExport();
+    const std::optional<FlowchartViewModel::JsonExport> exported
+        = m_viewModel.prepareJSONFileExport();
     if (!exported || !m_requestPath)
         return;
     m_requestPath(exported->suggestedFileName, QStringLiteral("JSON (*.json)"),

@@ -11,8 +11,9 @@ class QMenu;
 class SaveStatusView;
 
 // The strip at the top of the mind-map page: the list toggle, the open map's title (a click
-// renames it in place, Return commits; opening another map closes the field untouched), undo and redo, the save status, "保存", the theme menu,
-// "导入", the export menu and the panel toggle. Its only state is the title's rename.
+// renames it in place, Return commits; opening another map closes the field untouched), undo and
+// redo, the save status, "保存", the theme menu, "导入", the export menu and the panel toggle. Its
+// only state is the title's rename.
 //
 // The Markdown and JSON files take their text when the menu item is chosen; the view model
 // writes them once the save dialog gave a path.

@@ -102,8 +102,8 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         if (WhiteboardSectionItem *item = m_sections.value(sectionId))
             item->setResizeDelta(delta);
     };
-    canvas.anchorPoint = [this](const QString &cardId,
-                             WhiteboardAnchor anchor) -> std::optional<QPointF> {
+    canvas.anchorPoint
+        = [this](const QString &cardId, WhiteboardAnchor anchor) -> std::optional<QPointF> {
         const WhiteboardCardItem *item = m_cards.value(cardId);
         if (!item)
             return std::nullopt;
@@ -113,7 +113,8 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
         return m_editTarget == EditTarget::sectionTitle && m_editId == sectionId;
     };
     canvas.panPreviewChanged = [this] { applyTransform(); };
-    canvas.editSectionTitle = [this](const QString &sectionId) { beginSectionTitleEdit(sectionId); };
+    canvas.editSectionTitle
+        = [this](const QString &sectionId) { beginSectionTitleEdit(sectionId); };
     canvas.editConnectorLabel
         = [this](const QString &connectorId) { beginConnectorLabelEdit(connectorId); };
     canvas.pickImage = [this](const QString &cardId) { pickImage(cardId); };

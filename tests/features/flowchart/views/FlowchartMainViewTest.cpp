@@ -213,7 +213,8 @@ TEST_F(FlowchartMainViewTest, JsonExportTakesTheChartAtTheClick)
     EXPECT_EQ(toasts.last(), QStringLiteral("已导出 JSON 文件至: out.json"));
 
     // A write that fails says so.
-    vm->exportJSONFile({ json, QStringLiteral("out.json") }, dir.filePath(QStringLiteral("missing/out.json")));
+    vm->exportJSONFile(
+        { json, QStringLiteral("out.json") }, dir.filePath(QStringLiteral("missing/out.json")));
     EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出 JSON 文件失败: "))) << toasts.last().toStdString();
 
     // Names are kept to one file name.
