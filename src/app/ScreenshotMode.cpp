@@ -137,7 +137,8 @@ int run(const QString &folder)
         AppearanceMode mode;
         const char *suffix;
     } appearances[] = { { AppearanceMode::light, "light" }, { AppearanceMode::dark, "dark" } };
-    const QList<ScreenshotScenes::Scene> scenes = ScreenshotScenes::all(window);
+    ScreenshotScenes::WindowStage stage(window);
+    const QList<ScreenshotScene> scenes = ScreenshotScenes::all(stage);
     int pictures = 0;
     for (const auto &appearance : appearances) {
         ThemeManager::shared().setAppearanceMode(appearance.mode);
@@ -159,7 +160,7 @@ int run(const QString &folder)
             picture(window, rawValue(section));
         }
         // States reached by acting on a page.
-        for (const ScreenshotScenes::Scene &scene : scenes) {
+        for (const ScreenshotScene &scene : scenes) {
             for (const auto &step : scene.steps) {
                 step();
                 settle();

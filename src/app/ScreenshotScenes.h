@@ -1,31 +1,36 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
-#include <functional>
+#include "core/ui/ScreenshotStage.h"
 
 class MainWindow;
-class QWidget;
 
-// States the screenshot mode pictures beside every page: what a person only reaches by acting
-// on a page (the to-do drawer at the window's minimum size, all to-dos, the sort menu, to-dos
-// without tags, the gallery's selection mode, the statistics, a growing memo draft, the edit
-// sheet with a long tag, a warning toast, the palette picker, the new-issue and new-event sheets
-// before any project or category, the calendar at the smallest window).
+// The states the screenshot mode pictures beside every page: each feature's views folder (and the
+// window's own views) makes its scenes from the stage, and this lists them in the order they are
+// pictured.
 namespace ScreenshotScenes {
 
-struct Scene
+// The window as the scenes reach it; its default size is the window's size when it is made.
+class WindowStage final : public ScreenshotStage
 {
-    QString name; // the picture's name before "-light" / "-dark"
-    // Set the state up, one after the other; the page settles after each.
-    QList<std::function<void()>> steps;
-    // What to picture once settled: the window, or a sheet or popup of its own.
-    std::function<QWidget *()> subject;
-    // Puts everything back as the pages' pictures expect it.
-    std::function<void()> leave;
+public:
+    explicit WindowStage(MainWindow &window);
+
+    QWidget *window() const override;
+    KeloState &state() const override;
+    QWidget *page() const override;
+    QSize defaultSize() const override { return m_defaultSize; }
+    QSize minimumSize() const override;
+    QWidget *topSheet() const override;
+    QWidget *topOverlay() const override;
+    void selectSection(NavSection section) override;
+    void showSettingsTab(const QString &tab) override;
+    void clearToast() override;
+
+private:
+    MainWindow &m_window;
+    QSize m_defaultSize;
 };
 
-QList<Scene> all(MainWindow &window);
+QList<ScreenshotScene> all(ScreenshotStage &stage);
 
 } // namespace ScreenshotScenes

@@ -12,10 +12,12 @@
 #include "features/devtools/views/JsonToolView.h"
 #include "features/devtools/views/UrlToolView.h"
 #include "features/devtools/views/UuidToolView.h"
+#include "state/NavSection.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringList>
 
 namespace DevToolsScenes {
 
@@ -43,8 +45,6 @@ template<typename View> View *tool(DevToolsMainView *page, DevToolTab tab)
     return qobject_cast<View *>(page->toolView());
 }
 
-} // namespace
-
 QStringList names()
 {
     return { QStringLiteral("base64-error"), QStringLiteral("base64-image"), QStringLiteral("hash-text"),
@@ -53,6 +53,7 @@ QStringList names()
         QStringLiteral("uuid-password") };
 }
 
+// Selects the tool of the scene on the page (a DevToolsMainView) and fills it in.
 void setUp(QWidget *widget, const QString &name)
 {
     auto *page = qobject_cast<DevToolsMainView *>(widget);
@@ -92,10 +93,26 @@ void setUp(QWidget *widget, const QString &name)
     }
 }
 
+// Back to the timestamp tab.
 void leave(QWidget *widget)
 {
     if (auto *page = qobject_cast<DevToolsMainView *>(widget))
         page->selectTab(DevToolTab::timestamp);
+}
+
+} // namespace
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    // The other tabs and modes (the page's own picture shows the timestamp tab).
+    QList<ScreenshotScene> scenes;
+    for (const QString &name : names()) {
+        scenes.append({ QStringLiteral("devtools-") + name,
+            { stage.showSection(NavSection::devTools),
+                [&stage, name] { setUp(stage.page(), name); } },
+            stage.showWindow(), [&stage] { leave(stage.page()); } });
+    }
+    return scenes;
 }
 
 } // namespace DevToolsScenes

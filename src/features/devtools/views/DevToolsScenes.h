@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QStringList>
-
-class QWidget;
+#include "core/ui/ScreenshotStage.h"
 
 // The developer tools' states the screenshot mode pictures beside the page itself: each tool
 // with something to show, both modes of the two-mode tools and an error.
 namespace DevToolsScenes {
 
-QStringList names();
-// Selects the tool of the scene on the page (a DevToolsMainView) and fills it in.
-void setUp(QWidget *page, const QString &name);
-// Back to the timestamp tab.
-void leave(QWidget *page);
+// The scenes, named "devtools-" and the scene's name.
+QList<ScreenshotScene> scenes(ScreenshotStage &stage);
 
 } // namespace DevToolsScenes

@@ -85,6 +85,8 @@ void writeSampleFiles(const QString &folder)
     writeFile(folder + QStringLiteral("/项目资料/会议纪要/纪要.txt"), "纪要\n", 10);
 }
 
+namespace {
+
 QStringList names()
 {
     return { QStringLiteral("folder"), QStringLiteral("grid"), QStringLiteral("list"),
@@ -124,6 +126,7 @@ void setUp(KeloState &state, const QString &name)
     }
 }
 
+// What a scene sets up in the page itself once it is shown (the gallery's own selection).
 void setUpPage(QWidget *page, const QString &name)
 {
     if (name != QLatin1String("gallery") || !page)
@@ -148,6 +151,23 @@ void leave(KeloState &state)
     vm.setSelectedDownloadItem(std::nullopt);
     vm.setDownloadViewMode(DownloadViewMode::list);
     vm.navigateToRootFolder();
+}
+
+} // namespace
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    // The page two folders down, in the grid with three images selected, in the list with a
+    // drawer and in the gallery with two images selected.
+    QList<ScreenshotScene> scenes;
+    for (const QString &name : names()) {
+        scenes.append({ QStringLiteral("downloads-") + name,
+            { stage.showSection(NavSection::downloads),
+                [&stage, name] { setUp(stage.state(), name); },
+                [&stage, name] { setUpPage(stage.page(), name); }, stage.animationsEnd() },
+            stage.showWindow(), [&stage] { leave(stage.state()); } });
+    }
+    return scenes;
 }
 
 } // namespace DownloadsScenes

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "core/ui/ScreenshotStage.h"
 
-class KeloState;
-class QWidget;
+#include <QString>
 
 // The downloads page's states the screenshot mode pictures, over a folder of sample files it
 // makes in its scratch home: the root (the page's own picture), a folder two levels down (the
@@ -17,10 +15,7 @@ namespace DownloadsScenes {
 // holding two levels of folders.
 void writeSampleFiles(const QString &folder);
 
-QStringList names();
-void setUp(KeloState &state, const QString &name);
-// What a scene sets up in the page itself once it is shown (the gallery's own selection).
-void setUpPage(QWidget *page, const QString &name);
-void leave(KeloState &state);
+// The scenes, named "downloads-" and the scene's name.
+QList<ScreenshotScene> scenes(ScreenshotStage &stage);
 
 } // namespace DownloadsScenes

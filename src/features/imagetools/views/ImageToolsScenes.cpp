@@ -2,6 +2,7 @@
 
 #include "features/imagetools/EditorStudioState.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "features/imagetools/views/AnnotationCanvasScenes.h"
 #include "features/imagetools/views/ImageBatchScenes.h"
 #include "features/imagetools/views/ImageEditorPopovers.h"
 #include "features/imagetools/views/ImageEditorStudioView.h"
@@ -144,6 +145,9 @@ void setUp(KeloState &state, const QString &name)
     ImageBatchScenes::setUp(vm, name);
 }
 
+namespace {
+
+// Opens what the scene shows over the page (the crop frame, a popover) once its page is up.
 void present(QWidget *window, const QString &name)
 {
     auto *studio = window->findChild<ImageEditorStudioView *>();
@@ -161,6 +165,7 @@ void present(QWidget *window, const QString &name)
     }
 }
 
+// What the scene pictures: a popover when it shows one, else the window.
 QWidget *subject(QWidget *window, const QString &name)
 {
     auto *studio = window->findChild<ImageEditorStudioView *>();
@@ -171,6 +176,8 @@ QWidget *subject(QWidget *window, const QString &name)
         return studio->toolbar()->fontPopover();
     return window;
 }
+
+} // namespace
 
 void leave(KeloState &state)
 {
@@ -183,6 +190,29 @@ void leave(KeloState &state)
     vm.setCurrentImageURL(std::nullopt);
     vm.setSelectedTab(ImageToolTab::batch);
     ImageBatchScenes::leave(vm);
+}
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    QList<ScreenshotScene> scenes;
+    // Each tab with three images queued and two in the stitch list.
+    for (const QString &name : names()) {
+        scenes.append({ QStringLiteral("imagetools-") + name,
+            { stage.showSection(NavSection::imageTools),
+                [&stage, name] { setUp(stage.state(), name); },
+                [&stage, name] { present(stage.window(), name); } },
+            [&stage, name] { return subject(stage.window(), name); },
+            [&stage] { leave(stage.state()); } });
+    }
+    // The editor's annotation canvas on a sample photo: every kind, the toolbar, the popovers
+    // and the text editors.
+    for (const QString &name : AnnotationCanvasScenes::names()) {
+        scenes.append({ QStringLiteral("imagetools-canvas-") + name,
+            { [name] { AnnotationCanvasScenes::setUp(name); } },
+            [] { return AnnotationCanvasScenes::subject(); },
+            [] { AnnotationCanvasScenes::leave(); } });
+    }
+    return scenes;
 }
 
 } // namespace ImageToolsScenes

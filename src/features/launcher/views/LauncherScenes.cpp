@@ -1,7 +1,17 @@
 #include "features/launcher/views/LauncherScenes.h"
 
+#include "features/launcher/ApplicationsViewModel.h"
+#include "features/launcher/QuickShortcutsViewModel.h"
+#include "features/launcher/views/AddShortcutSheet.h"
+#include "features/launcher/views/RightShortcutsBarView.h"
+#include "features/launcher/views/ShortcutItemRow.h"
+#include "state/KeloState.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
+#include <QLineEdit>
 
 namespace LauncherScenes {
 
@@ -37,6 +47,73 @@ void writeSampleEntries(const QString &folder)
                            QString::fromLatin1(sample.icon))
                        .toUtf8());
     }
+}
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    QList<ScreenshotScene> scenes;
+
+    // The shortcuts bar with a row under the pointer: its fill, border and delete button.
+    const auto shortcutsBar = [&stage]() -> RightShortcutsBarView * {
+        return stage.window()->findChild<RightShortcutsBarView *>();
+    };
+    scenes.append({ QStringLiteral("memos-shortcuts-hover"),
+        { stage.showSection(NavSection::memos),
+            [shortcutsBar] {
+                RightShortcutsBarView *bar = shortcutsBar();
+                if (!bar || bar->rows().isEmpty())
+                    return;
+                ShortcutItemRow *row = bar->rows().first();
+                QEnterEvent enter(QPointF(20, 10), row->mapToGlobal(QPointF(20, 10)),
+                    row->mapToGlobal(QPointF(20, 10)));
+                QCoreApplication::sendEvent(row, &enter);
+            } },
+        stage.showWindow(), [shortcutsBar] {
+            if (RightShortcutsBarView *bar = shortcutsBar()) {
+                for (ShortcutItemRow *row : bar->rows()) {
+                    QEvent leave(QEvent::Leave);
+                    QCoreApplication::sendEvent(row, &leave);
+                }
+            }
+        } });
+
+    // The add-shortcut sheet as it opens (the folder kind), and on the application kind with a
+    // path typed, over the memos page.
+    for (const bool application : { false, true }) {
+        scenes.append({ application ? QStringLiteral("shortcuts-add-sheet-application")
+                                    : QStringLiteral("shortcuts-add-sheet"),
+            { stage.showSection(NavSection::memos),
+                [&stage] {
+                    stage.state().viewModel<QuickShortcutsViewModel>().setAddingShortcutSheetOpen(
+                        true);
+                },
+                [&stage, application] {
+                    auto *sheet = stage.window()->findChild<AddShortcutSheet *>();
+                    if (!sheet || !application)
+                        return;
+                    sheet->setType(ShortcutType::application);
+                    sheet->pathField()->setText(
+                        QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"));
+                    sheet->nameField()->setText(QStringLiteral("文件管理器"));
+                } },
+            stage.showChild<AddShortcutSheet>(), [&stage] {
+                if (auto *sheet = stage.window()->findChild<AddShortcutSheet *>())
+                    sheet->reject();
+            } });
+    }
+
+    // The launcher page narrowed by a search.
+    scenes.append({ QStringLiteral("allapps-search"),
+        { stage.showSection(NavSection::allApps),
+            [&stage] {
+                stage.state().viewModel<ApplicationsViewModel>().setAppSearchText(
+                    QStringLiteral("文"));
+            } },
+        stage.showWindow(), [&stage] {
+            stage.state().viewModel<ApplicationsViewModel>().setAppSearchText(QString());
+        } });
+
+    return scenes;
 }
 
 } // namespace LauncherScenes

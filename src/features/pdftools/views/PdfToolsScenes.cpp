@@ -59,8 +59,7 @@ void drawPage(QPainter &painter, const QRectF &page, const QString &title, int n
         page.adjusted(0, page.height() * 0.5, 0, 0), Qt::AlignCenter, QString::number(number));
 }
 
-} // namespace
-
+// What to picture: the page preview when one is open, else the window.
 QWidget *subject(QWidget *window)
 {
     if (auto *preview = window->findChild<PdfPagePreviewDialog *>())
@@ -68,6 +67,8 @@ QWidget *subject(QWidget *window)
     return window;
 }
 
+// The sample files (written when missing): the folder they live in, and a PDF of the given name
+// with pageCount numbered pages.
 QString sampleFolder()
 {
     const QString folder = QDir::homePath() + QStringLiteral("/PDF 示例");
@@ -123,6 +124,7 @@ QStringList names()
         QStringLiteral("split-preview") };
 }
 
+// Loads the scene's samples into its tool, selects its tab and waits until they are read.
 void setUp(KeloState &state, const QString &name)
 {
     PdfToolsViewModel &vm = state.viewModel<PdfToolsViewModel>();
@@ -167,6 +169,8 @@ void setUp(KeloState &state, const QString &name)
     waitUntilIdle(vm);
 }
 
+// Empties the lists, puts the options back and goes back to the merge tab (a loaded document
+// stays: nothing clears it).
 void leave(KeloState &state)
 {
     PdfToolsViewModel &vm = state.viewModel<PdfToolsViewModel>();
@@ -179,6 +183,21 @@ void leave(KeloState &state)
     vm.setPdfPassword(QString());
     vm.setPreviewPageItem(std::nullopt);
     vm.setSelectedTab(PdfToolTab::merge);
+}
+
+} // namespace
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    // The tools with their sample documents and images listed.
+    QList<ScreenshotScene> scenes;
+    for (const QString &name : names()) {
+        scenes.append({ QStringLiteral("pdfTools-") + name,
+            { stage.showSection(NavSection::pdfTools),
+                [&stage, name] { setUp(stage.state(), name); } },
+            [&stage] { return subject(stage.window()); }, [&stage] { leave(stage.state()); } });
+    }
+    return scenes;
 }
 
 } // namespace PdfToolsScenes

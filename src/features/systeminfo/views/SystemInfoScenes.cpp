@@ -2,9 +2,12 @@
 
 #include "features/systeminfo/SystemMonitorService.h"
 #include "features/systeminfo/views/SystemInfoMainView.h"
+#include "features/systeminfo/views/SystemReportScenes.h"
 
 #include "core/ui/ConfirmationSheet.h"
 #include "state/KeloState.h"
+
+#include <QStringList>
 
 namespace SystemInfoScenes {
 
@@ -24,13 +27,12 @@ ListeningPortItem portToEnd(const SystemMonitorService &monitor)
     return item;
 }
 
-} // namespace
-
 QStringList names()
 {
     return { QStringLiteral("paused"), QStringLiteral("terminate-confirm") };
 }
 
+// Sets the scene up on the page (a SystemInfoMainView) shown for the state.
 void setUp(KeloState &state, QWidget *widget, const QString &name)
 {
     auto *page = qobject_cast<SystemInfoMainView *>(widget);
@@ -43,6 +45,7 @@ void setUp(KeloState &state, QWidget *widget, const QString &name)
         page->confirmTermination(portToEnd(monitor));
 }
 
+// What to picture: the page's window, or the open question.
 QWidget *subject(QWidget *widget, QWidget *window, const QString &name)
 {
     auto *page = qobject_cast<SystemInfoMainView *>(widget);
@@ -51,11 +54,37 @@ QWidget *subject(QWidget *widget, QWidget *window, const QString &name)
     return window;
 }
 
+// Sampling resumed, the question closed.
 void leave(KeloState &state, QWidget *widget)
 {
     state.viewModel<SystemMonitorService>().setPaused(false);
     if (auto *page = qobject_cast<SystemInfoMainView *>(widget); page && page->terminationSheet())
         page->terminationSheet()->close();
+}
+
+} // namespace
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    QList<ScreenshotScene> scenes;
+    // The page with sampling paused, and the question before a port's process is ended.
+    for (const QString &name : names()) {
+        scenes.append({ QStringLiteral("systemInfo-") + name,
+            { stage.showSection(NavSection::systemInfo),
+                [&stage, name] { setUp(stage.state(), stage.page(), name); } },
+            [&stage, name] { return subject(stage.page(), stage.window(), name); },
+            [&stage] { leave(stage.state(), stage.page()); } });
+    }
+    // The detailed report sheet over the page: the hardware category, and a search for "cpu".
+    for (const QString &name : SystemReportScenes::names()) {
+        scenes.append({ QStringLiteral("systemInfo-") + name,
+            { stage.showSection(NavSection::systemInfo),
+                [&stage, name] { SystemReportScenes::setUp(stage.state(), stage.page(), name); },
+                stage.animationsEnd() },
+            [&stage] { return SystemReportScenes::subject(stage.window()); },
+            [&stage] { SystemReportScenes::leave(stage.window()); } });
+    }
+    return scenes;
 }
 
 } // namespace SystemInfoScenes
