@@ -503,6 +503,8 @@ TEST_F(PdfToolsPage, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
     EXPECT_EQ(vm().selectedTab(), PdfToolTab::merge);
 }
 
+// The pictures' states on the whole page, in each appearance: a drag lighting the empty merge
+// list's drop zone, three PDFs listed with their totals, and images listed in the image tool.
 TEST_F(PdfToolsPage, PicturesOfTheTools)
 {
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
@@ -515,21 +517,44 @@ TEST_F(PdfToolsPage, PicturesOfTheTools)
         page.resize(1100, 680);
         page.show();
         TestSupport::settle();
-        drag(page.tool(), static_cast<PdfMergeView *>(page.tool())->dropZone(),
-            { pdf(QStringLiteral("a.pdf"), 1) }, false);
+        auto *merge = qobject_cast<PdfMergeView *>(page.tool());
+        ASSERT_TRUE(merge);
+        drag(page.tool(), merge->dropZone(), { pdf(QStringLiteral("a.pdf"), 1) }, false);
         page.update();
+        EXPECT_TRUE(merge->isTargetedForDrop());
+        EXPECT_EQ(merge->dropZone()->shownTitle(), QStringLiteral("松开鼠标立即导入 PDF"));
+        EXPECT_EQ(merge->dropZone()->outlineColor(), Theme::accent());
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-merge-drag-") + suffix);
         leave(page.tool());
-        vm().setMergeItems({ pdfItem(QStringLiteral("季度报告.pdf"), 12, 2'400'000),
+
+        const QList<PdfFileItem> pdfs { pdfItem(QStringLiteral("季度报告.pdf"), 12, 2'400'000),
             pdfItem(QStringLiteral("合同附件.pdf"), 3, 380'000),
             pdfItem(QStringLiteral("一份名字非常非常长的产品手册以及它的全部附录和勘误表说明.pdf"),
-                48, 12'800'000) });
+                48, 12'800'000) };
+        vm().setMergeItems(pdfs);
         TestSupport::settle();
+        EXPECT_FALSE(merge->dropZone()->isVisible());
+        EXPECT_EQ(merge->badgeText(), QStringLiteral("3 个"));
+        for (const PdfFileItem &item : pdfs)
+            EXPECT_TRUE(merge->list()->rowOf(item.id)) << item.fileName.toStdString();
+        EXPECT_EQ(merge->figures()->rows().at(1).figure, QStringLiteral("63 页"));
+        EXPECT_EQ(merge->runButton()->look().title, QStringLiteral("一键合并导出 PDF (3 份)"));
+        EXPECT_EQ(merge->runButton()->fillColor(), Theme::accent());
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-merge-") + suffix);
-        vm().setImageToPdfItems({ imageItem(QStringLiteral("海边日落.jpg"), QSizeF(1200, 800)),
-            imageItem(QStringLiteral("未读出.heic"), QSizeF(0, 0)) });
+
+        const ImageToPdfItem unread = imageItem(QStringLiteral("未读出.heic"), QSizeF(0, 0));
+        vm().setImageToPdfItems(
+            { imageItem(QStringLiteral("海边日落.jpg"), QSizeF(1200, 800)), unread });
         vm().setSelectedTab(PdfToolTab::imageToPdf);
         TestSupport::settle();
+        auto *images = qobject_cast<ImageToPdfView *>(page.tool());
+        ASSERT_TRUE(images);
+        EXPECT_EQ(images->badgeText(), QStringLiteral("2 张"));
+        ASSERT_TRUE(images->list()->rowOf(unread.id));
+        EXPECT_EQ(images->list()->rowOf(unread.id)->look().placeholderSymbol,
+            QStringLiteral("photo.fill"));
+        EXPECT_EQ(images->runButton()->look().title, QStringLiteral("生成多页 PDF (2 张)"));
+        EXPECT_EQ(images->runButton()->fillColor(), Theme::accent());
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-imageToPdf-") + suffix);
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);

@@ -21,11 +21,14 @@
 #include "state/KeloState.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -59,11 +62,15 @@ protected:
         return page;
     }
 
-    void shoot(QWidget *widget, const QString &name)
+    // Pictures widget in the light and then the dark appearance; shows() checks, in each, what
+    // the picture must show.
+    void shoot(QWidget *widget, const QString &name, const std::function<void()> &shows)
     {
+        shows();
         TestSupport::saveScreenshot(widget, name + QStringLiteral("-light"));
         TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
         settle();
+        shows();
         TestSupport::saveScreenshot(widget, name + QStringLiteral("-dark"));
         TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     }
@@ -290,14 +297,60 @@ TEST_F(SettingsViewsTest, AFolderNothingCouldOpenEndsInAWarning)
     EXPECT_EQ(state->toastKind(), ToastKind::warning);
 }
 
+// Each tab in either appearance: its button selected in the accent, its section shown, and what
+// the section draws in the appearance's colours.
 TEST_F(SettingsViewsTest, SectionsInBothAppearances)
 {
     auto page = showPage();
-    shoot(page.get(), QStringLiteral("settings-appearance"));
+    const auto showsTab = [&](SettingsTab tab) {
+        EXPECT_TRUE(page->tabButton(tab)->isSelected());
+        EXPECT_EQ(page->tabButton(tab)->fillColor(), Theme::accent());
+    };
+
+    shoot(page.get(), QStringLiteral("settings-appearance"), [&] {
+        showsTab(SettingsTab::appearance);
+        auto *section = qobject_cast<AppearanceSettingsSection *>(page->section());
+        ASSERT_TRUE(section);
+        // The appearance in force is the mode drawn selected, and its note is the one shown.
+        const AppearanceMode mode = ThemeManager::shared().appearanceMode();
+        const qsizetype shown = allAppearanceModes().indexOf(mode);
+        ASSERT_GE(shown, 0);
+        QAbstractButton *button = section->modeButtons().at(shown);
+        EXPECT_EQ(TestSupport::pixel(button, QPoint(4, button->height() / 2)), Theme::accent());
+        EXPECT_EQ(section->modeNote(),
+            mode == AppearanceMode::dark ? QStringLiteral("始终沉浸在舒适护眼的暗黑空间")
+                                         : QStringLiteral("始终保持明亮清爽的浅色界面"));
+        EXPECT_EQ(section->themeRows().size(), 6);
+    });
+
     QTest::mouseClick(page->tabButton(SettingsTab::storage), Qt::LeftButton);
     settle();
-    shoot(page.get(), QStringLiteral("settings-storage"));
+    shoot(page.get(), QStringLiteral("settings-storage"), [&] {
+        showsTab(SettingsTab::storage);
+        auto *section = qobject_cast<StorageConfigSection *>(page->section());
+        ASSERT_TRUE(section);
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !section->isMeasuring(); }));
+        EXPECT_FALSE(section->sizeText().isEmpty());
+        QLabel *heading = nullptr;
+        for (QLabel *label : section->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("数据存储规范与安全承诺"))
+                heading = label;
+        }
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText), Theme::textPrimary());
+    });
+
     QTest::mouseClick(page->tabButton(SettingsTab::about), Qt::LeftButton);
     settle();
-    shoot(page.get(), QStringLiteral("settings-about"));
+    shoot(page.get(), QStringLiteral("settings-about"), [&] {
+        showsTab(SettingsTab::about);
+        auto *section = qobject_cast<AboutSection *>(page->section());
+        ASSERT_TRUE(section);
+        EXPECT_TRUE(section->iconButton()->isVisible());
+        for (const auto &[link, title] : { std::pair { section->agreementLink(), "用户协议" },
+                 std::pair { section->privacyLink(), "隐私政策" } }) {
+            EXPECT_TRUE(link->isVisible()) << title;
+            EXPECT_EQ(link->title(), QString::fromUtf8(title));
+        }
+    });
 }

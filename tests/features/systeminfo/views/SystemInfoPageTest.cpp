@@ -421,11 +421,15 @@ TEST(SystemInfoPage, EndingAProcessAfterTheQuestionReportsTheOutcome)
     f.quiet();
 }
 
-TEST(SystemInfoPage, Screenshots)
+// The pictures' states in each appearance: a busy machine sampled live with the pointer on the
+// network card, sampling paused before anything was listed, and a narrow window searching the
+// ports.
+TEST(SystemInfoPage, ThePicturedStatesShowTheirSnapshot)
 {
     PageFixture f;
     TestSupport::followThemeLikeTheApplication();
     SystemInfoMainView::Snapshot snapshot = sampleSnapshot();
+    SystemInfoHeader &header = *f.page.header();
     for (AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
         const QString suffix
@@ -435,8 +439,25 @@ TEST(SystemInfoPage, Screenshots)
         settle();
         enter(f.page.metricCards().at(4));
         settle();
+        EXPECT_EQ(header.content().modelName, QStringLiteral("ThinkPad X1 Carbon Gen 11"));
+        EXPECT_EQ(header.selectedInterval(), SystemMonitorInterval::normal);
+        EXPECT_EQ(header.pauseButton()->toolTip(), QStringLiteral("暂停刷新"));
+        QStringList titles;
+        QStringList values;
+        for (const SystemMetricCardView *card : f.page.metricCards()) {
+            titles << card->card().title;
+            values << card->card().mainValue;
+        }
+        EXPECT_EQ(titles,
+            (QStringList { "CPU", "Memory", "GPU & 芯片架构", "Disk", "Network", "Battery" }));
+        EXPECT_EQ(values.at(0), QStringLiteral("38"));
+        EXPECT_EQ(values.at(5), QStringLiteral("87"));
+        EXPECT_TRUE(f.page.metricCards().at(4)->isHovered());
+        EXPECT_EQ(f.page.processesCard()->countShown(), 6);
+        EXPECT_EQ(f.page.portsCard()->model().items(), snapshot.filteredPorts);
         TestSupport::saveScreenshot(&f.page, QStringLiteral("systeminfo-page") + suffix);
         leave(f.page.metricCards().at(4));
+
         snapshot.isPaused = true;
         SystemInfoMainView::Snapshot empty = snapshot;
         empty.processes.clear();
@@ -444,8 +465,15 @@ TEST(SystemInfoPage, Screenshots)
         empty.filteredPorts.clear();
         f.page.showSnapshot(empty);
         settle();
+        EXPECT_EQ(header.selectedInterval(), std::nullopt);
+        EXPECT_EQ(header.pauseButton()->toolTip(), QStringLiteral("恢复实时刷新"));
+        EXPECT_FALSE(f.page.metricCards().at(4)->isHovered());
+        EXPECT_TRUE(f.page.processesCard()->isSamplingShown());
+        EXPECT_TRUE(f.page.portsCard()->isEmptyShown());
+        EXPECT_EQ(f.page.portsCard()->emptyText(), QStringLiteral("正在检测端口监听..."));
         TestSupport::saveScreenshot(
             &f.page, QStringLiteral("systeminfo-page-paused-empty") + suffix);
+
         f.page.portsCard()->searchField()->setText(QStringLiteral("post"));
         SystemInfoMainView::Snapshot searching = snapshot;
         searching.portSearchText = QStringLiteral("post");
@@ -453,6 +481,16 @@ TEST(SystemInfoPage, Screenshots)
         f.page.resize(1060 - 220, 680 - 40);
         f.page.showSnapshot(searching);
         settle();
+        // The one match listed, the badge counting every port, and all six cards across the
+        // narrow page.
+        EXPECT_EQ(f.page.portsCard()->model().items(), searching.filteredPorts);
+        EXPECT_FALSE(f.page.portsCard()->isEmptyShown());
+        EXPECT_EQ(f.page.portsCard()->countShown(), 5);
+        EXPECT_TRUE(f.page.portsCard()->clearButton()->isVisible());
+        for (const SystemMetricCardView *card : f.page.metricCards()) {
+            const QRect placed(card->mapTo(&f.page, QPoint(0, 0)), card->size());
+            EXPECT_TRUE(f.page.rect().contains(placed)) << card->card().title.toStdString();
+        }
         TestSupport::saveScreenshot(
             &f.page, QStringLiteral("systeminfo-page-narrow-search") + suffix);
         f.page.resize(1180, 780);
