@@ -85,6 +85,12 @@ void SqlSteps::logFailure(const SqlStatement &statement, const char *what) const
         m_component, QString::fromUtf8(what) + QStringLiteral(": ") + statement.errorMessage());
 }
 
+void SqlSteps::skippedRow(const char *table, const QString &key) const
+{
+    Log::warning(m_component,
+        QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)").arg(QLatin1String(table), key));
+}
+
 QString SqlSteps::nonNull(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;

@@ -57,9 +57,11 @@ public:
         return records;
     }
     // The records of a listing of a table (an SqlTable, see core/SqlTable.h): every row of sql
-    // (the table's select) with a value in each required column, each read as the table reads it.
+    // (the table's select, its parameters bound to values in order) with a value in each
+    // required column, each read as the table reads it.
     template<typename Table>
-    auto rows(sqlite3 *db, const QByteArray &sql, const Table &table, const char *what) const;
+    auto rows(sqlite3 *db, const QByteArray &sql, const Table &table, const char *what,
+        const QStringList &values = {}) const;
     // Binds a record to an INSERT of its table (sql, or a statement prepared once for many
     // records), runs it and resets the statement for the next. The stored texts of the list
     // columns are read for keptListColumns, a failure there logged as listsWhat (null: what).
@@ -96,6 +98,8 @@ public:
     // read and is taken as empty.
     void unreadableList(const QString &owner, const char *columnName) const;
     void logFailure(const SqlStatement &statement, const char *what) const;
+    // Logs that a row of the table was left out of a listing for a missing required value.
+    void skippedRow(const char *table, const QString &key) const;
 
     // A null QString binds NULL, which NOT NULL columns refuse: bind this instead.
     static QString nonNull(const QString &text);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <type_traits>
@@ -65,8 +66,10 @@ template<typename Record> struct SqlColumn
 //   text: QString (bound as is, a null QString as an empty text; NULL reads as empty) or
 //     std::optional<QString> (absent is NULL);
 //   real: double or Date, or an optional of either (absent is NULL);
-//   integer: int; boolean: 1 or 0, and any other value than 0 reads as true; flag: the same,
+//   integer: an integer bound and read 32 bits wide, or an optional of one (absent is NULL);
+//     boolean: 1 or 0, and any other value than 0 reads as true; flag: the same,
 //     but only 1 reads as true;
+//   reference: an optional text naming another row, absent or empty stored as NULL;
 //   joined: an optional text read from another table's column, never written;
 //   list: a JSON list of the record, kept as stored when another writer left it unreadable.
 namespace SqlColumns {
@@ -159,13 +162,30 @@ template<auto member> constexpr SqlColumn<Detail::Owner<member>> real(const char
 template<auto member> constexpr SqlColumn<Detail::Owner<member>> integer(const char *name)
 {
     using Record = Detail::Owner<member>;
-    return { name,
-        [](SqlStatement &statement, int index, const Record &record) {
-            statement.bind(index, int(record.*member));
-        },
-        [](const SqlStatement &statement, int column, Record &record, const char *) {
-            record.*member = int(statement.integer(column));
-        } };
+    using Value = Detail::Value<member>;
+    if constexpr (std::is_integral_v<Value>) {
+        return { name,
+            [](SqlStatement &statement, int index, const Record &record) {
+                statement.bind(index, int(record.*member));
+            },
+            [](const SqlStatement &statement, int column, Record &record, const char *) {
+                record.*member = int(statement.integer(column));
+            } };
+    } else {
+        return { name,
+            [](SqlStatement &statement, int index, const Record &record) {
+                if (record.*member)
+                    statement.bind(index, int(*(record.*member)));
+                else
+                    statement.bindNull(index);
+            },
+            [](const SqlStatement &statement, int column, Record &record, const char *) {
+                if (statement.isNull(column))
+                    record.*member = std::nullopt;
+                else
+                    record.*member = int(statement.integer(column));
+            } };
+    }
 }
 
 template<auto member> constexpr SqlColumn<Detail::Owner<member>> boolean(const char *name)
@@ -189,6 +209,22 @@ template<auto member> constexpr SqlColumn<Detail::Owner<member>> flag(const char
         },
         [](const SqlStatement &statement, int column, Record &record, const char *) {
             record.*member = statement.integer(column) == 1;
+        } };
+}
+
+// The key of another row, or none: absent or empty is stored as NULL, NULL reads as absent.
+template<auto member> constexpr SqlColumn<Detail::Owner<member>> reference(const char *name)
+{
+    using Record = Detail::Owner<member>;
+    return { name,
+        [](SqlStatement &statement, int index, const Record &record) {
+            if (record.*member && !(record.*member)->isEmpty())
+                statement.bind(index, *(record.*member));
+            else
+                statement.bindNull(index);
+        },
+        [](const SqlStatement &statement, int column, Record &record, const char *) {
+            record.*member = statement.optionalText(column);
         } };
 }
 
@@ -216,8 +252,9 @@ constexpr SqlColumn<Record> list(const char *name, typename SqlColumn<Record>::R
 
 // A table as a repository stores its records: the key column (a text, the conflict target of
 // upserts) and the other columns in order. It states the columns once and writes the SQL that
-// lists them: the SELECT of a listing, the upsert and the insert that leaves a stored row alone.
-// Read a listing with SqlSteps::rows, save with SqlSteps::save.
+// lists them: the SELECT of a listing, the upsert, the insert that leaves a stored row alone, the
+// insert that a stored row refuses and the update of a stored row. Read a listing with
+// SqlSteps::rows, save with SqlSteps::save.
 template<auto key> class SqlTable final
 {
 public:
@@ -254,18 +291,35 @@ public:
             }
         }
         const QByteArray insert
-            = "INSERT INTO " + m_table + " (" + names + ")\nVALUES (" + values + ")\n";
-        m_upsert = insert + "ON CONFLICT(" + keyName + ") DO UPDATE SET" + updates + ";";
-        m_insertIfAbsent = insert + "ON CONFLICT(" + keyName + ") DO NOTHING;";
+            = "INSERT INTO " + m_table + " (" + names + ")\nVALUES (" + values + ")";
+        m_insert = insert + ";";
+        m_upsert = insert + "\nON CONFLICT(" + keyName + ") DO UPDATE SET" + updates + ";";
+        m_insertIfAbsent = insert + "\nON CONFLICT(" + keyName + ") DO NOTHING;";
         if (!lists.isEmpty())
             m_selectLists = "SELECT " + lists + " FROM " + m_table + " WHERE " + keyName + " = ?;";
+        m_update = updateKeeping({});
+    }
+
+    // Skipped rows (a required column without a value) are logged as a warning naming the
+    // table and the row's key, where another program may have written such rows.
+    SqlTable warningOfSkippedRows() const
+    {
+        SqlTable table = *this;
+        table.m_warnsOfSkippedRows = true;
+        return table;
     }
 
     // SELECT of every column, in order, FROM the table, then rest (joins, WHERE, ORDER BY).
-    QByteArray select(const char *rest) const
+    QByteArray select(const char *rest) const { return selectWithout({}, rest); }
+    // select() without the named columns, for a reader of its own that needs fewer (fromRow
+    // reads only a select of every column).
+    QByteArray selectWithout(std::initializer_list<const char *> leftOut, const char *rest) const
     {
         QByteArray names;
         for (const Column &column : m_columns) {
+            if (std::any_of(leftOut.begin(), leftOut.end(),
+                    [&](const char *name) { return qstrcmp(name, column.name) == 0; }))
+                continue;
             if (!names.isEmpty())
                 names += ", ";
             if (m_alias && column.bind)
@@ -279,8 +333,49 @@ public:
     const QByteArray &upsert() const { return m_upsert; }
     // Inserts a record unless a row with its key is stored.
     const QByteArray &insertIfAbsent() const { return m_insertIfAbsent; }
+    // Inserts a record; a stored row with its key makes it fail.
+    const QByteArray &insert() const { return m_insert; }
+    // Writes every column but the kept ones over the stored row with the record's key (none: no
+    // change, and no failure). Binds as the inserts do.
+    const QByteArray &update() const { return m_update; }
+    // update() that also keeps the named columns (a value the record was read without).
+    QByteArray updateKeeping(std::initializer_list<const char *> alsoKept) const
+    {
+        QByteArray sets;
+        int parameter = 0;
+        for (const Column &column : m_columns) {
+            if (!column.bind)
+                continue;
+            ++parameter;
+            if (parameter == 1 || column.isKept
+                || std::any_of(alsoKept.begin(), alsoKept.end(),
+                    [&](const char *name) { return qstrcmp(name, column.name) == 0; }))
+                continue;
+            // Numbered parameters: the record binds in column order, as for an insert.
+            QByteArray value = column.value;
+            value.replace("?", "?" + QByteArray::number(parameter));
+            sets += QByteArray(sets.isEmpty() ? "\n    " : ",\n    ") + column.name + " = " + value;
+        }
+        return "UPDATE " + m_table + " SET" + sets + "\nWHERE " + m_columns.first().name + " = ?1;";
+    }
 
+    const char *name() const { return m_table.constData(); }
+    const char *keyName() const { return m_columns.first().name; }
     const QList<int> &requiredColumns() const { return m_required; }
+
+    // Whether the row has a value in every required column; logs a skipped row when the table
+    // warns of them.
+    bool isComplete(const SqlSteps &steps, const SqlStatement &statement) const
+    {
+        for (int column : m_required) {
+            if (statement.isNull(column)) {
+                if (m_warnsOfSkippedRows)
+                    steps.skippedRow(m_table.constData(), SqlSteps::textOrEmpty(statement, 0));
+                return false;
+            }
+        }
+        return true;
+    }
 
     Record fromRow(const SqlStatement &statement) const
     {
@@ -328,15 +423,28 @@ private:
     QList<int> m_listColumns;
     QByteArray m_upsert;
     QByteArray m_insertIfAbsent;
+    QByteArray m_insert;
+    QByteArray m_update;
     QByteArray m_selectLists;
+    bool m_warnsOfSkippedRows = false;
 };
 
 // Lists and saves of a table's records, each failure logged as SqlSteps logs it.
 template<typename Table>
-auto SqlSteps::rows(sqlite3 *db, const QByteArray &sql, const Table &table, const char *what) const
+auto SqlSteps::rows(sqlite3 *db, const QByteArray &sql, const Table &table, const char *what,
+    const QStringList &values) const
 {
-    return rows(db, sql.constData(), table.requiredColumns(),
-        [&](const SqlStatement &statement) { return table.fromRow(statement); }, what);
+    QList<typename Table::Record> records;
+    SqlStatement statement(db, sql.constData());
+    if (!prepared(statement, what))
+        return records;
+    for (int i = 0; i < int(values.size()); ++i)
+        statement.bind(i + 1, values[i]);
+    while (statement.step()) {
+        if (table.isComplete(*this, statement))
+            records.append(table.fromRow(statement));
+    }
+    return records;
 }
 
 template<typename Table>
