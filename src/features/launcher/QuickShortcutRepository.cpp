@@ -2,14 +2,42 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "platform/FileManager.h"
-#include "platform/Log.h"
 #include "platform/TildePath.h"
 #include "platform/Uuid.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+constexpr SqlSteps kSql("QuickShortcutRepository");
+
+const SqlTable<&QuickShortcut::id> kShortcuts("quick_shortcuts", nullptr, "id",
+    {
+        SqlColumns::text<&QuickShortcut::name>("name").required(),
+        SqlColumn<QuickShortcut> { "type",
+            [](SqlStatement &statement, int index, const QuickShortcut &shortcut) {
+                statement.bind(index, storedText(shortcut.type));
+            },
+            [](const SqlStatement &statement, int column, QuickShortcut &shortcut, const char *) {
+                shortcut.type = shortcutTypeFromStored(statement.text(column));
+            } }
+            .required(),
+        SqlColumns::text<&QuickShortcut::targetPath>("target_path").required(),
+        SqlColumns::integer<&QuickShortcut::sortOrder>("sort_order"),
+        SqlColumns::text<&QuickShortcut::customIcon>("custom_icon"),
+        SqlColumns::real<&QuickShortcut::createdAt>("created_at"),
+    });
+
+const QByteArray kSelectAll = kShortcuts.select("ORDER BY sort_order ASC, created_at ASC");
+const char kDelete[] = "DELETE FROM quick_shortcuts WHERE id = ?;";
+const char kDeleteAll[] = "DELETE FROM quick_shortcuts;";
+
+} // namespace
 
 QuickShortcutRepository &QuickShortcutRepository::shared()
 {
@@ -23,68 +51,28 @@ QuickShortcutRepository::QuickShortcutRepository(DatabaseManager &databaseManage
 
 QList<QuickShortcut> QuickShortcutRepository::fetchAll() const
 {
-    return m_databaseManager.withDatabase([](sqlite3 *db) {
-        QList<QuickShortcut> shortcuts;
-        SqlStatement statement(db,
-            "SELECT id, name, type, target_path, sort_order, custom_icon, created_at FROM "
-            "quick_shortcuts ORDER BY sort_order ASC, created_at ASC;");
-        while (statement.step()) {
-            if (statement.isNull(0) || statement.isNull(1) || statement.isNull(2)
-                || statement.isNull(3))
-                continue;
-            QuickShortcut shortcut;
-            shortcut.id = statement.text(0);
-            shortcut.name = statement.text(1);
-            shortcut.type = shortcutTypeFromStored(statement.text(2));
-            shortcut.targetPath = statement.text(3);
-            shortcut.sortOrder = int(statement.integer(4));
-            shortcut.customIcon = statement.optionalText(5);
-            shortcut.createdAt = statement.real(6);
-            shortcuts.append(shortcut);
-        }
-        return shortcuts;
-    });
+    return m_databaseManager.withDatabase(
+        [](sqlite3 *db) { return kSql.rows(db, kSelectAll, kShortcuts, "读取快捷方式失败"); });
 }
 
 bool QuickShortcutRepository::insert(const QuickShortcut &shortcut) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db,
-            "INSERT INTO quick_shortcuts (id, name, type, target_path, sort_order, custom_icon, "
-            "created_at)\nVALUES (?, ?, ?, ?, ?, ?, ?);");
-        statement.bind(1, shortcut.id)
-            .bind(2, shortcut.name)
-            .bind(3, storedText(shortcut.type))
-            .bind(4, shortcut.targetPath)
-            .bind(5, shortcut.sortOrder)
-            .bind(6, shortcut.customIcon)
-            .bind(7, shortcut.createdAt);
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(QStringLiteral("QuickShortcutRepository"),
-                QStringLiteral("insert failed: %1").arg(statement.errorMessage()));
-        return done;
+        return kSql.save(db, kShortcuts.insert(), kShortcuts, shortcut, "添加快捷方式失败");
     });
 }
 
 bool QuickShortcutRepository::remove(const QString &id) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, "DELETE FROM quick_shortcuts WHERE id = ?;");
-        statement.bind(1, id);
-        const bool done = statement.execute();
-        if (!done)
-            Log::failure(QStringLiteral("QuickShortcutRepository"),
-                QStringLiteral("delete failed: %1").arg(statement.errorMessage()));
-        return done;
+        return kSql.run(db, kDelete, SqlSteps::nonNull(id), "删除快捷方式失败");
     });
 }
 
 bool QuickShortcutRepository::removeAll() const
 {
-    return m_databaseManager.withDatabase([this](sqlite3 *) {
-        return m_databaseManager.execute(QStringLiteral("DELETE FROM quick_shortcuts;"));
-    });
+    return m_databaseManager.withDatabase(
+        [](sqlite3 *db) { return kSql.run(db, kDeleteAll, QString(), "清空快捷方式失败"); });
 }
 
 bool QuickShortcutRepository::seedDefaultShortcuts(const QList<InstalledApp> &installedApps,

@@ -2,6 +2,8 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 
@@ -36,15 +38,23 @@ Result withConnection(const QuickFileSourceRepository &repository, Result fallba
     });
 }
 
-bool execute(sqlite3 *connection, const char *sql)
-{
-    char *message = nullptr;
-    const int result = sqlite3_exec(connection, sql, nullptr, nullptr, &message);
-    if (result != SQLITE_OK && message != nullptr)
-        Log::failure(QStringLiteral("QuickView"), QString::fromUtf8(message));
-    sqlite3_free(message);
-    return result == SQLITE_OK;
-}
+constexpr SqlSteps kQuickFileSql("QuickView");
+
+const SqlTable<&QuickFileSource::id> kQuickFiles("quick_view_files", nullptr, "id",
+    {
+        SqlColumns::text<&QuickFileSource::name>("name"),
+        SqlColumns::text<&QuickFileSource::filePath>("file_path"),
+        SqlColumns::text<&QuickFileSource::category>("category"),
+        SqlColumns::text<&QuickFileSource::colorHex>("color_hex"),
+        SqlColumns::integer<&QuickFileSource::sortOrder>("sort_order"),
+        SqlColumns::real<&QuickFileSource::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&QuickFileSource::updatedAt>("updated_at"),
+    });
+
+const QByteArray kSelectQuickFiles = kQuickFiles.select("ORDER BY sort_order ASC, created_at ASC");
+const char kDeleteQuickFile[] = "DELETE FROM quick_view_files WHERE id = ?;";
+const char kDeleteQuickFiles[] = "DELETE FROM quick_view_files;";
+const char kReorderQuickFile[] = "UPDATE quick_view_files SET sort_order = ? WHERE id = ?;";
 
 } // namespace
 
@@ -116,90 +126,59 @@ bool QuickFileSourceRepository::seedDefaultFiles() const
 QList<QuickFileSource> QuickFileSourceRepository::fetchAll() const
 {
     return withConnection(*this, QList<QuickFileSource>(), [](sqlite3 *connection) {
-        QList<QuickFileSource> files;
-        SqlStatement statement(connection,
-            "SELECT id, name, file_path, category, color_hex, sort_order, created_at, updated_at "
-            "FROM quick_view_files ORDER BY sort_order ASC, created_at ASC;");
-        while (statement.step()) {
-            files.append(QuickFileSource { statement.text(0), statement.text(1),
-                statement.text(2), statement.text(3), statement.text(4),
-                qint64(qint32(statement.integer(5))), Date { statement.real(6) },
-                Date { statement.real(7) } });
-        }
-        return files;
+        return kQuickFileSql.rows(
+            connection, kSelectQuickFiles, kQuickFiles, "读取快捷查看文件失败");
     });
 }
 
 bool QuickFileSourceRepository::insert(const QuickFileSource &file) const
 {
     return withConnection(*this, false, [&](sqlite3 *connection) {
-        SqlStatement statement(connection,
-            "INSERT INTO quick_view_files (id, name, file_path, category, color_hex, sort_order, "
-            "created_at, updated_at)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?);");
-        statement.bind(1, file.id)
-            .bind(2, file.name)
-            .bind(3, file.filePath)
-            .bind(4, file.category)
-            .bind(5, file.colorHex)
-            .bind(6, int(qint32(file.sortOrder)))
-            .bind(7, file.createdAt.secondsSince1970)
-            .bind(8, file.updatedAt.secondsSince1970);
-        return statement.isValid() && statement.execute();
+        return kQuickFileSql.save(
+            connection, kQuickFiles.insert(), kQuickFiles, file, "添加快捷查看文件失败");
     });
 }
 
 bool QuickFileSourceRepository::update(const QuickFileSource &file) const
 {
+    QuickFileSource changed = file;
+    changed.updatedAt = Date::now();
     return withConnection(*this, false, [&](sqlite3 *connection) {
-        SqlStatement statement(connection,
-            "UPDATE quick_view_files\nSET name = ?, file_path = ?, category = ?, color_hex = ?, "
-            "sort_order = ?, updated_at = ?\nWHERE id = ?;");
-        statement.bind(1, file.name)
-            .bind(2, file.filePath)
-            .bind(3, file.category)
-            .bind(4, file.colorHex)
-            .bind(5, int(qint32(file.sortOrder)))
-            .bind(6, Date::now().secondsSince1970)
-            .bind(7, file.id);
-        return statement.isValid() && statement.execute();
+        return kQuickFileSql.save(
+            connection, kQuickFiles.update(), kQuickFiles, changed, "保存快捷查看文件失败");
     });
 }
 
 bool QuickFileSourceRepository::remove(const QString &id) const
 {
     return withConnection(*this, false, [&](sqlite3 *connection) {
-        SqlStatement statement(connection, "DELETE FROM quick_view_files WHERE id = ?;");
-        statement.bind(1, id);
-        return statement.isValid() && statement.execute();
+        return kQuickFileSql.run(
+            connection, kDeleteQuickFile, SqlSteps::nonNull(id), "删除快捷查看文件失败");
     });
 }
 
 bool QuickFileSourceRepository::removeAll() const
 {
     return withConnection(*this, false, [](sqlite3 *connection) {
-        return execute(connection, "DELETE FROM quick_view_files;");
+        return kQuickFileSql.run(connection, kDeleteQuickFiles, QString(), "清空快捷查看文件失败");
     });
 }
 
 bool QuickFileSourceRepository::updateSortOrders(const QList<QuickFileSource> &files) const
 {
     return withConnection(*this, false, [&](sqlite3 *connection) {
-        if (!execute(connection, "BEGIN IMMEDIATE TRANSACTION;"))
-            return false;
-        bool written = true;
-        {
-            SqlStatement statement(
-                connection, "UPDATE quick_view_files SET sort_order = ? WHERE id = ?;");
-            written = statement.isValid();
-            for (qsizetype i = 0; written && i < files.size(); ++i) {
-                statement.bind(1, int(i + 1)).bind(2, files[i].id);
-                written = statement.execute();
+        const char what[] = "调整快捷查看文件顺序失败";
+        return kQuickFileSql.inTransaction(connection, what, [&] {
+            SqlStatement statement(connection, kReorderQuickFile);
+            if (!kQuickFileSql.prepared(statement, what))
+                return false;
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                statement.bind(1, int(i + 1)).bind(2, SqlSteps::nonNull(files[i].id));
+                if (!kQuickFileSql.executed(statement, what))
+                    return false;
                 statement.reset();
             }
-        }
-        if (written && execute(connection, "COMMIT;"))
             return true;
-        execute(connection, "ROLLBACK;");
-        return false;
+        });
     });
 }
