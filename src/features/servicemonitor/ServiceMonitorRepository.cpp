@@ -3,11 +3,13 @@
 #include "core/DatabaseManager.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "features/servicemonitor/ServiceDemoFolder.h"
 #include "platform/Uuid.h"
 
-
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -37,24 +39,60 @@ constexpr std::pair<const char *, const char *> kRunColumns[] = {
     { "run_scope", "ALTER TABLE monitored_services ADD COLUMN run_scope TEXT;" },
 };
 
-const char kSelectRuns[] = "SELECT id, run_pid, run_group, run_start_ticks, run_boot_id, run_scope "
-                           "FROM monitored_services WHERE run_pid IS NOT NULL;";
+const SqlTable<&MonitoredService::id> kServices("monitored_services", nullptr, "id",
+    {
+        SqlColumns::text<&MonitoredService::name>("name"),
+        SqlColumns::text<&MonitoredService::description>("description"),
+        SqlColumns::text<&MonitoredService::workingDirectory>("working_directory"),
+        SqlColumns::text<&MonitoredService::launchCommand>("launch_command"),
+        SqlColumns::integer<&MonitoredService::port>("port"),
+        SqlColumns::text<&MonitoredService::category>("category"),
+        SqlColumns::text<&MonitoredService::colorHex>("color_hex"),
+        SqlColumns::integer<&MonitoredService::sortOrder>("sort_order").keptOnUpdate(),
+        SqlColumns::real<&MonitoredService::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&MonitoredService::updatedAt>("updated_at"),
+    });
 
-const char kUpdateRun[] = "UPDATE monitored_services SET run_pid = ?, run_group = ?, "
-                          "run_start_ticks = ?, run_boot_id = ?, run_scope = ? WHERE id = ?;";
+// A service's launched process as its row keeps it: no run is NULL in every run column.
+struct StoredRun
+{
+    QString serviceId;
+    std::optional<ServiceRun> run;
+};
 
-const char kSelect[] = "SELECT id, name, description, working_directory, launch_command, port, "
-                       "category, color_hex, sort_order, created_at, updated_at FROM "
-                       "monitored_services ORDER BY sort_order ASC, created_at ASC;";
+template<auto field, typename Value> SqlColumn<StoredRun> runColumn(const char *name)
+{
+    return { name,
+        [](SqlStatement &statement, int index, const StoredRun &stored) {
+            if (!stored.run)
+                statement.bindNull(index);
+            else if constexpr (std::is_same_v<Value, QString>)
+                statement.bind(index, SqlSteps::nonNull((*stored.run).*field));
+            else
+                statement.bind(index, Value((*stored.run).*field));
+        },
+        [](const SqlStatement &statement, int column, StoredRun &stored, const char *) {
+            if (!stored.run)
+                stored.run.emplace();
+            if constexpr (std::is_same_v<Value, QString>)
+                (*stored.run).*field = SqlSteps::textOrEmpty(statement, column);
+            else
+                (*stored.run).*field = std::remove_cvref_t<decltype((*stored.run).*field)>(
+                    statement.integer(column));
+        } };
+}
 
-const char kInsert[] = "INSERT INTO monitored_services (id, name, description, "
-                       "working_directory, launch_command, port, category, color_hex, sort_order, "
-                       "created_at, updated_at)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+const SqlTable<&StoredRun::serviceId> kRuns("monitored_services", nullptr, "id",
+    {
+        runColumn<&ServiceRun::pid, int>("run_pid"),
+        runColumn<&ServiceRun::processGroup, int>("run_group"),
+        runColumn<&ServiceRun::startTicks, qint64>("run_start_ticks"),
+        runColumn<&ServiceRun::bootId, QString>("run_boot_id"),
+        runColumn<&ServiceRun::scopeUnit, QString>("run_scope"),
+    });
 
-const char kUpdate[] = "UPDATE monitored_services\n"
-                       "SET name = ?, description = ?, working_directory = ?, launch_command = ?, "
-                       "port = ?, category = ?, color_hex = ?, updated_at = ?\n"
-                       "WHERE id = ?;";
+const QByteArray kSelect = kServices.select("ORDER BY sort_order ASC, created_at ASC");
+const QByteArray kSelectRuns = kRuns.select("WHERE run_pid IS NOT NULL");
 
 bool fits32Bits(qint64 value)
 {
@@ -66,32 +104,6 @@ bool fits32Bits(qint64 value)
 bool storable(const MonitoredService &service)
 {
     return fits32Bits(service.sortOrder) && (!service.port || fits32Bits(*service.port));
-}
-
-void bindPort(SqlStatement &statement, int index, const std::optional<qint64> &port)
-{
-    if (port)
-        statement.bind(index, int(*port));
-    else
-        statement.bindNull(index);
-}
-
-MonitoredService fromRow(const SqlStatement &row)
-{
-    MonitoredService service;
-    service.id = row.text(0);
-    service.name = SqlSteps::textOrEmpty(row, 1);
-    service.description = SqlSteps::textOrEmpty(row, 2);
-    service.workingDirectory = SqlSteps::textOrEmpty(row, 3);
-    service.launchCommand = SqlSteps::textOrEmpty(row, 4);
-    if (!row.isNull(5))
-        service.port = qint32(row.integer(5));
-    service.category = SqlSteps::textOrEmpty(row, 6);
-    service.colorHex = SqlSteps::textOrEmpty(row, 7);
-    service.sortOrder = qint32(row.integer(8));
-    service.createdAt = Date { row.real(9) };
-    service.updatedAt = Date { row.real(10) };
-    return service;
 }
 
 } // namespace
@@ -128,9 +140,8 @@ void ServiceMonitorRepository::createTable() const
 
 QList<MonitoredService> ServiceMonitorRepository::fetchAll() const
 {
-    return DatabaseManager::shared().withDatabase([](sqlite3 *db) {
-        return kSql.rows(db, kSelect, { 0 }, fromRow, "读取监控服务失败");
-    });
+    return DatabaseManager::shared().withDatabase(
+        [](sqlite3 *db) { return kSql.rows(db, kSelect, kServices, "读取监控服务失败"); });
 }
 
 bool ServiceMonitorRepository::insert(const MonitoredService &service) const
@@ -138,21 +149,7 @@ bool ServiceMonitorRepository::insert(const MonitoredService &service) const
     if (!storable(service))
         return false;
     return DatabaseManager::shared().withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, kInsert);
-        if (!kSql.prepared(statement, "添加监控服务失败"))
-            return false;
-        statement.bind(1, SqlSteps::nonNull(service.id))
-            .bind(2, SqlSteps::nonNull(service.name))
-            .bind(3, SqlSteps::nonNull(service.description))
-            .bind(4, SqlSteps::nonNull(service.workingDirectory))
-            .bind(5, SqlSteps::nonNull(service.launchCommand));
-        bindPort(statement, 6, service.port);
-        statement.bind(7, SqlSteps::nonNull(service.category))
-            .bind(8, SqlSteps::nonNull(service.colorHex))
-            .bind(9, int(service.sortOrder))
-            .bind(10, service.createdAt.secondsSince1970)
-            .bind(11, service.updatedAt.secondsSince1970);
-        return kSql.executed(statement, "添加监控服务失败");
+        return kSql.save(db, kServices.insert(), kServices, service, "添加监控服务失败");
     });
 }
 
@@ -160,20 +157,10 @@ bool ServiceMonitorRepository::update(const MonitoredService &service) const
 {
     if (!storable(service))
         return false;
+    MonitoredService changed = service;
+    changed.updatedAt = Date::now();
     return DatabaseManager::shared().withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, kUpdate);
-        if (!kSql.prepared(statement, "保存监控服务失败"))
-            return false;
-        statement.bind(1, SqlSteps::nonNull(service.name))
-            .bind(2, SqlSteps::nonNull(service.description))
-            .bind(3, SqlSteps::nonNull(service.workingDirectory))
-            .bind(4, SqlSteps::nonNull(service.launchCommand));
-        bindPort(statement, 5, service.port);
-        statement.bind(6, SqlSteps::nonNull(service.category))
-            .bind(7, SqlSteps::nonNull(service.colorHex))
-            .bind(8, Date::now().secondsSince1970)
-            .bind(9, SqlSteps::nonNull(service.id));
-        return kSql.executed(statement, "保存监控服务失败");
+        return kSql.save(db, kServices.update(), kServices, changed, "保存监控服务失败");
     });
 }
 
@@ -187,53 +174,25 @@ bool ServiceMonitorRepository::remove(const QString &id) const
 
 bool ServiceMonitorRepository::removeAll() const
 {
-    DatabaseManager &database = DatabaseManager::shared();
-    return database.withDatabase([&](sqlite3 *) {
-        return database.execute(QStringLiteral("DELETE FROM monitored_services;"));
+    return DatabaseManager::shared().withDatabase([](sqlite3 *db) {
+        return kSql.run(db, "DELETE FROM monitored_services;", QString(), "清空监控服务失败");
     });
 }
 
 QHash<QString, ServiceRun> ServiceMonitorRepository::fetchRuns() const
 {
-    const QList<std::pair<QString, ServiceRun>> rows
-        = DatabaseManager::shared().withDatabase([](sqlite3 *db) {
-              return kSql.rows(
-                  db, kSelectRuns, { 0 },
-                  [](const SqlStatement &row) {
-                      ServiceRun run;
-                      run.pid = int(row.integer(1));
-                      run.processGroup = int(row.integer(2));
-                      run.startTicks = quint64(row.integer(3));
-                      run.bootId = SqlSteps::textOrEmpty(row, 4);
-                      run.scopeUnit = SqlSteps::textOrEmpty(row, 5);
-                      return std::make_pair(row.text(0), run);
-                  },
-                  "读取服务运行记录失败");
-          });
+    const QList<StoredRun> rows = DatabaseManager::shared().withDatabase(
+        [](sqlite3 *db) { return kSql.rows(db, kSelectRuns, kRuns, "读取服务运行记录失败"); });
     QHash<QString, ServiceRun> runs;
-    for (const auto &[id, run] : rows)
-        runs.insert(id, run);
+    for (const StoredRun &row : rows)
+        runs.insert(row.serviceId, *row.run);
     return runs;
 }
 
 bool ServiceMonitorRepository::saveRun(const QString &id, const std::optional<ServiceRun> &run) const
 {
     return DatabaseManager::shared().withDatabase([&](sqlite3 *db) {
-        SqlStatement statement(db, kUpdateRun);
-        if (!kSql.prepared(statement, "保存服务运行记录失败"))
-            return false;
-        if (run) {
-            statement.bind(1, run->pid)
-                .bind(2, run->processGroup)
-                .bind(3, qint64(run->startTicks))
-                .bind(4, SqlSteps::nonNull(run->bootId))
-                .bind(5, SqlSteps::nonNull(run->scopeUnit));
-        } else {
-            for (int index = 1; index <= 5; ++index)
-                statement.bindNull(index);
-        }
-        statement.bind(6, SqlSteps::nonNull(id));
-        return kSql.executed(statement, "保存服务运行记录失败");
+        return kSql.save(db, kRuns.update(), kRuns, StoredRun { id, run }, "保存服务运行记录失败");
     });
 }
 
