@@ -2,103 +2,87 @@
 
 #include "core/DatabaseManager.h"
 #include "core/SqlLike.h"
-#include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "platform/Date.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 // The statements of a table that holds one titled document a row, keyed by its id and stamped
-// with updated_at (flowcharts, mind maps, UI designs). Every statement runs through
-// DatabaseManager::withDatabase, so without a database reads are empty and writes false; a
-// failure is logged through SqlSteps as "<verb><noun>失败" ("保存流程图失败"). The store keeps its
-// own columns: it names them, turns each row into its record (a reader giving
-// std::optional<Record>, nothing for a row it cannot use) and binds their values when it saves.
+// with updated_at (flowcharts, mind maps, UI designs), over the store's SqlTable of the columns
+// (core/SqlTable.h: a row without a value in a required column is left out). Every statement
+// runs through DatabaseManager::withDatabase, so without a database reads are empty and writes
+// false; a failure is logged through SqlSteps as "<verb><noun>失败" ("保存流程图失败").
 class DocumentTable final
 {
 public:
-    // noun: the document as log lines name it ("流程图"); columns: the SELECT list, read by the
-    // store's reader in that order. The table and columns are the store's constants, never input.
-    constexpr DocumentTable(
-        const char *component, const char *noun, const char *table, const char *columns)
+    // noun: the document as log lines name it ("流程图").
+    constexpr DocumentTable(const char *component, const char *noun)
         : m_sql(component)
         , m_component(component)
         , m_noun(noun)
-        , m_table(table)
-        , m_columns(columns)
     { }
 
     // Newest updated_at first. A search text that is not blank keeps the titles that contain it
     // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
-    template<typename Read>
-    auto fetchAll(
-        DatabaseManager &database, const std::optional<QString> &searchText, Read &&read) const
+    template<typename Table>
+    auto fetchAll(DatabaseManager &database, const Table &table,
+        const std::optional<QString> &searchText) const
     {
-        using Record = typename std::invoke_result_t<Read &, const SqlStatement &>::value_type;
         const bool filtered = searchText && !searchText->trimmed().isEmpty();
-        QByteArray sql = select();
-        if (filtered)
-            sql += QByteArray(" WHERE title LIKE ?") + SqlLike::kEscape;
-        sql += " ORDER BY updated_at DESC;";
+        const QByteArray sql = table.select(filtered ? (QByteArray("WHERE title LIKE ?")
+                                                + SqlLike::kEscape + " ORDER BY updated_at DESC")
+                                                           .constData()
+                                                     : "ORDER BY updated_at DESC");
+        const QStringList values
+            = filtered ? QStringList { SqlLike::containing(*searchText) } : QStringList();
         const QByteArray what = failure("读取", "列表失败");
-        return database.withDatabase([&](sqlite3 *db) {
-            QList<Record> records;
-            SqlStatement statement(db, sql.constData());
-            if (!m_sql.prepared(statement, what.constData()))
-                return records;
-            if (filtered)
-                statement.bind(1, SqlLike::containing(*searchText));
-            while (statement.step()) {
-                if (auto record = read(statement))
-                    records.append(std::move(*record));
-            }
-            return records;
-        });
+        return database.withDatabase(
+            [&](sqlite3 *db) { return m_sql.rows(db, sql, table, what.constData(), values); });
     }
 
-    // The row with the id, as the reader takes it; nothing when there is none.
-    template<typename Read>
-    auto fetch(DatabaseManager &database, const QString &id, Read &&read) const
-        -> std::invoke_result_t<Read &, const SqlStatement &>
+    // The row with the id; nothing when there is none.
+    template<typename Table>
+    auto fetch(DatabaseManager &database, const Table &table, const QString &id) const
+        -> std::optional<typename Table::Record>
     {
-        using Result = std::invoke_result_t<Read &, const SqlStatement &>;
-        const QByteArray sql = select() + " WHERE id = ? LIMIT 1;";
+        const QByteArray sql = table.select("WHERE id = ? LIMIT 1");
         const QByteArray what = failure("读取", "失败");
-        return database.withDatabase([&](sqlite3 *db) -> Result {
-            SqlStatement statement(db, sql.constData());
-            if (!m_sql.prepared(statement, what.constData()))
-                return std::nullopt;
-            statement.bind(1, SqlSteps::nonNull(id));
-            if (!statement.step())
-                return std::nullopt;
-            return read(statement);
+        QList<typename Table::Record> rows = database.withDatabase([&](sqlite3 *db) {
+            return m_sql.rows(db, sql, table, what.constData(), { SqlSteps::nonNull(id) });
         });
+        if (rows.isEmpty())
+            return std::nullopt;
+        return std::move(rows.first());
     }
 
-    // Inserts the row, or updates every column but id and created_at; bind(statement) gives the
-    // values of the columns in their order (1 for the first).
-    template<typename Bind> bool save(DatabaseManager &database, Bind &&bind) const
+    // Inserts the row, or updates every column but id and the kept ones (created_at).
+    template<typename Table>
+    bool save(
+        DatabaseManager &database, const Table &table, const typename Table::Record &document) const
     {
-        const QByteArray sql = upsert();
         const QByteArray what = failure("保存", "失败");
         return database.withDatabase([&](sqlite3 *db) {
-            SqlStatement statement(db, sql.constData());
-            if (!m_sql.prepared(statement, what.constData()))
-                return false;
-            bind(statement);
-            return m_sql.executed(statement, what.constData());
+            return m_sql.save(db, table.upsert(), table, document, what.constData());
         });
     }
 
     // True when the statement completed (also when no row had the id).
-    bool deleteDocument(DatabaseManager &database, const QString &id) const;
-    bool deleteAll(DatabaseManager &database) const;
+    template<typename Table>
+    bool deleteDocument(DatabaseManager &database, const Table &table, const QString &id) const
+    {
+        return deleteRows(database, table.name(), SqlSteps::nonNull(id));
+    }
+    template<typename Table> bool deleteAll(DatabaseManager &database, const Table &table) const
+    {
+        return deleteRows(database, table.name(), QString());
+    }
 
     // Whether a document may be written over its row; logs why not. A document whose stored
     // text could not be read is never written back, nor one holding a number JSON has no form
@@ -122,17 +106,12 @@ public:
         return copy;
     }
 
-    // Whether any of the first count columns of the row is NULL (a row the store leaves out).
-    static bool hasNull(const SqlStatement &statement, int count);
-
 private:
-    QByteArray select() const;
-    QByteArray upsert() const;
+    // The row with the id, or every row when id is null.
+    bool deleteRows(DatabaseManager &database, const char *table, const QString &id) const;
     QByteArray failure(const char *verb, const char *rest) const;
 
     SqlSteps m_sql;
     const char *m_component;
     const char *m_noun;
-    const char *m_table;
-    const char *m_columns;
 };

@@ -3,32 +3,34 @@
 // before a document is written or copied.
 #include "core/DocumentTable.h"
 
+#include "core/SqlTable.h"
+#include "support/WriteFailures.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 namespace {
 
-constexpr DocumentTable kTable(
-    "DocumentTableTest", "草稿", "scratch_documents", "id, title, body, created_at, updated_at");
+constexpr DocumentTable kTable("DocumentTableTest", "草稿");
 
 struct Draft
 {
     QString id;
     QString title;
-    QString body;
+    std::optional<QString> body;
     Date createdAt;
     Date updatedAt;
 };
 
-// Rows whose body is "unreadable" are left out, as a store leaves out rows it cannot use.
-std::optional<Draft> draftFromRow(const SqlStatement &statement)
-{
-    if (DocumentTable::hasNull(statement, 3) || statement.text(2) == QStringLiteral("unreadable"))
-        return std::nullopt;
-    return Draft { statement.text(0), statement.text(1), statement.text(2),
-        Date { statement.real(3) }, Date { statement.real(4) } };
-}
+// Rows without a body are left out, as a store leaves out rows it cannot use.
+const SqlTable<&Draft::id> kDrafts("scratch_documents", nullptr, "id",
+    {
+        SqlColumns::text<&Draft::title>("title"),
+        SqlColumns::text<&Draft::body>("body").required(),
+        SqlColumns::real<&Draft::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&Draft::updatedAt>("updated_at"),
+    });
 
 class DocumentTableTest : public ::testing::Test
 {
@@ -44,21 +46,12 @@ protected:
         }));
     }
 
-    bool save(const Draft &draft) const
-    {
-        return kTable.save(m_database, [&](SqlStatement &statement) {
-            statement.bind(1, draft.id)
-                .bind(2, draft.title)
-                .bind(3, draft.body)
-                .bind(4, draft.createdAt.secondsSince1970)
-                .bind(5, draft.updatedAt.secondsSince1970);
-        });
-    }
+    bool save(const Draft &draft) const { return kTable.save(m_database, kDrafts, draft); }
 
     QStringList titles(const std::optional<QString> &search) const
     {
         QStringList result;
-        for (const Draft &draft : kTable.fetchAll(m_database, search, draftFromRow))
+        for (const Draft &draft : kTable.fetchAll(m_database, kDrafts, search))
             result << draft.title;
         return result;
     }
@@ -74,9 +67,7 @@ TEST_F(DocumentTableTest, ListsNewestFirstKeepingTitlesThatMatchTheSearch)
         { QStringLiteral("a"), QStringLiteral("年度计划"), QStringLiteral("x"), {}, Date { 10 } },
         { QStringLiteral("b"), QStringLiteral("Plan_B 50%"), QStringLiteral("x"), {}, Date { 30 } },
         { QStringLiteral("c"), QStringLiteral("plans"), QStringLiteral("x"), {}, Date { 20 } },
-        { QStringLiteral("d"), QStringLiteral("plan hidden"), QStringLiteral("unreadable"), {},
-            Date { 40 } },
-        { QStringLiteral("e"), QStringLiteral("no body"), QString(), {}, Date { 50 } },
+        { QStringLiteral("d"), QStringLiteral("plan hidden"), std::nullopt, {}, Date { 40 } },
     };
     for (const Draft &draft : drafts)
         ASSERT_TRUE(save(draft));
@@ -116,24 +107,27 @@ TEST_F(DocumentTableTest, ReadsWritesAndDeletesOneRowByItsId)
     draft.updatedAt = Date { 200 };
     ASSERT_TRUE(save(draft));
 
-    const std::optional<Draft> stored = kTable.fetch(m_database, draft.id, draftFromRow);
+    const std::optional<Draft> stored = kTable.fetch(m_database, kDrafts, draft.id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->title, QStringLiteral("改名"));
     EXPECT_EQ(stored->body, QStringLiteral("two"));
     EXPECT_EQ(stored->createdAt.secondsSince1970, 100);
     EXPECT_EQ(stored->updatedAt.secondsSince1970, 200);
-    EXPECT_FALSE(kTable.fetch(m_database, QStringLiteral("missing"), draftFromRow));
-    EXPECT_FALSE(kTable.fetch(m_database, QString(), draftFromRow));
+    EXPECT_FALSE(kTable.fetch(m_database, kDrafts, QStringLiteral("missing")));
+    EXPECT_FALSE(kTable.fetch(m_database, kDrafts, QString()));
 
-    // A row NOT NULL refuses is reported, not stored.
-    EXPECT_FALSE(save({ QStringLiteral("id-2"), QString(), QString(), Date { 1 }, Date { 1 } }));
+    // A row the database refuses is reported, not stored.
+    TestSupport::failWrites("scratch_documents", "insert");
+    EXPECT_FALSE(save({ QStringLiteral("id-2"), QStringLiteral("x"), QStringLiteral("x"),
+        Date { 1 }, Date { 1 } }));
+    TestSupport::allowWrites("scratch_documents");
 
-    EXPECT_TRUE(kTable.deleteDocument(m_database, QStringLiteral("missing")));
-    EXPECT_TRUE(kTable.deleteDocument(m_database, draft.id));
-    EXPECT_FALSE(kTable.fetch(m_database, draft.id, draftFromRow));
+    EXPECT_TRUE(kTable.deleteDocument(m_database, kDrafts, QStringLiteral("missing")));
+    EXPECT_TRUE(kTable.deleteDocument(m_database, kDrafts, draft.id));
+    EXPECT_FALSE(kTable.fetch(m_database, kDrafts, draft.id));
 
     ASSERT_TRUE(save(draft));
-    EXPECT_TRUE(kTable.deleteAll(m_database));
+    EXPECT_TRUE(kTable.deleteAll(m_database, kDrafts));
     EXPECT_TRUE(titles(std::nullopt).isEmpty());
 }
 

@@ -1,39 +1,55 @@
 #include "features/flowchart/FlowchartRepository.h"
 
 #include "core/DocumentTable.h"
+#include "core/SqlStatement.h"
+#include "core/SqlTable.h"
 
 #include <QHash>
 
 namespace {
 
-constexpr DocumentTable kTable("FlowchartRepository", "流程图", "flowchart_documents",
-    "id, title, nodes_json, edges_json, theme_id, created_at, updated_at");
+constexpr DocumentTable kDocuments("FlowchartRepository", "流程图");
 
-std::optional<FlowchartDocument> documentFromRow(const SqlStatement &statement)
-{
-    if (DocumentTable::hasNull(statement, 5))
-        return std::nullopt;
-    FlowchartDocument document;
-    document.id = statement.text(0);
-    document.title = statement.text(1);
-    document.themeId = statement.text(4);
-    document.createdAt = Date { statement.real(5) };
-    document.updatedAt = Date { statement.real(6) };
-
-    const std::string_view nodesText = statement.utf8(2);
-    const auto nodes = FlowchartDocument::decodeNodes(nodesText.data(), nodesText.size());
-    const std::string_view edgesText = statement.utf8(3);
-    const auto edges = FlowchartDocument::decodeEdges(edgesText.data(), edgesText.size());
-    if (nodes)
-        document.nodes = *nodes;
-    if (edges)
-        document.edges = *edges;
-    if (!nodes || !edges) {
-        document.isReadOnly = true;
-        kTable.noteUnreadable(document.id, !nodes ? "nodes_json" : "edges_json");
-    }
-    return document;
-}
+// Nodes or lines that do not decode make the document read-only; the first column that failed
+// is named.
+const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullptr, "id",
+    {
+        SqlColumns::text<&FlowchartDocument::title>("title").required(),
+        SqlColumn<FlowchartDocument> { "nodes_json",
+            [](SqlStatement &statement, int index, const FlowchartDocument &document) {
+                statement.bind(index, FlowchartDocument::encodeNodes(document.nodes).c_str());
+            },
+            [](const SqlStatement &statement, int column, FlowchartDocument &document,
+                const char *) {
+                const std::string_view text = statement.utf8(column);
+                if (const auto nodes = FlowchartDocument::decodeNodes(text.data(), text.size())) {
+                    document.nodes = *nodes;
+                    return;
+                }
+                document.isReadOnly = true;
+                kDocuments.noteUnreadable(document.id, "nodes_json");
+            } }
+            .required(),
+        SqlColumn<FlowchartDocument> { "edges_json",
+            [](SqlStatement &statement, int index, const FlowchartDocument &document) {
+                statement.bind(index, FlowchartDocument::encodeEdges(document.edges).c_str());
+            },
+            [](const SqlStatement &statement, int column, FlowchartDocument &document,
+                const char *) {
+                const std::string_view text = statement.utf8(column);
+                if (const auto edges = FlowchartDocument::decodeEdges(text.data(), text.size())) {
+                    document.edges = *edges;
+                    return;
+                }
+                if (!document.isReadOnly)
+                    kDocuments.noteUnreadable(document.id, "edges_json");
+                document.isReadOnly = true;
+            } }
+            .required(),
+        SqlColumns::text<&FlowchartDocument::themeId>("theme_id").required(),
+        SqlColumns::real<&FlowchartDocument::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&FlowchartDocument::updatedAt>("updated_at"),
+    });
 
 } // namespace
 
@@ -50,29 +66,19 @@ FlowchartRepository::FlowchartRepository(DatabaseManager &databaseManager)
 QList<FlowchartDocument> FlowchartRepository::fetchAll(
     const std::optional<QString> &searchText) const
 {
-    return kTable.fetchAll(m_databaseManager, searchText, documentFromRow);
+    return kDocuments.fetchAll(m_databaseManager, kFlowcharts, searchText);
 }
 
 std::optional<FlowchartDocument> FlowchartRepository::fetch(const QString &id) const
 {
-    return kTable.fetch(m_databaseManager, id, documentFromRow);
+    return kDocuments.fetch(m_databaseManager, kFlowcharts, id);
 }
 
 bool FlowchartRepository::save(const FlowchartDocument &document) const
 {
-    if (!kTable.mayWrite(document.id, document.isReadOnly, document.hasFiniteNumbers()))
+    if (!kDocuments.mayWrite(document.id, document.isReadOnly, document.hasFiniteNumbers()))
         return false;
-    const std::string nodesJson = FlowchartDocument::encodeNodes(document.nodes);
-    const std::string edgesJson = FlowchartDocument::encodeEdges(document.edges);
-    return kTable.save(m_databaseManager, [&](SqlStatement &statement) {
-        statement.bind(1, SqlSteps::nonNull(document.id))
-            .bind(2, SqlSteps::nonNull(document.title))
-            .bind(3, nodesJson.c_str())
-            .bind(4, edgesJson.c_str())
-            .bind(5, SqlSteps::nonNull(document.themeId))
-            .bind(6, document.createdAt.secondsSince1970)
-            .bind(7, document.updatedAt.secondsSince1970);
-    });
+    return kDocuments.save(m_databaseManager, kFlowcharts, document);
 }
 
 std::optional<FlowchartDocument> FlowchartRepository::duplicate(const QString &id) const
@@ -107,12 +113,12 @@ std::optional<FlowchartDocument> FlowchartRepository::duplicate(const QString &i
 
 bool FlowchartRepository::deleteDocument(const QString &id) const
 {
-    return kTable.deleteDocument(m_databaseManager, id);
+    return kDocuments.deleteDocument(m_databaseManager, kFlowcharts, id);
 }
 
 bool FlowchartRepository::deleteAll() const
 {
-    return kTable.deleteAll(m_databaseManager);
+    return kDocuments.deleteAll(m_databaseManager, kFlowcharts);
 }
 
 bool FlowchartRepository::seedDemoDocuments() const

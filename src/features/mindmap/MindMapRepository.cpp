@@ -1,41 +1,50 @@
 #include "features/mindmap/MindMapRepository.h"
 
 #include "core/DocumentTable.h"
+#include "core/SqlStatement.h"
+#include "core/SqlTable.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr DocumentTable kTable("MindMapRepository", "导图", "mindmap_documents",
-    "id, title, root_node_json, theme_id, node_count, created_at, updated_at");
+constexpr DocumentTable kDocuments("MindMapRepository", "导图");
 
-enum class CountRule { atLeastOne, asStored };
-
-std::optional<MindMapDocument> documentFromRow(const SqlStatement &statement, CountRule rule)
-{
-    if (DocumentTable::hasNull(statement, 4))
-        return std::nullopt;
-    MindMapDocument document;
-    document.id = statement.text(0);
-    document.title = statement.text(1);
-    document.themeId = statement.text(3);
-    document.nodeCount = int(statement.integer(4));
-    document.createdAt = Date { statement.real(5) };
-    document.updatedAt = Date { statement.real(6) };
-
-    std::optional<MindMapNode> tree = MindMapNode::fromJSONString(std::string(statement.utf8(2)));
-    if (tree) {
-        document.rootNode = std::move(*tree);
-    } else {
-        document.rootNode = MindMapNode::make(document.title);
-        document.isReadOnly = true;
-        kTable.noteUnreadable(document.id, "root_node_json");
-    }
-    if (rule == CountRule::atLeastOne && document.nodeCount < 1)
-        document.nodeCount = document.rootNode.nodeCount();
-    return document;
-}
+// A tree that does not decode reads as one node titled like the document, read-only.
+const SqlTable<&MindMapDocument::id> kMindMaps("mindmap_documents", nullptr, "id",
+    {
+        SqlColumns::text<&MindMapDocument::title>("title").required(),
+        SqlColumn<MindMapDocument> { "root_node_json",
+            [](SqlStatement &statement, int index, const MindMapDocument &document) {
+                statement.bind(index, document.rootNode.toJSONString().c_str());
+            },
+            [](const SqlStatement &statement, int column, MindMapDocument &document, const char *) {
+                std::optional<MindMapNode> tree
+                    = MindMapNode::fromJSONString(std::string(statement.utf8(column)));
+                if (tree) {
+                    document.rootNode = std::move(*tree);
+                    return;
+                }
+                document.rootNode = MindMapNode::make(document.title);
+                document.isReadOnly = true;
+                kDocuments.noteUnreadable(document.id, "root_node_json");
+            } }
+            .required(),
+        SqlColumns::text<&MindMapDocument::themeId>("theme_id").required(),
+        // The tree's count, whatever the record says.
+        SqlColumn<MindMapDocument> { "node_count",
+            [](SqlStatement &statement, int index, const MindMapDocument &document) {
+                const qint64 count = document.rootNode.nodeCount();
+                statement.bind(
+                    index, int(std::min<qint64>(count, std::numeric_limits<int>::max())));
+            },
+            [](const SqlStatement &statement, int column, MindMapDocument &document, const char *) {
+                document.nodeCount = int(statement.integer(column));
+            } },
+        SqlColumns::real<&MindMapDocument::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&MindMapDocument::updatedAt>("updated_at"),
+    });
 
 } // namespace
 
@@ -51,34 +60,26 @@ MindMapRepository::MindMapRepository(DatabaseManager &databaseManager)
 
 QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> &searchText) const
 {
-    return kTable.fetchAll(m_databaseManager, searchText, [](const SqlStatement &statement) {
-        return documentFromRow(statement, CountRule::atLeastOne);
-    });
+    QList<MindMapDocument> documents
+        = kDocuments.fetchAll(m_databaseManager, kMindMaps, searchText);
+    // A stored node count below 1 reads as the tree's in a listing.
+    for (MindMapDocument &document : documents) {
+        if (document.nodeCount < 1)
+            document.nodeCount = document.rootNode.nodeCount();
+    }
+    return documents;
 }
 
 std::optional<MindMapDocument> MindMapRepository::fetch(const QString &id) const
 {
-    return kTable.fetch(m_databaseManager, id, [](const SqlStatement &statement) {
-        return documentFromRow(statement, CountRule::asStored);
-    });
+    return kDocuments.fetch(m_databaseManager, kMindMaps, id);
 }
 
 bool MindMapRepository::upsert(const MindMapDocument &document) const
 {
-    if (!kTable.mayWrite(document.id, document.isReadOnly))
+    if (!kDocuments.mayWrite(document.id, document.isReadOnly))
         return false;
-    const std::string json = document.rootNode.toJSONString();
-    const qint64 count = document.rootNode.nodeCount();
-    const int storedCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
-    return kTable.save(m_databaseManager, [&](SqlStatement &statement) {
-        statement.bind(1, SqlSteps::nonNull(document.id))
-            .bind(2, SqlSteps::nonNull(document.title))
-            .bind(3, json.c_str())
-            .bind(4, SqlSteps::nonNull(document.themeId))
-            .bind(5, storedCount)
-            .bind(6, document.createdAt.secondsSince1970)
-            .bind(7, document.updatedAt.secondsSince1970);
-    });
+    return kDocuments.save(m_databaseManager, kMindMaps, document);
 }
 
 std::optional<MindMapDocument> MindMapRepository::duplicateDocument(const QString &id) const
@@ -94,12 +95,12 @@ std::optional<MindMapDocument> MindMapRepository::duplicateDocument(const QStrin
 
 bool MindMapRepository::deleteDocument(const QString &id) const
 {
-    return kTable.deleteDocument(m_databaseManager, id);
+    return kDocuments.deleteDocument(m_databaseManager, kMindMaps, id);
 }
 
 bool MindMapRepository::deleteAll() const
 {
-    return kTable.deleteAll(m_databaseManager);
+    return kDocuments.deleteAll(m_databaseManager, kMindMaps);
 }
 
 bool MindMapRepository::seedDemoDocuments() const

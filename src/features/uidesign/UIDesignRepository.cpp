@@ -1,6 +1,8 @@
 #include "features/uidesign/UIDesignRepository.h"
 
 #include "core/DocumentTable.h"
+#include "core/SqlStatement.h"
+#include "core/SqlTable.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -9,38 +11,52 @@
 namespace {
 
 constexpr auto kComponent = "UIDesign";
-constexpr DocumentTable kTable(kComponent, "设计稿", "ui_design_documents",
-    "id, title, elements_json, canvas_config_json, created_at, updated_at");
+constexpr DocumentTable kDocuments(kComponent, "设计稿");
 
-std::optional<UIDesignDocument> documentFromRow(const SqlStatement &statement)
-{
-    if (DocumentTable::hasNull(statement, 4))
-        return std::nullopt;
-    UIDesignDocument document;
-    document.id = statement.text(0);
-    document.title = statement.text(1);
-    document.createdAt = Date { statement.real(4) };
-    document.updatedAt = Date { statement.real(5) };
-
-    const std::string_view elementsText = statement.utf8(2);
-    auto elements = UIDesignJson::decodeElements(elementsText.data(), elementsText.size());
-    if (elements) {
-        document.elements = std::move(*elements);
-    } else {
-        document.isReadOnly = true;
-        kTable.noteUnreadable(document.id, "elements_json");
-    }
-    const std::string_view canvasText = statement.utf8(3);
-    UIDesignJson::CanvasConfigReading canvas = UIDesignJson::readCanvasConfig(canvasText);
-    document.canvasConfig = canvas.config;
-    document.canvasConfigText = std::string(canvasText);
-    if (!canvas.unreadableKeys.isEmpty()) {
-        Log::warning(kComponent,
-            QStringLiteral("设计稿 %1 的 canvas_config_json 中 %2 无法读取，该项使用默认值")
-                .arg(document.id, canvas.unreadableKeys.join(QStringLiteral(", "))));
-    }
-    return document;
-}
+// Elements that do not decode make the design read-only; a canvas setting that does not read
+// takes its default alone, and the stored canvas text is written back until the canvas changes.
+const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "id",
+    {
+        SqlColumns::text<&UIDesignDocument::title>("title").required(),
+        SqlColumn<UIDesignDocument> { "elements_json",
+            [](SqlStatement &statement, int index, const UIDesignDocument &document) {
+                statement.bind(index, UIDesignJson::encodeElements(document.elements).c_str());
+            },
+            [](const SqlStatement &statement, int column, UIDesignDocument &document,
+                const char *) {
+                const std::string_view text = statement.utf8(column);
+                if (auto elements = UIDesignJson::decodeElements(text.data(), text.size())) {
+                    document.elements = std::move(*elements);
+                    return;
+                }
+                document.isReadOnly = true;
+                kDocuments.noteUnreadable(document.id, "elements_json");
+            } }
+            .required(),
+        SqlColumn<UIDesignDocument> { "canvas_config_json",
+            [](SqlStatement &statement, int index, const UIDesignDocument &document) {
+                statement.bind(index,
+                    UIDesignJson::canvasConfigText(document.canvasConfig, document.canvasConfigText)
+                        .c_str());
+            },
+            [](const SqlStatement &statement, int column, UIDesignDocument &document,
+                const char *) {
+                const std::string_view text = statement.utf8(column);
+                const UIDesignJson::CanvasConfigReading canvas
+                    = UIDesignJson::readCanvasConfig(text);
+                document.canvasConfig = canvas.config;
+                document.canvasConfigText = std::string(text);
+                if (!canvas.unreadableKeys.isEmpty()) {
+                    Log::warning(kComponent,
+                        QStringLiteral(
+                            "设计稿 %1 的 canvas_config_json 中 %2 无法读取，该项使用默认值")
+                            .arg(document.id, canvas.unreadableKeys.join(QStringLiteral(", "))));
+                }
+            } }
+            .required(),
+        SqlColumns::real<&UIDesignDocument::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
+    });
 
 } // namespace
 
@@ -56,12 +72,12 @@ UIDesignRepository::UIDesignRepository(DatabaseManager &databaseManager)
 
 QList<UIDesignDocument> UIDesignRepository::fetchAll(const std::optional<QString> &searchText) const
 {
-    return kTable.fetchAll(m_databaseManager, searchText, documentFromRow);
+    return kDocuments.fetchAll(m_databaseManager, kDesigns, searchText);
 }
 
 std::optional<UIDesignDocument> UIDesignRepository::fetch(const QString &id) const
 {
-    return kTable.fetch(m_databaseManager, id, documentFromRow);
+    return kDocuments.fetch(m_databaseManager, kDesigns, id);
 }
 
 bool UIDesignRepository::save(const UIDesignDocument &document) const
@@ -71,27 +87,17 @@ bool UIDesignRepository::save(const UIDesignDocument &document) const
                             [](const UIDesignElement &e) { return e.hasFiniteNumbers(); })
         && std::isfinite(canvas.gridSize) && std::isfinite(canvas.zoom)
         && std::isfinite(canvas.panX) && std::isfinite(canvas.panY);
-    if (!kTable.mayWrite(document.id, document.isReadOnly, finite))
+    if (!kDocuments.mayWrite(document.id, document.isReadOnly, finite))
         return false;
-    const std::string elementsJson = UIDesignJson::encodeElements(document.elements);
-    const std::string canvasJson
-        = UIDesignJson::canvasConfigText(document.canvasConfig, document.canvasConfigText);
-    return kTable.save(m_databaseManager, [&](SqlStatement &statement) {
-        statement.bind(1, SqlSteps::nonNull(document.id))
-            .bind(2, SqlSteps::nonNull(document.title))
-            .bind(3, elementsJson.c_str())
-            .bind(4, canvasJson.c_str())
-            .bind(5, document.createdAt.secondsSince1970)
-            .bind(6, document.updatedAt.secondsSince1970);
-    });
+    return kDocuments.save(m_databaseManager, kDesigns, document);
 }
 
 bool UIDesignRepository::deleteDocument(const QString &id) const
 {
-    return kTable.deleteDocument(m_databaseManager, id);
+    return kDocuments.deleteDocument(m_databaseManager, kDesigns, id);
 }
 
 bool UIDesignRepository::deleteAll() const
 {
-    return kTable.deleteAll(m_databaseManager);
+    return kDocuments.deleteAll(m_databaseManager, kDesigns);
 }
