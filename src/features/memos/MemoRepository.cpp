@@ -5,6 +5,7 @@
 #include "core/SqlLike.h"
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
+#include "core/SqlTable.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
 
@@ -24,31 +25,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr auto kComponent = "MemoRepository";
 constexpr SqlSteps kSql(kComponent);
 
-const char kSelectColumns[] = "SELECT id, content, images_json, tags_json, is_pinned, source_url, "
-                              "created_at, updated_at FROM memos WHERE 1=1";
-const char kOrder[] = " ORDER BY is_pinned DESC, created_at DESC;";
+const char kOrder[] = " ORDER BY is_pinned DESC, created_at DESC";
 const char kCountRows[]
     = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kCountRowsAll[]
     = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL;";
 const char kSelectIds[] = "SELECT id FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
-const char kSelectRowids[]
-    = "SELECT rowid FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
-const char kSelectColumnsOfRow[] = "SELECT id, content, images_json, tags_json, is_pinned, "
-                                   "source_url, created_at, updated_at FROM memos WHERE rowid = ?;";
-const char kInsertMemo[] = "INSERT INTO memos (id, content, images_json, tags_json, "
-                           "is_pinned, source_url, created_at, updated_at)\n"
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-const char kUpdateMemo[] = "UPDATE memos SET content = ?, images_json = ?, tags_json = ?, "
-                           "is_pinned = ?, source_url = ?, updated_at = ?\n"
-                           "WHERE id = ?;";
-const char kSelectLists[] = "SELECT images_json, tags_json FROM memos WHERE id = ?;";
+const char kSelectRowids[] = "SELECT rowid FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kTogglePinned[]
     = "UPDATE memos SET is_pinned = CASE WHEN is_pinned = 1 THEN 0 ELSE 1 END WHERE id = ?;";
 const char kSelectImages[] = "SELECT images_json FROM memos WHERE id = ?;";
@@ -65,13 +55,6 @@ const char kTagged[] = " AND EXISTS (SELECT 1 FROM json_each(CASE WHEN json_vali
 bool isBlank(const std::optional<QString> &text)
 {
     return !text || text->trimmed().isEmpty();
-}
-
-std::optional<QString> storedSourceUrl(const std::optional<QString> &sourceUrl)
-{
-    if (!sourceUrl || sourceUrl->isEmpty())
-        return std::nullopt;
-    return sourceUrl;
 }
 
 // The conditions that a search text and a tag add, and their values in binding order.
@@ -151,6 +134,28 @@ private:
     QHash<QByteArray, QStringList> m_lists;
 };
 
+// The tag lists of the memos one listing reads, decoded once each (see ListCache); none outside
+// a listing.
+thread_local ListCache *tVisibleTagLists = nullptr;
+
+// Makes the listing of this scope share its decoded tag lists.
+class SharedTagLists final
+{
+public:
+    SharedTagLists()
+        : m_outer(std::exchange(tVisibleTagLists, &m_lists))
+    { }
+    ~SharedTagLists() { tVisibleTagLists = m_outer; }
+    SharedTagLists(const SharedTagLists &) = delete;
+    SharedTagLists &operator=(const SharedTagLists &) = delete;
+
+private:
+    ListCache m_lists;
+    ListCache *m_outer;
+};
+
+// A list column that another writer left unreadable reads as empty, with a warning, and is kept
+// as stored when the memo is saved with that empty list.
 QStringList listOrWarn(std::optional<QStringList> list, const QString &memoId, const char *column)
 {
     if (list)
@@ -159,34 +164,64 @@ QStringList listOrWarn(std::optional<QStringList> list, const QString &memoId, c
     return {};
 }
 
-std::optional<KeloMemo> memoFromRow(const SqlStatement &statement, ListCache &tags)
+// An empty source address is stored as NULL; a stored one reads trimmed, a blank one as none.
+const SqlTable<&KeloMemo::id> kMemos("memos", nullptr, "id",
+    {
+        SqlColumn<KeloMemo> { "content",
+            [](SqlStatement &statement, int index, const KeloMemo &memo) {
+                statement.bind(index, SqlSteps::nonNull(memo.content));
+            },
+            [](const SqlStatement &statement, int column, KeloMemo &memo, const char *) {
+                memo.content = exactText(statement, column);
+            } }
+            .required(),
+        SqlColumns::list<KeloMemo>(
+            "images_json",
+            [](const SqlStatement &statement, int column, KeloMemo &memo, const char *) {
+                memo.images = listOrWarn(decodedColumn(statement, column), memo.id, "images_json");
+            },
+            [](const KeloMemo &memo) { return SqlSteps::stringListColumn(memo.images); }),
+        SqlColumns::list<KeloMemo>(
+            "tags_json",
+            [](const SqlStatement &statement, int column, KeloMemo &memo, const char *) {
+                memo.tags = listOrWarn(tVisibleTagLists ? tVisibleTagLists->list(statement, column)
+                                                        : decodedColumn(statement, column),
+                    memo.id, "tags_json");
+            },
+            [](const KeloMemo &memo) { return SqlSteps::stringListColumn(memo.tags); }),
+        SqlColumns::flag<&KeloMemo::isPinned>("is_pinned"),
+        SqlColumn<KeloMemo> { "source_url",
+            [](SqlStatement &statement, int index, const KeloMemo &memo) {
+                if (memo.sourceUrl && !memo.sourceUrl->isEmpty())
+                    statement.bind(index, *memo.sourceUrl);
+                else
+                    statement.bindNull(index);
+            },
+            [](const SqlStatement &statement, int column, KeloMemo &memo, const char *) {
+                if (statement.isNull(column))
+                    return;
+                const QString source = statement.text(column).trimmed();
+                if (!source.isEmpty())
+                    memo.sourceUrl = source;
+            } },
+        SqlColumns::real<&KeloMemo::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&KeloMemo::updatedAt>("updated_at"),
+    });
+
+const QByteArray kSelectOfRow = kMemos.select("WHERE rowid = ?");
+
+// The memo of a listed row; nothing for a row without id or content.
+std::optional<KeloMemo> memoFromRow(const SqlStatement &statement)
 {
-    if (statement.isNull(0) || statement.isNull(1))
+    if (!kMemos.isComplete(kSql, statement))
         return std::nullopt;
-    KeloMemo memo;
-    memo.id = statement.text(0);
-    memo.content = exactText(statement, 1);
-    memo.images = listOrWarn(decodedColumn(statement, 2), memo.id, "images_json");
-    memo.tags = listOrWarn(tags.list(statement, 3), memo.id, "tags_json");
-    memo.isPinned = !statement.isNull(4) && statement.integer(4) == 1;
-    if (!statement.isNull(5)) {
-        const QString source = statement.text(5).trimmed();
-        if (!source.isEmpty())
-            memo.sourceUrl = source;
-    }
-    memo.createdAt = Date { statement.real(6) };
-    memo.updatedAt = Date { statement.real(7) };
-    return memo;
+    return kMemos.fromRow(statement);
 }
 
-// The image and tag lists to store for a memo, keeping what could not be read. Runs inside the
-// database queue.
-std::pair<QByteArray, QByteArray> listColumns(sqlite3 *db, const KeloMemo &memo)
+// The SELECT of every column of the memos with the conditions, pinned first, then newest.
+QByteArray selectMemos(const QByteArray &conditions)
 {
-    const QList<QByteArray> texts = kSql.keptListColumns(db, kSelectLists, memo.id,
-        { SqlSteps::stringListColumn(memo.images), SqlSteps::stringListColumn(memo.tags) },
-        "读取笔记失败");
-    return { texts[0], texts[1] };
+    return kMemos.select((QByteArray("WHERE 1=1") + conditions + kOrder).constData());
 }
 
 // The text of a string's bytes, or nothing when they are no valid UTF-8: the JSON parser refuses
@@ -301,7 +336,8 @@ bool readFiltered(sqlite3 *db, const Filter &filter,
     const std::function<bool(KeloMemo &&memo)> &each,
     const std::function<void(qsizetype count)> &counted)
 {
-    SqlStatement matching(db, (QByteArray(kSelectRowids) + filter.conditions + kOrder).constData());
+    SqlStatement matching(
+        db, (QByteArray(kSelectRowids) + filter.conditions + kOrder + ';').constData());
     if (!kSql.prepared(matching, "读取笔记失败"))
         return false;
     bindAll(matching, filter.values);
@@ -309,16 +345,16 @@ bool readFiltered(sqlite3 *db, const Filter &filter,
     while (matching.step())
         rows.append(matching.integer(0));
     counted(rows.size());
-    SqlStatement row(db, kSelectColumnsOfRow);
+    SqlStatement row(db, kSelectOfRow.constData());
     if (!kSql.prepared(row, "读取笔记失败"))
         return false;
-    ListCache tags;
+    const SharedTagLists tags;
     for (const qint64 rowid : std::as_const(rows)) {
         row.reset();
         row.bind(1, rowid);
         if (!row.step())
             continue;
-        if (auto memo = memoFromRow(row, tags); memo && !each(std::move(*memo)))
+        if (auto memo = memoFromRow(row); memo && !each(std::move(*memo)))
             return false;
     }
     return true;
@@ -349,14 +385,13 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
                     return false;
                 counted(qsizetype(count.integer(0)));
             }
-            SqlStatement statement(
-                db, (QByteArray(kSelectColumns) + filter.conditions + kOrder).constData());
+            SqlStatement statement(db, selectMemos(filter.conditions).constData());
             if (!kSql.prepared(statement, "读取笔记失败"))
                 return false;
             bindAll(statement, filter.values);
-            ListCache tags;
+            const SharedTagLists tags;
             while (statement.step()) {
-                if (auto memo = memoFromRow(statement, tags); memo && !each(std::move(*memo)))
+                if (auto memo = memoFromRow(statement); memo && !each(std::move(*memo)))
                     return false;
             }
             return true;
@@ -389,16 +424,16 @@ bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize
         if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         SqlStatement count(db, kCountRowsAll);
-        SqlStatement rows(db, (QByteArray(kSelectColumns) + kOrder).constData());
+        SqlStatement rows(db, selectMemos(QByteArray()).constData());
         if (!kSql.prepared(count, "读取笔记失败") || !kSql.prepared(rows, "读取笔记失败") || !count.step())
             return false;
         const qsizetype total = qsizetype(count.integer(0));
-        ListCache tags;
+        const SharedTagLists tags;
         qsizetype position = 0;
         QList<KeloMemo> memos;
         qsizetype limit = firstSlice;
         while (rows.step()) {
-            if (auto memo = memoFromRow(rows, tags))
+            if (auto memo = memoFromRow(rows))
                 memos.append(std::move(*memo));
             if (memos.size() >= limit) {
                 const qsizetype size = memos.size();
@@ -473,24 +508,8 @@ QStringList MemoRepository::distinctTags(const QList<KeloMemo> &memos)
 
 bool MemoRepository::insertMemo(const KeloMemo &memo) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    const QString images = JsonStringList::encode(memo.images);
-    const QString tags = JsonStringList::encode(memo.tags);
-    return m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, kInsertMemo);
-        if (!kSql.prepared(statement, "插入笔记失败"))
-            return false;
-        statement.bind(1, SqlSteps::nonNull(memo.id))
-            .bind(2, SqlSteps::nonNull(memo.content))
-            .bind(3, images)
-            .bind(4, tags)
-            .bind(5, memo.isPinned)
-            .bind(6, storedSourceUrl(memo.sourceUrl))
-            .bind(7, memo.createdAt.secondsSince1970)
-            .bind(8, memo.updatedAt.secondsSince1970);
-        return kSql.executed(statement, "插入笔记失败");
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        return kSql.save(db, kMemos.insert(), kMemos, memo, "插入笔记失败", "读取笔记失败");
     });
 }
 
@@ -498,23 +517,10 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
 {
     if (changedRows)
         *changedRows = 0;
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    const Date now = Date::now();
-    return m_databaseManager.dbQueue.sync([&] {
-        const auto [images, tags] = listColumns(db, memo);
-        SqlStatement statement(db, kUpdateMemo);
-        if (!kSql.prepared(statement, "更新笔记失败"))
-            return false;
-        statement.bind(1, SqlSteps::nonNull(memo.content))
-            .bindUtf8(2, images)
-            .bindUtf8(3, tags)
-            .bind(4, memo.isPinned)
-            .bind(5, storedSourceUrl(memo.sourceUrl))
-            .bind(6, now.secondsSince1970)
-            .bind(7, SqlSteps::nonNull(memo.id));
-        if (!kSql.executed(statement, "更新笔记失败"))
+    KeloMemo changed = memo;
+    changed.updatedAt = Date::now();
+    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+        if (!kSql.save(db, kMemos.update(), kMemos, changed, "更新笔记失败", "读取笔记失败"))
             return false;
         if (changedRows)
             *changedRows = sqlite3_changes(db);
@@ -592,13 +598,14 @@ bool MemoRepository::removeTagFromAllMemos(const QString &tag) const
         return true;
     QList<KeloMemo> tagged;
     const bool read = m_databaseManager.dbQueue.sync([&] {
-        SqlStatement statement(db, (QByteArray(kSelectColumns) + kTagged + ';').constData());
+        SqlStatement statement(
+            db, kMemos.select((QByteArray("WHERE 1=1") + kTagged).constData()).constData());
         if (!kSql.prepared(statement, "读取笔记失败"))
             return false;
         statement.bind(1, tag);
-        ListCache tags;
+        const SharedTagLists tags;
         while (statement.step()) {
-            if (auto memo = memoFromRow(statement, tags); memo && memo->tags.contains(tag))
+            if (auto memo = memoFromRow(statement); memo && memo->tags.contains(tag))
                 tagged.append(std::move(*memo));
         }
         return true;
