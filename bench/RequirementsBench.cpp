@@ -10,7 +10,9 @@
 // Run: build/bench/RequirementsBench
 #include "ScratchHome.h"
 
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 #include "features/requirements/RequirementsViewModel.h"
 
 #include "core/DatabaseManager.h"

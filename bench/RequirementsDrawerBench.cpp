@@ -7,8 +7,10 @@
 // Run: build/bench/RequirementsDrawerBench
 #include "ScratchHome.h"
 
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 #include "features/requirements/RequirementsFeature.h"
-#include "features/requirements/RequirementsRepositories.h"
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/requirements/views/IssueDetailDrawer.h"
 #include "features/requirements/views/RequirementsMainView.h"

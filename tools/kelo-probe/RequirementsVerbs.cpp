@@ -4,8 +4,9 @@
 // or null.
 #include "ProbeSession.h"
 
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
 #include "features/requirements/RequirementsFeature.h"
-#include "features/requirements/RequirementsRepositories.h"
 #include "features/requirements/RequirementsViewModel.h"
 
 #include "core/DatabaseManager.h"

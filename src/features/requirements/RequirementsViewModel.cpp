@@ -1,6 +1,8 @@
 #include "features/requirements/RequirementsViewModel.h"
 
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 
 #include "core/ViewModelProperty.h"
 #include "platform/Uuid.h"

@@ -1,7 +1,9 @@
 // The board's list is stepped on the database queue and made into records on the calling thread
 // in chunks of rows: whatever the number of rows and wherever odd values fall, the records are
 // those stored, in the board's order, and a row that cannot be a record is skipped and logged.
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 
 #include "features/requirements/RequirementsTestHelpers.h"
 

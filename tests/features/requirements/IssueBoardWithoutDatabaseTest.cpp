@@ -1,6 +1,6 @@
 // Without a database (the data folder cannot exist) the board reads nothing and says so by an
 // empty board; nothing waits for a queue that has no connection.
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/IssueRepository.h"
 #include "features/requirements/RequirementsViewModel.h"
 
 #include "core/DatabaseManager.h"

@@ -1,4 +1,6 @@
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 
 #include "core/SqlStatement.h"
 #include "features/requirements/RequirementsTestHelpers.h"

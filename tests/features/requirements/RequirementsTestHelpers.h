@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/DatabaseManager.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/IssueRepository.h"
+#include "features/requirements/ProjectRepository.h"
 #include "features/requirements/RequirementsRecords.h"
-#include "features/requirements/RequirementsRepositories.h"
 
 #include "support/StoredRows.h"
 #include "support/WriteFailures.h"

@@ -10,61 +10,7 @@
 #include <utility>
 
 class DatabaseManager;
-
-// The three stores of the requirements board: the projects, categories and issues tables. They
-// keep no state besides their database: every call prepares, binds every value and finalizes its
-// statements on DatabaseManager::dbQueue's thread and returns when they are done (readBoard
-// makes the records of its rows on the calling thread while the queue steps on). Without an open
-// connection reads are empty and writes return false. Writes report only by their result (true
-// when the statement ran to completion, also when it matched no row); the caller decides what
-// the user sees. Keys are upper-cased on write and read; an optional id that is empty is stored
-// as NULL. A row whose NOT NULL text column holds NULL (only another program can write one) is
-// skipped with a warning in the log.
-
-class ProjectRepository final
-{
-public:
-    static ProjectRepository &shared();
-    explicit ProjectRepository(DatabaseManager &databaseManager);
-
-    DatabaseManager &databaseManager() const { return m_db; }
-
-    // By sort_order, then created_at.
-    QList<DevProject> fetchProjects() const;
-    std::optional<DevProject> fetchProject(const QString &id) const;
-    bool insertProject(const DevProject &project) const;
-    // The project's categories and issues go with it (the schema's cascades).
-    bool deleteProject(const QString &id) const;
-    // Writes positions 1, 2, 3, ... in list order in one transaction: either every position is
-    // stored or none. An empty list writes nothing and succeeds.
-    bool reorderProjects(const QList<DevProject> &projects) const;
-
-private:
-    DatabaseManager &m_db;
-};
-
-class CategoryRepository final
-{
-public:
-    static CategoryRepository &shared();
-    explicit CategoryRepository(DatabaseManager &databaseManager);
-
-    // The project's top-level categories, each with its subcategories, both by sort_order and
-    // then created_at (stable). A child whose parent is not a top-level category of the project
-    // is left out.
-    QList<IssueCategory> fetchCategories(const QString &projectId) const;
-    bool insertCategory(const IssueCategory &category) const;
-    // The name as given (the caller trims it).
-    bool renameCategory(const QString &id, const QString &name) const;
-    // Subcategories go with it; issues that pointed to it lose that category (the schema).
-    bool deleteCategory(const QString &id) const;
-
-    // The tree of the rows as read (rows in sort_order, created_at order).
-    static QList<IssueCategory> tree(const QList<IssueCategory> &rows);
-
-private:
-    DatabaseManager &m_db;
-};
+class ProjectRepository;
 
 // What the board shows, read in one trip to the database queue and from one snapshot.
 struct IssueBoard
@@ -75,6 +21,12 @@ struct IssueBoard
     std::optional<Issue> fullIssue; // the issue asked for in full, when it is among issues
 };
 
+// The store of the requirements board's issues table, on the terms of ProjectRepository: no
+// state besides its database, every value bound, every statement on DatabaseManager::dbQueue
+// (readBoard makes the records of its rows on the calling thread while the queue steps on);
+// without a connection reads are empty and writes false; writes report by their result and log
+// a failure; an optional id that is empty is stored as NULL; a row missing a NOT NULL text is
+// skipped with a warning in the log.
 class IssueRepository final
 {
 public:

@@ -1,12 +1,15 @@
-#include "features/requirements/RequirementsRepositories.h"
+#include "features/requirements/IssueRepository.h"
 
 #include "core/DatabaseManager.h"
 #include "core/SqlLike.h"
 #include "core/SqlStatement.h"
+#include "core/SqlSteps.h"
+#include "core/SqlTable.h"
+#include "features/requirements/CategoryRepository.h"
+#include "features/requirements/ProjectRepository.h"
 #include "platform/Log.h"
 
 #include <sqlite3.h>
-
 
 #include <algorithm>
 #include <condition_variable>
@@ -21,139 +24,54 @@
 namespace {
 
 constexpr auto kComponent = "Requirements";
+constexpr SqlSteps kIssueSql(kComponent);
 
-const char kSelectProjects[] = "SELECT id, key, name, description, color_hex, sort_order, "
-                               "created_at, updated_at FROM projects ORDER BY sort_order ASC, "
-                               "created_at ASC;";
-const char kSelectProject[] = "SELECT id, key, name, description, color_hex, sort_order, "
-                              "created_at, updated_at FROM projects WHERE id = ? LIMIT 1;";
-const char kInsertProject[] = "INSERT INTO projects (id, key, name, description, color_hex, "
-                              "sort_order, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?);";
-const char kDeleteProject[] = "DELETE FROM projects WHERE id = ?;";
-const char kReorderProject[]
-    = "UPDATE projects SET sort_order = ?, updated_at = ? WHERE id = ?;";
+// The columns in this order are also what IssueRowCopier copies (by position) for the lists.
+const SqlTable<&Issue::id> kIssues = SqlTable<&Issue::id>("issues", nullptr, "id",
+    {
+        SqlColumns::text<&Issue::projectId>("project_id").required(),
+        SqlColumns::reference<&Issue::categoryId>("category_id"),
+        SqlColumns::reference<&Issue::subcategoryId>("subcategory_id"),
+        SqlColumns::text<&Issue::identifier>("identifier").required().keptOnUpdate(),
+        SqlColumns::integer<&Issue::issueNumber>("issue_number").keptOnUpdate(),
+        SqlColumns::text<&Issue::title>("title").required(),
+        SqlColumns::text<&Issue::descriptionMarkdown>("description_markdown"),
+        SqlColumn<Issue> { "status",
+            [](SqlStatement &statement, int index, const Issue &issue) {
+                statement.bind(index, rawValue(issue.status));
+            },
+            [](const SqlStatement &statement, int column, Issue &issue, const char *) {
+                issue.status
+                    = issueStatusFromRaw(statement.text(column)).value_or(IssueStatus::todo);
+            } }
+            .required(),
+        SqlColumn<Issue> { "priority",
+            [](SqlStatement &statement, int index, const Issue &issue) {
+                statement.bind(index, rawValue(issue.priority));
+            },
+            [](const SqlStatement &statement, int column, Issue &issue, const char *) {
+                issue.priority
+                    = issuePriorityFromRaw(statement.text(column)).value_or(IssuePriority::none);
+            } }
+            .required(),
+        SqlColumns::text<&Issue::assignee>("assignee"),
+        SqlColumns::integer<&Issue::estimatePoints>("estimate_points"),
+        SqlColumns::real<&Issue::dueDate>("due_date"),
+        SqlColumns::integer<&Issue::sortOrder>("sort_order"),
+        SqlColumns::real<&Issue::createdAt>("created_at").keptOnUpdate(),
+        SqlColumns::real<&Issue::updatedAt>("updated_at"),
+    })
+                                         .warningOfSkippedRows();
 
-const char kSelectCategories[]
-    = "SELECT id, project_id, parent_id, name, description, sort_order, created_at, updated_at "
-      "FROM categories WHERE project_id = ? ORDER BY sort_order ASC, created_at ASC;";
-const char kInsertCategory[] = "INSERT INTO categories (id, project_id, parent_id, name, "
-                               "description, sort_order, created_at, updated_at) VALUES (?, ?, "
-                               "?, ?, ?, ?, ?, ?);";
-const char kRenameCategory[] = "UPDATE categories SET name = ?, updated_at = ? WHERE id = ?;";
-const char kDeleteCategory[] = "DELETE FROM categories WHERE id = ?;";
-
+const QByteArray kSelectIssue = kIssues.select("WHERE id = ? LIMIT 1");
+// A record read without its description stores none: the stored one stays.
+const QByteArray kUpdateIssueKeepingDescription = kIssues.updateKeeping({ "description_markdown" });
 const char kMaxIssueNumber[]
     = "SELECT IFNULL(MAX(issue_number), 0) FROM issues WHERE project_id = ?;";
-const char kSelectIssues[]
-    = "SELECT id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
-      "       description_markdown, status, priority, assignee, estimate_points, due_date,\n"
-      "       sort_order, created_at, updated_at\n"
-      "FROM issues";
-// The board's list: kSelectIssues without the description.
-const char kSelectBoardIssues[]
-    = "SELECT id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
-      "       status, priority, assignee, estimate_points, due_date,\n"
-      "       sort_order, created_at, updated_at\n"
-      "FROM issues";
-const char kInsertIssue[]
-    = "INSERT INTO issues (\n"
-      "    id, project_id, category_id, subcategory_id, identifier, issue_number, title,\n"
-      "    description_markdown, status, priority, assignee, estimate_points, due_date,\n"
-      "    sort_order, created_at, updated_at\n"
-      ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
-const char kUpdateIssue[]
-    = "UPDATE issues SET\n"
-      "    project_id = ?, category_id = ?, subcategory_id = ?, title = ?,\n"
-      "    description_markdown = ?, status = ?, priority = ?, assignee = ?,\n"
-      "    estimate_points = ?, due_date = ?, sort_order = ?, updated_at = ?\n"
-      "WHERE id = ?;";
-// kUpdateIssue for a record read without its description: the stored one stays.
-const char kUpdateIssueKeepingDescription[]
-    = "UPDATE issues SET\n"
-      "    project_id = ?, category_id = ?, subcategory_id = ?, title = ?,\n"
-      "    status = ?, priority = ?, assignee = ?,\n"
-      "    estimate_points = ?, due_date = ?, sort_order = ?, updated_at = ?\n"
-      "WHERE id = ?;";
 const char kUpdateStatus[] = "UPDATE issues SET status = ?, updated_at = ? WHERE id = ?;";
 const char kUpdatePriority[] = "UPDATE issues SET priority = ?, updated_at = ? WHERE id = ?;";
 const char kDeleteIssue[] = "DELETE FROM issues WHERE id = ?;";
 const char kCountIssues[] = "SELECT COUNT(*) FROM issues;";
-
-// A null QString binds NULL, which the NOT NULL columns refuse: texts bind as given, empty too.
-QString text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
-// NULL for an absent or empty id.
-QString optionalId(const std::optional<QString> &id)
-{
-    return hasId(id) ? *id : QString();
-}
-
-std::optional<QString> readOptionalId(const SqlStatement &statement, int column)
-{
-    if (statement.isNull(column))
-        return std::nullopt;
-    return statement.text(column);
-}
-
-// True when every listed column holds a value; else logs the skipped row.
-bool hasRequiredTexts(const SqlStatement &statement, std::initializer_list<int> columns,
-    const char *table)
-{
-    for (int column : columns) {
-        if (statement.isNull(column)) {
-            Log::warning(kComponent,
-                QStringLiteral("跳过 %1 表中的一行：必填列为空 (id: %2)")
-                    .arg(QLatin1String(table), statement.text(0)));
-            return false;
-        }
-    }
-    return true;
-}
-
-// The single-id statements of every store (deletes): true when the step ran to completion.
-bool runSingleIdStatement(sqlite3 *db, const char *sql, const QString &id)
-{
-    SqlStatement statement(db, sql);
-    if (!statement.isValid())
-        return false;
-    statement.bind(1, text(id));
-    return statement.execute();
-}
-
-std::optional<DevProject> projectFromRow(const SqlStatement &row)
-{
-    if (!hasRequiredTexts(row, { 0, 1, 2 }, "projects"))
-        return std::nullopt;
-    DevProject project;
-    project.id = row.text(0);
-    project.key = row.text(1).toUpper();
-    project.name = row.text(2);
-    project.description = row.isNull(3) ? QString() : row.text(3);
-    project.colorHex = row.isNull(4) ? QStringLiteral("D97B29") : row.text(4);
-    project.sortOrder = int(row.integer(5));
-    project.createdAt = Date { row.real(6) };
-    project.updatedAt = Date { row.real(7) };
-    return project;
-}
-
-std::optional<IssueCategory> categoryFromRow(const SqlStatement &row)
-{
-    if (!hasRequiredTexts(row, { 0, 1, 3 }, "categories"))
-        return std::nullopt;
-    IssueCategory category;
-    category.id = row.text(0);
-    category.projectId = row.text(1);
-    category.parentId = readOptionalId(row, 2);
-    category.name = row.text(3);
-    category.description = row.isNull(4) ? QString() : row.text(4);
-    category.sortOrder = int(row.integer(5));
-    category.createdAt = Date { row.real(6) };
-    category.updatedAt = Date { row.real(7) };
-    return category;
-}
 
 // Issue rows are read in two steps, so that on a long list the two run side by side: on the
 // database queue's thread the statement is stepped and each row's values are copied as stored
@@ -176,7 +94,7 @@ enum IssueText : int {
     kIssueTextCount,
 };
 
-// Each text and the column of kSelectIssues it comes from.
+// Each text and the column of kIssues' select it comes from.
 constexpr std::pair<IssueText, int> kIssueTextColumns[] = {
     { textId, 0 },
     { textProjectId, 1 },
@@ -273,7 +191,7 @@ bool isComplete(const RawIssueChunk &chunk, const RawIssueRow &row)
         [&](IssueText which) { return chunk.text(row, which).data(); });
 }
 
-// Copies the rows of a statement of kSelectIssues' columns (or the board's: without the
+// Copies the rows of a statement of kIssues' columns (or the board's: without the
 // description) as they are stepped, one call into SQLite for each value: a text is taken as the
 // row's value object once, rather than asked for by text and by length (every sqlite3_column_*
 // call does the statement's bookkeeping again).
@@ -283,8 +201,7 @@ public:
     IssueRowCopier(const SqlStatement &statement, bool withDescription)
         : m_row(statement.handle())
         , m_afterTitle(withDescription ? 0 : 1)
-    {
-    }
+    { }
 
     // Steps the statement to its end (or its first error), copying each row into chunk; a full
     // chunk goes to handOver(chunk), which leaves an empty one in its place. The last chunk,
@@ -322,7 +239,7 @@ private:
         row.updatedAt = sqlite3_column_double(m_row, column(15));
     }
 
-    // The column of kSelectIssues' index in the statement read.
+    // The column of kIssues' index in the statement read.
     int column(int full) const { return full > 7 ? full - m_afterTitle : full; }
 
     sqlite3_stmt *const m_row;
@@ -400,8 +317,7 @@ class IssueMaker final
 public:
     explicit IssueMaker(bool withDescription)
         : m_withDescription(withDescription)
-    {
-    }
+    { }
 
     // Appends the chunk's rows to issues; a row with NULL in a NOT NULL text is skipped with a
     // line in the log.
@@ -438,9 +354,8 @@ private:
             issue.descriptionMarkdown = string(text(textDescription));
         else
             issue.descriptionRead = false;
-        issue.status = known(m_statuses, text(textStatus), [](const QString &raw) {
-            return issueStatusFromRaw(raw).value_or(IssueStatus::todo);
-        });
+        issue.status = known(m_statuses, text(textStatus),
+            [](const QString &raw) { return issueStatusFromRaw(raw).value_or(IssueStatus::todo); });
         issue.priority = known(m_priorities, text(textPriority), [](const QString &raw) {
             return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
         });
@@ -627,24 +542,9 @@ void orderByNumberThenChange(QList<Issue> &issues)
     }
 }
 
-// The categories of one project as kSelectCategories reads them; the statement may have run.
-QList<IssueCategory> readCategoryRows(SqlStatement &statement, const QString &projectId)
-{
-    QList<IssueCategory> read;
-    if (!statement.isValid())
-        return read;
-    statement.reset();
-    statement.bind(1, text(projectId));
-    while (statement.step()) {
-        if (auto category = categoryFromRow(statement))
-            read.append(std::move(*category));
-    }
-    return read;
-}
-
-// The SELECT of the issues matching the filters: an empty id counts as none, a blank search
-// text as no search.
-IssueRepository::Query issueQuery(const char *select, const std::optional<QString> &projectId,
+// The SELECT of the issues matching the filters, every column (or all but the description), in
+// kIssues' order: an empty id counts as none, a blank search text as no search.
+IssueRepository::Query issueQuery(bool withDescription, const std::optional<QString> &projectId,
     const std::optional<QString> &categoryId, const std::optional<QString> &subcategoryId,
     std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
     const QString &searchText)
@@ -673,16 +573,19 @@ IssueRepository::Query issueQuery(const char *select, const std::optional<QStrin
     }
     const QString trimmed = searchText.trimmed();
     if (!trimmed.isEmpty()) {
-        conditions << QStringLiteral("(title LIKE ?%1 OR identifier LIKE ?%1 OR description_markdown LIKE ?%1)")
+        conditions << QStringLiteral(
+            "(title LIKE ?%1 OR identifier LIKE ?%1 OR description_markdown LIKE ?%1)")
                           .arg(QLatin1String(SqlLike::kEscape));
         const QString pattern = IssueRepository::likePattern(trimmed);
         bindings << pattern << pattern << pattern;
     }
-    QString sql = QString::fromLatin1(select);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QLatin1Char(';');
-    return { sql, bindings };
+    const QByteArray where = conditions.isEmpty()
+        ? QByteArray()
+        : (QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))).toUtf8();
+    const QByteArray sql = withDescription
+        ? kIssues.select(where.constData())
+        : kIssues.selectWithout({ "description_markdown" }, where.constData());
+    return { QString::fromUtf8(sql), bindings };
 }
 
 // The issues of the query in the order of orderByNumberThenChange, read and made into records on
@@ -691,7 +594,7 @@ QList<Issue> readIssues(sqlite3 *db, const IssueRepository::Query &query, bool w
 {
     QList<Issue> issues;
     SqlStatement statement(db, query.sql);
-    if (!statement.isValid())
+    if (!kIssueSql.prepared(statement, "读取需求失败"))
         return issues;
     for (qsizetype i = 0; i < query.values.size(); ++i)
         statement.bind(int(i + 1), query.values[i]);
@@ -718,227 +621,14 @@ int countIssueRows(sqlite3 *db)
 // The stored issue with its description, inside the queue.
 std::optional<Issue> readIssue(sqlite3 *db, const QString &id)
 {
-    const QString sql = QString::fromLatin1(kSelectIssues) + QStringLiteral(" WHERE id = ? LIMIT 1;");
-    QList<Issue> found = readIssues(db, { sql, { text(id) } }, true);
+    const QList<Issue> found
+        = kIssueSql.rows(db, kSelectIssue, kIssues, "读取需求失败", { SqlSteps::nonNull(id) });
     if (found.isEmpty())
         return std::nullopt;
-    return found.takeFirst();
-}
-
-void bindDueDate(SqlStatement &statement, int index, const std::optional<Date> &dueDate)
-{
-    if (dueDate)
-        statement.bind(index, dueDate->secondsSince1970);
-    else
-        statement.bindNull(index);
+    return found.first();
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Projects
-
-ProjectRepository &ProjectRepository::shared()
-{
-    static ProjectRepository repository(DatabaseManager::shared());
-    return repository;
-}
-
-ProjectRepository::ProjectRepository(DatabaseManager &databaseManager)
-    : m_db(databaseManager)
-{
-}
-
-QList<DevProject> ProjectRepository::fetchProjects() const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return {};
-    return m_db.dbQueue.sync([&] {
-        QList<DevProject> projects;
-        SqlStatement statement(db, kSelectProjects);
-        if (!statement.isValid())
-            return projects;
-        while (statement.step()) {
-            if (auto project = projectFromRow(statement))
-                projects.append(std::move(*project));
-        }
-        return projects;
-    });
-}
-
-std::optional<DevProject> ProjectRepository::fetchProject(const QString &id) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return std::nullopt;
-    return m_db.dbQueue.sync([&]() -> std::optional<DevProject> {
-        SqlStatement statement(db, kSelectProject);
-        if (!statement.isValid())
-            return std::nullopt;
-        statement.bind(1, text(id));
-        if (!statement.step())
-            return std::nullopt;
-        return projectFromRow(statement);
-    });
-}
-
-bool ProjectRepository::insertProject(const DevProject &project) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kInsertProject);
-        if (!statement.isValid())
-            return false;
-        statement.bind(1, text(project.id))
-            .bind(2, text(project.key).toUpper())
-            .bind(3, text(project.name))
-            .bind(4, text(project.description))
-            .bind(5, text(project.colorHex))
-            .bind(6, project.sortOrder)
-            .bind(7, project.createdAt.secondsSince1970)
-            .bind(8, project.updatedAt.secondsSince1970);
-        return statement.execute();
-    });
-}
-
-bool ProjectRepository::deleteProject(const QString &id) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] { return runSingleIdStatement(db, kDeleteProject, id); });
-}
-
-bool ProjectRepository::reorderProjects(const QList<DevProject> &projects) const
-{
-    if (projects.isEmpty())
-        return true;
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    const double now = Date::now().secondsSince1970;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement begin(db, "BEGIN IMMEDIATE;");
-        if (!begin.isValid() || !begin.execute())
-            return false;
-        bool ok = true;
-        SqlStatement update(db, kReorderProject);
-        ok = update.isValid();
-        for (qsizetype i = 0; ok && i < projects.size(); ++i) {
-            update.reset();
-            update.bind(1, int(i + 1)).bind(2, now).bind(3, text(projects[i].id));
-            ok = update.execute();
-        }
-        if (ok) {
-            SqlStatement commit(db, "COMMIT;");
-            if (commit.isValid() && commit.execute())
-                return true;
-        }
-        SqlStatement rollback(db, "ROLLBACK;");
-        if (rollback.isValid())
-            rollback.execute();
-        return false;
-    });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Categories
-
-CategoryRepository &CategoryRepository::shared()
-{
-    static CategoryRepository repository(DatabaseManager::shared());
-    return repository;
-}
-
-CategoryRepository::CategoryRepository(DatabaseManager &databaseManager)
-    : m_db(databaseManager)
-{
-}
-
-QList<IssueCategory> CategoryRepository::fetchCategories(const QString &projectId) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return {};
-    const QList<IssueCategory> rows = m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kSelectCategories);
-        return readCategoryRows(statement, projectId);
-    });
-    return tree(rows);
-}
-
-QList<IssueCategory> CategoryRepository::tree(const QList<IssueCategory> &rows)
-{
-    QList<IssueCategory> topLevel;
-    QList<IssueCategory> children;
-    for (const IssueCategory &row : rows) {
-        if (row.parentId)
-            children.append(row);
-        else
-            topLevel.append(row);
-    }
-    const auto bySortOrder
-        = [](const IssueCategory &a, const IssueCategory &b) { return a.sortOrder < b.sortOrder; };
-    for (IssueCategory &category : topLevel) {
-        for (const IssueCategory &child : children) {
-            if (*child.parentId == category.id)
-                category.subcategories.append(child);
-        }
-        std::stable_sort(category.subcategories.begin(), category.subcategories.end(), bySortOrder);
-    }
-    std::stable_sort(topLevel.begin(), topLevel.end(), bySortOrder);
-    return topLevel;
-}
-
-bool CategoryRepository::insertCategory(const IssueCategory &category) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kInsertCategory);
-        if (!statement.isValid())
-            return false;
-        statement.bind(1, text(category.id))
-            .bind(2, text(category.projectId))
-            .bind(3, optionalId(category.parentId))
-            .bind(4, text(category.name))
-            .bind(5, text(category.description))
-            .bind(6, category.sortOrder)
-            .bind(7, category.createdAt.secondsSince1970)
-            .bind(8, category.updatedAt.secondsSince1970);
-        return statement.execute();
-    });
-}
-
-bool CategoryRepository::renameCategory(const QString &id, const QString &name) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    const double now = Date::now().secondsSince1970;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kRenameCategory);
-        if (!statement.isValid())
-            return false;
-        statement.bind(1, text(name)).bind(2, now).bind(3, text(id));
-        return statement.execute();
-    });
-}
-
-bool CategoryRepository::deleteCategory(const QString &id) const
-{
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] { return runSingleIdStatement(db, kDeleteCategory, id); });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Issues
 
 IssueRepository &IssueRepository::shared()
 {
@@ -949,8 +639,7 @@ IssueRepository &IssueRepository::shared()
 IssueRepository::IssueRepository(DatabaseManager &databaseManager, ProjectRepository &projects)
     : m_db(databaseManager)
     , m_projects(projects)
-{
-}
+{ }
 
 std::pair<QString, int> IssueRepository::nextIssueIdentifier(const QString &projectId) const
 {
@@ -960,9 +649,9 @@ std::pair<QString, int> IssueRepository::nextIssueIdentifier(const QString &proj
         return { QStringLiteral("DEV-1"), 1 };
     const qint64 maximum = m_db.dbQueue.sync([&]() -> qint64 {
         SqlStatement statement(db, kMaxIssueNumber);
-        if (!statement.isValid())
+        if (!kIssueSql.prepared(statement, "读取需求编号失败"))
             return 0;
-        statement.bind(1, text(projectId));
+        statement.bind(1, SqlSteps::nonNull(projectId));
         return statement.step() ? statement.integer(0) : 0;
     });
     const int number = int(maximum + 1);
@@ -982,8 +671,8 @@ QList<Issue> IssueRepository::searchIssues(const std::optional<QString> &project
     sqlite3 *db = m_db.db();
     if (!db)
         return {};
-    const Query query = issueQuery(
-        kSelectIssues, projectId, categoryId, subcategoryId, status, priority, searchText);
+    const Query query
+        = issueQuery(true, projectId, categoryId, subcategoryId, status, priority, searchText);
     return m_db.dbQueue.sync([&] { return readIssues(db, query, true); });
 }
 
@@ -991,8 +680,7 @@ IssueRepository::Query IssueRepository::boardQuery(const std::optional<QString> 
     std::optional<IssueStatus> status, std::optional<IssuePriority> priority,
     const QString &searchText)
 {
-    return issueQuery(
-        kSelectBoardIssues, projectId, std::nullopt, std::nullopt, status, priority, searchText);
+    return issueQuery(false, projectId, std::nullopt, std::nullopt, status, priority, searchText);
 }
 
 IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
@@ -1020,8 +708,8 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
             if (listed || fullId.isEmpty())
                 return;
             const std::string_view wanted(fullId.constData(), size_t(fullId.size()));
-            listed = std::any_of(stepped.rows.cbegin(), stepped.rows.cend(),
-                [&](const RawIssueRow &row) {
+            listed = std::any_of(
+                stepped.rows.cbegin(), stepped.rows.cend(), [&](const RawIssueRow &row) {
                     return stepped.text(row, textId) == wanted && isComplete(stepped, row);
                 });
         };
@@ -1030,8 +718,8 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
             if (statement.isValid()) {
                 for (qsizetype i = 0; i < query.values.size(); ++i)
                     statement.bind(int(i + 1), query.values[i]);
-                IssueRowCopier(statement, false).copyAll(statement, chunk,
-                    [&](RawIssueChunk &full) {
+                IssueRowCopier(statement, false)
+                    .copyAll(statement, chunk, [&](RawIssueChunk &full) {
                         noteListed(full);
                         handOver->hand(full);
                     });
@@ -1041,11 +729,8 @@ IssueBoard IssueRepository::readBoard(const QStringList &categoryProjectIds,
         handOver->hand(chunk);
         handOver->endRows();
         // The rest is read while the last chunks are made into records and put in order.
-        {
-            SqlStatement categories(db, kSelectCategories);
-            for (const QString &id : categoryProjectIds)
-                rest.categories.append(CategoryRepository::tree(readCategoryRows(categories, id)));
-        }
+        for (const QString &id : categoryProjectIds)
+            rest.categories.append(CategoryRepository::readCategories(db, id));
         if (listed)
             rest.fullIssue = readIssue(db, QString::fromUtf8(fullId));
         if (snapshot) {
@@ -1085,77 +770,35 @@ std::optional<Issue> IssueRepository::fetchIssue(const QString &id) const
 
 bool IssueRepository::insertIssue(const Issue &issue) const
 {
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] {
-        SqlStatement statement(db, kInsertIssue);
-        if (!statement.isValid())
-            return false;
-        statement.bind(1, text(issue.id))
-            .bind(2, text(issue.projectId))
-            .bind(3, optionalId(issue.categoryId))
-            .bind(4, optionalId(issue.subcategoryId))
-            .bind(5, text(issue.identifier))
-            .bind(6, issue.issueNumber)
-            .bind(7, text(issue.title))
-            .bind(8, text(issue.descriptionMarkdown))
-            .bind(9, rawValue(issue.status))
-            .bind(10, rawValue(issue.priority))
-            .bind(11, text(issue.assignee))
-            .bind(12, issue.estimatePoints);
-        bindDueDate(statement, 13, issue.dueDate);
-        statement.bind(14, issue.sortOrder)
-            .bind(15, issue.createdAt.secondsSince1970)
-            .bind(16, issue.updatedAt.secondsSince1970);
-        return statement.execute();
+    return m_db.withDatabase([&](sqlite3 *db) {
+        return kIssueSql.save(db, kIssues.insert(), kIssues, issue, "添加需求失败");
     });
 }
 
 bool IssueRepository::updateIssue(const Issue &issue) const
 {
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    const double now = Date::now().secondsSince1970;
-    return m_db.dbQueue.sync([&] {
-        // A record read without its description has none to store: the stored one stays.
-        const bool withDescription = issue.descriptionRead;
-        SqlStatement statement(db, withDescription ? kUpdateIssue : kUpdateIssueKeepingDescription);
-        if (!statement.isValid())
-            return false;
-        const int d = withDescription ? 1 : 0; // the columns after the title move by one
-        statement.bind(1, text(issue.projectId))
-            .bind(2, optionalId(issue.categoryId))
-            .bind(3, optionalId(issue.subcategoryId))
-            .bind(4, text(issue.title));
-        if (withDescription)
-            statement.bind(5, text(issue.descriptionMarkdown));
-        statement.bind(5 + d, rawValue(issue.status))
-            .bind(6 + d, rawValue(issue.priority))
-            .bind(7 + d, text(issue.assignee))
-            .bind(8 + d, issue.estimatePoints);
-        bindDueDate(statement, 9 + d, issue.dueDate);
-        statement.bind(10 + d, issue.sortOrder).bind(11 + d, now).bind(12 + d, text(issue.id));
-        return statement.execute();
+    Issue changed = issue;
+    changed.updatedAt = Date::now();
+    return m_db.withDatabase([&](sqlite3 *db) {
+        return kIssueSql.save(db,
+            issue.descriptionRead ? kIssues.update() : kUpdateIssueKeepingDescription, kIssues,
+            changed, "保存需求失败");
     });
 }
 
 namespace {
 
-bool updateOneColumn(DatabaseManager &database, const char *sql, const QString &value,
-    const QString &id)
+bool updateOneColumn(
+    DatabaseManager &database, const char *sql, const QString &value, const QString &id)
 {
-    sqlite3 *db = database.db();
-    if (!db)
-        return false;
     const double now = Date::now().secondsSince1970;
-    return database.dbQueue.sync([&] {
+    return database.withDatabase([&](sqlite3 *db) {
+        const char what[] = "保存需求失败";
         SqlStatement statement(db, sql);
-        if (!statement.isValid())
+        if (!kIssueSql.prepared(statement, what))
             return false;
-        statement.bind(1, value).bind(2, now).bind(3, text(id));
-        return statement.execute();
+        statement.bind(1, value).bind(2, now).bind(3, SqlSteps::nonNull(id));
+        return kIssueSql.executed(statement, what);
     });
 }
 
@@ -1173,10 +816,9 @@ bool IssueRepository::updatePriority(const QString &id, IssuePriority priority) 
 
 bool IssueRepository::deleteIssue(const QString &id) const
 {
-    sqlite3 *db = m_db.db();
-    if (!db)
-        return false;
-    return m_db.dbQueue.sync([&] { return runSingleIdStatement(db, kDeleteIssue, id); });
+    return m_db.withDatabase([&](sqlite3 *db) {
+        return kIssueSql.run(db, kDeleteIssue, SqlSteps::nonNull(id), "删除需求失败");
+    });
 }
 
 int IssueRepository::countIssues() const
