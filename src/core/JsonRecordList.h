@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -21,10 +24,66 @@
 // within the member's range, lists of texts arrays of strings), an optional text or number may
 // be missing or null (absent), a text setter may refuse the text (a raw value that names no case
 // of its enumeration), keys of no field are skipped with whatever they hold. A record the rules
-// refuse fails its whole list. The same table writes a record's keyed form
-// (writeJsonRecord): the fields in table order, absent optionals left out.
+// refuse fails its whole list. A parsed object may also hold lists of records or one record of
+// another table (read from the parsed value only), and a table's others field keeps the keys of
+// no field. Another program's output is read leniently (readJsonRecordLeniently). The same table
+// writes a record's keyed form (writeJsonRecord, or into a JsonSink with emitJsonRecord): the
+// fields in table order, absent optionals left out.
 
-enum class JsonFieldKind { text, optionalText, number, optionalNumber, boolean, integer, strings };
+enum class JsonFieldKind {
+    text,
+    optionalText,
+    number,
+    optionalNumber,
+    boolean,
+    integer,
+    strings,
+    records, // a list of records of another table; only read from a parsed object
+    record, // one record of another table; only read from a parsed object
+    others, // the keys of no field of the table (no key of its own); only read
+};
+
+// Why a parsed object was refused: the path of the value from the object read ("cards[2].x";
+// empty for the object itself) and what is wrong with it.
+struct JsonReadProblem
+{
+    std::string path;
+    std::string reason;
+
+    // The problem as seen from the object that holds this one under step ("cards", "[2]").
+    void under(std::string_view step)
+    {
+        if (path.empty())
+            path = step;
+        else
+            path = std::string(step) + (path.front() == '[' ? "" : ".") + path;
+    }
+    std::string text() const { return path.empty() ? reason : path + ": " + reason; }
+};
+
+// Where a record's keyed form is written as it is walked (emitJsonRecord), for a writer of JSON
+// text that builds no document first. An object's members come as key() and one value, an
+// array's elements each after element().
+class JsonSink
+{
+public:
+    virtual ~JsonSink() = default;
+
+    virtual void beginObject() = 0;
+    // Members of the open object kept as JSON text by key, in key order (a newer version's), to
+    // be written among its own.
+    virtual void keptMembers(const QList<std::pair<QByteArray, QByteArray>> &members) = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    virtual void key(const char *name) = 0;
+    virtual void element() = 0;
+    virtual void text(const QString &value) = 0;
+    virtual void text(std::string_view utf8) = 0;
+    virtual void number(double value) = 0;
+    virtual void integer(std::int64_t value) = 0;
+    virtual void boolean(bool value) = 0;
+};
 
 template<typename Record> struct JsonField
 {
@@ -36,14 +95,60 @@ template<typename Record> struct JsonField
     bool (*setInteger)(Record &, std::int64_t) = nullptr; // false: out of the member's range
     void (*setStrings)(Record &, QStringList &&) = nullptr;
     void (*clear)(Record &) = nullptr; // optional fields: absent
+    // A list of records or one record: false, the member as it was, when the rules refuse the
+    // value (problem, when given, says why); read leniently, elements that are no objects are
+    // skipped and each record is read leniently.
+    bool (*setParsed)(Record &, const nlohmann::json &, bool leniently, JsonReadProblem *problem)
+        = nullptr;
+    // The others field: an object of the keys of no field with their values.
+    void (*setOthers)(Record &, nlohmann::json &&others) = nullptr;
     // Puts the member under key; leaves an absent optional out. Null: the field is only read.
     void (*write)(const Record &, const char *key, nlohmann::ordered_json &) = nullptr;
+    // Puts the same as key and value (or nothing) into a sink; null: the field is only read.
+    void (*put)(const Record &, const char *key, JsonSink &) = nullptr;
+    bool finiteOnly = false; // a number: infinities are refused
+    bool wholeFloats = false; // an integer: also a number with a zero fraction (2.0)
+    bool writesNull = false; // an optional: writeJsonRecord writes an absent one as null
 
     bool isOptional() const
     {
         return kind == JsonFieldKind::optionalText || kind == JsonFieldKind::optionalNumber;
     }
+    constexpr JsonField finite() const
+    {
+        JsonField field = *this;
+        field.finiteOnly = true;
+        return field;
+    }
+    constexpr JsonField takingWholeFloats() const
+    {
+        JsonField field = *this;
+        field.wholeFloats = true;
+        return field;
+    }
+    constexpr JsonField nullWhenAbsent() const
+    {
+        JsonField field = *this;
+        field.writesNull = true;
+        return field;
+    }
 };
+
+template<typename Record>
+bool readJsonRecordsInto(QList<Record> &list, const nlohmann::json &value,
+    std::span<const JsonField<Record>> fields, bool leniently, JsonReadProblem *problem = nullptr);
+template<typename Record>
+std::optional<Record> readJsonRecord(const nlohmann::json &json,
+    std::span<const JsonField<Record>> fields, JsonReadProblem *problem = nullptr);
+template<typename Record>
+Record readJsonRecordLeniently(
+    const nlohmann::json &json, std::span<const JsonField<Record>> fields);
+template<typename Record>
+nlohmann::ordered_json writeJsonRecord(
+    const Record &record, std::span<const JsonField<Record>> fields);
+template<typename Record>
+void emitJsonRecord(
+    const Record &record, std::span<const JsonField<Record>> fields, JsonSink &sink);
 
 // A QString as the UTF-8 text JSON stores.
 inline std::string jsonText(const QString &text)
@@ -66,6 +171,9 @@ template<typename Record, typename Type> struct MemberOf<Type Record::*>
     using Owner = Record;
 };
 template<auto member> using Owner = typename MemberOf<decltype(member)>::Owner;
+template<auto member>
+using Element =
+    typename std::remove_cvref_t<decltype(std::declval<Owner<member>>().*member)>::value_type;
 
 template<auto member> constexpr JsonField<Owner<member>> text(const char *key)
 {
@@ -78,7 +186,12 @@ template<auto member> constexpr JsonField<Owner<member>> text(const char *key)
                 return true;
             },
         .write = [](const Record &record, const char *name,
-                     nlohmann::ordered_json &json) { json[name] = jsonText(record.*member); } };
+                     nlohmann::ordered_json &json) { json[name] = jsonText(record.*member); },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.text(record.*member);
+            } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> optionalText(const char *key)
@@ -96,6 +209,13 @@ template<auto member> constexpr JsonField<Owner<member>> optionalText(const char
             [](const Record &record, const char *name, nlohmann::ordered_json &json) {
                 if (record.*member)
                     json[name] = jsonText(*(record.*member));
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                if (!(record.*member))
+                    return;
+                sink.key(name);
+                sink.text(*(record.*member));
             } };
 }
 
@@ -117,6 +237,10 @@ template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumerati
         field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
             json[name] = jsonText(rawValue(record.*member));
         };
+        field.put = [](const Record &record, const char *name, JsonSink &sink) {
+            sink.key(name);
+            sink.text(rawValue(record.*member));
+        };
     }
     return field;
 }
@@ -128,7 +252,12 @@ template<auto member> constexpr JsonField<Owner<member>> number(const char *key)
         .kind = JsonFieldKind::number,
         .setNumber = [](Record &record, double value) { record.*member = value; },
         .write = [](const Record &record, const char *name,
-                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
+                     nlohmann::ordered_json &json) { json[name] = record.*member; },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.number(record.*member);
+            } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> optionalNumber(const char *key)
@@ -142,6 +271,13 @@ template<auto member> constexpr JsonField<Owner<member>> optionalNumber(const ch
             [](const Record &record, const char *name, nlohmann::ordered_json &json) {
                 if (record.*member)
                     json[name] = *(record.*member);
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                if (!(record.*member))
+                    return;
+                sink.key(name);
+                sink.number(*(record.*member));
             } };
 }
 
@@ -152,10 +288,16 @@ template<auto member> constexpr JsonField<Owner<member>> boolean(const char *key
         .kind = JsonFieldKind::boolean,
         .setBoolean = [](Record &record, bool value) { record.*member = value; },
         .write = [](const Record &record, const char *name,
-                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
+                     nlohmann::ordered_json &json) { json[name] = record.*member; },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.boolean(record.*member);
+            } };
 }
 
-// A whole number that fits the member's type (int or std::int64_t).
+// A whole number that fits the member's type (int, std::int64_t or std::uint64_t; a JSON number
+// above the largest std::int64_t is refused).
 template<auto member> constexpr JsonField<Owner<member>> integer(const char *key)
 {
     using Record = Owner<member>;
@@ -164,14 +306,18 @@ template<auto member> constexpr JsonField<Owner<member>> integer(const char *key
         .setInteger =
             [](Record &record, std::int64_t value) {
                 using Value = std::remove_cvref_t<decltype(record.*member)>;
-                if (value < std::int64_t(std::numeric_limits<Value>::min())
-                    || value > std::int64_t(std::numeric_limits<Value>::max()))
+                if (!std::in_range<Value>(value))
                     return false;
                 record.*member = Value(value);
                 return true;
             },
         .write = [](const Record &record, const char *name,
-                     nlohmann::ordered_json &json) { json[name] = record.*member; } };
+                     nlohmann::ordered_json &json) { json[name] = record.*member; },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.integer(std::int64_t(record.*member));
+            } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> strings(const char *key)
@@ -179,19 +325,112 @@ template<auto member> constexpr JsonField<Owner<member>> strings(const char *key
     using Record = Owner<member>;
     return { .key = key,
         .kind = JsonFieldKind::strings,
-        .setStrings = [](Record &record, QStringList &&value) { record.*member = std::move(value); },
+        .setStrings
+        = [](Record &record, QStringList &&value) { record.*member = std::move(value); },
         .write =
             [](const Record &record, const char *name, nlohmann::ordered_json &json) {
                 auto list = nlohmann::ordered_json::array();
                 for (const QString &text : record.*member)
                     list.push_back(jsonText(text));
                 json[name] = std::move(list);
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.beginArray();
+                for (const QString &text : record.*member) {
+                    sink.element();
+                    sink.text(text);
+                }
+                sink.endArray();
             } };
+}
+
+// A list of records of another table (fields: a constant array of that table), each element
+// an object read under the same rules; written as an array of their keyed forms.
+template<auto member, const auto &fields>
+constexpr JsonField<Owner<member>> records(const char *key)
+{
+    using Record = Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::records,
+        .setParsed =
+            [](Record &record, const nlohmann::json &value, bool leniently,
+                JsonReadProblem *problem) {
+                return readJsonRecordsInto<Element<member>>(
+                    record.*member, value, fields, leniently, problem);
+            },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                auto list = nlohmann::ordered_json::array();
+                for (const auto &element : record.*member)
+                    list.push_back(writeJsonRecord<Element<member>>(element, fields));
+                json[name] = std::move(list);
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.beginArray();
+                for (const auto &element : record.*member) {
+                    sink.element();
+                    emitJsonRecord<Element<member>>(element, fields, sink);
+                }
+                sink.endArray();
+            } };
+}
+
+// One record of another table (fields: a constant array of that table) as an object under the
+// key; written as its keyed form.
+template<auto member, const auto &fields> constexpr JsonField<Owner<member>> record(const char *key)
+{
+    using Record = Owner<member>;
+    using Nested = std::remove_cvref_t<decltype(std::declval<Record>().*member)>;
+    return { .key = key,
+        .kind = JsonFieldKind::record,
+        .setParsed =
+            [](Record &record, const nlohmann::json &value, bool leniently,
+                JsonReadProblem *problem) {
+                if (leniently) {
+                    if (value.is_object())
+                        record.*member = readJsonRecordLeniently<Nested>(value, fields);
+                    return value.is_object();
+                }
+                std::optional<Nested> nested = readJsonRecord<Nested>(value, fields, problem);
+                if (nested)
+                    record.*member = std::move(*nested);
+                return nested.has_value();
+            },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                json[name] = writeJsonRecord<Nested>(record.*member, fields);
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                emitJsonRecord<Nested>(record.*member, fields, sink);
+            } };
+}
+
+// The keys of the object read that no field of the table names, handed to set as one object
+// (sorted by key) after the fields were read: a newer version's, kept to be written back.
+// put, when given, hands them to the sink as kept members before the record's own.
+template<typename Record>
+constexpr JsonField<Record> others(void (*set)(Record &, nlohmann::json &&others),
+    void (*put)(const Record &, const char *key, JsonSink &) = nullptr)
+{
+    return { .key = "", .kind = JsonFieldKind::others, .setOthers = set, .put = put };
 }
 
 } // namespace JsonFields
 
 namespace JsonRecordListDetail {
+
+// A number without a fraction within the range of std::int64_t.
+inline bool wholeNumber(double number)
+{
+    return std::isfinite(number) && number == std::trunc(number) && number >= -9223372036854775808.0
+        && number < 9223372036854775808.0;
+}
 
 // The list read straight from the text, without building the parsed document first (stored
 // lists are read for every listed document and may hold thousands of records).
@@ -277,7 +516,7 @@ public:
             return true;
         // Every field but the optional ones must have been given; a missing optional is absent.
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_seen & (std::uint64_t(1) << i))
+            if ((m_seen & (std::uint64_t(1) << i)) || m_fields[i].kind == JsonFieldKind::others)
                 continue;
             if (!m_fields[i].isOptional())
                 return false;
@@ -302,12 +541,13 @@ private:
     const JsonField<Record> *fieldNamed(std::string_view name)
     {
         // Keys mostly come in field order: try the one after the last first.
-        if (m_next < m_fields.size() && name == m_fields[m_next].key) {
+        if (m_next < m_fields.size() && name == m_fields[m_next].key
+            && m_fields[m_next].kind != JsonFieldKind::others) {
             m_index = m_next++;
             return &m_fields[m_index];
         }
         for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (name == m_fields[i].key) {
+            if (name == m_fields[i].key && m_fields[i].kind != JsonFieldKind::others) {
                 m_index = i;
                 m_next = i + 1;
                 return &m_fields[i];
@@ -353,14 +593,16 @@ private:
                 return false;
             break;
         case JsonFieldKind::number:
-            if (type != Integer && type != Float)
+            if ((type != Integer && type != Float)
+                || (m_field->finiteOnly && !std::isfinite(number)))
                 return false;
             m_field->setNumber(m_record, number);
             break;
         case JsonFieldKind::optionalNumber:
             if (type == Null)
                 m_field->clear(m_record);
-            else if (type != Integer && type != Float)
+            else if ((type != Integer && type != Float)
+                || (m_field->finiteOnly && !std::isfinite(number)))
                 return false;
             else
                 m_field->setNumber(m_record, number);
@@ -371,11 +613,19 @@ private:
             m_field->setBoolean(m_record, flag);
             break;
         case JsonFieldKind::integer:
-            if (type != Integer || !m_field->setInteger(m_record, integer))
+            if (type == Float && m_field->wholeFloats) {
+                if (!JsonRecordListDetail::wholeNumber(number)
+                    || !m_field->setInteger(m_record, std::int64_t(number)))
+                    return false;
+            } else if (type != Integer || !m_field->setInteger(m_record, integer)) {
                 return false;
+            }
             break;
         case JsonFieldKind::strings:
-            return false; // not an array
+        case JsonFieldKind::records:
+        case JsonFieldKind::record:
+        case JsonFieldKind::others:
+            return false; // not an array (and nested records are not streamed)
         }
         seen();
         return true;
@@ -413,69 +663,179 @@ std::optional<QList<Record>> readJsonRecordList(const char *utf8, size_t size,
 }
 
 // One field of record from its value in a parsed object (not null), under the same rules; false,
-// the field as it was, when the rules refuse the value.
+// the field as it was, when the rules refuse the value (problem, when given, says why). Read
+// leniently, an integer field also takes a number with a fraction (cut towards zero) and a list
+// skips elements of another type.
 template<typename Record>
-bool readJsonField(Record &record, const JsonField<Record> &field, const nlohmann::json &value)
+bool readJsonField(Record &record, const JsonField<Record> &field, const nlohmann::json &value,
+    bool leniently = false, JsonReadProblem *problem = nullptr)
 {
+    const auto refused = [problem](const char *reason) {
+        if (problem)
+            *problem = { {}, reason };
+        return false;
+    };
     switch (field.kind) {
     case JsonFieldKind::text:
     case JsonFieldKind::optionalText:
-        return value.is_string()
-            && field.setText(record, std::string(value.template get_ref<const std::string &>()));
+        if (!value.is_string())
+            return refused("不是字符串");
+        return field.setText(record, std::string(value.template get_ref<const std::string &>()))
+            || refused("取值不符");
     case JsonFieldKind::number:
-    case JsonFieldKind::optionalNumber:
+    case JsonFieldKind::optionalNumber: {
         if (!value.is_number())
-            return false;
-        field.setNumber(record, value.template get<double>());
+            return refused("不是数字");
+        const double number = value.template get<double>();
+        if (field.finiteOnly && !std::isfinite(number))
+            return refused("数字超出范围");
+        field.setNumber(record, number);
         return true;
+    }
     case JsonFieldKind::boolean:
         if (!value.is_boolean())
-            return false;
+            return refused("不是布尔值");
         field.setBoolean(record, value.template get<bool>());
         return true;
     case JsonFieldKind::integer:
+        if (value.is_number_float() && (leniently || field.wholeFloats)) {
+            const double number = value.template get<double>();
+            const double whole = leniently ? std::trunc(number) : number;
+            if (!JsonRecordListDetail::wholeNumber(whole))
+                return refused(std::isfinite(number) && number == std::trunc(number)
+                        ? "整数超出范围"
+                        : "不是整数");
+            return field.setInteger(record, std::int64_t(whole)) || refused("整数超出范围");
+        }
         if (!value.is_number_integer())
-            return false;
+            return refused("不是整数");
         if (value.is_number_unsigned()
             && value.template get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-            return false;
-        return field.setInteger(record, value.template get<std::int64_t>());
+            return refused("整数超出范围");
+        return field.setInteger(record, value.template get<std::int64_t>())
+            || refused("整数超出范围");
     case JsonFieldKind::strings: {
         if (!value.is_array())
-            return false;
+            return refused("不是数组");
         QStringList list;
         for (const auto &element : value) {
-            if (!element.is_string())
-                return false;
+            if (!element.is_string()) {
+                if (leniently)
+                    continue;
+                return refused("含有不是字符串的元素");
+            }
             list.append(jsonQString(std::string(element.template get_ref<const std::string &>())));
         }
         field.setStrings(record, std::move(list));
         return true;
     }
+    case JsonFieldKind::records:
+    case JsonFieldKind::record:
+        return field.setParsed(record, value, leniently, problem);
+    case JsonFieldKind::others:
+        return true;
     }
     return false;
 }
 
-// One record from a parsed JSON object, under the same rules.
+// One record from a parsed JSON object, under the same rules (problem, when given, says why it
+// was refused). The others field, if the table has one, gets the keys of no field.
 template<typename Record>
 std::optional<Record> readJsonRecord(
-    const nlohmann::json &json, std::span<const JsonField<Record>> fields)
+    const nlohmann::json &json, std::span<const JsonField<Record>> fields, JsonReadProblem *problem)
 {
-    if (!json.is_object())
+    if (!json.is_object()) {
+        if (problem)
+            *problem = { {}, "不是对象" };
         return std::nullopt;
+    }
     Record record;
+    const JsonField<Record> *others = nullptr;
     for (const JsonField<Record> &field : fields) {
+        if (field.kind == JsonFieldKind::others) {
+            others = &field;
+            continue;
+        }
         const auto found = json.find(field.key);
         if (found == json.end() || found->is_null()) {
-            if (!field.isOptional())
+            if (!field.isOptional()) {
+                if (problem)
+                    *problem = { field.key, found == json.end() ? "缺少该字段" : "为 null" };
                 return std::nullopt;
+            }
             field.clear(record);
             continue;
         }
-        if (!readJsonField(record, field, *found))
+        if (!readJsonField(record, field, *found, false, problem)) {
+            if (problem)
+                problem->under(field.key);
             return std::nullopt;
+        }
+    }
+    if (others) {
+        auto unknown = nlohmann::json::object();
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto &field) {
+                return field.kind != JsonFieldKind::others && it.key() == field.key;
+            });
+            if (!known)
+                unknown[it.key()] = it.value();
+        }
+        others->setOthers(record, std::move(unknown));
     }
     return record;
+}
+
+// A record read leniently from a parsed JSON value, as from another program's output: a field
+// missing, null or of another type keeps the record's initial value; not an object, the
+// initial record.
+template<typename Record>
+Record readJsonRecordLeniently(
+    const nlohmann::json &json, std::span<const JsonField<Record>> fields)
+{
+    Record record;
+    if (!json.is_object())
+        return record;
+    for (const JsonField<Record> &field : fields) {
+        if (field.kind == JsonFieldKind::others)
+            continue;
+        const auto found = json.find(field.key);
+        if (found != json.end() && !found->is_null())
+            readJsonField(record, field, *found, true);
+    }
+    return record;
+}
+
+// The records of a parsed JSON array into list; false, the list as it was, when it is no array or
+// (read strictly) an element the rules refuse. Read leniently, elements that are no objects are
+// skipped and the others read as readJsonRecordLeniently reads them.
+template<typename Record>
+bool readJsonRecordsInto(QList<Record> &list, const nlohmann::json &value,
+    std::span<const JsonField<Record>> fields, bool leniently, JsonReadProblem *problem)
+{
+    if (!value.is_array()) {
+        if (problem)
+            *problem = { {}, "不是数组" };
+        return false;
+    }
+    QList<Record> records;
+    records.reserve(qsizetype(value.size()));
+    for (const auto &element : value) {
+        if (leniently) {
+            if (element.is_object())
+                records.append(readJsonRecordLeniently(element, fields));
+            continue;
+        }
+        std::optional<Record> record = readJsonRecord(element, fields, problem);
+        if (!record) {
+            if (problem)
+                problem->under("[" + std::to_string(records.size()) + "]");
+            return false;
+        }
+        records.append(std::move(*record));
+    }
+    list = std::move(records);
+    return true;
 }
 
 // A record's keyed form: each field the table writes, in table order; absent optionals left out.
@@ -487,8 +847,27 @@ nlohmann::ordered_json writeJsonRecord(
     for (const JsonField<Record> &field : fields) {
         if (field.write)
             field.write(record, field.key, json);
+        if (field.writesNull && !json.contains(field.key))
+            json[field.key] = nullptr;
     }
     return json;
+}
+
+// A record's keyed form into a sink: the others field's kept members first, then each field the
+// table emits, in table order (a sink that writes keys sorted takes a table in key order).
+template<typename Record>
+void emitJsonRecord(const Record &record, std::span<const JsonField<Record>> fields, JsonSink &sink)
+{
+    sink.beginObject();
+    for (const JsonField<Record> &field : fields) {
+        if (field.kind == JsonFieldKind::others && field.put)
+            field.put(record, field.key, sink);
+    }
+    for (const JsonField<Record> &field : fields) {
+        if (field.kind != JsonFieldKind::others && field.put)
+            field.put(record, field.key, sink);
+    }
+    sink.endObject();
 }
 
 // Keys a newer version wrote that this one does not read are kept with their record and written

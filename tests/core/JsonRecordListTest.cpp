@@ -172,3 +172,131 @@ TEST(JsonRecordList, WritesWhatItReadsInTableOrderLeavingAbsentOptionalsOut)
     EXPECT_EQ(writeJsonRecord<Sample>(sample, kFields).dump(),
         R"({"name":"甲","size":2.5,"on":true,"count":7})");
 }
+
+namespace {
+
+struct Volume
+{
+    QString name;
+    quint64 bytes = 0;
+
+    bool operator==(const Volume &) const = default;
+};
+
+struct Machine
+{
+    QString model = QStringLiteral("不可用");
+    std::int64_t cores = 0;
+    QStringList tags;
+    QList<Volume> volumes;
+
+    bool operator==(const Machine &) const = default;
+};
+
+constexpr JsonField<Volume> kVolumeFields[] = {
+    JsonFields::text<&Volume::name>("name"),
+    JsonFields::integer<&Volume::bytes>("bytes"),
+};
+
+constexpr JsonField<Machine> kMachineFields[] = {
+    JsonFields::text<&Machine::model>("model"),
+    JsonFields::integer<&Machine::cores>("cores"),
+    JsonFields::strings<&Machine::tags>("tags"),
+    JsonFields::records<&Machine::volumes, kVolumeFields>("volumes"),
+};
+
+} // namespace
+
+TEST(JsonRecordList, ListsOfRecordsAreReadStrictlyOrLenientlyAndWrittenInOrder)
+{
+    const Machine machine { QStringLiteral("T14"), 8, { QStringLiteral("a") },
+        { { QStringLiteral("root"), 18446744073709551615ull / 2 },
+            { QStringLiteral("home"), 0 } } };
+    const nlohmann::ordered_json written = writeJsonRecord<Machine>(machine, kMachineFields);
+    EXPECT_EQ(written.dump(),
+        R"({"model":"T14","cores":8,"tags":["a"],"volumes":[{"name":"root","bytes":9223372036854775807},{"name":"home","bytes":0}]})");
+    EXPECT_EQ(
+        readJsonRecord<Machine>(nlohmann::json::parse(written.dump()), kMachineFields), machine);
+
+    // Strictly, an element the rules refuse (a negative count of bytes) fails the record.
+    const nlohmann::json other = nlohmann::json::parse(
+        R"({"model": 5, "cores": 3.9, "tags": ["x", 1, "y"],
+            "volumes": [{"name": "v", "bytes": -1}, "not a volume", {"bytes": 12}], "later": true})");
+    EXPECT_FALSE(readJsonRecord<Machine>(other, kMachineFields));
+
+    // Leniently, what does not fit keeps its initial value and the rest is read.
+    const Machine lenient = readJsonRecordLeniently<Machine>(other, kMachineFields);
+    EXPECT_EQ(lenient.model, QStringLiteral("不可用"));
+    EXPECT_EQ(lenient.cores, 3) << "a fraction is cut off";
+    EXPECT_EQ(lenient.tags, QStringList({ QStringLiteral("x"), QStringLiteral("y") }));
+    ASSERT_EQ(lenient.volumes.size(), 2) << "elements that are no objects are skipped";
+    EXPECT_EQ(lenient.volumes[0], (Volume { QStringLiteral("v"), 0 }));
+    EXPECT_EQ(lenient.volumes[1], (Volume { QString(), 12 }));
+    EXPECT_EQ(readJsonRecordLeniently<Machine>(nlohmann::json::array(), kMachineFields), Machine());
+}
+
+namespace {
+
+struct Pane
+{
+    double zoom = 1;
+    std::int64_t layer = 0;
+    nlohmann::json kept;
+};
+
+struct Board
+{
+    QString id;
+    Pane pane;
+    QList<Pane> panes;
+};
+
+constexpr JsonField<Pane> kPaneFields[] = {
+    JsonFields::number<&Pane::zoom>("zoom").finite(),
+    JsonFields::integer<&Pane::layer>("layer").takingWholeFloats(),
+    JsonFields::others<Pane>(
+        [](Pane &pane, nlohmann::json &&others) { pane.kept = std::move(others); }),
+};
+
+constexpr JsonField<Board> kBoardFields[] = {
+    JsonFields::text<&Board::id>("id"),
+    JsonFields::record<&Board::pane, kPaneFields>("pane"),
+    JsonFields::records<&Board::panes, kPaneFields>("panes"),
+};
+
+} // namespace
+
+TEST(JsonRecordList, NestedRecordsKeepOtherKeysAndSayWhereTheyWereRefused)
+{
+    nlohmann::json board = nlohmann::json::parse(
+        R"({"id": "b", "pane": {"zoom": 2, "layer": 3.0, "later": [1]}, "panes": [{"zoom": 1, "layer": 1}]})");
+    JsonReadProblem problem;
+    const std::optional<Board> read = readJsonRecord<Board>(board, kBoardFields, &problem);
+    ASSERT_TRUE(read) << problem.text();
+    EXPECT_EQ(read->pane.zoom, 2);
+    EXPECT_EQ(read->pane.layer, 3) << "a zero fraction is taken";
+    EXPECT_EQ(read->pane.kept, nlohmann::json::parse(R"({"later": [1]})"));
+    ASSERT_EQ(read->panes.size(), 1);
+    EXPECT_TRUE(read->panes[0].kept.empty());
+
+    const struct
+    {
+        const char *what;
+        void (*change)(nlohmann::json &);
+        const char *problem;
+    } cases[] = {
+        { "an infinity", [](nlohmann::json &j) { j["panes"][0]["zoom"] = INFINITY; },
+            "panes[0].zoom: 数字超出范围" },
+        { "a fraction", [](nlohmann::json &j) { j["pane"]["layer"] = 2.5; },
+            "pane.layer: 不是整数" },
+        { "missing", [](nlohmann::json &j) { j["pane"].erase("zoom"); }, "pane.zoom: 缺少该字段" },
+        { "no list", [](nlohmann::json &j) { j["panes"] = 1; }, "panes: 不是数组" },
+        { "no object", [](nlohmann::json &j) { j["panes"][0] = "p"; }, "panes[0]: 不是对象" },
+    };
+    for (const auto &c : cases) {
+        nlohmann::json changed = board;
+        c.change(changed);
+        EXPECT_FALSE(readJsonRecord<Board>(changed, kBoardFields, &problem)) << c.what;
+        EXPECT_EQ(problem.text(), c.problem) << c.what;
+    }
+}

@@ -1,277 +1,228 @@
 #include "features/systeminfo/SystemReportJson.h"
 
-#include <type_traits>
+#include "core/JsonRecordList.h"
 
 namespace SystemReportJson {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Every field of a record with its name, for reading and writing alike.
-template<typename Visit> void fields(StorageVolumeReportItem &v, Visit &&visit)
-{
-    visit("name", v.name);
-    visit("bsdName", v.bsdName);
-    visit("mountPoint", v.mountPoint);
-    visit("fileSystem", v.fileSystem);
-    visit("totalBytes", v.totalBytes);
-    visit("freeBytes", v.freeBytes);
-    visit("usedBytes", v.usedBytes);
-    visit("isWritable", v.isWritable);
-    visit("isInternal", v.isInternal);
-    visit("volumeUUID", v.volumeUUID);
-    visit("physicalDriveName", v.physicalDriveName);
-    visit("mediumType", v.mediumType);
-    visit("protocolType", v.protocolType);
-    visit("smartStatus", v.smartStatus);
-}
-
-template<typename Visit> void fields(DisplayDeviceReportItem &d, Visit &&visit)
-{
-    visit("name", d.name);
-    visit("pixels", d.pixels);
-    visit("resolution", d.resolution);
-    visit("isMain", d.isMain);
-    visit("isOnline", d.isOnline);
-    visit("isMirror", d.isMirror);
-    visit("connectionType", d.connectionType);
-    visit("vendorID", d.vendorID);
-    visit("productID", d.productID);
-    visit("manufactureYear", d.manufactureYear);
-    visit("manufactureWeek", d.manufactureWeek);
-    visit("serialNumber", d.serialNumber);
-    visit("colorSpace", d.colorSpace);
-    visit("scaleFactor", d.scaleFactor);
-}
-
-template<typename Visit> void fields(NetworkInterfaceReportItem &n, Visit &&visit)
-{
-    visit("name", n.name);
-    visit("bsdInterface", n.bsdInterface);
-    visit("hardwareType", n.hardwareType);
-    visit("macAddress", n.macAddress);
-    visit("ipv4Addresses", n.ipv4Addresses);
-    visit("subnetMasks", n.subnetMasks);
-    visit("routerAddress", n.routerAddress);
-    visit("ipv6Addresses", n.ipv6Addresses);
-    visit("dnsServers", n.dnsServers);
-    visit("dhcpServer", n.dhcpServer);
-    visit("proxySummary", n.proxySummary);
-    visit("isActive", n.isActive);
-    visit("wifiSSID", n.wifiSSID);
-    visit("wifiBSSID", n.wifiBSSID);
-    visit("wifiChannel", n.wifiChannel);
-    visit("wifiRssi", n.wifiRssi);
-    visit("wifiTxRate", n.wifiTxRate);
-}
-
-template<typename Visit> void fields(AudioDeviceReportItem &a, Visit &&visit)
-{
-    visit("name", a.name);
-    visit("manufacturer", a.manufacturer);
-    visit("isDefaultOutput", a.isDefaultOutput);
-    visit("isDefaultInput", a.isDefaultInput);
-    visit("sampleRate", a.sampleRate);
-    visit("transportType", a.transportType);
-    visit("channels", a.channels);
-}
-
-template<typename Visit> void fields(BluetoothDeviceReportItem &b, Visit &&visit)
-{
-    visit("name", b.name);
-    visit("address", b.address);
-    visit("deviceType", b.deviceType);
-    visit("isConnected", b.isConnected);
-    visit("rssi", b.rssi);
-    visit("firmwareVersion", b.firmwareVersion);
-}
-
-template<typename Visit> void fields(DevToolReportItem &t, Visit &&visit)
-{
-    visit("name", t.name);
-    visit("path", t.path);
-    visit("version", t.version);
-    visit("iconName", t.iconName);
-}
-
-template<typename Visit> void fields(DetailedSystemReport &r, Visit &&visit)
-{
-    visit("machineName", r.machineName);
-    visit("machineModel", r.machineModel);
-    visit("modelNumber", r.modelNumber);
-    visit("chipType", r.chipType);
-    visit("processorDescription", r.processorDescription);
-    visit("physicalMemory", r.physicalMemory);
-    visit("bootRomVersion", r.bootRomVersion);
-    visit("osLoaderVersion", r.osLoaderVersion);
-    visit("serialNumber", r.serialNumber);
-    visit("platformUUID", r.platformUUID);
-    visit("provisioningUDID", r.provisioningUDID);
-    visit("activationLockStatus", r.activationLockStatus);
-    visit("cpuBrandString", r.cpuBrandString);
-    visit("cpuArchitecture", r.cpuArchitecture);
-    visit("totalCoreCount", r.totalCoreCount);
-    visit("performanceCoreCount", r.performanceCoreCount);
-    visit("efficiencyCoreCount", r.efficiencyCoreCount);
-    visit("logicalCoreCount", r.logicalCoreCount);
-    visit("l1InstructionCache", r.l1InstructionCache);
-    visit("l1DataCache", r.l1DataCache);
-    visit("l2CacheSize", r.l2CacheSize);
-    visit("l3CacheSize", r.l3CacheSize);
-    visit("cacheLineSize", r.cacheLineSize);
-    visit("pageSize", r.pageSize);
-    visit("byteOrder", r.byteOrder);
-    visit("thermalState", r.thermalState);
-    visit("isLowPowerMode", r.isLowPowerMode);
-    visit("totalMemoryBytes", r.totalMemoryBytes);
-    visit("memoryPageSize", r.memoryPageSize);
-    visit("activeMemoryBytes", r.activeMemoryBytes);
-    visit("inactiveMemoryBytes", r.inactiveMemoryBytes);
-    visit("wiredMemoryBytes", r.wiredMemoryBytes);
-    visit("compressedMemoryBytes", r.compressedMemoryBytes);
-    visit("freeMemoryBytes", r.freeMemoryBytes);
-    visit("swapTotalBytes", r.swapTotalBytes);
-    visit("swapUsedBytes", r.swapUsedBytes);
-    visit("storageVolumes", r.storageVolumes);
-    visit("gpuModel", r.gpuModel);
-    visit("gpuCores", r.gpuCores);
-    visit("metalSupport", r.metalSupport);
-    visit("displays", r.displays);
-    visit("hasBattery", r.hasBattery);
-    visit("powerSource", r.powerSource);
-    visit("batteryPercentage", r.batteryPercentage);
-    visit("isCharging", r.isCharging);
-    visit("batteryCycleCount", r.batteryCycleCount);
-    visit("batteryCondition", r.batteryCondition);
-    visit("batteryMaxCapacityPercent", r.batteryMaxCapacityPercent);
-    visit("batteryDesignCapacityMah", r.batteryDesignCapacityMah);
-    visit("batteryFullChargeCapacityMah", r.batteryFullChargeCapacityMah);
-    visit("acChargerWattage", r.acChargerWattage);
-    visit("sleepTimerSystem", r.sleepTimerSystem);
-    visit("sleepTimerDisplay", r.sleepTimerDisplay);
-    visit("sleepTimerDisk", r.sleepTimerDisk);
-    visit("restartOnPowerLoss", r.restartOnPowerLoss);
-    visit("wakeOnLAN", r.wakeOnLAN);
-    visit("networkInterfaces", r.networkInterfaces);
-    visit("audioDevices", r.audioDevices);
-    visit("bluetoothControllerAddress", r.bluetoothControllerAddress);
-    visit("bluetoothChipset", r.bluetoothChipset);
-    visit("bluetoothFirmware", r.bluetoothFirmware);
-    visit("bluetoothState", r.bluetoothState);
-    visit("bluetoothDevices", r.bluetoothDevices);
-    visit("usbDevicesSummary", r.usbDevicesSummary);
-    visit("osVersionFull", r.osVersionFull);
-    visit("darwinKernel", r.darwinKernel);
-    visit("bootVolume", r.bootVolume);
-    visit("bootMode", r.bootMode);
-    visit("sipStatus", r.sipStatus);
-    visit("secureVMStatus", r.secureVMStatus);
-    visit("localHostName", r.localHostName);
-    visit("computerName", r.computerName);
-    visit("currentUserName", r.currentUserName);
-    visit("userHomeDirectory", r.userHomeDirectory);
-    visit("userLoginShell", r.userLoginShell);
-    visit("uptimeString", r.uptimeString);
-    visit("bootTimeString", r.bootTimeString);
-    visit("systemTimezone", r.systemTimezone);
-    visit("systemLocale", r.systemLocale);
-    visit("devTools", r.devTools);
-}
-
-template<typename T> struct IsList : std::false_type { };
-template<typename T> struct IsList<QList<T>> : std::true_type { };
-
-struct Writer
-{
-    Json &out;
-
-    template<typename Value> void operator()(const char *key, Value &value) const
-    {
-        if constexpr (std::is_same_v<Value, QString>) {
-            out[key] = value.toStdString();
-        } else if constexpr (std::is_same_v<Value, QStringList>) {
-            Json list = Json::array();
-            for (const QString &text : value)
-                list.push_back(text.toStdString());
-            out[key] = list;
-        } else if constexpr (IsList<Value>::value) {
-            Json list = Json::array();
-            for (auto element : value) {
-                Json object = Json::object();
-                fields(element, Writer { object });
-                list.push_back(object);
-            }
-            out[key] = list;
-        } else {
-            out[key] = value;
-        }
-    }
+// The keyed form of the report and of its lists' records, in the order written.
+constexpr JsonField<StorageVolumeReportItem> kVolumeFields[] = {
+    JsonFields::text<&StorageVolumeReportItem::name>("name"),
+    JsonFields::text<&StorageVolumeReportItem::bsdName>("bsdName"),
+    JsonFields::text<&StorageVolumeReportItem::mountPoint>("mountPoint"),
+    JsonFields::text<&StorageVolumeReportItem::fileSystem>("fileSystem"),
+    JsonFields::integer<&StorageVolumeReportItem::totalBytes>("totalBytes"),
+    JsonFields::integer<&StorageVolumeReportItem::freeBytes>("freeBytes"),
+    JsonFields::integer<&StorageVolumeReportItem::usedBytes>("usedBytes"),
+    JsonFields::boolean<&StorageVolumeReportItem::isWritable>("isWritable"),
+    JsonFields::boolean<&StorageVolumeReportItem::isInternal>("isInternal"),
+    JsonFields::text<&StorageVolumeReportItem::volumeUUID>("volumeUUID"),
+    JsonFields::text<&StorageVolumeReportItem::physicalDriveName>("physicalDriveName"),
+    JsonFields::text<&StorageVolumeReportItem::mediumType>("mediumType"),
+    JsonFields::text<&StorageVolumeReportItem::protocolType>("protocolType"),
+    JsonFields::text<&StorageVolumeReportItem::smartStatus>("smartStatus"),
 };
 
-struct Reader
-{
-    const Json &in;
-
-    template<typename Value> void operator()(const char *key, Value &value) const
-    {
-        const auto it = in.find(key);
-        if (it == in.end())
-            return;
-        if constexpr (std::is_same_v<Value, QString>) {
-            if (it->is_string())
-                value = QString::fromStdString(it->template get<std::string>());
-        } else if constexpr (std::is_same_v<Value, QStringList>) {
-            if (!it->is_array())
-                return;
-            QStringList list;
-            for (const Json &text : *it) {
-                if (text.is_string())
-                    list.append(QString::fromStdString(text.get<std::string>()));
-            }
-            value = list;
-        } else if constexpr (IsList<Value>::value) {
-            if (!it->is_array())
-                return;
-            Value list;
-            for (const Json &object : *it) {
-                if (!object.is_object())
-                    continue;
-                typename Value::value_type element;
-                fields(element, Reader { object });
-                list.append(element);
-            }
-            value = list;
-        } else if constexpr (std::is_same_v<Value, bool>) {
-            if (it->is_boolean())
-                value = it->template get<bool>();
-        } else {
-            if (it->is_number())
-                value = it->template get<Value>();
-        }
-    }
+constexpr JsonField<DisplayDeviceReportItem> kDisplayFields[] = {
+    JsonFields::text<&DisplayDeviceReportItem::name>("name"),
+    JsonFields::text<&DisplayDeviceReportItem::pixels>("pixels"),
+    JsonFields::text<&DisplayDeviceReportItem::resolution>("resolution"),
+    JsonFields::boolean<&DisplayDeviceReportItem::isMain>("isMain"),
+    JsonFields::boolean<&DisplayDeviceReportItem::isOnline>("isOnline"),
+    JsonFields::boolean<&DisplayDeviceReportItem::isMirror>("isMirror"),
+    JsonFields::text<&DisplayDeviceReportItem::connectionType>("connectionType"),
+    JsonFields::text<&DisplayDeviceReportItem::vendorID>("vendorID"),
+    JsonFields::text<&DisplayDeviceReportItem::productID>("productID"),
+    JsonFields::text<&DisplayDeviceReportItem::manufactureYear>("manufactureYear"),
+    JsonFields::text<&DisplayDeviceReportItem::manufactureWeek>("manufactureWeek"),
+    JsonFields::text<&DisplayDeviceReportItem::serialNumber>("serialNumber"),
+    JsonFields::text<&DisplayDeviceReportItem::colorSpace>("colorSpace"),
+    JsonFields::number<&DisplayDeviceReportItem::scaleFactor>("scaleFactor"),
 };
 
-Json optionalText(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
+constexpr JsonField<NetworkInterfaceReportItem> kNetworkFields[] = {
+    JsonFields::text<&NetworkInterfaceReportItem::name>("name"),
+    JsonFields::text<&NetworkInterfaceReportItem::bsdInterface>("bsdInterface"),
+    JsonFields::text<&NetworkInterfaceReportItem::hardwareType>("hardwareType"),
+    JsonFields::text<&NetworkInterfaceReportItem::macAddress>("macAddress"),
+    JsonFields::strings<&NetworkInterfaceReportItem::ipv4Addresses>("ipv4Addresses"),
+    JsonFields::strings<&NetworkInterfaceReportItem::subnetMasks>("subnetMasks"),
+    JsonFields::text<&NetworkInterfaceReportItem::routerAddress>("routerAddress"),
+    JsonFields::strings<&NetworkInterfaceReportItem::ipv6Addresses>("ipv6Addresses"),
+    JsonFields::strings<&NetworkInterfaceReportItem::dnsServers>("dnsServers"),
+    JsonFields::text<&NetworkInterfaceReportItem::dhcpServer>("dhcpServer"),
+    JsonFields::text<&NetworkInterfaceReportItem::proxySummary>("proxySummary"),
+    JsonFields::boolean<&NetworkInterfaceReportItem::isActive>("isActive"),
+    JsonFields::text<&NetworkInterfaceReportItem::wifiSSID>("wifiSSID"),
+    JsonFields::text<&NetworkInterfaceReportItem::wifiBSSID>("wifiBSSID"),
+    JsonFields::text<&NetworkInterfaceReportItem::wifiChannel>("wifiChannel"),
+    JsonFields::text<&NetworkInterfaceReportItem::wifiRssi>("wifiRssi"),
+    JsonFields::text<&NetworkInterfaceReportItem::wifiTxRate>("wifiTxRate"),
+};
+
+constexpr JsonField<AudioDeviceReportItem> kAudioFields[] = {
+    JsonFields::text<&AudioDeviceReportItem::name>("name"),
+    JsonFields::text<&AudioDeviceReportItem::manufacturer>("manufacturer"),
+    JsonFields::boolean<&AudioDeviceReportItem::isDefaultOutput>("isDefaultOutput"),
+    JsonFields::boolean<&AudioDeviceReportItem::isDefaultInput>("isDefaultInput"),
+    JsonFields::number<&AudioDeviceReportItem::sampleRate>("sampleRate"),
+    JsonFields::text<&AudioDeviceReportItem::transportType>("transportType"),
+    JsonFields::text<&AudioDeviceReportItem::channels>("channels"),
+};
+
+constexpr JsonField<BluetoothDeviceReportItem> kBluetoothFields[] = {
+    JsonFields::text<&BluetoothDeviceReportItem::name>("name"),
+    JsonFields::text<&BluetoothDeviceReportItem::address>("address"),
+    JsonFields::text<&BluetoothDeviceReportItem::deviceType>("deviceType"),
+    JsonFields::boolean<&BluetoothDeviceReportItem::isConnected>("isConnected"),
+    JsonFields::text<&BluetoothDeviceReportItem::rssi>("rssi"),
+    JsonFields::text<&BluetoothDeviceReportItem::firmwareVersion>("firmwareVersion"),
+};
+
+constexpr JsonField<DevToolReportItem> kDevToolFields[] = {
+    JsonFields::text<&DevToolReportItem::name>("name"),
+    JsonFields::text<&DevToolReportItem::path>("path"),
+    JsonFields::text<&DevToolReportItem::version>("version"),
+    JsonFields::text<&DevToolReportItem::iconName>("iconName"),
+};
+
+constexpr JsonField<DetailedSystemReport> kReportFields[] = {
+    JsonFields::text<&DetailedSystemReport::machineName>("machineName"),
+    JsonFields::text<&DetailedSystemReport::machineModel>("machineModel"),
+    JsonFields::text<&DetailedSystemReport::modelNumber>("modelNumber"),
+    JsonFields::text<&DetailedSystemReport::chipType>("chipType"),
+    JsonFields::text<&DetailedSystemReport::processorDescription>("processorDescription"),
+    JsonFields::text<&DetailedSystemReport::physicalMemory>("physicalMemory"),
+    JsonFields::text<&DetailedSystemReport::bootRomVersion>("bootRomVersion"),
+    JsonFields::text<&DetailedSystemReport::osLoaderVersion>("osLoaderVersion"),
+    JsonFields::text<&DetailedSystemReport::serialNumber>("serialNumber"),
+    JsonFields::text<&DetailedSystemReport::platformUUID>("platformUUID"),
+    JsonFields::text<&DetailedSystemReport::provisioningUDID>("provisioningUDID"),
+    JsonFields::text<&DetailedSystemReport::activationLockStatus>("activationLockStatus"),
+    JsonFields::text<&DetailedSystemReport::cpuBrandString>("cpuBrandString"),
+    JsonFields::text<&DetailedSystemReport::cpuArchitecture>("cpuArchitecture"),
+    JsonFields::integer<&DetailedSystemReport::totalCoreCount>("totalCoreCount"),
+    JsonFields::integer<&DetailedSystemReport::performanceCoreCount>("performanceCoreCount"),
+    JsonFields::integer<&DetailedSystemReport::efficiencyCoreCount>("efficiencyCoreCount"),
+    JsonFields::integer<&DetailedSystemReport::logicalCoreCount>("logicalCoreCount"),
+    JsonFields::text<&DetailedSystemReport::l1InstructionCache>("l1InstructionCache"),
+    JsonFields::text<&DetailedSystemReport::l1DataCache>("l1DataCache"),
+    JsonFields::text<&DetailedSystemReport::l2CacheSize>("l2CacheSize"),
+    JsonFields::text<&DetailedSystemReport::l3CacheSize>("l3CacheSize"),
+    JsonFields::text<&DetailedSystemReport::cacheLineSize>("cacheLineSize"),
+    JsonFields::text<&DetailedSystemReport::pageSize>("pageSize"),
+    JsonFields::text<&DetailedSystemReport::byteOrder>("byteOrder"),
+    JsonFields::text<&DetailedSystemReport::thermalState>("thermalState"),
+    JsonFields::boolean<&DetailedSystemReport::isLowPowerMode>("isLowPowerMode"),
+    JsonFields::integer<&DetailedSystemReport::totalMemoryBytes>("totalMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::memoryPageSize>("memoryPageSize"),
+    JsonFields::integer<&DetailedSystemReport::activeMemoryBytes>("activeMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::inactiveMemoryBytes>("inactiveMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::wiredMemoryBytes>("wiredMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::compressedMemoryBytes>("compressedMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::freeMemoryBytes>("freeMemoryBytes"),
+    JsonFields::integer<&DetailedSystemReport::swapTotalBytes>("swapTotalBytes"),
+    JsonFields::integer<&DetailedSystemReport::swapUsedBytes>("swapUsedBytes"),
+    JsonFields::records<&DetailedSystemReport::storageVolumes, kVolumeFields>("storageVolumes"),
+    JsonFields::text<&DetailedSystemReport::gpuModel>("gpuModel"),
+    JsonFields::text<&DetailedSystemReport::gpuCores>("gpuCores"),
+    JsonFields::text<&DetailedSystemReport::metalSupport>("metalSupport"),
+    JsonFields::records<&DetailedSystemReport::displays, kDisplayFields>("displays"),
+    JsonFields::boolean<&DetailedSystemReport::hasBattery>("hasBattery"),
+    JsonFields::text<&DetailedSystemReport::powerSource>("powerSource"),
+    JsonFields::integer<&DetailedSystemReport::batteryPercentage>("batteryPercentage"),
+    JsonFields::boolean<&DetailedSystemReport::isCharging>("isCharging"),
+    JsonFields::integer<&DetailedSystemReport::batteryCycleCount>("batteryCycleCount"),
+    JsonFields::text<&DetailedSystemReport::batteryCondition>("batteryCondition"),
+    JsonFields::integer<&DetailedSystemReport::batteryMaxCapacityPercent>(
+        "batteryMaxCapacityPercent"),
+    JsonFields::integer<&DetailedSystemReport::batteryDesignCapacityMah>(
+        "batteryDesignCapacityMah"),
+    JsonFields::integer<&DetailedSystemReport::batteryFullChargeCapacityMah>(
+        "batteryFullChargeCapacityMah"),
+    JsonFields::text<&DetailedSystemReport::acChargerWattage>("acChargerWattage"),
+    JsonFields::text<&DetailedSystemReport::sleepTimerSystem>("sleepTimerSystem"),
+    JsonFields::text<&DetailedSystemReport::sleepTimerDisplay>("sleepTimerDisplay"),
+    JsonFields::text<&DetailedSystemReport::sleepTimerDisk>("sleepTimerDisk"),
+    JsonFields::text<&DetailedSystemReport::restartOnPowerLoss>("restartOnPowerLoss"),
+    JsonFields::text<&DetailedSystemReport::wakeOnLAN>("wakeOnLAN"),
+    JsonFields::records<&DetailedSystemReport::networkInterfaces, kNetworkFields>(
+        "networkInterfaces"),
+    JsonFields::records<&DetailedSystemReport::audioDevices, kAudioFields>("audioDevices"),
+    JsonFields::text<&DetailedSystemReport::bluetoothControllerAddress>(
+        "bluetoothControllerAddress"),
+    JsonFields::text<&DetailedSystemReport::bluetoothChipset>("bluetoothChipset"),
+    JsonFields::text<&DetailedSystemReport::bluetoothFirmware>("bluetoothFirmware"),
+    JsonFields::text<&DetailedSystemReport::bluetoothState>("bluetoothState"),
+    JsonFields::records<&DetailedSystemReport::bluetoothDevices, kBluetoothFields>(
+        "bluetoothDevices"),
+    JsonFields::strings<&DetailedSystemReport::usbDevicesSummary>("usbDevicesSummary"),
+    JsonFields::text<&DetailedSystemReport::osVersionFull>("osVersionFull"),
+    JsonFields::text<&DetailedSystemReport::darwinKernel>("darwinKernel"),
+    JsonFields::text<&DetailedSystemReport::bootVolume>("bootVolume"),
+    JsonFields::text<&DetailedSystemReport::bootMode>("bootMode"),
+    JsonFields::text<&DetailedSystemReport::sipStatus>("sipStatus"),
+    JsonFields::text<&DetailedSystemReport::secureVMStatus>("secureVMStatus"),
+    JsonFields::text<&DetailedSystemReport::localHostName>("localHostName"),
+    JsonFields::text<&DetailedSystemReport::computerName>("computerName"),
+    JsonFields::text<&DetailedSystemReport::currentUserName>("currentUserName"),
+    JsonFields::text<&DetailedSystemReport::userHomeDirectory>("userHomeDirectory"),
+    JsonFields::text<&DetailedSystemReport::userLoginShell>("userLoginShell"),
+    JsonFields::text<&DetailedSystemReport::uptimeString>("uptimeString"),
+    JsonFields::text<&DetailedSystemReport::bootTimeString>("bootTimeString"),
+    JsonFields::text<&DetailedSystemReport::systemTimezone>("systemTimezone"),
+    JsonFields::text<&DetailedSystemReport::systemLocale>("systemLocale"),
+    JsonFields::records<&DetailedSystemReport::devTools, kDevToolFields>("devTools"),
+};
+
+// Printed only: absent optionals are null, the badge colour is "RRGGBB".
+constexpr JsonField<ReportItem> kItemFields[] = {
+    JsonFields::text<&ReportItem::id>("id"),
+    JsonFields::text<&ReportItem::label>("label"),
+    JsonFields::text<&ReportItem::value>("value"),
+    JsonFields::optionalText<&ReportItem::secondaryValue>("secondaryValue").nullWhenAbsent(),
+    JsonFields::optionalText<&ReportItem::badge>("badge").nullWhenAbsent(),
+    JsonField<ReportItem> { .key = "badgeColor",
+        .kind = JsonFieldKind::optionalText,
+        .write =
+            [](const ReportItem &item, const char *name, Json &json) {
+                if (item.badgeColor)
+                    json[name] = item.badgeColor->name().mid(1).toUpper().toStdString();
+            },
+        .writesNull = true },
+    JsonFields::boolean<&ReportItem::isMonospaced>("isMonospaced"),
+    JsonFields::optionalText<&ReportItem::copyableText>("copyableText").nullWhenAbsent(),
+    JsonFields::optionalText<&ReportItem::tooltip>("tooltip").nullWhenAbsent(),
+};
+
+constexpr JsonField<ReportSection> kSectionFields[] = {
+    JsonFields::text<&ReportSection::id>("id"),
+    JsonFields::text<&ReportSection::title>("title"),
+    // A raw literal: SymbolsTest reads a plain one-word literal on a line naming icons as a symbol.
+    JsonFields::optionalText<&ReportSection::icon>(R"(icon)").nullWhenAbsent(),
+    JsonFields::records<&ReportSection::items, kItemFields>("items"),
+};
+
+constexpr JsonField<ReportSearchMatch> kMatchFields[] = {
+    JsonFields::enumeration<&ReportSearchMatch::category, &reportCategoryFromRaw>("category"),
+    JsonFields::record<&ReportSearchMatch::section, kSectionFields>("section"),
+    JsonFields::record<&ReportSearchMatch::item, kItemFields>("item"),
+};
 
 } // namespace
 
 Json write(const DetailedSystemReport &report)
 {
-    Json out = Json::object();
-    DetailedSystemReport copy = report;
-    fields(copy, Writer { out });
-    return out;
+    return writeJsonRecord<DetailedSystemReport>(report, kReportFields);
 }
 
 DetailedSystemReport read(const Json &json)
 {
-    DetailedSystemReport report;
-    if (!json.is_object())
-        return report;
-    fields(report, Reader { json });
+    // Another program's report: what is missing or of another type keeps its initial value.
+    DetailedSystemReport report
+        = readJsonRecordLeniently<DetailedSystemReport>(nlohmann::json(json), kReportFields);
     // A volume written without its used figure counts all that is not free as used, as the
     // system profiler's volumes do.
     if (const auto volumes = json.find("storageVolumes");
@@ -290,30 +241,17 @@ DetailedSystemReport read(const Json &json)
 
 Json write(const ReportItem &item)
 {
-    return { { "id", item.id.toStdString() }, { "label", item.label.toStdString() },
-        { "value", item.value.toStdString() }, { "secondaryValue", optionalText(item.secondaryValue) },
-        { "badge", optionalText(item.badge) },
-        { "badgeColor", item.badgeColor ? Json(item.badgeColor->name().mid(1).toUpper().toStdString()) : Json(nullptr) },
-        { "isMonospaced", item.isMonospaced }, { "copyableText", optionalText(item.copyableText) },
-        { "tooltip", optionalText(item.tooltip) } };
+    return writeJsonRecord<ReportItem>(item, kItemFields);
 }
 
 Json write(const ReportSection &section)
 {
-    Json items = Json::array();
-    for (const ReportItem &item : section.items)
-        items.push_back(write(item));
-    Json json { { "id", section.id.toStdString() }, { "title", section.title.toStdString() } };
-    // A raw literal: SymbolsTest reads a plain one-word literal on a line naming icons as a symbol.
-    json[R"(icon)"] = optionalText(section.icon);
-    json["items"] = items;
-    return json;
+    return writeJsonRecord<ReportSection>(section, kSectionFields);
 }
 
 Json write(const ReportSearchMatch &match)
 {
-    return { { "category", rawValue(match.category).toStdString() }, { "section", write(match.section) },
-        { "item", write(match.item) } };
+    return writeJsonRecord<ReportSearchMatch>(match, kMatchFields);
 }
 
 } // namespace SystemReportJson

@@ -1,5 +1,7 @@
 #include "features/whiteboard/WhiteboardJson.h"
 
+#include "core/JsonRecordList.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <initializer_list>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -23,36 +23,41 @@ using Json = nlohmann::json;
 
 // Writes the records as nlohmann::json's dump(2) writes them: members sorted by key (byte order),
 // two spaces a level, "key": value, empty arrays as [], strings with only '"', '\\' and control
-// characters escaped. The layout is written straight from the records, since building the parsed
-// document first takes several times as long as writing the file (a test holds the two equal).
-class Writer final
+// characters escaped. The layout is written straight from the records as their field tables walk
+// them (emitJsonRecord), since building the parsed document first takes several times as long as
+// writing the file (a test holds the two equal).
+class Writer final : public JsonSink
 {
 public:
     explicit Writer(size_t expected) { m_out.reserve(expected); }
 
     std::string take() { return std::move(m_out); }
 
-    // An object; the record's members this version does not know go in among the known ones,
-    // each at its key's place in the order.
-    void beginObject(const WhiteboardExtraMembers *extra = nullptr)
+    void beginObject() override
     {
         m_out += '{';
-        m_levels.push_back({ true, extra, 0 });
+        m_levels.push_back({});
     }
-    void endObject()
+    // The record's members this version does not know go in among the known ones, each at its
+    // key's place in the order.
+    void keptMembers(const WhiteboardExtraMembers &members) override
+    {
+        m_levels.back().extra = &members;
+    }
+    void endObject() override
     {
         extraMembersBefore(nullptr);
         close('}');
     }
-    void beginArray()
+    void beginArray() override
     {
         m_out += '[';
         m_levels.push_back({});
     }
-    void endArray() { close(']'); }
+    void endArray() override { close(']'); }
 
     // The key of the next member of an object.
-    void key(const char *name)
+    void key(const char *name) override
     {
         extraMembersBefore(name);
         element();
@@ -61,7 +66,7 @@ public:
         m_out += "\": ";
     }
     // The start of the next element of an array (values in objects follow key()).
-    void element()
+    void element() override
     {
         if (!m_levels.back().empty)
             m_out += ',';
@@ -70,11 +75,15 @@ public:
         m_out.append(2 * m_levels.size(), ' ');
     }
 
-    void text(const QString &value)
+    void text(const QString &value) override
     {
         const QByteArray utf8 = value.toUtf8();
-        const char *bytes = utf8.constData();
-        const qsizetype size = utf8.size();
+        text(std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+    void text(std::string_view utf8) override
+    {
+        const char *bytes = utf8.data();
+        const qsizetype size = qsizetype(utf8.size());
         m_out += '"';
         // Runs that need no escape are copied whole.
         qsizetype run = 0;
@@ -116,7 +125,7 @@ public:
         m_out.append(bytes + run, size_t(size - run));
         m_out += '"';
     }
-    void integer(std::int64_t value)
+    void integer(std::int64_t value) override
     {
         char buffer[24];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -124,7 +133,7 @@ public:
     }
     // Whole numbers without a fraction (200, not 200.0), as the board files have them; others
     // in nlohmann's shortest form.
-    void number(double value)
+    void number(double value) override
     {
         constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
         if (value == std::trunc(value) && std::fabs(value) < kLargestExactInteger)
@@ -132,13 +141,7 @@ public:
         else
             m_out += nlohmann::json(value).dump();
     }
-    void boolean(bool value) { m_out += value ? "true" : "false"; }
-    void date(Date value)
-    {
-        m_out += '"';
-        m_out += dateText(value);
-        m_out += '"';
-    }
+    void boolean(bool value) override { m_out += value ? "true" : "false"; }
 
 private:
     struct Level
@@ -188,126 +191,165 @@ private:
     std::vector<Level> m_levels; // the open objects and arrays, innermost last
 };
 
-void writeTexts(Writer &w, const QStringList &values)
+// MARK: Fields
+
+// Each record's keys in byte order, the order the writer writes them in (as nlohmann::json's
+// dump sorts them); reading takes them in any order.
+
+// A date as its text ("yyyy-MM-ddTHH:mm:ssZ" or with an offset); another shape is refused.
+template<auto member> constexpr JsonField<JsonFields::Owner<member>> date(const char *key)
 {
-    w.beginArray();
-    for (const QString &value : values) {
-        w.element();
-        w.text(value);
-    }
-    w.endArray();
+    using Record = JsonFields::Owner<member>;
+    return { .key = key,
+        .kind = JsonFieldKind::text,
+        .setText =
+            [](Record &record, std::string &&text) {
+                const std::optional<Date> parsed = dateFromText(text);
+                if (parsed)
+                    record.*member = *parsed;
+                return parsed.has_value();
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.text(dateText(record.*member));
+            } };
 }
 
-void writeCard(Writer &w, const WhiteboardCard &c)
+// Numbers are finite; Int fields also take a number with a zero fraction.
+template<auto member> constexpr JsonField<JsonFields::Owner<member>> number(const char *key)
 {
-    w.beginObject(&c.extraMembers);
-    w.key("attachedResourceFileNames");
-    writeTexts(w, c.attachedResourceFileNames);
-    w.key("colorHex");
-    w.text(c.colorHex);
-    w.key("content");
-    w.text(c.content);
-    w.key("createdAt");
-    w.date(c.createdAt);
-    w.key("height");
-    w.number(c.height);
-    w.key("id");
-    w.text(c.id);
-    w.key("isExpanded");
-    w.boolean(c.isExpanded);
-    if (c.sectionId) {
-        w.key("sectionId");
-        w.text(*c.sectionId);
-    }
-    w.key("title");
-    w.text(c.title);
-    w.key("updatedAt");
-    w.date(c.updatedAt);
-    w.key("width");
-    w.number(c.width);
-    w.key("x");
-    w.number(c.x);
-    w.key("y");
-    w.number(c.y);
-    w.key("zIndex");
-    w.integer(c.zIndex);
-    w.endObject();
+    return JsonFields::number<member>(key).finite();
 }
 
-void writeSection(Writer &w, const WhiteboardSection &s)
+template<auto member> constexpr JsonField<JsonFields::Owner<member>> integer(const char *key)
 {
-    w.beginObject(&s.extraMembers);
-    w.key("colorHex");
-    w.text(s.colorHex);
-    w.key("height");
-    w.number(s.height);
-    w.key("id");
-    w.text(s.id);
-    w.key("title");
-    w.text(s.title);
-    w.key("width");
-    w.number(s.width);
-    w.key("x");
-    w.number(s.x);
-    w.key("y");
-    w.number(s.y);
-    w.endObject();
+    return JsonFields::integer<member>(key).takingWholeFloats();
 }
 
-void writeConnector(Writer &w, const WhiteboardConnector &c)
+template<auto member, auto fromRaw>
+constexpr JsonField<JsonFields::Owner<member>> enumeration(const char *key)
 {
-    w.beginObject(&c.extraMembers);
-    w.key("arrow");
-    w.text(WhiteboardEnums::rawValue(c.arrow));
-    w.key("colorHex");
-    w.text(c.colorHex);
-    w.key("createdAt");
-    w.date(c.createdAt);
-    w.key("fromAnchor");
-    w.text(WhiteboardEnums::rawValue(c.fromAnchor));
-    w.key("fromCardId");
-    w.text(c.fromCardId);
-    w.key("id");
-    w.text(c.id);
-    w.key("label");
-    w.text(c.label);
-    w.key("style");
-    w.text(WhiteboardEnums::rawValue(c.style));
-    w.key("toAnchor");
-    w.text(WhiteboardEnums::rawValue(c.toAnchor));
-    w.key("toCardId");
-    w.text(c.toCardId);
-    w.endObject();
+    using Record = JsonFields::Owner<member>;
+    JsonField<Record> field = JsonFields::enumeration<member, fromRaw>(key);
+    field.put = [](const Record &record, const char *name, JsonSink &sink) {
+        sink.key(name);
+        sink.text(WhiteboardEnums::rawValue(record.*member));
+    };
+    return field;
 }
 
-void writeResource(Writer &w, const WhiteboardResource &r)
+// The members of no field, each value kept as JSON text indented by 2, in key order, and written
+// back in their places.
+template<typename Record> constexpr JsonField<Record> extraMembers()
 {
-    w.beginObject(&r.extraMembers);
-    w.key("createdAt");
-    w.date(r.createdAt);
-    w.key("fileName");
-    w.text(r.fileName);
-    w.key("fileSize");
-    w.integer(r.fileSize);
-    w.key("fileType");
-    w.text(r.fileType);
-    w.key("id");
-    w.text(r.id);
-    w.key("originalName");
-    w.text(r.originalName);
-    w.endObject();
+    return JsonFields::others<Record>(
+        [](Record &record, Json &&others) {
+            for (auto it = others.begin(); it != others.end(); ++it)
+                record.extraMembers.append({ QByteArray::fromStdString(it.key()),
+                    QByteArray::fromStdString(it.value().dump(2)) });
+        },
+        [](const Record &record, const char *, JsonSink &sink) {
+            sink.keptMembers(record.extraMembers);
+        });
 }
 
-template<typename Record>
-void writeList(Writer &w, const QList<Record> &records, void (*writeOne)(Writer &, const Record &))
-{
-    w.beginArray();
-    for (const Record &record : records) {
-        w.element();
-        writeOne(w, record);
-    }
-    w.endArray();
-}
+constexpr JsonField<WhiteboardCard> kCardFields[] = {
+    JsonFields::strings<&WhiteboardCard::attachedResourceFileNames>("attachedResourceFileNames"),
+    JsonFields::text<&WhiteboardCard::colorHex>("colorHex"),
+    JsonFields::text<&WhiteboardCard::content>("content"),
+    date<&WhiteboardCard::createdAt>("createdAt"),
+    number<&WhiteboardCard::height>("height"),
+    JsonFields::text<&WhiteboardCard::id>("id"),
+    JsonFields::boolean<&WhiteboardCard::isExpanded>("isExpanded"),
+    JsonFields::optionalText<&WhiteboardCard::sectionId>("sectionId"),
+    JsonFields::text<&WhiteboardCard::title>("title"),
+    date<&WhiteboardCard::updatedAt>("updatedAt"),
+    number<&WhiteboardCard::width>("width"),
+    number<&WhiteboardCard::x>("x"),
+    number<&WhiteboardCard::y>("y"),
+    integer<&WhiteboardCard::zIndex>("zIndex"),
+    extraMembers<WhiteboardCard>(),
+};
+
+constexpr JsonField<WhiteboardSection> kSectionFields[] = {
+    JsonFields::text<&WhiteboardSection::colorHex>("colorHex"),
+    number<&WhiteboardSection::height>("height"),
+    JsonFields::text<&WhiteboardSection::id>("id"),
+    JsonFields::text<&WhiteboardSection::title>("title"),
+    number<&WhiteboardSection::width>("width"),
+    number<&WhiteboardSection::x>("x"),
+    number<&WhiteboardSection::y>("y"),
+    extraMembers<WhiteboardSection>(),
+};
+
+constexpr JsonField<WhiteboardConnector> kConnectorFields[] = {
+    enumeration<&WhiteboardConnector::arrow, &WhiteboardEnums::arrowTypeFromRaw>("arrow"),
+    JsonFields::text<&WhiteboardConnector::colorHex>("colorHex"),
+    date<&WhiteboardConnector::createdAt>("createdAt"),
+    enumeration<&WhiteboardConnector::fromAnchor, &WhiteboardEnums::anchorFromRaw>("fromAnchor"),
+    JsonFields::text<&WhiteboardConnector::fromCardId>("fromCardId"),
+    JsonFields::text<&WhiteboardConnector::id>("id"),
+    JsonFields::text<&WhiteboardConnector::label>("label"),
+    enumeration<&WhiteboardConnector::style, &WhiteboardEnums::lineStyleFromRaw>("style"),
+    enumeration<&WhiteboardConnector::toAnchor, &WhiteboardEnums::anchorFromRaw>("toAnchor"),
+    JsonFields::text<&WhiteboardConnector::toCardId>("toCardId"),
+    extraMembers<WhiteboardConnector>(),
+};
+
+constexpr JsonField<WhiteboardResource> kResourceFields[] = {
+    date<&WhiteboardResource::createdAt>("createdAt"),
+    JsonFields::text<&WhiteboardResource::fileName>("fileName"),
+    integer<&WhiteboardResource::fileSize>("fileSize"),
+    JsonFields::text<&WhiteboardResource::fileType>("fileType"),
+    JsonFields::text<&WhiteboardResource::id>("id"),
+    JsonFields::text<&WhiteboardResource::originalName>("originalName"),
+    extraMembers<WhiteboardResource>(),
+};
+
+constexpr JsonField<CanvasViewport> kViewportFields[] = {
+    number<&CanvasViewport::panX>("panX"),
+    number<&CanvasViewport::panY>("panY"),
+    number<&CanvasViewport::zoom>("zoom"),
+    extraMembers<CanvasViewport>(),
+};
+
+constexpr JsonField<WhiteboardDocument> kDocumentFields[] = {
+    JsonFields::records<&WhiteboardDocument::cards, kCardFields>("cards"),
+    JsonFields::records<&WhiteboardDocument::connectors, kConnectorFields>("connectors"),
+    date<&WhiteboardDocument::createdAt>("createdAt"),
+    JsonFields::text<&WhiteboardDocument::description>("description"),
+    JsonFields::text<&WhiteboardDocument::id>("id"),
+    JsonFields::text<&WhiteboardDocument::name>("name"),
+    JsonFields::records<&WhiteboardDocument::resources, kResourceFields>("resources"),
+    JsonFields::records<&WhiteboardDocument::sections, kSectionFields>("sections"),
+    date<&WhiteboardDocument::updatedAt>("updatedAt"),
+    JsonFields::record<&WhiteboardDocument::viewport, kViewportFields>("viewport"),
+    extraMembers<WhiteboardDocument>(),
+};
+
+// Index entries keep no members of a newer version.
+constexpr JsonField<WhiteboardProjectMeta> kMetaFields[] = {
+    integer<&WhiteboardProjectMeta::cardCount>("cardCount"),
+    integer<&WhiteboardProjectMeta::connectorCount>("connectorCount"),
+    JsonFields::optionalText<&WhiteboardProjectMeta::coverImageFileName>("coverImageFileName"),
+    date<&WhiteboardProjectMeta::createdAt>("createdAt"),
+    JsonFields::text<&WhiteboardProjectMeta::description>("description"),
+    JsonFields::text<&WhiteboardProjectMeta::folderName>("folderName"),
+    JsonFields::text<&WhiteboardProjectMeta::id>("id"),
+    JsonFields::text<&WhiteboardProjectMeta::name>("name"),
+    integer<&WhiteboardProjectMeta::resourceCount>("resourceCount"),
+    integer<&WhiteboardProjectMeta::sectionCount>("sectionCount"),
+    date<&WhiteboardProjectMeta::updatedAt>("updatedAt"),
+};
+
+constexpr JsonField<WhiteboardManifest> kManifestFields[] = {
+    JsonFields::records<&WhiteboardManifest::projects, kMetaFields>("projects"),
+    date<&WhiteboardManifest::updatedAt>("updatedAt"),
+    JsonFields::text<&WhiteboardManifest::version>("version"),
+};
+
+// MARK: Writing and reading
 
 std::string documentText(const WhiteboardDocument &d)
 {
@@ -317,392 +359,37 @@ std::string documentText(const WhiteboardDocument &d)
     expected
         += size_t(d.connectors.size()) * 400 + size_t(d.sections.size() + d.resources.size()) * 300;
     Writer w(expected);
-    w.beginObject(&d.extraMembers);
-    w.key("cards");
-    writeList(w, d.cards, &writeCard);
-    w.key("connectors");
-    writeList(w, d.connectors, &writeConnector);
-    w.key("createdAt");
-    w.date(d.createdAt);
-    w.key("description");
-    w.text(d.description);
-    w.key("id");
-    w.text(d.id);
-    w.key("name");
-    w.text(d.name);
-    w.key("resources");
-    writeList(w, d.resources, &writeResource);
-    w.key("sections");
-    writeList(w, d.sections, &writeSection);
-    w.key("updatedAt");
-    w.date(d.updatedAt);
-    w.key("viewport");
-    w.beginObject(&d.viewport.extraMembers);
-    w.key("panX");
-    w.number(d.viewport.panX);
-    w.key("panY");
-    w.number(d.viewport.panY);
-    w.key("zoom");
-    w.number(d.viewport.zoom);
-    w.endObject();
-    w.endObject();
+    emitJsonRecord<WhiteboardDocument>(d, kDocumentFields, w);
     return w.take();
-}
-
-void writeMeta(Writer &w, const WhiteboardProjectMeta &m)
-{
-    w.beginObject();
-    w.key("cardCount");
-    w.integer(m.cardCount);
-    w.key("connectorCount");
-    w.integer(m.connectorCount);
-    if (m.coverImageFileName) {
-        w.key("coverImageFileName");
-        w.text(*m.coverImageFileName);
-    }
-    w.key("createdAt");
-    w.date(m.createdAt);
-    w.key("description");
-    w.text(m.description);
-    w.key("folderName");
-    w.text(m.folderName);
-    w.key("id");
-    w.text(m.id);
-    w.key("name");
-    w.text(m.name);
-    w.key("resourceCount");
-    w.integer(m.resourceCount);
-    w.key("sectionCount");
-    w.integer(m.sectionCount);
-    w.key("updatedAt");
-    w.date(m.updatedAt);
-    w.endObject();
 }
 
 std::string manifestText(const WhiteboardManifest &m)
 {
     Writer w(1024 + size_t(m.projects.size()) * 400);
-    w.beginObject();
-    w.key("projects");
-    writeList(w, m.projects, &writeMeta);
-    w.key("updatedAt");
-    w.date(m.updatedAt);
-    w.key("version");
-    w.text(m.version);
-    w.endObject();
+    emitJsonRecord<WhiteboardManifest>(m, kManifestFields, w);
     return w.take();
 }
 
-// MARK: Reading
-
-// Thrown by the readers below with the path of the member and what is wrong with it.
-struct ReadError
-{
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string &path, const char *problem)
-{
-    throw ReadError { path + ": " + problem };
-}
-
-std::string child(const std::string &path, const char *key)
-{
-    return path.empty() ? std::string(key) : path + "." + key;
-}
-
-std::string element(const std::string &path, size_t index)
-{
-    return path + "[" + std::to_string(index) + "]";
-}
-
-// The member, required: neither missing nor null.
-const Json &member(const Json &object, const std::string &path, const char *key)
-{
-    const auto found = object.find(key);
-    if (found == object.end())
-        fail(child(path, key), "缺少该字段");
-    if (found->is_null())
-        fail(child(path, key), "为 null");
-    return *found;
-}
-
-const Json &object(const Json &json, const std::string &path)
-{
-    if (!json.is_object())
-        fail(path, "不是对象");
-    return json;
-}
-
-QString readText(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (!value.is_string())
-        fail(child(path, key), "不是字符串");
-    return QString::fromStdString(value.get_ref<const std::string &>());
-}
-
-std::optional<QString> readOptionalText(
-    const Json &object, const std::string &path, const char *key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null())
-        return std::nullopt;
-    if (!found->is_string())
-        fail(child(path, key), "不是字符串");
-    return QString::fromStdString(found->get_ref<const std::string &>());
-}
-
-double readNumber(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (!value.is_number())
-        fail(child(path, key), "不是数字");
-    const double number = value.get<double>();
-    if (!std::isfinite(number))
-        fail(child(path, key), "数字超出范围");
-    return number;
-}
-
-qint64 readInteger(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) {
-        const std::uint64_t unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            fail(child(path, key), "整数超出范围");
-        return std::int64_t(unsignedValue);
-    }
-    if (!value.is_number_float())
-        fail(child(path, key), "不是整数");
-    const double number = value.get<double>();
-    if (!std::isfinite(number))
-        fail(child(path, key), "数字超出范围");
-    if (number != std::trunc(number))
-        fail(child(path, key), "不是整数");
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        fail(child(path, key), "整数超出范围");
-    return std::int64_t(number);
-}
-
-bool readBool(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (!value.is_boolean())
-        fail(child(path, key), "不是布尔值");
-    return value.get<bool>();
-}
-
-Date readDate(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (!value.is_string())
-        fail(child(path, key), "不是日期字符串");
-    const std::optional<Date> parsed = dateFromText(value.get_ref<const std::string &>());
-    if (!parsed)
-        fail(child(path, key), "日期格式不符");
-    return *parsed;
-}
-
-// The members of o whose keys are not among known, each value as JSON text indented by 2.
-WhiteboardExtraMembers extraMembers(const Json &o, std::initializer_list<std::string_view> known)
-{
-    WhiteboardExtraMembers extra;
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            extra.append({ QByteArray::fromStdString(it.key()),
-                QByteArray::fromStdString(it.value().dump(2)) });
-    }
-    return extra;
-}
-
-template<typename Enum>
-Enum readEnum(const Json &object, const std::string &path, const char *key,
-    std::optional<Enum> (*fromRaw)(const QString &))
-{
-    const QString raw = readText(object, path, key);
-    const std::optional<Enum> value = fromRaw(raw);
-    if (!value)
-        fail(child(path, key), "未知的取值");
-    return *value;
-}
-
-const Json &readArray(const Json &object, const std::string &path, const char *key)
-{
-    const Json &value = member(object, path, key);
-    if (!value.is_array())
-        fail(child(path, key), "不是数组");
-    return value;
-}
-
 template<typename Record>
-QList<Record> readList(const Json &object, const std::string &path, const char *key,
-    Record (*readOne)(const Json &, const std::string &))
+std::optional<Record> decode(
+    std::string_view utf8, QString *error, std::span<const JsonField<Record>> fields)
 {
-    const Json &array = readArray(object, path, key);
-    const std::string arrayPath = child(path, key);
-    QList<Record> records;
-    records.reserve(qsizetype(array.size()));
-    size_t index = 0;
-    for (const Json &item : array) {
-        records.append(readOne(item, element(arrayPath, index)));
-        ++index;
-    }
-    return records;
-}
-
-WhiteboardCard readCard(const Json &json, const std::string &path)
-{
-    const Json &o = object(json, path);
-    WhiteboardCard c;
-    c.id = readText(o, path, "id");
-    c.title = readText(o, path, "title");
-    c.content = readText(o, path, "content");
-    c.x = readNumber(o, path, "x");
-    c.y = readNumber(o, path, "y");
-    c.width = readNumber(o, path, "width");
-    c.height = readNumber(o, path, "height");
-    c.colorHex = readText(o, path, "colorHex");
-    const Json &names = readArray(o, path, "attachedResourceFileNames");
-    c.attachedResourceFileNames.reserve(qsizetype(names.size()));
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!names[i].is_string())
-            fail(element(child(path, "attachedResourceFileNames"), i), "不是字符串");
-        c.attachedResourceFileNames.append(
-            QString::fromStdString(names[i].get_ref<const std::string &>()));
-    }
-    c.zIndex = readInteger(o, path, "zIndex");
-    c.isExpanded = readBool(o, path, "isExpanded");
-    c.sectionId = readOptionalText(o, path, "sectionId");
-    c.createdAt = readDate(o, path, "createdAt");
-    c.updatedAt = readDate(o, path, "updatedAt");
-    c.extraMembers = extraMembers(o,
-        { "attachedResourceFileNames", "colorHex", "content", "createdAt", "height", "id",
-            "isExpanded", "sectionId", "title", "updatedAt", "width", "x", "y", "zIndex" });
-    return c;
-}
-
-WhiteboardSection readSection(const Json &json, const std::string &path)
-{
-    const Json &o = object(json, path);
-    WhiteboardSection s;
-    s.id = readText(o, path, "id");
-    s.title = readText(o, path, "title");
-    s.x = readNumber(o, path, "x");
-    s.y = readNumber(o, path, "y");
-    s.width = readNumber(o, path, "width");
-    s.height = readNumber(o, path, "height");
-    s.colorHex = readText(o, path, "colorHex");
-    s.extraMembers = extraMembers(o, { "colorHex", "height", "id", "title", "width", "x", "y" });
-    return s;
-}
-
-WhiteboardConnector readConnector(const Json &json, const std::string &path)
-{
-    const Json &o = object(json, path);
-    WhiteboardConnector c;
-    c.id = readText(o, path, "id");
-    c.fromCardId = readText(o, path, "fromCardId");
-    c.fromAnchor = readEnum(o, path, "fromAnchor", &WhiteboardEnums::anchorFromRaw);
-    c.toCardId = readText(o, path, "toCardId");
-    c.toAnchor = readEnum(o, path, "toAnchor", &WhiteboardEnums::anchorFromRaw);
-    c.label = readText(o, path, "label");
-    c.colorHex = readText(o, path, "colorHex");
-    c.style = readEnum(o, path, "style", &WhiteboardEnums::lineStyleFromRaw);
-    c.arrow = readEnum(o, path, "arrow", &WhiteboardEnums::arrowTypeFromRaw);
-    c.createdAt = readDate(o, path, "createdAt");
-    c.extraMembers = extraMembers(o,
-        { "arrow", "colorHex", "createdAt", "fromAnchor", "fromCardId", "id", "label", "style",
-            "toAnchor", "toCardId" });
-    return c;
-}
-
-WhiteboardResource readResource(const Json &json, const std::string &path)
-{
-    const Json &o = object(json, path);
-    WhiteboardResource r;
-    r.id = readText(o, path, "id");
-    r.fileName = readText(o, path, "fileName");
-    r.originalName = readText(o, path, "originalName");
-    r.fileType = readText(o, path, "fileType");
-    r.fileSize = readInteger(o, path, "fileSize");
-    r.createdAt = readDate(o, path, "createdAt");
-    r.extraMembers = extraMembers(
-        o, { "createdAt", "fileName", "fileSize", "fileType", "id", "originalName" });
-    return r;
-}
-
-WhiteboardDocument readDocument(const Json &json)
-{
-    const std::string path;
-    const Json &o = object(json, "(根)");
-    WhiteboardDocument d;
-    d.id = readText(o, path, "id");
-    d.name = readText(o, path, "name");
-    d.description = readText(o, path, "description");
-    const Json &viewport = object(member(o, path, "viewport"), "viewport");
-    d.viewport.zoom = readNumber(viewport, "viewport", "zoom");
-    d.viewport.panX = readNumber(viewport, "viewport", "panX");
-    d.viewport.panY = readNumber(viewport, "viewport", "panY");
-    d.viewport.extraMembers = extraMembers(viewport, { "panX", "panY", "zoom" });
-    d.cards = readList<WhiteboardCard>(o, path, "cards", &readCard);
-    d.connectors = readList<WhiteboardConnector>(o, path, "connectors", &readConnector);
-    d.sections = readList<WhiteboardSection>(o, path, "sections", &readSection);
-    d.resources = readList<WhiteboardResource>(o, path, "resources", &readResource);
-    d.createdAt = readDate(o, path, "createdAt");
-    d.updatedAt = readDate(o, path, "updatedAt");
-    d.extraMembers = extraMembers(o,
-        { "cards", "connectors", "createdAt", "description", "id", "name", "resources", "sections",
-            "updatedAt", "viewport" });
-    return d;
-}
-
-WhiteboardProjectMeta readMeta(const Json &json, const std::string &path)
-{
-    const Json &o = object(json, path);
-    WhiteboardProjectMeta m;
-    m.id = readText(o, path, "id");
-    m.name = readText(o, path, "name");
-    m.description = readText(o, path, "description");
-    m.folderName = readText(o, path, "folderName");
-    m.cardCount = readInteger(o, path, "cardCount");
-    m.connectorCount = readInteger(o, path, "connectorCount");
-    m.sectionCount = readInteger(o, path, "sectionCount");
-    m.resourceCount = readInteger(o, path, "resourceCount");
-    m.createdAt = readDate(o, path, "createdAt");
-    m.updatedAt = readDate(o, path, "updatedAt");
-    m.coverImageFileName = readOptionalText(o, path, "coverImageFileName");
-    return m;
-}
-
-WhiteboardManifest readManifest(const Json &json)
-{
-    const std::string path;
-    const Json &o = object(json, "(根)");
-    WhiteboardManifest m;
-    m.version = readText(o, path, "version");
-    m.updatedAt = readDate(o, path, "updatedAt");
-    m.projects = readList<WhiteboardProjectMeta>(o, path, "projects", &readMeta);
-    return m;
-}
-
-template<typename Record>
-std::optional<Record> decode(std::string_view utf8, QString *error, Record (*read)(const Json &))
-{
+    Json json;
     try {
-        const Json json = Json::parse(utf8.begin(), utf8.end());
-        return read(json);
-    } catch (const ReadError &e) {
-        if (error)
-            *error = QString::fromStdString(e.message);
+        json = Json::parse(utf8.begin(), utf8.end());
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
+        return std::nullopt;
     }
-    return std::nullopt;
+    JsonReadProblem problem;
+    std::optional<Record> record = readJsonRecord<Record>(json, fields, &problem);
+    if (!record && error) {
+        if (problem.path.empty())
+            problem.path = "(根)";
+        *error = QString::fromStdString(problem.text());
+    }
+    return record;
 }
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).
@@ -750,12 +437,12 @@ std::optional<std::string> encode(const WhiteboardManifest &manifest, QString *e
 
 std::optional<WhiteboardDocument> decodeDocument(std::string_view utf8, QString *error)
 {
-    return decode<WhiteboardDocument>(utf8, error, &readDocument);
+    return decode<WhiteboardDocument>(utf8, error, kDocumentFields);
 }
 
 std::optional<WhiteboardManifest> decodeManifest(std::string_view utf8, QString *error)
 {
-    return decode<WhiteboardManifest>(utf8, error, &readManifest);
+    return decode<WhiteboardManifest>(utf8, error, kManifestFields);
 }
 
 std::string dateText(Date date)

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The one JSON form of whiteboard boards and of the index, for the board files and the export.
+// The one JSON form of whiteboard boards and of the index, for the board files and the export,
+// read and written from one table of JsonFields per record (core/JsonRecordList.h).
 //
 // Writing: members sorted by key, indented by 2, UTF-8 kept as it is; dates as
 // "yyyy-MM-ddTHH:mm:ssZ" (UTC, whole seconds, the fraction dropped); Int fields as integers;
