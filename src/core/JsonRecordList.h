@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Date.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -162,7 +164,8 @@ inline QString jsonQString(std::string &&text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Fields made from a record's members, for the tables: JsonFields::number<&Node::x>("x").
+// Fields made from a record's members, for the tables: JsonFields::number<&Node::x>("x"). A
+// number member is a double or a Date (its seconds since 1970), or an optional of either.
 namespace JsonFields {
 
 template<typename> struct MemberOf;
@@ -171,6 +174,34 @@ template<typename Record, typename Type> struct MemberOf<Type Record::*>
     using Owner = Record;
 };
 template<auto member> using Owner = typename MemberOf<decltype(member)>::Owner;
+// A number member as JSON holds it: a double, or a Date as its seconds since 1970.
+inline double seconds(double value)
+{
+    return value;
+}
+inline double seconds(Date value)
+{
+    return value.secondsSince1970;
+}
+template<typename Value> Value fromSeconds(double value)
+{
+    if constexpr (std::is_same_v<Value, Date>)
+        return Date { value };
+    else
+        return value;
+}
+template<typename Value> struct OptionalOf
+{
+    using Type = Value;
+};
+template<typename Value> struct OptionalOf<std::optional<Value>>
+{
+    using Type = Value;
+};
+template<auto member>
+using NumberOf =
+    typename OptionalOf<std::remove_cvref_t<decltype(std::declval<Owner<member>>().*member)>>::Type;
+
 template<auto member>
 using Element =
     typename std::remove_cvref_t<decltype(std::declval<Owner<member>>().*member)>::value_type;
@@ -250,13 +281,14 @@ template<auto member> constexpr JsonField<Owner<member>> number(const char *key)
     using Record = Owner<member>;
     return { .key = key,
         .kind = JsonFieldKind::number,
-        .setNumber = [](Record &record, double value) { record.*member = value; },
+        .setNumber = [](Record &record,
+                         double value) { record.*member = fromSeconds<NumberOf<member>>(value); },
         .write = [](const Record &record, const char *name,
-                     nlohmann::ordered_json &json) { json[name] = record.*member; },
+                     nlohmann::ordered_json &json) { json[name] = seconds(record.*member); },
         .put =
             [](const Record &record, const char *name, JsonSink &sink) {
                 sink.key(name);
-                sink.number(record.*member);
+                sink.number(seconds(record.*member));
             } };
 }
 
@@ -265,19 +297,20 @@ template<auto member> constexpr JsonField<Owner<member>> optionalNumber(const ch
     using Record = Owner<member>;
     return { .key = key,
         .kind = JsonFieldKind::optionalNumber,
-        .setNumber = [](Record &record, double value) { record.*member = value; },
+        .setNumber = [](Record &record,
+                         double value) { record.*member = fromSeconds<NumberOf<member>>(value); },
         .clear = [](Record &record) { (record.*member).reset(); },
         .write =
             [](const Record &record, const char *name, nlohmann::ordered_json &json) {
                 if (record.*member)
-                    json[name] = *(record.*member);
+                    json[name] = seconds(*(record.*member));
             },
         .put =
             [](const Record &record, const char *name, JsonSink &sink) {
                 if (!(record.*member))
                     return;
                 sink.key(name);
-                sink.number(*(record.*member));
+                sink.number(seconds(*(record.*member)));
             } };
 }
 

@@ -1,5 +1,21 @@
 #include "features/database/DatabaseSource.h"
 
+#include "core/JsonRecordList.h"
+
+namespace {
+
+constexpr JsonField<DatabaseSource> kSourceFields[] = {
+    JsonFields::text<&DatabaseSource::id>("id"),
+    JsonFields::text<&DatabaseSource::name>("name"),
+    JsonFields::text<&DatabaseSource::filePath>("filePath"),
+    JsonFields::text<&DatabaseSource::colorHex>("colorHex"),
+    JsonFields::integer<&DatabaseSource::sortOrder>("sortOrder"),
+    JsonFields::number<&DatabaseSource::createdAt>("createdAt"),
+    JsonFields::number<&DatabaseSource::updatedAt>("updatedAt"),
+};
+
+} // namespace
+
 DatabaseSource DatabaseSource::makeDefault(double now)
 {
     DatabaseSource source;
@@ -15,13 +31,5 @@ DatabaseSource DatabaseSource::makeDefault(double now)
 
 nlohmann::ordered_json DatabaseSource::toJson() const
 {
-    return {
-        { "id", id.toStdString() },
-        { "name", name.toStdString() },
-        { "filePath", filePath.toStdString() },
-        { "colorHex", colorHex.toStdString() },
-        { "sortOrder", sortOrder },
-        { "createdAt", createdAt },
-        { "updatedAt", updatedAt },
-    };
+    return writeJsonRecord<DatabaseSource>(*this, kSourceFields);
 }

@@ -1,5 +1,7 @@
 #include "features/memos/KeloMemo.h"
 
+#include "core/JsonRecordList.h"
+
 #include <QLocale>
 
 #include <nlohmann/json.hpp>
@@ -13,23 +15,16 @@ QString formatted(const QDateTime &dateTime, const QString &pattern)
     return QLocale::c().toString(dateTime, pattern);
 }
 
-QStringList stringList(const nlohmann::json &value)
-{
-    if (!value.is_array())
-        throw nlohmann::json::type_error::create(302, "not an array", nullptr);
-    QStringList list;
-    for (const auto &element : value)
-        list.append(QString::fromStdString(element.get<std::string>()));
-    return list;
-}
-
-nlohmann::json jsonArray(const QStringList &list)
-{
-    auto array = nlohmann::json::array();
-    for (const QString &text : list)
-        array.push_back(text.toStdString());
-    return array;
-}
+constexpr JsonField<KeloMemo> kMemoFields[] = {
+    JsonFields::text<&KeloMemo::id>("id"),
+    JsonFields::text<&KeloMemo::content>("content"),
+    JsonFields::strings<&KeloMemo::images>("images"),
+    JsonFields::strings<&KeloMemo::tags>("tags"),
+    JsonFields::boolean<&KeloMemo::isPinned>("isPinned"),
+    JsonFields::optionalText<&KeloMemo::sourceUrl>("sourceUrl"),
+    JsonFields::number<&KeloMemo::createdAt>("createdAt"),
+    JsonFields::number<&KeloMemo::updatedAt>("updatedAt"),
+};
 
 } // namespace
 
@@ -61,34 +56,10 @@ QString KeloMemo::relativeTimeText(Date createdAt, const QDateTime &now)
 
 nlohmann::ordered_json KeloMemo::toJson() const
 {
-    nlohmann::ordered_json json;
-    json["id"] = id.toStdString();
-    json["content"] = content.toStdString();
-    json["images"] = jsonArray(images);
-    json["tags"] = jsonArray(tags);
-    json["isPinned"] = isPinned;
-    if (sourceUrl)
-        json["sourceUrl"] = sourceUrl->toStdString();
-    json["createdAt"] = createdAt.secondsSince1970;
-    json["updatedAt"] = updatedAt.secondsSince1970;
-    return json;
+    return writeJsonRecord<KeloMemo>(*this, kMemoFields);
 }
 
 std::optional<KeloMemo> KeloMemo::fromJson(const nlohmann::json &json)
 {
-    try {
-        KeloMemo memo;
-        memo.id = QString::fromStdString(json.at("id").get<std::string>());
-        memo.content = QString::fromStdString(json.at("content").get<std::string>());
-        memo.images = stringList(json.at("images"));
-        memo.tags = stringList(json.at("tags"));
-        memo.isPinned = json.at("isPinned").get<bool>();
-        if (const auto source = json.find("sourceUrl"); source != json.end() && !source->is_null())
-            memo.sourceUrl = QString::fromStdString(source->get<std::string>());
-        memo.createdAt = Date { json.at("createdAt").get<double>() };
-        memo.updatedAt = Date { json.at("updatedAt").get<double>() };
-        return memo;
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    }
+    return readJsonRecord<KeloMemo>(json, kMemoFields);
 }

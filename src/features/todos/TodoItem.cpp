@@ -1,5 +1,6 @@
 #include "features/todos/TodoItem.h"
 
+#include "core/JsonRecordList.h"
 #include "features/todos/TodoDates.h"
 #include "platform/Uuid.h"
 
@@ -7,31 +8,48 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr JsonField<TodoSubtask> kSubtaskFields[] = {
+    JsonFields::text<&TodoSubtask::id>("id"),
+    JsonFields::text<&TodoSubtask::title>("title"),
+    JsonFields::boolean<&TodoSubtask::isCompleted>("isCompleted"),
+    JsonFields::number<&TodoSubtask::createdAt>("createdAt"),
+};
+
+// Every raw value reads as a priority (an unknown one as none).
+std::optional<TodoPriority> storedPriority(const QString &raw)
+{
+    return todoPriorityFromRaw(raw);
+}
+
+constexpr JsonField<TodoItem> kTodoFields[] = {
+    JsonFields::text<&TodoItem::id>("id"),
+    JsonFields::optionalText<&TodoItem::listId>("listId"),
+    JsonFields::text<&TodoItem::title>("title"),
+    JsonFields::text<&TodoItem::notes>("notes"),
+    JsonFields::boolean<&TodoItem::isCompleted>("isCompleted"),
+    JsonFields::optionalNumber<&TodoItem::completedAt>("completedAt"),
+    JsonFields::optionalNumber<&TodoItem::dueDate>("dueDate"),
+    JsonFields::boolean<&TodoItem::isAllDay>("isAllDay"),
+    JsonFields::enumeration<&TodoItem::priority, &storedPriority>("priority"),
+    JsonFields::strings<&TodoItem::tags>("tags"),
+    JsonFields::records<&TodoItem::subtasks, kSubtaskFields>("subtasks"),
+    JsonFields::integer<&TodoItem::sortOrder>("sortOrder"),
+    JsonFields::number<&TodoItem::createdAt>("createdAt"),
+    JsonFields::number<&TodoItem::updatedAt>("updatedAt"),
+};
+
+} // namespace
+
 nlohmann::ordered_json TodoSubtask::toJson() const
 {
-    return nlohmann::ordered_json {
-        { "id", id.toStdString() },
-        { "title", title.toStdString() },
-        { "isCompleted", isCompleted },
-        { "createdAt", createdAt.secondsSince1970 },
-    };
+    return writeJsonRecord<TodoSubtask>(*this, kSubtaskFields);
 }
 
 std::optional<TodoSubtask> TodoSubtask::fromJson(const nlohmann::json &json)
 {
-    if (!json.is_object())
-        return std::nullopt;
-    const auto id = json.find("id");
-    const auto title = json.find("title");
-    const auto completed = json.find("isCompleted");
-    const auto created = json.find("createdAt");
-    if (id == json.end() || !id->is_string() || title == json.end() || !title->is_string()
-        || completed == json.end() || !completed->is_boolean() || created == json.end()
-        || !created->is_number())
-        return std::nullopt;
-    return TodoSubtask { QString::fromStdString(id->get<std::string>()),
-        QString::fromStdString(title->get<std::string>()), completed->get<bool>(),
-        Date { created->get<double>() } };
+    return readJsonRecord<TodoSubtask>(json, kSubtaskFields);
 }
 
 int TodoItem::completedSubtaskCount() const
@@ -57,31 +75,7 @@ std::optional<QString> TodoItem::dueDateLabel(Date now) const
 
 nlohmann::ordered_json TodoItem::toJson() const
 {
-    nlohmann::ordered_json json;
-    json["id"] = id.toStdString();
-    if (listId)
-        json["listId"] = listId->toStdString();
-    json["title"] = title.toStdString();
-    json["notes"] = notes.toStdString();
-    json["isCompleted"] = isCompleted;
-    if (completedAt)
-        json["completedAt"] = completedAt->secondsSince1970;
-    if (dueDate)
-        json["dueDate"] = dueDate->secondsSince1970;
-    json["isAllDay"] = isAllDay;
-    json["priority"] = rawValue(priority).toStdString();
-    auto tagArray = nlohmann::ordered_json::array();
-    for (const QString &tag : tags)
-        tagArray.push_back(tag.toStdString());
-    json["tags"] = tagArray;
-    auto subtaskArray = nlohmann::ordered_json::array();
-    for (const TodoSubtask &subtask : subtasks)
-        subtaskArray.push_back(subtask.toJson());
-    json["subtasks"] = subtaskArray;
-    json["sortOrder"] = sortOrder;
-    json["createdAt"] = createdAt.secondsSince1970;
-    json["updatedAt"] = updatedAt.secondsSince1970;
-    return json;
+    return writeJsonRecord<TodoItem>(*this, kTodoFields);
 }
 
 QString TodoItem::newId()

@@ -1,17 +1,25 @@
 #include "features/todos/TodoList.h"
 
+#include "core/JsonRecordList.h"
+
 #include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr JsonField<TodoList> kListFields[] = {
+    JsonFields::text<&TodoList::id>("id"),
+    JsonFields::text<&TodoList::name>("name"),
+    JsonFields::text<&TodoList::colorHex>("colorHex"),
+    JsonFields::text<&TodoList::iconName>("iconName"),
+    JsonFields::integer<&TodoList::sortOrder>("sortOrder"),
+    JsonFields::boolean<&TodoList::isSystemInbox>("isSystemInbox"),
+    JsonFields::number<&TodoList::createdAt>("createdAt"),
+    JsonFields::number<&TodoList::updatedAt>("updatedAt"),
+};
+
+} // namespace
 
 nlohmann::ordered_json TodoList::toJson() const
 {
-    return nlohmann::ordered_json {
-        { "id", id.toStdString() },
-        { "name", name.toStdString() },
-        { "colorHex", colorHex.toStdString() },
-        { "iconName", iconName.toStdString() },
-        { "sortOrder", sortOrder },
-        { "isSystemInbox", isSystemInbox },
-        { "createdAt", createdAt.secondsSince1970 },
-        { "updatedAt", updatedAt.secondsSince1970 },
-    };
+    return writeJsonRecord<TodoList>(*this, kListFields);
 }
