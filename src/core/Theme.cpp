@@ -216,6 +216,12 @@ QColor legibleOn(const QColor &preferred, const QColor &background)
     return ratio < 2.0 ? textColorOn(background) : preferred;
 }
 
+QColor withOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
+    return color;
+}
+
 // ---------------------------------------------------------------------------------------------
 // ThemeManager
 

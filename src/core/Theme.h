@@ -46,6 +46,9 @@ QColor textColorOn(const QColor &fill);
 // theme colour on a white card in the dark appearance); then textColorOn(background).
 QColor legibleOn(const QColor &preferred, const QColor &background);
 
+// The colour with its alpha multiplied by opacity (0...1); views reach it as Painting::withOpacity.
+QColor withOpacity(QColor color, qreal opacity);
+
 // The palette and appearance chosen for the whole process, loaded from and saved to the
 // preferences. Emits changed() after every assignment (also of an equal value).
 class ThemeManager final : public QObject

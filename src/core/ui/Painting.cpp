@@ -116,12 +116,6 @@ QMarginsF shadowMargins(const Shadow &shadow)
         std::max(0.0, reach + shadow.offset.y()));
 }
 
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(std::clamp(color.alphaF() * opacity, 0.0, 1.0));
-    return color;
-}
-
 QFont font(qreal pixelSize, QFont::Weight weight)
 {
     QFont result = Fonts::font(int(std::round(pixelSize)), weight);

@@ -36,8 +36,8 @@ struct Shadow
 // How far the shadow reaches beyond the shape on each side: widgets reserve this much room.
 QMarginsF shadowMargins(const Shadow &shadow);
 
-// The colour with its alpha multiplied by opacity (0...1).
-QColor withOpacity(QColor color, qreal opacity);
+// The colour with its alpha multiplied by opacity (0...1): core's helper (core/Theme.h).
+using ::withOpacity;
 
 // The interface font (Fonts::font) at a size in points (device-independent pixels), keeping
 // fractional sizes.

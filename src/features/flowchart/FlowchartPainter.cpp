@@ -36,12 +36,6 @@ constexpr double kLabelRadius = 4;
 constexpr double kMinimumWidth = 120;
 constexpr double kMinimumHeight = 80;
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 // A font at a size in points that may have a fraction (a node's fontSize).
 QFont sizedFont(double size, QFont::Weight weight)
 {

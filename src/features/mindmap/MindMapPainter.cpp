@@ -41,12 +41,6 @@ constexpr double kBadgeInsetX = 6;
 constexpr double kBadgeInsetY = 3;
 constexpr double kBadgeShift = 30;
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 QFont badgeFont()
 {
     return Fonts::font(9, QFont::Bold);
