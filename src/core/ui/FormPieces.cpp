@@ -134,6 +134,20 @@ void TextPicker::setCurrent(const QString &value)
     emit currentChanged(value);
 }
 
+TextPicker *choicePicker(const QStringList &options, const QString &current,
+    std::function<void(qsizetype)> choose, QWidget *parent)
+{
+    auto *picker = new TextPicker(options, current, parent);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QObject::connect(picker, &TextPicker::currentChanged, picker,
+        [picker, choose = std::move(choose)](const QString &value) {
+            const qsizetype index = picker->options().indexOf(value);
+            if (index >= 0)
+                choose(index);
+        });
+    return picker;
+}
+
 PathStatusLine::PathStatusLine(QWidget *parent)
     : QWidget(parent)
 {

@@ -3,10 +3,13 @@
 #include "core/ui/HoverButton.h"
 #include "core/ui/PaintedButton.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +63,25 @@ private:
     QStringList m_options;
     QString m_current;
 };
+
+// A text picker of options, as wide as its layout lets it be, showing current; choosing an
+// option hands its index in options to choose.
+TextPicker *choicePicker(const QStringList &options, const QString &current,
+    std::function<void(qsizetype)> choose, QWidget *parent = nullptr);
+
+// A text picker of an enumeration's cases by their names, showing current's; choosing one hands
+// its case to choose.
+template<typename Enum>
+TextPicker *enumPicker(const QList<Enum> &cases, Enum current, QString (*name)(Enum),
+    std::type_identity_t<std::function<void(Enum)>> choose, QWidget *parent = nullptr)
+{
+    QStringList names;
+    for (Enum value : cases)
+        names << name(value);
+    return choicePicker(
+        names, name(current),
+        [cases, choose = std::move(choose)](qsizetype index) { choose(cases[index]); }, parent);
+}
 
 // Whether the path typed names something: a check mark and "文件已找到，支持实时高亮读取" in
 // the success colour, or a warning and "提示: 指定路径文件当前不存在".

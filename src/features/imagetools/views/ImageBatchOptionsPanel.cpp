@@ -146,25 +146,6 @@ QHBoxLayout *readoutRow(const QString &caption, QLabel *value, QWidget *parent)
     return row;
 }
 
-template<typename Enum> FormPieces::TextPicker *enumMenu(const QList<Enum> &cases, QWidget *parent)
-{
-    QStringList labels;
-    for (Enum value : cases)
-        labels.append(displayName(value));
-    auto *picker = new FormPieces::TextPicker(labels, labels.first(), parent);
-    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return picker;
-}
-
-template<typename Enum> Enum caseOf(const QList<Enum> &cases, const QString &label)
-{
-    for (Enum value : cases) {
-        if (displayName(value) == label)
-            return value;
-    }
-    return cases.first();
-}
-
 void showNumber(QLineEdit *field, double value)
 {
     // While a person types, a text that does not read as a number stays as typed, and so does
@@ -244,23 +225,24 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
 
     switch (section) {
     case OptionSection::format: {
-        auto *menu = enumMenu(allTargetImageFormats(), widget);
+        auto *menu = FormPieces::enumPicker(
+            allTargetImageFormats(), allTargetImageFormats().first(), &displayName,
+            [this](TargetImageFormat format) {
+                write([format](BatchProcessOptions &o) { o.targetFormat = format; });
+            },
+            widget);
         m_menus.insert(Menu::format, menu);
-        connect(menu, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-            write([&label](BatchProcessOptions &o) {
-                o.targetFormat = caseOf(allTargetImageFormats(), label);
-            });
-        });
         layout->addWidget(menu);
         break;
     }
     case OptionSection::resize: {
-        auto *menu = enumMenu(allResizeModes(), widget);
+        auto *menu = FormPieces::enumPicker(
+            allResizeModes(), allResizeModes().first(), &displayName,
+            [this](ResizeMode mode) {
+                write([mode](BatchProcessOptions &o) { o.resizeMode = mode; });
+            },
+            widget);
         m_menus.insert(Menu::resize, menu);
-        connect(menu, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-            write([&label](
-                      BatchProcessOptions &o) { o.resizeMode = caseOf(allResizeModes(), label); });
-        });
         layout->addWidget(menu);
 
         auto *none = ImageBatchLook::label(
@@ -381,13 +363,13 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
         break;
     }
     case OptionSection::rename: {
-        auto *menu = enumMenu(allBatchRenameRules(), widget);
+        auto *menu = FormPieces::enumPicker(
+            allBatchRenameRules(), allBatchRenameRules().first(), &displayName,
+            [this](BatchRenameRule rule) {
+                write([rule](BatchProcessOptions &o) { o.renameRule = rule; });
+            },
+            widget);
         m_menus.insert(Menu::rename, menu);
-        connect(menu, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-            write([&label](BatchProcessOptions &o) {
-                o.renameRule = caseOf(allBatchRenameRules(), label);
-            });
-        });
         layout->addWidget(menu);
         m_renameField = new QLineEdit;
         m_renameField->setPlaceholderText(QStringLiteral("前缀 / 后缀 / 命名词"));

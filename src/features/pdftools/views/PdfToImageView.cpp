@@ -16,26 +16,6 @@ namespace {
 
 using namespace PdfPageToolTexts;
 
-// A menu of an enumeration's cases by their display names, writing the chosen case.
-template<typename Enum>
-FormPieces::TextPicker *enumMenu(
-    Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
-{
-    QStringList labels;
-    for (Enum value : PdfToolEnums::allCases<Enum>())
-        labels << name(value);
-    auto *menu = new FormPieces::TextPicker(labels, name(current), nullptr);
-    menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QObject::connect(
-        menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
-            for (Enum value : PdfToolEnums::allCases<Enum>()) {
-                if (name(value) == label)
-                    choose(value);
-            }
-        });
-    return menu;
-}
-
 } // namespace
 
 PdfToImageView::PdfToImageView(PdfToolsViewModel &viewModel, KeloState &, QWidget *parent)
@@ -52,18 +32,21 @@ PdfToImageView::PdfToImageView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     column->addStretch(1);
     setLoadedContent(loaded);
 
-    m_mode = enumMenu<PdfImageMode>(m_viewModel.pdfImageMode(), &imageModeName,
-        [this](PdfImageMode mode) { m_viewModel.setPdfImageMode(mode); });
+    m_mode
+        = FormPieces::enumPicker(PdfToolEnums::allCases<PdfImageMode>(), m_viewModel.pdfImageMode(),
+            &imageModeName, [this](PdfImageMode mode) { m_viewModel.setPdfImageMode(mode); });
     m_modeHint = new QLabel;
     m_modeHint->setFont(Painting::font(11));
     m_modeHint->setWordWrap(true);
     Painting::followThemeColor(m_modeHint, [] { return Theme::textSecondary(); });
     addSection(
         QStringLiteral("square.grid.2x2"), QStringLiteral("输出样式"), { m_mode, m_modeHint });
-    m_format = enumMenu<PdfImageExportFormat>(m_viewModel.pdfImageFormat(), &imageFormatName,
+    m_format = FormPieces::enumPicker(PdfToolEnums::allCases<PdfImageExportFormat>(),
+        m_viewModel.pdfImageFormat(), &imageFormatName,
         [this](PdfImageExportFormat format) { m_viewModel.setPdfImageFormat(format); });
     addSection(QStringLiteral("photo"), QStringLiteral("图片格式"), { m_format });
-    m_scale = enumMenu<PdfRenderScale>(m_viewModel.pdfRenderScale(), &renderScaleName,
+    m_scale = FormPieces::enumPicker(PdfToolEnums::allCases<PdfRenderScale>(),
+        m_viewModel.pdfRenderScale(), &renderScaleName,
         [this](PdfRenderScale scale) { m_viewModel.setPdfRenderScale(scale); });
     addSection(QStringLiteral("gauge.medium"), QStringLiteral("渲染清晰度"), { m_scale });
 

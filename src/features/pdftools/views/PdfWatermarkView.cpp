@@ -26,25 +26,6 @@ namespace {
 
 using namespace PdfPageToolTexts;
 
-template<typename Enum>
-FormPieces::TextPicker *enumMenu(
-    Enum current, QString (*name)(Enum), std::function<void(Enum)> choose)
-{
-    QStringList labels;
-    for (Enum value : PdfToolEnums::allCases<Enum>())
-        labels << name(value);
-    auto *menu = new FormPieces::TextPicker(labels, name(current), nullptr);
-    menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QObject::connect(
-        menu, &FormPieces::TextPicker::currentChanged, menu, [name, choose](const QString &label) {
-            for (Enum value : PdfToolEnums::allCases<Enum>()) {
-                if (name(value) == label)
-                    choose(value);
-            }
-        });
-    return menu;
-}
-
 QString rotationLabel(int degrees)
 {
     for (const auto &[label, value] : pageRotationEntries()) {
@@ -94,11 +75,13 @@ PdfWatermarkView::PdfWatermarkView(PdfToolsViewModel &viewModel, KeloState &, QW
     m_textFrame = FormPieces::formFieldFrame(m_text, nullptr);
     addSection(QStringLiteral("shield"), QStringLiteral("文字水印"), { m_switch, m_textFrame });
 
-    m_layout = enumMenu<WatermarkLayout>(m_viewModel.watermarkLayout(), &watermarkLayoutName,
+    m_layout = FormPieces::enumPicker(PdfToolEnums::allCases<WatermarkLayout>(),
+        m_viewModel.watermarkLayout(), &watermarkLayoutName,
         [this](WatermarkLayout value) { m_viewModel.setWatermarkLayout(value); });
     m_layoutSection = addSection(
         QStringLiteral("square.grid.3x3"), QStringLiteral("水印排版样式"), { m_layout });
-    m_color = enumMenu<WatermarkColor>(m_viewModel.watermarkColor(), &watermarkColorName,
+    m_color = FormPieces::enumPicker(PdfToolEnums::allCases<WatermarkColor>(),
+        m_viewModel.watermarkColor(), &watermarkColorName,
         [this](WatermarkColor value) { m_viewModel.setWatermarkColor(value); });
     m_colorSection
         = addSection(QStringLiteral("paintpalette"), QStringLiteral("水印色彩"), { m_color });
