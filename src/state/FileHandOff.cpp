@@ -1,5 +1,9 @@
 #include "state/FileHandOff.h"
 
+#include "features/pdftools/PdfToolsViewModel.h"
+
+#include "core/images/ImageExtensions.h"
+
 #include <QFileInfo>
 
 namespace FileHandOff {
@@ -51,20 +55,22 @@ QString resultToast(Receiver receiver, int accepted, int leftOut)
 
 const QSet<QString> &supportedBatchImageExts()
 {
-    static const QSet<QString> set { "png", "jpg", "jpeg", "webp", "gif", "svg", "bmp", "tiff",
-        "heic" };
+    static const QSet<QString> set = ImageExtensions::set(ImageExtensions::Reach::everyday);
     return set;
 }
 
 const QSet<QString> &supportedStitchImageExts()
 {
-    static const QSet<QString> set { "png", "jpg", "jpeg", "webp", "gif", "bmp", "tiff", "heic" };
+    // The batch's images less svg, which stitching does not take.
+    static const QSet<QString> set
+        = supportedBatchImageExts() - QSet<QString> { QStringLiteral("svg") };
     return set;
 }
 
 const QSet<QString> &supportedImageToPdfExts()
 {
-    static const QSet<QString> set { "jpg", "jpeg", "png", "heic", "webp", "tiff", "bmp" };
+    static const QSet<QString> set(PdfToolsViewModel::imageToPdfExtensions().cbegin(),
+        PdfToolsViewModel::imageToPdfExtensions().cend());
     return set;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/ui/FileDialogColumns.h"
 
+#include "core/images/ImageExtensions.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -47,9 +49,13 @@ QFileDialog *createImageFileDialog(QWidget *parent, ImageFileDialogFiles files,
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(
         files == ImageFileDialogFiles::one ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
-    const QString images = QStringLiteral(
-        "*.png *.jpg *.jpeg *.gif *.webp *.heic *.heif *.tiff *.tif *.bmp *.svg "
-        "*.PNG *.JPG *.JPEG *.GIF *.WEBP *.HEIC *.HEIF *.TIFF *.TIF *.BMP *.SVG");
+    QStringList patterns;
+    const QStringList extensions = ImageExtensions::list(ImageExtensions::Reach::otherNames);
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension.toUpper();
+    const QString images = patterns.join(QLatin1Char(' '));
     if (pdf == ImageFileDialogPdf::accepted)
         dialog->setNameFilter(QStringLiteral("图片与 PDF 文档 (%1 *.pdf *.PDF)").arg(images));
     else

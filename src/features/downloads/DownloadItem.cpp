@@ -4,6 +4,7 @@
 
 #include "core/FileEntryText.h"
 #include "core/Theme.h"
+#include "core/images/ImageExtensions.h"
 
 #include <QSet>
 
@@ -21,9 +22,7 @@ QSet<QString> setOf(std::initializer_list<const char *> names)
 
 const QSet<QString> &imageExtensions()
 {
-    static const QSet<QString> set = setOf({ "png", "jpg", "jpeg", "gif", "webp", "svg", "heic",
-        "heif", "ico", "tiff", "tif", "bmp", "avif", "raw", "cr2", "nef", "psd", "ai", "eps",
-        "icns", "dng", "jfif", "pjpeg", "pjp" });
+    static const QSet<QString> set = ImageExtensions::set(ImageExtensions::Reach::namedOnly);
     return set;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/ViewModelProperty.h"
+#include "core/images/ImageExtensions.h"
 #include "platform/Preferences.h"
 
 QString rawValue(MemoSubViewMode mode)
@@ -54,10 +55,7 @@ DatabaseManager &MemosViewModel::databaseManager() const
 
 const QStringList &MemosViewModel::imageExtensions()
 {
-    static const QStringList extensions { QStringLiteral("png"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("webp"),
-        QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("bmp"),
-        QStringLiteral("svg") };
+    static const QStringList extensions = ImageExtensions::list(ImageExtensions::Reach::everyday);
     return extensions;
 }
 

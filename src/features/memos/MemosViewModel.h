@@ -50,7 +50,7 @@ public:
 
     static constexpr auto pinnedTagsKey = "kelo_pinned_memo_tags";
     static constexpr auto legacyPinnedTagsKey = "lumtra_pinned_memo_tags";
-    static const QStringList &imageExtensions(); // the nine extensions taken as images
+    static const QStringList &imageExtensions(); // ImageExtensions' everyday nine
 
     ToastCallback onShowToast;
     // Set by the application state: opens an image file in the image tools' editor.

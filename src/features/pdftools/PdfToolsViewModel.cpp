@@ -2,6 +2,7 @@
 
 #include "core/OutputFiles.h"
 #include "core/ViewModelProperty.h"
+#include "core/images/ImageExtensions.h"
 #include "core/pdf/PdfPages.h"
 #include "features/pdftools/PdfPageRanges.h"
 #include "platform/FileManager.h"
@@ -95,9 +96,13 @@ struct PdfToolsViewModel::PageLoader
 
 const QStringList &PdfToolsViewModel::imageToPdfExtensions()
 {
-    static const QStringList extensions { QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("png"), QStringLiteral("heic"), QStringLiteral("webp"),
-        QStringLiteral("tiff"), QStringLiteral("bmp") };
+    // The everyday images less svg and gif, which the tool does not take.
+    static const QStringList extensions = [] {
+        QStringList everyday = ImageExtensions::list(ImageExtensions::Reach::everyday);
+        everyday.removeAll(QStringLiteral("svg"));
+        everyday.removeAll(QStringLiteral("gif"));
+        return everyday;
+    }();
     return extensions;
 }
 

@@ -140,10 +140,10 @@ public:
 
     // The image preview: file over gallery (an empty gallery: the images of the file's folder).
     void openImagePreview(const PreviewFile &file, ImageGallery gallery = {});
-    // The images of the file's folder (png, jpg, jpeg, gif, webp, svg, heic, heif, bmp, tif,
-    // tiff, ico, avif, jfif), in natural name order, listed once on a worker (the file alone until
-    // then; readsInFlight counts the listing); copied with the file manager's clipboard formats
-    // and trashed with Trash::moveToTrash, each with its toast.
+    // The images of the file's folder (ImageExtensions out to Reach::viewable), in natural name
+    // order, listed once on a worker (the file alone until then; readsInFlight counts the
+    // listing); copied with the file manager's clipboard formats and trashed with
+    // Trash::moveToTrash, each with its toast.
     ImageGallery folderGallery(const QString &path);
     // The gallery's list now (empty without a gallery).
     QList<PreviewFile> galleryImageFiles() const;

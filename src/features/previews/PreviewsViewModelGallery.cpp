@@ -1,6 +1,7 @@
 #include "features/previews/PreviewsViewModel.h"
 
 #include "core/ViewModelProperty.h"
+#include "core/images/ImageExtensions.h"
 #include "platform/FileManager.h"
 #include "platform/Trash.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 bool isImageName(const QString &name)
 {
-    static const QSet<QString> extensions { QStringLiteral("png"), QStringLiteral("jpg"),
-        QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("svg"),
-        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("bmp"), QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("ico"), QStringLiteral("avif"), QStringLiteral("jfif") };
+    static const QSet<QString> extensions = ImageExtensions::set(ImageExtensions::Reach::viewable);
     return extensions.contains(QFileInfo(name).suffix().toLower());
 }
 
