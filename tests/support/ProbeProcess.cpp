@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace TestSupport {
@@ -28,9 +30,22 @@ ProbeOutput finishProbe(QProcess &probe)
     return { probe.exitCode(), probe.readAllStandardOutput(), probe.readAllStandardError() };
 }
 
+nlohmann::json ProbeOutput::json() const
+{
+    return nlohmann::json::parse(out.toStdString(), nullptr, false);
+}
+
 ProbeOutput runProbe(const QString &home, const QStringList &args)
 {
     return finishProbe(*startProbe(home, args));
+}
+
+nlohmann::json probeJson(const QString &home, const QStringList &args, int exitCode)
+{
+    const ProbeOutput probe = runProbe(home, args);
+    EXPECT_EQ(probe.exitCode, exitCode) << args.join(QLatin1Char(' ')).toStdString() << '\n'
+                                        << probe.out.toStdString() << probe.err.toStdString();
+    return probe.json();
 }
 
 bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs)

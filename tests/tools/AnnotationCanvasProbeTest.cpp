@@ -15,11 +15,8 @@ namespace {
 
 nlohmann::json canvasProbe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
-    QStringList words { QStringLiteral("imagetools") };
-    words += args;
-    const TestSupport::ProbeOutput run = TestSupport::runProbe(home.path(), words);
-    EXPECT_EQ(run.exitCode, exitCode) << run.out.toStdString() << run.err.toStdString();
-    return nlohmann::json::parse(run.out.toStdString(), nullptr, false);
+    return TestSupport::probeJson(
+        home.path(), QStringList { QStringLiteral("imagetools") } + args, exitCode);
 }
 
 QString write(const QTemporaryDir &home, const QString &name, const nlohmann::json &value)

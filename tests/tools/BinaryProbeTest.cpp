@@ -18,10 +18,7 @@ protected:
 
     nlohmann::json run(const QStringList &args)
     {
-        const TestSupport::ProbeOutput probe
-            = TestSupport::runProbe(home.path(), QStringList { QStringLiteral("binary") } + args);
-        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
-        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        return TestSupport::probeJson(home.path(), QStringList { QStringLiteral("binary") } + args);
     }
 
     QString makeFile(const QByteArray &bytes)

@@ -21,7 +21,7 @@ TEST(DevToolsProbe, HashFileRefusesWhatIsNotARegularFile)
         const TestSupport::ProbeOutput probe = TestSupport::runProbe(
             home.path(), { QStringLiteral("devtools"), QStringLiteral("hash-file"), path });
         ASSERT_EQ(probe.exitCode, 0) << path.toStdString() << probe.err.toStdString();
-        const nlohmann::json answer = nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        const nlohmann::json answer = probe.json();
         EXPECT_EQ(answer["error"], std::string("只能计算普通文件的哈希")) << path.toStdString();
     }
 }
@@ -34,13 +34,13 @@ TEST(DevToolsProbe, ADateInADaylightSavingGapSaysWhy)
         const TestSupport::ProbeOutput probe = TestSupport::runProbe(home.path(),
             { QStringLiteral("devtools"), QString::fromLatin1(verb), QStringLiteral("2024-03-31 02:30:00") });
         ASSERT_EQ(probe.exitCode, 0) << verb << probe.err.toStdString();
-        const nlohmann::json answer = nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        const nlohmann::json answer = probe.json();
         EXPECT_EQ(answer["error"],
             std::string("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"))
             << verb;
     }
     const TestSupport::ProbeOutput later = TestSupport::runProbe(home.path(),
         { QStringLiteral("devtools"), QStringLiteral("date"), QStringLiteral("2024-03-31 03:30:00") });
-    EXPECT_EQ(nlohmann::json::parse(later.out.toStdString(), nullptr, false)["seconds"], 1711848600);
+    EXPECT_EQ(later.json()["seconds"], 1711848600);
     qunsetenv("TZ");
 }

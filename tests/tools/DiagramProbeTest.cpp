@@ -28,7 +28,7 @@ protected:
     {
         const TestSupport::ProbeOutput output = TestSupport::runProbe(
             home.path(), QStringList { QString::fromLatin1(GetParam()) } + args);
-        return { output.exitCode, nlohmann::json::parse(output.out.toStdString(), nullptr, false) };
+        return { output.exitCode, output.json() };
     }
 
     QString path(const char *name) const { return home.filePath(QString::fromLatin1(name)); }

@@ -29,10 +29,8 @@ protected:
 
     nlohmann::json run(const QStringList &args)
     {
-        const TestSupport::ProbeOutput probe = TestSupport::runProbe(
+        return TestSupport::probeJson(
             home.path(), QStringList { QStringLiteral("downloads") } + args);
-        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
-        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
     }
     void write(const QString &name, const QByteArray &content)
     {

@@ -16,11 +16,8 @@ namespace {
 
 nlohmann::json editorProbe(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
-    QStringList words { QStringLiteral("imagetools") };
-    words += args;
-    const TestSupport::ProbeOutput run = TestSupport::runProbe(home.path(), words);
-    EXPECT_EQ(run.exitCode, exitCode) << run.out.toStdString() << run.err.toStdString();
-    return nlohmann::json::parse(run.out.toStdString(), nullptr, false);
+    return TestSupport::probeJson(
+        home.path(), QStringList { QStringLiteral("imagetools") } + args, exitCode);
 }
 
 QString imageEditorProbeWrite(

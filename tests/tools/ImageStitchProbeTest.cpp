@@ -16,11 +16,7 @@ namespace {
 
 nlohmann::json stitchProbe(const QTemporaryDir &home, const QStringList &args)
 {
-    QStringList words { QStringLiteral("imagetools") };
-    words += args;
-    const TestSupport::ProbeOutput run = TestSupport::runProbe(home.path(), words);
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    return nlohmann::json::parse(run.out.toStdString(), nullptr, false);
+    return TestSupport::probeJson(home.path(), QStringList { QStringLiteral("imagetools") } + args);
 }
 
 QString picture(const QTemporaryDir &home, const QString &name, int width, int height, QColor color)

@@ -14,11 +14,8 @@ namespace {
 
 nlohmann::json runImageTools(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
 {
-    QStringList words { QStringLiteral("imagetools") };
-    words += args;
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home.path(), words);
-    EXPECT_EQ(probe.exitCode, exitCode) << probe.out.toStdString() << probe.err.toStdString();
-    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+    return TestSupport::probeJson(
+        home.path(), QStringList { QStringLiteral("imagetools") } + args, exitCode);
 }
 
 QString identify(const QString &path)

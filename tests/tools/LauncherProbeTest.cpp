@@ -23,7 +23,7 @@ struct ProbeRun
 ProbeRun runLauncher(const QString &home, const QStringList &args)
 {
     const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    return { probe.exitCode, nlohmann::json::parse(probe.out.toStdString(), nullptr, false) };
+    return { probe.exitCode, probe.json() };
 }
 
 QString writeEntry(const QString &folder, const QString &name, const QString &icon)

@@ -12,20 +12,13 @@
 
 namespace {
 
-nlohmann::json pdfToolsProbeRun(const QString &home, const QStringList &args)
-{
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
-    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
-}
-
 } // namespace
 
 TEST(PdfToolsProbe, SplitAppliesItsOptionsInOrderAndTurnsTheExtractedPages)
 {
     QTemporaryDir home;
     const QString source = PdfFixtures::makePdf(home.path(), QStringLiteral("doc.pdf"), 5);
-    const nlohmann::json answer = pdfToolsProbeRun(home.path(),
+    const nlohmann::json answer = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--range"),
             QStringLiteral("4-5"), QStringLiteral("--click"), QStringLiteral("1"),
             QStringLiteral("--rotate"), QStringLiteral("4:cw"), QStringLiteral("--action"),
@@ -46,7 +39,7 @@ TEST(PdfToolsProbe, MergeTakesOneCallPerDroppedFile)
     QTemporaryDir home;
     const QString a = PdfFixtures::makePdf(home.path(), QStringLiteral("a.pdf"), 2);
     const QString b = PdfFixtures::makePdf(home.path(), QStringLiteral("b.pdf"), 1);
-    const nlohmann::json answer = pdfToolsProbeRun(home.path(),
+    const nlohmann::json answer = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("merge"), a, b, a, QStringLiteral("--name"),
             QStringLiteral("报告") });
     ASSERT_EQ(answer["items"].size(), 2u);
@@ -62,7 +55,7 @@ TEST(PdfToolsProbe, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
     QTemporaryDir home;
     const QString image
         = PdfFixtures::makeImage(home.path(), QStringLiteral("scan.png"), QSize(20, 30));
-    const nlohmann::json answer = pdfToolsProbeRun(home.path(),
+    const nlohmann::json answer = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("hand-off"), image,
             home.path() + QStringLiteral("/notes.txt") });
     EXPECT_EQ(answer["selectedNav"], "pdfTools");
@@ -75,7 +68,7 @@ TEST(PdfToolsProbe, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
 TEST(PdfToolsProbe, RunButtonsAndPercentagesOfThePageTools)
 {
     QTemporaryDir home;
-    const nlohmann::json deleteAll = pdfToolsProbeRun(home.path(),
+    const nlohmann::json deleteAll = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("run-button"), QStringLiteral("split"),
             QStringLiteral("--action"), QStringLiteral("deleteSelected"),
             QStringLiteral("--selected"), QStringLiteral("4"), QStringLiteral("--pages"),
@@ -83,12 +76,12 @@ TEST(PdfToolsProbe, RunButtonsAndPercentagesOfThePageTools)
     EXPECT_EQ(deleteAll["title"], "不能排除所有页面");
     EXPECT_EQ(deleteAll["enabled"], false);
     EXPECT_EQ(deleteAll["symbol"], "trash.fill");
-    const nlohmann::json busy = pdfToolsProbeRun(home.path(),
+    const nlohmann::json busy = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("run-button"), QStringLiteral("watermark"),
             QStringLiteral("--busy") });
     EXPECT_EQ(busy["title"], "正在生成中...");
     EXPECT_EQ(busy["spinner"], true);
-    const nlohmann::json percent = pdfToolsProbeRun(home.path(),
+    const nlohmann::json percent = TestSupport::probeJson(home.path(),
         { QStringLiteral("pdftools"), QStringLiteral("percent"), QStringLiteral("0"),
             QStringLiteral("0.427"), QStringLiteral("1") });
     EXPECT_EQ(percent["texts"], nlohmann::json::array({ "0%", "42%", "100%" }));

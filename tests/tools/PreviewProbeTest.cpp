@@ -23,10 +23,8 @@ protected:
 
     nlohmann::json run(const QStringList &args, int exitCode = 0)
     {
-        const TestSupport::ProbeOutput probe
-            = TestSupport::runProbe(home.path(), QStringList { QStringLiteral("preview") } + args);
-        EXPECT_EQ(probe.exitCode, exitCode) << probe.out.toStdString() << probe.err.toStdString();
-        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        return TestSupport::probeJson(
+            home.path(), QStringList { QStringLiteral("preview") } + args, exitCode);
     }
 
     QString makeFile(const QString &name, const QByteArray &bytes)

@@ -51,7 +51,7 @@ protected:
             folder->path(), QStringList { QStringLiteral("database") } + args);
         ProbeDatabaseProbeRun run;
         run.exitCode = output.exitCode;
-        run.json = Json::parse(output.out.toStdString(), nullptr, false);
+        run.json = output.json();
         return run;
     }
 

@@ -20,10 +20,8 @@ protected:
 
     nlohmann::json run(const QStringList &args)
     {
-        const TestSupport::ProbeOutput probe = TestSupport::runProbe(
+        return TestSupport::probeJson(
             home.path(), QStringList { QStringLiteral("quickview") } + args);
-        EXPECT_EQ(probe.exitCode, 0) << probe.out.toStdString() << probe.err.toStdString();
-        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
     }
 
     QString makeFile(const QString &name, const QByteArray &bytes)

@@ -20,10 +20,8 @@ protected:
 
     nlohmann::json run(const QStringList &args, int expectedExit = 0)
     {
-        const TestSupport::ProbeOutput probe
-            = TestSupport::runProbe(home.path(), QStringList { QStringLiteral("services") } + args);
-        EXPECT_EQ(probe.exitCode, expectedExit) << probe.out.toStdString() << probe.err.toStdString();
-        return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
+        return TestSupport::probeJson(
+            home.path(), QStringList { QStringLiteral("services") } + args, expectedExit);
     }
 
     QString add(const QStringList &options)

@@ -10,25 +10,18 @@
 
 namespace {
 
-nlohmann::json runSettings(const QString &home, const QStringList &args)
-{
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
-    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
-}
-
 } // namespace
 
 TEST(SettingsProbe, TheLaboratoryFlagOutlivesTheRun)
 {
     QTemporaryDir home;
     const nlohmann::json unlocked
-        = runSettings(home.path(), { "settings", "page", "appear", "unlock" });
+        = TestSupport::probeJson(home.path(), { "settings", "page", "appear", "unlock" });
     EXPECT_EQ(unlocked[1]["selectedTab"], "laboratory");
     EXPECT_EQ(unlocked[1]["visibleTabs"].size(), 6u);
     EXPECT_EQ(unlocked[1]["toast"], "🧪 实验室功能已动态开启");
 
-    const nlohmann::json next = runSettings(
+    const nlohmann::json next = TestSupport::probeJson(
         home.path(), { "settings", "page", "appear", "select", "laboratory", "close-lab" });
     EXPECT_EQ(next[0]["isLaboratoryEnabled"], true);
     EXPECT_EQ(next[2]["selectedTab"], "about");
@@ -43,7 +36,7 @@ TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
     for (int i = 0; i < 11; ++i)
         args << QString::number(i * 0.2);
     args << "--no-callback";
-    const nlohmann::json answer = runSettings(home.path(), args);
+    const nlohmann::json answer = TestSupport::probeJson(home.path(), args);
     ASSERT_EQ(answer["taps"].size(), 11u);
     EXPECT_EQ(answer["taps"][5]["hint"], "再连续点击 4 次开启实验室");
     EXPECT_EQ(answer["taps"][9]["unlocked"], true);
@@ -55,7 +48,7 @@ TEST(SettingsProbe, TenTapsWithoutACallbackShowTheAlert)
 TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
 {
     QTemporaryDir home;
-    const nlohmann::json dark = runSettings(
+    const nlohmann::json dark = TestSupport::probeJson(
         home.path(), { "settings", "appearance", "--mode", "dark", "--theme", "cyberBlue" });
     EXPECT_EQ(dark["appearanceMode"], "dark");
     EXPECT_EQ(dark["isDark"], true);
@@ -70,7 +63,7 @@ TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
 
     // The next run starts from the stored choices; light turns the flag off again.
     const nlohmann::json light
-        = runSettings(home.path(), { "settings", "appearance", "--mode", "light" });
+        = TestSupport::probeJson(home.path(), { "settings", "appearance", "--mode", "light" });
     EXPECT_EQ(light["currentTheme"], "cyberBlue");
     EXPECT_EQ(light["darkTimeline"], nlohmann::json::array({ true, false }));
     EXPECT_EQ(light["note"], "始终保持明亮清爽的浅色界面");
@@ -83,7 +76,7 @@ TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
 {
     QTemporaryDir home;
     const nlohmann::json filtered
-        = runSettings(home.path(), { "settings", "nav-filter", " SQLite " });
+        = TestSupport::probeJson(home.path(), { "settings", "nav-filter", " SQLite " });
     EXPECT_EQ(filtered["isSearching"], true);
     EXPECT_EQ(filtered["count"], 1);
     EXPECT_EQ(filtered["badge"], "18 / 18 已启用");
@@ -91,12 +84,12 @@ TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
     EXPECT_EQ(filtered["rows"][0]["number"], "01");
     EXPECT_EQ(filtered["rows"][0]["upEnabled"], false);
 
-    const nlohmann::json after
-        = runSettings(home.path(), { "settings", "nav-drop", "todos", "flowchart", "24.5" });
+    const nlohmann::json after = TestSupport::probeJson(
+        home.path(), { "settings", "nav-drop", "todos", "flowchart", "24.5" });
     EXPECT_EQ(after["handled"], true);
     EXPECT_EQ(after["order"][3], "todos");
     // The order is kept: the next run starts from it; a drop while searching changes nothing.
-    const nlohmann::json searching = runSettings(
+    const nlohmann::json searching = TestSupport::probeJson(
         home.path(), { "settings", "nav-drop", "memos", "flowchart", "30", "--search", "卡片" });
     EXPECT_EQ(searching["handled"], false);
     EXPECT_EQ(searching["order"], after["order"]);

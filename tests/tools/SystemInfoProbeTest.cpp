@@ -12,13 +12,6 @@
 
 namespace {
 
-nlohmann::json runSysinfo(const QString &home, const QStringList &args)
-{
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString() << probe.out.toStdString();
-    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
-}
-
 } // namespace
 
 TEST(SystemInfoProbe, CardsOfAMetricsFileWithMissingFieldsAtTheirInitialValues)
@@ -32,7 +25,7 @@ TEST(SystemInfoProbe, CardsOfAMetricsFileWithMissingFieldsAtTheirInitialValues)
                    "hardwareSummary": {"architecture": "x86_64"},
                    "powerMetrics": {"hasBattery": true, "batteryPercent": 87, "isCharging": true}})");
     file.close();
-    const nlohmann::json cards = runSysinfo(home.path(),
+    const nlohmann::json cards = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("cards"), QStringLiteral("--metrics"), path });
     ASSERT_EQ(cards.size(), 6u);
     EXPECT_EQ(cards[0]["mainValue"], "46");
@@ -58,14 +51,14 @@ TEST(SystemInfoProbe, CardsOfAMetricsFileWithMissingFieldsAtTheirInitialValues)
 TEST(SystemInfoProbe, SparklineAndProcessRow)
 {
     QTemporaryDir home;
-    const nlohmann::json narrow = runSysinfo(home.path(),
+    const nlohmann::json narrow = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("sparkline"), QStringLiteral("--width"),
             QStringLiteral("50"), QStringLiteral("37.5"), QStringLiteral("250"),
             QStringLiteral("-1") });
     EXPECT_EQ(narrow["height"], 23.0);
     EXPECT_EQ(narrow["columns"], 10);
     EXPECT_EQ(narrow["lit"], nlohmann::json({ 0, 0, 0, 0, 0, 0, 0, 2, 4, 0 }));
-    const nlohmann::json single = runSysinfo(home.path(),
+    const nlohmann::json single = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("sparkline"), QStringLiteral("--width"),
             QStringLiteral("300"), QStringLiteral("--rows"), QStringLiteral("1"),
             QStringLiteral("--max-columns"), QStringLiteral("12"), QStringLiteral("0.1") });
@@ -74,7 +67,7 @@ TEST(SystemInfoProbe, SparklineAndProcessRow)
     EXPECT_EQ(single["lit"].back(), 1);
     EXPECT_EQ(single["litOpacities"], nlohmann::json({ 0.85 }));
 
-    const nlohmann::json row = runSysinfo(home.path(),
+    const nlohmann::json row = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("process-row"), QStringLiteral("chrome-golang"),
             QStringLiteral("20") });
     EXPECT_EQ(row["icon"], "globe");

@@ -12,13 +12,6 @@
 
 namespace {
 
-nlohmann::json runReport(const QString &home, const QStringList &args)
-{
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString() << probe.out.toStdString();
-    return nlohmann::json::parse(probe.out.toStdString(), nullptr, false);
-}
-
 QString write(const QTemporaryDir &dir, const char *name, const QByteArray &text)
 {
     const QString path = dir.filePath(QLatin1String(name));
@@ -38,7 +31,7 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
             "storageVolumes": [{"name": "Root", "bsdName": "nvme0n1p2", "totalBytes": 1099511627776,
                                 "freeBytes": 109951162777, "mediumType": "ssd"}]})");
 
-    const nlohmann::json cpu = runReport(home.path(),
+    const nlohmann::json cpu = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
             report, QStringLiteral("--category"), QStringLiteral("cpu") });
     ASSERT_EQ(cpu.size(), 3u);
@@ -52,31 +45,31 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
     EXPECT_EQ(cpu[0]["items"][2]["value"], "不可用") << "no cores read: no fixed count";
     EXPECT_EQ(cpu[0]["items"][3]["badgeColor"], "E64A19");
 
-    const nlohmann::json all = runReport(home.path(),
+    const nlohmann::json all = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
             report });
     EXPECT_EQ(all["memoryStorage"][1]["title"], "Root (nvme0n1p2)");
     EXPECT_EQ(all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB");
     EXPECT_TRUE(all["network"].empty());
 
-    const nlohmann::json matches = runReport(home.path(),
+    const nlohmann::json matches = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-search"), QStringLiteral(" CPU "),
             QStringLiteral("--report"), report });
     ASSERT_FALSE(matches.empty());
     EXPECT_EQ(matches[0]["category"], "cpu");
     EXPECT_EQ(matches[0]["item"]["id"], "c_brand");
 
-    const nlohmann::json counts = runReport(home.path(),
+    const nlohmann::json counts = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"), QStringLiteral("cpu "),
             QStringLiteral("--report"), report });
     EXPECT_EQ(counts.size(), 8u);
     EXPECT_EQ(counts["cpu"], 0) << "the navigation keeps the trailing space";
-    EXPECT_EQ(runReport(home.path(),
+    EXPECT_EQ(TestSupport::probeJson(home.path(),
                   { QStringLiteral("sysinfo"), QStringLiteral("report-nav-counts"),
                       QStringLiteral("cpu"), QStringLiteral("--report"), report })["cpu"],
         1);
 
-    const nlohmann::json markdown = runReport(home.path(),
+    const nlohmann::json markdown = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-markdown"), QStringLiteral("--report"),
             report });
     const std::string text = markdown["markdown"];
@@ -92,7 +85,7 @@ TEST(SystemReportProbe, MergesAnInventoryFileWithTools)
             "SPNetworkDataType": [{"_name": "Ethernet", "interface": "eth0", "IPv4": {"Addresses": ["10.0.0.2"]}}]})");
     const QString tools = write(home, "tools.json",
         R"([{"name": "Git", "path": "/usr/bin/git", "version": "git version 2.39.5", "iconName": "arrow.triangle.branch"}])");
-    const nlohmann::json report = runReport(home.path(),
+    const nlohmann::json report = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-merge"), QStringLiteral("--raw"), raw,
             QStringLiteral("--tools"), tools });
     EXPECT_EQ(report["bootMode"], "UEFI");

@@ -28,7 +28,7 @@ TEST(WhiteboardProbe, BoardsMadeByProcessesAtOnceAllStayInTheIndex)
     }
     const TestSupport::ProbeOutput listed
         = TestSupport::runProbe(home.path(), { "whiteboard", "list" });
-    const nlohmann::json json = nlohmann::json::parse(listed.out.toStdString(), nullptr, false);
+    const nlohmann::json json = listed.json();
     ASSERT_EQ(json["count"], kWriters) << listed.out.toStdString();
     QSet<QString> names;
     for (const nlohmann::json &entry : json["projects"])
