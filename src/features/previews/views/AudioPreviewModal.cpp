@@ -376,25 +376,7 @@ QWidget *AudioPreviewModal::makeBody()
 
 QWidget *AudioPreviewModal::makeFooter()
 {
-    auto *footer = new QWidget;
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(8);
-    const std::optional<PreviewFile> item = m_previews.previewingAudioItem();
-    if (!item)
-        return footer;
-    row->addWidget(PreviewPieces::symbol(
-        QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
-    row->addWidget(PreviewPieces::pathLabel(
-                       item->path, Painting::font(11), [] { return Theme::textSecondary(); }, footer),
-        1);
-    PaintedButton *reveal = PreviewPieces::revealButton(
-        Painting::font(11), [] { return Theme::accent(); }, footer);
-    connect(reveal, &PaintedButton::clicked, this, [this, file = *item] {
-        m_previews.revealInFinder(file);
-    });
-    row->addWidget(reveal);
-    return footer;
+    return PreviewPieces::pathFooter(m_previews.previewingAudioItem(), {}, m_previews).widget;
 }
 
 void AudioPreviewModal::refresh()

@@ -287,27 +287,16 @@ QWidget *DocumentPreviewModal::makeBody()
 
 QWidget *DocumentPreviewModal::makeFooter()
 {
-    auto *footer = new QWidget;
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(10);
     const std::optional<PreviewFile> file = item();
-    if (!file) {
-        footer->setFixedHeight(16 + 16);
-        return footer;
-    }
-    row->addWidget(PreviewPieces::symbol(
-        QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
-    row->addWidget(PreviewPieces::pathLabel(file->path, PreviewPieces::monospaced(11),
-                       [] { return Theme::textSecondary(); }, footer),
-        1);
     const QColor accent = m_look.accent;
-    PaintedButton *reveal = PreviewPieces::revealButton(
-        Painting::font(11, QFont::Medium), [accent] { return accent; }, footer);
-    reveal->setToolTip(QStringLiteral("在文件管理器中定位此文件"));
-    connect(reveal, &PaintedButton::clicked, this,
-        [this, path = *file] { m_previews.revealInFinder(path); });
-    row->addWidget(reveal);
+    const PreviewPieces::PathFooterLook look { .pathFont = PreviewPieces::monospaced(11),
+        .spacing = 10,
+        .revealFont = Painting::font(11, QFont::Medium),
+        .revealColor = [accent] { return accent; },
+        .revealToolTip = QStringLiteral("在文件管理器中定位此文件") };
+    QWidget *footer = PreviewPieces::pathFooter(file, look, m_previews).widget;
+    if (!file)
+        footer->setFixedHeight(16 + 16);
     return footer;
 }
 

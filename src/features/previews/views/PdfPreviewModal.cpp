@@ -215,25 +215,10 @@ QString PdfPreviewModal::pageIndicatorText() const
 
 QWidget *PdfPreviewModal::makeFooter()
 {
-    auto *footer = new QWidget;
-    auto *row = new QHBoxLayout(footer);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(8);
-    const std::optional<PreviewFile> file = item();
-    if (!file)
-        return footer;
-    row->addWidget(PreviewPieces::symbol(
-        QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
-    row->addWidget(PreviewPieces::pathLabel(file->path, PreviewPieces::monospaced(11),
-                       [] { return Theme::textSecondary(); }, footer),
-        1);
-    PaintedButton *reveal = PreviewPieces::revealButton(
-        Painting::font(11, QFont::Medium), [] { return Theme::accent(); }, footer);
-    reveal->setToolTip(QStringLiteral("在文件管理器中定位此文件"));
-    connect(reveal, &PaintedButton::clicked, this,
-        [this, path = *file] { m_previews.revealInFinder(path); });
-    row->addWidget(reveal);
-    return footer;
+    const PreviewPieces::PathFooterLook look { .pathFont = PreviewPieces::monospaced(11),
+        .revealFont = Painting::font(11, QFont::Medium),
+        .revealToolTip = QStringLiteral("在文件管理器中定位此文件") };
+    return PreviewPieces::pathFooter(item(), look, m_previews).widget;
 }
 
 QWidget *PdfPreviewModal::makeBody()

@@ -1,5 +1,7 @@
 #include "features/previews/views/PreviewPieces.h"
 
+#include "features/previews/PreviewsViewModel.h"
+
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -8,12 +10,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QtMath>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtMath>
 
 #include <cmath>
 
@@ -154,6 +157,31 @@ PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColo
     label->setFont(font);
     Painting::followThemeColor(label, std::move(color));
     return label;
+}
+
+PathFooter pathFooter(
+    const std::optional<PreviewFile> &file, const PathFooterLook &look, PreviewsViewModel &previews)
+{
+    auto *footer = new QWidget;
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(look.spacing);
+    if (!file)
+        return { footer, row };
+    row->addWidget(symbol(
+        QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
+    row->addWidget(pathLabel(
+                       file->path, look.pathFont, [] { return Theme::textSecondary(); }, footer),
+        1);
+    if (look.reveal) {
+        PaintedButton *reveal = revealButton(look.revealFont, look.revealColor, footer);
+        if (!look.revealToolTip.isEmpty())
+            reveal->setToolTip(look.revealToolTip);
+        QObject::connect(reveal, &PaintedButton::clicked, footer,
+            [&previews, file = *file] { previews.revealInFinder(file); });
+        row->addWidget(reveal);
+    }
+    return { footer, row };
 }
 
 QFont monospaced(qreal size, QFont::Weight weight)

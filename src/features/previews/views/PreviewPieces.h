@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/previews/PreviewFile.h"
+
 #include "core/ui/Painting.h"
 
 #include <QColor>
@@ -8,9 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class PageKeyMonitor;
 class PaintedButton;
+class PreviewsViewModel;
+class QHBoxLayout;
 class QWidget;
 
 // Small pieces the preview cards share.
@@ -56,6 +61,30 @@ private:
 // A path label in font and color(), with the whole path as its tooltip.
 PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
     QWidget *parent);
+
+// How a preview's footer shows its file.
+struct PathFooterLook
+{
+    QFont pathFont = Painting::font(11);
+    int spacing = 8;
+    bool reveal = true; // with the reveal button after the path
+    QFont revealFont = Painting::font(11);
+    std::function<QColor()> revealColor = [] { return Theme::accent(); };
+    QString revealToolTip = QString();
+};
+
+// A preview's footer and its row, where a preview may add more after the path.
+struct PathFooter
+{
+    QWidget *widget = nullptr;
+    QHBoxLayout *row = nullptr;
+};
+
+// The footer that names a preview's file, padded 16 by 8: the folder symbol (10 points, tertiary),
+// the path label (secondary) taking the room left, and the reveal button, which shows the file in
+// the file manager through previews. Without a file the row stays empty.
+PathFooter pathFooter(const std::optional<PreviewFile> &file, const PathFooterLook &look,
+    PreviewsViewModel &previews);
 
 // The system's monospaced family at a size in points.
 QFont monospaced(qreal size, QFont::Weight weight = QFont::Normal);

@@ -392,15 +392,13 @@ QWidget *TextPreviewModal::makeBody()
 
 QWidget *TextPreviewModal::makeStatusBar()
 {
-    auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(8);
     const auto &item = m_previews.previewingTextItem();
+    const PreviewPieces::PathFooter footer = PreviewPieces::pathFooter(
+        item, { .pathFont = monospaced(11), .reveal = false }, m_previews);
+    QWidget *bar = footer.widget;
+    QHBoxLayout *row = footer.row;
     if (!item)
         return bar;
-    row->addWidget(PreviewPieces::symbol(QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, bar));
-    row->addWidget(PreviewPieces::pathLabel(item->path, monospaced(11), [] { return Theme::textSecondary(); }, bar), 1);
 
     auto *notice = PaintedButton::forCapsule(
         [] {
@@ -458,16 +456,8 @@ QWidget *TextPreviewModal::makeStatusBar()
     row->addSpacing(2);
     row->addWidget(divider);
     row->addSpacing(2);
-    PaintedButton *reveal = PaintedButton::forCapsule(
-        [] {
-            Painting::Capsule capsule = Painting::textCapsule(
-                QStringLiteral("文件管理器中显示"), Painting::font(11), Theme::accent());
-            capsule.symbol = QStringLiteral("arrow.forward.circle");
-            capsule.symbolSize = 11;
-            capsule.spacing = 3;
-            return capsule;
-        },
-        bar);
+    PaintedButton *reveal = PreviewPieces::revealButton(
+        Painting::font(11), [] { return Theme::accent(); }, bar);
     reveal->setToolTip(QStringLiteral("在文件管理器中显示此文件"));
     connect(reveal, &PaintedButton::clicked, this, [this, file = *item] {
         m_previews.revealInFinder(file);
