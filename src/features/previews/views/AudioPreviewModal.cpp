@@ -2,6 +2,7 @@
 
 #include "features/previews/AudioPreviewController.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/PlaybackControls.h"
 #include "features/previews/views/PreviewCardFrame.h"
 #include "features/previews/views/PreviewPieces.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kDarkGreen(0x1B, 0x5E, 0x20);
-constexpr int kSliderSteps = 1000; // per second
 
 // The bar heights while playing, one table per pulse.
 constexpr qreal kPulseHeights[16] = { 10, 18, 24, 14, 20, 8, 22, 16, 12, 24, 18, 10, 20, 14, 22, 8 };
@@ -273,29 +273,16 @@ QWidget *AudioPreviewModal::makeBody()
     auto *controlsColumn = new QVBoxLayout(controls);
     controlsColumn->setContentsMargins(20, 12, 20, 12);
     controlsColumn->setSpacing(12);
+    m_playback = new PlaybackControls(*m_controller,
+        { .playSymbolSize = 18, .playPadding = 13, .playFill = kGreen, .volumeWidth = 60 },
+        controls);
     auto *progressColumn = new QVBoxLayout;
     progressColumn->setSpacing(4);
-    m_progress = new QSlider(Qt::Horizontal, controls);
-    m_progress->setRange(0, 10);
-    connect(m_progress, &QSlider::sliderMoved, this, [this](int position) {
-        m_isDragging = true;
-        m_position->setText(AudioPreviewController::formatTime(double(position) / kSliderSteps));
-    });
-    connect(m_progress, &QSlider::sliderReleased, this, [this] {
-        m_controller->seek(double(m_progress->sliderPosition()) / kSliderSteps);
-        m_isDragging = false;
-        refresh();
-    });
-    progressColumn->addWidget(m_progress);
+    progressColumn->addWidget(m_playback->progress());
     auto *times = new QHBoxLayout;
-    const QFont timeFont = PreviewPieces::monospaced(11, QFont::Medium);
-    m_position = PreviewPieces::label(
-        QStringLiteral("00:00"), timeFont, [] { return Theme::textSecondary(); }, controls);
-    m_duration = PreviewPieces::label(
-        QStringLiteral("00:00"), timeFont, [] { return Theme::textSecondary(); }, controls);
-    times->addWidget(m_position);
+    times->addWidget(m_playback->position());
     times->addStretch(1);
-    times->addWidget(m_duration);
+    times->addWidget(m_playback->duration());
     progressColumn->addLayout(times);
     controlsColumn->addLayout(progressColumn);
 
@@ -331,44 +318,14 @@ QWidget *AudioPreviewModal::makeBody()
     back->setToolTip(QStringLiteral("快退 10 秒"));
     connect(back, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipBackward);
     row->addWidget(back);
-    m_play = PaintedButton::forCapsule(
-        [this] {
-            Painting::Capsule capsule = Painting::symbolCapsule(m_controller->isPlaying()
-                    ? QStringLiteral("pause.fill")
-                    : QStringLiteral("play.fill"),
-                18, Qt::white);
-            capsule.padding = QMarginsF(13, 13, 13, 13);
-            capsule.fill = kGreen;
-            return capsule;
-        },
-        controls);
-    connect(m_play, &PaintedButton::clicked, m_controller.get(),
-        &AudioPreviewController::togglePlayPause);
-    row->addWidget(m_play);
+    row->addWidget(m_playback->play());
     PaintedButton *forward = roundButton(QStringLiteral("goforward.10"));
     forward->setToolTip(QStringLiteral("快进 10 秒"));
     connect(forward, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipForward);
     row->addWidget(forward);
     row->addStretch(1);
-    m_mute = PaintedButton::forCapsule(
-        [this] {
-            const bool muted = m_controller->isMuted();
-            const QString symbol = muted ? QStringLiteral("speaker.slash.fill")
-                : m_controller->volume() > 0.5 ? QStringLiteral("speaker.wave.3.fill")
-                                               : QStringLiteral("speaker.wave.1.fill");
-            return Painting::symbolCapsule(
-                symbol, 14, muted ? Theme::warning() : Theme::textSecondary());
-        },
-        controls);
-    connect(m_mute, &PaintedButton::clicked, this,
-        [this] { m_controller->setMuted(!m_controller->isMuted()); });
-    row->addWidget(m_mute);
-    m_volume = new QSlider(Qt::Horizontal, controls);
-    m_volume->setRange(0, 100);
-    m_volume->setFixedWidth(60);
-    connect(m_volume, &QSlider::valueChanged, this,
-        [this](int value) { m_controller->setVolume(value / 100.0); });
-    row->addWidget(m_volume);
+    row->addWidget(m_playback->mute());
+    row->addWidget(m_playback->volume());
     controlsColumn->addLayout(row);
     column->addWidget(controls);
     return body;
@@ -381,24 +338,11 @@ QWidget *AudioPreviewModal::makeFooter()
 
 void AudioPreviewModal::refresh()
 {
-    const double duration = m_controller->duration();
-    m_progress->setRange(0, int(std::lround(std::max(duration, 0.01) * kSliderSteps)));
-    if (!m_isDragging) {
-        const QSignalBlocker blocker(m_progress);
-        m_progress->setValue(int(std::lround(m_controller->currentTime() * kSliderSteps)));
-        m_position->setText(AudioPreviewController::formatTime(m_controller->currentTime()));
-    }
-    m_duration->setText(AudioPreviewController::formatTime(duration));
-    {
-        const QSignalBlocker blocker(m_volume);
-        m_volume->setValue(int(std::lround(m_controller->volume() * 100)));
-    }
+    m_playback->refresh();
     m_errorLabel->setText(m_controller->errorMessage());
     m_errorRow->setVisible(!m_controller->errorMessage().isEmpty());
-    m_play->setToolTip(m_controller->isPlaying() ? QStringLiteral("暂停播放") : QStringLiteral("开始播放"));
     m_loop->setToolTip(m_controller->isLooping() ? QStringLiteral("单曲循环：开")
                                                   : QStringLiteral("单曲循环：关"));
-    for (PaintedButton *button : { m_play, m_loop, m_mute })
-        button->refresh();
+    m_loop->refresh();
     m_stage->update();
 }

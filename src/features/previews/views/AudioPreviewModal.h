@@ -8,10 +8,10 @@
 class AudioPreviewController;
 class KeloState;
 class PaintedButton;
+class PlaybackControls;
 class PreviewCardFrame;
 class PreviewsViewModel;
 class QLabel;
-class QSlider;
 
 // The audio preview over the window: a 540 × 420 card with the name, the extension and the size;
 // a stage with a record turning 1° every 50 ms while playing and 16 bars pulsing between two
@@ -34,11 +34,8 @@ public:
 
     AudioPreviewController &controller() const { return *m_controller; }
     PreviewCardFrame *frame() const { return m_frame; }
-    QSlider *progressSlider() const { return m_progress; }
-    QLabel *positionLabel() const { return m_position; }
-    QLabel *durationLabel() const { return m_duration; }
+    PlaybackControls &playback() const { return *m_playback; }
     QLabel *errorLabel() const { return m_errorLabel; }
-    PaintedButton *playButton() const { return m_play; }
     double rotationDegrees() const { return m_rotation; }
     bool visualizerPulse() const { return m_pulse; }
     // The view timers' ticks (tests call them directly).
@@ -61,16 +58,10 @@ private:
     std::unique_ptr<AudioPreviewController> m_controller;
     PreviewCardFrame *m_frame = nullptr;
     Stage *m_stage = nullptr;
-    QSlider *m_progress = nullptr;
-    QLabel *m_position = nullptr;
-    QLabel *m_duration = nullptr;
+    PlaybackControls *m_playback = nullptr;
     QLabel *m_errorLabel = nullptr;
     QWidget *m_errorRow = nullptr;
-    PaintedButton *m_play = nullptr;
     PaintedButton *m_loop = nullptr;
-    PaintedButton *m_mute = nullptr;
-    QSlider *m_volume = nullptr;
-    bool m_isDragging = false;
     double m_rotation = 0;
     bool m_pulse = false;
     QTimer m_recordTimer;

@@ -2,6 +2,7 @@
 
 #include "features/previews/AudioPreviewController.h"
 #include "features/previews/PreviewsViewModel.h"
+#include "features/previews/views/PlaybackControls.h"
 #include "features/previews/views/PreviewCardFrame.h"
 #include "features/previews/views/PreviewPieces.h"
 
@@ -18,12 +19,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const QColor kBlue(0x19, 0x76, 0xD2);
-constexpr int kVideoPreviewModalSliderSteps = 1000; // per second
 
 } // namespace
 
@@ -172,58 +170,14 @@ QWidget *VideoPreviewModal::makeBody()
     auto *row = new QHBoxLayout(controls);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(10);
-    m_play = PaintedButton::forCapsule(
-        [this] {
-            Painting::Capsule capsule = Painting::symbolCapsule(m_controller->isPlaying()
-                    ? QStringLiteral("pause.fill")
-                    : QStringLiteral("play.fill"),
-                14, Qt::white);
-            capsule.padding = QMarginsF(8, 8, 8, 8);
-            capsule.fill = kBlue;
-            return capsule;
-        },
-        controls);
-    connect(m_play, &PaintedButton::clicked, this, [this] { m_controller->togglePlayPause(); });
-    row->addWidget(m_play);
-    const QFont timeFont = PreviewPieces::monospaced(11, QFont::Medium);
-    m_position = PreviewPieces::label(
-        QStringLiteral("00:00"), timeFont, [] { return Theme::textSecondary(); }, controls);
-    row->addWidget(m_position);
-    m_progress = new QSlider(Qt::Horizontal, controls);
-    m_progress->setRange(0, 10);
-    connect(m_progress, &QSlider::sliderMoved, this, [this](int position) {
-        m_isDragging = true;
-        m_position->setText(
-            AudioPreviewController::formatTime(double(position) / kVideoPreviewModalSliderSteps));
-    });
-    connect(m_progress, &QSlider::sliderReleased, this, [this] {
-        m_controller->seek(double(m_progress->sliderPosition()) / kVideoPreviewModalSliderSteps);
-        m_isDragging = false;
-        refresh();
-    });
-    row->addWidget(m_progress, 1);
-    m_duration = PreviewPieces::label(
-        QStringLiteral("00:00"), timeFont, [] { return Theme::textSecondary(); }, controls);
-    row->addWidget(m_duration);
-    m_mute = PaintedButton::forCapsule(
-        [this] {
-            const bool muted = m_controller->isMuted();
-            const QString symbol = muted ? QStringLiteral("speaker.slash.fill")
-                : m_controller->volume() > 0.5 ? QStringLiteral("speaker.wave.3.fill")
-                                               : QStringLiteral("speaker.wave.1.fill");
-            return Painting::symbolCapsule(
-                symbol, 14, muted ? Theme::warning() : Theme::textSecondary());
-        },
-        controls);
-    connect(m_mute, &PaintedButton::clicked, this,
-        [this] { m_controller->setMuted(!m_controller->isMuted()); });
-    row->addWidget(m_mute);
-    m_volume = new QSlider(Qt::Horizontal, controls);
-    m_volume->setRange(0, 100);
-    m_volume->setFixedWidth(70);
-    connect(m_volume, &QSlider::valueChanged, this,
-        [this](int value) { m_controller->setVolume(value / 100.0); });
-    row->addWidget(m_volume);
+    m_playback = new PlaybackControls(*m_controller,
+        { .playSymbolSize = 14, .playPadding = 8, .playFill = kBlue, .volumeWidth = 70 }, controls);
+    row->addWidget(m_playback->play());
+    row->addWidget(m_playback->position());
+    row->addWidget(m_playback->progress(), 1);
+    row->addWidget(m_playback->duration());
+    row->addWidget(m_playback->mute());
+    row->addWidget(m_playback->volume());
     m_fullScreen = PaintedButton::forCapsule(
         [] {
             return Painting::symbolCapsule(QStringLiteral("arrow.up.left.and.arrow.down.right"), 14,
@@ -248,27 +202,11 @@ QWidget *VideoPreviewModal::makeFooter()
 
 void VideoPreviewModal::refresh()
 {
-    const double duration = m_controller->duration();
-    m_progress->setRange(
-        0, int(std::lround(std::max(duration, 0.01) * kVideoPreviewModalSliderSteps)));
-    if (!m_isDragging) {
-        const QSignalBlocker blocker(m_progress);
-        m_progress->setValue(
-            int(std::lround(m_controller->currentTime() * kVideoPreviewModalSliderSteps)));
-        m_position->setText(AudioPreviewController::formatTime(m_controller->currentTime()));
-    }
-    m_duration->setText(AudioPreviewController::formatTime(duration));
-    {
-        const QSignalBlocker blocker(m_volume);
-        m_volume->setValue(int(std::lround(m_controller->volume() * 100)));
-    }
+    m_playback->refresh();
     const bool failed = !m_controller->errorMessage().isEmpty();
     m_errorLabel->setText(m_controller->errorMessage());
     m_errorLabel->parentWidget()->setVisible(failed);
     m_loadingLabel->setVisible(!failed && !m_hasPicture);
     if (m_view)
         m_view->setVisible(!failed && m_hasPicture);
-    m_play->setToolTip(m_controller->isPlaying() ? QStringLiteral("暂停播放") : QStringLiteral("开始播放"));
-    for (PaintedButton *button : { m_play, m_mute })
-        button->refresh();
 }

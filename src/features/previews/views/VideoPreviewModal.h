@@ -9,10 +9,10 @@
 class AudioPreviewController;
 class KeloState;
 class PaintedButton;
+class PlaybackControls;
 class PreviewCardFrame;
 class PreviewsViewModel;
 class QLabel;
-class QSlider;
 class VideoPlayback;
 
 // The video preview over the window: an 860 × 580 card with the name, the extension and the
@@ -36,12 +36,9 @@ public:
 
     AudioPreviewController &controller() const { return *m_controller; }
     PreviewCardFrame *frame() const { return m_frame; }
-    QSlider *progressSlider() const { return m_progress; }
-    QLabel *positionLabel() const { return m_position; }
-    QLabel *durationLabel() const { return m_duration; }
+    PlaybackControls &playback() const { return *m_playback; }
     QLabel *errorLabel() const { return m_errorLabel; }
     QLabel *loadingLabel() const { return m_loadingLabel; }
-    PaintedButton *playButton() const { return m_play; }
     PaintedButton *fullScreenButton() const { return m_fullScreen; }
 
 protected:
@@ -59,15 +56,9 @@ private:
     std::unique_ptr<AudioPreviewController> m_controller;
     PreviewCardFrame *m_frame = nullptr;
     QWidget *m_screen = nullptr;
-    QSlider *m_progress = nullptr;
-    QLabel *m_position = nullptr;
-    QLabel *m_duration = nullptr;
+    PlaybackControls *m_playback = nullptr;
     QLabel *m_errorLabel = nullptr;
     QLabel *m_loadingLabel = nullptr;
     bool m_hasPicture = false;
-    PaintedButton *m_play = nullptr;
-    PaintedButton *m_mute = nullptr;
     PaintedButton *m_fullScreen = nullptr;
-    QSlider *m_volume = nullptr;
-    bool m_isDragging = false;
 };

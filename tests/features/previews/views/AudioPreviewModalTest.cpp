@@ -1,7 +1,8 @@
+#include "features/previews/views/AudioPreviewModal.h"
 #include "features/previews/AudioPreviewController.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
-#include "features/previews/views/AudioPreviewModal.h"
+#include "features/previews/views/PlaybackControls.h"
 
 #include "state/KeloState.h"
 
@@ -82,7 +83,7 @@ TEST_F(AudioPreviewModalTest, PlaysAtOnceTurnsWhilePlayingAndSeeksOnRelease)
     ASSERT_NE(fake, nullptr);
     EXPECT_TRUE(fake->playing);
     fake->onDurationChanged(125);
-    EXPECT_EQ(modal->durationLabel()->text(), QStringLiteral("02:05"));
+    EXPECT_EQ(modal->playback().duration()->text(), QStringLiteral("02:05"));
 
     // The record's own 50 ms timer may turn it too while the test runs: steps are counted from
     // where it stands.
@@ -93,7 +94,7 @@ TEST_F(AudioPreviewModalTest, PlaysAtOnceTurnsWhilePlayingAndSeeksOnRelease)
     modal->pulseBars();
     EXPECT_TRUE(modal->visualizerPulse());
 
-    modal->playButton()->click();
+    modal->playback().play()->click();
     EXPECT_FALSE(fake->playing);
     const double paused = modal->rotationDegrees();
     modal->turnRecord(); // paused: the record stands still
@@ -102,10 +103,10 @@ TEST_F(AudioPreviewModalTest, PlaysAtOnceTurnsWhilePlayingAndSeeksOnRelease)
     EXPECT_TRUE(modal->visualizerPulse());
 
     // Dragging moves only the shown time; letting go seeks.
-    QSlider *slider = modal->progressSlider();
+    QSlider *slider = modal->playback().progress();
     slider->setSliderDown(true);
     slider->setSliderPosition(60'000);
-    EXPECT_EQ(modal->positionLabel()->text(), QStringLiteral("01:00"));
+    EXPECT_EQ(modal->playback().position()->text(), QStringLiteral("01:00"));
     EXPECT_DOUBLE_EQ(fake->at, 0);
     slider->setSliderDown(false);
     EXPECT_DOUBLE_EQ(fake->at, 60);

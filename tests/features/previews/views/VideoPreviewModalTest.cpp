@@ -1,7 +1,8 @@
+#include "features/previews/views/VideoPreviewModal.h"
 #include "features/previews/AudioPreviewController.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
-#include "features/previews/views/VideoPreviewModal.h"
+#include "features/previews/views/PlaybackControls.h"
 
 #include "state/KeloState.h"
 
@@ -108,20 +109,20 @@ TEST_F(VideoPreviewModalTest, StartsAtOnceSeeksGoesFullScreenAndReleasesOnClose)
     EXPECT_FALSE(modal->loadingLabel()->isVisibleTo(modal));
     EXPECT_TRUE(player->view()->isVisibleTo(modal));
     player->onDurationChanged(3700);
-    EXPECT_EQ(modal->durationLabel()->text(), QStringLiteral("61:40"));
+    EXPECT_EQ(modal->playback().duration()->text(), QStringLiteral("61:40"));
 
-    QSlider *slider = modal->progressSlider();
+    QSlider *slider = modal->playback().progress();
     slider->setSliderDown(true);
     slider->setSliderPosition(90'000);
-    EXPECT_EQ(modal->positionLabel()->text(), QStringLiteral("01:30"));
+    EXPECT_EQ(modal->playback().position()->text(), QStringLiteral("01:30"));
     slider->setSliderDown(false);
     EXPECT_DOUBLE_EQ(seen->at, 90);
 
     modal->fullScreenButton()->click();
     EXPECT_TRUE(seen->fullScreen);
-    modal->playButton()->click();
+    modal->playback().play()->click();
     EXPECT_FALSE(seen->playing);
-    modal->playButton()->click();
+    modal->playback().play()->click();
     EXPECT_TRUE(seen->playing);
 
     modal->hide(); // paused when hidden
