@@ -1,10 +1,10 @@
-// Images into one PDF: 50 photos (3000 × 2000 JPEGs) through PdfProcessingService's
+// Images into one PDF: 50 photos (3000 × 2000 JPEGs) through the PDF module's
 // createPdfFromImages against img2pdf (python3-img2pdf, run as Debian's python3 -m img2pdf),
 // which also embeds each JPEG as it is, in the same run; target within 1.5x.
 // Run: build/bench/ImagesToPdfBench
 #include "ScratchHome.h"
 
-#include "features/pdftools/PdfProcessingService.h"
+#include "features/pdftools/PdfProcessingModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +58,13 @@ QString outputFolder()
 void CreatePdfFrom50Photos(benchmark::State &state)
 {
     const QStringList sources = photos(50);
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+    if (!pdf) {
+        state.SkipWithError("no PDF module");
+        return;
+    }
     for (auto _ : state) {
-        const PdfToolOutcome outcome = PdfProcessingService::createPdfFromImages(
+        const PdfToolOutcome outcome = pdf->createPdfFromImages(
             sources, PdfPageSizeOption::fitImage, outputFolder(), QStringLiteral("photos.pdf"));
         if (outcome.pageCount != 50)
             state.SkipWithError("not every photo became a page");

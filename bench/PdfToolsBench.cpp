@@ -1,14 +1,14 @@
 // The PDF tools' heavy operations against the command-line tools doing the same, run in the same
-// benchmark. Merge: 20 copies of a 40-page document into one through PdfProcessingService::mergePdfs
+// benchmark. Merge: 20 copies of a 40-page document into one through the PDF module's mergePdfs
 // against `qpdf --empty --pages … -- out`; target within 1.5x. Pages to PNG: a 36-page document
-// as one PNG per page at 144 dpi through PdfProcessingService::makeLongImage against
+// as one PNG per page at 144 dpi through its makeLongImage against
 // `pdftoppm -r 144 -png`; target within 2x. Extract: the split tool opening a 300-page document
 // and extracting 100 of its pages (its first screen of thumbnails drawn meanwhile) against
 // `qpdf doc.pdf --pages doc.pdf 1-100 -- out`, both timed in each iteration; the counter
 // ratio_extract should stay within 3. Run: build/bench/PdfToolsBench
 #include "ScratchHome.h"
 
-#include "features/pdftools/PdfProcessingService.h"
+#include "features/pdftools/PdfProcessingModule.h"
 #include "features/pdftools/PdfToolsViewModel.h"
 
 #include <benchmark/benchmark.h>
@@ -87,10 +87,14 @@ void run(const QString &program, const QStringList &arguments)
 void MergeTwentyCopiesOf40Pages(benchmark::State &state)
 {
     const QStringList sources = copies(20);
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+    if (!pdf) {
+        state.SkipWithError("no PDF module");
+        return;
+    }
     for (auto _ : state) {
         const QString out = outputFolder();
-        const PdfToolOutcome outcome
-            = PdfProcessingService::mergePdfs(sources, out, QStringLiteral("merged.pdf"));
+        const PdfToolOutcome outcome = pdf->mergePdfs(sources, out, QStringLiteral("merged.pdf"));
         if (!outcome.ok())
             state.SkipWithError("merge failed");
     }
@@ -110,10 +114,14 @@ void QpdfMergesTheSameCopies(benchmark::State &state)
 void PagesToPngAt144Dpi(benchmark::State &state)
 {
     const QString source = document(36);
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+    if (!pdf) {
+        state.SkipWithError("no PDF module");
+        return;
+    }
     for (auto _ : state) {
-        const PdfToolOutcome outcome = PdfProcessingService::makeLongImage(source,
-            PdfImageMode::separateImages, PdfImageExportFormat::png, outputFolder(),
-            QStringLiteral("doc"), {}, 2.0);
+        const PdfToolOutcome outcome = pdf->makeLongImage(source, PdfImageMode::separateImages,
+            PdfImageExportFormat::png, outputFolder(), QStringLiteral("doc"), {}, 2.0);
         if (outcome.files.size() != 36)
             state.SkipWithError("export failed");
     }

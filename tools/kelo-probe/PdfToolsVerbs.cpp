@@ -7,7 +7,7 @@
 
 #include "features/pdftools/PdfPageRanges.h"
 #include "features/pdftools/PdfPageToolTexts.h"
-#include "features/pdftools/PdfProcessingService.h"
+#include "features/pdftools/PdfProcessingModule.h"
 #include "features/pdftools/PdfToolsFeature.h"
 #include "features/pdftools/PdfToolsViewModel.h"
 
@@ -80,8 +80,9 @@ QStringList positional(const QStringList &args, const QStringList &valued)
 
 int load(const QStringList &args)
 {
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
     const PdfProcessingService::PdfFileInfo info
-        = PdfProcessingService::loadPdfFileItem(absolute(args.value(0)));
+        = pdf ? pdf->loadPdfFileItem(absolute(args.value(0))) : PdfProcessingService::PdfFileInfo();
     Probe::print({ { "pageCount", info.pageCount }, { "fileSize", info.fileSize },
         { "thumbnail", thumbnailJson(info.thumbnail) } });
     return 0;
@@ -89,8 +90,9 @@ int load(const QStringList &args)
 
 int loadImage(const QStringList &args)
 {
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
     const PdfProcessingService::ImageFileInfo info
-        = PdfProcessingService::loadImageItem(absolute(args.value(0)));
+        = pdf ? pdf->loadImageItem(absolute(args.value(0))) : PdfProcessingService::ImageFileInfo();
     Probe::print({ { "width", info.dimensions.width() }, { "height", info.dimensions.height() },
         { "fileSize", info.fileSize }, { "thumbnail", thumbnailJson(info.thumbnail) } });
     return 0;
@@ -107,15 +109,16 @@ int render(const QStringList &args)
         Probe::option(args, QStringLiteral("format")).value_or(QStringLiteral("png")));
     if (!format)
         return Probe::fail(QStringLiteral("--format is png or jpg"));
+    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
     const QImage image
-        = PdfProcessingService::renderPageImage(absolute(args.value(0)), page->toInt() - 1, scale);
+        = pdf ? pdf->renderPageImage(absolute(args.value(0)), page->toInt() - 1, scale) : QImage();
     if (image.isNull()) {
         Probe::print(nullptr);
         return 0;
     }
     const QFileInfo target(absolute(*out));
-    const PdfToolOutcome outcome = PdfProcessingService::writeImage(
-        image, *format, target.absolutePath(), target.fileName());
+    const PdfToolOutcome outcome
+        = pdf->writeImage(image, *format, target.absolutePath(), target.fileName());
     if (!outcome.ok()) {
         Probe::print(errorJson(*outcome.error));
         return 1;

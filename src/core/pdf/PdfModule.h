@@ -6,7 +6,8 @@
 // processing service), are built as a module of their own, libkelo-pdf.so beside the program (or
 // one folder up, for the tests and benches), opened the first time a PDF is read or written: the
 // window maps neither library at start. The module hands out tables of its functions, each from a
-// function with C linkage; PdfPages and PdfProcessingService forward to them.
+// function with C linkage: PdfPages calls through this one, the PDF tools through
+// PdfProcessingModule's.
 namespace PdfModule {
 
 // The module's table named entryName, or null when the module or the entry cannot be found

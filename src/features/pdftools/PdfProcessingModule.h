@@ -2,26 +2,81 @@
 
 #include "features/pdftools/PdfProcessingService.h"
 
-// The processing service is built into the PDF module with QtPdf and qpdf (core/pdf/PdfModule.h):
-// its functions are reached through this table, which PdfProcessingForwarding.cpp forwards to. A
-// function added to the service is added here, to the module's entry and to the forwarding.
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The file work of the PDF tools runs in the PDF module with QtPdf and qpdf (core/pdf/PdfModule.h):
+// PdfProcessingService.cpp, built into the module only, fills this table, and the program calls
+// through the table that functions() hands out.
+//
+// Plain functions on copies of their inputs, synchronous and safe on any thread: the view model
+// runs them on workers. Files from outside are read with bounds (a page is drawn at most
+// PdfPages::maxRenderSide a side) and nothing existing is replaced: every file is written under
+// a temporary name in its folder and then takes a free name there. The output folder is created
+// when missing. Files with a remembered password (PdfPages::rememberPassword) are opened with it.
 namespace PdfProcessingModule {
 
 struct Functions
 {
-    decltype(&PdfProcessingService::loadPdfFileItem) loadPdfFileItem;
-    decltype(&PdfProcessingService::loadImageItem) loadImageItem;
-    decltype(&PdfProcessingService::mergePdfs) mergePdfs;
-    decltype(&PdfProcessingService::renderPageImage) renderPageImage;
-    decltype(&PdfProcessingService::writeImage) writeImage;
-    decltype(&PdfProcessingService::processPages) processPages;
-    decltype(&PdfProcessingService::makeLongImage) makeLongImage;
-    decltype(&PdfProcessingService::createPdfFromImages) createPdfFromImages;
-    decltype(&PdfProcessingService::watermarkColor) watermarkColor;
-    decltype(&PdfProcessingService::renderWatermarkedPdf) renderWatermarkedPdf;
-    decltype(&PdfProcessingService::fittedImageRect) fittedImageRect;
+    PdfProcessingService::PdfFileInfo (*loadPdfFileItem)(const QString &path);
+    PdfProcessingService::ImageFileInfo (*loadImageItem)(const QString &path);
+
+    // Every page of the readable sources in order into folder/fileName; unreadable sources and
+    // pages are skipped (the sources in skipped). -1 no source, -2 nothing readable, -3 not
+    // written.
+    PdfToolOutcome (*mergePdfs)(
+        const QStringList &sources, const QString &folder, const QString &fileName);
+
+    // The page (from 0) of the PDF as displayed, on white, at scale pixels per point: a null
+    // image when it cannot be drawn.
+    QImage (*renderPageImage)(const QString &path, int page, double scale);
+
+    // Writes image as PNG or JPEG (quality 90; the format decides, never the name) into
+    // folder/fileName. -22 the file cannot be made, -23 the image cannot be written.
+    PdfToolOutcome (*writeImage)(const QImage &image, PdfImageExportFormat format,
+        const QString &folder, const QString &fileName);
+
+    // The split tool's action on the selected pages (in the order given) of the source. Each
+    // page is written with its own rotation plus the item's turn. -4 to -9, -24 and writeImage's
+    // codes.
+    PdfToolOutcome (*processPages)(const QString &source, SplitAction action,
+        const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
+        const QString &baseName);
+
+    // Every page as an image of its own, or all pages stacked as one long image, drawn page by
+    // page. progress is called on the calling thread with fractions from 0 to 1. -10 to -14 and
+    // writeImage's codes.
+    PdfToolOutcome (*makeLongImage)(const QString &source, PdfImageMode mode,
+        PdfImageExportFormat format, const QString &folder, const QString &baseName,
+        const std::function<void(double)> &progress, double scale);
+
+    // One page per readable image, in order, into folder/fileName; pageCount is the pages
+    // written. -15 no image, -16 no page, -17 not written.
+    PdfToolOutcome (*createPdfFromImages)(const QStringList &images, PdfPageSizeOption pageSize,
+        const QString &folder, const QString &fileName);
+
+    // The source rewritten with the rotation, the watermark as text drawn on every page and the
+    // password, into folder/fileName. Text, links, annotations and the outline stay. -18 to -21.
+    PdfToolOutcome (*renderWatermarkedPdf)(const QString &source, const QString &folder,
+        const QString &fileName, const PdfProcessingService::WatermarkSettings &settings);
+
+    // The A4 placement of an image of pixelSize on a page of pageSize points: the rectangle in
+    // points measured from the page's lower-left corner, fitted within a 36-point margin.
+    QRectF (*fittedImageRect)(const QSizeF &pixelSize, const QSizeF &pageSize);
 };
 
 inline constexpr const char *entryName = "kelo_pdf_processing";
+
+// The module's table, or null when the module cannot be opened (logged once). Any thread.
+const Functions *functions();
+
+// What an operation gives when there is no module: -25 "无法加载 PDF 组件".
+PdfToolOutcome unavailable();
 
 } // namespace PdfProcessingModule

@@ -1,4 +1,6 @@
-#include "features/pdftools/PdfProcessingService.h"
+// Built into the PDF module only (see core/pdf/PdfModule.h): the operations of the PDF tools,
+// handed out in PdfProcessingModule's table at the end of the file.
+#include "features/pdftools/PdfProcessingModule.h"
 
 #include "core/Fonts.h"
 #include "core/OutputFiles.h"
@@ -166,8 +168,6 @@ PdfThumbnail shared(QImage image)
 // JPEG's largest side (libjpeg's JPEG_MAX_DIMENSION) and the largest long-image canvas.
 constexpr qint64 kJpegMaxSide = 65500;
 constexpr qint64 kMaxCanvasPixels = qint64(1) << 28;
-
-} // namespace
 
 PdfFileInfo loadPdfFileItem(const QString &path)
 {
@@ -480,8 +480,6 @@ QRectF fittedImageRect(const QSizeF &pixelSize, const QSizeF &pageSize)
         (pageSize.height() - 72 - factor * h) / 2 + 36, factor * w, factor * h);
 }
 
-namespace {
-
 // A JPEG that a PDF page can hold as it is (a DCT stream): 8-bit grey or RGB, turned by its
 // orientation at most (a mirrored one is decoded instead).
 struct EmbeddableJpeg
@@ -624,8 +622,6 @@ std::string drawingContent(const QRectF &r, int quarterTurns)
         .toStdString();
 }
 
-} // namespace
-
 PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption pageSize,
     const QString &folder, const QString &fileName)
 {
@@ -717,8 +713,6 @@ QColor watermarkColor(WatermarkColor color)
     return Qt::gray;
 }
 
-namespace {
-
 // A one-page PDF of size points holding the watermark text as the page displays it upright.
 QByteArray watermarkPage(const QSizeF &size, const WatermarkSettings &settings)
 {
@@ -764,8 +758,6 @@ QByteArray watermarkPage(const QSizeF &size, const WatermarkSettings &settings)
     painter.end();
     return bytes;
 }
-
-} // namespace
 
 PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder,
     const QString &fileName, const WatermarkSettings &settings)
@@ -855,4 +847,24 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
     return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()), {} };
 }
 
+const PdfProcessingModule::Functions kPdfProcessingFunctions {
+    loadPdfFileItem,
+    loadImageItem,
+    mergePdfs,
+    renderPageImage,
+    writeImage,
+    processPages,
+    makeLongImage,
+    createPdfFromImages,
+    renderWatermarkedPdf,
+    fittedImageRect,
+};
+
+} // namespace
+
 } // namespace PdfProcessingService
+
+extern "C" const void *kelo_pdf_processing()
+{
+    return &PdfProcessingService::kPdfProcessingFunctions;
+}

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // A failure of the PDF processing service: its domain, a negative code that names one failure of
@@ -34,11 +33,8 @@ struct PdfToolOutcome
     bool ok() const { return !error; }
 };
 
-// The file work of the PDF tools. Plain functions on copies of their inputs, synchronous and safe
-// on any thread: the view model runs them on workers. Files from outside are read with bounds
-// (a page is drawn at most PdfPages::maxRenderSide a side) and nothing existing is replaced: every
-// file is written under a temporary name in its folder and then takes a free name there. The
-// output folder is created when missing.
+// What the file work of the PDF tools takes and gives. Its operations run in the PDF module and
+// are reached through its table (PdfProcessingModule.h).
 namespace PdfProcessingService {
 
 struct PdfFileInfo
@@ -62,41 +58,6 @@ inline constexpr int imageThumbnailSide = 180;
 // The scale of the thumbnails' pixels to their points.
 inline constexpr double thumbnailPixelRatio = 2.0;
 
-PdfFileInfo loadPdfFileItem(const QString &path);
-ImageFileInfo loadImageItem(const QString &path);
-
-// Every page of the readable sources in order into folder/fileName; unreadable sources and pages
-// are skipped (the sources in skipped). -1 no source, -2 nothing readable, -3 not written. Files
-// with a remembered password (PdfPages::rememberPassword) are opened with it, here and below.
-PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, const QString &fileName);
-
-// The page (from 0) of the PDF as displayed, on white, at scale pixels per point: a null image
-// when it cannot be drawn.
-QImage renderPageImage(const QString &path, int page, double scale);
-
-// Writes image as PNG or JPEG (quality 90; the format decides, never the name) into
-// folder/fileName. -22 the file cannot be made, -23 the image cannot be written.
-PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, const QString &folder,
-    const QString &fileName);
-
-// The split tool's action on the selected pages (in the order given) of the source. Each page
-// is written with its own rotation plus the item's turn. -4 to -9, -24 and writeImage's codes.
-PdfToolOutcome processPages(const QString &source, SplitAction action,
-    const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
-    const QString &baseName);
-
-// Every page as an image of its own, or all pages stacked as one long image, drawn page by page.
-// progress is called on the calling thread with fractions from 0 to 1. -10 to -14 and
-// writeImage's codes.
-PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageExportFormat format,
-    const QString &folder, const QString &baseName, const std::function<void(double)> &progress,
-    double scale);
-
-// One page per readable image, in order, into folder/fileName; pageCount is the pages written.
-// -15 no image, -16 no page, -17 not written.
-PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption pageSize,
-    const QString &folder, const QString &fileName);
-
 struct WatermarkSettings
 {
     QString text;
@@ -109,16 +70,5 @@ struct WatermarkSettings
     int rotationDegrees = 0; // added to every page
     std::optional<QString> password; // encrypts (AES-256) when set and not empty
 };
-
-QColor watermarkColor(WatermarkColor color);
-
-// The source rewritten with the rotation, the watermark as text drawn on every page and the
-// password, into folder/fileName. Text, links, annotations and the outline stay. -18 to -21.
-PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder,
-    const QString &fileName, const WatermarkSettings &settings);
-
-// The A4 placement of an image of pixelSize on a page of pageSize points: the rectangle in
-// points measured from the page's lower-left corner, fitted within a 36-point margin.
-QRectF fittedImageRect(const QSizeF &pixelSize, const QSizeF &pageSize);
 
 } // namespace PdfProcessingService

@@ -5,6 +5,7 @@
 #include "core/images/ImageExtensions.h"
 #include "core/pdf/PdfPages.h"
 #include "features/pdftools/PdfPageRanges.h"
+#include "features/pdftools/PdfProcessingModule.h"
 #include "platform/FileManager.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
@@ -186,9 +187,11 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
     if (pdfs.isEmpty())
         return;
     runLoader([this, pdfs] {
+        const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::PdfFileInfo> infos;
         for (const QUrl &url : pdfs)
-            infos << PdfProcessingService::loadPdfFileItem(url.toLocalFile());
+            infos << (pdf ? pdf->loadPdfFileItem(url.toLocalFile())
+                          : PdfProcessingService::PdfFileInfo());
         return std::function<void()>([this, pdfs, infos] {
             int added = 0;
             QStringList unreadable;
@@ -246,7 +249,9 @@ void PdfToolsViewModel::mergePdfs()
     m_work.run(
         this,
         [sources, folder, fileName] {
-            return PdfProcessingService::mergePdfs(sources, folder, fileName);
+            const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+            return pdf ? pdf->mergePdfs(sources, folder, fileName)
+                       : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
             setField(m_isMerging, false, &PdfToolsViewModel::mergeChanged);
@@ -299,9 +304,11 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
         return;
     }
     runLoader([this, images, done] {
+        const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
-            infos << PdfProcessingService::loadImageItem(url.toLocalFile());
+            infos << (pdf ? pdf->loadImageItem(url.toLocalFile())
+                          : PdfProcessingService::ImageFileInfo());
         return std::function<void()>([this, images, infos, done] {
             int added = 0;
             for (qsizetype i = 0; i < images.size(); ++i) {
@@ -352,7 +359,9 @@ void PdfToolsViewModel::createPdfFromImages()
     m_work.run(
         this,
         [images, pageSize, folder, fileName] {
-            return PdfProcessingService::createPdfFromImages(images, pageSize, folder, fileName);
+            const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+            return pdf ? pdf->createPdfFromImages(images, pageSize, folder, fileName)
+                       : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
             setField(m_isCreatingPdfFromImages, false, &PdfToolsViewModel::imageToPdfChanged);
@@ -376,8 +385,9 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
         return;
     }
     runLoader([this, url, target] {
+        const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         const PdfProcessingService::PdfFileInfo info
-            = PdfProcessingService::loadPdfFileItem(url.toLocalFile());
+            = pdf ? pdf->loadPdfFileItem(url.toLocalFile()) : PdfProcessingService::PdfFileInfo();
         return std::function<void()>([this, url, target, info] {
             if (info.isLocked) {
                 askForPassword(url, [this, url, target] { loadSinglePdfItem(url, target); });
@@ -427,7 +437,9 @@ void PdfToolsViewModel::loadSplitSource(const QUrl &url)
     }
     runLoader([this, url] {
         const QString path = url.toLocalFile();
-        const PdfProcessingService::PdfFileInfo info = PdfProcessingService::loadPdfFileItem(path);
+        const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+        const PdfProcessingService::PdfFileInfo info
+            = pdf ? pdf->loadPdfFileItem(path) : PdfProcessingService::PdfFileInfo();
         // Every page's size before its own turn, read once here (qpdf reads no page content).
         QList<QSizeF> sizes;
         if (info.pageCount > 0) {
@@ -719,8 +731,9 @@ void PdfToolsViewModel::runSplitAction()
     m_work.run(
         this,
         [source, action, selected, all, folder, baseName] {
-            return PdfProcessingService::processPages(
-                source, action, selected, all, folder, baseName);
+            const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+            return pdf ? pdf->processPages(source, action, selected, all, folder, baseName)
+                       : PdfProcessingModule::unavailable();
         },
         [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
             setField(m_isSplitting, false, &PdfToolsViewModel::splitChanged);
@@ -802,7 +815,10 @@ void PdfToolsViewModel::exportPdfToImages()
     m_work.run(
         this,
         [this, source, mode, format, folder, baseName, scale, post] {
-            return PdfProcessingService::makeLongImage(
+            const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+            if (!pdf)
+                return PdfProcessingModule::unavailable();
+            return pdf->makeLongImage(
                 source, mode, format, folder, baseName,
                 [this, post](double fraction) {
                     post->post([this, fraction] { updateImageConversionProgress(fraction); });
@@ -906,7 +922,9 @@ void PdfToolsViewModel::applyWatermark()
     m_work.run(
         this,
         [source, folder, fileName, settings] {
-            return PdfProcessingService::renderWatermarkedPdf(source, folder, fileName, settings);
+            const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+            return pdf ? pdf->renderWatermarkedPdf(source, folder, fileName, settings)
+                       : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
             setField(m_isApplyingWatermark, false, &PdfToolsViewModel::watermarkChanged);

@@ -23,7 +23,7 @@ class MainThreadPost;
 
 // The state and operations of the five PDF tools: merge, split and extract, PDF to images, images
 // to PDF, watermark and protection. Nothing of it is stored: every start begins from the
-// defaults below. Every file is read and written on a worker through PdfProcessingService: an
+// defaults below. Every file is read and written on a worker through PdfProcessingModule: an
 // operation checks its inputs on the main thread, sets its tool's busy flag (a second start while
 // it is set is ignored), copies what the work needs and returns; the flag, the toast and the
 // reveal of the first output come back on the main thread. The loaders of files apply their

@@ -1,4 +1,4 @@
-#include "features/pdftools/PdfProcessingService.h"
+#include "features/pdftools/PdfProcessingModule.h"
 
 #include "PdfFixtures.h"
 #include "core/pdf/PdfPages.h"
@@ -20,9 +20,17 @@ namespace Service = PdfProcessingService;
 
 namespace {
 
+// The PDF module's table: the tests run with the module built beside them.
+const PdfProcessingModule::Functions &processingModule()
+{
+    return *PdfProcessingModule::functions();
+}
+
 class PdfProcessingServiceTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_NE(PdfProcessingModule::functions(), nullptr); }
+
     QString in(const QString &name) const { return QDir(folder.path()).filePath(name); }
     QString out() const { return QDir(folder.path()).filePath(QStringLiteral("out")); }
     QStringList written() const
@@ -54,8 +62,8 @@ QString allText(const QString &path)
 
 TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
 {
-    const Service::PdfFileInfo good
-        = Service::loadPdfFileItem(PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 3));
+    const Service::PdfFileInfo good = processingModule().loadPdfFileItem(
+        PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 3));
     EXPECT_EQ(good.pageCount, 3);
     EXPECT_GT(good.fileSize, 0);
     ASSERT_TRUE(good.thumbnail);
@@ -66,19 +74,19 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
         in(QStringLiteral("locked.pdf")), "secret");
     for (const QString &path : { PdfFixtures::brokenPdf(folder.path()),
              PdfFixtures::emptyPdf(folder.path()), locked, in(QStringLiteral("missing.pdf")) }) {
-        const Service::PdfFileInfo info = Service::loadPdfFileItem(path);
+        const Service::PdfFileInfo info = processingModule().loadPdfFileItem(path);
         EXPECT_EQ(info.pageCount, 0) << path.toStdString();
         EXPECT_FALSE(info.thumbnail);
     }
-    EXPECT_GT(Service::loadPdfFileItem(locked).fileSize, 0);
+    EXPECT_GT(processingModule().loadPdfFileItem(locked).fileSize, 0);
 
-    const Service::ImageFileInfo image = Service::loadImageItem(
+    const Service::ImageFileInfo image = processingModule().loadImageItem(
         PdfFixtures::makeImage(folder.path(), QStringLiteral("wide.png"), QSize(400, 100)));
     EXPECT_EQ(image.dimensions, QSizeF(400, 100));
     ASSERT_TRUE(image.thumbnail);
     EXPECT_EQ(image.thumbnail->size(), QSize(180, 45));
-    const Service::ImageFileInfo notAnImage
-        = Service::loadImageItem(PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png")));
+    const Service::ImageFileInfo notAnImage = processingModule().loadImageItem(
+        PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png")));
     EXPECT_EQ(notAnImage.dimensions, QSizeF(0, 0));
     EXPECT_GT(notAnImage.fileSize, 0);
     EXPECT_FALSE(notAnImage.thumbnail);
@@ -95,7 +103,7 @@ TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRota
     const QString pipe = in(QStringLiteral("pipe.pdf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const PdfToolOutcome merged
-        = Service::mergePdfs({ a, broken, pipe, b }, out(), QStringLiteral("m.pdf"));
+        = processingModule().mergePdfs({ a, broken, pipe, b }, out(), QStringLiteral("m.pdf"));
     ASSERT_TRUE(merged.ok()) << merged.error->description.toStdString();
     ASSERT_EQ(merged.files, QStringList { QDir(out()).filePath(QStringLiteral("m.pdf")) });
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(merged.files.first());
@@ -103,8 +111,8 @@ TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRota
     EXPECT_EQ(pages[1].rotation, 90);
     EXPECT_EQ(pages[2].rotation, 0);
 
-    EXPECT_EQ(Service::mergePdfs({}, out(), QStringLiteral("n.pdf")).error->code, -1);
-    const PdfToolOutcome nothing = Service::mergePdfs(
+    EXPECT_EQ(processingModule().mergePdfs({}, out(), QStringLiteral("n.pdf")).error->code, -1);
+    const PdfToolOutcome nothing = processingModule().mergePdfs(
         { broken, PdfFixtures::emptyPdf(folder.path()) }, out(), QStringLiteral("n.pdf"));
     EXPECT_EQ(nothing.error,
         (PdfToolError { -2, QStringLiteral("无法从所选文件中读取任何有效 PDF 页面") }));
@@ -119,8 +127,10 @@ TEST_F(PdfProcessingServiceTest, NothingIsReplacedAndAFolderThatIsAFileFails)
     ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
     sentinel.write("sentinel");
     sentinel.close();
-    const PdfToolOutcome first = Service::mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
-    const PdfToolOutcome second = Service::mergePdfs({ a }, out(), QStringLiteral("m.pdf"));
+    const PdfToolOutcome first
+        = processingModule().mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
+    const PdfToolOutcome second
+        = processingModule().mergePdfs({ a }, out(), QStringLiteral("m.pdf"));
     EXPECT_EQ(first.files, QStringList { QDir(out()).filePath(QStringLiteral("m_1.pdf")) });
     EXPECT_EQ(second.files, QStringList { QDir(out()).filePath(QStringLiteral("m_2.pdf")) });
     ASSERT_TRUE(sentinel.open(QIODevice::ReadOnly));
@@ -139,9 +149,10 @@ TEST_F(PdfProcessingServiceTest, NothingIsReplacedAndAFolderThatIsAFileFails)
 
     const QString aFile = in(QStringLiteral("Downloads"));
     QFile(aFile).open(QIODevice::WriteOnly);
-    EXPECT_EQ(Service::mergePdfs({ a }, aFile, QStringLiteral("m.pdf")).error->code, -3);
-    EXPECT_EQ(Service::writeImage(QImage(4, 4, QImage::Format_RGB32), PdfImageExportFormat::png,
-                  aFile, QStringLiteral("x.png"))
+    EXPECT_EQ(processingModule().mergePdfs({ a }, aFile, QStringLiteral("m.pdf")).error->code, -3);
+    EXPECT_EQ(processingModule()
+                  .writeImage(QImage(4, 4, QImage::Format_RGB32), PdfImageExportFormat::png, aFile,
+                      QStringLiteral("x.png"))
                   .error->code,
         -22);
 }
@@ -152,22 +163,22 @@ TEST_F(PdfProcessingServiceTest, RendersThePageAsDisplayed)
         PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 3, QSizeF(200, 400)),
         in(QStringLiteral("s.pdf")), { { 0, QSizeF(595.28, 841.89) }, { 1, QSizeF(0.4, 800) } });
     const QString turned = PdfFixtures::rotatedCopy(source, in(QStringLiteral("t.pdf")), { { 2, 90 } });
-    EXPECT_EQ(Service::renderPageImage(source, 0, 2.0).size(), QSize(1190, 1683));
-    EXPECT_TRUE(Service::renderPageImage(source, 1, 2.0).isNull());
-    EXPECT_TRUE(Service::renderPageImage(source, 7, 2.0).isNull());
-    EXPECT_EQ(Service::renderPageImage(turned, 2, 2.0).size(), QSize(800, 400));
+    EXPECT_EQ(processingModule().renderPageImage(source, 0, 2.0).size(), QSize(1190, 1683));
+    EXPECT_TRUE(processingModule().renderPageImage(source, 1, 2.0).isNull());
+    EXPECT_TRUE(processingModule().renderPageImage(source, 7, 2.0).isNull());
+    EXPECT_EQ(processingModule().renderPageImage(turned, 2, 2.0).size(), QSize(800, 400));
     EXPECT_EQ(PdfPages::readGeometry(turned).at(2).cropBox, QSizeF(200, 400));
     EXPECT_EQ(PdfPages::readGeometry(turned).at(2).rotation, 90);
     // A page larger than a bitmap may be is drawn at a smaller scale.
-    EXPECT_EQ(Service::renderPageImage(source, 2, 100.0).size(), QSize(8192, 16384));
+    EXPECT_EQ(processingModule().renderPageImage(source, 2, 100.0).size(), QSize(8192, 16384));
 }
 
 TEST_F(PdfProcessingServiceTest, WritesTheFormatAskedForWhateverTheName)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    const PdfToolOutcome jpeg
-        = Service::writeImage(image, PdfImageExportFormat::jpeg, out(), QStringLiteral("x.png"));
+    const PdfToolOutcome jpeg = processingModule().writeImage(
+        image, PdfImageExportFormat::jpeg, out(), QStringLiteral("x.png"));
     ASSERT_TRUE(jpeg.ok());
     EXPECT_EQ(QImageReader(jpeg.files.first()).format(), QByteArray("jpeg"));
 }
@@ -180,8 +191,8 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
         in(QStringLiteral("s.pdf")), { { 0, 270 } });
     const QList<PdfPageItem> all = items({ { 0, 90 }, { 1, 0 }, { 2, 0 } });
 
-    const PdfToolOutcome extracted = Service::processPages(source, SplitAction::extractSelected,
-        { all[2], all[0] }, all, out(), QStringLiteral("s"));
+    const PdfToolOutcome extracted = processingModule().processPages(
+        source, SplitAction::extractSelected, { all[2], all[0] }, all, out(), QStringLiteral("s"));
     ASSERT_TRUE(extracted.ok());
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(extracted.files.first());
     ASSERT_EQ(pages.size(), 2);
@@ -189,41 +200,47 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
     EXPECT_EQ(pages[1].rotation, 0); // 90 on a page turned 270
     EXPECT_TRUE(QFileInfo(extracted.files.first()).fileName().startsWith(QStringLiteral("s_提取所选_")));
 
-    const PdfToolOutcome kept
-        = Service::processPages(source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"));
+    const PdfToolOutcome kept = processingModule().processPages(
+        source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"));
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(PdfFixtures::pagesOf(kept.files.first()).size(), 3);
     EXPECT_TRUE(QFileInfo(kept.files.first()).fileName().startsWith(QStringLiteral("s_排除所选_")));
-    EXPECT_EQ(Service::processPages(source, SplitAction::deleteSelected, all, all, out(), "s").error->code,
+    EXPECT_EQ(processingModule()
+                  .processPages(source, SplitAction::deleteSelected, all, all, out(), "s")
+                  .error->code,
         -8);
 
     QList<PdfPageItem> beyond = items({ { 1, 0 }, { 7, 0 } });
     beyond[1].pageNumber = 12;
-    const PdfToolOutcome split = Service::processPages(
+    const PdfToolOutcome split = processingModule().processPages(
         source, SplitAction::splitSelectedEach, beyond, all, out(), QStringLiteral("s"));
     ASSERT_TRUE(split.ok());
     EXPECT_EQ(split.files, QStringList { QDir(out()).filePath(QStringLiteral("s_第002页.pdf")) });
-    EXPECT_EQ(Service::processPages(source, SplitAction::splitSelectedEach, items({ { 9, 0 } }), all,
-                  out(), QStringLiteral("s"))
+    EXPECT_EQ(processingModule()
+                  .processPages(source, SplitAction::splitSelectedEach, items({ { 9, 0 } }), all,
+                      out(), QStringLiteral("s"))
                   .error,
         (PdfToolError { -24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限") }));
 
     // The exported page comes out whole and turned by the user's turn.
-    const PdfToolOutcome images = Service::processPages(source, SplitAction::exportSelectedImages,
-        items({ { 1, 90 } }), all, out(), QStringLiteral("s"));
+    const PdfToolOutcome images = processingModule().processPages(source,
+        SplitAction::exportSelectedImages, items({ { 1, 90 } }), all, out(), QStringLiteral("s"));
     ASSERT_TRUE(images.ok());
     EXPECT_EQ(QFileInfo(images.files.first()).fileName(), QStringLiteral("s_第002页.png"));
     EXPECT_EQ(QImage(images.files.first()).size(), QSize(400, 400));
 
     for (const SplitAction action : { SplitAction::extractSelected, SplitAction::splitSelectedEach,
              SplitAction::exportSelectedImages })
-        EXPECT_EQ(Service::processPages(source, action, {}, all, out(), "s").error->code, -6);
-    EXPECT_EQ(Service::processPages(PdfFixtures::brokenPdf(folder.path()),
-                  SplitAction::extractSelected, all, all, out(), "s")
+        EXPECT_EQ(
+            processingModule().processPages(source, action, {}, all, out(), "s").error->code, -6);
+    EXPECT_EQ(processingModule()
+                  .processPages(PdfFixtures::brokenPdf(folder.path()), SplitAction::extractSelected,
+                      all, all, out(), "s")
                   .error->code,
         -4);
-    EXPECT_EQ(Service::processPages(PdfFixtures::emptyPdf(folder.path()),
-                  SplitAction::extractSelected, all, all, out(), "s")
+    EXPECT_EQ(processingModule()
+                  .processPages(PdfFixtures::emptyPdf(folder.path()), SplitAction::extractSelected,
+                      all, all, out(), "s")
                   .error->code,
         -5);
 }
@@ -235,8 +252,8 @@ TEST_F(PdfProcessingServiceTest, SeparateImagesAreNumberedPastAPageThatDoesNotDr
             { QSizeF(100, 100), QSizeF(1, 800), QSizeF(100, 50) }),
         in(QStringLiteral("s.pdf")), { { 1, QSizeF(0.4, 800) } });
     QList<double> progress;
-    const PdfToolOutcome outcome = Service::makeLongImage(source, PdfImageMode::separateImages,
-        PdfImageExportFormat::png, out(), QStringLiteral("s"),
+    const PdfToolOutcome outcome = processingModule().makeLongImage(
+        source, PdfImageMode::separateImages, PdfImageExportFormat::png, out(), QStringLiteral("s"),
         [&](double fraction) { progress << fraction; }, 1.0);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(written(), QStringList({ "s_第001页.png", "s_第002页.png" }));
@@ -251,8 +268,9 @@ TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCan
 {
     const QString source = PdfFixtures::makePdf(
         folder.path(), QStringLiteral("s.pdf"), { QSizeF(600, 100), QSizeF(400, 100) });
-    const PdfToolOutcome outcome = Service::makeLongImage(source, PdfImageMode::stitchedLongImage,
-        PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0);
+    const PdfToolOutcome outcome
+        = processingModule().makeLongImage(source, PdfImageMode::stitchedLongImage,
+            PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0);
     ASSERT_TRUE(outcome.ok());
     const QImage image(outcome.files.first());
     ASSERT_EQ(image.size(), QSize(600, 200));
@@ -266,23 +284,25 @@ TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCan
     // Each page is drawn at most 16384 pixels high: five of them are taller than JPEG allows.
     const QString tall = PdfFixtures::makePdf(folder.path(), QStringLiteral("tall.pdf"), 5, QSizeF(100, 14000));
     QList<double> progress;
-    const PdfToolOutcome refused = Service::makeLongImage(tall, PdfImageMode::stitchedLongImage,
-        PdfImageExportFormat::jpeg, out(), QStringLiteral("tall"),
-        [&](double fraction) { progress << fraction; }, 2.0);
+    const PdfToolOutcome refused = processingModule().makeLongImage(
+        tall, PdfImageMode::stitchedLongImage, PdfImageExportFormat::jpeg, out(),
+        QStringLiteral("tall"), [&](double fraction) { progress << fraction; }, 2.0);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error->code, -13);
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(written().size(), 1);
 
-    EXPECT_EQ(Service::makeLongImage(PdfFixtures::brokenPdf(folder.path()),
-                  PdfImageMode::separateImages, PdfImageExportFormat::png, out(), "b", {}, 1.0)
+    EXPECT_EQ(processingModule()
+                  .makeLongImage(PdfFixtures::brokenPdf(folder.path()),
+                      PdfImageMode::separateImages, PdfImageExportFormat::png, out(), "b", {}, 1.0)
                   .error->code,
         -10);
 }
 
 TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
 {
-    const QRectF placed = Service::fittedImageRect(QSizeF(100, 100), QSizeF(595.28, 841.89));
+    const QRectF placed
+        = processingModule().fittedImageRect(QSizeF(100, 100), QSizeF(595.28, 841.89));
     EXPECT_NEAR(placed.x(), 36, 1e-9);
     EXPECT_NEAR(placed.y(), 159.305, 1e-9);
     EXPECT_NEAR(placed.width(), 523.28, 1e-9);
@@ -291,7 +311,7 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
     const QString blue = PdfFixtures::makeImage(
         folder.path(), QStringLiteral("b.jpg"), QSize(100, 400), Qt::blue, "JPEG");
     const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png"));
-    const PdfToolOutcome fit = Service::createPdfFromImages(
+    const PdfToolOutcome fit = processingModule().createPdfFromImages(
         { red, broken, blue }, PdfPageSizeOption::fitImage, out(), QStringLiteral("f.pdf"));
     ASSERT_TRUE(fit.ok());
     EXPECT_EQ(fit.pageCount, 2);
@@ -300,17 +320,21 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
     EXPECT_EQ(pages[0].cropBox, QSizeF(300, 200));
     EXPECT_EQ(pages[1].cropBox, QSizeF(100, 400));
 
-    const PdfToolOutcome a4 = Service::createPdfFromImages(
+    const PdfToolOutcome a4 = processingModule().createPdfFromImages(
         { red }, PdfPageSizeOption::a4Landscape, out(), QStringLiteral("a.pdf"));
     ASSERT_TRUE(a4.ok());
-    const QImage page = Service::renderPageImage(a4.files.first(), 0, 1.0);
+    const QImage page = processingModule().renderPageImage(a4.files.first(), 0, 1.0);
     ASSERT_EQ(page.size(), QSize(842, 595));
     EXPECT_EQ(page.pixelColor(20, 297), QColor(Qt::white));
     EXPECT_GT(page.pixelColor(421, 297).red(), 250);
     EXPECT_LT(page.pixelColor(421, 297).green(), 5);
 
-    EXPECT_EQ(Service::createPdfFromImages({}, PdfPageSizeOption::fitImage, out(), "e.pdf").error->code, -15);
-    EXPECT_EQ(Service::createPdfFromImages({ broken }, PdfPageSizeOption::fitImage, out(), "e.pdf")
+    EXPECT_EQ(processingModule()
+                  .createPdfFromImages({}, PdfPageSizeOption::fitImage, out(), "e.pdf")
+                  .error->code,
+        -15);
+    EXPECT_EQ(processingModule()
+                  .createPdfFromImages({ broken }, PdfPageSizeOption::fitImage, out(), "e.pdf")
                   .error->code,
         -16);
     EXPECT_EQ(written(), QStringList({ "a.pdf", "f.pdf" }));
@@ -345,7 +369,7 @@ TEST_F(PdfProcessingServiceTest, JpegsGoInByteForByteAndOtherImagesAreDecoded)
     const QString png = in(QStringLiteral("clear.png"));
     ASSERT_TRUE(clear.save(png));
 
-    const PdfToolOutcome made = Service::createPdfFromImages(
+    const PdfToolOutcome made = processingModule().createPdfFromImages(
         { photo, grey, png }, PdfPageSizeOption::fitImage, out(), QStringLiteral("p.pdf"));
     ASSERT_TRUE(made.ok());
     EXPECT_EQ(made.pageCount, 3);
@@ -370,11 +394,11 @@ TEST_F(PdfProcessingServiceTest, JpegsGoInByteForByteAndOtherImagesAreDecoded)
     EXPECT_FALSE(QFileInfo::exists(extracted + QStringLiteral("-002.jpg")))
         << "a PNG is stored losslessly, not as a JPEG";
 
-    const QImage upright = Service::renderPageImage(pdf, 0, 1.0);
+    const QImage upright = processingModule().renderPageImage(pdf, 0, 1.0);
     ASSERT_EQ(upright.size(), QSize(20, 40));
     EXPECT_GT(upright.pixelColor(10, 5).red(), 200);
     EXPECT_GT(upright.pixelColor(10, 35).blue(), 200);
-    const QImage translucent = Service::renderPageImage(pdf, 2, 1.0);
+    const QImage translucent = processingModule().renderPageImage(pdf, 2, 1.0);
     EXPECT_NEAR(translucent.pixelColor(15, 15).red(), 127, 12) << "alpha over the white page";
     EXPECT_NEAR(translucent.pixelColor(15, 15).green(), 227, 12);
 }
@@ -391,7 +415,7 @@ TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
     settings.layout = WatermarkLayout::center;
     settings.rotationDegrees = 90;
     const PdfToolOutcome outcome
-        = Service::renderWatermarkedPdf(source, out(), QStringLiteral("w.pdf"), settings);
+        = processingModule().renderWatermarkedPdf(source, out(), QStringLiteral("w.pdf"), settings);
     ASSERT_TRUE(outcome.ok());
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(outcome.files.first());
     ASSERT_EQ(pages.size(), 2);
@@ -401,7 +425,7 @@ TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
     EXPECT_EQ(text.count(QStringLiteral("Page ")), 2);
     EXPECT_EQ(text.count(QStringLiteral("WATERMARK")), 2);
     // Upright on the page as displayed: the centre of the turned page is red text on black.
-    const QImage shown = Service::renderPageImage(outcome.files.first(), 0, 1.0);
+    const QImage shown = processingModule().renderPageImage(outcome.files.first(), 0, 1.0);
     ASSERT_EQ(shown.size(), QSize(400, 200));
     bool red = false;
     for (int x = 150; x < 250 && !red; ++x)
@@ -411,16 +435,20 @@ TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
     settings.password = QStringLiteral(" pw ");
     settings.text = QStringLiteral("   ");
     const PdfToolOutcome locked
-        = Service::renderWatermarkedPdf(source, out(), QStringLiteral("l.pdf"), settings);
+        = processingModule().renderWatermarkedPdf(source, out(), QStringLiteral("l.pdf"), settings);
     ASSERT_TRUE(locked.ok());
     EXPECT_TRUE(PdfFixtures::pagesOf(locked.files.first()).isEmpty());
     EXPECT_EQ(PdfFixtures::pagesOf(locked.files.first(), " pw ").size(), 2);
-    EXPECT_EQ(Service::loadPdfFileItem(locked.files.first()).pageCount, 0);
+    EXPECT_EQ(processingModule().loadPdfFileItem(locked.files.first()).pageCount, 0);
 
-    EXPECT_EQ(Service::renderWatermarkedPdf(PdfFixtures::brokenPdf(folder.path()), out(), "x.pdf", settings)
-                  .error,
+    EXPECT_EQ(
+        processingModule()
+            .renderWatermarkedPdf(PdfFixtures::brokenPdf(folder.path()), out(), "x.pdf", settings)
+            .error,
         (PdfToolError { -18, QStringLiteral("无法打开源 PDF 文档") }));
-    EXPECT_EQ(Service::renderWatermarkedPdf(PdfFixtures::emptyPdf(folder.path()), out(), "x.pdf", settings)
-                  .error->code,
+    EXPECT_EQ(
+        processingModule()
+            .renderWatermarkedPdf(PdfFixtures::emptyPdf(folder.path()), out(), "x.pdf", settings)
+            .error->code,
         -19);
 }
