@@ -1,5 +1,7 @@
 #include "core/markdown/MarkdownBlock.h"
 
+#include "core/Overloaded.h"
+
 #include "platform/Uuid.h"
 
 #include <QHash>
@@ -11,13 +13,6 @@ QString hashOf(const QString &text)
 {
     return QString::number(qHash(text, 0));
 }
-
-template<class... Ts> struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-// Spelled out: Clang before 17 does not deduce an aggregate's template arguments by itself.
-template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "features/imagetools/ImageToolsViewModel.h"
 
+#include "core/Overloaded.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
 
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-template<class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template<class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 qreal atLeastOne(qreal side)
 {
@@ -96,8 +92,7 @@ AnnotationCanvasController::AnnotationCanvasController(
     , m_viewModel(&viewModel)
     , m_imageSize(imageSize)
     , m_displayedSize(displayedSize)
-{
-}
+{ }
 
 ImageToolsViewModel &AnnotationCanvasController::viewModel() const
 {
@@ -337,8 +332,8 @@ void AnnotationCanvasController::handleDragEnded(QPointF location)
         m_interactionMode = CanvasIdle {};
         const auto selected = vm.selectedAnnotation();
         if (selected && isTextTool(selected->tool))
-            vm.assignFontSize(std::clamp(
-                roundedAway(displayScale() * selected->fontSize), qreal(10), qreal(96)));
+            vm.assignFontSize(
+                std::clamp(roundedAway(displayScale() * selected->fontSize), qreal(10), qreal(96)));
         announce();
         return;
     }
@@ -590,10 +585,9 @@ void AnnotationCanvasController::commitTextEditing()
         element.endPoint = m_pendingTextBoxRect->bottomRight();
     } else {
         element.startPoint = toImage(m_textInputPosition);
-        element.endPoint = m_editingTextTool == EditorToolType::textBox
-            ? element.startPoint
+        element.endPoint = m_editingTextTool == EditorToolType::textBox ? element.startPoint
                 + QPointF(kDefaultTextBox.width() * k.x(), kDefaultTextBox.height() * k.y())
-            : element.startPoint;
+                                                                        : element.startPoint;
     }
     element.strokeColor = vm.selectedColor();
     element.strokeWidth = vm.strokeWidth();

@@ -64,8 +64,10 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
         [this, done](const Loaded &loaded) {
             int added = 0;
             for (const auto &[url, info] : loaded) {
+                const QUrl &candidate = url; // clang before 16 captures no structured binding
                 const bool queued = std::any_of(m_batchItems.cbegin(), m_batchItems.cend(),
-                    [&url](const ImageBatchItem &item) { return samePath(item.fileURL, url); });
+                    [&candidate](
+                        const ImageBatchItem &item) { return samePath(item.fileURL, candidate); });
                 if (queued)
                     continue;
                 ImageBatchItem item;

@@ -1,5 +1,7 @@
 #include "features/uidesign/UIDesignCanvasController.h"
 
+#include "core/Overloaded.h"
+
 #include "features/uidesign/UIDesignCanvasMarks.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
@@ -9,11 +11,6 @@
 namespace Geometry = UIDesignCanvasGeometry;
 
 namespace {
-
-template<class... Cases> struct Visitor : Cases...
-{
-    using Cases::operator()...;
-};
 
 UIDesignElement *elementWithId(QList<UIDesignElement> &elements, const QString &id)
 {
@@ -207,7 +204,7 @@ void UIDesignCanvasController::mouseDrag(QPointF view, Qt::KeyboardModifiers mod
         return;
     const QPointF p = canvasPoint(view);
     std::visit(
-        Visitor {
+        Overloaded {
             [](const CanvasDragMode::None &) {},
             [&](const CanvasDragMode::Panning &panning) {
                 vm->setPanOffset(panning.startPan + (view - panning.startMouse));
